@@ -1,0 +1,224 @@
+#include "PrnFormat.h"
+
+#include <cstring>
+#include <sys/stat.h>
+
+namespace prn {
+
+namespace {
+
+uint32_t le32(const uint8_t *p)
+{
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+
+void putLe32(uint8_t *p, uint32_t v)
+{
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+    p[2] = uint8_t(v >> 16);
+    p[3] = uint8_t(v >> 24);
+}
+
+} // namespace
+
+HeaderKind kindOfTag(uint32_t tag)
+{
+    if (tag == kTagQmrx)
+        return HeaderKind::Qmrx;
+    if (tag == kTagByhx)
+        return HeaderKind::Byhx;
+    if (tag == kTagAtcm)
+        return HeaderKind::Atcm;
+    return HeaderKind::Legacy;
+}
+
+std::size_t headerSize(HeaderKind kind)
+{
+    switch (kind) {
+    case HeaderKind::Qmrx: return kQmrxHeaderSize;
+    case HeaderKind::Byhx:
+    case HeaderKind::Atcm: return kVendorHeaderSize;
+    case HeaderKind::Legacy: break;
+    }
+    return kLegacyHeaderSize;
+}
+
+uint32_t deriveDotBit(uint32_t w, uint32_t b)
+{
+    if (b <= w / 8 + 32)
+        return 1;
+    if (b <= w / 4 + 32)
+        return 2;
+    if (b <= w / 2 + 32)
+        return 4;
+    if (b <= w + 32)
+        return 8;
+    if (uint64_t(b) <= 2 * uint64_t(w) + 32)
+        return 16;
+    return 0;
+}
+
+ReadStatus parseHeader(const uint8_t *data, std::size_t size, TL_PRN_IMAGE_INFO *info, HeaderKind *kindOut)
+{
+    if (!data || size < 4)
+        return ReadStatus::ShortFlag;
+    const uint32_t tag = le32(data);
+    const HeaderKind kind = kindOfTag(tag);
+    if (kindOut)
+        *kindOut = kind;
+    if (size < headerSize(kind))
+        return ReadStatus::ShortHeader;
+
+    TL_PRN_IMAGE_INFO h{};
+    h.nPassNum = info ? info->nPassNum : 0;
+    switch (kind) {
+    case HeaderKind::Qmrx:
+        h.nSignature = tag;
+        h.nXDPI = le32(data + 4);
+        h.nYDPI = le32(data + 8);
+        h.nBytesPerLine = le32(data + 12);
+        h.nHeight = le32(data + 16);
+        h.nWidth = le32(data + 20);
+        h.nColorChannelNum = le32(data + 24);
+        h.nDotBit = le32(data + 28);
+        break;
+    case HeaderKind::Byhx:
+    case HeaderKind::Atcm:
+        h.nSignature = tag;
+        h.nWidth = le32(data + 8);
+        h.nHeight = le32(data + 12);
+        h.nColorChannelNum = le32(data + 16);
+        h.nDotBit = le32(data + 20);
+        h.nXDPI = le32(data + 24);
+        h.nYDPI = le32(data + 28);
+        h.nBytesPerLine = le32(data + 36);
+        break;
+    case HeaderKind::Legacy:
+        h.nSignature = tag;
+        h.nXDPI = le32(data + 4);
+        h.nYDPI = le32(data + 8);
+        h.nBytesPerLine = le32(data + 12);
+        h.nHeight = le32(data + 16);
+        h.nWidth = le32(data + 20);
+        h.nColorChannelNum = le32(data + 28);
+        h.nDotBit = le32(data + 32);
+        if (h.nHeight == 0 || h.nWidth == 0 || h.nXDPI == 0)
+            return ReadStatus::Rejected;
+        if (h.nDotBit > 16) {
+            h.nDotBit = uint32_t(uint64_t(h.nBytesPerLine) * 8 / h.nWidth);
+            if (h.nDotBit > 16)
+                return ReadStatus::Rejected;
+        }
+        break;
+    }
+    if (h.nDotBit == 0)
+        h.nDotBit = deriveDotBit(h.nWidth, h.nBytesPerLine);
+    if (info)
+        std::memcpy(info, &h, offsetof(TL_PRN_IMAGE_INFO, nPassNum));
+    return ReadStatus::Ok;
+}
+
+ReadStatus readHeader(const std::string &path, TL_PRN_IMAGE_INFO *info, HeaderKind *kind, std::size_t *headerBytes)
+{
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return ReadStatus::NoFile;
+    std::FILE *f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return ReadStatus::OpenFailed;
+    uint8_t buf[kMaxHeaderSize];
+    std::size_t got = std::fread(buf, 1, 4, f);
+    if (got < 4) {
+        std::fclose(f);
+        return ReadStatus::ShortFlag;
+    }
+    const std::size_t need = headerSizeForTag(le32(buf));
+    got += std::fread(buf + 4, 1, need - 4, f);
+    std::fclose(f);
+    if (got < need)
+        return ReadStatus::ShortHeader;
+    if (headerBytes)
+        *headerBytes = need;
+    return parseHeader(buf, got, info, kind);
+}
+
+uint32_t minBytesPerLine(uint32_t width, uint32_t dotBit)
+{
+    return uint32_t((uint64_t(width) * dotBit + 7) / 8);
+}
+
+uint64_t rowBytes(const TL_PRN_IMAGE_INFO &info)
+{
+    return uint64_t(info.nColorChannelNum) * info.nBytesPerLine;
+}
+
+uint64_t rasterBytes(const TL_PRN_IMAGE_INFO &info)
+{
+    // planes and bytes per line are 32-bit each; a product with the height can
+    // exceed 64 bits only for absurd headers, which report 0.
+    const uint64_t row = rowBytes(info);
+    if (info.nHeight != 0 && row > UINT64_MAX / info.nHeight)
+        return 0;
+    return row * info.nHeight;
+}
+
+bool isSaneLayout(const TL_PRN_IMAGE_INFO &info, uint32_t maxPlanes)
+{
+    if (info.nWidth == 0 || info.nHeight == 0 || info.nBytesPerLine == 0)
+        return false;
+    if (info.nColorChannelNum == 0 || info.nColorChannelNum > maxPlanes)
+        return false;
+    switch (info.nDotBit) {
+    case 1: case 2: case 4: case 8: case 16: break;
+    default: return false;
+    }
+    if (info.nBytesPerLine < minBytesPerLine(info.nWidth, info.nDotBit))
+        return false;
+    // Row size stays far below 2^32 and the raster below 2^63.
+    const uint64_t row = rowBytes(info);
+    if (row > (uint64_t(1) << 31))
+        return false;
+    return row <= (uint64_t(1) << 62) / info.nHeight;
+}
+
+bool rasterFits(const TL_PRN_IMAGE_INFO &info, uint64_t fileSize, std::size_t headerBytes)
+{
+    if (!isSaneLayout(info))
+        return false;
+    if (fileSize < headerBytes)
+        return false;
+    return rasterBytes(info) <= fileSize - headerBytes;
+}
+
+QMRX_PRN_IMAGE_INFO makeQmrxHeader(uint32_t xdpi, uint32_t ydpi, uint32_t width, uint32_t height,
+                                   uint32_t planes, uint32_t dotBit)
+{
+    QMRX_PRN_IMAGE_INFO h{};
+    h.info.nSignature = kTagQmrx;
+    h.info.nXDPI = xdpi;
+    h.info.nYDPI = ydpi;
+    h.info.nWidth = width;
+    h.info.nHeight = height;
+    h.info.nColorChannelNum = planes;
+    h.info.nDotBit = dotBit;
+    h.info.nBytesPerLine = minBytesPerLine(width, dotBit);
+    h.info.nPassNum = 0;
+    return h;
+}
+
+bool writeQmrxHeader(std::FILE *file, const QMRX_PRN_IMAGE_INFO &header)
+{
+    if (!file)
+        return false;
+    uint8_t buf[kQmrxHeaderSize] = {};
+    const TL_PRN_IMAGE_INFO &i = header.info;
+    const uint32_t fields[9] = {i.nSignature, i.nXDPI, i.nYDPI, i.nBytesPerLine, i.nHeight,
+                                i.nWidth, i.nColorChannelNum, i.nDotBit, i.nPassNum};
+    for (int k = 0; k < 9; ++k)
+        putLe32(buf + 4 * k, fields[k]);
+    std::memcpy(buf + 36, header.reserved, sizeof header.reserved);
+    return std::fwrite(buf, 1, sizeof buf, file) == sizeof buf;
+}
+
+} // namespace prn

@@ -1,0 +1,105 @@
+#pragma once
+#include "TlPrnImageInfo.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+// The PRN raster file: a header (own "qmrx" 64 bytes, "BYHX"/"ATCM" 84 bytes,
+// or a 48-byte legacy header) followed at once by the rows; each row holds
+// nColorChannelNum plane lines of nBytesPerLine bytes. One reader and writer
+// for every program and library of the suite.
+namespace prn {
+
+constexpr uint32_t makeTag(char a, char b, char c, char d)
+{
+    return uint32_t(uint8_t(a)) | (uint32_t(uint8_t(b)) << 8) | (uint32_t(uint8_t(c)) << 16)
+           | (uint32_t(uint8_t(d)) << 24);
+}
+
+constexpr uint32_t kTagQmrx = makeTag('q', 'm', 'r', 'x');
+constexpr uint32_t kTagByhx = makeTag('B', 'Y', 'H', 'X');
+constexpr uint32_t kTagAtcm = makeTag('A', 'T', 'C', 'M');
+
+constexpr std::size_t kQmrxHeaderSize = 64;
+constexpr std::size_t kVendorHeaderSize = 84;
+constexpr std::size_t kLegacyHeaderSize = 48;
+constexpr std::size_t kMaxHeaderSize = kVendorHeaderSize;
+
+enum class HeaderKind { Qmrx, Byhx, Atcm, Legacy };
+
+#pragma pack(push, 4)
+// The own header: the image information, then 28 reserved bytes.
+typedef struct _QMRX_PRN_IMAGE_INFO
+{
+    TL_PRN_IMAGE_INFO info;
+    uint8_t reserved[28];
+} QMRX_PRN_IMAGE_INFO;
+#pragma pack(pop)
+static_assert(sizeof(QMRX_PRN_IMAGE_INFO) == 64, "the qmrx header is 64 bytes");
+
+enum class ReadStatus {
+    Ok,
+    NoFile,      // empty path or nothing there
+    OpenFailed,
+    ShortFlag,   // fewer than four bytes
+    ShortHeader, // the header is cut
+    Rejected     // a legacy header that makes no sense
+};
+
+HeaderKind kindOfTag(uint32_t tag);
+std::size_t headerSize(HeaderKind kind);
+inline std::size_t headerSizeForTag(uint32_t tag) { return headerSize(kindOfTag(tag)); }
+
+// Bits per pixel from the line length when the header leaves it 0; 0 when no
+// rule holds.
+uint32_t deriveDotBit(uint32_t width, uint32_t bytesPerLine);
+
+// Parses a header held in memory. Fills nSignature..nDotBit of info (never
+// nPassNum) only once the whole header is there.
+ReadStatus parseHeader(const uint8_t *data, std::size_t size, TL_PRN_IMAGE_INFO *info,
+                       HeaderKind *kind = nullptr);
+
+// Reads the header of a file. headerBytes, when given, receives the header's
+// size, which is where the raster starts.
+ReadStatus readHeader(const std::string &path, TL_PRN_IMAGE_INFO *info,
+                      HeaderKind *kind = nullptr, std::size_t *headerBytes = nullptr);
+
+// Raster sizes in 64 bits; 0 for absurd values.
+uint64_t rowBytes(const TL_PRN_IMAGE_INFO &info);
+uint64_t rasterBytes(const TL_PRN_IMAGE_INFO &info);
+
+// True when the fields are usable to index a raster: non-zero sizes, a known
+// bit depth, a line long enough for the width at that depth, sane plane count.
+bool isSaneLayout(const TL_PRN_IMAGE_INFO &info, uint32_t maxPlanes = 64);
+
+// True when a file of fileSize bytes with a header of headerBytes holds the
+// whole raster the header promises.
+bool rasterFits(const TL_PRN_IMAGE_INFO &info, uint64_t fileSize, std::size_t headerBytes);
+
+// Bytes of one plane line for width pixels at dotBit bits: (w*b+7)/8.
+uint32_t minBytesPerLine(uint32_t width, uint32_t dotBit);
+
+// Makes an own 64-byte header (nPassNum as given; reserved bytes zero).
+QMRX_PRN_IMAGE_INFO makeQmrxHeader(uint32_t xdpi, uint32_t ydpi, uint32_t width, uint32_t height,
+                                   uint32_t planes, uint32_t dotBit);
+
+// Writes the own header; false on a short write.
+bool writeQmrxHeader(std::FILE *file, const QMRX_PRN_IMAGE_INFO &header);
+
+// Pixel value at x in a packed plane line of dotBit bits, first pixel in the
+// most significant bits.
+inline uint32_t pixelAt(const uint8_t *line, uint32_t x, uint32_t dotBit)
+{
+    switch (dotBit) {
+    case 1: return (line[x >> 3] >> (7 - (x & 7))) & 0x1u;
+    case 2: return (line[x >> 2] >> (6 - 2 * (x & 3))) & 0x3u;
+    case 4: return (line[x >> 1] >> (4 - 4 * (x & 1))) & 0xFu;
+    case 8: return line[x];
+    case 16: return (uint32_t(line[2 * x]) << 8) | line[2 * x + 1];
+    default: return 0;
+    }
+}
+
+} // namespace prn

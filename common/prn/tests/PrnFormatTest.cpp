@@ -1,0 +1,147 @@
+#include "PrnFormat.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <cstring>
+#include <vector>
+
+using trelvo::test::TempDir;
+using trelvo::test::writeFile;
+
+namespace {
+
+std::string header(uint32_t tag, std::size_t size, std::initializer_list<std::pair<int, uint32_t>> fields)
+{
+    std::string h(size, '\0');
+    std::memcpy(&h[0], &tag, 4);
+    for (auto &f : fields)
+        std::memcpy(&h[f.first], &f.second, 4);
+    return h;
+}
+
+std::string legacy(uint32_t w, uint32_t bpl, uint32_t dotBit, uint32_t height = 10, uint32_t xdpi = 720)
+{
+    return header(0x12345678, 48, {{4, xdpi}, {8, 600}, {12, bpl}, {16, height}, {20, w}, {28, 4}, {32, dotBit}, {36, 3}});
+}
+
+} // namespace
+
+TEST(PrnFormat, ReadsEachVariantFieldByField)
+{
+    TempDir dir;
+    struct Case {
+        std::string bytes;
+        prn::HeaderKind kind;
+        std::size_t size;
+    } cases[] = {
+        {header(prn::kTagQmrx, 64, {{4, 720}, {8, 600}, {12, 25}, {16, 10}, {20, 100}, {24, 4}, {28, 2}, {32, 7}}),
+         prn::HeaderKind::Qmrx, 64},
+        {header(prn::kTagByhx, 84, {{8, 100}, {12, 10}, {16, 4}, {20, 2}, {24, 720}, {28, 600}, {36, 25}, {44, 7}}),
+         prn::HeaderKind::Byhx, 84},
+        {header(prn::kTagAtcm, 84, {{8, 100}, {12, 10}, {16, 4}, {20, 2}, {24, 720}, {28, 600}, {36, 25}, {44, 7}}),
+         prn::HeaderKind::Atcm, 84},
+        {legacy(100, 25, 2), prn::HeaderKind::Legacy, 48},
+    };
+    for (const Case &c : cases) {
+        const std::string path = dir.file("f.prn");
+        ASSERT_TRUE(writeFile(path, c.bytes));
+        TL_PRN_IMAGE_INFO info{};
+        info.nPassNum = 99;
+        prn::HeaderKind kind{};
+        std::size_t hsize = 0;
+        ASSERT_EQ(prn::readHeader(path, &info, &kind, &hsize), prn::ReadStatus::Ok);
+        EXPECT_EQ(kind, c.kind);
+        EXPECT_EQ(hsize, c.size);
+        EXPECT_EQ(info.nXDPI, 720u);
+        EXPECT_EQ(info.nYDPI, 600u);
+        EXPECT_EQ(info.nBytesPerLine, 25u);
+        EXPECT_EQ(info.nHeight, 10u);
+        EXPECT_EQ(info.nWidth, 100u);
+        EXPECT_EQ(info.nColorChannelNum, 4u);
+        EXPECT_EQ(info.nDotBit, 2u);
+        EXPECT_EQ(info.nPassNum, 99u) << "the pass count of the caller stays";
+    }
+}
+
+TEST(PrnFormat, ShortFilesAndRejectedLegacyHeaders)
+{
+    TempDir dir;
+    const std::string path = dir.file("f.prn");
+    TL_PRN_IMAGE_INFO info{};
+    EXPECT_EQ(prn::readHeader(dir.file("missing.prn"), &info), prn::ReadStatus::NoFile);
+    EXPECT_EQ(prn::readHeader("", &info), prn::ReadStatus::NoFile);
+
+    writeFile(path, "qmr");
+    EXPECT_EQ(prn::readHeader(path, &info), prn::ReadStatus::ShortFlag);
+    writeFile(path, header(prn::kTagQmrx, 60, {}));
+    EXPECT_EQ(prn::readHeader(path, &info), prn::ReadStatus::ShortHeader);
+
+    struct Case { std::string bytes; prn::ReadStatus status; uint32_t dotBit; } cases[] = {
+        {legacy(100, 25, 24), prn::ReadStatus::Ok, 2},
+        {legacy(100, 300, 24), prn::ReadStatus::Rejected, 0},
+        {legacy(0, 25, 2), prn::ReadStatus::Rejected, 0},
+        {legacy(100, 25, 2, 0), prn::ReadStatus::Rejected, 0},
+        {legacy(100, 25, 2, 10, 0), prn::ReadStatus::Rejected, 0},
+    };
+    for (const Case &c : cases) {
+        writeFile(path, c.bytes);
+        TL_PRN_IMAGE_INFO i{};
+        EXPECT_EQ(prn::readHeader(path, &i), c.status);
+        if (c.status == prn::ReadStatus::Ok) {
+            EXPECT_EQ(i.nDotBit, c.dotBit);
+        }
+    }
+}
+
+TEST(PrnFormat, DerivesDotBitFromLineLength)
+{
+    const std::pair<uint32_t, uint32_t> cases[] = {{157, 1}, {158, 2}, {282, 2}, {283, 4}, {532, 4}, {533, 8},
+                                                   {1032, 8}, {1033, 16}, {2032, 16}, {2033, 0}};
+    for (auto c : cases) {
+        TL_PRN_IMAGE_INFO info{};
+        const std::string h = header(prn::kTagQmrx, 64, {{20, 1000}, {12, c.first}, {4, 1}, {16, 1}});
+        ASSERT_EQ(prn::parseHeader(reinterpret_cast<const uint8_t *>(h.data()), h.size(), &info),
+                  prn::ReadStatus::Ok);
+        EXPECT_EQ(info.nDotBit, c.second) << "bytes per line " << c.first;
+    }
+}
+
+TEST(PrnFormat, BoundsHostileLayouts)
+{
+    TL_PRN_IMAGE_INFO ok{};
+    ok.nWidth = 100; ok.nHeight = 10; ok.nColorChannelNum = 4; ok.nDotBit = 2; ok.nBytesPerLine = 25;
+    EXPECT_TRUE(prn::isSaneLayout(ok));
+    EXPECT_TRUE(prn::rasterFits(ok, 64 + 1000, 64));
+    EXPECT_FALSE(prn::rasterFits(ok, 64 + 999, 64));
+    EXPECT_FALSE(prn::rasterFits(ok, 10, 64));
+
+    auto broken = [&](auto change) { TL_PRN_IMAGE_INFO i = ok; change(i); return prn::isSaneLayout(i); };
+    EXPECT_FALSE(broken([](TL_PRN_IMAGE_INFO &i) { i.nWidth = 0; }));
+    EXPECT_FALSE(broken([](TL_PRN_IMAGE_INFO &i) { i.nHeight = 0; }));
+    EXPECT_FALSE(broken([](TL_PRN_IMAGE_INFO &i) { i.nColorChannelNum = 0; }));
+    EXPECT_FALSE(broken([](TL_PRN_IMAGE_INFO &i) { i.nColorChannelNum = 0x80000000u; }));
+    EXPECT_FALSE(broken([](TL_PRN_IMAGE_INFO &i) { i.nDotBit = 3; }));
+    EXPECT_FALSE(broken([](TL_PRN_IMAGE_INFO &i) { i.nBytesPerLine = 24; }));
+    EXPECT_FALSE(broken([](TL_PRN_IMAGE_INFO &i) { i.nBytesPerLine = 0xFFFFFFFFu; i.nHeight = 0xFFFFFFFFu; }));
+}
+
+TEST(PrnFormat, WritesOwnHeaderThatReadsBack)
+{
+    TempDir dir;
+    const std::string path = dir.file("own.prn");
+    auto h = prn::makeQmrxHeader(720, 600, 101, 3, 4, 2);
+    EXPECT_EQ(h.info.nBytesPerLine, 26u);
+    std::FILE *f = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(prn::writeQmrxHeader(f, h));
+    std::fclose(f);
+    TL_PRN_IMAGE_INFO info{};
+    ASSERT_EQ(prn::readHeader(path, &info), prn::ReadStatus::Ok);
+    EXPECT_EQ(std::memcmp(&info, &h.info, sizeof info), 0);
+
+    const uint8_t line[] = {0b10'01'11'00, 0xF0};
+    EXPECT_EQ(prn::pixelAt(line, 0, 2), 2u);
+    EXPECT_EQ(prn::pixelAt(line, 2, 2), 3u);
+    EXPECT_EQ(prn::pixelAt(line, 3, 2), 0u);
+    EXPECT_EQ(prn::pixelAt(line, 8, 1), 1u);
+    EXPECT_EQ(prn::pixelAt(line, 3, 4), 0u);
+}

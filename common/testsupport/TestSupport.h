@@ -1,0 +1,30 @@
+#pragma once
+#include <string>
+
+namespace trelvo::test {
+
+// A fresh, empty folder below the system's temporary folder, removed when the
+// object goes. Each test gets its own program folder or board state this way.
+class TempDir
+{
+public:
+    explicit TempDir(const std::string &prefix = "trelvo");
+    ~TempDir();
+    TempDir(const TempDir &) = delete;
+    TempDir &operator=(const TempDir &) = delete;
+
+    const std::string &path() const { return m_path; }
+    std::string file(const std::string &name) const { return m_path + "/" + name; }
+
+private:
+    std::string m_path;
+};
+
+// The build's bin folder (the staged program folder), from TRELVO_BIN_DIR.
+std::string binDir();
+
+// Writes bytes to a file, making its folders; returns false on failure.
+bool writeFile(const std::string &path, const std::string &bytes);
+std::string readFile(const std::string &path);
+
+} // namespace trelvo::test

@@ -1,0 +1,84 @@
+#include "Gbk.h"
+
+#include <cerrno>
+#include <cstring>
+#include <iconv.h>
+
+namespace trelvo::text {
+
+namespace {
+
+std::string convert(const std::string &in, const char *to, const char *from)
+{
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return in;
+    std::string out;
+    out.resize(in.size() * 2 + 8);
+    char *src = const_cast<char *>(in.data());
+    size_t srcLeft = in.size();
+    size_t written = 0;
+    while (srcLeft > 0) {
+        char *dst = out.data() + written;
+        size_t dstLeft = out.size() - written;
+        size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+        written = out.size() - dstLeft;
+        if (r != static_cast<size_t>(-1))
+            break;
+        if (errno == E2BIG) {
+            out.resize(out.size() * 2);
+        } else {
+            // An invalid or cut sequence: skip one byte, write '?'.
+            ++src;
+            --srcLeft;
+            if (written >= out.size())
+                out.resize(out.size() * 2);
+            out[written++] = '?';
+        }
+    }
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    iconv_close(cd);
+    out.resize(written);
+    return out;
+}
+
+} // namespace
+
+std::string utf8ToGbk(const std::string &utf8)
+{
+    return convert(utf8, "CP936", "UTF-8");
+}
+
+std::string gbkToUtf8(const std::string &gbk)
+{
+    return convert(gbk, "UTF-8", "CP936");
+}
+
+void copyToField(char *field, std::size_t n, const std::string &text)
+{
+    if (!field || n == 0)
+        return;
+    std::memset(field, 0, n);
+    std::size_t len = text.size() < n - 1 ? text.size() : n - 1;
+    // Do not leave half of a GBK double-byte character at the end.
+    std::size_t i = 0;
+    while (i < len) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        std::size_t step = (c >= 0x81 && c <= 0xFE) ? 2 : 1;
+        if (i + step > len)
+            break;
+        i += step;
+    }
+    std::memcpy(field, text.data(), i);
+}
+
+std::string fromField(const char *field, std::size_t n)
+{
+    if (!field)
+        return std::string();
+    const void *end = std::memchr(field, 0, n);
+    std::size_t len = end ? static_cast<std::size_t>(static_cast<const char *>(end) - field) : n;
+    return std::string(field, len);
+}
+
+} // namespace trelvo::text

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the program and the tests need.
+# Idempotent: when everything is there it only checks and returns.
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake ninja-build ccache pkg-config git
+  qtbase5-dev qtbase5-dev-tools libqt5websockets5-dev libqt5serialport5-dev
+  libqt5svg5-dev qttools5-dev qttools5-dev-tools libqt5opengl5-dev
+  libspdlog-dev libfmt-dev
+  libzint-dev libtiff-dev liblcms2-dev libopencv-dev
+  libtinyxml-dev libgs-dev ghostscript
+  libfreexl-dev libquazip5-dev zlib1g-dev
+  libgtest-dev libgmock-dev googletest
+  iproute2 xvfb xauth
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
