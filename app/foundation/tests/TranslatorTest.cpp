@@ -1,0 +1,106 @@
+#include "Translator.h"
+#include "TestSupport.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+using trelvo::test::TempDir;
+using trelvo::test::writeFile;
+
+namespace {
+
+const char *const kSource = R"(<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>TLDialog</name>
+    <message><location filename="x.cpp" line="1"/><source>Up</source><translation>上</translation></message>
+    <message><source>Down</source><translation>下</translation></message>
+    <message><source>Left</source><translation type="unfinished">左</translation></message>
+    <message><source>Right</source><translation type="vanished">右</translation></message>
+    <message><source>Empty</source><translation></translation></message>
+</context>
+<context>
+    <name>Twice</name>
+    <message><source>First</source><translation>一</translation></message>
+</context>
+<context>
+    <name>Twice</name>
+    <message><source>Second</source><translation>二</translation></message>
+</context>
+</TS>
+)";
+
+class TranslatorTest : public ::testing::Test
+{
+protected:
+    TempDir dir{"tr"};
+    QString appDir = QString::fromStdString(dir.path());
+    Translator tr;
+    void put(const std::string &name, const std::string &text)
+    {
+        writeFile(dir.path() + "/TranslationFile/" + name, text);
+    }
+};
+
+struct Case { const char *context, *source, *expected; };
+
+TEST_F(TranslatorTest, OnlyCompleteTranslationsOfTheLaterContextAreUsed)
+{
+    put("mine.ts", kSource);
+    tr.load(appDir, "mine.ts", "en");
+    const Case cases[] = {
+        {"TLDialog", "Up", "上"},       {"TLDialog", "Down", "下"},
+        {"TLDialog", "Left", "Left"},   {"TLDialog", "Right", "Right"},
+        {"TLDialog", "Empty", "Empty"}, {"Twice", "First", "First"},
+        {"Twice", "Second", "二"},      {"Nowhere", "Up", "Up"},
+        {"TLDialog", "up", "up"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(tr.translate(c.context, QString::fromUtf8(c.source)), QString::fromUtf8(c.expected))
+            << c.context << "/" << c.source;
+}
+
+TEST_F(TranslatorTest, TruncatedSourceKeepsWhatWasReadBefore)
+{
+    std::string cut = kSource;
+    cut = cut.substr(0, cut.find("<message><source>Left"));
+    cut += "<message><source>Broken</source><transl";
+    put("cut.ts", cut);
+    tr.load(appDir, "cut.ts", "");
+    EXPECT_EQ(tr.translate("TLDialog", "Up"), QString::fromUtf8("上"));
+    EXPECT_EQ(tr.translate("TLDialog", "Broken"), "Broken");
+}
+
+TEST_F(TranslatorTest, NestedElementInsideATextIsAReadError)
+{
+    put("nested.ts", "<TS><context><name>C</name>"
+                     "<message><source>A</source><translation>a</translation></message>"
+                     "<message><source>B<b>x</b></source><translation>b</translation></message>"
+                     "<message><source>D</source><translation>d</translation></message>"
+                     "</context></TS>");
+    tr.load(appDir, "nested.ts", "");
+    EXPECT_EQ(tr.translate("C", "A"), "a");
+    EXPECT_EQ(tr.translate("C", "D"), "D");
+}
+
+TEST_F(TranslatorTest, ReloadReplacesTheTableAndMissingSourcesLeaveItEmpty)
+{
+    put("mine.ts", kSource);
+    tr.load(appDir, "mine.ts", "");
+    ASSERT_EQ(tr.translate("TLDialog", "Up"), QString::fromUtf8("上"));
+    // An empty name makes the folder itself the candidate: nothing readable.
+    tr.load(appDir, "", "");
+    EXPECT_EQ(tr.translate("TLDialog", "Up"), "Up");
+    tr.load(appDir, "absent.ts", "xx"); // no built-in source for that language
+    EXPECT_EQ(tr.translate("TLDialog", "Up"), "Up");
+}
+
+TEST_F(TranslatorTest, MissingFolderIsCreated)
+{
+    tr.load(appDir, "absent.ts", "");
+    EXPECT_TRUE(QDir(appDir + "/TranslationFile").exists());
+}
+
+} // namespace

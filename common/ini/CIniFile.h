@@ -1,0 +1,45 @@
+#pragma once
+#include <string>
+
+// Typed reader and writer of an INI file with the behaviour of the Windows
+// profile-string calls (see IniProfile.h). Every call opens, reads or writes
+// and closes the file; the object keeps nothing but the file name. Texts are
+// 8-bit (GBK) bytes, passed through unchanged.
+class CIniFile
+{
+public:
+    // Default file: "System/DeviceConfig.ini" in the executable's folder.
+    CIniFile();
+
+    void setFileName(const std::string &fileName);
+    const std::string &fileName() const { return m_fileName; }
+
+    // A missing key gives an empty string and true.
+    bool readString(const std::string &section, const std::string &key, std::string &value) const;
+    // As readString with a numeric key; returns the value's character data.
+    const char *readStringByNumber(const std::string &section, int key, std::string &value) const;
+
+    // Numeric readers: false, value untouched, when the text is missing or
+    // empty; otherwise the standard decimal conversion (12abc -> 12, abc -> 0).
+    bool readInt(const std::string &section, const std::string &key, int &value) const;
+    bool readChar(const std::string &section, const std::string &key, unsigned char &value) const;
+    bool readShort(const std::string &section, const std::string &key, short &value) const;
+    bool readBool(const std::string &section, const std::string &key, bool &value) const;
+    bool readInt64(const std::string &section, const std::string &key, long long &value) const;
+    bool readFloat(const std::string &section, const std::string &key, float &value) const;
+    bool readDouble(const std::string &section, const std::string &key, double &value) const;
+
+    bool writeString(const std::string &section, const std::string &key, const std::string &value);
+    bool writeInt(const std::string &section, const std::string &key, int value);
+    bool writeChar(const std::string &section, const std::string &key, unsigned char value);
+    bool writeShort(const std::string &section, const std::string &key, unsigned short value);
+    bool writeBool(const std::string &section, const std::string &key, bool value);
+    bool writeInt64(const std::string &section, const std::string &key, long long value);
+    bool writeFloat(const std::string &section, const std::string &key, float value);
+    bool writeDouble(const std::string &section, const std::string &key, double value);
+
+private:
+    bool readNumberText(const std::string &section, const std::string &key, std::string &text) const;
+
+    std::string m_fileName;
+};
