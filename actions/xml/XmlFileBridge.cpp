@@ -1,0 +1,199 @@
+#include "XmlFileBridge.h"
+
+#include "Gbk.h"
+
+#include <tinyxml.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Reads the whole file when it is a regular file within the size limit.
+bool readBounded(const std::string &path, std::string &bytes)
+{
+    FILE *f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    struct stat st;
+    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > xmlfile::kMaxFileBytes) {
+        std::fclose(f);
+        return false;
+    }
+    bytes.clear();
+    char buf[65536];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        bytes.append(buf, n);
+        if (static_cast<long long>(bytes.size()) > xmlfile::kMaxFileBytes) {
+            std::fclose(f);
+            return false;
+        }
+    }
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+std::size_t skipPast(const std::string &s, std::size_t from, const char *end)
+{
+    std::size_t p = s.find(end, from);
+    return p == std::string::npos ? s.size() : p + std::strlen(end);
+}
+
+// The parser recurses once per nesting level; refuse documents nested
+// deeper than any action or parameter file so a crafted file cannot
+// exhaust the stack. Approximate scan: comments, CDATA, declarations and
+// quoted attribute values are skipped.
+bool nestingWithinLimit(const std::string &s)
+{
+    int depth = 0;
+    std::size_t i = 0;
+    while ((i = s.find('<', i)) != std::string::npos) {
+        if (s.compare(i, 4, "<!--") == 0) {
+            i = skipPast(s, i + 4, "-->");
+        } else if (s.compare(i, 9, "<![CDATA[") == 0) {
+            i = skipPast(s, i + 9, "]]>");
+        } else if (i + 1 < s.size() && (s[i + 1] == '?' || s[i + 1] == '!')) {
+            i = skipPast(s, i + 2, ">");
+        } else if (i + 1 < s.size() && s[i + 1] == '/') {
+            --depth;
+            i = skipPast(s, i + 2, ">");
+        } else {
+            std::size_t j = i + 1;
+            char quote = 0;
+            for (; j < s.size(); ++j) {
+                char c = s[j];
+                if (quote) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '>') {
+                    break;
+                }
+            }
+            if (j >= s.size())
+                return true; // unterminated: the parser reports it
+            if (s[j - 1] != '/' && ++depth > xmlfile::kMaxDepth)
+                return false;
+            i = j + 1;
+        }
+    }
+    return true;
+}
+
+bool readElement(const TiXmlElement *element, XmlNode &node)
+{
+    if (!element)
+        return false;
+    for (const TiXmlAttribute *a = element->FirstAttribute(); a; a = a->Next())
+        node.attributes.emplace_back(Utf8ToAnsi(a->Name()), Utf8ToAnsi(a->Value()));
+    for (const TiXmlElement *c = element->FirstChildElement(); c; c = c->NextSiblingElement()) {
+        XmlNode child;
+        child.name = Utf8ToAnsi(c->Value());
+        readElement(c, child);
+        if (!child.attributes.empty() || !child.children.empty())
+            node.children.push_back(std::move(child));
+    }
+    return true;
+}
+
+void setAttributes(TiXmlElement &element, const XmlNode &node)
+{
+    for (const auto &a : node.attributes)
+        element.SetAttribute(AnsiToUtf8(a.first), AnsiToUtf8(a.second));
+}
+
+void writeElement(const XmlNode &node, TiXmlNode &parent)
+{
+    if (node.name.empty())
+        return;
+    auto *element = new TiXmlElement(AnsiToUtf8(node.name));
+    setAttributes(*element, node);
+    for (const auto &child : node.children)
+        writeElement(child, *element);
+    parent.LinkEndChild(element);
+}
+
+std::string upToNul(const std::string &text)
+{
+    std::size_t nul = text.find('\0');
+    return nul == std::string::npos ? text : text.substr(0, nul);
+}
+
+} // namespace
+
+bool LoadXmlFile(const std::string &path, XmlNode &node)
+{
+    std::string bytes;
+    if (!readBounded(path, bytes) || !nestingWithinLimit(bytes))
+        return false;
+    TiXmlDocument doc;
+    doc.Parse(bytes.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    if (doc.Error())
+        return false;
+    const TiXmlElement *root = doc.RootElement();
+    if (!root)
+        return false;
+    XmlNode loaded;
+    loaded.name = Utf8ToAnsi(root->Value());
+    readElement(root, loaded);
+    node.name = std::move(loaded.name);
+    node.attributes.insert(node.attributes.end(), loaded.attributes.begin(), loaded.attributes.end());
+    node.children.insert(node.children.end(), loaded.children.begin(), loaded.children.end());
+    return true;
+}
+
+bool SaveXmlFile(const std::string &path, const XmlNode &node)
+{
+    TiXmlDocument doc;
+    doc.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", "yes"));
+    auto *root = new TiXmlElement(AnsiToUtf8(node.name));
+    setAttributes(*root, node);
+    doc.LinkEndChild(root);
+    for (const auto &child : node.children)
+        writeElement(child, *root);
+
+    TiXmlPrinter printer;
+    doc.Accept(&printer);
+    const std::string text = printer.Str();
+
+    const std::string tmp = path + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    const char *p = text.data();
+    std::size_t left = text.size();
+    while (ok && left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0)
+            ok = false;
+        else {
+            p += n;
+            left -= static_cast<std::size_t>(n);
+        }
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok && std::rename(tmp.c_str(), path.c_str()) == 0)
+        return true;
+    ::unlink(tmp.c_str());
+    return false;
+}
+
+std::string AnsiToUtf8(const std::string &text)
+{
+    std::string t = upToNul(text);
+    return t.empty() ? t : trelvo::text::gbkToUtf8(t);
+}
+
+std::string Utf8ToAnsi(const std::string &text)
+{
+    std::string t = upToNul(text);
+    return t.empty() ? t : trelvo::text::utf8ToGbk(t);
+}
