@@ -1,0 +1,74 @@
+#include "CRipBase.h"
+
+bool CRipBase::IsBusy() const
+{
+    return m_fun.m_printStateFun && m_fun.m_printStateFun() != 0;
+}
+
+bool CRipBase::PrintFile(const char *path)
+{
+    if (m_bPrinting)
+        return false;
+    return m_fun.m_printFileFun ? m_fun.m_printFileFun(path) : false;
+}
+
+bool CRipBase::PrintStart(const void *header, uint64_t owner)
+{
+    uint64_t none = 0;
+    if (owner == 0 || m_bPrinting || !m_jobOwner.compare_exchange_strong(none, owner))
+        return false;
+    if (m_fun.m_printStartFun && m_fun.m_printStartFun(header)) {
+        m_bPaused = false;
+        m_bPrinting = true;
+        return true;
+    }
+    m_jobOwner = 0;
+    return false;
+}
+
+bool CRipBase::PrintStop(uint64_t owner)
+{
+    if (!ownsJob(owner))
+        return true; // nothing of this connection's to stop
+    if (m_fun.m_printStopFun && m_fun.m_printStopFun()) {
+        m_bPaused = false;
+        m_bPrinting = false;
+        m_jobOwner = 0;
+    }
+    return !m_bPrinting;
+}
+
+bool CRipBase::PrintPause(uint64_t owner)
+{
+    if (!ownsJob(owner) || m_bPaused)
+        return true;
+    if (!m_fun.m_printPauseFun)
+        return false;
+    m_bPaused = m_fun.m_printPauseFun();
+    return m_bPaused;
+}
+
+bool CRipBase::PrintContinue(uint64_t owner)
+{
+    if (!ownsJob(owner) || !m_bPaused)
+        return true;
+    if (m_fun.m_printContinueFun && m_fun.m_printContinueFun())
+        m_bPaused = false;
+    return !m_bPaused;
+}
+
+bool CRipBase::PrintData(const char *row, unsigned index, unsigned bytes, uint64_t owner)
+{
+    if (!ownsJob(owner) || m_bPaused)
+        return false;
+    return m_fun.m_printDataFun ? m_fun.m_printDataFun(row, index, bytes) : false;
+}
+
+void CRipBase::PrintEnd(uint64_t owner)
+{
+    if (m_jobOwner != owner)
+        return;
+    m_bPaused = false;
+    m_bPrinting = false;
+    m_jobOwner = 0;
+}
