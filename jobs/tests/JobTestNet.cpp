@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace jobtest {
@@ -105,6 +106,17 @@ std::string rasterRows(uint32_t rows, uint32_t rowBytes)
     for (std::size_t i = 0; i < r.size(); ++i)
         r[i] = char((i / rowBytes) * 31 + i * 7);
     return r;
+}
+
+bool eventually(const std::function<bool()> &pred, int timeoutMs)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }
 
 void Events::notify()

@@ -27,6 +27,9 @@ std::string qmrxHeader(uint32_t rows, uint32_t planes, uint32_t bytesPerLine);
 // rows x rowBytes bytes, each byte depending on its row and position.
 std::string rasterRows(uint32_t rows, uint32_t rowBytes);
 
+// Polls pred until it holds; false after timeoutMs.
+bool eventually(const std::function<bool()> &pred, int timeoutMs = 5000);
+
 // A flag with a wait, for events raised on library threads.
 class Events
 {
