@@ -195,3 +195,13 @@ void registerHost(bool all)
     RR_SetIOInSignalFun(pick(&onIoInSignal));
     RR_SetLogFun(&onLog);
 }
+
+void attachHost(InboxHost *host)
+{
+    g_host = host;
+    registerHost();
+    RR_SetBindAddress("127.0.0.1");
+    RR_SetAllowedPeers(nullptr);
+    RR_SetTcpPort(0);
+    RR_SetUdpPort(0);
+}

@@ -41,5 +41,9 @@ struct InboxHost
 
 extern InboxHost *g_host;
 
+// Makes host the one the callbacks report to, registers them all and serves
+// loopback only, every loopback peer, on ports the system picks.
+void attachHost(InboxHost *host);
+
 // Registers every callback of the host (or, with none, unregisters them all).
 void registerHost(bool all = true);

@@ -21,13 +21,8 @@ class RasterInboxTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        g_host = &host;
-        registerHost();
-        RR_SetBindAddress("127.0.0.1");
-        RR_SetAllowedPeers(nullptr);
+        attachHost(&host);
         RR_SetPrintFileFolder(folder.path().c_str());
-        RR_SetTcpPort(0);
-        RR_SetUdpPort(0);
         restart();
     }
     void TearDown() override

@@ -145,12 +145,7 @@ class LinkWithInbox : public ::testing::Test
 protected:
     void SetUp() override
     {
-        g_host = &host;
-        registerHost();
-        RR_SetBindAddress("127.0.0.1");
-        RR_SetAllowedPeers(nullptr);
-        RR_SetTcpPort(0);
-        RR_SetUdpPort(0);
+        attachHost(&host);
         RipLimits limits{};
         RR_SetLimits(&limits);
         ASSERT_TRUE(RR_Start());
