@@ -76,6 +76,11 @@ struct CommandCase
     std::string call;  // what reached the host, "" for nothing
 };
 
+void PrintTo(const CommandCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class CommandTable : public RasterInboxTest, public ::testing::WithParamInterface<CommandCase>
 {
 };
@@ -171,8 +176,10 @@ TEST_F(RasterInboxTest, UnregisteredCallbacksGiveTheTablesSuffix)
 
 TEST_F(RasterInboxTest, PrintFileOnlyInsideTheFolder)
 {
+    trelvo::test::TempDir outside("outside");
+    const std::string outsideName = outside.path().substr(outside.path().rfind('/') + 1);
     ASSERT_TRUE(trelvo::test::writeFile(folder.file("jobs/a.prn"), "x"));
-    ASSERT_TRUE(trelvo::test::writeFile(folder.file("../inbox-outside.prn"), "x"));
+    ASSERT_TRUE(trelvo::test::writeFile(outside.file("o.prn"), "x"));
     const std::string inside = folder.file("jobs/a.prn");
     EXPECT_EQ(ask("SetPrintFile " + inside), z("SetPrintFile " + inside + ":Ok"));
     EXPECT_EQ(host.count("printFile:" + inside), 1);
@@ -180,16 +187,14 @@ TEST_F(RasterInboxTest, PrintFileOnlyInsideTheFolder)
     host.textResult = false;
     EXPECT_EQ(ask("SetPrintFile " + inside), z("SetPrintFile " + inside + ":Err"));
 
-    // Around the folder through "..", a missing file, a folder, a link out of it.
-    const std::string sneaky = folder.file("jobs/../../inbox-outside.prn");
-    const std::string dotted = folder.file("jobs/../jobs/a.prn");
-    ASSERT_EQ(::symlink("/etc/hostname", folder.file("link.prn").c_str()), 0);
-    for (const std::string &path : {sneaky, dotted, folder.file("missing.prn"), folder.file("jobs"),
-                                    folder.file("link.prn")})
+    // Out through "..", "..", even back in, a missing file, a folder, a link out of it.
+    ASSERT_EQ(::symlink(outside.file("o.prn").c_str(), folder.file("link.prn").c_str()), 0);
+    for (const std::string &path : {folder.file("jobs/../../" + outsideName + "/o.prn"),
+                                    folder.file("jobs/../jobs/a.prn"), outside.file("o.prn"),
+                                    folder.file("missing.prn"), folder.file("jobs"), folder.file("link.prn")})
         EXPECT_EQ(ask("SetPrintFile " + path), z("SetPrintFile " + path + ":err")) << path;
     EXPECT_EQ(host.count("printFile:" + inside), 2);
     EXPECT_TRUE(host.logged("print file refused"));
-    std::remove(folder.file("../inbox-outside.prn").c_str());
 }
 
 TEST_F(RasterInboxTest, OverlongDatagramGetsNoReply)
@@ -237,6 +242,11 @@ struct HeaderCase
     unsigned rows;
     unsigned rowBytes;
 };
+
+void PrintTo(const HeaderCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class HeaderKinds : public RasterInboxTest, public ::testing::WithParamInterface<HeaderCase>
 {
