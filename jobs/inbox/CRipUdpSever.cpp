@@ -75,6 +75,17 @@ const NotifyRule kNotifyRules[] = {
     {"Stop", &RipCallbacks::m_printStopFun},
 };
 
+// The path of a "SetPrintFile" text: from the first '/' that follows the word
+// directly or after a blank, to the end; empty when there is none.
+std::string printFilePath(const std::string &text)
+{
+    const std::size_t word = text.find("SetPrintFile");
+    for (std::size_t at = text.find('/', word); at != std::string::npos; at = text.find('/', at + 1))
+        if (at == word + 12 || text[at - 1] == ' ')
+            return text.substr(at);
+    return {};
+}
+
 } // namespace
 
 CRipUdpSever::CRipUdpSever() = default;
@@ -195,13 +206,12 @@ std::string CRipUdpSever::suffixFor(const std::string &text)
     if (contains(text, "SetPrintFile")) {
         if (!f.m_printFileFun)
             return ":err";
-        // The path starts at the first '/' after the word (a drive letter on the target).
-        const std::size_t word = text.find("SetPrintFile");
-        const std::size_t slash = text.find('/', word);
+        // An absolute path right after the word or after a blank stands where the
+        // target has its drive letter; it must name a file inside the folder.
+        const std::string named = printFilePath(text);
         std::string path;
-        if (slash == std::string::npos || !m_config.acceptPrintFile(text.substr(slash), &path)) {
-            m_config.log("print file refused: \"" + (slash == std::string::npos ? std::string() : text.substr(slash))
-                         + "\" is not a file inside the print-file folder");
+        if (named.empty() || !m_config.acceptPrintFile(named, &path)) {
+            m_config.log("print file refused: \"" + named + "\" is not a file inside the print-file folder");
             return ":err";
         }
         return f.m_printFileFun(path.c_str()) ? ":Ok" : ":Err";

@@ -156,6 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"CaseSensitive", "xleft", {}, z("xleft:ok"), "analysis:xleft"},
         CommandCase{"GetIp", "Get Ip", {}, "Ip add,127.0.0.1", ""},
         CommandCase{"NoPrintFilePath", "SetPrintFile", {}, z("SetPrintFile:err"), ""},
+        CommandCase{"PrintFileDriveForm", "SetPrintFile C:/jobs/a.prn", {}, z("SetPrintFile C:/jobs/a.prn:err"), ""},
         CommandCase{"PrintFileOutside", "SetPrintFile /etc/hostname", {}, z("SetPrintFile /etc/hostname:err"), ""},
         CommandCase{"ShortEndsAtZero", std::string("Stop\0garbage", 12), {}, z("Stop:ok"), "stop"}),
     [](const ::testing::TestParamInfo<CommandCase> &info) { return std::string(info.param.name); });
