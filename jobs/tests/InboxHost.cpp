@@ -94,6 +94,7 @@ bool onData(const char *row, unsigned index, unsigned bytes)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     {
         std::lock_guard<std::mutex> lock(g_host->events.mutex());
+        g_host->calls.push_back("row");
         g_host->indices.push_back(index);
         g_host->rowBytes.append(row, bytes);
     }

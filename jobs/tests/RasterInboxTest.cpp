@@ -433,9 +433,8 @@ TEST_F(RasterInboxTest, IdleJobIsPausedAndContinuedByData)
     ASSERT_TRUE(waitRows(2));
     closeFd(fd);
     std::lock_guard<std::mutex> lock(host.events.mutex());
-    const auto cont = std::find(host.calls.begin(), host.calls.end(), "continue");
-    ASSERT_NE(cont, host.calls.end());
-    EXPECT_EQ(host.pauses, 1); // an accepted pause is not asked again
+    // Continued before the next row; an accepted pause is not asked again.
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"start", "row", "pause", "continue", "row"}));
     EXPECT_EQ(host.stops, 0);
 }
 
