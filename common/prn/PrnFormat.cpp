@@ -119,6 +119,28 @@ ReadStatus parseHeader(const uint8_t *data, std::size_t size, TL_PRN_IMAGE_INFO 
     return ReadStatus::Ok;
 }
 
+bool mapHeaderFields(const uint8_t *data, std::size_t size, TL_PRN_IMAGE_INFO *info, HeaderKind *kindOut)
+{
+    if (!data || size < 4 || !info)
+        return false;
+    const HeaderKind kind = kindOfTag(le32(data));
+    if (kindOut)
+        *kindOut = kind;
+    if (size < headerSize(kind))
+        return false;
+    // Byte offsets of signature, xdpi, ydpi, bytes per line, height, width,
+    // planes, bits and passes in each variant.
+    static const uint8_t kOwn[9] = {0, 4, 8, 12, 16, 20, 24, 28, 32};
+    static const uint8_t kVendor[9] = {0, 24, 28, 36, 12, 8, 16, 20, 44};
+    static const uint8_t kLegacy[9] = {0, 4, 8, 12, 16, 20, 28, 32, 36};
+    const uint8_t *at = kind == HeaderKind::Qmrx ? kOwn : kind == HeaderKind::Legacy ? kLegacy : kVendor;
+    uint32_t *fields[9] = {&info->nSignature, &info->nXDPI, &info->nYDPI, &info->nBytesPerLine, &info->nHeight,
+                           &info->nWidth, &info->nColorChannelNum, &info->nDotBit, &info->nPassNum};
+    for (int k = 0; k < 9; ++k)
+        *fields[k] = le32(data + at[k]);
+    return true;
+}
+
 ReadStatus readHeader(const std::string &path, TL_PRN_IMAGE_INFO *info, HeaderKind *kind, std::size_t *headerBytes)
 {
     struct stat st {};

@@ -61,6 +61,12 @@ uint32_t deriveDotBit(uint32_t width, uint32_t bytesPerLine);
 ReadStatus parseHeader(const uint8_t *data, std::size_t size, TL_PRN_IMAGE_INFO *info,
                        HeaderKind *kind = nullptr);
 
+// Maps the nine fields of any variant into the image record exactly as they
+// stand (passes included, no judgement, no derived bit depth); false when
+// fewer bytes than the variant's header are given.
+bool mapHeaderFields(const uint8_t *data, std::size_t size, TL_PRN_IMAGE_INFO *info,
+                     HeaderKind *kind = nullptr);
+
 // Reads the header of a file. headerBytes, when given, receives the header's
 // size, which is where the raster starts.
 ReadStatus readHeader(const std::string &path, TL_PRN_IMAGE_INFO *info,

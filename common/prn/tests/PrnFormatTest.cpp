@@ -145,3 +145,27 @@ TEST(PrnFormat, WritesOwnHeaderThatReadsBack)
     EXPECT_EQ(prn::pixelAt(line, 8, 1), 1u);
     EXPECT_EQ(prn::pixelAt(line, 3, 4), 0u);
 }
+
+TEST(PrnFormat, MapsEveryVariantsFieldsAsTheyStand)
+{
+    const std::string variants[] = {
+        header(prn::kTagQmrx, 64, {{4, 720}, {8, 600}, {12, 25}, {16, 0}, {20, 100}, {24, 4}, {28, 24}, {32, 7}}),
+        header(prn::kTagAtcm, 84, {{8, 100}, {12, 0}, {16, 4}, {20, 24}, {24, 720}, {28, 600}, {36, 25}, {44, 7}}),
+        legacy(100, 25, 24, 0),
+    };
+    for (const std::string &bytes : variants) {
+        TL_PRN_IMAGE_INFO info{};
+        const auto *data = reinterpret_cast<const uint8_t *>(bytes.data());
+        ASSERT_TRUE(prn::mapHeaderFields(data, bytes.size(), &info));
+        // Height 0 and 24 bits are kept, not judged; the passes come along.
+        EXPECT_EQ(info.nXDPI, 720u);
+        EXPECT_EQ(info.nYDPI, 600u);
+        EXPECT_EQ(info.nBytesPerLine, 25u);
+        EXPECT_EQ(info.nHeight, 0u);
+        EXPECT_EQ(info.nWidth, 100u);
+        EXPECT_EQ(info.nColorChannelNum, 4u);
+        EXPECT_EQ(info.nDotBit, 24u);
+        EXPECT_EQ(info.nPassNum, bytes.size() == 48 ? 3u : 7u);
+        EXPECT_FALSE(prn::mapHeaderFields(data, bytes.size() - 1, &info));
+    }
+}

@@ -1,0 +1,212 @@
+#include "PrnTestFiles.h"
+#include "PrnThumbnail.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <vector>
+
+using namespace rastertest;
+using raster::ThumbnailOptions;
+using raster::ThumbnailResult;
+using trelvo::test::TempDir;
+
+namespace {
+
+uint32_t bgr(uint32_t b, uint32_t g, uint32_t r)
+{
+    return b | (g << 8) | (r << 16);
+}
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kUntouched = 0xFFFFFFFF; // rows never sampled keep the buffer's fill
+
+bool exists(const std::string &path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+std::function<uint8_t(uint32_t)> inkIn(std::vector<std::pair<uint32_t, uint8_t>> planes)
+{
+    return [planes](uint32_t p) -> uint8_t {
+        for (auto &e : planes)
+            if (e.first == p)
+                return e.second;
+        return 0;
+    };
+}
+
+} // namespace
+
+TEST(PrnThumbnail, PreviewSizeFollowsResolutionAndQuality)
+{
+    TempDir dir;
+    struct Case {
+        const char *name;
+        PrnSpec spec;
+        bool quality;
+        int width, height;
+    } cases[] = {
+        {"7200x3000", {Variant::Qmrx, 7200, 3000, 4, 1}, false, 225, 93},
+        {"7200x3000 quality", {Variant::Qmrx, 7200, 3000, 4, 1}, true, 450, 186},
+        {"y twice x", {Variant::Qmrx, 64, 64, 4, 1, 720, 1440}, false, 64, 32},
+        {"x twice y", {Variant::Legacy, 64, 64, 4, 2, 1440, 720}, false, 32, 64},
+        {"one pixel wide", {Variant::Byhx, 1, 600, 4, 8}, false, 0, 300},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string prn = dir.file("a.prn");
+        ASSERT_TRUE(writePrn(prn, c.spec));
+        ThumbnailOptions options;
+        options.quality = c.quality;
+        ASSERT_EQ(raster::makeThumbnail(prn, prn + ".bmp", options), ThumbnailResult::Written);
+        const Bmp bmp = readBmp32(prn + ".bmp");
+        ASSERT_TRUE(bmp.ok);
+        EXPECT_EQ(bmp.bits, 32);
+        EXPECT_EQ(bmp.width, c.width);
+        EXPECT_EQ(bmp.height, c.height);
+    }
+}
+
+TEST(PrnThumbnail, ColoursFromPlaneCoverage)
+{
+    TempDir dir;
+    struct Case {
+        const char *name;
+        PrnSpec spec;
+        bool lightInks;
+        uint32_t pixel;
+    } cases[] = {
+        {"black plane", {Variant::Qmrx, 64, 32, 4, 1, 720, 720, 0, 0, inkIn({{0, 0xFF}})}, false, bgr(0, 0, 0)},
+        {"cyan plane", {Variant::Qmrx, 64, 32, 4, 1, 720, 720, 0, 0, inkIn({{1, 0xFF}})}, false, bgr(255, 255, 0)},
+        {"magenta plane", {Variant::Byhx, 64, 32, 4, 1, 720, 720, 0, 0, inkIn({{2, 0xFF}})}, false, bgr(255, 0, 255)},
+        {"atcm plane 0 is yellow", {Variant::Atcm, 64, 32, 4, 1, 720, 720, 0, 0, inkIn({{0, 0xFF}})}, false,
+         bgr(0, 255, 255)},
+        {"legacy cyan", {Variant::Legacy, 64, 32, 4, 1, 720, 720, 0, 0x5555, inkIn({{1, 0xFF}})}, false,
+         bgr(255, 255, 0)},
+        {"2-bit black", {Variant::Qmrx, 64, 32, 4, 2, 720, 720, 0, 0, inkIn({{0, 0xFF}})}, false, 0},
+        {"4-bit black", {Variant::Qmrx, 64, 32, 4, 4, 720, 720, 0, 0, inkIn({{0, 0xFF}})}, false, 0},
+        {"4-bit top bits only", {Variant::Qmrx, 64, 32, 4, 4, 720, 720, 0, 0, inkIn({{0, 0x88}})}, false, kWhite},
+        {"8-bit is white", {Variant::Qmrx, 64, 32, 4, 8, 720, 720, 0, 0, inkIn({{0, 0xFF}})}, false, kWhite},
+        {"half cyan", {Variant::Qmrx, 64, 32, 4, 1, 720, 720, 0, 0, inkIn({{1, 0x3F}})}, false, bgr(255, 255, 64)},
+        {"light cyan adds", {Variant::Qmrx, 64, 32, 6, 1, 720, 720, 0, 0, inkIn({{1, 0x3F}, {4, 0x3F}})}, true,
+         bgr(255, 255, 0)},
+        {"light inks need six planes", {Variant::Qmrx, 64, 32, 7, 1, 720, 720, 0, 0, inkIn({{1, 0x3F}, {4, 0x3F}})},
+         true, bgr(255, 255, 64)},
+        {"many planes", {Variant::Qmrx, 64, 32, 12, 1, 720, 720, 0, 0, inkIn({{11, 0xFF}, {3, 0xFF}})}, false,
+         bgr(0, 255, 255)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string prn = dir.file("c.prn");
+        ASSERT_TRUE(writePrn(prn, c.spec));
+        ThumbnailOptions options;
+        options.lightInks = c.lightInks;
+        ASSERT_EQ(raster::makeThumbnail(prn, prn + ".bmp", options), ThumbnailResult::Written);
+        const Bmp bmp = readBmp32(prn + ".bmp");
+        ASSERT_TRUE(bmp.ok);
+        ASSERT_EQ(bmp.width, 64);
+        // The first stored row is the top of the file, its last pixel the
+        // file's first column.
+        EXPECT_EQ(bmp.pixel(0, 63), c.pixel);
+        // The last blocks of the file are incomplete: those rows stay white.
+        EXPECT_EQ(bmp.pixel(bmp.height - 1, 63), kUntouched);
+    }
+}
+
+TEST(PrnThumbnail, ReportsRisingProgressThenOneHundredOnce)
+{
+    TempDir dir;
+    const std::string prn = dir.file("p.prn");
+    ASSERT_TRUE(writePrn(prn, PrnSpec{}));
+    std::vector<float> seen;
+    ThumbnailOptions options;
+    options.progress = [&](float p) { seen.push_back(p); };
+    float progress = -1;
+    ASSERT_EQ(raster::makeThumbnail(prn, prn + ".bmp", options, &progress), ThumbnailResult::Written);
+    ASSERT_GE(seen.size(), 3u);
+    for (std::size_t i = 0; i + 1 < seen.size(); ++i) {
+        EXPECT_LT(seen[i], 100.f);
+        if (i > 0) {
+            EXPECT_GT(seen[i], seen[i - 1]);
+        }
+    }
+    EXPECT_EQ(seen.back(), 100.f);
+    EXPECT_EQ(progress, 100.f);
+}
+
+TEST(PrnThumbnail, StopFlagEndsWithoutBitmapOrCallback)
+{
+    TempDir dir;
+    const std::string prn = dir.file("s.prn");
+    ASSERT_TRUE(writePrn(prn, PrnSpec{}));
+    std::atomic<int> stop{1};
+    int calls = 0;
+    ThumbnailOptions options;
+    options.stop = &stop;
+    options.progress = [&](float) { ++calls; };
+    EXPECT_EQ(raster::makeThumbnail(prn, prn + ".bmp", options), ThumbnailResult::Stopped);
+    EXPECT_FALSE(exists(prn + ".bmp"));
+    EXPECT_EQ(calls, 0);
+}
+
+TEST(PrnThumbnail, BadFilesEndQuietly)
+{
+    TempDir dir;
+    auto spec = [](auto change) {
+        PrnSpec s;
+        change(s);
+        return s;
+    };
+    struct Case {
+        const char *name;
+        std::string bytes; // written as is when not empty
+        PrnSpec spec;
+    } cases[] = {
+        {"two bytes", "qm", {}},
+        {"short own header", std::string("qmrx") + std::string(50, '\1'), {}},
+        {"short vendor header", std::string("BYHX") + std::string(70, '\1'), {}},
+        {"zero width", "", spec([](PrnSpec &s) { s.width = 0; s.bytesPerLine = 8; })},
+        {"zero x resolution", "", spec([](PrnSpec &s) { s.xdpi = 0; })},
+        {"zero y resolution", "", spec([](PrnSpec &s) { s.ydpi = 0; })},
+        {"line too short for one bit", "", spec([](PrnSpec &s) { s.bytesPerLine = 7; })},
+        {"huge sampling block", "",
+         spec([](PrnSpec &s) { s.xdpi = 1; s.ydpi = 4000000000u; s.planes = 4000; s.rasterBytes = 0; })},
+        {"one pixel wide, endless", "",
+         spec([](PrnSpec &s) { s.width = 8; s.height = 4000000000u; s.planes = 1; s.rasterBytes = 0; })},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string prn = dir.file("bad.prn");
+        if (!c.bytes.empty()) {
+            ASSERT_TRUE(trelvo::test::writeFile(prn, c.bytes));
+        } else {
+            ASSERT_TRUE(writePrn(prn, c.spec));
+        }
+        EXPECT_EQ(raster::makeThumbnail(prn, prn + ".bmp", ThumbnailOptions{}), ThumbnailResult::Ended);
+        EXPECT_FALSE(exists(prn + ".bmp"));
+    }
+    EXPECT_EQ(raster::makeThumbnail(dir.file("missing.prn"), dir.file("m.bmp"), {}), ThumbnailResult::Ended);
+}
+
+TEST(PrnThumbnail, TruncatedRasterGivesWhiteRowsAndUnwritableBmpIsReported)
+{
+    TempDir dir;
+    const std::string prn = dir.file("t.prn");
+    PrnSpec s;
+    s.fill = inkIn({{0, 0xFF}});
+    s.rasterBytes = 10 * 32; // ten of the 32 rows
+    ASSERT_TRUE(writePrn(prn, s));
+    ASSERT_EQ(raster::makeThumbnail(prn, prn + ".bmp", {}), ThumbnailResult::Written);
+    const Bmp bmp = readBmp32(prn + ".bmp");
+    ASSERT_TRUE(bmp.ok);
+    EXPECT_EQ(bmp.pixel(0, 0), kUntouched);
+
+    int calls = 0;
+    ThumbnailOptions options;
+    options.progress = [&](float p) { calls += p >= 100 ? 1000 : 1; };
+    EXPECT_EQ(raster::makeThumbnail(prn, dir.file("no/such/folder.bmp"), options), ThumbnailResult::NotWritten);
+    EXPECT_LT(calls, 1000);
+}

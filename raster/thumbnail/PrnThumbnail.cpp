@@ -1,0 +1,269 @@
+#include "PrnThumbnail.h"
+
+#include "PrnFormat.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <new>
+#include <unistd.h>
+#include <vector>
+
+namespace raster {
+
+namespace {
+
+constexpr int kBmpHeaderSize = 54;
+constexpr int kMaxPlanesSampled = 8;
+
+// Ink of one byte at 1, 2 and 4 bits (the top bit of a 4-bit value is not ink).
+struct InkTables
+{
+    std::array<uint8_t, 256> bits1{}, bits2{}, bits4{};
+    InkTables()
+    {
+        for (int v = 0; v < 256; ++v) {
+            int s1 = 0, s2 = 0;
+            for (int i = 0; i < 8; ++i)
+                s1 += (v >> i) & 1;
+            for (int i = 0; i < 8; i += 2)
+                s2 += (v >> i) & 3;
+            bits1[v] = uint8_t(s1);
+            bits2[v] = uint8_t(s2);
+            bits4[v] = uint8_t((v & 7) + ((v >> 4) & 7));
+        }
+    }
+};
+
+const InkTables &inkTables()
+{
+    static const InkTables tables;
+    return tables;
+}
+
+class Fd
+{
+public:
+    explicit Fd(int fd) : m_fd(fd) {}
+    ~Fd()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+bool readAt(int fd, uint8_t *buf, std::size_t size, uint64_t offset)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::pread(fd, buf + done, size - done, off_t(offset + done));
+        if (got <= 0)
+            return false;
+        done += std::size_t(got);
+    }
+    return true;
+}
+
+void putLe32(uint8_t *p, uint32_t v)
+{
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+    p[2] = uint8_t(v >> 16);
+    p[3] = uint8_t(v >> 24);
+}
+
+void putLe16(uint8_t *p, uint16_t v)
+{
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+}
+
+void writeBmpHeaders(uint8_t *p, uint32_t o, uint32_t v, uint32_t xdpi, uint32_t ydpi)
+{
+    const uint32_t fileSize = kBmpHeaderSize + 4 * o * v;
+    p[0] = 'B';
+    p[1] = 'M';
+    putLe32(p + 2, fileSize);
+    putLe32(p + 6, 0);
+    putLe32(p + 10, kBmpHeaderSize);
+    putLe32(p + 14, 40);
+    putLe32(p + 18, o);
+    putLe32(p + 22, v);
+    putLe16(p + 26, 1);
+    putLe16(p + 28, 32);
+    putLe32(p + 30, 0);
+    putLe32(p + 34, 0);
+    putLe32(p + 38, uint32_t(int32_t(xdpi * 100 / 2.54)));
+    putLe32(p + 42, uint32_t(int32_t(ydpi * 100 / 2.54)));
+    putLe32(p + 46, 0);
+    putLe32(p + 50, 0);
+}
+
+} // namespace
+
+ThumbnailResult makeThumbnail(const std::string &prnPath, const std::string &bmpPath,
+                              const ThumbnailOptions &options, float *progressOut)
+{
+    float localProgress = 0;
+    float &progress = progressOut ? *progressOut : localProgress;
+    progress = 0;
+
+    Fd fd(::open(prnPath.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0)
+        return ThumbnailResult::Ended;
+
+    uint8_t head[prn::kMaxHeaderSize];
+    if (!readAt(fd.get(), head, 4, 0))
+        return ThumbnailResult::Ended;
+    const prn::HeaderKind kind = prn::kindOfTag(uint32_t(head[0]) | uint32_t(head[1]) << 8
+                                                | uint32_t(head[2]) << 16 | uint32_t(head[3]) << 24);
+    const std::size_t headerLen = prn::headerSize(kind);
+    TL_PRN_IMAGE_INFO h{};
+    if (!readAt(fd.get(), head, headerLen, 0) || !prn::mapHeaderFields(head, headerLen, &h))
+        return ThumbnailResult::Ended;
+
+    // Geometry.
+    const uint32_t W = h.nWidth, X = h.nXDPI, Y = h.nYDPI, L = h.nBytesPerLine, N = h.nHeight,
+                   P = h.nColorChannelNum;
+    if (W == 0 || X == 0 || Y == 0)
+        return ThumbnailResult::Ended;
+    const uint64_t b = uint64_t(L) * 8 / W;
+    if (b == 0)
+        return ThumbnailResult::Ended;
+    const double g = std::max(1.0, double(X) / Y);
+    const double t = std::max(1.0, double(Y) / X);
+    const double m = double(L) * 8 / g / double(b);
+    const double u = double(N) / t;
+    long long o = (long long)m, v = (long long)u;
+    double w = 1;
+    while (o > 300 || v > 300) {
+        w *= 2;
+        o = (long long)(m / w);
+        v = (long long)(u / w);
+        if (options.leaveEarly && (o < 2 || v < 2))
+            break;
+    }
+    if (options.quality && w > 1) {
+        w /= 2;
+        o *= 2;
+        v *= 2;
+    }
+    if (o > kThumbnailMaxSide || v > kThumbnailMaxSide)
+        return ThumbnailResult::Ended;
+
+    const uint64_t R = uint64_t(L) * P;
+    const double blockRowsD = std::floor(16 * t);
+    if (blockRowsD * double(R) > double(kThumbnailMaxBlockBytes))
+        return ThumbnailResult::Ended;
+    const uint64_t blockRows = uint64_t(blockRowsD);
+    const std::size_t blockBytes = std::size_t(blockRows * R);
+
+    const std::size_t bmpSize = kBmpHeaderSize + 4 * std::size_t(o) * std::size_t(v);
+    std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[blockBytes ? blockBytes : 1]());
+    std::unique_ptr<uint8_t[]> bmp(new (std::nothrow) uint8_t[bmpSize]);
+    if (!block || !bmp)
+        return ThumbnailResult::Ended;
+    std::memset(bmp.get(), 255, bmpSize);
+    writeBmpHeaders(bmp.get(), uint32_t(o), uint32_t(v), X, Y);
+
+    // Plane roles: black, cyan, magenta, yellow.
+    int roleK = 0, roleC = 1, roleM = 2, roleY = 3;
+    if (options.vendorRoles && kind == prn::HeaderKind::Atcm) {
+        roleK = 3;
+        roleC = 2;
+        roleM = 1;
+        roleY = 0;
+    }
+    const InkTables &ink = inkTables();
+    const uint8_t *table = b == 1 ? ink.bits1.data() : b == 2 ? ink.bits2.data() : b == 4 ? ink.bits4.data() : nullptr;
+    const int D = b == 1 ? 256 : b == 2 ? 768 : 1792;
+    const int K = int(t);
+    const double frac = t - K;
+    const uint32_t sampled = std::min<uint32_t>(P, kMaxPlanesSampled);
+    const std::size_t sampleLen = std::size_t(2 * std::min<uint64_t>(b, 8));
+
+    double F = 0;
+    std::size_t filled = kBmpHeaderSize;
+    for (long long r = 0; r < v; ++r) {
+        const double rowIndexD = std::floor(double(r) * t * w);
+        const double offsetD = double(headerLen) + rowIndexD * double(R);
+        if (offsetD > 9.0e18)
+            break;
+        const uint64_t offset = headerLen + uint64_t(rowIndexD) * R;
+        if (!readAt(fd.get(), block.get(), blockBytes, offset))
+            break;
+
+        uint8_t *out = bmp.get() + filled;
+        for (long long n = o - 1; n >= 0; --n) {
+            if (options.stop && options.stop->load() == 1)
+                return ThumbnailResult::Stopped;
+            int cov[kMaxPlanesSampled] = {};
+            const double Jd = std::floor(double(n) * g * w * double(b) * 0.125);
+            const bool inLine = table && Jd < double(L);
+            const uint64_t J = inLine ? uint64_t(Jd) : 0;
+            for (uint32_t p = 0; p < sampled; ++p) {
+                int S = 0;
+                for (int k = 0; k < 16; ++k) {
+                    uint64_t row = uint64_t(k + K - 1);
+                    F += frac;
+                    if (F > 1) {
+                        F -= 1;
+                        ++row;
+                    }
+                    // Samples beyond the plane line or the block count as no ink.
+                    if (!inLine || row >= blockRows)
+                        continue;
+                    const uint8_t *s = block.get() + row * R + uint64_t(p) * L + J;
+                    const std::size_t len = std::size_t(std::min<uint64_t>(sampleLen, L - J));
+                    for (std::size_t i = 0; i < len; ++i)
+                        S += table[s[i]];
+                }
+                cov[p] = table ? S * 255 / D : 0;
+            }
+            if (P > kMaxPlanesSampled && frac > 0) {
+                F += frac * 16 * double(P - kMaxPlanesSampled);
+                if (F > 1)
+                    F -= std::ceil(F - 1);
+            }
+            int covC = cov[roleC], covM = cov[roleM];
+            if (options.lightInks && P == 6) {
+                covC = std::min(255, covC + int(cov[4] * 0.6));
+                covM = std::min(255, covM + int(cov[5] * 0.6));
+            }
+            const float kf = float(255 - cov[roleK]) / 255.0f;
+            *out++ = uint8_t(int(float(255 - cov[roleY]) * kf));
+            *out++ = uint8_t(int(float(255 - covM) * kf));
+            *out++ = uint8_t(int(float(255 - covC) * kf));
+            *out++ = 0;
+        }
+        filled += 4 * std::size_t(o);
+        progress = float(double(filled) * 100 / double(bmpSize));
+        if (options.progress) {
+            if (progress >= 100)
+                progress = 99;
+            options.progress(progress);
+        }
+    }
+
+    std::FILE *f = std::fopen(bmpPath.c_str(), "wb");
+    if (!f)
+        return ThumbnailResult::NotWritten;
+    const bool whole = std::fwrite(bmp.get(), 1, bmpSize, f) == bmpSize;
+    if (std::fclose(f) != 0 || !whole)
+        return ThumbnailResult::NotWritten;
+    progress = 100;
+    if (options.progress)
+        options.progress(100);
+    return ThumbnailResult::Written;
+}
+
+} // namespace raster
