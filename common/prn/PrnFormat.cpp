@@ -229,17 +229,22 @@ QMRX_PRN_IMAGE_INFO makeQmrxHeader(uint32_t xdpi, uint32_t ydpi, uint32_t width,
     return h;
 }
 
-bool writeQmrxHeader(std::FILE *file, const QMRX_PRN_IMAGE_INFO &header)
+void serializeQmrxHeader(const QMRX_PRN_IMAGE_INFO &header, uint8_t out[kQmrxHeaderSize])
 {
-    if (!file)
-        return false;
-    uint8_t buf[kQmrxHeaderSize] = {};
     const TL_PRN_IMAGE_INFO &i = header.info;
     const uint32_t fields[9] = {i.nSignature, i.nXDPI, i.nYDPI, i.nBytesPerLine, i.nHeight,
                                 i.nWidth, i.nColorChannelNum, i.nDotBit, i.nPassNum};
     for (int k = 0; k < 9; ++k)
-        putLe32(buf + 4 * k, fields[k]);
-    std::memcpy(buf + 36, header.reserved, sizeof header.reserved);
+        putLe32(out + 4 * k, fields[k]);
+    std::memcpy(out + 36, header.reserved, sizeof header.reserved);
+}
+
+bool writeQmrxHeader(std::FILE *file, const QMRX_PRN_IMAGE_INFO &header)
+{
+    if (!file)
+        return false;
+    uint8_t buf[kQmrxHeaderSize];
+    serializeQmrxHeader(header, buf);
     return std::fwrite(buf, 1, sizeof buf, file) == sizeof buf;
 }
 

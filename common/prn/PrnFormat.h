@@ -91,6 +91,9 @@ uint32_t minBytesPerLine(uint32_t width, uint32_t dotBit);
 QMRX_PRN_IMAGE_INFO makeQmrxHeader(uint32_t xdpi, uint32_t ydpi, uint32_t width, uint32_t height,
                                    uint32_t planes, uint32_t dotBit);
 
+// The own header as its 64 little-endian bytes.
+void serializeQmrxHeader(const QMRX_PRN_IMAGE_INFO &header, uint8_t out[kQmrxHeaderSize]);
+
 // Writes the own header; false on a short write.
 bool writeQmrxHeader(std::FILE *file, const QMRX_PRN_IMAGE_INFO &header);
 

@@ -1,0 +1,24 @@
+#pragma once
+#include "SheetBook.h"
+
+#include <memory>
+
+// ".xls" workbooks through FreeXL.
+class XlsSheetBook final : public SheetBook
+{
+public:
+    static std::unique_ptr<XlsSheetBook> open(const std::string &path);
+    ~XlsSheetBook() override;
+
+    int sheetCount() const override;
+    bool selectSheet(int index) override;
+    void sheetSize(int32_t *rows, int32_t *columns) const override;
+    std::optional<std::string> cellText(int32_t row, int32_t column) const override;
+
+private:
+    explicit XlsSheetBook(const void *handle) : m_handle(handle) {}
+    const void *m_handle;
+    bool m_selected = false;
+    uint32_t m_rows = 0;
+    uint16_t m_columns = 0;
+};

@@ -1,0 +1,41 @@
+#pragma once
+#include "SheetBook.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class QuaZip;
+
+// ".xlsx" workbooks: the zip package through QuaZip, its parts through Qt's
+// XML stream reader.
+class XlsxSheetBook final : public SheetBook
+{
+public:
+    static std::unique_ptr<XlsxSheetBook> open(const std::string &path);
+    ~XlsxSheetBook() override;
+
+    int sheetCount() const override;
+    bool selectSheet(int index) override;
+    void sheetSize(int32_t *rows, int32_t *columns) const override;
+    std::optional<std::string> cellText(int32_t row, int32_t column) const override;
+
+    // Bounds on what one workbook may make us hold.
+    static constexpr qint64 kMaxPartBytes = qint64(256) << 20;
+    static constexpr std::size_t kMaxCells = 4u << 20;
+
+private:
+    XlsxSheetBook();
+    bool readPart(const QString &name, QByteArray *data) const;
+    bool loadWorkbook();
+    bool loadSharedStrings();
+
+    std::unique_ptr<QuaZip> m_zip;
+    QStringList m_sheetParts;             // package paths of the sheets, in workbook order
+    std::vector<std::string> m_shared;    // shared strings
+    std::map<std::pair<int32_t, int32_t>, std::string> m_cells; // selected sheet
+    int32_t m_rows = 0, m_columns = 0;
+};

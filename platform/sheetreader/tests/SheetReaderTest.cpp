@@ -1,0 +1,106 @@
+#include "Gbk.h"
+#include "SheetReader.h"
+#include "TestSupport.h"
+#include "Workbooks.h"
+
+#include <gtest/gtest.h>
+
+using trelvo::test::TempDir;
+using workbooks::Cell;
+using workbooks::Sheet;
+
+namespace {
+
+struct Format {
+    const char *name;
+    bool (*write)(const std::string &, const std::vector<Sheet> &);
+    const char *suffix;
+};
+
+const Format kFormats[] = {{"xls", &workbooks::writeXls, ".xls"}, {"xlsx", &workbooks::writeXlsx, ".xlsx"}};
+
+std::string cell(ExcelHandle h, int row, int col, bool *ok)
+{
+    char buf[512] = {};
+    *ok = GetExcelString(h, row, col, buf, sizeof buf);
+    return buf;
+}
+
+} // namespace
+
+TEST(SheetReader, ReadsSheetsSizesAndCellsOfBothFormats)
+{
+    TempDir dir;
+    const std::vector<Sheet> sheets = {
+        {{std::string("A-001"), 42.0}, {Cell{}, std::string("编号")}, {1.5, std::string("z")}},
+        {{std::string("second")}},
+    };
+    for (const Format &f : kFormats) {
+        SCOPED_TRACE(f.name);
+        const std::string path = dir.file(std::string("book") + f.suffix);
+        ASSERT_TRUE(f.write(path, sheets));
+        ExcelHandle h = OpenExcelFile(path.c_str());
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(GetExcelSheetCount(h), 2);
+        ASSERT_TRUE(SetExcelSheet(h, 0));
+        int32_t rows = 0, cols = 0;
+        GetExcelSheetSize(h, &rows, &cols);
+        EXPECT_EQ(rows, 3);
+        EXPECT_EQ(cols, 2);
+        struct Expect { int row, col; bool ok; std::string text; } cells[] = {
+            {1, 1, true, "A-001"},
+            {1, 2, true, "42"},
+            {2, 1, false, ""},
+            {2, 2, true, trelvo::text::utf8ToGbk("编号")},
+            {3, 1, true, "1.5"},
+            {3, 2, true, "z"},
+            {3, 3, false, ""},
+            {4, 1, false, ""},
+            {0, 1, false, ""},
+        };
+        for (const Expect &e : cells) {
+            SCOPED_TRACE(std::to_string(e.row) + "," + std::to_string(e.col));
+            bool ok = false;
+            EXPECT_EQ(cell(h, e.row, e.col, &ok), e.text);
+            EXPECT_EQ(ok, e.ok);
+        }
+        ASSERT_TRUE(SetExcelSheet(h, 1));
+        bool ok = false;
+        EXPECT_EQ(cell(h, 1, 1, &ok), "second");
+        EXPECT_FALSE(SetExcelSheet(h, 2));
+        EXPECT_FALSE(SetExcelSheet(h, -1));
+        // A small buffer gets a cut, terminated text.
+        char small[4];
+        ASSERT_TRUE(SetExcelSheet(h, 0));
+        EXPECT_TRUE(GetExcelString(h, 1, 1, small, sizeof small));
+        EXPECT_STREQ(small, "A-0");
+        CloseExcellFile(h);
+    }
+}
+
+TEST(SheetReader, UnreadableWorkbooksGiveNoHandle)
+{
+    TempDir dir;
+    const std::string good = dir.file("good.xlsx");
+    ASSERT_TRUE(workbooks::writeXlsx(good, {{{std::string("x")}}}));
+    const std::string goodXls = dir.file("good.xls");
+    ASSERT_TRUE(workbooks::writeXls(goodXls, {{{std::string("x")}}}));
+    struct Case { const char *name; std::string bytes; } cases[] = {
+        {"empty", ""},
+        {"text", "serial,numbers\n1,2\n"},
+        {"cut zip", trelvo::test::readFile(good).substr(0, 60)},
+        {"cut compound file", trelvo::test::readFile(goodXls).substr(0, 1100)},
+        {"zip without workbook", "PK\x05\x06" + std::string(18, '\0')},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file("bad.xlsx");
+        ASSERT_TRUE(trelvo::test::writeFile(path, c.bytes));
+        ExcelHandle h = OpenExcelFile(path.c_str());
+        EXPECT_EQ(h, nullptr);
+        CloseExcellFile(h);
+    }
+    EXPECT_EQ(OpenExcelFile(dir.file("missing.xls").c_str()), nullptr);
+    EXPECT_EQ(OpenExcelFile(nullptr), nullptr);
+    EXPECT_EQ(GetExcelSheetCount(nullptr), 0);
+}
