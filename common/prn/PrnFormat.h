@@ -18,6 +18,20 @@ constexpr uint32_t makeTag(char a, char b, char c, char d)
            | (uint32_t(uint8_t(d)) << 24);
 }
 
+// Little-endian 32-bit values of headers.
+inline uint32_t le32(const uint8_t *p)
+{
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+
+inline void putLe32(uint8_t *p, uint32_t v)
+{
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+    p[2] = uint8_t(v >> 16);
+    p[3] = uint8_t(v >> 24);
+}
+
 constexpr uint32_t kTagQmrx = makeTag('q', 'm', 'r', 'x');
 constexpr uint32_t kTagByhx = makeTag('B', 'Y', 'H', 'X');
 constexpr uint32_t kTagAtcm = makeTag('A', 'T', 'C', 'M');

@@ -13,11 +13,6 @@ namespace {
 
 std::atomic<int> g_quality{0};
 
-uint32_t le32(const uint8_t *p)
-{
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-
 } // namespace
 
 PrnGlance::PrnGlance(const std::string &libraryDir)
@@ -117,7 +112,7 @@ bool PrnGlance::IsPrnFile(const char *path)
     uint8_t head[prn::kMaxHeaderSize];
     bool result = false;
     if (std::fread(head, 1, 4, f) == 4) {
-        const prn::HeaderKind kind = prn::kindOfTag(le32(head));
+        const prn::HeaderKind kind = prn::kindOfTag(prn::le32(head));
         const std::size_t size = prn::headerSize(kind);
         if (kind == prn::HeaderKind::Qmrx) {
             result = true;

@@ -73,13 +73,6 @@ bool readAt(int fd, uint8_t *buf, std::size_t size, uint64_t offset)
     return true;
 }
 
-void putLe32(uint8_t *p, uint32_t v)
-{
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-    p[2] = uint8_t(v >> 16);
-    p[3] = uint8_t(v >> 24);
-}
 
 void putLe16(uint8_t *p, uint16_t v)
 {
@@ -92,20 +85,20 @@ void writeBmpHeaders(uint8_t *p, uint32_t o, uint32_t v, uint32_t xdpi, uint32_t
     const uint32_t fileSize = kBmpHeaderSize + 4 * o * v;
     p[0] = 'B';
     p[1] = 'M';
-    putLe32(p + 2, fileSize);
-    putLe32(p + 6, 0);
-    putLe32(p + 10, kBmpHeaderSize);
-    putLe32(p + 14, 40);
-    putLe32(p + 18, o);
-    putLe32(p + 22, v);
+    prn::putLe32(p + 2, fileSize);
+    prn::putLe32(p + 6, 0);
+    prn::putLe32(p + 10, kBmpHeaderSize);
+    prn::putLe32(p + 14, 40);
+    prn::putLe32(p + 18, o);
+    prn::putLe32(p + 22, v);
     putLe16(p + 26, 1);
     putLe16(p + 28, 32);
-    putLe32(p + 30, 0);
-    putLe32(p + 34, 0);
-    putLe32(p + 38, uint32_t(int32_t(xdpi * 100 / 2.54)));
-    putLe32(p + 42, uint32_t(int32_t(ydpi * 100 / 2.54)));
-    putLe32(p + 46, 0);
-    putLe32(p + 50, 0);
+    prn::putLe32(p + 30, 0);
+    prn::putLe32(p + 34, 0);
+    prn::putLe32(p + 38, uint32_t(int32_t(xdpi * 100 / 2.54)));
+    prn::putLe32(p + 42, uint32_t(int32_t(ydpi * 100 / 2.54)));
+    prn::putLe32(p + 46, 0);
+    prn::putLe32(p + 50, 0);
 }
 
 } // namespace
@@ -124,8 +117,7 @@ ThumbnailResult makeThumbnail(const std::string &prnPath, const std::string &bmp
     uint8_t head[prn::kMaxHeaderSize];
     if (!readAt(fd.get(), head, 4, 0))
         return ThumbnailResult::Ended;
-    const prn::HeaderKind kind = prn::kindOfTag(uint32_t(head[0]) | uint32_t(head[1]) << 8
-                                                | uint32_t(head[2]) << 16 | uint32_t(head[3]) << 24);
+    const prn::HeaderKind kind = prn::kindOfTag(prn::le32(head));
     const std::size_t headerLen = prn::headerSize(kind);
     TL_PRN_IMAGE_INFO h{};
     if (!readAt(fd.get(), head, headerLen, 0) || !prn::mapHeaderFields(head, headerLen, &h))
