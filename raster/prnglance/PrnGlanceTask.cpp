@@ -45,6 +45,7 @@ void PrnGlanceTask::Run(void *)
     raster::ThumbnailOptions options;
     options.quality = PrnGlance::quality();
     options.stop = &m_bStop;
+    options.header = &m_pWork->stHeader;
     if (m_pCallback) {
         options.progress = [this](float percent) { m_pCallback(percent, m_pUser, m_pTaskData); };
     }

@@ -343,3 +343,45 @@ TEST(CodeMarkerPrn, OneCallPreviewUsesOwnRolesAndLightInks)
     ASSERT_TRUE(trelvo::test::writeFile(dir.file("garbage.prn"), std::string(100, '\xFF')));
     EXPECT_FALSE(CodeMarkerPrnToBmp(dir.file("garbage.prn").c_str()));
 }
+
+TEST(CodeMarkerPrn, FilesCutAtAnyLengthOrFlippedGiveResultsNotCrashes)
+{
+    TempDir dir;
+    PrnSpec spec;
+    spec.fill = [](uint32_t p) { return uint8_t(0x0F << p); };
+    std::vector<std::string> sources;
+    for (Variant v : {Variant::Qmrx, Variant::Byhx, Variant::Legacy}) {
+        spec.variant = v;
+        ASSERT_TRUE(writePrn(dir.file("src.prn"), spec));
+        sources.push_back(trelvo::test::readFile(dir.file("src.prn")));
+    }
+    CodeRecord code(30, 20, 1, 1);
+    ASSERT_TRUE(CodeMarkerToBmp(dir.file("src.bmp").c_str(), &code.info));
+    sources.push_back(trelvo::test::readFile(dir.file("src.bmp")));
+
+    const std::string path = dir.file("cut.prn");
+    for (const std::string &whole : sources) {
+        std::vector<std::string> variants;
+        for (std::size_t n = 0; n < std::min<std::size_t>(whole.size(), 200); ++n)
+            variants.push_back(whole.substr(0, n));
+        for (std::size_t at = 0; at < 64; ++at) { // every header byte set to 0xFF
+            std::string b = whole;
+            b[at] = '\xFF';
+            variants.push_back(b);
+        }
+        for (const std::string &bytes : variants) {
+            ASSERT_TRUE(trelvo::test::writeFile(path, bytes));
+            unsigned char *raster = nullptr;
+            prn::QMRX_PRN_IMAGE_INFO h{};
+            if (CodeMarkerReadPrnFile(&raster, &h, path.c_str())) {
+                EncodeInof holder{};
+                holder.pData = raster;
+                QRCodeFreePrnData(&holder);
+            }
+            CodeMarkerPrnToBmp(path.c_str());
+            EncodeInof back{};
+            if (CodeMarkerReadBmp(path.c_str(), &back))
+                CodeMarkerFree(&back);
+        }
+    }
+}

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <sys/stat.h>
 #include <vector>
 
@@ -61,7 +62,13 @@ TEST(PrnThumbnail, PreviewSizeFollowsResolutionAndQuality)
         ASSERT_TRUE(writePrn(prn, c.spec));
         ThumbnailOptions options;
         options.quality = c.quality;
+        prn::QMRX_PRN_IMAGE_INFO header;
+        std::memset(&header, 0x11, sizeof header);
+        options.header = &header;
         ASSERT_EQ(raster::makeThumbnail(prn, prn + ".bmp", options), ThumbnailResult::Written);
+        EXPECT_EQ(header.info.nWidth, c.spec.width);
+        EXPECT_EQ(header.info.nHeight, c.spec.height);
+        EXPECT_EQ(header.reserved[27], 0);
         const Bmp bmp = readBmp32(prn + ".bmp");
         ASSERT_TRUE(bmp.ok);
         EXPECT_EQ(bmp.bits, 32);

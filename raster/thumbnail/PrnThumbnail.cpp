@@ -122,6 +122,12 @@ ThumbnailResult makeThumbnail(const std::string &prnPath, const std::string &bmp
     TL_PRN_IMAGE_INFO h{};
     if (!readAt(fd.get(), head, headerLen, 0) || !prn::mapHeaderFields(head, headerLen, &h))
         return ThumbnailResult::Ended;
+    if (options.header) {
+        if (kind == prn::HeaderKind::Qmrx)
+            std::memcpy(options.header, head, sizeof *options.header);
+        else
+            *options.header = prn::QMRX_PRN_IMAGE_INFO{h, {}};
+    }
 
     // Geometry.
     const uint32_t W = h.nWidth, X = h.nXDPI, Y = h.nYDPI, L = h.nBytesPerLine, N = h.nHeight,

@@ -1,4 +1,6 @@
 #pragma once
+#include "PrnFormat.h"
+
 #include <atomic>
 #include <functional>
 #include <string>
@@ -15,6 +17,9 @@ struct ThumbnailOptions
     bool vendorRoles = true;   // "ATCM" files keep yellow, magenta, cyan, black in planes 0..3
     bool lightInks = false;    // six-plane files add planes 4 and 5 into cyan and magenta
     const std::atomic<int> *stop = nullptr; // polled before every preview pixel
+    // Receives the file's header in the own layout (reserved words 0 for the
+    // other variants) once it has been read.
+    prn::QMRX_PRN_IMAGE_INFO *header = nullptr;
     // Called after every preview row (below 100) and once with 100 after the
     // file is written.
     std::function<void(float percent)> progress;
