@@ -1,4 +1,5 @@
 #include "CodeMarkerTestSupport.h"
+#include "Gbk.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +130,20 @@ TEST(CodeMarkerRender, SymbolFillsTheImageWithoutMargins)
     const ZintImage z = zintImage(r.info);
     EXPECT_EQ(r.at(0, 0), z.at(0, 0));
     EXPECT_EQ(r.at(63, 63), z.at(int(63 * float(z.width) / 64), int(63 * float(z.height) / 64)));
+}
+
+TEST(CodeMarkerRender, LocalTextReachesTheEncoderAsUtf8)
+{
+    const std::string utf8 = "批次 编号 0042";
+    CodeRecord r(80, 80, 0, 0, 58, trelvo::text::utf8ToGbk(utf8).c_str());
+    ASSERT_TRUE(CodeMarkerToBuffer(&r.info)) << r.info.szText;
+    CodeRecord asUtf8(80, 80, 0, 0, 58, utf8.c_str());
+    const ZintImage z = zintImage(asUtf8.info);
+    ASSERT_GT(z.width, 0);
+    const float sx = float(z.width) / 80, sy = float(z.height) / 80;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 80; ++x)
+            ASSERT_EQ(r.at(x, y), z.at(std::min(int(float(x) * sx), z.width - 1), std::min(int(float(y) * sy), z.height - 1)));
 }
 
 TEST(CodeMarkerRender, EncoderRefusalLeavesFrameOnWhiteAndItsMessage)
