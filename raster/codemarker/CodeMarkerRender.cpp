@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 using codemarker::imageStride;
 
@@ -84,7 +85,10 @@ extern "C" bool CodeMarkerToBuffer(EncodeInof *info)
     // (0 to 100); its largest border is the nearest.
     symbol->border_width = kBorderWidth;
 
-    const std::string text = trelvo::text::gbkToUtf8(trelvo::text::fromField(info->szText, sizeof info->szText));
+    std::string text = trelvo::text::fromField(info->szText, sizeof info->szText);
+    // Plain ASCII reads the same in both code pages.
+    if (std::any_of(text.begin(), text.end(), [](char c) { return (unsigned char)c >= 0x80; }))
+        text = trelvo::text::gbkToUtf8(text);
     const int rc = ZBarcode_Encode_and_Buffer(symbol, reinterpret_cast<const unsigned char *>(text.data()),
                                               int(text.size()), info->nRotateAngle);
     if (rc != 0 || !symbol->bitmap || symbol->bitmap_width <= 0 || symbol->bitmap_height <= 0) {
@@ -95,16 +99,21 @@ extern "C" bool CodeMarkerToBuffer(EncodeInof *info)
     const int bw = symbol->bitmap_width, bh = symbol->bitmap_height;
     const float sx = float(bw) / float(width - 2 * m);
     const float sy = float(bh) / float(height - 2 * m);
-    const unsigned char *bitmap = symbol->bitmap;
+    // Grey of every symbol pixel once, and the source column of every inner column.
+    std::vector<uint8_t> grey(std::size_t(bw) * bh);
+    for (std::size_t i = 0; i < grey.size(); ++i) {
+        const unsigned char *p = symbol->bitmap + 3 * i;
+        grey[i] = uint8_t((p[0] * 11 + p[1] * 59 + p[2] * 30 + 50) / 100);
+    }
+    std::vector<int> srcColumn(std::size_t(width - 2 * m));
+    for (int64_t x = m; x < width - m; ++x)
+        srcColumn[std::size_t(x - m)] = std::min(int(float(x - m) * sx), bw - 1);
     for (int64_t y = m; y < height - m; ++y) {
         const int sr = std::min(int(float(y - m) * sy), bh - 1);
-        uint8_t *row = data + y * stride;
-        const unsigned char *src = bitmap + std::size_t(sr) * bw * 3;
-        for (int64_t x = m; x < width - m; ++x) {
-            const int sc = std::min(int(float(x - m) * sx), bw - 1);
-            const unsigned char *p = src + std::size_t(sc) * 3;
-            row[x] = uint8_t((p[0] * 11 + p[1] * 59 + p[2] * 30 + 50) / 100);
-        }
+        const uint8_t *src = grey.data() + std::size_t(sr) * bw;
+        uint8_t *row = data + y * stride + m;
+        for (std::size_t i = 0; i < srcColumn.size(); ++i)
+            row[i] = src[srcColumn[i]];
     }
     mirror(data, width, height, stride, info->isHorizontalMirror, info->isVerticalMirror);
     return true;
