@@ -4,11 +4,15 @@
 
 namespace {
 PrnGlance *g_prnGlance = nullptr;
+
+// An address inside this library that no other module can interpose, so the
+// folder found is this library's own.
+void moduleAnchor() {}
 }
 
 extern "C" int CreateObject_PRNGLANCEOBJECT(PrnGlanceInterface **out)
 {
-    auto *object = new PrnGlance(trelvo::paths::moduleDir(reinterpret_cast<const void *>(&CreateObject_PRNGLANCEOBJECT)));
+    auto *object = new PrnGlance(trelvo::paths::moduleDir(reinterpret_cast<const void *>(&moduleAnchor)));
     g_prnGlance = object;
     if (out)
         *out = object;

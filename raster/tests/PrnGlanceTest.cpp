@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <dlfcn.h>
 #include <condition_variable>
 #include <mutex>
 #include <sys/stat.h>
@@ -242,4 +243,46 @@ TEST(PrnGlance, DeleteWaitsForTheRunningPreview)
     EXPECT_TRUE(first->IsPrnFile(prn.c_str()));
     EXPECT_EQ(DeleteObject_PRNGLANCEOBJECT(), 1);
     delete first;
+}
+
+TEST(PrnGlance, QualityFlagDoublesThePreview)
+{
+    TempDir dir;
+    const std::string prn = dir.file("big.prn");
+    PrnSpec s;
+    s.width = 7200;
+    s.height = 3000;
+    ASSERT_TRUE(writePrn(prn, s));
+    Recorder rec;
+    PrnGlance glance(libDir());
+    glance.SetCallback(&Recorder::callback, &rec, 1);
+    glance.AddFile(prn.c_str(), nullptr);
+    ASSERT_TRUE(rec.waitFor([&] { return rec.finals() == 1; }));
+    const Bmp bmp = readBmp32(prn + ".bmp");
+    EXPECT_EQ(bmp.width, 450);
+    EXPECT_EQ(bmp.height, 186);
+}
+
+TEST(PrnGlance, LoadsTaskLoomFromItsOwnFolderOnly)
+{
+    // A copy of the library in a folder without TaskLoom: the object is made,
+    // recognises files, and queues nothing.
+    TempDir dir;
+    const std::string copy = dir.file("libPrnGlance.so");
+    ASSERT_TRUE(trelvo::test::writeFile(copy, trelvo::test::readFile(libDir() + "/libPrnGlance.so")));
+    void *lib = ::dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(lib, nullptr) << ::dlerror();
+    auto create = reinterpret_cast<int (*)(PrnGlanceInterface **)>(::dlsym(lib, "CreateObject_PRNGLANCEOBJECT"));
+    auto destroy = reinterpret_cast<int (*)()>(::dlsym(lib, "DeleteObject_PRNGLANCEOBJECT"));
+    ASSERT_TRUE(create && destroy);
+    PrnGlanceInterface *glance = nullptr;
+    ASSERT_EQ(create(&glance), 1);
+    const std::string prn = dir.file("x.prn");
+    ASSERT_TRUE(writePrn(prn, inked()));
+    EXPECT_TRUE(glance->IsPrnFile(prn.c_str()));
+    EXPECT_FALSE(static_cast<PrnGlance *>(glance)->hasPool());
+    glance->AddFile(prn.c_str(), nullptr);
+    EXPECT_EQ(static_cast<PrnGlance *>(glance)->jobCount(), 0u);
+    EXPECT_EQ(destroy(), 1);
+    ::dlclose(lib);
 }
