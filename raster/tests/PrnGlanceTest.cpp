@@ -25,6 +25,19 @@ std::string libDir()
     return trelvo::paths::moduleDir(reinterpret_cast<const void *>(&CreateObject_PRNGLANCEOBJECT));
 }
 
+// For states that change without a callback; the deadline only keeps a
+// broken library from hanging the suite.
+bool pollUntil(const std::function<bool()> &pred)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
 bool exists(const std::string &path)
 {
     struct stat st {};
@@ -102,7 +115,7 @@ TEST(PrnGlance, MakesThePreviewOnThePoolAndForgetsTheFile)
     EXPECT_TRUE(bmp.ok);
     EXPECT_EQ(bmp.width, 64);
     // The entry goes when the job ends, so the file can be previewed again.
-    ASSERT_TRUE(rec.waitFor([&] { return static_cast<PrnGlance *>(glance)->jobCount() == 0; }));
+    ASSERT_TRUE(pollUntil([&] { return static_cast<PrnGlance *>(glance)->jobCount() == 0; }));
     glance->AddFile(prn.c_str(), &data);
     ASSERT_TRUE(rec.waitFor([&] { return rec.finals() == 2; }));
     EXPECT_EQ(DeleteObject_PRNGLANCEOBJECT(), 1);
@@ -148,10 +161,13 @@ TEST(PrnGlance, StopAllEndsTheJobWithoutBitmapAndFreesThePath)
 
     // The same path is taken again at once, by a new job with a new callback.
     Recorder second;
+    second.holdFirst = true;
     glance.SetCallback(&Recorder::callback, &second, 0);
     glance.AddFile(prn.c_str(), nullptr);
+    ASSERT_TRUE(second.waitFor([&] { return second.held; }));
     EXPECT_EQ(glance.jobCount(), 1u);
     rec.release();
+    second.release();
     ASSERT_TRUE(second.waitFor([&] { return second.finals() == 1; }));
     EXPECT_EQ(rec.calls.size(), 1u) << "no callback after the stop";
 }
