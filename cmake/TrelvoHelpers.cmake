@@ -31,6 +31,6 @@ function(trelvo_add_test)
   gtest_discover_tests(${T_NAME}
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT ${T_TIMEOUT}
-               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TRELVO_BIN_DIR=${TRELVO_BIN_DIR}")
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   add_dependencies(${T_NAME} stage_data)
 endfunction()

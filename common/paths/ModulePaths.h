@@ -9,7 +9,8 @@ namespace trelvo::paths {
 std::string executableDir();
 
 // Folder of the shared object (or executable) that contains the given address;
-// pass the address of any function of the calling library.
+// pass the address of a function private to the calling library (a static
+// one): an exported name can resolve to another module's symbol.
 std::string moduleDir(const void *addressInModule);
 
 // Joins a folder and a relative path with '/'; backslashes of Windows-style

@@ -26,8 +26,9 @@ TempDir::~TempDir()
 
 std::string binDir()
 {
-    const char *dir = std::getenv("TRELVO_BIN_DIR");
-    return dir ? std::string(dir) : std::string();
+    if (const char *dir = std::getenv("TRELVO_BIN_DIR"))
+        return std::string(dir);
+    return std::string(TRELVO_BIN_DIR_DEFAULT);
 }
 
 bool writeFile(const std::string &path, const std::string &bytes)

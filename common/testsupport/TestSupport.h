@@ -20,7 +20,8 @@ private:
     std::string m_path;
 };
 
-// The build's bin folder (the staged program folder), from TRELVO_BIN_DIR.
+// The build's bin folder (the staged program folder): TRELVO_BIN_DIR when set,
+// else the folder of the build that made the test.
 std::string binDir();
 
 // Writes bytes to a file, making its folders; returns false on failure.
