@@ -49,8 +49,9 @@ void anchor() {}
 
 SimLibrary &SimLibrary::instance()
 {
-    static SimLibrary lib;
-    return lib;
+    // Never destroyed: threads may still call while the process exits.
+    static SimLibrary *lib = new SimLibrary;
+    return *lib;
 }
 
 SimLibrary::SimLibrary()
