@@ -373,7 +373,11 @@ int tlGetActionStatus(TLHANDLE h, int id, double *value)
         return TL_ERR_PARAMETER;
     return onBoard("tlGetActionStatus", h, [&](SimLibrary &, SimBoard &b, double now, const TL_PRINTER_CONFIG &) {
         switch (id) {
-        case TL_STATUS_ID_FLASH_PROGRESS: *value = b.flash.progress(now); break;
+        case TL_STATUS_ID_FLASH_PROGRESS:
+            if (int e = b.flash.pollError())
+                return e;
+            *value = b.flash.progress(now);
+            break;
         case TL_STATUS_ID_CLEAN_STEP: *value = b.maintenance.cleanStep(now); break;
         case TL_STATUS_ID_GEAR_RATE: *value = b.motion.gearRateResult(); break;
         default: return int(TL_ERR_OUT_OF_BOUNDS);

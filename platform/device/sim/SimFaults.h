@@ -12,7 +12,8 @@ namespace tlsim {
 //   "print_stall"          a running print stops advancing but still reports printing
 //   "print_finish_short"   prints end at 97.5 % instead of 100 %
 //   "flash_refuse_start"   tlSpiFlash returns 16
-//   "flash_poll_error"     tlGetActionStop(17) returns 11 while a transfer runs
+//   "flash_poll_error"     tlGetActionStop(17) and tlGetActionStatus(21) return 11
+//                          while a transfer runs
 //   "flash_short_progress" transfers end at 99 % and write nothing
 //   "scanner_silent"       the distance scanner on the board UART never answers
 //   "scanner_stray_byte"   scanner replies come with one leading stray byte

@@ -141,6 +141,9 @@ TEST_F(Flash, InjectedFaultsShowAsThePollingCallerExpects)
             int done = 0;
             if (c.pollFails) {
                 EXPECT_EQ(tlGetActionStop(h, 17, &done), TL_ERR_CONNECTION) << c.fault;
+                double p = -1;
+                EXPECT_EQ(tlGetActionStatus(h, 21, &p), TL_ERR_CONNECTION) << "the firmware timer's poll";
+                EXPECT_EQ(p, -1.0);
                 tlsimSetFault(c.fault, false);
                 advance(1000);
             } else {
