@@ -1,58 +1,24 @@
 #include "SimBoard.h"
 
-#include "MessageQueues.h"
-
-#include <cmath>
-
 namespace tlsim {
 
 SimBoard::SimBoard(const std::string &address, const std::string &folder, MessageQueues &messages,
                    SimFaults &faults)
-    : store(folder), motion(messages), flash(store, faults), print(messages, faults),
-      maintenance(messages), io(address, store, faults), m_address(address), m_messages(messages)
+    : store(folder), link(address, messages), motion(messages), flash(store, faults), print(messages, faults),
+      maintenance(messages), io(address, store, faults), m_address(address)
 {
-}
-
-bool SimBoard::usb() const
-{
-    return m_address == "0.0.0.0" || m_address.rfind("P_", 0) == 0;
-}
-
-void SimBoard::powerUp(double now, int boardNumber)
-{
-    if (m_powered)
-        return;
-    m_powered = true;
-    m_initEnd = now + m_initDuration;
-    m_messages.pushMessage("Open_2", "Create " + std::to_string(boardNumber) + " board connection",
-                           TL_TRY_KIND_INFO, false);
-    m_messages.pushMessage("initialization", "Wait for the board initialization to complete",
-                           TL_TRY_KIND_INFO, false);
 }
 
 void SimBoard::setPlugged(double now, bool plugged)
 {
-    if (plugged == m_plugged)
-        return;
-    m_plugged = plugged;
-    if (!plugged) {
-        motion.stopAll(now); // the board loses its drive commands with the link
-        return;
-    }
-    m_initEnd = now + m_initDuration;
-    m_messages.pushMessage("initialization",
-                           usb() ? "USB communication lost and reconnected"
-                                 : "The Gigabit network board card is powered off and reconnected",
-                           TL_TRY_KIND_WARNING, false);
+    if (!plugged)
+        motion.stopAll(now);
+    link.setPlugged(now, plugged);
 }
 
 void SimBoard::update(double now, const TL_PRINTER_CONFIG &cfg)
 {
-    if (m_powered && m_initEnd > 0 && now >= m_initEnd) {
-        m_initEnd = 0;
-        m_messages.pushMessage("initialization", usb() ? "Connection succeeded" : "Online successfully",
-                               TL_TRY_KIND_INFO, false);
-    }
+    link.update(now);
     motion.update(now, cfg);
     flash.update(now);
     print.update(now);

@@ -1,4 +1,5 @@
 #pragma once
+#include "BoardLink.h"
 #include "BoardStore.h"
 #include "FlashUnit.h"
 #include "IoUnit.h"
@@ -16,25 +17,21 @@ class SimFaults;
 // One simulated control board, reached at its address ("0.0.0.0" or a
 // "P_xxxx V_xxxx" text for USB, else an IPv4 address). It is made of the
 // parts of the real board, each a class of its own, and keeps its lasting
-// state in its own folder. After every power-up or reconnection it spends
-// kInitMs initialising (status bits 0x1, run state 1) before it is ready.
+// state in its own folder.
 class SimBoard
 {
 public:
-    static constexpr double kInitMs = 1500;
-
     SimBoard(const std::string &address, const std::string &folder, MessageQueues &messages,
              SimFaults &faults);
 
     const std::string &address() const { return m_address; }
-    bool usb() const;
 
-    void powerUp(double now, int boardNumber);
     void update(double now, const TL_PRINTER_CONFIG &cfg);
 
-    bool plugged() const { return m_plugged; }
+    bool plugged() const { return link.plugged(); }
+    // A lost link also loses the drive commands.
     void setPlugged(double now, bool plugged);
-    bool initialising(double now) const { return now < m_initEnd; }
+    bool initialising(double now) const { return link.initialising(now); }
 
     uint32_t statusWord(double now) const;
     // True while something of the print family runs and is not paused.
@@ -45,6 +42,7 @@ public:
     void writeRegister(uint32_t address, uint16_t value);
 
     BoardStore store;
+    BoardLink link;
     MotionUnit motion;
     FlashUnit flash;
     PrintEngine print;
@@ -53,11 +51,6 @@ public:
 
 private:
     std::string m_address;
-    MessageQueues &m_messages;
-    bool m_plugged = true;
-    bool m_powered = false;
-    double m_initEnd = 0;
-    double m_initDuration = kInitMs;
 };
 
 } // namespace tlsim

@@ -138,7 +138,7 @@ TLHANDLE SimLibrary::open(const std::string &address)
     TLHANDLE h = (m_nextHandle += 1) + 0x5A0000;
     m_handles[h] = address;
     m_order.push_back(h);
-    b->powerUp(now(), int(m_order.size()));
+    b->link.powerUp(now(), int(m_order.size()));
     return h;
 }
 
