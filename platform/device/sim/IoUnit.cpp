@@ -36,7 +36,7 @@ uint64_t fnv1a(const std::string &text)
 
 } // namespace
 
-IoUnit::IoUnit(const std::string &address, BoardStore &store, SimFaults &faults)
+IoUnit::IoUnit(const std::string &address, bool usb, BoardStore &store, SimFaults &faults)
     : m_store(store), m_faults(faults), m_regs(store.loadRegisters())
 {
     const uint64_t h = fnv1a(address);
@@ -51,7 +51,6 @@ IoUnit::IoUnit(const std::string &address, BoardStore &store, SimFaults &faults)
     std::memcpy(hbInfo.logicVersion, hbLogic, 4);
     hbInfo.nHeadId = uint32_t((h >> 16) & 0xFFFF);
     hbInfo.nHeadBoard = 0x0001;
-    const bool usb = address == "0.0.0.0" || address.rfind("P_", 0) == 0;
     commPort = usb ? TL_PORT_USB3 : TL_PORT_GIGE;
 }
 

@@ -23,7 +23,7 @@ class SimFaults;
 class IoUnit
 {
 public:
-    IoUnit(const std::string &address, BoardStore &store, SimFaults &faults);
+    IoUnit(const std::string &address, bool usb, BoardStore &store, SimFaults &faults);
 
     static bool validRegister(uint32_t address) { return address < 0xFFFF; }
     uint16_t reg(uint32_t address) const;

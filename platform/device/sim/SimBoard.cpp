@@ -5,7 +5,7 @@ namespace tlsim {
 SimBoard::SimBoard(const std::string &address, const std::string &folder, MessageQueues &messages,
                    SimFaults &faults)
     : store(folder), link(address, messages), motion(messages), flash(store, faults), print(messages, faults),
-      maintenance(messages), io(address, store, faults), m_address(address)
+      maintenance(messages), io(address, link.usb(), store, faults), m_address(address)
 {
 }
 
