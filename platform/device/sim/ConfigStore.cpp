@@ -1,0 +1,54 @@
+#include "ConfigStore.h"
+
+#include "DefaultConfig.h"
+#include "StateFiles.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace tlsim {
+
+ConfigStore::ConfigStore(const std::string &stateDir)
+    : m_path(stateDir + "/current_config.bin"), m_lockPath(stateDir + "/library.lock")
+{
+    files::makeDirs(stateDir);
+    DefaultConfig::fill(m_cfg);
+}
+
+void ConfigStore::reloadIfChanged()
+{
+    files::Stamp now;
+    if (files::stamp(m_path, now) && now == m_stamp)
+        return;
+    FileLock lock(m_lockPath);
+    std::vector<unsigned char> bytes;
+    if (files::readAll(m_path, bytes) && bytes.size() == sizeof m_cfg) {
+        std::memcpy(&m_cfg, bytes.data(), sizeof m_cfg);
+    } else {
+        if (!bytes.empty())
+            std::rename(m_path.c_str(), (m_path + ".bad").c_str());
+        DefaultConfig::fill(m_cfg);
+        files::writeAtomic(m_path, &m_cfg, sizeof m_cfg);
+    }
+    if (!files::stamp(m_path, m_stamp))
+        m_stamp = files::Stamp();
+}
+
+const TL_PRINTER_CONFIG &ConfigStore::current()
+{
+    reloadIfChanged();
+    return m_cfg;
+}
+
+bool ConfigStore::save(const TL_PRINTER_CONFIG &cfg)
+{
+    std::memcpy(&m_cfg, &cfg, sizeof m_cfg);
+    FileLock lock(m_lockPath);
+    bool ok = files::writeAtomic(m_path, &m_cfg, sizeof m_cfg);
+    if (!ok || !files::stamp(m_path, m_stamp))
+        m_stamp = files::Stamp();
+    return ok;
+}
+
+} // namespace tlsim

@@ -1,0 +1,46 @@
+#include "SimFaults.h"
+
+namespace tlsim {
+
+namespace {
+const char *const kNames[] = {"open_fails",         "refuse_commands",      "print_stall",
+                              "print_finish_short", "flash_refuse_start",   "flash_poll_error",
+                              "flash_short_progress", "scanner_silent",     "scanner_stray_byte"};
+}
+
+bool SimFaults::isKnown(const std::string &name)
+{
+    for (const char *known : kNames)
+        if (name == known)
+            return true;
+    return false;
+}
+
+bool SimFaults::set(const std::string &name, bool on)
+{
+    if (!isKnown(name))
+        return false;
+    if (on)
+        m_on.insert(name);
+    else
+        m_on.erase(name);
+    return true;
+}
+
+int SimFaults::takeFailure(const char *function)
+{
+    auto it = m_next.find(function);
+    if (it == m_next.end())
+        return 0;
+    int code = it->second;
+    m_next.erase(it);
+    return code;
+}
+
+void SimFaults::clear()
+{
+    m_on.clear();
+    m_next.clear();
+}
+
+} // namespace tlsim

@@ -1,0 +1,118 @@
+// The library's current configuration and the board's stored copy.
+#include "SimFixture.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+class Config : public SimFixture
+{
+};
+
+TEST_F(Config, SavedRecordIsReadBackByEveryHandleAndAfterARestart)
+{
+    TL_PRINTER_CONFIG cfg = readConfig();
+    std::strcpy(cfg.stUiConfig.szName, "shop.xml");
+    cfg.stCommonConfig.stMarginConfig.fX1Margin = 12.5;
+    cfg.stCleanPara.dbFlashXPos = 33.0;
+    cfg.stHightCyclePrintCfg.stHightCycleLineOffset.nColorOffsetPulse1 = -7; // the very last field
+    ASSERT_EQ(tlSaveCfgPara(0, &cfg, 0, true), 0);
+
+    TLHANDLE h = openReady();
+    TL_PRINTER_CONFIG viaHandle;
+    std::memset(&viaHandle, 0, sizeof viaHandle);
+    ASSERT_EQ(tlReadCfgPara(h, &viaHandle), 0);
+    EXPECT_EQ(std::memcmp(&viaHandle, &cfg, sizeof cfg), 0);
+
+    cfg.stCleanPara.dbFlashXPos = 44.0;
+    ASSERT_EQ(tlSaveCfgPara(h, &cfg, 1, true), 0);
+    EXPECT_DOUBLE_EQ(readConfig().stCleanPara.dbFlashXPos, 44.0);
+
+    restart();
+    TL_PRINTER_CONFIG after = readConfig();
+    EXPECT_EQ(std::memcmp(&after, &cfg, sizeof cfg), 0);
+}
+
+TEST_F(Config, SaveDoesNotStoreOnTheBoard)
+{
+    TLHANDLE h = openReady();
+    TL_PRINTER_CONFIG cfg = readConfig();
+    ASSERT_EQ(tlSaveCfgPara(h, &cfg, 1, true), 0);
+    EXPECT_NE(tlRestoreCfgPara(h, 0), 0) << "nothing stored on the board yet";
+}
+
+TEST_F(Config, BackupAndRestoreSurviveARestart)
+{
+    TLHANDLE h = openReady();
+    TL_PRINTER_CONFIG cfg = readConfig();
+    std::strcpy(cfg.stUiConfig.szName, "board.xml");
+    cfg.stHeadConfig.nHeadCount = 8;
+    ASSERT_EQ(tlSaveCfgPara(h, &cfg, 0, true), 0);
+    ASSERT_EQ(tlBackupCfgPara(h, nullptr), 0);
+
+    // The local configuration changes afterwards ...
+    cfg.stHeadConfig.nHeadCount = 2;
+    std::strcpy(cfg.stUiConfig.szName, "local.xml");
+    ASSERT_EQ(tlSaveCfgPara(h, &cfg, 0, true), 0);
+
+    // ... and a later run loads the board's copy.
+    restart();
+    TLHANDLE again = 0;
+    ASSERT_EQ(tlOpenAll(&again, 2000, 1), 0);
+    ASSERT_EQ(tlRestoreCfgPara(again, 0), 0);
+    TL_PRINTER_CONFIG now = readConfig();
+    EXPECT_STREQ(now.stUiConfig.szName, "board.xml");
+    EXPECT_EQ(now.stHeadConfig.nHeadCount, 8);
+}
+
+TEST_F(Config, BackupOfANamedRecordFileKeepsItsName)
+{
+    TLHANDLE h = openReady();
+    TL_PRINTER_CONFIG file = readConfig();
+    std::memset(file.stUiConfig.szName, 0, sizeof file.stUiConfig.szName);
+    file.stHeadConfig.nHeadCount = 6;
+    const std::string path = dir() + "/machine_a.cfg";
+    ASSERT_TRUE(trelvo::test::writeFile(path, std::string(reinterpret_cast<const char *>(&file), sizeof file)));
+
+    ASSERT_EQ(tlBackupCfgPara(h, path.c_str()), 0);
+    TL_PRINTER_CONFIG stored;
+    ASSERT_EQ(tlsimReadStoredConfig("0.0.0.0", &stored), 0);
+    EXPECT_STREQ(stored.stUiConfig.szName, "machine_a.cfg");
+    EXPECT_EQ(stored.stHeadConfig.nHeadCount, 6);
+    EXPECT_NE(readConfig().stHeadConfig.nHeadCount, 6) << "the current record is not touched";
+}
+
+TEST_F(Config, BackupOfAnUnusableFileFailsAndStoresNothing)
+{
+    TLHANDLE h = openReady();
+    const std::string xml = dir() + "/p.xml";
+    ASSERT_TRUE(trelvo::test::writeFile(xml, "<ParamFile/>"));
+    EXPECT_EQ(tlBackupCfgPara(h, (dir() + "/missing.xml").c_str()), TL_ERR_PARAMETER);
+    EXPECT_EQ(tlBackupCfgPara(h, xml.c_str()), TL_ERR_NOT_SUPPORTED);
+    TL_PRINTER_CONFIG stored;
+    EXPECT_NE(tlsimReadStoredConfig("0.0.0.0", &stored), 0);
+}
+
+TEST_F(Config, DamagedStateFileIsKeptAsideAndDefaultsUsed)
+{
+    ASSERT_TRUE(trelvo::test::writeFile(dir() + "/current_config.bin", "short"));
+    restart();
+    TL_PRINTER_CONFIG cfg = readConfig();
+    EXPECT_STREQ(cfg.stBoardBaseCfg.BoardIp[0], "0.0.0.0");
+    EXPECT_TRUE(std::filesystem::exists(dir() + "/current_config.bin.bad"));
+    EXPECT_EQ(std::filesystem::file_size(dir() + "/current_config.bin"), sizeof(TL_PRINTER_CONFIG));
+}
+
+TEST_F(Config, ChangeByAnotherProcessIsSeen)
+{
+    TL_PRINTER_CONFIG cfg = readConfig();
+    cfg.stHeadConfig.nHeadCount = 3;
+    // Another process writes the shared state file directly.
+    const std::string tmp = dir() + "/other.tmp";
+    ASSERT_TRUE(trelvo::test::writeFile(tmp, std::string(reinterpret_cast<const char *>(&cfg), sizeof cfg)));
+    std::filesystem::rename(tmp, dir() + "/current_config.bin");
+    EXPECT_EQ(readConfig().stHeadConfig.nHeadCount, 3);
+}
+
+} // namespace
