@@ -36,7 +36,8 @@ TEST_F(ParamXmlHelperTest, ReadSkipsEmptyValuesAndSetChangesTheFirstMatch)
 
     EXPECT_TRUE(helper->setConfigName(path, "copy.xml"));
     const std::string written = readFile(path.toStdString());
-    EXPECT_NE(written.find("\n    <group name=\"TL_UI_CONFIG\""), std::string::npos); // 4-space indent
+    EXPECT_NE(written.find("\n    <group "), std::string::npos); // 4 spaces per level
+    EXPECT_NE(written.find("\n            <item value=\"1\"/>"), std::string::npos);
     EXPECT_NE(written.find("value=\"later.xml\""), std::string::npos);
     EXPECT_NE(written.find("alias=\"打印配置\""), std::string::npos); // UTF-8 kept
     EXPECT_NE(written.find("<item value=\"1\"/>"), std::string::npos);
