@@ -16,6 +16,7 @@ TLDialog::TLDialog(const QString &title, const QString &message, const QString &
                    const bool &showCancel, const bool & /*modal*/, int mode, QWidget *parent)
     : QDialog(parent)
     , ui(new Ui::TLDialogClass)
+    , m_timer(this)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
