@@ -2,6 +2,7 @@
 
 #include "NoticeBox.h"
 #include "Translator.h"
+#include "XLogger.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -40,6 +41,8 @@ bool AppCenterConfig::init()
         fail("Error : Core file missing!");
     auto settings = std::make_unique<QSettings>(file, QSettings::IniFormat);
     settings->setIniCodec("GBK");
+    if (settings->status() == QSettings::FormatError)
+        XLOG_WARN(QStringLiteral("Damaged settings file, fallbacks replace what cannot be read: ") + file);
     if (!settings->isWritable())
         fail("Error : Core file read only!");
     m_settings = std::move(settings);

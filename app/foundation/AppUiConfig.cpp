@@ -2,6 +2,7 @@
 
 #include "NoticeBox.h"
 #include "Translator.h"
+#include "XLogger.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -115,6 +116,8 @@ bool AppUiConfig::init()
     const QString file = dir + QStringLiteral("/System/UiConfig.ini");
     m_settings.reset(new QSettings(file, QSettings::IniFormat));
     m_settings->setIniCodec("UTF8");
+    if (m_settings->status() == QSettings::FormatError)
+        XLOG_WARN(QStringLiteral("Damaged settings file, defaults replace what cannot be read: ") + file);
     if (!m_settings->isWritable()) {
         const QString ctx = QStringLiteral("AppUiConfig");
         const QString text = QFileInfo::exists(file) ? QStringLiteral("Error : Failed to write Ui config file!")

@@ -110,6 +110,9 @@ bool XLogger::init(const QString &settingsPath)
         spdlog::set_default_logger(m_loggers[0]);
     m_initialised = true;
     m_enabled = true;
+    if (settings.status() == QSettings::FormatError)
+        log(Warn, QStringLiteral("xlogger"), QStringLiteral("init"), __LINE__,
+            QStringLiteral("Damaged logger settings, defaults replace what cannot be read: ") + info.absoluteFilePath());
     return true;
 }
 

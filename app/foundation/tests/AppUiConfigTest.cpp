@@ -1,4 +1,5 @@
 #include "AppUiConfig.h"
+#include "LogCapture.h"
 #include "SettingsTestSupport.h"
 #include "TestSupport.h"
 
@@ -152,6 +153,17 @@ TEST_F(AppUiConfigTest, InkNamesOutsideTheChannelsAreIgnored)
     s.setInkOrderName(6, QString::fromUtf8("淡黄"));
     EXPECT_EQ(AppUiConfig(appDir).inkOrderName(6), QString::fromUtf8("淡黄"));
     EXPECT_NE(readFile(iniPath).find("inkOrderName6=淡黄"), std::string::npos); // UTF-8 text
+}
+
+TEST_F(AppUiConfigTest, DamagedFileIsReportedAndDefaultsTakeOver)
+{
+    const int mark = LogCapture::instance().mark();
+    put("[config\nUIShowMode=3\n\xff\xfe\x01[Canvas]\nCanvasWidth=\"unterminated\n");
+    AppUiConfig s(appDir);
+    EXPECT_TRUE(LogCapture::instance().since(mark).contains("Damaged settings file"));
+    EXPECT_EQ(s.webSocketServerPort(), 9821);
+    EXPECT_EQ(s.canvasWidth(), 800);
+    EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
 TEST_F(AppUiConfigTest, UnwritableFileIsReportedAndGettersUseFallbacks)

@@ -138,6 +138,17 @@ TEST_F(XLoggerTest, MissingRotationCountKeepsThreeRotatedFiles)
     EXPECT_FALSE(QFile::exists(logDir + "/trace.4.log"));
 }
 
+TEST_F(XLoggerTest, DamagedSettingsAreReportedAndDefaultsUsed)
+{
+    writeFile(iniPath.toStdString(), "[Config\nflush=\"x\n\xff\xfe");
+    {
+        XLogger logger;
+        ASSERT_TRUE(logger.init(iniPath));
+        EXPECT_TRUE(logger.isEnabled());
+    }
+    EXPECT_NE(readFile(file("warn.log")).find("Damaged logger settings"), std::string::npos);
+}
+
 TEST_F(XLoggerTest, UncreatableFolderRaisesLoggerCreateFailed)
 {
     writeFile(dir.file("plainfile"), "x");
