@@ -1,6 +1,7 @@
 #include "AppCenterConfig.h"
 
 #include "NoticeBox.h"
+#include "SettingsWrite.h"
 #include "Translator.h"
 #include "XLogger.h"
 
@@ -62,16 +63,12 @@ QVariant AppCenterConfig::value(const QString &fullKey, const QVariant &defaultV
 
 void AppCenterConfig::setValue(const QString &key, const QVariant &value, const QString &group)
 {
-    m_settings->beginGroup(group);
-    m_settings->setValue(key, value);
-    m_settings->endGroup();
-    m_settings->sync();
+    writeSetting(*m_settings, key, value, group);
 }
 
 void AppCenterConfig::remove(const QString &key)
 {
-    m_settings->remove(key);
-    m_settings->sync();
+    removeSetting(*m_settings, key);
 }
 
 QString AppCenterConfig::configFilePath()

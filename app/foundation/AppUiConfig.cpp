@@ -1,6 +1,7 @@
 #include "AppUiConfig.h"
 
 #include "NoticeBox.h"
+#include "SettingsWrite.h"
 #include "Translator.h"
 #include "XLogger.h"
 
@@ -148,16 +149,12 @@ QVariant AppUiConfig::value(const QString &fullKey, const QVariant &defaultValue
 
 void AppUiConfig::setValue(const QString &key, const QVariant &value, const QString &group)
 {
-    m_settings->beginGroup(group);
-    m_settings->setValue(key, value);
-    m_settings->endGroup();
-    m_settings->sync();
+    writeSetting(*m_settings, key, value, group);
 }
 
 void AppUiConfig::remove(const QString &key)
 {
-    m_settings->remove(key);
-    m_settings->sync();
+    removeSetting(*m_settings, key);
 }
 
 QString AppUiConfig::inkOrderName(int index)
