@@ -1,5 +1,6 @@
 // Start-up and shut-down of the program as a process, from a program folder
 // of its own (a copy of the build's bin folder).
+#include "ProgramFolder.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>
@@ -19,73 +20,6 @@ using trelvo::test::writeFile;
 namespace fs = std::filesystem;
 
 namespace {
-
-class ProgramFolder
-{
-public:
-    ProgramFolder()
-    {
-        fs::create_directories(m_app);
-        fs::path from = trelvo::test::binDir();
-        if (from.empty()) // tests live in build/tests, the program in build/bin
-            from = fs::path(QCoreApplication::applicationDirPath().toStdString()) / ".." / "bin";
-        for (const auto &entry : fs::directory_iterator(from)) {
-            const std::string name = entry.path().filename().string();
-            if (name == "log" || name.rfind("Dump-", 0) == 0)
-                continue;
-            fs::copy(entry.path(), fs::path(m_app) / name,
-                     fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-        }
-        fs::create_directories(m_dir.path() + "/tmp");
-    }
-
-    std::string path(const std::string &relative) const { return m_app + "/" + relative; }
-
-    std::unique_ptr<QProcess> start(const QStringList &args = {})
-    {
-        auto p = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("TRELVO_UNATTENDED", "1");
-        // The single-instance segment is named below TMPDIR: each test has its own.
-        env.insert("TMPDIR", QString::fromStdString(m_dir.path() + "/tmp"));
-        env.insert("TRELVO_RESTART_RECORD", QString::fromStdString(restartRecord()));
-        p->setProcessEnvironment(env);
-        p->setWorkingDirectory(QString::fromStdString(m_dir.path()));
-        p->start(QString::fromStdString(path("TrelvoPrinterApp")), args);
-        p->waitForStarted();
-        return p;
-    }
-
-    // Runs to the end; returns the exit code (as the shell sees it).
-    int run(const QStringList &args, QString *errors = nullptr)
-    {
-        auto p = start(args);
-        EXPECT_TRUE(p->waitForFinished(20000));
-        if (errors)
-            *errors = QString::fromUtf8(p->readAllStandardError());
-        return p->exitCode();
-    }
-
-    QString trace() const { return QString::fromLocal8Bit(readFile(path("log/xlogs/trace.log")).c_str()); }
-
-    // Waits until the trace holds the text (at least count times).
-    bool waitForTrace(const QString &text, int count = 1, int timeoutMs = 15000) const
-    {
-        for (int waited = 0; waited < timeoutMs; waited += 20) {
-            if (trace().count(text) >= count)
-                return true;
-            QTest::qWait(20);
-        }
-        return false;
-    }
-
-    std::string restartRecord() const { return m_dir.path() + "/restart.txt"; }
-
-private:
-    TempDir m_dir{"startup"};
-    std::string m_app = m_dir.path() + "/app";
-};
 
 const char *const kRunning = "Running for board";
 const char *const kBroken = "<group name=\"TL_PRINTER_CONFIG\"><param";
