@@ -89,7 +89,7 @@ int main(int argc, char *argv[])
             XLOG_ERROR(QStringLiteral("use default config"));
             // An instance started by a restart that finds no usable file
             // again would restart forever: stop instead.
-            if (AppStartup::waitSeconds(app.arguments()) > 0 && app.arguments().at(1) == QLatin1String("#2"))
+            if (app.arguments().size() > 1 && app.arguments().at(1) == QLatin1String("#2"))
                 return stopStartup("The built-in default configuration could not be installed. The program stops.");
             if (!AppStartup::installDefaultConfiguration(center))
                 return stopStartup("The built-in default configuration could not be installed. The program stops.");
@@ -136,6 +136,7 @@ int main(int argc, char *argv[])
     tlCloseAll();
 #endif
     XLOG_INFO(QStringLiteral("********Program exited********"));
+    XLogger::instance()->flush(); // whatever the flush setting, no record is lost at the exit
     (void)result;
     // Nothing runs after this point: no destructor of the window, the
     // application or the process-wide objects.

@@ -130,6 +130,14 @@ void XLogger::log(int level, const QString &file, const QString &function, int l
         m_loggers[level]->log(lvl, view);
 }
 
+void XLogger::flush()
+{
+    if (!m_enabled.load())
+        return;
+    for (const auto &logger : m_loggers)
+        logger->flush();
+}
+
 QString XLogger::callerFile(const char *path)
 {
     return QFileInfo(QString::fromUtf8(path)).baseName().toLower();

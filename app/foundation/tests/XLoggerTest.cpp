@@ -105,6 +105,8 @@ TEST_F(XLoggerTest, TraceFileFlushesOnlyFromItsFlushLevel)
     logger.log(5, "f", "g", 1, "serious");
     EXPECT_EQ(readFile(file("trace.log")), "");
     EXPECT_NE(readFile(file("critical.log")).find("serious"), std::string::npos);
+    logger.flush();
+    EXPECT_NE(readFile(file("trace.log")).find("serious"), std::string::npos);
 }
 
 TEST_F(XLoggerTest, LogFilesAreGbkWithoutByteOrderMark)
