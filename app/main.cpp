@@ -1,11 +1,144 @@
+#include "AppCenterConfig.h"
+#include "AppStartup.h"
+#include "AppUiConfig.h"
+#include "ConfigFileBackup.h"
+#include "CrashDump.h"
+#include "ModulePaths.h"
+#include "NoticeBox.h"
+#include "SingleInstanceGuard.h"
+#include "Translator.h"
+#include "TrelvoPrinter.h"
 #include "TrelvoPrinterClassic.h"
+#include "XLogger.h"
 
 #include <QApplication>
+#include <QItemSelection>
+#include <QProcess>
+#include <QThread>
+#include <QVector>
+
+#include <cstring>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+QString tr(const char *text)
+{
+    return Translator::instance()->translate(QStringLiteral("QObject"), QString::fromLatin1(text));
+}
+
+// A failure that ends start-up before the main window: logged, shown, exit 1.
+int stopStartup(const char *text)
+{
+    XLOG_CRITICAL(QString::fromLatin1(text));
+    NoticeBox::critical(tr("error"), tr(text));
+    return 1;
+}
+
+std::unique_ptr<TL_PRINTER_CONFIG> readConfigRecord()
+{
+    auto record = std::make_unique<TL_PRINTER_CONFIG>();
+    std::memset(record.get(), 0, sizeof(TL_PRINTER_CONFIG));
+#if TRELVO_HAVE_DEVICE_LIBRARY
+    tlReadCfgPara(0, record.get());
+#else
+    std::strcpy(record->stBoardBaseCfg.BoardIp[0], "0.0.0.0");
+#endif
+    return record;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    const std::string appDir = trelvo::paths::executableDir();
+    CrashDump::install(appDir);
+
+    QApplication::setAttribute(Qt::AA_DisableHighDpiScaling, true);
+    QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
     QApplication app(argc, argv);
-    TrelvoPrinterClassic window;
-    window.show();
-    return app.exec();
+    initFoundationResources();
+    QApplication::setDoubleClickInterval(350);
+    QApplication::setQuitOnLastWindowClosed(true);
+    AppStartup::quitOnTerminationSignals();
+
+    const QString appPath = QString::fromStdString(appDir);
+    try {
+        XLogger::instance()->init(appPath + QStringLiteral("/log/xlogs/logs.ini"));
+    } catch (const std::exception &e) {
+        NoticeBox::critical(tr("error"), tr(e.what()));
+        return 1;
+    }
+    XLOG_INFO(QStringLiteral("********Program started********"));
+
+    IAppCenterConfig *center = nullptr;
+    try {
+        AppUiEnvConfig::instance()->config();
+        center = AppCenterEnvConfig::instance()->config();
+    } catch (const std::exception &e) {
+        // The store has shown its message; nothing can run without it.
+        XLOG_CRITICAL(QString::fromLatin1(e.what()));
+        return 1;
+    }
+    Translator::instance()->reload();
+
+    {
+        ConfigFileBackup backup;
+        if (!backup.checkCurrentCongfigFile() && !backup.setCurrentConfigFileFromBackup()) {
+            XLOG_ERROR(QStringLiteral("use default config"));
+            // An instance started by a restart that finds no usable file
+            // again would restart forever: stop instead.
+            if (app.arguments().size() > 1 && app.arguments().at(1) == QLatin1String("#2"))
+                return stopStartup("The built-in default configuration could not be installed. The program stops.");
+            if (!AppStartup::installDefaultConfiguration(center))
+                return stopStartup("The built-in default configuration could not be installed. The program stops.");
+            AppStartup::startReplacement();
+            QApplication::exit(0);
+            return -2;
+        }
+    }
+
+    {
+        const std::unique_ptr<TL_PRINTER_CONFIG> record = readConfigRecord();
+        const QString key = AppStartup::boardKey(record->stBoardBaseCfg.BoardIp[0],
+                                                 sizeof record->stBoardBaseCfg.BoardIp[0]);
+        if (!SingleInstanceGuard::instance()->acquire(key)) {
+            NoticeBox::information(tr("information"), tr("The program has already been run!"));
+            QApplication::quit();
+            return -1;
+        }
+        XLOG_INFO(QStringLiteral("Running for board ") + key);
+    }
+    if (const int seconds = AppStartup::waitSeconds(app.arguments()))
+        QThread::sleep(static_cast<unsigned long>(seconds));
+
+    qRegisterMetaType<QVector<int>>("QVector<int>");
+    qRegisterMetaType<QItemSelection>("QItemSelection");
+    qRegisterMetaType<QProcess::ProcessState>("QProcess::ProcessState");
+
+    // The device-open worker (OpenDeviceControl: created here without a
+    // parent, its thread started by its constructor) comes with the device
+    // control. Its start follows the second record read below; at shut-down
+    // it is deleted first.
+
+    int result = 0;
+    {
+        const std::unique_ptr<TL_PRINTER_CONFIG> record = readConfigRecord();
+        // OpenDeviceControl::start goes here.
+        auto *window = new TrelvoPrinterClassic(*record, 0, false);
+        window->show();
+        result = app.exec();
+    }
+
+    SingleInstanceGuard::releaseInstance();
+#if TRELVO_HAVE_DEVICE_LIBRARY
+    tlCloseAll();
+#endif
+    XLOG_INFO(QStringLiteral("********Program exited********"));
+    XLogger::instance()->flush(); // whatever the flush setting, no record is lost at the exit
+    (void)result;
+    // Nothing runs after this point: no destructor of the window, the
+    // application or the process-wide objects.
+    ::_exit(0);
 }

@@ -1,5 +1,7 @@
 #include "Translator.h"
 
+#include "AppCenterConfig.h"
+#include "AppUiConfig.h"
 #include "XLogger.h"
 
 #include <QDir>
@@ -60,6 +62,12 @@ QString Translator::translate(const QString &context, const QString &source) con
     if (ctx == m_table.constEnd())
         return source;
     return ctx->value(source, source);
+}
+
+void Translator::reload()
+{
+    IAppCenterConfig *device = AppCenterEnvConfig::instance()->config();
+    load(device->appDirPath(), AppUiEnvConfig::instance()->config()->translationFile(), device->language());
 }
 
 void Translator::load(const QString &appDir, const QString &fileName, const QString &language)

@@ -110,6 +110,9 @@ bool XLogger::init(const QString &settingsPath)
         spdlog::set_default_logger(m_loggers[0]);
     m_initialised = true;
     m_enabled = true;
+    if (settings.status() == QSettings::FormatError)
+        log(Warn, QStringLiteral("xlogger"), QStringLiteral("init"), __LINE__,
+            QStringLiteral("Damaged logger settings, defaults replace what cannot be read: ") + info.absoluteFilePath());
     return true;
 }
 
@@ -125,6 +128,14 @@ void XLogger::log(int level, const QString &file, const QString &function, int l
     m_loggers[0]->log(lvl, view);
     if (level > 0)
         m_loggers[level]->log(lvl, view);
+}
+
+void XLogger::flush()
+{
+    if (!m_enabled.load())
+        return;
+    for (const auto &logger : m_loggers)
+        logger->flush();
 }
 
 QString XLogger::callerFile(const char *path)

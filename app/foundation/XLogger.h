@@ -40,6 +40,9 @@ public:
 
     bool isEnabled() const { return m_enabled.load(); }
 
+    // Writes out what the files still hold in memory.
+    void flush();
+
     // Call-site helpers for XLOG: lower-case base name of a source path
     // without folder and extension, and a function name cut after its last "::".
     static QString callerFile(const char *path);

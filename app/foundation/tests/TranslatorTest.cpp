@@ -1,3 +1,4 @@
+#include "AppStartup.h"
 #include "Translator.h"
 #include "TestSupport.h"
 
@@ -95,6 +96,22 @@ TEST_F(TranslatorTest, ReloadReplacesTheTableAndMissingSourcesLeaveItEmpty)
     EXPECT_EQ(tr.translate("TLDialog", "Up"), "Up");
     tr.load(appDir, "absent.ts", "xx"); // no built-in source for that language
     EXPECT_EQ(tr.translate("TLDialog", "Up"), "Up");
+}
+
+TEST_F(TranslatorTest, OwnFileWinsOverTheBuiltInSourceOfTheLanguage)
+{
+    initFoundationResources();
+    tr.load(appDir, "Translation_cn.ts", "cn");
+    const QString builtIn = tr.translate("QObject", "The program has already been run!");
+    EXPECT_EQ(builtIn, QString::fromUtf8("程序已经在运行！"));
+    tr.load(appDir, "Translation_cn.ts", "en");
+    EXPECT_EQ(tr.translate("TLDialog", "Up"), "Up");
+    EXPECT_EQ(tr.translate("AppCenterConfig", "error"), "error");
+
+    put("Translation_cn.ts", kSource); // present in the folder: used whatever the language
+    tr.load(appDir, "Translation_cn.ts", "en");
+    EXPECT_EQ(tr.translate("TLDialog", "Up"), QString::fromUtf8("上"));
+    EXPECT_EQ(tr.translate("QObject", "The program has already been run!"), "The program has already been run!");
 }
 
 TEST_F(TranslatorTest, MissingFolderIsCreated)

@@ -105,6 +105,8 @@ TEST_F(XLoggerTest, TraceFileFlushesOnlyFromItsFlushLevel)
     logger.log(5, "f", "g", 1, "serious");
     EXPECT_EQ(readFile(file("trace.log")), "");
     EXPECT_NE(readFile(file("critical.log")).find("serious"), std::string::npos);
+    logger.flush();
+    EXPECT_NE(readFile(file("trace.log")).find("serious"), std::string::npos);
 }
 
 TEST_F(XLoggerTest, LogFilesAreGbkWithoutByteOrderMark)
@@ -136,6 +138,17 @@ TEST_F(XLoggerTest, MissingRotationCountKeepsThreeRotatedFiles)
     }
     EXPECT_TRUE(QFile::exists(logDir + "/trace.3.log"));
     EXPECT_FALSE(QFile::exists(logDir + "/trace.4.log"));
+}
+
+TEST_F(XLoggerTest, DamagedSettingsAreReportedAndDefaultsUsed)
+{
+    writeFile(iniPath.toStdString(), "[Config\nflush=\"x\n\xff\xfe");
+    {
+        XLogger logger;
+        ASSERT_TRUE(logger.init(iniPath));
+        EXPECT_TRUE(logger.isEnabled());
+    }
+    EXPECT_NE(readFile(file("warn.log")).find("Damaged logger settings"), std::string::npos);
 }
 
 TEST_F(XLoggerTest, UncreatableFolderRaisesLoggerCreateFailed)

@@ -1,0 +1,108 @@
+#include "AppStartup.h"
+
+#include "ConfigFileBackup.h"
+#include "IAppCenterConfig.h"
+#include "XLogger.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSaveFile>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+const char *const AppStartup::kDefaultResource = ":/common/Resources/common/trelvo_default.xml";
+const char *const AppStartup::kDefaultFileName = "trelvo_default.xml";
+
+int AppStartup::waitSeconds(const QStringList &arguments)
+{
+    if (arguments.size() < 2 || !arguments.at(1).startsWith(QLatin1Char('#')))
+        return 0;
+    QString rest = arguments.at(1);
+    rest.remove(QLatin1Char('#'));
+    bool ok = false;
+    const int n = rest.toInt(&ok, 10);
+    return ok && n > 0 ? n : 0;
+}
+
+bool AppStartup::installDefaultConfiguration(IAppCenterConfig *config)
+{
+    QFile resource(QString::fromLatin1(kDefaultResource));
+    if (!resource.open(QIODevice::ReadOnly)) {
+        XLOG_CRITICAL(QStringLiteral("Built-in default configuration missing: ") + resource.fileName());
+        return false;
+    }
+    const QByteArray bytes = resource.readAll();
+    const QString folder = config->appDirPath() + QStringLiteral("/SoftConfig");
+    const QString target = folder + QLatin1Char('/') + QString::fromLatin1(kDefaultFileName);
+    QSaveFile out(target);
+    if (!QDir().mkpath(folder) || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() ||
+        !out.commit()) {
+        XLOG_CRITICAL(QStringLiteral("Failed to write the default configuration: ") + target);
+        return false;
+    }
+    if (!ConfigFileBackup(nullptr, config).checkCongfigFile(target))
+        return false;
+    config->setPath(QString::fromLatin1(kDefaultFileName));
+    return true;
+}
+
+bool AppStartup::startReplacement()
+{
+    const QString program = QCoreApplication::applicationFilePath();
+    const QStringList arguments{QStringLiteral("#2")};
+    const QByteArray record = qgetenv("TRELVO_RESTART_RECORD");
+    if (!record.isEmpty()) {
+        QFile file(QFile::decodeName(record));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+            return false;
+        file.write((program + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')) + QLatin1Char('\n')).toUtf8());
+        return true;
+    }
+    return QProcess::startDetached(program, arguments, QDir::currentPath());
+}
+
+QString AppStartup::boardKey(const char *field, int size)
+{
+    const int length = static_cast<int>(qstrnlen(field, static_cast<uint>(size)));
+    return QString::fromLatin1(field, length);
+}
+
+namespace {
+int g_signalPipe[2] = {-1, -1};
+
+void onTerminationSignal(int)
+{
+    const char c = 1;
+    if (::write(g_signalPipe[1], &c, 1) < 0) {
+        // the loop is told already or cannot be told
+    }
+}
+} // namespace
+
+void AppStartup::quitOnTerminationSignals()
+{
+    if (g_signalPipe[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+        char c;
+        if (::read(g_signalPipe[0], &c, 1) > 0)
+            QCoreApplication::quit();
+    });
+    struct sigaction sa{};
+    sa.sa_handler = onTerminationSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &sa, nullptr);
+    ::sigaction(SIGINT, &sa, nullptr);
+}
+
+void initFoundationResources()
+{
+    Q_INIT_RESOURCE(foundation);
+}

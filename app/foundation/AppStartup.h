@@ -1,0 +1,40 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+class IAppCenterConfig;
+
+// The pieces of program start-up that need no device and no window.
+class AppStartup
+{
+public:
+    // Seconds to wait after the single-instance check: the first argument
+    // "#n" (every '#' removed, the rest a decimal number; not a number or
+    // negative gives 0). Other arguments are ignored.
+    static int waitSeconds(const QStringList &arguments);
+
+    // Writes the built-in default parameter file to "SoftConfig/
+    // trelvo_default.xml", checks that it reads back as XML and makes it the
+    // current configuration. False, logged, when any step fails.
+    static bool installDefaultConfiguration(IAppCenterConfig *config);
+
+    // Starts the own executable detached with the single argument "#2" in
+    // the current folder. When TRELVO_RESTART_RECORD names a file, the
+    // command is appended to that file instead (the start-up tests watch the
+    // restart this way without starting a chain of programs).
+    static bool startReplacement();
+
+    // The first board address of a configuration record field: text up to
+    // the first zero byte, read as Latin-1.
+    static QString boardKey(const char *field, int size);
+
+    // SIGTERM and SIGINT end the event loop, so that the normal shut-down runs.
+    static void quitOnTerminationSignals();
+
+    static const char *const kDefaultResource;
+    static const char *const kDefaultFileName;
+};
+
+// Registers the program's built-in resources (translations, style sheets,
+// pictures, the default parameter file); call once after the application.
+void initFoundationResources();

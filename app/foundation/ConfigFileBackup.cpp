@@ -1,0 +1,162 @@
+#include "ConfigFileBackup.h"
+
+#include "AppCenterConfig.h"
+#include "XLogger.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace {
+
+// Copies source over target through a temporary file and a rename.
+bool copyReplacing(const QString &source, const QString &target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        return false;
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    if (out.write(bytes) != bytes.size()) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
+}
+
+} // namespace
+
+ConfigFileBackup::ConfigFileBackup(QObject *parent, IAppCenterConfig *config)
+    : QObject(parent)
+    , m_config(config)
+{
+}
+
+IAppCenterConfig *ConfigFileBackup::config()
+{
+    return m_config ? m_config : AppCenterEnvConfig::instance()->config();
+}
+
+QString ConfigFileBackup::backupDir()
+{
+    return config()->appDirPath() + QStringLiteral("/Back");
+}
+
+bool ConfigFileBackup::isValidXml(const QString &path, const QString &openError, const QString &formatError)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        XLOG_ERROR(openError);
+        return false;
+    }
+    QDomDocument doc;
+    if (!doc.setContent(&file, false)) {
+        XLOG_ERROR(formatError);
+        return false;
+    }
+    return true;
+}
+
+bool ConfigFileBackup::checkCongfigFile(const QString &path)
+{
+    return isValidXml(path, QStringLiteral("read config file error : ") + path,
+                      QStringLiteral("File:%1 format error !").arg(path));
+}
+
+bool ConfigFileBackup::checkCurrentCongfigFile()
+{
+    const QString path = config()->configFilePath();
+    return isValidXml(path, QStringLiteral("Failed to read config file : ") + path,
+                      QStringLiteral("XML file format error:") + path);
+}
+
+bool ConfigFileBackup::backupConfigFile(const QString &path)
+{
+    if (!checkCongfigFile(path)) {
+        XLOG_ERROR(QStringLiteral("Config file invalid: ") + path);
+        return false;
+    }
+    const QString dir = backupDir();
+    QDir().mkpath(dir); // a failure shows up as a failed copy
+    if (!copyReplacing(path, dir + QLatin1Char('/') + QFileInfo(path).fileName())) {
+        XLOG_ERROR(QStringLiteral("Backup failed!"));
+        return false;
+    }
+    return true;
+}
+
+bool ConfigFileBackup::backupCurrentConfigFile()
+{
+    const QString path = config()->configFilePath();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        XLOG_ERROR(QStringLiteral("Failed to read config file : ") + path);
+        return false;
+    }
+    return backupConfigFile(path);
+}
+
+bool ConfigFileBackup::repleaseCurrentConfigFile(const QString &path)
+{
+    if (!checkCongfigFile(path)) {
+        XLOG_ERROR(QStringLiteral("Replace failed because file invalid: ") + path);
+        return false;
+    }
+    const QString name = QFileInfo(path).fileName();
+    const QString softConfig = config()->appDirPath() + QStringLiteral("/SoftConfig");
+    const QString target = softConfig + QLatin1Char('/') + name;
+    const bool sameFile = QFileInfo(path).canonicalFilePath() == QFileInfo(target).canonicalFilePath();
+    if (!sameFile && (!QDir().mkpath(softConfig) || !copyReplacing(path, target))) {
+        XLOG_ERROR(QStringLiteral("Backup failed!"));
+        return false;
+    }
+    config()->setPath(name);
+    return true;
+}
+
+bool ConfigFileBackup::setCurrentConfigFileFromBackup()
+{
+    const QString current = config()->configFilePath();
+    QFileInfoList backups = backupsInOrder(backupDir());
+
+    if (QFileInfo(current).isFile()) {
+        if (backups.isEmpty()) {
+            XLOG_ERROR(QStringLiteral("No backup config file"));
+            return false;
+        }
+        // The backup of the same name first, then the others newest first.
+        const QString name = QFileInfo(current).fileName();
+        const auto same = std::find_if(backups.begin(), backups.end(),
+                                       [&](const QFileInfo &b) { return b.fileName() == name; });
+        if (same != backups.end())
+            std::rotate(backups.begin(), same, same + 1);
+    }
+    for (const QFileInfo &backup : backups) {
+        if (checkCongfigFile(backup.absoluteFilePath()) && repleaseCurrentConfigFile(backup.absoluteFilePath()))
+            return true;
+    }
+    return false;
+}
+
+QFileInfoList ConfigFileBackup::backupsInOrder(const QString &dir)
+{
+    QDir folder(dir);
+    folder.setNameFilters({QStringLiteral("*.xml")});
+    folder.setFilter(QDir::Files);
+    QFileInfoList list = folder.entryInfoList();
+    std::sort(list.begin(), list.end(), [](const QFileInfo &a, const QFileInfo &b) {
+        const QDateTime ta = a.lastModified(), tb = b.lastModified();
+        if (ta != tb)
+            return ta > tb;
+        return a.fileName() < b.fileName();
+    });
+    return list;
+}

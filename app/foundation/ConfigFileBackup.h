@@ -1,0 +1,41 @@
+#pragma once
+#include "IAppCenterConfig.h"
+
+#include <QFileInfoList>
+#include <QObject>
+
+// Checks parameter XML files, keeps a copy of the current one in "Back" and
+// puts a copy from "Back" in place when the current file is missing or
+// broken. Every copy goes through a temporary file and a rename, so a failed
+// copy leaves the old file whole; the current-file setting changes only after
+// the copy succeeded.
+class ConfigFileBackup : public QObject
+{
+    Q_OBJECT
+public:
+    // config: the device settings store; null for the process-wide one.
+    explicit ConfigFileBackup(QObject *parent = nullptr, IAppCenterConfig *config = nullptr);
+
+    // True when the file opens and parses as well-formed XML.
+    bool checkCongfigFile(const QString &path);
+    bool checkCurrentCongfigFile();
+    // Copies a valid file into "Back" (one backup per file name).
+    bool backupConfigFile(const QString &path);
+    bool backupCurrentConfigFile();
+    // Copies a valid file into "SoftConfig" and makes it the current one.
+    bool repleaseCurrentConfigFile(const QString &path);
+    // Restores the current configuration from the backups: when the current
+    // file exists (and is broken), the backup of the same name first, then the
+    // others newest first; when it is missing, the newest valid backup.
+    bool setCurrentConfigFileFromBackup();
+
+    QString backupDir();
+    // "*.xml" files of a folder, newest first, equal times by name.
+    static QFileInfoList backupsInOrder(const QString &dir);
+
+private:
+    IAppCenterConfig *config();
+    bool isValidXml(const QString &path, const QString &openError, const QString &formatError);
+
+    IAppCenterConfig *m_config;
+};

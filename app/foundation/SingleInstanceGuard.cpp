@@ -1,0 +1,56 @@
+#include "SingleInstanceGuard.h"
+
+#include <QSharedMemory>
+
+#include <mutex>
+
+namespace {
+std::mutex s_mutex;
+SingleInstanceGuard *s_instance = nullptr;
+} // namespace
+
+SingleInstanceGuard *SingleInstanceGuard::instance()
+{
+    std::lock_guard<std::mutex> lock(s_mutex);
+    if (!s_instance)
+        s_instance = new SingleInstanceGuard;
+    return s_instance;
+}
+
+void SingleInstanceGuard::releaseInstance()
+{
+    std::lock_guard<std::mutex> lock(s_mutex);
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+SingleInstanceGuard::SingleInstanceGuard() = default;
+
+SingleInstanceGuard::~SingleInstanceGuard() = default;
+
+bool SingleInstanceGuard::acquire(const QString &key)
+{
+    release();
+    if (key.isEmpty())
+        return false;
+    auto memory = std::make_unique<QSharedMemory>(key);
+    // On Linux a segment outlives a crashed owner. Attaching and detaching
+    // removes such an orphan (it goes with its last detach); a segment that a
+    // live instance holds stays, and create() below fails.
+    if (memory->attach())
+        memory->detach();
+    if (!memory->create(1, QSharedMemory::ReadWrite))
+        return false;
+    m_memory = std::move(memory);
+    return true;
+}
+
+void SingleInstanceGuard::release()
+{
+    m_memory.reset();
+}
+
+bool SingleInstanceGuard::isHeld() const
+{
+    return m_memory != nullptr;
+}

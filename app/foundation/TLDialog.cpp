@@ -1,0 +1,208 @@
+#include "TLDialog.h"
+
+#include "AppUiConfig.h"
+#include "StyleSheetScale.h"
+#include "TLEvent.h"
+#include "Translator.h"
+#include "ui_TLDialog.h"
+
+#include <QFile>
+#include <QKeyEvent>
+
+bool TLDialog::s_isOpen = false;
+int TLDialog::s_openMode = 0;
+
+TLDialog::TLDialog(const QString &title, const QString &message, const QString &okText, const QString &cancelText,
+                   const bool &showCancel, const bool & /*modal*/, int mode, QWidget *parent)
+    : QDialog(parent)
+    , ui(new Ui::TLDialogClass)
+    , m_timer(this)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    const double factor = uiScaleFactor();
+    resize(static_cast<int>(factor * 300), static_cast<int>(factor * 150));
+    raise();
+    activateWindow();
+    setupCommon();
+
+    ui->label_title->setText(title);
+    ui->label_message->setText(message);
+    m_message = message;
+    ui->btn_ok->setText(okText);
+    ui->btn_cancel->setText(cancelText);
+    if (!showCancel)
+        ui->btn_cancel->hide();
+
+    m_mode = mode;
+    if (mode == ModeWait) {
+        m_timer.setInterval(1000);
+        m_timer.start();
+        connect(&m_timer, &QTimer::timeout, this, &TLDialog::onTimeout);
+    }
+    reloadStyle();
+    ui->btn_ok->setFocus(Qt::OtherFocusReason);
+}
+
+TLDialog::TLDialog(QWidget *parent)
+    : QDialog(parent)
+    , ui(new Ui::TLDialogClass)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    resize(200, 160);
+    setupCommon();
+}
+
+TLDialog::~TLDialog() = default;
+
+void TLDialog::setupCommon()
+{
+    qApp->installEventFilter(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    connect(ui->btn_close, &QPushButton::clicked, this, &TLDialog::onBtnCloseClicked);
+    connect(ui->btn_ok, &QPushButton::clicked, this, &TLDialog::onBtnOkClicked);
+    connect(ui->btn_cancel, &QPushButton::clicked, this, &TLDialog::onBtnCancleClicked);
+    connect(ui->btn_up, &QPushButton::clicked, this, &TLDialog::onBtnUpClicked);
+    connect(ui->btn_down, &QPushButton::clicked, this, &TLDialog::onBtnDownClicked);
+    const QString ctx = QStringLiteral("TLDialog");
+    ui->btn_up->setText(Translator::instance()->translate(ctx, QStringLiteral("Up")));
+    ui->btn_down->setText(Translator::instance()->translate(ctx, QStringLiteral("Down")));
+}
+
+int TLDialog::showMessage(const QString &title, const QString &message, const QString &okText,
+                          const bool &showCancel, const QString &cancelText, const bool &modal, int mode)
+{
+    auto *box = new TLDialog(title, message, okText, cancelText, showCancel, modal, mode);
+    box->setObjectName(QStringLiteral("TLDIGLOG"));
+    if (mode != ModeZMotor) {
+        box->ui->btn_up->hide();
+        box->ui->btn_down->hide();
+    }
+    if (mode >= ModeWait) {
+        box->ui->btn_close->hide();
+        box->ui->btn_ok->hide();
+    }
+    s_openMode = mode;
+    s_isOpen = true;
+    if (modal)
+        return box->exec();
+    box->show();
+    return 0;
+}
+
+bool TLDialog::isOpen()
+{
+    return s_isOpen;
+}
+
+int TLDialog::openMode()
+{
+    return s_openMode;
+}
+
+void TLDialog::setCountdownInterval(int ms)
+{
+    m_timer.setInterval(ms);
+}
+
+void TLDialog::reloadStyle()
+{
+    IAppUiConfig *config = AppUiEnvConfig::instance()->config();
+    QFile file(QStringLiteral(":/qss/Resources/qss/messagebox_%1.qss").arg(config->uiShowMode()));
+    QString style;
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        style = QString::fromUtf8(file.readAll());
+        scaleStyleSheet(style);
+        style.replace(QStringLiteral("SimSun"), config->font());
+    }
+    setStyleSheet(style);
+}
+
+void TLDialog::onBtnOkClicked()
+{
+    s_isOpen = false;
+    if (s_openMode == ModeAddInk)
+        TLEvent::post(EventAddInkStop, {QStringLiteral("stop")});
+    s_openMode = 0;
+    finish(true);
+}
+
+void TLDialog::onBtnCancleClicked()
+{
+    s_isOpen = false;
+    s_openMode = 0;
+    finish(false);
+}
+
+void TLDialog::finish(bool accepted)
+{
+    // A closed box waits for its deletion; it must not take events meant for
+    // the box that is still open.
+    qApp->removeEventFilter(this);
+    m_timer.stop();
+    if (accepted) {
+        emit sigOk();
+        accept();
+    } else {
+        emit sigCancle();
+        reject();
+    }
+    close();
+}
+
+void TLDialog::onBtnCloseClicked()
+{
+    onBtnCancleClicked();
+}
+
+void TLDialog::onBtnUpClicked()
+{
+    TLEvent::post(EventZMotor, {true});
+}
+
+void TLDialog::onBtnDownClicked()
+{
+    TLEvent::post(EventZMotor, {false});
+}
+
+void TLDialog::onTimeout()
+{
+    ++m_count;
+    ui->label_message->setText(m_message + QStringLiteral("\n\n") + QString::number(m_count) + QStringLiteral(" s"));
+    if (m_count > 12) {
+        s_isOpen = false;
+        s_openMode = 0;
+        finish(true);
+    }
+}
+
+bool TLDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    const int type = event->type();
+    if (type >= 1022 && type <= 1121) {
+        if (auto *tl = dynamic_cast<TLEvent *>(event)) {
+            const QList<QVariant> data = tl->data();
+            if (type == EventClose) {
+                if (!data.isEmpty() && data.first().toBool())
+                    onBtnOkClicked();
+                else
+                    onBtnCancleClicked();
+                return true;
+            }
+            if (type == EventSetText) {
+                ui->label_message->setText(data.value(0).toString());
+                if (data.size() > 1) {
+                    ui->btn_close->show();
+                    ui->btn_ok->show();
+                }
+                return true;
+            }
+        }
+    } else if (m_mode == ModeWait && (type == QEvent::KeyPress || type == QEvent::KeyRelease)) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Space || key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter)
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}

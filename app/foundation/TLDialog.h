@@ -1,0 +1,67 @@
+#pragma once
+#include <QDialog>
+#include <QTimer>
+
+#include <memory>
+
+namespace Ui {
+class TLDialogClass;
+}
+
+// The program's message box: frameless, on top, scaled to the screen and
+// styled for the user-interface mode. The mode number switches on special
+// behaviour: 1007 Up/Down buttons (TLEvent 1040), 22 add-ink box (OK posts
+// TLEvent 1044 "stop"), 9000 and above no close/OK button, 9000 a wait box
+// that confirms itself on its 13th second and swallows Space, Escape, Return
+// and Enter application-wide. Workers close an open box with TLEvent 1036
+// (accept flag) and change its text with TLEvent 1041. GUI thread only.
+class TLDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    enum Mode { ModeAddInk = 22, ModeZMotor = 1007, ModeWait = 9000, ModeUntilDone = 9277 };
+    enum EventType { EventZMotor = 1040, EventClose = 1036, EventSetText = 1041, EventAddInkStop = 1044 };
+
+    TLDialog(const QString &title, const QString &message, const QString &okText, const QString &cancelText,
+             const bool &showCancel, const bool &modal, int mode, QWidget *parent = nullptr);
+    explicit TLDialog(QWidget *parent = nullptr);
+    ~TLDialog() override;
+
+    // Shows a box (object name "TLDIGLOG") and records it as the open one;
+    // modal: the dialog result (1 accepted, 0 rejected), otherwise 0 at once.
+    static int showMessage(const QString &title, const QString &message, const QString &okText,
+                           const bool &showCancel, const QString &cancelText, const bool &modal, int mode);
+    static bool isOpen();
+    static int openMode();
+
+    void reloadStyle();
+    // The countdown's interval, shortened by tests.
+    void setCountdownInterval(int ms);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+signals:
+    void sigOk();
+    void sigCancle();
+
+public slots:
+    void onBtnOkClicked();
+    void onBtnCancleClicked();
+    void onBtnUpClicked();
+    void onBtnDownClicked();
+    void onTimeout();
+    void onBtnCloseClicked();
+
+private:
+    void setupCommon();
+    void finish(bool accepted);
+
+    std::unique_ptr<Ui::TLDialogClass> ui;
+    QTimer m_timer;
+    int m_count = 0;
+    int m_mode = 0;
+    QString m_message;
+
+    static bool s_isOpen;
+    static int s_openMode;
+};

@@ -1,0 +1,130 @@
+#include "AppCenterConfig.h"
+#include "SettingsTestSupport.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QTextCodec>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using trelvo::test::readFile;
+using trelvo::test::TempDir;
+using trelvo::test::writeFile;
+
+namespace {
+
+class AppCenterConfigTest : public ::testing::Test
+{
+protected:
+    TempDir dir{"devcfg"};
+    QString appDir = QString::fromStdString(dir.path());
+    std::string iniPath = dir.path() + "/System/DeviceConfig.ini";
+    RecordedBoxes boxes;
+};
+
+TEST_F(AppCenterConfigTest, MissingOrUnwritableFileStopsWithTheCoreFileMessage)
+{
+    const std::pair<bool, const char *> cases[] = {
+        {false, "Error : Core file missing!"},
+        {true, "Error : Core file read only!"},
+    };
+    for (const auto &[present, message] : cases) {
+        if (present) // a folder in place of the file cannot be written, even by root
+            QDir().mkpath(QString::fromStdString(iniPath));
+        boxes.shown.clear();
+        try {
+            AppCenterConfig store(appDir);
+            FAIL() << "no error for " << message;
+        } catch (const std::runtime_error &e) {
+            EXPECT_STREQ(e.what(), message);
+        }
+        EXPECT_EQ(boxes.shown, QStringList{QString("error: ") + message});
+    }
+    EXPECT_FALSE(QFileInfo(QString::fromStdString(iniPath)).isFile());
+}
+
+TEST_F(AppCenterConfigTest, WriteProtectedFileIsRefused)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes any file";
+    writeFile(iniPath, "[config]\npath=a.xml\n");
+    ::chmod(iniPath.c_str(), 0444);
+    EXPECT_THROW(AppCenterConfig store(appDir), std::runtime_error);
+    EXPECT_EQ(readFile(iniPath), "[config]\npath=a.xml\n");
+}
+
+TEST_F(AppCenterConfigTest, AbsentKeysReadAsTheirFallbacks)
+{
+    writeFile(iniPath, "");
+    AppCenterConfig s(appDir);
+    EXPECT_EQ(s.path(), "");
+    EXPECT_EQ(s.clean(), "");
+    EXPECT_EQ(s.loadConfigSel(), 1);
+    EXPECT_EQ(s.language(), "");
+    EXPECT_EQ(s.waveDir(), "");
+    EXPECT_EQ(s.waveSel0(), 0);
+    EXPECT_EQ(s.waveSel1(), 0);
+    EXPECT_EQ(s.xMotorMoveDistance(), 0);
+    EXPECT_EQ(s.yMotorMoveDistance(), 0);
+    EXPECT_EQ(s.y2MotorMoveDistance(), 0);
+    EXPECT_FALSE(s.taskIsReverse());
+    EXPECT_FALSE(s.taskIsHorizontalMirror());
+    EXPECT_EQ(s.configFilePath(), QDir(appDir).absolutePath() + "/SoftConfig/");
+    EXPECT_EQ(s.appDirPath(), QDir(appDir).absolutePath());
+    EXPECT_EQ(readFile(iniPath), ""); // no defaults are written
+}
+
+TEST_F(AppCenterConfigTest, StoredTextsConvertLikeTheGetterTypes)
+{
+    const std::tuple<const char *, bool, int> cases[] = {
+        // stored text, task flag, integer
+        {"2", true, 2}, {"1", true, 1}, {"0", false, 0}, {"-1", false, -1},
+        {"word", false, 0}, {"", false, 0}, {"2.5", false, 0},
+    };
+    for (const auto &[text, flag, number] : cases) {
+        // Each case in its own folder: the settings library caches files by name.
+        TempDir caseDir{"devcfg"};
+        const QString appDir = QString::fromStdString(caseDir.path());
+        writeFile(caseDir.path() + "/System/DeviceConfig.ini", std::string("[task]\nisReverse=") + text + "\n[XMotor]\nMoveDistance=" + text +
+                               "\n[config]\nloadConfigSel=" + text + "\n");
+        AppCenterConfig s(appDir);
+        EXPECT_EQ(s.taskIsReverse(), flag) << text;
+        EXPECT_EQ(s.xMotorMoveDistance(), number) << text;
+        EXPECT_EQ(s.loadConfigSel(), number) << text;
+    }
+}
+
+TEST_F(AppCenterConfigTest, SettersWriteAtOnceAndKeepForeignKeys)
+{
+    writeFile(iniPath, "[Other]\nmine=42\n[config]\npath=old.xml\nextra=keep\n");
+    AppCenterConfig s(appDir);
+    EXPECT_TRUE(s.configFilePath().endsWith("/SoftConfig/old.xml"));
+    const QString name = QString::fromUtf8("中文.xml");
+    s.setPath(name);
+    EXPECT_EQ(s.configFilePath(), QDir(appDir).absolutePath() + "/SoftConfig/" + name);
+    s.setTaskIsReverse(true);
+    s.setTaskIsHorizontalMirror(false);
+    s.setWaveSel1(7);
+
+    const std::string text = readFile(iniPath);
+    const QByteArray gbk = QTextCodec::codecForName("GBK")->fromUnicode(name);
+    EXPECT_NE(text.find("path=" + gbk.toStdString()), std::string::npos);
+    EXPECT_NE(text.find("isReverse=1"), std::string::npos);
+    EXPECT_NE(text.find("isHorizontalMirror=0"), std::string::npos);
+    EXPECT_NE(text.find("mine=42"), std::string::npos);
+    EXPECT_NE(text.find("extra=keep"), std::string::npos);
+
+    // A change through setValue is not seen by configFilePath until setPath.
+    s.setValue("path", "other.xml", "config");
+    EXPECT_TRUE(s.configFilePath().endsWith(name));
+    s.remove("Other");
+    EXPECT_EQ(readFile(iniPath).find("mine=42"), std::string::npos);
+
+    AppCenterConfig again(appDir);
+    EXPECT_EQ(again.path(), "other.xml");
+    EXPECT_EQ(again.waveSel1(), 7);
+}
+
+} // namespace

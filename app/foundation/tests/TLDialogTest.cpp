@@ -1,0 +1,199 @@
+#include "AppStartup.h"
+#include "TLDialog.h"
+#include "TLEvent.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Records the TLEvents posted to the application.
+class EventRecorder : public QObject
+{
+public:
+    EventRecorder() { qApp->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (auto *tl = dynamic_cast<TLEvent *>(e))
+            events << qMakePair(static_cast<int>(tl->type()), tl->data());
+        return false;
+    }
+    QList<QPair<int, QList<QVariant>>> events;
+};
+
+TLDialog *boxWithMessage(const QString &message)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<TLDialog *>(w))
+            if (box->isVisible() && box->findChild<QLabel *>("label_message")->text() == message)
+                return box;
+    return nullptr;
+}
+
+TLDialog *openBox()
+{
+    TLDialog *found = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == "TLDIGLOG" && w->isVisible())
+            found = qobject_cast<TLDialog *>(w);
+    return found;
+}
+
+template <typename T>
+T *child(TLDialog *box, const char *name)
+{
+    return box->findChild<T *>(name);
+}
+
+// Runs a modal box and acts on it from inside its event loop.
+int runModal(int mode, const std::function<void(TLDialog *)> &act)
+{
+    QTimer::singleShot(0, [act] { act(openBox()); });
+    return TLDialog::showMessage("Title", "Message", "OK", true, "Cancel", true, mode);
+}
+
+class TLDialogTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { initFoundationResources(); }
+    void TearDown() override
+    {
+        while (TLDialog *box = openBox())
+            box->onBtnCancleClicked();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+TEST_F(TLDialogTest, ModalResultFollowsTheWayTheBoxCloses)
+{
+    const std::pair<const char *, std::function<void(TLDialog *)>> ways[] = {
+        {"ok", [](TLDialog *b) { child<QPushButton>(b, "btn_ok")->click(); }},
+        {"cancel", [](TLDialog *b) { child<QPushButton>(b, "btn_cancel")->click(); }},
+        {"close", [](TLDialog *b) { child<QPushButton>(b, "btn_close")->click(); }},
+        {"event true", [](TLDialog *) { TLEvent::post(TLDialog::EventClose, {true}); }},
+        {"event false", [](TLDialog *) { TLEvent::post(TLDialog::EventClose, {false}); }},
+    };
+    const int expected[] = {1, 0, 0, 1, 0};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(runModal(0, ways[i].second), expected[i]) << ways[i].first;
+        EXPECT_FALSE(TLDialog::isOpen()) << ways[i].first;
+        EXPECT_EQ(TLDialog::openMode(), 0) << ways[i].first;
+    }
+}
+
+TEST_F(TLDialogTest, WaitBoxCountsDownAndConfirmsItself)
+{
+    QStringList labels;
+    const int result = runModal(TLDialog::ModeWait, [&labels](TLDialog *b) {
+        EXPECT_FALSE(child<QPushButton>(b, "btn_ok")->isVisible());
+        EXPECT_FALSE(child<QPushButton>(b, "btn_close")->isVisible());
+        auto *label = child<QLabel>(b, "label_message");
+        QObject::connect(&*b->findChild<QTimer *>(), &QTimer::timeout, b,
+                         [label, &labels] { labels << label->text(); });
+        b->setCountdownInterval(1);
+    });
+    EXPECT_EQ(result, 1);
+    ASSERT_EQ(labels.size(), 13);
+    EXPECT_EQ(labels.first(), "Message\n\n1 s");
+    EXPECT_EQ(labels.last(), "Message\n\n13 s");
+    EXPECT_FALSE(TLDialog::isOpen());
+    EXPECT_EQ(TLDialog::openMode(), 0);
+}
+
+TEST_F(TLDialogTest, NonModalBoxReturnsAtOnceAndIsRecorded)
+{
+    EXPECT_EQ(TLDialog::showMessage("T", "M", "OK", false, "C", false, TLDialog::ModeUntilDone), 0);
+    TLDialog *box = openBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(TLDialog::isOpen());
+    EXPECT_EQ(TLDialog::openMode(), TLDialog::ModeUntilDone);
+    EXPECT_FALSE(child<QPushButton>(box, "btn_ok")->isVisible());
+    EXPECT_FALSE(child<QPushButton>(box, "btn_close")->isVisible());
+    EXPECT_FALSE(child<QPushButton>(box, "btn_cancel")->isVisible());
+    EXPECT_EQ(box->size(), QSize(300, 150));
+    EXPECT_TRUE(box->styleSheet().contains("14px"));
+    EXPECT_FALSE(box->styleSheet().contains("WSIZE_")) << box->styleSheet().toStdString();
+    QTest::qWait(20);
+    EXPECT_EQ(child<QLabel>(box, "label_message")->text(), "M"); // no countdown
+
+    // 1041 with one element changes the text; with two it brings OK and close back.
+    TLEvent::post(TLDialog::EventSetText, {"first"});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(child<QLabel>(box, "label_message")->text(), "first");
+    EXPECT_FALSE(child<QPushButton>(box, "btn_ok")->isVisible());
+    TLEvent::post(TLDialog::EventSetText, {"second", 1});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(child<QLabel>(box, "label_message")->text(), "second");
+    EXPECT_TRUE(child<QPushButton>(box, "btn_ok")->isVisible());
+    EXPECT_TRUE(child<QPushButton>(box, "btn_close")->isVisible());
+}
+
+TEST_F(TLDialogTest, SpecialModesPostTheirEvents)
+{
+    EventRecorder recorder;
+    // Add-ink: OK posts the stop, Cancel does not.
+    runModal(TLDialog::ModeAddInk, [](TLDialog *b) { child<QPushButton>(b, "btn_ok")->click(); });
+    runModal(TLDialog::ModeAddInk, [](TLDialog *b) { child<QPushButton>(b, "btn_cancel")->click(); });
+    QCoreApplication::processEvents();
+    int stops = 0;
+    for (const auto &e : recorder.events)
+        stops += e.first == TLDialog::EventAddInkStop && e.second == QList<QVariant>{"stop"};
+    EXPECT_EQ(stops, 1);
+
+    // Z motor: Up and Down post one event each and the box stays.
+    recorder.events.clear();
+    TLDialog::showMessage("T", "M", "OK", false, "", false, TLDialog::ModeZMotor);
+    TLDialog *box = openBox();
+    ASSERT_TRUE(child<QPushButton>(box, "btn_up")->isVisible());
+    child<QPushButton>(box, "btn_up")->click();
+    child<QPushButton>(box, "btn_down")->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(recorder.events.size(), 2);
+    EXPECT_EQ(recorder.events[0].first, TLDialog::EventZMotor);
+    EXPECT_EQ(recorder.events[0].second, QList<QVariant>{true});
+    EXPECT_EQ(recorder.events[1].second, QList<QVariant>{false});
+    EXPECT_TRUE(box->isVisible());
+    box->onBtnCancleClicked();
+
+    TLDialog::showMessage("T", "M", "OK", false, "", false, 0);
+    EXPECT_FALSE(child<QPushButton>(openBox(), "btn_up")->isVisible());
+    EXPECT_FALSE(child<QPushButton>(openBox(), "btn_down")->isVisible());
+}
+
+TEST_F(TLDialogTest, WaitBoxSwallowsConfirmKeysEverywhere)
+{
+    QLineEdit edit;
+    edit.show();
+    TLDialog::showMessage("T", "M", "OK", false, "", false, TLDialog::ModeWait);
+    QTest::keyClick(&edit, Qt::Key_A);
+    QTest::keyClick(&edit, Qt::Key_Space);
+    QTest::keyClick(&edit, Qt::Key_B);
+    EXPECT_EQ(edit.text(), "ab");
+    openBox()->onBtnCancleClicked();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::keyClick(&edit, Qt::Key_Space);
+    EXPECT_EQ(edit.text(), "ab ");
+}
+
+TEST_F(TLDialogTest, CloseEventReachesTheNewestBoxOnly)
+{
+    TLDialog::showMessage("T", "first", "OK", false, "", false, 21);
+    TLDialog::showMessage("T", "second", "OK", false, "", false, 0);
+    EXPECT_EQ(TLDialog::openMode(), 0);
+    TLEvent::post(TLDialog::EventClose, {false});
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(boxWithMessage("second"), nullptr);
+    EXPECT_NE(boxWithMessage("first"), nullptr);
+    EXPECT_FALSE(TLDialog::isOpen());
+}
+
+} // namespace
