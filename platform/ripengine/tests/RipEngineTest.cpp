@@ -1,5 +1,6 @@
 #include "PixelSourceApi.h"
 #include "RipEngineApi.h"
+#include "RipTestBin.h"
 #include "RipTestImages.h"
 #include "RipText.h"
 #include "TestSupport.h"
@@ -20,7 +21,7 @@ using trelvo::test::TempDir;
 
 namespace {
 
-std::string ripDir() { return trelvo::test::binDir() + "/RIP"; }
+std::string ripDir() { return riptest::binDir() + "/RIP"; }
 
 // The engine as a host gets it: dlopen by absolute path, CreateHandle, Init.
 class EngineFixture : public ::testing::Test

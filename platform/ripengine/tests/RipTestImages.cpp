@@ -37,10 +37,10 @@ bool writeCmykTiff(const std::string &path, int w, int h, const uint8_t cmyk[4],
     return wr.open(path, info) && wr.writeRows(rows.data(), h, info.rowBytes()) && wr.finish();
 }
 
-bool writePdf(const std::string &path, int sizePt, double r, double g, double b)
+bool writePdf(const std::string &path, int sizePt, double c, double m, double y, double k)
 {
     std::ostringstream content;
-    content << r << ' ' << g << ' ' << b << " rg 0 0 " << sizePt << ' ' << sizePt << " re f\n";
+    content << c << ' ' << m << ' ' << y << ' ' << k << " k 0 0 " << sizePt << ' ' << sizePt << " re f\n";
     const std::string stream = content.str();
     std::vector<std::string> objects = {
         "<< /Type /Catalog /Pages 2 0 R >>",

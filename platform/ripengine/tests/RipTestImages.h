@@ -15,8 +15,8 @@ bool writeSolidImage(const std::string &path, int w, int h, uint8_t r, uint8_t g
 // extra spot channels (value spot where inked) when extra > 0.
 bool writeCmykTiff(const std::string &path, int w, int h, const uint8_t cmyk[4], int extra = 0,
                    uint8_t spot = 255);
-// A one-page PDF of sizePt x sizePt points, filled with the given RGB colour.
-bool writePdf(const std::string &path, int sizePt, double r, double g, double b);
+// A one-page PDF of sizePt x sizePt points, filled with a device CMYK colour.
+bool writePdf(const std::string &path, int sizePt, double c, double m, double y, double k);
 
 struct PrnContent
 {
