@@ -106,7 +106,7 @@ void naiveRgbToCmyk(const uint8_t *rgb, uint8_t *cmyk, int32_t n)
     }
 }
 
-bool loadInks(const RipJob &job, bool wantSpot, InkImage &ink, std::string *error)
+bool loadInks(const RipJob &job, bool wantSpot, InkImage &ink, std::string *error, RipCore::Failure &kind)
 {
     ImageReader reader;
     if (!reader.open(job.image)) {
@@ -115,11 +115,13 @@ bool loadInks(const RipJob &job, bool wantSpot, InkImage &ink, std::string *erro
     }
     const ImageInfo info = reader.info();
     if (int64_t(info.width) * info.height > kMaxPixels) {
+        kind = RipCore::Failure::Memory;
         *error = "image too large";
         return false;
     }
     Profile in, out;
     const std::string &outPath = !job.icc.empty() ? job.icc : job.outIcc;
+    kind = RipCore::Failure::Colour;
     if (!openProfile(outPath, out, error) || !openProfile(job.inIcc, in, error))
         return false;
     if (out.h && cmsGetColorSpace(out.h) != cmsSigCmykData) {
@@ -145,6 +147,7 @@ bool loadInks(const RipJob &job, bool wantSpot, InkImage &ink, std::string *erro
         *error = "colour transform failed";
         return false;
     }
+    kind = RipCore::Failure::Memory;
     const int cc = info.colorChannels();
     const int alphaIndex = info.alpha ? cc : -1;
     const int spotIndex = info.extraChannels > 0 ? cc + (info.alpha ? 1 : 0) : -1;
@@ -158,6 +161,7 @@ bool loadInks(const RipJob &job, bool wantSpot, InkImage &ink, std::string *erro
         *error = "out of memory";
         return false;
     }
+    kind = RipCore::Failure::Input;
     const std::size_t rowBytes = info.rowBytes();
     std::vector<uint8_t> chunk(rowBytes * kRowChunk);
     std::vector<uint8_t> packed(std::size_t(info.width) * 4);
@@ -411,8 +415,12 @@ struct FileCloser
 } // namespace
 
 RipCore::Result RipCore::run(const RipJob &job, RipProgress &progress, const std::atomic<bool> *cancel,
-                             std::string *error)
+                             std::string *error, Failure *failure)
 {
+    Failure localFailure = Failure::None;
+    if (!failure)
+        failure = &localFailure;
+    *failure = Failure::None;
     std::string localError;
     if (!error)
         error = &localError;
@@ -420,7 +428,8 @@ RipCore::Result RipCore::run(const RipJob &job, RipProgress &progress, const std
     progress.total = 0;
     progress.done = 0;
     progress.state = RipProgress::Ripping;
-    auto failed = [&](const std::string &why) {
+    auto failed = [&](const std::string &why, Failure kind) {
+        *failure = kind;
         if (error->empty())
             *error = why;
         progress.state = RipProgress::Failed;
@@ -437,14 +446,14 @@ RipCore::Result RipCore::run(const RipJob &job, RipProgress &progress, const std
     };
     const __STRUCT_RIP_PARAM &p = job.param;
     if (job.image.empty() || job.prn.empty())
-        return failed("image or PRN path missing");
+        return failed("image or PRN path missing", Failure::Parameter);
     if (p.nBit != 1 && p.nBit != 2 && p.nBit != 4 && p.nBit != 8)
-        return failed("bits per dot must be 1, 2, 4 or 8");
+        return failed("bits per dot must be 1, 2, 4 or 8", Failure::Parameter);
     if (p.nDpiX <= 0 || p.nDpiY <= 0 || p.nDpiX > 20000 || p.nDpiY > 20000)
-        return failed("resolution out of range");
+        return failed("resolution out of range", Failure::Parameter);
     InkCurves curves;
     if (!job.curve.empty() && isFile(job.curve) && !curves.load(job.curve, error))
-        return failed(*error);
+        return failed(*error, Failure::Parameter);
 
     const std::vector<PlaneSource> planes = planeSources(p);
     bool wantSpot = false;
@@ -455,13 +464,14 @@ RipCore::Result RipCore::run(const RipJob &job, RipProgress &progress, const std
             wantSpot |= p.WhiteSpot[s.index].type == kWhiteSpot;
         }
     InkImage ink;
-    if (!loadInks(job, wantSpot, ink, error))
-        return failed(*error);
+    Failure inkFailure = Failure::Input;
+    if (!loadInks(job, wantSpot, ink, error, inkFailure))
+        return failed(*error, inkFailure);
     if (cancel && cancel->load())
         return cancelled();
     Geometry g;
     if (!makeGeometry(p, ink.width, ink.height, g, error))
-        return failed(*error);
+        return failed(*error, Failure::Parameter);
 
     std::vector<std::vector<uint8_t>> white(4);
     if (anyWhite) {
@@ -472,7 +482,7 @@ RipCore::Result RipCore::run(const RipJob &job, RipProgress &progress, const std
                     if (!buildWhite(p, ink, g, s.index, white[std::size_t(s.index)], cancel))
                         return cancelled();
                 } catch (const std::exception &e) {
-                    return failed(std::string("white layer: ") + e.what());
+                    return failed(std::string("white layer: ") + e.what(), Failure::Memory);
                 }
             }
         progress.state = RipProgress::Ripping;
@@ -482,7 +492,7 @@ RipCore::Result RipCore::run(const RipJob &job, RipProgress &progress, const std
     const std::string temp = job.prn + ".part";
     std::unique_ptr<std::FILE, FileCloser> out(std::fopen(temp.c_str(), "wb"));
     if (!out)
-        return failed("cannot create " + job.prn);
+        return failed("cannot create " + job.prn, Failure::CreateOutput);
     std::vector<char> fileBuffer(1 << 20);
     std::setvbuf(out.get(), fileBuffer.data(), _IOFBF, fileBuffer.size());
     prn::QMRX_PRN_IMAGE_INFO header = prn::makeQmrxHeader(uint32_t(p.nDpiX), uint32_t(p.nDpiY), uint32_t(g.outW),
@@ -494,7 +504,7 @@ RipCore::Result RipCore::run(const RipJob &job, RipProgress &progress, const std
     };
     if (!prn::writeQmrxHeader(out.get(), header)) {
         abandon();
-        return failed("write error");
+        return failed("write error", Failure::WriteOutput);
     }
     progress.total = g.outH;
 
@@ -528,19 +538,21 @@ RipCore::Result RipCore::run(const RipJob &job, RipProgress &progress, const std
             screens[i].row(values.data() + i * std::size_t(g.outW), y, row.data() + i * bpl, bpl);
         if (std::fwrite(row.data(), 1, row.size(), out.get()) != row.size()) {
             abandon();
-            return failed("write error");
+            return failed("write error", Failure::WriteOutput);
         }
         if (y + 1 < g.outH)
             progress.done = y + 1;
+        if (progress.onRow)
+            progress.onRow(y);
     }
     if (std::fflush(out.get()) != 0) {
         abandon();
-        return failed("write error");
+        return failed("write error", Failure::WriteOutput);
     }
     out.reset();
     if (std::rename(temp.c_str(), job.prn.c_str()) != 0) {
         ::unlink(temp.c_str());
-        return failed("cannot write " + job.prn);
+        return failed("cannot write " + job.prn, Failure::WriteOutput);
     }
     progress.state = RipProgress::Finished;
     progress.done = g.outH;

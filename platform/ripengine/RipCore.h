@@ -2,6 +2,7 @@
 #include "RipEngineApi.h"
 
 #include <atomic>
+#include <functional>
 #include <string>
 
 namespace ripcore {
@@ -14,6 +15,8 @@ struct RipProgress
     std::atomic<int> state{Idle};
     std::atomic<int> total{0};
     std::atomic<int> done{-1};
+    // Called on the job's thread after each row is written (may be empty).
+    std::function<void(int32_t row)> onRow;
     void reset()
     {
         state = Idle;
@@ -45,8 +48,10 @@ class RipCore
 {
 public:
     enum class Result { Ok, Failed, Cancelled };
+    // What a failure was about.
+    enum class Failure { None, Parameter, Input, Memory, CreateOutput, WriteOutput, Colour };
     static Result run(const RipJob &job, RipProgress &progress, const std::atomic<bool> *cancel,
-                      std::string *error);
+                      std::string *error, Failure *failure = nullptr);
 };
 
 } // namespace ripcore
