@@ -51,6 +51,7 @@ uint8_t CRWhiteLayer::densityLevel(bool cmyk, float density)
 
 bool CRWhiteLayer::loadReader()
 {
+    freeReader(); // a library kept from a failed attempt
     std::string path = m_libraryPath;
     if (path.empty())
         path = trelvo::paths::join(trelvo::paths::moduleDir(reinterpret_cast<const void *>(&CRWhiteLayer::densityLevel)),

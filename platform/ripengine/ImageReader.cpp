@@ -68,6 +68,12 @@ bool ImageReader::open(const std::string &path)
         m_error = "no image path";
         return false;
     }
+    std::FILE *probe = std::fopen(path.c_str(), "rb");
+    if (!probe) {
+        m_error = "cannot open " + path;
+        return false;
+    }
+    std::fclose(probe);
     if (looksLikeTiff(path)) {
         TIFFSetWarningHandler(silentTiffHandler);
         TIFFSetErrorHandler(silentTiffHandler);
