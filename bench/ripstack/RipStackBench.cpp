@@ -7,6 +7,7 @@
 //    printing both times and the ratio.
 // 2. Adds two white layers (one grown, one shrunk) to a W x H CMYK TIFF
 //    (default 20000 x 30000) through WhiteLayer and PixelSource: rows per second.
+#include "CommandRunner.h"
 #include "ImageReader.h"
 #include "ModulePaths.h"
 #include "PrnFormat.h"
@@ -18,8 +19,6 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include <dlfcn.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -27,8 +26,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-
-extern char **environ;
 
 namespace {
 
@@ -41,16 +38,7 @@ double secondsSince(Clock::time_point t0)
 
 int runProgram(const std::vector<std::string> &argv)
 {
-    std::vector<char *> args;
-    for (const std::string &a : argv)
-        args.push_back(const_cast<char *>(a.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return ProcessRunner().run(argv);
 }
 
 bool makeRgbPng(const std::string &path, int n)
