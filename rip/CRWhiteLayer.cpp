@@ -170,9 +170,9 @@ void CRWhiteLayer::buildWhiteLayers()
     const std::size_t resStride = std::size_t(W + 2 * g) * O;
     const std::size_t srcStride = std::size_t(m_info.rowStride);
     std::memset(m_result.get(), blank, resStride * std::size_t(m_bandRows));
-    for (int j = 0; j < m_processedRows; ++j) {
-        const uint8_t *src = m_source.get() + std::size_t(g + j) * srcStride;
-        uint8_t *dst = m_result.get() + std::size_t(g + j) * resStride + std::size_t(g) * O;
+    for (int r = m_firstRow; r < m_endRow; ++r) {
+        const uint8_t *src = m_source.get() + std::size_t(r) * srcStride;
+        uint8_t *dst = m_result.get() + std::size_t(r) * resStride + std::size_t(g) * O;
         for (int x = 0; x < W; ++x)
             std::memcpy(dst + std::size_t(x) * O, src + std::size_t(x) * Sc, std::size_t(Cc));
     }
@@ -209,9 +209,9 @@ void CRWhiteLayer::applyRule(int layer, int k)
                 row[std::size_t(x) * O + k] = uint8_t(prefill);
         }
 
-    for (int j = 0; j < m_processedRows; ++j) {
-        const uint8_t *srcRow = m_source.get() + std::size_t(g + j) * srcStride;
-        uint8_t *dstRow = m_result.get() + std::size_t(g + j) * resStride + std::size_t(g) * O;
+    for (int r = m_firstRow; r < m_endRow; ++r) {
+        const uint8_t *srcRow = m_source.get() + std::size_t(r) * srcStride;
+        uint8_t *dstRow = m_result.get() + std::size_t(r) * resStride + std::size_t(g) * O;
         for (int x = 0; x < W; ++x) {
             const uint8_t *p = srcRow + std::size_t(x) * Sc;
             const int A = p[Cc < Sc ? Cc : 0];
@@ -353,7 +353,8 @@ bool CRWhiteLayer::Run()
         ok = m_reader->ReadRows(m_source.get() + std::size_t(g) * srcStride, 0, H);
         if (ok) {
             m_rowsInBand = g > 0 ? m_bandRows : H;
-            m_processedRows = H;
+            m_firstRow = g;
+            m_endRow = g + H;
             buildWhiteLayers();
             ok = m_reader->WriteImage(m_resultPath, m_result.get(), &out);
         }
@@ -364,12 +365,19 @@ bool CRWhiteLayer::Run()
         m_bandStart = 0;
         m_bandEnd = R - 2 * g;
         while (ok) {
+            // Band row r holds source row bandStart - g + r. Besides the
+            // band's own rows, the g rows on either side are read too, so
+            // that a layer grown near a band edge sees its neighbours' white.
             std::memset(m_source.get(), blank, srcStride * std::size_t(m_bandRows));
-            ok = m_reader->ReadRows(m_source.get() + std::size_t(g) * srcStride, m_bandStart, m_bandEnd);
+            const int32_t readFirst = std::max(0, m_bandStart - g);
+            const int32_t readEnd = std::min(H, m_bandStart - g + R);
+            ok = m_reader->ReadRows(m_source.get() + std::size_t(readFirst - m_bandStart + g) * srcStride, readFirst,
+                                    readEnd);
             if (!ok)
                 break;
             m_rowsInBand = g > 0 ? R : m_bandEnd - m_bandStart;
-            m_processedRows = R - 2 * g;
+            m_firstRow = readFirst - m_bandStart + g;
+            m_endRow = readEnd - m_bandStart + g;
             buildWhiteLayers();
             int32_t first, end, fromRow;
             if (m_bandStart == 0) {

@@ -45,7 +45,8 @@ private:
     int32_t m_bandEnd = 0;
     int32_t m_bandRows = 0;
     int32_t m_rowsInBand = 0;
-    int32_t m_processedRows = 0;
+    int32_t m_firstRow = 0; // band rows that hold source rows: [first, end)
+    int32_t m_endRow = 0;
     int32_t m_layerCount = 0;
     int32_t m_colorChannels = 0;
     int32_t m_types[4] = {};

@@ -215,14 +215,17 @@ TEST(WhiteLayer, GrowAndShrink)
 TEST(WhiteLayer, BandsJoinWithoutGapOrOverlap)
 {
     const int W = 20, H = 50;
-    std::vector<uint8_t> px(std::size_t(W) * H * 4);
-    for (std::size_t i = 0; i < px.size(); ++i)
-        px[i] = uint8_t((i * 37 + i / 80 * 11) % 3 == 0 ? 200 : 0);
+    // Sparse ink dots, so grown and shrunk layers keep their shapes.
+    std::vector<uint8_t> px(std::size_t(W) * H * 4, 0);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            if ((x * 7 + y * 13) % 29 == 0)
+                px[(std::size_t(y) * W + x) * 4 + 1] = 200;
     struct Case
     {
         std::vector<int32_t> indents;
         int width, height;
-    } cases[] = {{{0, -2}, 20, 50}, {{3, -2}, 26, 56}, {{0, 0}, 20, 50}};
+    } cases[] = {{{0, -2}, 20, 50}, {{3, -2}, 26, 56}, {{0, 0}, 20, 50}, {{2, 0}, 24, 54}, {{1, -4}, 22, 52}};
     for (const Case &c : cases) {
         MemorySource whole(W, H, 3, 4, false, px), banded(W, H, 3, 4, false, px);
         Layers a({3, 5}, c.indents, {100, 60}), b({3, 5}, c.indents, {100, 60});
@@ -241,9 +244,7 @@ TEST(WhiteLayer, BandsJoinWithoutGapOrOverlap)
         EXPECT_EQ(next, c.height);
         EXPECT_EQ(banded.outInfo.width, c.width);
         ASSERT_EQ(banded.result.size(), whole.result.size());
-        if (c.indents[0] == 0) { // without growth the bands give the same image
-            EXPECT_EQ(banded.result, whole.result);
-        }
+        EXPECT_EQ(banded.result, whole.result); // no seams where the bands meet
     }
 }
 
