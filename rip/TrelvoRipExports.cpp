@@ -1,4 +1,5 @@
 #include "RipJobRunner.h"
+#include "TrelvoRip.h"
 
 #include "ModulePaths.h"
 

@@ -5,6 +5,7 @@
 #include "RipTestImages.h"
 #include "RipText.h"
 #include "TestSupport.h"
+#include "TrelvoRip.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,6 @@
 #include <thread>
 #include <unistd.h>
 
-extern "C" {
-int tlRipStateCode();
-int tlRipResultCode();
-double tlRipProgress();
-bool tlRipStart(const char16_t paths[4][kRipPathChars], const __STRUCT_RIP_PARAM *params);
-}
 
 using trelvo::test::TempDir;
 

@@ -456,3 +456,33 @@ TEST(PixelSourcePlugin, ReadsGreyAsRgbAndWritesInPieces)
     release(src);
     dlclose(h);
 }
+
+TEST_F(EngineFixture, ReadsEveryImageFormat)
+{
+    // Mid grey in each format: black ink only, about half coverage.
+    struct Case
+    {
+        const char *file;
+        cv::Mat image;
+    } cases[] = {
+        {"g.jpg", cv::Mat(16, 16, CV_8UC3, cv::Scalar(128, 128, 128))},
+        {"g.bmp", cv::Mat(16, 16, CV_8UC3, cv::Scalar(128, 128, 128))},
+        {"g1.png", cv::Mat(16, 16, CV_8UC1, cv::Scalar(128))},
+        {"g16.png", cv::Mat(16, 16, CV_16UC3, cv::Scalar(32896, 32896, 32896))},
+        // black at half opacity over white paper
+        {"ga.png", cv::Mat(16, 16, CV_8UC4, cv::Scalar(0, 0, 0, 128))},
+        {"g16.tif", cv::Mat(16, 16, CV_16UC1, cv::Scalar(32896))},
+        {"g8.tif", cv::Mat(16, 16, CV_8UC3, cv::Scalar(128, 128, 128))},
+    };
+    for (const Case &c : cases) {
+        const std::string img = dir.file(c.file), out = dir.file(std::string(c.file) + ".prn");
+        ASSERT_TRUE(cv::imwrite(img, c.image)) << c.file;
+        __STRUCT_RIP_PARAM p = defaultRipParam();
+        p.nBit = 8;
+        ASSERT_TRUE(rip(img, out, p)) << c.file;
+        riptest::PrnContent prn = riptest::readPrn(out);
+        ASSERT_TRUE(prn.ok) << c.file;
+        EXPECT_NEAR(prn.coverage[0], 0.5, 0.02) << c.file;
+        EXPECT_NEAR(prn.coverage[1] + prn.coverage[2] + prn.coverage[3], 0.0, 0.01) << c.file;
+    }
+}
