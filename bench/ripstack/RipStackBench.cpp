@@ -1,0 +1,217 @@
+// ripstack_bench [--size N] [--white WxH] [--dir FOLDER] [--skip-magick] [--skip-white]
+//
+// 1. Rips an N x N RGB PNG (default 10000) to a 4-channel 2-bit PRN with the
+//    stand-in engine (ordered and error-diffusion screens), and converts the
+//    same image with ImageMagick:
+//      convert in.png -colorspace CMYK -separate -dither FloydSteinberg -monochrome out-%d.pbm
+//    printing both times and the ratio.
+// 2. Adds two white layers (one grown, one shrunk) to a W x H CMYK TIFF
+//    (default 20000 x 30000) through WhiteLayer and PixelSource: rows per second.
+#include "CommandRunner.h"
+#include "ImageReader.h"
+#include "ModulePaths.h"
+#include "PrnFormat.h"
+#include "RipEngineApi.h"
+#include "RipText.h"
+#include "TiffWriter.h"
+#include "WhiteLayerApi.h"
+
+#include <opencv2/imgcodecs.hpp>
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point t0)
+{
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+int runProgram(const std::vector<std::string> &argv)
+{
+    return ProcessRunner().run(argv);
+}
+
+bool makeRgbPng(const std::string &path, int n)
+{
+    cv::Mat m(n, n, CV_8UC3);
+    for (int y = 0; y < n; ++y) {
+        auto *row = m.ptr<uint8_t>(y);
+        for (int x = 0; x < n; ++x) {
+            row[3 * x + 0] = uint8_t(x * 255 / n);                 // blue
+            row[3 * x + 1] = uint8_t(y * 255 / n);                 // green
+            row[3 * x + 2] = uint8_t(((x / 64 + y / 64) & 1) * 200); // red checks
+        }
+    }
+    return cv::imwrite(path, m, {cv::IMWRITE_PNG_COMPRESSION, 1});
+}
+
+bool makeCmykTiff(const std::string &path, int w, int h)
+{
+    ripcore::ImageInfo info;
+    info.width = w;
+    info.height = h;
+    info.channels = 4;
+    info.model = ripcore::ColorModel::Cmyk;
+    ripcore::TiffWriter writer;
+    if (!writer.open(path, info))
+        return false;
+    std::vector<uint8_t> row(info.rowBytes());
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint8_t *p = &row[std::size_t(x) * 4];
+            const bool inked = ((x / 500) + (y / 500)) % 3 != 0;
+            p[0] = inked ? uint8_t(x) : 0;
+            p[1] = inked ? uint8_t(y) : 0;
+            p[2] = 0;
+            p[3] = inked ? 40 : 0;
+        }
+        if (!writer.writeRows(row.data(), 1, row.size()))
+            return false;
+    }
+    return writer.finish();
+}
+
+double ripOnce(IImageRipApi *engine, const std::string &image, const std::string &prnPath, int screen)
+{
+    __STRUCT_RIP_PATH_INFO paths{};
+    ripcore::utf8ToUtf16Field(image, paths.strImagePath, kRipPathChars);
+    ripcore::utf8ToUtf16Field(prnPath, paths.strPrnPath, kRipPathChars);
+    __STRUCT_RIP_PARAM p = defaultRipParam();
+    p.nBit = 2;
+    p.ripEngine = screen;
+    engine->Reset();
+    const auto t0 = Clock::now();
+    const bool ok = engine->Rip(&paths, &p);
+    const double s = secondsSince(t0);
+    return ok ? s : -1.0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    int size = 10000, whiteW = 20000, whiteH = 30000;
+    std::string dir = "/tmp/ripstack-bench";
+    bool magick = true, white = true;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--size" && i + 1 < argc)
+            size = std::atoi(argv[++i]);
+        else if (a == "--white" && i + 1 < argc)
+            std::sscanf(argv[++i], "%dx%d", &whiteW, &whiteH);
+        else if (a == "--dir" && i + 1 < argc)
+            dir = argv[++i];
+        else if (a == "--skip-magick")
+            magick = false;
+        else if (a == "--skip-white")
+            white = false;
+        else {
+            std::fprintf(stderr, "usage: %s [--size N] [--white WxH] [--dir FOLDER] [--skip-magick] [--skip-white]\n",
+                         argv[0]);
+            return 2;
+        }
+    }
+    runProgram({"mkdir", "-p", dir});
+    const std::string ripFolder = trelvo::paths::join(trelvo::paths::executableDir(), "RIP");
+
+    // 1. RIP against ImageMagick.
+    const std::string png = dir + "/in.png";
+    std::printf("making %d x %d RGB PNG...\n", size, size);
+    if (!makeRgbPng(png, size)) {
+        std::fprintf(stderr, "cannot write %s\n", png.c_str());
+        return 1;
+    }
+    void *lib = dlopen((ripFolder + "/Rip.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    auto create = lib ? reinterpret_cast<RipCreateHandleFn>(dlsym(lib, "CreateHandle")) : nullptr;
+    auto release = lib ? reinterpret_cast<RipFreeHandleFn>(dlsym(lib, "FreeHandle")) : nullptr;
+    if (!create || !release) {
+        std::fprintf(stderr, "cannot load %s/Rip.so\n", ripFolder.c_str());
+        return 1;
+    }
+    IImageRipApi *engine = create();
+    engine->Init();
+    const double ordered = ripOnce(engine, png, dir + "/out.prn", 0);
+    const double diffused = ripOnce(engine, png, dir + "/out-fs.prn", 1);
+    engine->Release();
+    release(engine);
+    std::printf("stand-in RIP, %d x %d RGB -> KCMY 2-bit PRN: ordered screen %.2f s, error diffusion %.2f s\n",
+                size, size, ordered, diffused);
+    if (magick) {
+        // The distribution's resource policy stops ImageMagick well below
+        // 100 megapixels; a policy of our own lifts it for this run.
+        if (std::FILE *f = std::fopen((dir + "/policy.xml").c_str(), "w")) {
+            std::fputs("<policymap>\n"
+                       "  <policy domain=\"resource\" name=\"memory\" value=\"8GiB\"/>\n"
+                       "  <policy domain=\"resource\" name=\"map\" value=\"8GiB\"/>\n"
+                       "  <policy domain=\"resource\" name=\"area\" value=\"2GP\"/>\n"
+                       "  <policy domain=\"resource\" name=\"disk\" value=\"16GiB\"/>\n"
+                       "  <policy domain=\"resource\" name=\"width\" value=\"64KP\"/>\n"
+                       "  <policy domain=\"resource\" name=\"height\" value=\"64KP\"/>\n"
+                       "</policymap>\n",
+                       f);
+            std::fclose(f);
+            setenv("MAGICK_CONFIGURE_PATH", dir.c_str(), 1);
+        }
+        const auto t0 = Clock::now();
+        int code = runProgram({"convert", png, "-colorspace", "CMYK", "-separate", "-dither", "FloydSteinberg",
+                               "-monochrome", dir + "/magick-%d.pbm"});
+        const double im = secondsSince(t0);
+        if (code != 0) {
+            std::printf("ImageMagick: failed (exit %d) after %.2f s\n", code, im);
+        } else {
+            std::printf("ImageMagick convert -colorspace CMYK -separate -dither FloydSteinberg -monochrome: %.2f s\n",
+                        im);
+            std::printf("ratio ImageMagick / stand-in: %.1fx (ordered), %.1fx (error diffusion)\n", im / ordered,
+                        im / diffused);
+        }
+    }
+
+    // 2. White layers.
+    if (white) {
+        const std::string tif = dir + "/cmyk.tif", out = dir + "/white.tif";
+        std::printf("making %d x %d CMYK TIFF...\n", whiteW, whiteH);
+        if (!makeCmykTiff(tif, whiteW, whiteH)) {
+            std::fprintf(stderr, "cannot write %s\n", tif.c_str());
+            return 1;
+        }
+        void *wl = dlopen((ripFolder + "/WhiteLayer.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+        auto wlCreate = wl ? reinterpret_cast<IWhiteLayerApi *(*)()>(dlsym(wl, "CreateHandle")) : nullptr;
+        auto wlFree = wl ? reinterpret_cast<void (*)(IWhiteLayerApi *)>(dlsym(wl, "FreeHandle")) : nullptr;
+        if (!wlCreate || !wlFree) {
+            std::fprintf(stderr, "cannot load %s/WhiteLayer.so\n", ripFolder.c_str());
+            return 1;
+        }
+        const int32_t types[2] = {3, 5};
+        const int32_t indents[2] = {3, -2};
+        const float densities[2] = {100, 80};
+        WhiteLayerParam param{};
+        ripcore::utf8ToUtf16Field(tif, param.sourcePath, 260);
+        ripcore::utf8ToUtf16Field(out, param.resultPath, 260);
+        param.layerCount = 2;
+        param.types = types;
+        param.indents = indents;
+        param.densities = densities;
+        IWhiteLayerApi *w = wlCreate();
+        const auto t0 = Clock::now();
+        const bool ok = w->Init(&param) && w->Run();
+        const double s = secondsSince(t0);
+        wlFree(w);
+        if (!ok) {
+            std::printf("white layers: failed after %.2f s\n", s);
+            return 1;
+        }
+        std::printf("white layers (2 layers, grow 3, shrink 2) on %d x %d CMYK: %.2f s, %.0f rows/s\n", whiteW, whiteH,
+                    s, whiteH / s);
+    }
+    return 0;
+}

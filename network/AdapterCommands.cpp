@@ -1,0 +1,97 @@
+#include "AdapterCommands.h"
+
+#include <cctype>
+#include <cstring>
+
+bool AdapterCommands::fieldText(const char *field, std::size_t size, std::string &out)
+{
+    const void *end = std::memchr(field, 0, size);
+    if (!end)
+        return false;
+    out.assign(field, static_cast<const char *>(end));
+    return true;
+}
+
+bool AdapterCommands::isDottedIpv4(const std::string &text, uint32_t *value)
+{
+    uint32_t v = 0;
+    std::size_t i = 0;
+    for (int part = 0; part < 4; ++part) {
+        if (part > 0) {
+            if (i >= text.size() || text[i] != '.')
+                return false;
+            ++i;
+        }
+        std::size_t start = i;
+        unsigned n = 0;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && i - start < 3)
+            n = n * 10 + unsigned(text[i++] - '0');
+        const std::size_t len = i - start;
+        if (len == 0 || n > 255 || (len > 1 && text[start] == '0'))
+            return false;
+        v = (v << 8) | n;
+    }
+    if (i != text.size())
+        return false;
+    if (value)
+        *value = v;
+    return true;
+}
+
+int AdapterCommands::prefixLength(const std::string &mask)
+{
+    uint32_t m = 0;
+    if (!isDottedIpv4(mask, &m))
+        return -1;
+    int bits = 0;
+    while (bits < 32 && (m & (0x80000000u >> bits)))
+        ++bits;
+    const uint32_t expected = bits == 0 ? 0 : 0xFFFFFFFFu << (32 - bits);
+    return m == expected ? bits : -1;
+}
+
+bool AdapterCommands::isSafeInterfaceName(const std::string &name)
+{
+    if (name.empty() || name.size() > 15 || name[0] == '-' || name == "." || name == "..")
+        return false;
+    for (unsigned char c : name)
+        if (!std::isalnum(c) && c != '.' && c != '_' && c != '-' && c != ':' && c != '@')
+            return false;
+    return true;
+}
+
+bool AdapterCommands::build(const MacAdapterInfo &record, const std::string &interfaceName,
+                            std::vector<Command> &commands, std::string *error)
+{
+    commands.clear();
+    auto fail = [&](const std::string &why) {
+        if (error)
+            *error = why;
+        commands.clear();
+        return false;
+    };
+    if (!isSafeInterfaceName(interfaceName))
+        return fail("adapter name is not acceptable");
+    const Command flush = {"ip", "-4", "address", "flush", "dev", interfaceName};
+    if (record.dwDhcpEnabled) {
+        commands = {flush, {"dhclient", "-4", interfaceName}};
+        return true;
+    }
+    std::string ip, mask, gateway;
+    if (!fieldText(record.szIpAddress, sizeof record.szIpAddress, ip) || !isDottedIpv4(ip))
+        return fail("IP address is not a dotted IPv4 address");
+    if (!fieldText(record.szSubnetMask, sizeof record.szSubnetMask, mask))
+        return fail("subnet mask is not a dotted IPv4 address");
+    const int prefix = prefixLength(mask);
+    if (prefix < 0)
+        return fail("subnet mask is not a contiguous IPv4 mask");
+    if (!fieldText(record.szGateway, sizeof record.szGateway, gateway)
+        || (!gateway.empty() && !isDottedIpv4(gateway)))
+        return fail("gateway is not a dotted IPv4 address");
+    commands.push_back(flush);
+    commands.push_back({"ip", "-4", "address", "add", ip + "/" + std::to_string(prefix), "dev", interfaceName});
+    if (!gateway.empty() && gateway != "0.0.0.0")
+        commands.push_back({"ip", "-4", "route", "replace", "default", "via", gateway, "dev", interfaceName,
+                            "metric", "1"});
+    return true;
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include "MacAdapterInfo.h"
+
+#include <string>
+#include <vector>
+
+// The commands that give an adapter the settings of its record: a static
+// IPv4 address (with mask and default gateway) or DHCP. Every field is
+// checked before it goes into an argument.
+class AdapterCommands
+{
+public:
+    using Command = std::vector<std::string>;
+
+    // False (and no commands) when a field is not acceptable; error says which.
+    static bool build(const MacAdapterInfo &record, const std::string &interfaceName,
+                      std::vector<Command> &commands, std::string *error = nullptr);
+
+    // Strict dotted IPv4: four decimal parts 0..255, no leading zeros.
+    static bool isDottedIpv4(const std::string &text, uint32_t *value = nullptr);
+    // Prefix length of a contiguous mask; -1 otherwise.
+    static int prefixLength(const std::string &mask);
+    // An interface name that is safe as an argument: 1..15 characters of
+    // letters, digits and "._-:@", not beginning with '-'.
+    static bool isSafeInterfaceName(const std::string &name);
+    // The text of a fixed field; false when it has no terminator.
+    static bool fieldText(const char *field, std::size_t size, std::string &out);
+};

@@ -1,0 +1,244 @@
+#include "AdapterCommands.h"
+#include "AdapterList.h"
+#include "AdapterReset.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using trelvo::test::TempDir;
+using Command = AdapterCommands::Command;
+
+namespace {
+
+MacAdapterInfo record(const char *name, const char *ip, const char *mask, const char *gw, uint32_t dhcp)
+{
+    MacAdapterInfo r{};
+    std::strncpy(r.szAdapterName, name, sizeof r.szAdapterName - 1);
+    std::strncpy(r.szIpAddress, ip, sizeof r.szIpAddress - 1);
+    std::strncpy(r.szSubnetMask, mask, sizeof r.szSubnetMask - 1);
+    std::strncpy(r.szGateway, gw, sizeof r.szGateway - 1);
+    r.dwDhcpEnabled = dhcp;
+    return r;
+}
+
+class RecordingRunner : public CommandRunner
+{
+public:
+    int run(const std::vector<std::string> &argv) override
+    {
+        commands.push_back(argv);
+        return exitCode;
+    }
+    std::vector<Command> commands;
+    int exitCode = 0;
+};
+
+} // namespace
+
+TEST(AdapterCommands, StaticAndDhcp)
+{
+    std::vector<Command> cmds;
+    ASSERT_TRUE(AdapterCommands::build(record("eth0", "192.168.0.10", "255.255.255.0", "192.168.0.1", 0),
+                                       "Ethernet", cmds));
+    ASSERT_EQ(cmds.size(), 3u);
+    EXPECT_EQ(cmds[0], (Command{"ip", "-4", "address", "flush", "dev", "Ethernet"}));
+    EXPECT_EQ(cmds[1], (Command{"ip", "-4", "address", "add", "192.168.0.10/24", "dev", "Ethernet"}));
+    EXPECT_EQ(cmds[2], (Command{"ip", "-4", "route", "replace", "default", "via", "192.168.0.1", "dev", "Ethernet",
+                                "metric", "1"}));
+
+    // DHCP ignores the address fields, even hostile ones.
+    ASSERT_TRUE(AdapterCommands::build(record("eth0", "x\"; reboot", "", "", 1), "eth0", cmds));
+    EXPECT_EQ(cmds, (std::vector<Command>{{"ip", "-4", "address", "flush", "dev", "eth0"},
+                                          {"dhclient", "-4", "eth0"}}));
+
+    // No gateway (empty or 0.0.0.0): no route change.
+    for (const char *gw : {"", "0.0.0.0"}) {
+        ASSERT_TRUE(AdapterCommands::build(record("eth0", "10.0.0.2", "255.0.0.0", gw, 0), "eth0", cmds));
+        ASSERT_EQ(cmds.size(), 2u) << gw;
+        EXPECT_EQ(cmds[1][4], "10.0.0.2/8");
+    }
+}
+
+TEST(AdapterCommands, HostileFieldsAreRefused)
+{
+    struct Case
+    {
+        const char *name, *ip, *mask, *gw;
+    } cases[] = {
+        {"eth0", "192.168.0.10; rm -rf /", "255.255.255.0", ""},
+        {"eth0", "256.1.1.1", "255.255.255.0", ""},
+        {"eth0", "1.2.3", "255.255.255.0", ""},
+        {"eth0", "01.2.3.4", "255.255.255.0", ""},
+        {"eth0", "1.2.3.4 ", "255.255.255.0", ""},
+        {"eth0", "", "255.255.255.0", ""},
+        {"eth0", "1.2.3.4", "255.0.255.0", ""},
+        {"eth0", "1.2.3.4", "255.255.255.0", "1.2.3.4\"&&x"},
+        {"eth0", "1.2.3.4", "24", ""},
+        {"eth\"0", "1.2.3.4", "255.255.255.0", ""},
+        {"eth 0", "1.2.3.4", "255.255.255.0", ""},
+        {"eth0\n", "1.2.3.4", "255.255.255.0", ""},
+        {"-eth0", "1.2.3.4", "255.255.255.0", ""},
+        {"../eth0", "1.2.3.4", "255.255.255.0", ""},
+        {"averyveryverylongname", "1.2.3.4", "255.255.255.0", ""},
+        {"", "1.2.3.4", "255.255.255.0", ""},
+    };
+    for (const Case &c : cases) {
+        std::vector<Command> cmds;
+        std::string error;
+        EXPECT_FALSE(AdapterCommands::build(record(c.name, c.ip, c.mask, c.gw, 0), c.name, cmds, &error))
+            << c.name << " " << c.ip << " " << c.mask << " " << c.gw;
+        EXPECT_TRUE(cmds.empty());
+        EXPECT_FALSE(error.empty());
+    }
+    // A field without its terminator is never read past its end.
+    MacAdapterInfo r = record("eth0", "", "255.255.255.0", "", 0);
+    std::memset(r.szIpAddress, '1', sizeof r.szIpAddress);
+    std::vector<Command> cmds;
+    EXPECT_FALSE(AdapterCommands::build(r, "eth0", cmds));
+}
+
+TEST(AdapterCommands, MasksAndAddresses)
+{
+    struct Case
+    {
+        const char *mask;
+        int prefix;
+    } cases[] = {{"255.255.255.255", 32}, {"255.255.255.0", 24}, {"255.255.128.0", 17},
+                 {"0.0.0.0", 0},         {"255.255.0.255", -1}, {"255.255.255", -1}};
+    for (const Case &c : cases)
+        EXPECT_EQ(AdapterCommands::prefixLength(c.mask), c.prefix) << c.mask;
+}
+
+TEST(AdapterList, ParsesRoutesAndHardwareAddresses)
+{
+    const std::string routes =
+        "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\n"
+        "eth1\t0000A8C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\n"
+        "eth0\t00000000\t0100A8C0\t0003\t0\t0\t100\t00000000\n"
+        "eth1\t00000000\t0101A8C0\t0001\t0\t0\t100\t00000000\n"; // no gateway flag
+    EXPECT_EQ(AdapterList::gatewayOf(routes, "eth0"), "192.168.0.1");
+    EXPECT_EQ(AdapterList::gatewayOf(routes, "eth1"), "");
+    EXPECT_EQ(AdapterList::gatewayOf(routes, "eth"), "");
+    EXPECT_EQ(AdapterList::formatMac("52:54:00:ab:cd:ef"), "52-54-00-AB-CD-EF");
+    EXPECT_EQ(AdapterList::formatMac(""), "00-00-00-00-00-00");
+}
+
+TEST(AdapterList, ConnectionFromOperstateAndTraffic)
+{
+    TempDir sys("sysnet");
+    struct Case
+    {
+        const char *name, *oper, *bytes, *packets;
+        bool connected;
+    } cases[] = {{"up0", "up", "5000", "60", true},   {"few0", "up", "100", "60", false},
+                 {"pk0", "up", "5000", "50", false},  {"down0", "down", "5000", "60", false},
+                 {"bad0", "up", "lots", "60", false}};
+    for (const Case &c : cases) {
+        trelvo::test::writeFile(sys.file(std::string(c.name) + "/operstate"), std::string(c.oper) + "\n");
+        trelvo::test::writeFile(sys.file(std::string(c.name) + "/statistics/tx_bytes"), c.bytes);
+        trelvo::test::writeFile(sys.file(std::string(c.name) + "/statistics/tx_packets"), c.packets);
+        EXPECT_EQ(AdapterList::isConnected(c.name, sys.path()), c.connected) << c.name;
+    }
+    EXPECT_FALSE(AdapterList::isConnected("../up0", sys.path() + "/few0"));
+    EXPECT_FALSE(AdapterList::isConnected("missing0", sys.path()));
+}
+
+TEST(AdapterList, ListsTheFakeSysfsInIndexOrder)
+{
+    TempDir sys("sysnet");
+    trelvo::test::writeFile(sys.file("b1/ifindex"), "1\n");
+    trelvo::test::writeFile(sys.file("b1/address"), "00:00:00:00:00:00\n");
+    trelvo::test::writeFile(sys.file("b1/type"), "772\n");
+    trelvo::test::writeFile(sys.file("a2/ifindex"), "2\n");
+    trelvo::test::writeFile(sys.file("a2/address"), "52:54:00:12:34:56\n");
+    trelvo::test::writeFile(sys.file("a2/device/uevent"), "DRIVER=virtio_net\nPCI_ID=1\n");
+    AdapterList::Sources src;
+    src.sysNet = sys.path();
+    src.routes = sys.file("none");
+    auto list = AdapterList::scan(src);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_STREQ(list[0].szAdapterName, "b1");
+    EXPECT_STREQ(list[0].szDescription, "Loopback b1");
+    EXPECT_STREQ(list[1].szAdapterName, "a2");
+    EXPECT_STREQ(list[1].szDescription, "virtio_net a2");
+    EXPECT_STREQ(list[1].szMacAddress, "52-54-00-12-34-56");
+    EXPECT_STREQ(list[1].szIpAddress, "0.0.0.0");
+}
+
+TEST(AdapterResetExports, BeforeInitNothingIsListed)
+{
+    MacAdapterInfo info{};
+    EXPECT_EQ(MacGetCount(), 0);
+    EXPECT_FALSE(MacGetInfo(0, &info));
+    EXPECT_FALSE(MacSetItemInfo(0));
+}
+
+TEST(AdapterResetExports, ListsThisMachineAndFindsByName)
+{
+    ASSERT_TRUE(MacInit());
+    ASSERT_GT(MacGetCount(), 0);
+    MacAdapterInfo info{};
+    EXPECT_FALSE(MacGetInfo(uint32_t(MacGetCount()), &info));
+    EXPECT_FALSE(MacGetInfo(0, nullptr));
+    ASSERT_TRUE(MacAdapterNameInfo("LO", &info)); // whatever the case
+    EXPECT_STREQ(info.szAdapterName, "lo");
+    EXPECT_STREQ(info.szIpAddress, "127.0.0.1");
+    EXPECT_STREQ(info.szSubnetMask, "255.0.0.0");
+    EXPECT_STREQ(info.szMacAddress, "00-00-00-00-00-00");
+    EXPECT_EQ(info.dwDhcpEnabled, 0u);
+    EXPECT_FALSE(MacAdapterNameInfo("no-such-adapter", &info));
+    EXPECT_FALSE(MacAdapterNameInfo(nullptr, &info));
+    EXPECT_FALSE(MacCheckAdaptersIsConnect("lo")); // the loopback's state is not "up"
+    EXPECT_FALSE(MacCheckAdaptersIsConnect(nullptr));
+}
+
+TEST(AdapterResetExports, SetInfoRunsTheCommandsAndReportsTheirExit)
+{
+    RecordingRunner runner;
+    adapterreset::setCommandRunner(&runner);
+    ASSERT_TRUE(MacInit());
+    MacAdapterInfo lo = record("LO", "192.168.50.7", "255.255.255.0", "192.168.50.1", 0);
+    EXPECT_TRUE(MacSetInfo(&lo));
+    ASSERT_EQ(runner.commands.size(), 3u);
+    EXPECT_EQ(runner.commands[1], (Command{"ip", "-4", "address", "add", "192.168.50.7/24", "dev", "lo"}));
+
+    runner.commands.clear();
+    runner.exitCode = 2; // the command failed: reported, no further command
+    EXPECT_FALSE(MacSetInfo(&lo));
+    EXPECT_EQ(runner.commands.size(), 1u);
+
+    runner.commands.clear();
+    runner.exitCode = 0;
+    MacAdapterInfo unknown = record("nosuch0", "192.168.50.7", "255.255.255.0", "", 0);
+    EXPECT_FALSE(MacSetInfo(&unknown));
+    MacAdapterInfo hostile = record("lo", "192.168.50.7 && reboot", "255.255.255.0", "", 0);
+    EXPECT_FALSE(MacSetInfo(&hostile));
+    EXPECT_FALSE(MacSetInfo(nullptr));
+    EXPECT_TRUE(runner.commands.empty());
+
+    // Applying a listed record again: loopback as the system lists it.
+    int64_t count = MacGetCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        MacAdapterInfo info{};
+        ASSERT_TRUE(MacGetInfo(i, &info));
+        if (std::strcmp(info.szAdapterName, "lo") == 0) {
+            EXPECT_TRUE(MacSetItemInfo(i));
+            ASSERT_FALSE(runner.commands.empty());
+            EXPECT_EQ(runner.commands[1][4], "127.0.0.1/8");
+        }
+    }
+    EXPECT_FALSE(MacSetItemInfo(uint32_t(MacGetCount())));
+    adapterreset::setCommandRunner(nullptr);
+}
+
+TEST(ProcessRunner, ArgumentsAreNeverShellText)
+{
+    ProcessRunner runner;
+    EXPECT_EQ(runner.run({"true"}), 0);
+    EXPECT_EQ(runner.run({"false"}), 1);
+    EXPECT_EQ(runner.run({"test", "a;b", "=", "a;b"}), 0); // one argument, untouched
+    EXPECT_NE(runner.run({"/nonexistent/program"}), 0);
+    EXPECT_EQ(runner.run({}), -1);
+}

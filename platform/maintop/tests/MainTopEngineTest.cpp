@@ -1,0 +1,192 @@
+#include "MainTopEngine.h"
+#include "RipTestBin.h"
+#include "RipTestImages.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <dlfcn.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+
+using trelvo::test::TempDir;
+
+namespace {
+
+std::string mtDir() { return riptest::binDir() + "/MT/bin"; }
+
+// The request as the MainTop front end builds it.
+std::string request(const std::string &image, const std::string &prs, int modeId, const std::string &out,
+                    double scale = 100, const char *command = "rip")
+{
+    QJsonObject white{{"mode", "none"}, {"spotName", "W1"}, {"density", "normal"}, {"densityValue", "10"}};
+    QJsonObject req{{"command", command},
+                    {"doc", QJsonObject{{"name", QString::fromStdString(image)}}},
+                    {"prs", QString::fromStdString(prs)},
+                    {"modeId", modeId},
+                    {"range", QJsonArray{QJsonArray{1, 1}}},
+                    {"whiteInk", QJsonArray{white}},
+                    {"output", QJsonObject{{"file", QJsonObject{{"name", QString::fromStdString(out)}}}, {"mode", 438}}},
+                    {"scale", scale},
+                    {"margin", QJsonArray{0, 0, 0, 0}}};
+    return QJsonDocument(req).toJson(QJsonDocument::Compact).toStdString();
+}
+
+} // namespace
+
+TEST(MainTopEngine, RequestsAndTheirCodes)
+{
+    TempDir dir("mtrip");
+    const std::string prs = mtDir() + "/qvxp6.prs";
+    const std::string png = dir.file("pic.png");
+    ASSERT_TRUE(riptest::writeSolidImage(png, 40, 30, 0, 0, 0));
+    trelvo::test::writeFile(dir.file("pic.gif"), "GIF89a");
+    trelvo::test::writeFile(dir.file("doc.pdf"), "%PDF-1.4");
+    trelvo::test::writeFile(dir.file("broken.png"), "not a png");
+    trelvo::test::writeFile(dir.file("binary.prs"), std::string("order=KCMY\0\1", 12));
+    trelvo::test::writeFile(dir.file("badline.prs"), "order KCMY\n");
+    trelvo::test::writeFile(dir.file("badorder.prs"), "order=KCMY;rm\n");
+    struct Case
+    {
+        const char *name;
+        std::string req;
+        int code;
+    } cases[] = {
+        {"ok", request(png, prs, 0, dir.file("a.prn")), 0},
+        {"notRip", request(png, prs, 0, dir.file("a.prn"), 100, "print"), 9},
+        {"badJson", "{\"command\":\"rip\",", 2},
+        {"notObject", "[1,2]", 2},
+        {"noImage", request("", prs, 0, dir.file("a.prn")), 2},
+        {"noOutput", request(png, prs, 0, ""), 2},
+        {"zeroScale", request(png, prs, 0, dir.file("a.prn"), 0), 2},
+        {"imageMissing", request(dir.file("gone.png"), prs, 0, dir.file("a.prn")), 6},
+        {"gif", request(dir.file("pic.gif"), prs, 0, dir.file("a.prn")), 5},
+        {"pdf", request(dir.file("doc.pdf"), prs, 0, dir.file("a.prn")), 5},
+        {"brokenImage", request(dir.file("broken.png"), prs, 0, dir.file("a.prn")), 15},
+        {"noPrs", request(png, dir.file("none.prs"), 0, dir.file("a.prn")), 3},
+        {"emptyPrs", request(png, "", 0, dir.file("a.prn")), 3},
+        {"binaryPrs", request(png, dir.file("binary.prs"), 0, dir.file("a.prn")), 4},
+        {"badLinePrs", request(png, dir.file("badline.prs"), 0, dir.file("a.prn")), 4},
+        {"badOrderPrs", request(png, dir.file("badorder.prs"), 0, dir.file("a.prn")), 4},
+        {"noOutputFolder", request(png, prs, 0, dir.file("no/such/a.prn")), 12},
+    };
+    MainTopEngine engine;
+    for (const Case &c : cases)
+        EXPECT_EQ(engine.rip(c.req), MainTopEngine::reply(c.code)) << c.name;
+}
+
+TEST(MainTopEngine, ModesChooseResolutionAndInks)
+{
+    TempDir dir("mtrip");
+    const std::string prs = mtDir() + "/qvxp6.prs";
+    const std::string png = dir.file("pic.png");
+    ASSERT_TRUE(riptest::writeSolidImage(png, 40, 30, 0, 0, 0));
+    struct Case
+    {
+        int mode;
+        double scale;
+        uint32_t xdpi, ydpi, planes, width;
+    } cases[] = {{0, 100, 720, 600, 4, 40}, {1, 100, 720, 600, 4, 40}, {2, 50, 1440, 1200, 4, 20},
+                 {99, 100, 720, 600, 4, 40}}; // an unknown mode keeps the PRS settings
+    MainTopEngine engine;
+    for (const Case &c : cases) {
+        const std::string out = dir.file("m" + std::to_string(c.mode) + ".prn");
+        ASSERT_EQ(engine.rip(request(png, prs, c.mode, out, c.scale)), "result:0") << c.mode;
+        riptest::PrnContent prn = riptest::readPrn(out);
+        ASSERT_TRUE(prn.ok);
+        EXPECT_EQ(prn.info.nXDPI, c.xdpi);
+        EXPECT_EQ(prn.info.nYDPI, c.ydpi);
+        EXPECT_EQ(prn.info.nWidth, c.width);
+        EXPECT_EQ(prn.info.nColorChannelNum, c.planes + (c.mode == 1 ? 1 : 0));
+        EXPECT_NEAR(prn.coverage[0], 1.0, 0.01); // black
+    }
+    // White ink asked for by the request: a cover under the ink.
+    std::string req = request(png, prs, 1, dir.file("w.prn"));
+    QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(req)).object();
+    o["whiteInk"] = QJsonArray{QJsonObject{{"mode", "spot"}, {"densityValue", "50"}}};
+    ASSERT_EQ(engine.rip(QJsonDocument(o).toJson().toStdString()), "result:0");
+    riptest::PrnContent prn = riptest::readPrn(dir.file("w.prn"));
+    ASSERT_EQ(prn.info.nColorChannelNum, 5u);
+    EXPECT_NEAR(prn.coverage[4], 0.5, 0.02);
+}
+
+TEST(MainTopEngine, BusyAndCancel)
+{
+    TempDir dir("mtrip");
+    const std::string prs = mtDir() + "/qvxp6.prs";
+    const std::string png = dir.file("pic.png");
+    ASSERT_TRUE(riptest::writeSolidImage(png, 16, 200, 0, 0, 0));
+    MainTopEngine engine;
+    std::mutex m;
+    std::condition_variable cv;
+    bool inJob = false, release = false;
+    // Holds the job at its fifth row until the test has done its part.
+    engine.progress().onRow = [&](int32_t row) {
+        if (row != 5)
+            return;
+        std::unique_lock<std::mutex> lock(m);
+        inJob = true;
+        cv.notify_all();
+        cv.wait(lock, [&] { return release; });
+    };
+    auto holdAndDo = [&](const std::function<void()> &whileHeld) {
+        inJob = release = false;
+        std::string reply;
+        std::thread job([&] { reply = engine.rip(request(png, prs, 0, dir.file("b.prn"))); });
+        {
+            std::unique_lock<std::mutex> lock(m);
+            cv.wait(lock, [&] { return inJob; });
+        }
+        whileHeld();
+        {
+            std::lock_guard<std::mutex> lock(m);
+            release = true;
+            cv.notify_all();
+        }
+        job.join();
+        return reply;
+    };
+    std::string second;
+    EXPECT_EQ(holdAndDo([&] { second = engine.rip(request(png, prs, 0, dir.file("c.prn"))); }), "result:0");
+    EXPECT_EQ(second, "result:8");
+    EXPECT_EQ(holdAndDo([&] { engine.cancel(); }), "result:1");
+    EXPECT_EQ(access(dir.file("b.prn.part").c_str(), F_OK), -1);
+    // A cancel with no job running does not stop the next one.
+    engine.progress().onRow = nullptr;
+    engine.cancel();
+    EXPECT_EQ(engine.rip(request(png, prs, 0, dir.file("d.prn"))), "result:0");
+}
+
+TEST(MtripLibrary, ExportsRipAndReleaseTheReply)
+{
+    TempDir dir("mtrip");
+    void *lib = dlopen((mtDir() + "/libmtrip.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(lib, nullptr) << dlerror();
+    auto rip = reinterpret_cast<char *(*)(const char *, uint64_t *)>(dlsym(lib, "MainTopRip"));
+    auto release = reinterpret_cast<void (*)(char *)>(dlsym(lib, "MainTopRipReleaseBuffer"));
+    ASSERT_NE(dlsym(lib, "MainTopRipCancel"), nullptr);
+    ASSERT_TRUE(rip && release);
+    ASSERT_TRUE(riptest::writeSolidImage(dir.file("p.png"), 8, 8, 255, 0, 0));
+    const std::string req = request(dir.file("p.png"), mtDir() + "/qv3200.prs", 0, dir.file("p.prn"));
+    uint64_t count = req.size() + 1;
+    char *reply = rip(req.c_str(), &count);
+    ASSERT_NE(reply, nullptr);
+    EXPECT_STREQ(reply, "result:0");
+    release(reply);
+    // The count bounds the request: a cut request is a bad one.
+    count = 10;
+    reply = rip(req.c_str(), &count);
+    EXPECT_STREQ(reply, "result:2");
+    release(reply);
+    reply = rip(nullptr, nullptr);
+    EXPECT_STREQ(reply, "result:2");
+    release(reply);
+    dlclose(lib);
+}

@@ -1,0 +1,54 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ripcore {
+
+// Colour models of decoded images (the values of PixelSourceInfo).
+enum class ColorModel : int32_t { Grey = 0, Rgb = 1, Cmyk = 3 };
+
+struct ImageInfo
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t channels = 0;      // bytes per pixel, 8 bits each
+    ColorModel model = ColorModel::Rgb;
+    bool alpha = false;        // the byte after the colour channels is alpha
+    int32_t extraChannels = 0; // spot channels after colour (and alpha)
+    int colorChannels() const { return model == ColorModel::Cmyk ? 4 : model == ColorModel::Rgb ? 3 : 1; }
+    std::size_t rowBytes() const { return std::size_t(width) * std::size_t(channels); }
+};
+
+// Reads TIFF (8/16-bit, grey, RGB, CMYK, extra channels; strips) through
+// libtiff, and JPEG, PNG, BMP through OpenCV, as 8-bit interleaved rows.
+// TIFF rows are decoded strip by strip on demand, so large files need not fit
+// in memory.
+class ImageReader
+{
+public:
+    ImageReader();
+    ~ImageReader();
+    ImageReader(const ImageReader &) = delete;
+    ImageReader &operator=(const ImageReader &) = delete;
+
+    bool open(const std::string &path);
+    void close();
+    bool isOpen() const;
+    const ImageInfo &info() const { return m_info; }
+    const std::string &error() const { return m_error; }
+
+    // Copies rows [first, end) into dst, rows dstStride bytes apart (at least
+    // info().rowBytes()). False for a range outside the image or a decode error.
+    bool readRows(uint8_t *dst, int32_t first, int32_t end, std::size_t dstStride);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    ImageInfo m_info;
+    std::string m_error;
+};
+
+} // namespace ripcore

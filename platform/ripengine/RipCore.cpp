@@ -1,0 +1,562 @@
+#include "RipCore.h"
+
+#include "ImageReader.h"
+#include "InkCurves.h"
+#include "PrnFormat.h"
+#include "RipText.h"
+#include "Screen.h"
+
+#include <lcms2.h>
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace ripcore {
+
+RipJob jobFromBlocks(const __STRUCT_RIP_PATH_INFO &paths, const __STRUCT_RIP_PARAM &param)
+{
+    RipJob job;
+    job.image = utf16ToUtf8(paths.strImagePath, kRipPathChars);
+    job.prn = utf16ToUtf8(paths.strPrnPath, kRipPathChars);
+    job.icc = utf16ToUtf8(paths.strIccPath, kRipPathChars);
+    job.curve = utf16ToUtf8(paths.strCurvePath, kRipPathChars);
+    job.inIcc = utf16ToUtf8(paths.strInIccPath, kRipPathChars);
+    job.outIcc = utf16ToUtf8(paths.strOutIccPath, kRipPathChars);
+    job.param = param;
+    return job;
+}
+
+namespace {
+
+constexpr int64_t kMaxSide = 400000;
+constexpr int64_t kMaxPixels = int64_t(4) << 30;
+constexpr int kRowChunk = 64;
+
+bool isFile(const std::string &path)
+{
+    struct stat st{};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+struct Profile
+{
+    cmsHPROFILE h = nullptr;
+    ~Profile()
+    {
+        if (h)
+            cmsCloseProfile(h);
+    }
+};
+
+struct Transform
+{
+    cmsHTRANSFORM h = nullptr;
+    ~Transform()
+    {
+        if (h)
+            cmsDeleteTransform(h);
+    }
+};
+
+// Opens a profile file. A path naming no file counts as none (the callers
+// pass saved names without testing them); a file that is no profile fails.
+bool openProfile(const std::string &path, Profile &p, std::string *error)
+{
+    if (!isFile(path))
+        return true;
+    p.h = cmsOpenProfileFromFile(path.c_str(), "r");
+    if (!p.h) {
+        *error = "not an ICC profile: " + path;
+        return false;
+    }
+    return true;
+}
+
+// The source converted to CMYK (4 bytes a pixel) plus, when asked, its first
+// spot channel.
+struct InkImage
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint8_t> cmyk;
+    std::vector<uint8_t> spot;
+};
+
+void naiveRgbToCmyk(const uint8_t *rgb, uint8_t *cmyk, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i, rgb += 3, cmyk += 4) {
+        int r = rgb[0], g = rgb[1], b = rgb[2];
+        int mx = std::max(r, std::max(g, b));
+        int k = 255 - mx;
+        if (mx == 0) {
+            cmyk[0] = cmyk[1] = cmyk[2] = 0;
+        } else {
+            cmyk[0] = uint8_t((mx - r) * 255 / mx);
+            cmyk[1] = uint8_t((mx - g) * 255 / mx);
+            cmyk[2] = uint8_t((mx - b) * 255 / mx);
+        }
+        cmyk[3] = uint8_t(k);
+    }
+}
+
+bool loadInks(const RipJob &job, bool wantSpot, InkImage &ink, std::string *error, RipCore::Failure &kind)
+{
+    ImageReader reader;
+    if (!reader.open(job.image)) {
+        *error = reader.error();
+        return false;
+    }
+    const ImageInfo info = reader.info();
+    if (int64_t(info.width) * info.height > kMaxPixels) {
+        kind = RipCore::Failure::Memory;
+        *error = "image too large";
+        return false;
+    }
+    Profile in, out;
+    const std::string &outPath = !job.icc.empty() ? job.icc : job.outIcc;
+    kind = RipCore::Failure::Colour;
+    if (!openProfile(outPath, out, error) || !openProfile(job.inIcc, in, error))
+        return false;
+    if (out.h && cmsGetColorSpace(out.h) != cmsSigCmykData) {
+        *error = "output profile is not CMYK: " + outPath;
+        return false;
+    }
+    Transform xf;
+    bool needTransform = false;
+    if (out.h && info.model == ColorModel::Rgb) {
+        needTransform = true;
+        Profile srgb;
+        cmsHPROFILE src = in.h;
+        if (!src || cmsGetColorSpace(src) != cmsSigRgbData) {
+            srgb.h = cmsCreate_sRGBProfile();
+            src = srgb.h;
+        }
+        xf.h = cmsCreateTransform(src, TYPE_RGB_8, out.h, TYPE_CMYK_8, INTENT_PERCEPTUAL, 0);
+    } else if (out.h && in.h && info.model == ColorModel::Cmyk && cmsGetColorSpace(in.h) == cmsSigCmykData) {
+        needTransform = true;
+        xf.h = cmsCreateTransform(in.h, TYPE_CMYK_8, out.h, TYPE_CMYK_8, INTENT_RELATIVE_COLORIMETRIC, 0);
+    }
+    if (needTransform && !xf.h) {
+        *error = "colour transform failed";
+        return false;
+    }
+    kind = RipCore::Failure::Memory;
+    const int cc = info.colorChannels();
+    const int alphaIndex = info.alpha ? cc : -1;
+    const int spotIndex = info.extraChannels > 0 ? cc + (info.alpha ? 1 : 0) : -1;
+    ink.width = info.width;
+    ink.height = info.height;
+    try {
+        ink.cmyk.resize(std::size_t(info.width) * std::size_t(info.height) * 4);
+        if (wantSpot && spotIndex >= 0)
+            ink.spot.resize(std::size_t(info.width) * std::size_t(info.height));
+    } catch (const std::exception &) {
+        *error = "out of memory";
+        return false;
+    }
+    kind = RipCore::Failure::Input;
+    const std::size_t rowBytes = info.rowBytes();
+    std::vector<uint8_t> chunk(rowBytes * kRowChunk);
+    std::vector<uint8_t> packed(std::size_t(info.width) * 4);
+    for (int32_t y0 = 0; y0 < info.height; y0 += kRowChunk) {
+        int32_t y1 = std::min(info.height, y0 + kRowChunk);
+        if (!reader.readRows(chunk.data(), y0, y1, rowBytes)) {
+            *error = reader.error().empty() ? "image read error" : reader.error();
+            return false;
+        }
+        for (int32_t y = y0; y < y1; ++y) {
+            const uint8_t *src = chunk.data() + std::size_t(y - y0) * rowBytes;
+            uint8_t *dst = ink.cmyk.data() + std::size_t(y) * std::size_t(info.width) * 4;
+            const int ch = info.channels;
+            if (info.model == ColorModel::Cmyk) {
+                for (int32_t x = 0; x < info.width; ++x) {
+                    const uint8_t *p = src + std::size_t(x) * ch;
+                    int a = alphaIndex >= 0 ? p[alphaIndex] : 255;
+                    for (int k = 0; k < 4; ++k)
+                        packed[std::size_t(x) * 4 + k] = uint8_t(p[k] * a / 255);
+                }
+                if (xf.h)
+                    cmsDoTransform(xf.h, packed.data(), dst, cmsUInt32Number(info.width));
+                else
+                    std::memcpy(dst, packed.data(), std::size_t(info.width) * 4);
+            } else {
+                // Grey and RGB over white.
+                for (int32_t x = 0; x < info.width; ++x) {
+                    const uint8_t *p = src + std::size_t(x) * ch;
+                    int a = alphaIndex >= 0 ? p[alphaIndex] : 255;
+                    for (int k = 0; k < 3; ++k) {
+                        int v = p[cc == 1 ? 0 : k];
+                        packed[std::size_t(x) * 3 + k] = uint8_t(255 - (255 - v) * a / 255);
+                    }
+                }
+                if (info.model == ColorModel::Grey && !xf.h) {
+                    for (int32_t x = 0; x < info.width; ++x) {
+                        uint8_t *q = dst + std::size_t(x) * 4;
+                        q[0] = q[1] = q[2] = 0;
+                        q[3] = uint8_t(255 - packed[std::size_t(x) * 3]);
+                    }
+                } else if (xf.h) {
+                    cmsDoTransform(xf.h, packed.data(), dst, cmsUInt32Number(info.width));
+                } else {
+                    naiveRgbToCmyk(packed.data(), dst, info.width);
+                }
+            }
+            if (!ink.spot.empty()) {
+                uint8_t *s = ink.spot.data() + std::size_t(y) * std::size_t(info.width);
+                for (int32_t x = 0; x < info.width; ++x)
+                    s[x] = src[std::size_t(x) * ch + spotIndex];
+            }
+        }
+    }
+    return true;
+}
+
+// Where each output pixel comes from: index = rowPart(y) + colPart[x].
+struct Geometry
+{
+    int32_t outW = 0;
+    int32_t outH = 0;
+    std::vector<int64_t> colPart;
+    std::vector<int64_t> rowPart;
+};
+
+bool makeGeometry(const __STRUCT_RIP_PARAM &p, int32_t srcW, int32_t srcH, Geometry &g, std::string *error)
+{
+    int rt = p.rtAngle;
+    if (rt == 270)
+        rt = -90;
+    if (rt != 0 && rt != 90 && rt != 180 && rt != -90) {
+        *error = "rotation must be 0, 90, 180 or -90";
+        return false;
+    }
+    const bool turned = rt == 90 || rt == -90;
+    const int64_t rw = turned ? srcH : srcW;
+    const int64_t rh = turned ? srcW : srcH;
+    double w = p.fLenX > 0 ? double(p.fLenX) / 25.4 * p.nDpiX : double(rw) * (p.fZoomX > 0 ? p.fZoomX : 1.0f);
+    double h = p.fLenY > 0 ? double(p.fLenY) / 25.4 * p.nDpiY : double(rh) * (p.fZoomY > 0 ? p.fZoomY : 1.0f);
+    if (p.fLenX > 0 && !(p.fLenY > 0))
+        h = w * double(rh) / double(rw);
+    else if (p.fLenY > 0 && !(p.fLenX > 0))
+        w = h * double(rw) / double(rh);
+    if (!std::isfinite(w) || !std::isfinite(h) || w < 0.5 || h < 0.5 || w > kMaxSide || h > kMaxSide
+        || std::llround(w) * std::llround(h) > kMaxPixels) {
+        *error = "output size out of range";
+        return false;
+    }
+    g.outW = int32_t(std::max<int64_t>(1, std::llround(w)));
+    g.outH = int32_t(std::max<int64_t>(1, std::llround(h)));
+    g.colPart.resize(std::size_t(g.outW));
+    g.rowPart.resize(std::size_t(g.outH));
+    const bool mirrorX = p.MirrorMode == 2;
+    const bool mirrorY = p.MirrorMode == 1;
+    for (int32_t x = 0; x < g.outW; ++x) {
+        int64_t u = int64_t(x) * rw / g.outW;
+        if (mirrorX)
+            u = rw - 1 - u;
+        switch (rt) {
+        case 0: g.colPart[std::size_t(x)] = u; break;
+        case 180: g.colPart[std::size_t(x)] = rw - 1 - u; break;
+        case 90: g.colPart[std::size_t(x)] = (srcH - 1 - u) * srcW; break;
+        default: g.colPart[std::size_t(x)] = u * srcW; break;
+        }
+    }
+    for (int32_t y = 0; y < g.outH; ++y) {
+        int64_t v = int64_t(y) * rh / g.outH;
+        if (mirrorY)
+            v = rh - 1 - v;
+        switch (rt) {
+        case 0: g.rowPart[std::size_t(y)] = v * srcW; break;
+        case 180: g.rowPart[std::size_t(y)] = (rh - 1 - v) * srcW; break;
+        case 90: g.rowPart[std::size_t(y)] = v; break;
+        default: g.rowPart[std::size_t(y)] = srcW - 1 - v; break;
+        }
+    }
+    return true;
+}
+
+// What fills one PRN plane.
+struct PlaneSource
+{
+    enum Kind { Ink, White, Blank } kind = Blank;
+    int index = 0; // ink channel 0..5 or white layer 0..3
+};
+
+std::vector<PlaneSource> planeSources(const __STRUCT_RIP_PARAM &p)
+{
+    std::u16string order;
+    for (std::size_t i = 0; i + 1 < kRipOrderChars && p.strPrnOrder[i]; ++i)
+        order += p.strPrnOrder[i];
+    if (order.empty())
+        order = u"KCMY";
+    std::vector<int> layers;
+    for (int i = 0; i < 4; ++i)
+        if (p.WhiteSpot[i].enable)
+            layers.push_back(i);
+    std::size_t nextLayer = 0;
+    std::vector<PlaneSource> planes;
+    for (char16_t c : order) {
+        PlaneSource s;
+        switch (c) {
+        case u'C': s = {PlaneSource::Ink, InkCurves::C}; break;
+        case u'M': s = {PlaneSource::Ink, InkCurves::M}; break;
+        case u'Y': s = {PlaneSource::Ink, InkCurves::Y}; break;
+        case u'K': s = {PlaneSource::Ink, InkCurves::K}; break;
+        case u'c': s = {PlaneSource::Ink, InkCurves::LC}; break;
+        case u'm': s = {PlaneSource::Ink, InkCurves::LM}; break;
+        case u'W':
+            if (nextLayer < layers.size())
+                s = {PlaneSource::White, layers[nextLayer++]};
+            break;
+        default: break;
+        }
+        planes.push_back(s);
+    }
+    for (; nextLayer < layers.size(); ++nextLayer)
+        planes.push_back({PlaneSource::White, layers[nextLayer]});
+    return planes;
+}
+
+// The output ink values of one pixel: light split, curves, limits.
+struct InkMixer
+{
+    const InkCurves &curves;
+    bool light;
+    void mix(const uint8_t *cmyk, int out[6]) const
+    {
+        int v[6] = {cmyk[0], cmyk[1], cmyk[2], cmyk[3], 0, 0};
+        if (light) {
+            for (int k = 0; k < 2; ++k) {
+                int dark = std::max(0, 2 * v[k] - 255);
+                v[4 + k] = std::min(255, 2 * v[k]) - dark;
+                v[k] = dark;
+            }
+        }
+        for (int k = 0; k < 6; ++k) {
+            int t = curves.table(k)[v[k]];
+            double lim = curves.channelLimit(k);
+            out[k] = lim < 1.0 ? int(t * lim) : t;
+        }
+        int n = 0, sum = 0;
+        for (int k = 0; k < 4; ++k) {
+            n += out[k] > 0;
+            sum += out[k];
+        }
+        if (n >= 2) {
+            double cap = curves.mixLimit(n) * 255.0;
+            if (sum > cap)
+                for (int k = 0; k < 4; ++k)
+                    out[k] = int(out[k] * cap / sum);
+        }
+    }
+};
+
+uint8_t densityLevel(float density)
+{
+    double d = std::fmin(100.0, std::fmax(0.0, double(density)));
+    return uint8_t(std::lround(d * 2.55));
+}
+
+bool buildWhite(const __STRUCT_RIP_PARAM &p, const InkImage &ink, const Geometry &g, int layer,
+                std::vector<uint8_t> &plane, const std::atomic<bool> *cancel)
+{
+    const RipWhiteSpot &w = p.WhiteSpot[layer];
+    plane.assign(std::size_t(g.outW) * std::size_t(g.outH), 0);
+    const uint8_t level = densityLevel(w.density);
+    for (int32_t y = 0; y < g.outH; ++y) {
+        if (cancel && cancel->load())
+            return false;
+        uint8_t *row = plane.data() + std::size_t(y) * std::size_t(g.outW);
+        const int64_t base = g.rowPart[std::size_t(y)];
+        for (int32_t x = 0; x < g.outW; ++x) {
+            const int64_t idx = base + g.colPart[std::size_t(x)];
+            const uint8_t *q = ink.cmyk.data() + idx * 4;
+            const bool inked = q[0] | q[1] | q[2] | q[3];
+            switch (w.type) {
+            case kWhiteSpot:
+                row[x] = ink.spot.empty() ? 0 : uint8_t(ink.spot[std::size_t(idx)] * level / 255);
+                break;
+            case kWhiteCover: row[x] = level; break;
+            case kWhiteColorCover: row[x] = inked ? level : 0; break;
+            case kWhiteColorDensity: {
+                int kk = 255 - q[3];
+                int lum = (299 * (255 - q[0]) * kk + 587 * (255 - q[1]) * kk + 114 * (255 - q[2]) * kk) / (1000 * 255);
+                row[x] = uint8_t((255 - lum) * level / 255);
+                break;
+            }
+            case kWhiteColourlessCover: row[x] = inked ? 0 : level; break;
+            default: break;
+            }
+        }
+    }
+    if (w.indent != 0) {
+        cv::Mat m(g.outH, g.outW, CV_8UC1, plane.data());
+        cv::Mat k = cv::getStructuringElement(cv::MORPH_CROSS, cv::Size(3, 3));
+        int n = std::min(std::abs(w.indent), 10000);
+        if (w.indent > 0)
+            cv::erode(m, m, k, cv::Point(-1, -1), n);
+        else
+            cv::dilate(m, m, k, cv::Point(-1, -1), n);
+    }
+    return true;
+}
+
+struct FileCloser
+{
+    void operator()(std::FILE *f) const { std::fclose(f); }
+};
+
+} // namespace
+
+RipCore::Result RipCore::run(const RipJob &job, RipProgress &progress, const std::atomic<bool> *cancel,
+                             std::string *error, Failure *failure)
+{
+    Failure localFailure = Failure::None;
+    if (!failure)
+        failure = &localFailure;
+    *failure = Failure::None;
+    std::string localError;
+    if (!error)
+        error = &localError;
+    error->clear();
+    progress.total = 0;
+    progress.done = 0;
+    progress.state = RipProgress::Ripping;
+    auto failed = [&](const std::string &why, Failure kind) {
+        *failure = kind;
+        if (error->empty())
+            *error = why;
+        progress.state = RipProgress::Failed;
+        progress.total = 0;
+        progress.done = -1;
+        return Result::Failed;
+    };
+    auto cancelled = [&]() {
+        *error = "cancelled";
+        progress.state = RipProgress::Failed;
+        progress.total = 0;
+        progress.done = -1;
+        return Result::Cancelled;
+    };
+    const __STRUCT_RIP_PARAM &p = job.param;
+    if (job.image.empty() || job.prn.empty())
+        return failed("image or PRN path missing", Failure::Parameter);
+    if (p.nBit != 1 && p.nBit != 2 && p.nBit != 4 && p.nBit != 8)
+        return failed("bits per dot must be 1, 2, 4 or 8", Failure::Parameter);
+    if (p.nDpiX <= 0 || p.nDpiY <= 0 || p.nDpiX > 20000 || p.nDpiY > 20000)
+        return failed("resolution out of range", Failure::Parameter);
+    InkCurves curves;
+    if (!job.curve.empty() && isFile(job.curve) && !curves.load(job.curve, error))
+        return failed(*error, Failure::Parameter);
+
+    const std::vector<PlaneSource> planes = planeSources(p);
+    bool wantSpot = false;
+    bool anyWhite = false;
+    for (const PlaneSource &s : planes)
+        if (s.kind == PlaneSource::White) {
+            anyWhite = true;
+            wantSpot |= p.WhiteSpot[s.index].type == kWhiteSpot;
+        }
+    InkImage ink;
+    Failure inkFailure = Failure::Input;
+    if (!loadInks(job, wantSpot, ink, error, inkFailure))
+        return failed(*error, inkFailure);
+    if (cancel && cancel->load())
+        return cancelled();
+    Geometry g;
+    if (!makeGeometry(p, ink.width, ink.height, g, error))
+        return failed(*error, Failure::Parameter);
+
+    std::vector<std::vector<uint8_t>> white(4);
+    if (anyWhite) {
+        progress.state = RipProgress::WhitePretreatment;
+        for (const PlaneSource &s : planes)
+            if (s.kind == PlaneSource::White && white[std::size_t(s.index)].empty()) {
+                try {
+                    if (!buildWhite(p, ink, g, s.index, white[std::size_t(s.index)], cancel))
+                        return cancelled();
+                } catch (const std::exception &e) {
+                    return failed(std::string("white layer: ") + e.what(), Failure::Memory);
+                }
+            }
+        progress.state = RipProgress::Ripping;
+    }
+
+    const uint32_t bpl = prn::minBytesPerLine(uint32_t(g.outW), uint32_t(p.nBit));
+    const std::string temp = job.prn + ".part";
+    std::unique_ptr<std::FILE, FileCloser> out(std::fopen(temp.c_str(), "wb"));
+    if (!out)
+        return failed("cannot create " + job.prn, Failure::CreateOutput);
+    std::vector<char> fileBuffer(1 << 20);
+    std::setvbuf(out.get(), fileBuffer.data(), _IOFBF, fileBuffer.size());
+    prn::QMRX_PRN_IMAGE_INFO header = prn::makeQmrxHeader(uint32_t(p.nDpiX), uint32_t(p.nDpiY), uint32_t(g.outW),
+                                                          uint32_t(g.outH), uint32_t(planes.size()), uint32_t(p.nBit));
+    header.info.nPassNum = uint32_t(std::max(0, p.nPass));
+    auto abandon = [&]() {
+        out.reset();
+        ::unlink(temp.c_str());
+    };
+    if (!prn::writeQmrxHeader(out.get(), header)) {
+        abandon();
+        return failed("write error", Failure::WriteOutput);
+    }
+    progress.total = g.outH;
+
+    const InkMixer mixer{curves, p.nLightCount == 2};
+    const std::size_t np = planes.size();
+    std::vector<uint8_t> values(np * std::size_t(g.outW));
+    std::vector<uint8_t> row(np * bpl);
+    std::vector<Screen> screens;
+    for (std::size_t i = 0; i < np; ++i)
+        screens.emplace_back(p.ripEngine == 0 ? Screen::Ordered : Screen::Diffusion, p.nBit, g.outW);
+    int mixed[6];
+    for (int32_t y = 0; y < g.outH; ++y) {
+        if (cancel && cancel->load()) {
+            abandon();
+            return cancelled();
+        }
+        const int64_t base = g.rowPart[std::size_t(y)];
+        for (int32_t x = 0; x < g.outW; ++x) {
+            mixer.mix(ink.cmyk.data() + (base + g.colPart[std::size_t(x)]) * 4, mixed);
+            for (std::size_t i = 0; i < np; ++i) {
+                const PlaneSource &s = planes[i];
+                uint8_t v = 0;
+                if (s.kind == PlaneSource::Ink)
+                    v = uint8_t(mixed[s.index]);
+                else if (s.kind == PlaneSource::White)
+                    v = white[std::size_t(s.index)][std::size_t(y) * std::size_t(g.outW) + std::size_t(x)];
+                values[i * std::size_t(g.outW) + std::size_t(x)] = v;
+            }
+        }
+        for (std::size_t i = 0; i < np; ++i)
+            screens[i].row(values.data() + i * std::size_t(g.outW), y, row.data() + i * bpl, bpl);
+        if (std::fwrite(row.data(), 1, row.size(), out.get()) != row.size()) {
+            abandon();
+            return failed("write error", Failure::WriteOutput);
+        }
+        if (y + 1 < g.outH)
+            progress.done = y + 1;
+        if (progress.onRow)
+            progress.onRow(y);
+    }
+    if (std::fflush(out.get()) != 0) {
+        abandon();
+        return failed("write error", Failure::WriteOutput);
+    }
+    out.reset();
+    if (std::rename(temp.c_str(), job.prn.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return failed("cannot write " + job.prn, Failure::WriteOutput);
+    }
+    progress.state = RipProgress::Finished;
+    progress.done = g.outH;
+    return Result::Ok;
+}
+
+} // namespace ripcore

@@ -1,0 +1,28 @@
+#pragma once
+#include "RipCore.h"
+#include "RipEngineApi.h"
+
+#include <mutex>
+#include <string>
+
+// The engine object behind IImageRipApi: one job at a time through the
+// ripping core, progress readable from any thread.
+class RipEngine : public IImageRipApi
+{
+public:
+    bool Init() override;
+    bool Release() override;
+    bool Rip(const __STRUCT_RIP_PATH_INFO *paths, const __STRUCT_RIP_PARAM *param) override;
+    void Reserved() override {}
+    void GetProgress(int *state, int *total, int *done) override;
+    void Reset() override;
+
+    // Why the last job failed (empty after success).
+    std::string lastError() const;
+
+private:
+    ripcore::RipProgress m_progress;
+    std::mutex m_jobLock; // one job at a time
+    mutable std::mutex m_errorLock;
+    std::string m_lastError;
+};

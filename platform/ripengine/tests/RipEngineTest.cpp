@@ -1,0 +1,488 @@
+#include "PixelSourceApi.h"
+#include "RipEngineApi.h"
+#include "RipTestBin.h"
+#include "RipTestImages.h"
+#include "RipText.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <opencv2/imgcodecs.hpp>
+
+#include <dlfcn.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <thread>
+#include <unistd.h>
+
+using trelvo::test::TempDir;
+
+namespace {
+
+std::string ripDir() { return riptest::binDir() + "/RIP"; }
+
+// The engine as a host gets it: dlopen by absolute path, CreateHandle, Init.
+class EngineFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        lib = dlopen((ripDir() + "/Rip.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(lib, nullptr) << dlerror();
+        auto create = reinterpret_cast<RipCreateHandleFn>(dlsym(lib, "CreateHandle"));
+        freeHandle = reinterpret_cast<RipFreeHandleFn>(dlsym(lib, "FreeHandle"));
+        ASSERT_TRUE(create && freeHandle);
+        engine = create();
+        ASSERT_NE(engine, nullptr);
+        engine->Init();
+    }
+    void TearDown() override
+    {
+        if (engine) {
+            engine->Release();
+            freeHandle(engine);
+        }
+        if (lib)
+            dlclose(lib);
+    }
+    bool rip(const std::string &image, const std::string &prnPath, const __STRUCT_RIP_PARAM &p,
+             const std::string &curve = {}, const std::string &icc = {})
+    {
+        __STRUCT_RIP_PATH_INFO paths{};
+        ripcore::utf8ToUtf16Field(image, paths.strImagePath, kRipPathChars);
+        ripcore::utf8ToUtf16Field(prnPath, paths.strPrnPath, kRipPathChars);
+        ripcore::utf8ToUtf16Field(curve, paths.strCurvePath, kRipPathChars);
+        ripcore::utf8ToUtf16Field(icc, paths.strIccPath, kRipPathChars);
+        engine->Reset();
+        return engine->Rip(&paths, &p);
+    }
+    void *lib = nullptr;
+    RipFreeHandleFn freeHandle = nullptr;
+    IImageRipApi *engine = nullptr;
+    TempDir dir{"ripengine"};
+};
+
+void setOrder(__STRUCT_RIP_PARAM &p, const char16_t *order)
+{
+    std::memset(p.strPrnOrder, 0, sizeof p.strPrnOrder);
+    for (int i = 0; order[i]; ++i)
+        p.strPrnOrder[i] = order[i];
+}
+
+const uint8_t kMagentaHalf[4] = {0, 255, 0, 0};
+
+} // namespace
+
+TEST(RipRecords, LayoutsAndDefaults)
+{
+    __STRUCT_RIP_PARAM p = defaultRipParam();
+    EXPECT_EQ(p.nDpiX, 720);
+    EXPECT_EQ(p.nDpiY, 1200);
+    EXPECT_EQ(p.nBit, 2);
+    EXPECT_EQ(p.WhiteSpot[3].density, 100.0f);
+    EXPECT_EQ(std::u16string(p.strPrnOrder), u"KCMY");
+    EXPECT_TRUE(ripEngineIdle(0, 0, -1));
+    EXPECT_FALSE(ripEngineIdle(1, 0, -1));
+    EXPECT_TRUE(ripEngineIdle(3, 20, 20));
+    EXPECT_FALSE(ripEngineIdle(2, 20, 5));
+}
+
+TEST(RipText, Utf16FieldsRoundTripAndBounds)
+{
+    char16_t field[8];
+    ASSERT_TRUE(ripcore::utf8ToUtf16Field("a\xE4\xB8\xAD\xF0\x9F\x98\x80", field, 8));
+    EXPECT_EQ(ripcore::utf16ToUtf8(field, 8), "a\xE4\xB8\xAD\xF0\x9F\x98\x80");
+    EXPECT_FALSE(ripcore::utf8ToUtf16Field("12345678", field, 8)); // no room for the terminator
+    EXPECT_EQ(field[0], 0);
+    EXPECT_FALSE(ripcore::utf8ToUtf16Field("\xE4\xB8", field, 8)); // cut sequence
+    const char16_t unterminated[3] = {u'a', u'b', u'c'};
+    EXPECT_EQ(ripcore::utf16ToUtf8(unterminated, 3), "abc");
+}
+
+TEST(RipFolder, PluginsExportTheirFactories)
+{
+    for (const char *name : {"Rip.so", "PixelSource.so"}) {
+        void *h = dlopen((ripDir() + "/" + name).c_str(), RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(h, nullptr) << name << ": " << dlerror();
+        EXPECT_NE(dlsym(h, "CreateHandle"), nullptr);
+        EXPECT_NE(dlsym(h, "FreeHandle"), nullptr);
+        dlclose(h);
+    }
+    for (const char *name : {"libquill.so", "libtiff.so", "opencv_world420.so"}) {
+        void *h = dlopen((ripDir() + "/" + name).c_str(), RTLD_NOW | RTLD_LOCAL);
+        EXPECT_NE(h, nullptr) << name;
+        if (h)
+            dlclose(h);
+    }
+}
+
+struct CoverageCase
+{
+    const char *name;
+    int bits;
+    int engine;              // screening
+    uint8_t r, g, b;
+    double k, c, m, y;       // expected coverage of the KCMY planes
+};
+
+class RipCoverage : public EngineFixture, public ::testing::WithParamInterface<CoverageCase>
+{
+};
+
+TEST_P(RipCoverage, SolidColoursGiveTheirInks)
+{
+    const CoverageCase &t = GetParam();
+    const std::string img = dir.file("solid.png"), out = dir.file("solid.prn");
+    ASSERT_TRUE(riptest::writeSolidImage(img, 48, 32, t.r, t.g, t.b));
+    __STRUCT_RIP_PARAM p = defaultRipParam();
+    p.nBit = t.bits;
+    p.ripEngine = t.engine;
+    ASSERT_TRUE(rip(img, out, p));
+    riptest::PrnContent c = riptest::readPrn(out);
+    ASSERT_TRUE(c.ok);
+    EXPECT_EQ(c.info.nWidth, 48u);
+    EXPECT_EQ(c.info.nHeight, 32u);
+    EXPECT_EQ(c.info.nColorChannelNum, 4u);
+    EXPECT_EQ(c.info.nDotBit, uint32_t(t.bits));
+    EXPECT_EQ(c.info.nXDPI, 720u);
+    EXPECT_EQ(c.info.nYDPI, 1200u);
+    const double expected[4] = {t.k, t.c, t.m, t.y};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(c.coverage[std::size_t(i)], expected[i], 0.03) << "plane " << i;
+    EXPECT_EQ(access((out + ".part").c_str(), F_OK), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RipCoverage,
+    ::testing::Values(CoverageCase{"cyan2", 2, 0, 0, 255, 255, 0, 1, 0, 0},
+                      CoverageCase{"cyan1", 1, 0, 0, 255, 255, 0, 1, 0, 0},
+                      CoverageCase{"cyan8", 8, 0, 0, 255, 255, 0, 1, 0, 0},
+                      CoverageCase{"white4", 4, 0, 255, 255, 255, 0, 0, 0, 0},
+                      CoverageCase{"grey2", 2, 0, 128, 128, 128, 0.5, 0, 0, 0},
+                      CoverageCase{"greyDiffused", 1, 1, 128, 128, 128, 0.5, 0, 0, 0},
+                      CoverageCase{"red", 2, 2, 255, 0, 0, 0, 0, 1, 1}),
+    [](const ::testing::TestParamInfo<CoverageCase> &i) { return std::string(i.param.name); });
+
+struct GeometryCase
+{
+    const char *name;
+    float zoomX, zoomY, lenX, lenY;
+    int rt, mirror;
+    uint32_t w, h;
+    int inkedX; // a column that must carry magenta on row 0 (-1: none checked)
+    int blankX;
+};
+
+class RipGeometry : public EngineFixture, public ::testing::WithParamInterface<GeometryCase>
+{
+};
+
+TEST_P(RipGeometry, ScaleRotateMirror)
+{
+    const GeometryCase &t = GetParam();
+    const std::string img = dir.file("half.tif"), out = dir.file("half.prn");
+    ASSERT_TRUE(riptest::writeCmykTiff(img, 40, 20, kMagentaHalf)); // left half magenta
+    __STRUCT_RIP_PARAM p = defaultRipParam();
+    p.fZoomX = t.zoomX;
+    p.fZoomY = t.zoomY;
+    p.fLenX = t.lenX;
+    p.fLenY = t.lenY;
+    p.rtAngle = t.rt;
+    p.MirrorMode = t.mirror;
+    p.nBit = 8;
+    ASSERT_TRUE(rip(img, out, p));
+    riptest::PrnContent c = riptest::readPrn(out);
+    ASSERT_TRUE(c.ok);
+    EXPECT_EQ(c.info.nWidth, t.w);
+    EXPECT_EQ(c.info.nHeight, t.h);
+    EXPECT_NEAR(c.coverage[2], 0.5, 0.01); // magenta is plane 2 of KCMY
+    if (t.inkedX >= 0) {
+        EXPECT_EQ(c.levels[2][std::size_t(t.inkedX)], 255);
+        EXPECT_EQ(c.levels[2][std::size_t(t.blankX)], 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RipGeometry,
+    ::testing::Values(GeometryCase{"plain", 1, 1, 0, 0, 0, 0, 40, 20, 0, 39},
+                      GeometryCase{"zoom", 2, 3, 0, 0, 0, 0, 80, 60, 0, 79},
+                      GeometryCase{"mirrorHorizontal", 1, 1, 0, 0, 0, 2, 40, 20, 39, 0},
+                      GeometryCase{"rotate180", 1, 1, 0, 0, 180, 0, 40, 20, 39, 0},
+                      GeometryCase{"rotate90", 1, 1, 0, 0, 90, 0, 20, 40, -1, -1},
+                      GeometryCase{"rotateMinus90", 1, 1, 0, 0, -90, 0, 20, 40, -1, -1},
+                      // 25.4 mm at 720 dpi is 720 dots; the height keeps the aspect
+                      GeometryCase{"widthInMM", 1, 1, 25.4f, 0, 0, 0, 720, 360, 0, 719}),
+    [](const ::testing::TestParamInfo<GeometryCase> &i) { return std::string(i.param.name); });
+
+TEST_F(EngineFixture, RotationTurnsTheInkedHalfToTheRightPlace)
+{
+    const std::string img = dir.file("half.tif"), out = dir.file("r.prn");
+    ASSERT_TRUE(riptest::writeCmykTiff(img, 40, 20, kMagentaHalf));
+    __STRUCT_RIP_PARAM p = defaultRipParam();
+    p.nBit = 8;
+    p.rtAngle = 90; // clockwise: the left half becomes the top half
+    ASSERT_TRUE(rip(img, out, p));
+    riptest::PrnContent c = riptest::readPrn(out);
+    EXPECT_EQ(c.levels[2][0], 255);
+    EXPECT_EQ(c.levels[2][std::size_t(39) * 20], 0);
+    p.rtAngle = -90; // the left half becomes the bottom half
+    ASSERT_TRUE(rip(img, out, p));
+    c = riptest::readPrn(out);
+    EXPECT_EQ(c.levels[2][0], 0);
+    EXPECT_EQ(c.levels[2][std::size_t(39) * 20], 255);
+}
+
+struct WhiteCase
+{
+    const char *name;
+    int type;
+    float density;
+    int indent;
+    double coverage;
+    double tolerance;
+};
+
+class RipWhite : public EngineFixture, public ::testing::WithParamInterface<WhiteCase>
+{
+};
+
+TEST_P(RipWhite, WhiteLayerTypes)
+{
+    const WhiteCase &t = GetParam();
+    const std::string img = dir.file("half.tif"), out = dir.file("w.prn");
+    const uint8_t grey[4] = {0, 0, 0, 128};
+    ASSERT_TRUE(riptest::writeCmykTiff(img, 40, 20, grey, 1, 255)); // one spot channel
+    __STRUCT_RIP_PARAM p = defaultRipParam();
+    p.nBit = 8;
+    setOrder(p, u"KCMYW");
+    p.WhiteSpot[1].enable = true;
+    p.WhiteSpot[1].type = t.type;
+    p.WhiteSpot[1].density = t.density;
+    p.WhiteSpot[1].indent = t.indent;
+    ASSERT_TRUE(rip(img, out, p));
+    riptest::PrnContent c = riptest::readPrn(out);
+    ASSERT_TRUE(c.ok);
+    ASSERT_EQ(c.info.nColorChannelNum, 5u);
+    EXPECT_NEAR(c.coverage[4], t.coverage, t.tolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RipWhite,
+    ::testing::Values(WhiteCase{"blank", 0, 100, 0, 0.0, 0.001},
+                      WhiteCase{"spot", 1, 100, 0, 0.5, 0.01},
+                      WhiteCase{"cover", 2, 100, 0, 1.0, 0.001},
+                      WhiteCase{"coverHalfDensity", 2, 50, 0, 0.5, 0.01},
+                      WhiteCase{"colorCover", 3, 100, 0, 0.5, 0.001},
+                      // half black: darkness 128 of 255 where inked
+                      WhiteCase{"colorDensity", 4, 100, 0, 0.25, 0.01},
+                      WhiteCase{"colourlessCover", 5, 100, 0, 0.5, 0.001},
+                      // 2 columns of 20 inset at the inner edge: 18/40
+                      WhiteCase{"colorCoverInset", 3, 100, 2, 0.45, 0.001},
+                      WhiteCase{"colorCoverGrown", 3, 100, -2, 0.55, 0.001}),
+    [](const ::testing::TestParamInfo<WhiteCase> &i) { return std::string(i.param.name); });
+
+TEST_F(EngineFixture, EnabledLayersWithoutSlotAreAppended)
+{
+    const std::string img = dir.file("s.png"), out = dir.file("s.prn");
+    ASSERT_TRUE(riptest::writeSolidImage(img, 8, 8, 0, 0, 0));
+    __STRUCT_RIP_PARAM p = defaultRipParam();
+    p.WhiteSpot[0].enable = true;
+    p.WhiteSpot[0].type = kWhiteCover;
+    p.WhiteSpot[2].enable = true;
+    p.WhiteSpot[2].type = kWhiteColourlessCover;
+    ASSERT_TRUE(rip(img, out, p));
+    riptest::PrnContent c = riptest::readPrn(out);
+    ASSERT_EQ(c.info.nColorChannelNum, 6u);
+    EXPECT_NEAR(c.coverage[4], 1.0, 0.001);
+    EXPECT_NEAR(c.coverage[5], 0.0, 0.001);
+}
+
+TEST_F(EngineFixture, LightInksSplitCyanAndMagenta)
+{
+    const std::string img = dir.file("l.png"), out = dir.file("l.prn");
+    ASSERT_TRUE(riptest::writeSolidImage(img, 16, 16, 192, 255, 255)); // light cyan (C = 63)
+    __STRUCT_RIP_PARAM p = defaultRipParam();
+    p.nBit = 8;
+    p.nLightCount = 2;
+    setOrder(p, u"KCMYcm");
+    ASSERT_TRUE(rip(img, out, p));
+    riptest::PrnContent c = riptest::readPrn(out);
+    ASSERT_EQ(c.info.nColorChannelNum, 6u);
+    EXPECT_EQ(c.levels[1][0], 0);   // dark cyan not used in highlights
+    EXPECT_EQ(c.levels[4][0], 126); // light cyan carries it
+}
+
+namespace {
+void writeCurveFile(const std::string &path, double cyanScale, double cyanLimit)
+{
+    std::ofstream f(path, std::ios::binary);
+    f.write("CURVE\0\0\0", 8);
+    int32_t six = 6;
+    f.write(reinterpret_cast<const char *>(&six), 4);
+    for (int ch = 0; ch < 6; ++ch)
+        for (int x = 0; x < 256; ++x) {
+            double v = ch == 0 ? x * cyanScale : x;
+            f.write(reinterpret_cast<const char *>(&v), 8);
+        }
+    int32_t zero = 0;
+    for (int ch = 0; ch < 6; ++ch)
+        f.write(reinterpret_cast<const char *>(&zero), 4);
+    double limits[9] = {cyanLimit, 1, 1, 1, 1, 1, 2, 3, 4};
+    f.write(reinterpret_cast<const char *>(limits), sizeof limits);
+}
+} // namespace
+
+TEST_F(EngineFixture, CurveAndInkLimitLowerTheInk)
+{
+    const std::string img = dir.file("c.png"), out = dir.file("c.prn"), curve = dir.file("c.bin");
+    ASSERT_TRUE(riptest::writeSolidImage(img, 16, 16, 0, 255, 255));
+    __STRUCT_RIP_PARAM p = defaultRipParam();
+    p.nBit = 8;
+    struct { double scale, limit, expected; } cases[] = {{1.0, 1.0, 1.0}, {0.5, 1.0, 0.5}, {1.0, 0.25, 0.25}};
+    for (auto &t : cases) {
+        writeCurveFile(curve, t.scale, t.limit);
+        ASSERT_TRUE(rip(img, out, p, curve));
+        EXPECT_NEAR(riptest::readPrn(out).coverage[1], t.expected, 0.01) << t.scale << " " << t.limit;
+    }
+}
+
+TEST_F(EngineFixture, FailuresReturnFalseAndLeaveTheEngineIdle)
+{
+    const std::string img = dir.file("f.png");
+    ASSERT_TRUE(riptest::writeSolidImage(img, 8, 8, 0, 0, 0));
+    trelvo::test::writeFile(dir.file("bad.icc"), "not a profile");
+    trelvo::test::writeFile(dir.file("bad.png"), "not an image");
+    struct Case
+    {
+        std::string image, prn, icc;
+        int bits;
+    } cases[] = {
+        {dir.file("missing.png"), dir.file("a.prn"), "", 2},
+        {dir.file("bad.png"), dir.file("a.prn"), "", 2},
+        {img, dir.file("a.prn"), "", 3},
+        {img, dir.file("no/such/folder/a.prn"), "", 2},
+        {img, dir.file("a.prn"), dir.file("bad.icc"), 2},
+        {img, "", "", 2},
+    };
+    for (const Case &t : cases) {
+        __STRUCT_RIP_PARAM p = defaultRipParam();
+        p.nBit = t.bits;
+        EXPECT_FALSE(rip(t.image, t.prn, p, {}, t.icc)) << t.image << " -> " << t.prn;
+        int s = 0, total = 0, done = 0;
+        engine->GetProgress(&s, &total, &done);
+        EXPECT_TRUE(ripEngineIdle(s, total, done));
+        EXPECT_EQ(access(dir.file("a.prn").c_str(), F_OK), -1);
+        EXPECT_EQ(access(dir.file("a.prn.part").c_str(), F_OK), -1);
+    }
+}
+
+TEST_F(EngineFixture, ProgressFromAnotherThread)
+{
+    const std::string img = dir.file("p.png"), out = dir.file("p.prn");
+    ASSERT_TRUE(riptest::writeSolidImage(img, 64, 3000, 30, 60, 90));
+    int s = 0, total = 0, done = 0;
+    engine->GetProgress(&s, &total, &done);
+    EXPECT_EQ(done, -1);
+    EXPECT_TRUE(ripEngineIdle(s, total, done));
+
+    std::atomic<bool> running{true};
+    std::vector<std::pair<int, int>> readings;
+    std::thread watcher([&] {
+        while (running) {
+            int st, t, d;
+            engine->GetProgress(&st, &t, &d);
+            readings.emplace_back(t, d);
+        }
+    });
+    __STRUCT_RIP_PARAM p = defaultRipParam();
+    bool ok = rip(img, out, p);
+    running = false;
+    watcher.join();
+    ASSERT_TRUE(ok);
+    int lastDone = -1;
+    for (auto [t, d] : readings) {
+        ASSERT_TRUE(t == 0 || t == 3000) << t;
+        ASSERT_LE(d, std::max(t, 0)) << d << "/" << t;
+        if (t == 3000) {
+            ASSERT_GE(d, lastDone); // never runs backwards within the job
+            lastDone = d;
+        }
+    }
+    engine->GetProgress(&s, &total, &done);
+    EXPECT_EQ(total, 3000);
+    EXPECT_EQ(done, 3000);
+    EXPECT_TRUE(ripEngineIdle(s, total, done));
+    engine->Reset();
+    engine->GetProgress(&s, &total, &done);
+    EXPECT_EQ(done, -1);
+    EXPECT_EQ(total, 0);
+}
+
+TEST(PixelSourcePlugin, ReadsGreyAsRgbAndWritesInPieces)
+{
+    TempDir dir("pixelsource");
+    void *h = dlopen((ripDir() + "/PixelSource.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(h, nullptr);
+    auto create = reinterpret_cast<PixelSourceCreateFn>(dlsym(h, "CreateHandle"));
+    auto release = reinterpret_cast<PixelSourceFreeFn>(dlsym(h, "FreeHandle"));
+    IPixelSourceApi *src = create();
+    char16_t path[kRipPathChars];
+    cv::Mat grey(3, 5, CV_8UC1, cv::Scalar(77));
+    ASSERT_TRUE(cv::imwrite(dir.file("g.png"), grey));
+    ripcore::utf8ToUtf16Field(dir.file("g.png"), path, kRipPathChars);
+    ASSERT_TRUE(src->Open(path));
+    PixelSourceInfo info = src->GetInfo();
+    EXPECT_EQ(info.width, 5);
+    EXPECT_EQ(info.height, 3);
+    EXPECT_EQ(info.colorModel, kPixelModelRgb);
+    EXPECT_EQ(info.channels, 3);
+    std::vector<uint8_t> rows(std::size_t(info.rowStride) * 3);
+    ASSERT_TRUE(src->ReadRows(rows.data(), 0, 3));
+    EXPECT_EQ(rows[0], 77);
+    EXPECT_EQ(rows[2], 77);
+    EXPECT_FALSE(src->ReadRows(rows.data(), 2, 4)); // beyond the image
+
+    ripcore::utf8ToUtf16Field(dir.file("o.tif"), path, kRipPathChars);
+    ASSERT_TRUE(src->OpenOutput(path, &info, 0));
+    EXPECT_TRUE(src->WriteRows(rows.data(), 0, 2));
+    EXPECT_FALSE(src->WriteRows(rows.data(), 1, 2)); // rows come once, in order
+    EXPECT_TRUE(src->WriteRows(rows.data() + 2 * info.rowStride, 2, 3));
+    EXPECT_TRUE(src->FinishOutput());
+    src->Close();
+    ASSERT_TRUE(src->Open(path));
+    EXPECT_EQ(src->GetInfo().height, 3);
+    release(src);
+    dlclose(h);
+}
+
+TEST_F(EngineFixture, ReadsEveryImageFormat)
+{
+    // Mid grey in each format: black ink only, about half coverage.
+    struct Case
+    {
+        const char *file;
+        cv::Mat image;
+    } cases[] = {
+        {"g.jpg", cv::Mat(16, 16, CV_8UC3, cv::Scalar(128, 128, 128))},
+        {"g.bmp", cv::Mat(16, 16, CV_8UC3, cv::Scalar(128, 128, 128))},
+        {"g1.png", cv::Mat(16, 16, CV_8UC1, cv::Scalar(128))},
+        {"g16.png", cv::Mat(16, 16, CV_16UC3, cv::Scalar(32896, 32896, 32896))},
+        // black at half opacity over white paper
+        {"ga.png", cv::Mat(16, 16, CV_8UC4, cv::Scalar(0, 0, 0, 128))},
+        {"g16.tif", cv::Mat(16, 16, CV_16UC1, cv::Scalar(32896))},
+        {"g8.tif", cv::Mat(16, 16, CV_8UC3, cv::Scalar(128, 128, 128))},
+    };
+    for (const Case &c : cases) {
+        const std::string img = dir.file(c.file), out = dir.file(std::string(c.file) + ".prn");
+        ASSERT_TRUE(cv::imwrite(img, c.image)) << c.file;
+        __STRUCT_RIP_PARAM p = defaultRipParam();
+        p.nBit = 8;
+        ASSERT_TRUE(rip(img, out, p)) << c.file;
+        riptest::PrnContent prn = riptest::readPrn(out);
+        ASSERT_TRUE(prn.ok) << c.file;
+        EXPECT_NEAR(prn.coverage[0], 0.5, 0.02) << c.file;
+        EXPECT_NEAR(prn.coverage[1] + prn.coverage[2] + prn.coverage[3], 0.0, 0.01) << c.file;
+    }
+}

@@ -1,0 +1,54 @@
+#include "PdfToTiff.h"
+
+#include <ghostscript/iapi.h>
+#include <ghostscript/ierrors.h>
+
+#include <cstdio>
+
+std::vector<std::string> PdfToTiff::arguments(const std::string &pdfPath, const std::string &tiffPath,
+                                              int resolution)
+{
+    // '%' in an output name is a page-number template to Ghostscript.
+    std::string out;
+    for (char c : tiffPath) {
+        out += c;
+        if (c == '%')
+            out += '%';
+    }
+    return {"-q",
+            "-dSAFER",
+            "-dBATCH",
+            "-dNOPAUSE",
+            "-sDEVICE=tiff32nc",
+            "-sProcessColorModel=DeviceCMYK",
+            "-r" + std::to_string(resolution),
+            "-dFirstPage=1",
+            "-dLastPage=1",
+            "-sOutputFile=" + out,
+            "-f",
+            pdfPath};
+}
+
+bool PdfToTiff::convert(const std::string &pdfPath, const std::string &tiffPath, int resolution)
+{
+    std::FILE *f = std::fopen(pdfPath.c_str(), "rb");
+    if (!f) {
+        std::printf("file not exit!\n");
+        std::fflush(stdout);
+        return false;
+    }
+    std::fclose(f);
+    std::vector<std::string> args = arguments(pdfPath, tiffPath, resolution);
+    args.insert(args.begin(), "TrelvoRip"); // read as the program's name
+    std::vector<char *> argv;
+    for (std::string &a : args)
+        argv.push_back(a.data());
+    void *gs = nullptr;
+    if (gsapi_new_instance(&gs, nullptr) < 0)
+        return false;
+    gsapi_set_arg_encoding(gs, GS_ARG_ENCODING_UTF8);
+    int code = gsapi_init_with_args(gs, int(argv.size()), argv.data());
+    int exitCode = gsapi_exit(gs);
+    gsapi_delete_instance(gs);
+    return (code == 0 || code == gs_error_Quit) && exitCode == 0;
+}
