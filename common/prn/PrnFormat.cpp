@@ -47,46 +47,13 @@ ReadStatus parseHeader(const uint8_t *data, std::size_t size, TL_PRN_IMAGE_INFO 
 {
     if (!data || size < 4)
         return ReadStatus::ShortFlag;
-    const uint32_t tag = le32(data);
-    const HeaderKind kind = kindOfTag(tag);
+    HeaderKind kind = kindOfTag(le32(data));
     if (kindOut)
         *kindOut = kind;
-    if (size < headerSize(kind))
-        return ReadStatus::ShortHeader;
-
     TL_PRN_IMAGE_INFO h{};
-    h.nPassNum = info ? info->nPassNum : 0;
-    switch (kind) {
-    case HeaderKind::Qmrx:
-        h.nSignature = tag;
-        h.nXDPI = le32(data + 4);
-        h.nYDPI = le32(data + 8);
-        h.nBytesPerLine = le32(data + 12);
-        h.nHeight = le32(data + 16);
-        h.nWidth = le32(data + 20);
-        h.nColorChannelNum = le32(data + 24);
-        h.nDotBit = le32(data + 28);
-        break;
-    case HeaderKind::Byhx:
-    case HeaderKind::Atcm:
-        h.nSignature = tag;
-        h.nWidth = le32(data + 8);
-        h.nHeight = le32(data + 12);
-        h.nColorChannelNum = le32(data + 16);
-        h.nDotBit = le32(data + 20);
-        h.nXDPI = le32(data + 24);
-        h.nYDPI = le32(data + 28);
-        h.nBytesPerLine = le32(data + 36);
-        break;
-    case HeaderKind::Legacy:
-        h.nSignature = tag;
-        h.nXDPI = le32(data + 4);
-        h.nYDPI = le32(data + 8);
-        h.nBytesPerLine = le32(data + 12);
-        h.nHeight = le32(data + 16);
-        h.nWidth = le32(data + 20);
-        h.nColorChannelNum = le32(data + 28);
-        h.nDotBit = le32(data + 32);
+    if (!mapHeaderFields(data, size, &h, &kind))
+        return ReadStatus::ShortHeader;
+    if (kind == HeaderKind::Legacy) {
         if (h.nHeight == 0 || h.nWidth == 0 || h.nXDPI == 0)
             return ReadStatus::Rejected;
         if (h.nDotBit > 16) {
@@ -94,10 +61,10 @@ ReadStatus parseHeader(const uint8_t *data, std::size_t size, TL_PRN_IMAGE_INFO 
             if (h.nDotBit > 16)
                 return ReadStatus::Rejected;
         }
-        break;
     }
     if (h.nDotBit == 0)
         h.nDotBit = deriveDotBit(h.nWidth, h.nBytesPerLine);
+    // The caller's pass count stays: only the header's first eight fields are taken.
     if (info)
         std::memcpy(info, &h, offsetof(TL_PRN_IMAGE_INFO, nPassNum));
     return ReadStatus::Ok;
