@@ -8,10 +8,9 @@
 
 namespace tlsim {
 
-BoardStore::BoardStore(const std::string &folder) : m_folder(folder)
-{
-    files::makeDirs(m_folder);
-}
+// The folder is made with the first write, so that merely looking at a board
+// leaves nothing behind.
+BoardStore::BoardStore(const std::string &folder) : m_folder(folder) {}
 
 uint32_t BoardStore::regionSize(int region)
 {
@@ -46,7 +45,7 @@ bool BoardStore::readFlash(int region, uint32_t address, uint8_t *out, uint32_t 
 bool BoardStore::writeFlash(int region, uint32_t address, const uint8_t *data, uint32_t length)
 {
     const uint64_t end = uint64_t(address) + length;
-    if (end > regionSize(region))
+    if (end > regionSize(region) || !files::makeDirs(m_folder))
         return false;
     FileLock lock(lockPath());
     std::vector<unsigned char> image;
@@ -77,6 +76,8 @@ bool BoardStore::readStoredConfig(TL_PRINTER_CONFIG &cfg) const
 
 bool BoardStore::writeStoredConfig(const TL_PRINTER_CONFIG &cfg)
 {
+    if (!files::makeDirs(m_folder))
+        return false;
     FileLock lock(lockPath());
     return files::writeAtomic(path("stored_config.bin"), &cfg, sizeof cfg);
 }
@@ -107,6 +108,8 @@ bool BoardStore::saveRegisters(const std::map<uint32_t, uint16_t> &regs)
         std::memcpy(bytes.data() + i + 4, &value, 2);
         i += 6;
     }
+    if (!files::makeDirs(m_folder))
+        return false;
     FileLock lock(lockPath());
     return files::writeAtomic(path("registers.bin"), bytes.data(), bytes.size());
 }
@@ -118,6 +121,8 @@ void BoardStore::log(const std::string &line)
     std::tm tm{};
     localtime_r(&now, &tm);
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S ", &tm);
+    if (!files::makeDirs(m_folder))
+        return;
     FileLock lock(lockPath());
     files::appendLine(path("board.log"), stamp + line);
 }

@@ -10,9 +10,8 @@
 namespace tlsim {
 
 ConfigStore::ConfigStore(const std::string &stateDir)
-    : m_path(stateDir + "/current_config.bin"), m_lockPath(stateDir + "/library.lock")
+    : m_dir(stateDir), m_path(stateDir + "/current_config.bin"), m_lockPath(stateDir + "/library.lock")
 {
-    files::makeDirs(stateDir);
     DefaultConfig::fill(m_cfg);
 }
 
@@ -21,6 +20,7 @@ void ConfigStore::reloadIfChanged()
     files::Stamp now;
     if (files::stamp(m_path, now) && now == m_stamp)
         return;
+    files::makeDirs(m_dir);
     FileLock lock(m_lockPath);
     std::vector<unsigned char> bytes;
     if (files::readAll(m_path, bytes) && bytes.size() == sizeof m_cfg) {
@@ -44,6 +44,7 @@ const TL_PRINTER_CONFIG &ConfigStore::current()
 bool ConfigStore::save(const TL_PRINTER_CONFIG &cfg)
 {
     std::memcpy(&m_cfg, &cfg, sizeof m_cfg);
+    files::makeDirs(m_dir);
     FileLock lock(m_lockPath);
     bool ok = files::writeAtomic(m_path, &m_cfg, sizeof m_cfg);
     if (!ok || !files::stamp(m_path, m_stamp))

@@ -22,6 +22,7 @@ public:
 private:
     void reloadIfChanged();
 
+    std::string m_dir;
     std::string m_path;
     std::string m_lockPath;
     TL_PRINTER_CONFIG m_cfg;
