@@ -1,18 +1,11 @@
 #pragma once
-#include <QString>
-#include <QVariant>
+#include "ISettingsStore.h"
 
 // Typed access to "System/DeviceConfig.ini": the current parameter file and
 // what belongs to it, the language, and a few motor and task values.
-class IAppCenterConfig
+class IAppCenterConfig : public ISettingsStore
 {
 public:
-    virtual bool init() = 0;
-    virtual void sync() = 0;
-    // fullKey: "group/key".
-    virtual QVariant value(const QString &fullKey, const QVariant &defaultValue = QVariant()) = 0;
-    virtual void setValue(const QString &key, const QVariant &value, const QString &group) = 0;
-    virtual void remove(const QString &key) = 0;
     // Application folder, "/SoftConfig/" and config/path, as of the last setPath.
     virtual QString configFilePath() = 0;
 

@@ -1,21 +1,14 @@
 #pragma once
+#include "ISettingsStore.h"
+
 #include <QColor>
-#include <QString>
-#include <QVariant>
 
 // Typed access to "System/UiConfig.ini": style and font, translation source,
 // thumbnails, scan and preview, layout canvas, automatic layout, barcode
 // defaults, WebSocket, serial line, DetectPort, RIP ports and ink names.
-class IAppUiConfig
+class IAppUiConfig : public ISettingsStore
 {
 public:
-    virtual bool init() = 0;
-    virtual void sync() = 0;
-    // fullKey: "group/key".
-    virtual QVariant value(const QString &fullKey, const QVariant &defaultValue = QVariant()) = 0;
-    virtual void setValue(const QString &key, const QVariant &value, const QString &group) = 0;
-    virtual void remove(const QString &key) = 0;
-
     virtual bool autoRun() = 0;
     virtual void setAutoRun(bool value) = 0;
     virtual bool remind() = 0;
