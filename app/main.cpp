@@ -40,11 +40,7 @@ std::unique_ptr<TL_PRINTER_CONFIG> readConfigRecord()
 {
     auto record = std::make_unique<TL_PRINTER_CONFIG>();
     std::memset(record.get(), 0, sizeof(TL_PRINTER_CONFIG));
-#if TRELVO_HAVE_DEVICE_LIBRARY
     tlReadCfgPara(0, record.get());
-#else
-    std::strcpy(record->stBoardBaseCfg.BoardIp[0], "0.0.0.0");
-#endif
     return record;
 }
 
@@ -132,9 +128,7 @@ int main(int argc, char *argv[])
     }
 
     SingleInstanceGuard::releaseInstance();
-#if TRELVO_HAVE_DEVICE_LIBRARY
     tlCloseAll();
-#endif
     XLOG_INFO(QStringLiteral("********Program exited********"));
     XLogger::instance()->flush(); // whatever the flush setting, no record is lost at the exit
     (void)result;

@@ -3,7 +3,6 @@
 // logs and board state) and the program started from it, for the start-up tests.
 #include "TestSupport.h"
 
-#include <QCoreApplication>
 #include <QProcess>
 #include <QTest>
 
@@ -21,9 +20,7 @@ public:
     {
         namespace fs = std::filesystem;
         fs::create_directories(m_app);
-        fs::path from = trelvo::test::binDir();
-        if (from.empty()) // tests live in build/tests, the program in build/bin
-            from = fs::path(QCoreApplication::applicationDirPath().toStdString()) / ".." / "bin";
+        const fs::path from = trelvo::test::binDir();
         for (const auto &entry : fs::directory_iterator(from)) {
             const std::string name = entry.path().filename().string();
             if (name == "log" || name == "BoardSim" || name.rfind("Dump-", 0) == 0)
