@@ -85,10 +85,12 @@ int main(int argc, char *argv[])
             XLOG_ERROR(QStringLiteral("use default config"));
             // An instance started by a restart that finds no usable file
             // again would restart forever: stop instead.
+            const char *const noDefault =
+                "The built-in default configuration could not be installed. The program stops.";
             if (app.arguments().size() > 1 && app.arguments().at(1) == QLatin1String("#2"))
-                return stopStartup("The built-in default configuration could not be installed. The program stops.");
+                return stopStartup(noDefault);
             if (!AppStartup::installDefaultConfiguration(center))
-                return stopStartup("The built-in default configuration could not be installed. The program stops.");
+                return stopStartup(noDefault);
             AppStartup::startReplacement();
             QApplication::exit(0);
             return -2;
@@ -113,25 +115,22 @@ int main(int argc, char *argv[])
     qRegisterMetaType<QItemSelection>("QItemSelection");
     qRegisterMetaType<QProcess::ProcessState>("QProcess::ProcessState");
 
-    // The device-open worker (OpenDeviceControl: created here without a
-    // parent, its thread started by its constructor) comes with the device
-    // control. Its start follows the second record read below; at shut-down
-    // it is deleted first.
+    // Device-open worker, part 1 of 3: OpenDeviceControl is created here,
+    // without a parent (its constructor starts the worker's thread).
 
-    int result = 0;
     {
         const std::unique_ptr<TL_PRINTER_CONFIG> record = readConfigRecord();
-        // OpenDeviceControl::start goes here.
+        // Device-open worker, part 2 of 3: OpenDeviceControl::start here.
         auto *window = new TrelvoPrinterClassic(*record, 0, false);
         window->show();
-        result = app.exec();
+        app.exec();
     }
 
+    // Device-open worker, part 3 of 3: the controller is deleted here, first.
     SingleInstanceGuard::releaseInstance();
     tlCloseAll();
     XLOG_INFO(QStringLiteral("********Program exited********"));
     XLogger::instance()->flush(); // whatever the flush setting, no record is lost at the exit
-    (void)result;
     // Nothing runs after this point: no destructor of the window, the
     // application or the process-wide objects.
     ::_exit(0);
