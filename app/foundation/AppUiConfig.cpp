@@ -891,6 +891,14 @@ AppUiEnvConfig::~AppUiEnvConfig()
     delete m_config;
 }
 
+void AppUiEnvConfig::setConfig(IAppUiConfig *config)
+{
+    QMutexLocker lock(&s_mutex);
+    if (config != m_config)
+        delete m_config;
+    m_config = config;
+}
+
 IAppUiConfig *AppUiEnvConfig::config()
 {
     QMutexLocker lock(&s_mutex);

@@ -192,6 +192,8 @@ public:
     static AppUiEnvConfig *instance();
     // Creates the store on the first call, whatever its init() returns.
     IAppUiConfig *config();
+    // Replaces the store, taking it over (tests use one over a folder of their own).
+    void setConfig(IAppUiConfig *config);
     ~AppUiEnvConfig() override;
 
 private:

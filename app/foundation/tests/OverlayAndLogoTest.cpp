@@ -1,4 +1,4 @@
-#include "AppStartup.h"
+#include "OwnUiStore.h"
 #include "MaskWidget.h"
 #include "TLDialog.h"
 #include "TLLogoLabel.h"
@@ -21,7 +21,7 @@ namespace {
 class MaskWidgetTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { initFoundationResources(); }
+    static void SetUpTestSuite() { useOwnUiStore(); }
     void SetUp() override
     {
         main.setObjectName("TrelvoPrinterClassic");

@@ -1,4 +1,4 @@
-#include "AppStartup.h"
+#include "OwnUiStore.h"
 #include "TLDialog.h"
 #include "TLEvent.h"
 
@@ -63,7 +63,7 @@ int runModal(int mode, const std::function<void(TLDialog *)> &act)
 class TLDialogTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { initFoundationResources(); }
+    static void SetUpTestSuite() { useOwnUiStore(); }
     void TearDown() override
     {
         while (TLDialog *box = openBox())
@@ -194,6 +194,30 @@ TEST_F(TLDialogTest, CloseEventReachesTheNewestBoxOnly)
     EXPECT_EQ(boxWithMessage("second"), nullptr);
     EXPECT_NE(boxWithMessage("first"), nullptr);
     EXPECT_FALSE(TLDialog::isOpen());
+}
+
+TEST_F(TLDialogTest, StyleFollowsTheInterfaceModeAndFont)
+{
+    IAppUiConfig *ui = AppUiEnvConfig::instance()->config();
+    const int oldMode = ui->uiShowMode();
+    const QString oldFont = ui->font();
+    ui->setFont("Noto Sans");
+    const std::tuple<int, const char *, bool> modes[] = {
+        {0, "#282828", true}, {1, "#ECECEC", true}, {2, "#AAD5FF", true}, {7, "", false},
+    };
+    for (const auto &[mode, colour, styled] : modes) {
+        ui->setUiShowMode(mode);
+        TLDialog::showMessage("T", "M", "OK", false, "", false, 0);
+        const QString style = openBox()->styleSheet();
+        EXPECT_EQ(!style.isEmpty(), styled) << mode;
+        EXPECT_TRUE(style.contains(colour)) << mode;
+        EXPECT_EQ(style.contains("Noto Sans"), styled) << mode;
+        EXPECT_FALSE(style.contains("SimSun")) << mode;
+        openBox()->onBtnCancleClicked();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    ui->setUiShowMode(oldMode);
+    ui->setFont(oldFont);
 }
 
 } // namespace
