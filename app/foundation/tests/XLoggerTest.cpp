@@ -151,6 +151,23 @@ TEST_F(XLoggerTest, DamagedSettingsAreReportedAndDefaultsUsed)
     EXPECT_NE(readFile(file("warn.log")).find("Damaged logger settings"), std::string::npos);
 }
 
+TEST_F(XLoggerTest, OutOfRangeSizesAndCountsStillGiveWorkingFiles)
+{
+    const char *settings[] = {"maxSize=0\nrotatCount=300000\n", "maxSize=5000\nrotatCount=-1\n",
+                              "maxSize=x\nrotatCount=y\n"};
+    for (const char *lines : settings) {
+        TempDir d{"xlog"};
+        const QString ini = QString::fromStdString(d.path()) + "/logs.ini";
+        writeFile(ini.toStdString(), std::string("[Config]\n") + lines);
+        {
+            XLogger logger;
+            ASSERT_NO_THROW(logger.init(ini)) << lines;
+            logger.log(4, "f", "g", 1, "kept");
+        }
+        EXPECT_NE(readFile(d.path() + "/error.log").find("kept"), std::string::npos) << lines;
+    }
+}
+
 TEST_F(XLoggerTest, UncreatableFolderRaisesLoggerCreateFailed)
 {
     writeFile(dir.file("plainfile"), "x");
