@@ -1,0 +1,53 @@
+// The least of the main window that start-up and the message box rely on.
+#include "MaskWidget.h"
+#include "OwnUiStore.h"
+#include "TLDialog.h"
+#include "TLEvent.h"
+#include "TrelvoPrinterClassic.h"
+
+#include <QApplication>
+#include <QLabel>
+
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(MainWindowFoundation, WindowShowsBoxesForWorkersAndKeepsItsRecord)
+{
+    useOwnUiStore();
+    TL_PRINTER_CONFIG cfg;
+    std::memset(&cfg, 0, sizeof cfg);
+    std::strcpy(cfg.stBoardBaseCfg.BoardIp[0], "192.168.0.2");
+    auto *window = new TrelvoPrinterClassic(cfg, 0, false);
+    EXPECT_EQ(TrelvoPrinterClassic::instance(), window);
+    EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_STREQ(window->config().stBoardBaseCfg.BoardIp[0], "192.168.0.2");
+    EXPECT_EQ(window->deviceHandle(), 0);
+    window->show();
+
+    // A worker asks for a non-modal box (type 1042); the box opens over the dimmed window.
+    TLEvent::post(1042, {"Title", "From a worker", "OK", false, "", false, 21});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(TLDialog::isOpen());
+    EXPECT_EQ(TLDialog::openMode(), 21);
+    EXPECT_TRUE(MaskWidget::instance()->isVisible());
+    TLDialog *box = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == "TLDIGLOG" && w->isVisible())
+            box = qobject_cast<TLDialog *>(w);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->findChild<QLabel *>("label_message")->text(), "From a worker");
+
+    // The window lets a close event through to the box.
+    TLEvent::post(1036, {true});
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(TLDialog::isOpen());
+    EXPECT_FALSE(MaskWidget::instance()->isVisible());
+
+    window->close(); // releases the overlay
+    delete window;
+    EXPECT_EQ(TrelvoPrinterClassic::instance(), nullptr);
+}
+
+} // namespace
