@@ -6,6 +6,7 @@
 #include "DitherTable.h"
 #include "PassBlendEx.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -90,24 +91,36 @@ int main(int argc, char **argv)
     std::printf("DitherTable %dx%d: 1 bit %.3f s (%.1f Mpixel/s), 2 bits %.3f s (%.1f Mpixel/s)\n",
                 n, n, s1, mpix / s1, s2, mpix / s2);
 
-    // ImageMagick reads the same picture as a PGM (no row padding).
+    // ImageMagick reads the same picture as PGM files (no row padding). Its
+    // default resource policy refuses pictures much above 25 Mpixel, so it
+    // takes the picture in strips of at most that size, one run per strip.
+    const int stripRows = std::max(1, std::min(n, 25000000 / n));
     const std::string pgm = "/tmp/bench_feather_in.pgm", pbm = "/tmp/bench_feather_out.pbm";
-    if (FILE *f = std::fopen(pgm.c_str(), "wb")) {
-        std::fprintf(f, "P5\n%d %d\n255\n", n, n);
-        for (int y = 0; y < n; ++y)
+    double sm = 0;
+    int strips = 0;
+    for (int top = 0; top < n && sm >= 0; top += stripRows, ++strips) {
+        const int rows = std::min(stripRows, n - top);
+        FILE *f = std::fopen(pgm.c_str(), "wb");
+        if (!f) {
+            sm = -1;
+            break;
+        }
+        std::fprintf(f, "P5\n%d %d\n255\n", n, rows);
+        for (int y = top; y < top + rows; ++y)
             std::fwrite(img.data() + size_t(y) * stride(n, 8), 1, size_t(n), f);
         std::fclose(f);
         long kb = 0;
-        const double sm = runChild({"convert", pgm, "-dither", "FloydSteinberg", "-monochrome", pbm}, kb);
-        if (sm > 0)
-            std::printf("ImageMagick convert: %.3f s (%.1f Mpixel/s, including its file input "
-                        "and output); DitherTable 1 bit is %.1fx faster, 2 bits %.1fx\n",
-                        sm, mpix / sm, sm / s1, sm / s2);
-        else
-            std::printf("ImageMagick convert: not available\n");
-        std::remove(pgm.c_str());
-        std::remove(pbm.c_str());
+        const double t = runChild({"convert", pgm, "-dither", "FloydSteinberg", "-monochrome", pbm}, kb);
+        sm = t < 0 ? -1 : sm + t;
     }
+    std::remove(pgm.c_str());
+    std::remove(pbm.c_str());
+    if (sm > 0)
+        std::printf("ImageMagick convert (%d strip(s)): %.3f s (%.1f Mpixel/s, including its "
+                    "file input and output); DitherTable 1 bit is %.1fx faster, 2 bits %.1fx\n",
+                    strips, sm, mpix / sm, sm / s1, sm / s2);
+    else
+        std::printf("ImageMagick convert: not available or refused the picture\n");
 
     // Random template in a child: time and peak resident memory (the images
     // are released first so the child does not carry them).

@@ -148,6 +148,34 @@ TEST(FeatherDither, FirstRowFollowsTheSeedTables)
     }
 }
 
+TEST(FeatherDither, SmallImageWithoutSeeds)
+{
+    // Levels 0 and 2550 and a level within 400 of the one above take no seed,
+    // so the template follows from the diffusion alone (no damped level here,
+    // so the dot parity does not matter):
+    //  row 0 (left to right): white no dot; black dot at the row end, which
+    //    sends its feedback 1683 and all its error (0) down;
+    //  row 1 (right to left): grey 40 dots (2150 + 1683 > 0), passing 714 and
+    //    -176 ahead; the white pixel then dots on that feedback (714 - 176 > 0)
+    //    and, at the row end, sends all of its error (-2726) down;
+    //  row 2: white under it stays empty (1683 - 2726 < 0), and so does its
+    //    neighbour (969 - 224 - 1526 < 0).
+    const int w = 2, h = 3;
+    const unsigned char grey[3][2] = {{255, 0}, {255, 40}, {255, 255}};
+    const bool dots[3][2] = {{false, true}, {true, true}, {false, false}};
+    for (const Depth &d : kDepths) {
+        auto src = flatImage(w, h, 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                src[size_t(y * stride(w, 8) + x)] = grey[y][x];
+        const Template t = dither(d, src, w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                EXPECT_EQ(t.pixel(x, y) != 0, dots[y][x]) << d.bits << " bits, " << x << "," << y;
+        restoreParity(t.dots());
+    }
+}
+
 TEST(FeatherDither, RowPaddingOfTheSourceIsIgnored)
 {
     const int w = 9, h = 6;
