@@ -1,4 +1,5 @@
 #include "EclosionFixture.h"
+#include "EclosionImageWriter.h"
 #include "HalftoneMaskBuilder.h"
 #include "HalftoneSim.h"
 
@@ -76,6 +77,17 @@ TEST_F(EclosionFixture, HalftoneBlocksInterleave)
                 << "row " << o << " plane " << p;
     for (size_t k = 0; k < head.size(); ++k)
         ASSERT_EQ(uint8_t(~head[k]), tail[k]);
+
+    // Asked for, the three diagnostic images are 4352 pixels by the 6 rows.
+    ASSERT_TRUE(trelvo::test::writeFile(dir.file("images/keep"), ""));
+    trelvo::feather::EclosionImageWriter::setFolder(dir.file("images"));
+    ASSERT_TRUE(eclosion.GetHalftoneMask(head.data(), tail.data(), 0, 136, 2, 0, 0, 3, 0));
+    trelvo::feather::EclosionImageWriter::setFolder("");
+    for (const char *name : {"pHeadHalftoneBuf.bmp", "pHeadHalftonePassBuf.bmp",
+                             "pTailHalftonePassBuf.bmp"})
+        EXPECT_EQ(trelvo::test::readFile(dir.file(std::string("images/") + name)).size(),
+                  1078u + 4352 * 6)
+            << name;
     HalftoneSim_Reset();
 }
 

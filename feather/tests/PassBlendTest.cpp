@@ -292,7 +292,16 @@ TEST_F(EclosionFixture, TestPatternRanges)
     EXPECT_TRUE(std::equal(row14, row14 + 9, pattern.begin() + 14 * 1024));
     EXPECT_TRUE(allBytes(pattern, 23 * 1024, pattern.size(), 0x00));
 
+    // The pattern reaches only the diagnostic image.
+    ASSERT_TRUE(trelvo::test::writeFile(dir.file("images/keep"), ""));
+    EclosionImageWriter::setFolder(dir.file("images"));
     EXPECT_TRUE(eclosion.MakeTestPattern(2, nullptr, nullptr, 100));
+    EclosionImageWriter::setFolder("");
+    const std::string bmp = trelvo::test::readFile(dir.file("images/pHeadBuf.bmp"));
+    ASSERT_EQ(bmp.size(), 1078u + 4096 * 100);
+    for (int x = 0; x < 40; ++x)
+        EXPECT_EQ(uint8_t(bmp[size_t(1078 + 3 * 4096 + x)]), packedPixel(&pattern[3 * 1024], x, 2) * 85)
+            << x;
     EXPECT_FALSE(eclosion.MakeTestPattern(-1, nullptr, nullptr, 100));
 }
 
