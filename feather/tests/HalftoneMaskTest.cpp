@@ -1,4 +1,4 @@
-#include "EclosionFixture.h"
+#include "FeatherEclosion.h"
 #include "EclosionImageWriter.h"
 #include "HalftoneMaskBuilder.h"
 #include "HalftoneSim.h"
@@ -38,7 +38,7 @@ void usePlanes(CPrintEclosion &e, int lineBytes)
 
 } // namespace
 
-TEST_F(EclosionFixture, HalftoneParametersReachTheLibrary)
+TEST_F(FeatherEclosion, HalftoneParametersReachTheLibrary)
 {
     // type, level, param1, kind -> level passed, param1 passed, bit code
     struct Case { int type, level, param1, kind; int level2, param1b, code; };
@@ -61,7 +61,7 @@ TEST_F(EclosionFixture, HalftoneParametersReachTheLibrary)
     HalftoneSim_Reset();
 }
 
-TEST_F(EclosionFixture, HalftoneBlocksInterleave)
+TEST_F(FeatherEclosion, HalftoneBlocksInterleave)
 {
     usePlanes(eclosion, 136);
     const Planes planes = currentPlanes();
@@ -91,7 +91,7 @@ TEST_F(EclosionFixture, HalftoneBlocksInterleave)
     HalftoneSim_Reset();
 }
 
-TEST_F(EclosionFixture, HalftonePixelsSplitByColumnPhase)
+TEST_F(FeatherEclosion, HalftonePixelsSplitByColumnPhase)
 {
     struct Case { int lineBytes; int blockCount; int blockRows; int start; };
     for (const Case &c : {Case{272, 3, 2, 0}, Case{544, 2, 2, 5}}) {
@@ -141,7 +141,7 @@ TEST(FeatherHalftoneSplit, SplitBytesOfOneRow)
     }
 }
 
-TEST_F(EclosionFixture, HalftoneRequestsBeyondThePlanesAreRefused)
+TEST_F(FeatherEclosion, HalftoneRequestsBeyondThePlanesAreRefused)
 {
     usePlanes(eclosion, 136);
     const Planes planes = currentPlanes();

@@ -1,5 +1,5 @@
 #include "DitherTable.h"
-#include "EclosionFixture.h"
+#include "FeatherEclosion.h"
 #include "EclosionImageWriter.h"
 #include "EclosionTestPattern.h"
 #include "PrintEclosionVirtual.h"
@@ -46,7 +46,7 @@ TEST(FeatherPassBlend, ExportsCreateAndDelete)
     delete a; // the first object is not the library's current one any more
 }
 
-TEST_F(EclosionFixture, PassMasksPerHeight)
+TEST_F(FeatherEclosion, PassMasksPerHeight)
 {
     // Stored row 0 white, every other row black, so each dithered row is exact.
     writeTemplate(64, 96, [](int, int y) { return uint8_t(y == 0 ? 255 : 0); });
@@ -83,7 +83,7 @@ TEST_F(EclosionFixture, PassMasksPerHeight)
     EXPECT_TRUE(allBytes(tails[3], 0, kPassRows * L, 0xFF));
 }
 
-TEST_F(EclosionFixture, PassMasksAtTwoBitsAndOtherDepths)
+TEST_F(FeatherEclosion, PassMasksAtTwoBitsAndOtherDepths)
 {
     writeTemplate(100, 40, [](int x, int y) { return uint8_t((x * 3 + y * 7) % 256); });
     const unsigned heights[] = {30};
@@ -103,7 +103,7 @@ TEST_F(EclosionFixture, PassMasksAtTwoBitsAndOtherDepths)
     EXPECT_FALSE(eclosion.GetPassEclosionMasks(1, nullptr, 1, &h, &t));
 }
 
-TEST_F(EclosionFixture, MissingTemplate)
+TEST_F(FeatherEclosion, MissingTemplate)
 {
     const unsigned heights[] = {0, 5, 7};
     std::vector<std::vector<uint8_t>> bufs(6, std::vector<uint8_t>(kPassRows * 64, 0x22));
@@ -132,7 +132,7 @@ TEST(FeatherPassBlend, AutoMargins)
         EXPECT_EQ(CPrintEclosion::autoMargin(c.rows), c.margin) << c.rows;
 }
 
-TEST_F(EclosionFixture, WideMasksDropTheMargins)
+TEST_F(FeatherEclosion, WideMasksDropTheMargins)
 {
     // The template has as many rows as the stretched picture: rows inside the
     // margins are black, the margins white, so a wrong margin shows as empty rows.
@@ -156,7 +156,7 @@ TEST_F(EclosionFixture, WideMasksDropTheMargins)
     }
 }
 
-TEST_F(EclosionFixture, HeadAndTailComplementEachOther)
+TEST_F(FeatherEclosion, HeadAndTailComplementEachOther)
 {
     writeTemplate(333, 77, [](int x, int y) { return uint8_t((x + 2 * y) % 256); });
     for (int bits : {1, 2})
@@ -170,7 +170,7 @@ TEST_F(EclosionFixture, HeadAndTailComplementEachOther)
         }
 }
 
-TEST_F(EclosionFixture, DoubleWidthRepeatsPixels)
+TEST_F(FeatherEclosion, DoubleWidthRepeatsPixels)
 {
     // A black and white picture dithers the same whatever the dot parity.
     auto grey = [](int x, int y) { return uint8_t((x + y) % 7 < 3 ? 0 : 255); };
@@ -197,7 +197,7 @@ TEST_F(EclosionFixture, DoubleWidthRepeatsPixels)
     EXPECT_EQ(a, b);
 }
 
-TEST_F(EclosionFixture, PaddedTemplateRowsDoNotShear)
+TEST_F(FeatherEclosion, PaddedTemplateRowsDoNotShear)
 {
     for (int width : {1000, 1001}) {
         // Vertical black and white stripes; a wrong row length would slant them.
@@ -214,7 +214,7 @@ TEST_F(EclosionFixture, PaddedTemplateRowsDoNotShear)
     }
 }
 
-TEST_F(EclosionFixture, BadTemplatesAndSizesAreRefused)
+TEST_F(FeatherEclosion, BadTemplatesAndSizesAreRefused)
 {
     std::vector<uint8_t> head(4 * 1024, 0x55), tail(4 * 1024, 0x55);
     // A 24-bit picture would be read one byte per pixel past its rows.
@@ -239,7 +239,7 @@ TEST_F(EclosionFixture, BadTemplatesAndSizesAreRefused)
     EXPECT_TRUE(eclosion.GetEclosionMask(2, head.data(), tail.data(), 4, false));
 }
 
-TEST_F(EclosionFixture, DiagnosticImagesOnlyWhenAsked)
+TEST_F(FeatherEclosion, DiagnosticImagesOnlyWhenAsked)
 {
     writeTemplate(64, 64, [](int x, int y) { return uint8_t(x * y % 256); });
     std::vector<uint8_t> head(90 * 1024), tail(90 * 1024);
@@ -266,7 +266,7 @@ TEST_F(EclosionFixture, DiagnosticImagesOnlyWhenAsked)
     EclosionImageWriter::setFolder("");
 }
 
-TEST_F(EclosionFixture, TestPatternRanges)
+TEST_F(FeatherEclosion, TestPatternRanges)
 {
     // 100 rows: rows 0-2 table 1, 3-7 table 2, 8-13 table 3, 14-22 table 4, then nothing.
     const int ranges[23] = {1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3,
@@ -305,7 +305,7 @@ TEST_F(EclosionFixture, TestPatternRanges)
     EXPECT_FALSE(eclosion.MakeTestPattern(-1, nullptr, nullptr, 100));
 }
 
-TEST_F(EclosionFixture, SavedDataFiles)
+TEST_F(FeatherEclosion, SavedDataFiles)
 {
     std::vector<uint8_t> buffer(CPrintEclosion::kSavedDataBytes, 0x77);
     EXPECT_FALSE(eclosion.LoadSpecialPrnFile(1, buffer.data()));

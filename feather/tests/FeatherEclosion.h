@@ -10,7 +10,7 @@
 #include <vector>
 
 // A program folder with a "SpecialPRN" folder, and an object that reads it.
-class EclosionFixture : public ::testing::Test
+class FeatherEclosion : public ::testing::Test
 {
 protected:
     trelvo::test::TempDir dir{"feather"};
