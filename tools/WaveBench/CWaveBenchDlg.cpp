@@ -178,6 +178,7 @@ void CWaveBenchDlg::buildForm()
     dataGrid->addWidget(m_comboWave, 0, 1);
     dataGrid->addWidget(new QLabel(QStringLiteral("节点数"), data), 0, 2);
     m_editNodeCount = makeEdit(data, 1041);
+    m_editNodeCount->setMaximumWidth(80);
     dataGrid->addWidget(m_editNodeCount, 0, 3);
     auto *previewWave = makeButton(data, 1034, QStringLiteral("预览波形"));
     dataGrid->addWidget(previewWave, 0, 4);
@@ -197,6 +198,8 @@ void CWaveBenchDlg::buildForm()
     nodeRow->addWidget(m_editOffset);
     auto *saveNode = makeButton(data, 1042, QStringLiteral("保存节点"));
     saveNode->hide();
+    for (QLineEdit *e : {m_editVoltage, m_editSampleTime, m_editOffset})
+        e->setMinimumWidth(80);
     nodeRow->addWidget(saveNode);
     auto *prev = makeButton(data, 1046, QStringLiteral("<-"));
     auto *next = makeButton(data, 1045, QStringLiteral("->"));

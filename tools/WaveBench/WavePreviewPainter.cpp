@@ -55,7 +55,10 @@ void WavePreviewPainter::paint(QPainter &p, int W, int H, const std::vector<Prev
 {
     const int mid = H / 2;
     p.fillRect(0, 0, W, H, Qt::white);
-    p.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // A small fixed-pitch font, so "CH" and two-digit numbers fit their boxes.
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(11);
+    p.setFont(font);
     p.setBackgroundMode(Qt::TransparentMode);
     setColour(p, kBlue);
     p.drawText(QRect(0, 0, W, H), Qt::AlignHCenter | Qt::AlignTop, title);
