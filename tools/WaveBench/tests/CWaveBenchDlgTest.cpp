@@ -500,3 +500,27 @@ TEST_F(CWaveBenchDlgTest, AFailedConfigurationWriteIsReported)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CWaveBenchDlgTest, NamesAreGbkInTheFileAndUnicodeOnScreen)
+{
+    open(writeSet("PW", {{"\xc5\xe7\xcd\xb7", 257, {{"\xd0\xa1\xb5\xe3", 1, 0x1}}}}, nullptr));   // 喷头, 小点
+    EXPECT_EQ(combo(1021)->itemText(0), QStringLiteral("喷头"));
+    EXPECT_EQ(combo(1025)->itemText(0), QStringLiteral("小点"));
+    addAnswers.push_back({QStringLiteral("新喷头"), "513"});
+    button(1022)->click();
+    button(1)->click();
+    EXPECT_NE(readFile(openPath.toStdString()).find("szHeadName=\xd0\xc2\xc5\xe7\xcd\xb7\n"), std::string::npos);
+}
+
+TEST_F(CWaveBenchDlgTest, WindowKeepsItsSizeAtSetUpAsTheMinimum)
+{
+    const QSize initial = dlg->size();
+    EXPECT_EQ(dlg->minimumSize(), initial);
+    dlg->show();
+    dlg->resize(initial.width() / 2, initial.height() / 2);
+    EXPECT_EQ(dlg->size(), initial);
+}
+
+} // namespace
