@@ -102,7 +102,9 @@ CWaveBenchDlg::~CWaveBenchDlg() = default;
 
 QString CWaveBenchDlg::defaultWaveFolder()
 {
-    return QDir(QString::fromStdString(trelvo::paths::executableDir())).filePath(QStringLiteral("wave"));
+    const QDir programDir(QString::fromStdString(trelvo::paths::executableDir()));
+    const QString wave = programDir.filePath(QStringLiteral("wave"));
+    return QFileInfo(wave).isDir() ? wave : programDir.path();
 }
 
 void CWaveBenchDlg::buildForm()

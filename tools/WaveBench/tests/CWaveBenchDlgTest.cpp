@@ -524,3 +524,37 @@ TEST_F(CWaveBenchDlgTest, WindowKeepsItsSizeAtSetUpAsTheMinimum)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CWaveBenchDlgTest, SetsWhoseNodeFileCannotBeUsedAreNotOpened)
+{
+    const QByteArray nodes = sampleNodes();
+    const std::string good = writeSet("Good", kFourHeads, &nodes);
+    const std::string longName = std::string(260, 'L');
+    const struct
+    {
+        const char *what;
+        std::string path;
+        const char *message;
+    } cases[] = {
+        {"node file is a folder", writeSet("Folder", kFourHeads, nullptr), "打开文件失败!"},
+        {"node file name too long", dir.file(longName + ".bat"), "文件路径过长!"},
+    };
+    writeFile(dir.file("FolderV.bat/x"), "x");
+    for (const auto &c : cases) {
+        open(good);
+        messages.clear();
+        open(c.path);
+        EXPECT_EQ(messages.texts(), QStringList({c.message})) << c.what;
+        messages.clear();
+        button(1)->click();
+        const bool keptGood = edit(1001)->text() == QString::fromStdString(good);
+        // A name that cannot be formed leaves the open set as it was; a node
+        // file that cannot be read leaves none open.
+        EXPECT_EQ(keptGood, std::string(c.message) == "文件路径过长!") << c.what;
+        EXPECT_EQ(messages.texts(), QStringList({keptGood ? "保存成功" : "保存失败"})) << c.what;
+    }
+}
+
+} // namespace
