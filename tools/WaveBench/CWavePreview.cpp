@@ -18,14 +18,6 @@ void CWavePreview::SetData(const std::vector<PreviewPoint> &points, const QStrin
     update();
 }
 
-QImage CWavePreview::render() const
-{
-    QImage image(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
-    QPainter painter(&image);
-    WavePreviewPainter::paint(painter, image.width(), image.height(), m_points, m_title);
-    return image;
-}
-
 void CWavePreview::paintEvent(QPaintEvent *)
 {
     const QSize cacheSize(width() + 1, height() + 1);

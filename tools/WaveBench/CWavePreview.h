@@ -17,8 +17,6 @@ public:
 
     const std::vector<PreviewPoint> &points() const { return m_points; }
     const QString &title() const { return m_title; }
-    // The picture as last painted (for the dialog's tests and a repaint).
-    QImage render() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

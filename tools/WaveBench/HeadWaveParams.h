@@ -94,7 +94,11 @@ struct HeadTypeTable
     int32_t nHeadTypeNums = 0;
     HeadWaveParams heads[kMaxHeadTypes] = {};
 
-    void clear() { *this = HeadTypeTable(); }
+    void clear()
+    {
+        nHeadTypeNums = 0;
+        std::memset(heads, 0, sizeof heads);
+    }
 };
 
 // The table is large (about 860 KB): owners keep it on the heap.
