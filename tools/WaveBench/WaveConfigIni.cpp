@@ -120,39 +120,47 @@ bool WaveConfigIni::read(HeadTypeTable &table)
     return true;
 }
 
+bool WaveConfigIni::put(const std::string &section, const std::string &key, const std::string &text)
+{
+    // Each write replaces the whole file safely, which is slow; a key that
+    // already holds the text is left alone. A value read at the buffer's
+    // limit may have been cut, so it is written anyway.
+    std::string current;
+    m_ini.readString(section, key, current);
+    if (!text.empty() && current == text && current.size() < kReadLimit)
+        return true;
+    return m_ini.writeString(section, key, text);
+}
+
 bool WaveConfigIni::writeDotMode(const std::string &section, const WaveDotMode &mode)
 {
     for (const DotModeKey &k : kDotModeKeys) {
+        // Bytes and words are unsigned; 32-bit fields are written as their signed pattern.
         const uint32_t value = dotModeField(mode, k.offset, k.widthBits);
-        bool ok = false;
-        switch (k.widthBits) {
-        case 8: ok = m_ini.writeChar(section, k.key, static_cast<unsigned char>(value)); break;
-        case 16: ok = m_ini.writeShort(section, k.key, static_cast<unsigned short>(value)); break;
-        default: ok = m_ini.writeInt(section, k.key, static_cast<int>(value)); break;
-        }
-        if (!ok)
+        if (!put(section, k.key, std::to_string(k.widthBits == 32 ? static_cast<long long>(static_cast<int32_t>(value))
+                                                                  : static_cast<long long>(value))))
             return false;
     }
     for (int i = 0; i < 6; ++i)
         for (const auto &t : kTimingKeys)
-            if (!m_ini.writeShort(section, t.prefix + std::to_string(i), (mode.*(t.array))[i]))
+            if (!put(section, t.prefix + std::to_string(i), std::to_string((mode.*(t.array))[i])))
                 return false;
-    return m_ini.writeString(section, "szWaveName", trelvo::text::fromField(mode.szWaveName, sizeof mode.szWaveName));
+    return put(section, "szWaveName", trelvo::text::fromField(mode.szWaveName, sizeof mode.szWaveName));
 }
 
 bool WaveConfigIni::write(HeadTypeTable &table, const WaveformSet &waves)
 {
     computeDotModePeriods(table, waves);
     const int count = std::min(std::max(table.nHeadTypeNums, 0), kMaxHeadTypes);
-    if (!m_ini.writeInt(kGeneral, "nHeadTypeNums", count))
+    if (!put(kGeneral, "nHeadTypeNums", std::to_string(count)))
         return false;
     for (int i = 0; i < count; ++i) {
         const HeadWaveParams &head = table.heads[i];
         const std::string section = headSection(i);
         const uint32_t modes = std::min<uint32_t>(head.nPrintDotModeNum, kMaxDotModes);
-        if (!m_ini.writeInt(section, "nHeadTypeID", head.nHeadTypeID)
-            || !m_ini.writeInt(section, "nPrintDotModeNum", static_cast<int>(modes))
-            || !m_ini.writeString(section, "szHeadName", trelvo::text::fromField(head.szHeadName, sizeof head.szHeadName)))
+        if (!put(section, "nHeadTypeID", std::to_string(head.nHeadTypeID))
+            || !put(section, "nPrintDotModeNum", std::to_string(modes))
+            || !put(section, "szHeadName", trelvo::text::fromField(head.szHeadName, sizeof head.szHeadName)))
             return false;
         for (uint32_t j = 0; j < modes; ++j)
             if (!writeDotMode(dotModeSection(i, static_cast<int>(j)), head.dotModes[j]))

@@ -3,6 +3,7 @@
 #include "Waveform.h"
 #include <CIniFile.h>
 #include <QStringList>
+#include <cstddef>
 #include <string>
 
 // The waveform configuration file of a set (an INI text file ending in
@@ -28,8 +29,13 @@ public:
     const QStringList &problems() const { return m_problems; }
 
 private:
+    // Texts are read through a 260-byte buffer.
+    static constexpr std::size_t kReadLimit = 259;
+
     bool readNumber(const std::string &section, const std::string &key, int &value);
     void readDotMode(const std::string &section, WaveDotMode &mode);
+    // Writes key=text unless the file already holds exactly that.
+    bool put(const std::string &section, const std::string &key, const std::string &text);
     bool writeDotMode(const std::string &section, const WaveDotMode &mode);
 
     CIniFile m_ini;

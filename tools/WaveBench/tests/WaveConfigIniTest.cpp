@@ -183,6 +183,28 @@ TEST_F(WaveConfigIniTest, LongNamesAreCutAndOtherKeysKept)
     EXPECT_NE(text.find("[PRINT_WAVE_PARAM_5]\nnHeadTypeID=1\n"), std::string::npos) << "sections of deleted head types stay";
 }
 
+TEST_F(WaveConfigIniTest, ASecondWriteChangesOnlyWhatChanged)
+{
+    fillSample();
+    ASSERT_TRUE(ini.write(*table, waves));
+    std::string expected = readFile(path);
+    // Values in other forms that read the same stay as they are.
+    const size_t at = expected.find("nHeadTypeID=513");
+    ASSERT_NE(at, std::string::npos);
+    expected.replace(at, 15, "nHeadTypeID= 513 ");
+    writeFile(path, expected);
+
+    table->heads[0].dotModes[1].cyc_mask = 4321;
+    table->heads[1].szHeadName[0] = '\0';
+    ASSERT_TRUE(ini.write(*table, waves));
+    const std::string text = readFile(path);
+    const size_t cyc = expected.find("cyc_mask=", expected.find("[PRINT_WAVE_PARAM_0_DOT_MODE_1]"));
+    expected.replace(cyc, expected.find('\n', cyc) - cyc, "cyc_mask=4321");
+    const size_t name = expected.find("szHeadName=", expected.find("[PRINT_WAVE_PARAM_1]"));
+    expected.replace(name, expected.find('\n', name) - name, "szHeadName=");
+    EXPECT_EQ(text, expected);
+}
+
 TEST_F(WaveConfigIniTest, AFailedWriteIsReported)
 {
     fillSample();
