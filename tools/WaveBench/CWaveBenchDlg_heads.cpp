@@ -1,0 +1,240 @@
+// Head types and dot modes of the main dialog: the two lists, their Add, Edit
+// and Delete buttons and the seventeen hexadecimal fields.
+#include "CWaveBenchDlg.h"
+#include "CDlgAddHead.h"
+#include "DotModeFields.h"
+#include "WaveBenchMessage.h"
+
+#include <Gbk.h>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+QString nameOf(const char (&field)[260])
+{
+    return QString::fromStdString(trelvo::text::gbkToUtf8(trelvo::text::fromField(field, sizeof field)));
+}
+
+void setName(char (&field)[260], const QString &name)
+{
+    // Cut to 259 bytes, never inside a GBK character.
+    trelvo::text::copyToField(field, sizeof field, trelvo::text::utf8ToGbk(name.toStdString()));
+}
+} // namespace
+
+void CWaveBenchDlg::fillHeadList()
+{
+    m_comboHeadType->clear();
+    for (int i = 0; i < m_table->nHeadTypeNums; ++i)
+        m_comboHeadType->addItem(nameOf(m_table->heads[i].szHeadName));
+}
+
+void CWaveBenchDlg::fillDotModeList(int head)
+{
+    m_comboDotMode->clear();
+    const HeadWaveParams &h = m_table->heads[head];
+    for (uint32_t j = 0; j < h.nPrintDotModeNum && j < kMaxDotModes; ++j)
+        m_comboDotMode->addItem(nameOf(h.dotModes[j].szWaveName));
+}
+
+void CWaveBenchDlg::updateDotModeAdd()
+{
+    const int head = m_comboHeadType->currentIndex();
+    const bool full = head >= 0 && head < m_table->nHeadTypeNums
+        && m_table->heads[head].nPrintDotModeNum >= static_cast<uint32_t>(kMaxDotModes);
+    m_btnAddDotMode->setEnabled(!full);
+}
+
+void CWaveBenchDlg::ShowDotModeFields(int head, int mode)
+{
+    const WaveDotMode &dm = m_table->heads[head].dotModes[mode];
+    for (const DotModeFieldInfo &f : kDotModeFields)
+        field(f.id)->setText(formatHexField(dotModeField(dm, f.offset, f.widthBits), f.widthBits));
+    m_shownHead = head;
+    m_shownMode = mode;
+}
+
+void CWaveBenchDlg::StoreDotModeFields()
+{
+    if (m_shownHead < 0 || m_shownMode < 0)
+        return;
+    WaveDotMode &dm = m_table->heads[m_shownHead].dotModes[m_shownMode];
+    for (const DotModeFieldInfo &f : kDotModeFields)
+        setDotModeField(dm, f.offset, f.widthBits, parseHexField(field(f.id)->text()));
+}
+
+void CWaveBenchDlg::previewCombinedHeld()
+{
+    m_previewMode = 0;
+    m_bHoldPreview = true;
+    OnBnClickedPreviewSel1();
+    m_bHoldPreview = false;
+}
+
+void CWaveBenchDlg::OnCbnSelchangeHeadType()
+{
+    const int i = m_comboHeadType->currentIndex();
+    if (i < 0 || i >= m_table->nHeadTypeNums)
+        return;
+    const HeadWaveParams &head = m_table->heads[i];
+    updateDotModeAdd();
+    if (!CDlgAddHead::isKnownHeadId(head.nHeadTypeID))
+        return;
+    fillDotModeList(i);
+    if (head.nPrintDotModeNum > 0) {
+        m_comboDotMode->setCurrentIndex(0);
+        ShowDotModeFields(i, 0);
+    }
+    previewCombinedHeld();
+}
+
+void CWaveBenchDlg::OnCbnSelchangeDotMode()
+{
+    const int h = m_comboHeadType->currentIndex();
+    const int d = m_comboDotMode->currentIndex();
+    if (h < 0 || d < 0 || h >= m_table->nHeadTypeNums)
+        return;
+    StoreDotModeFields();
+    const HeadWaveParams &head = m_table->heads[h];
+    if (CDlgAddHead::isKnownHeadId(head.nHeadTypeID) && static_cast<uint32_t>(d) < head.nPrintDotModeNum)
+        ShowDotModeFields(h, d);
+    previewCombinedHeld();
+}
+
+void CWaveBenchDlg::OnBnClickedAddHead()
+{
+    if (m_table->nHeadTypeNums < kMaxAddedHeadTypes) {
+        QString name;
+        QString headId;
+        if (runAddHeadDialog(true, name, headId)) {
+            StoreDotModeFields();
+            const int slot = m_table->nHeadTypeNums;
+            HeadWaveParams &head = m_table->heads[slot];
+            head = HeadWaveParams();
+            head.nHeadTypeID = headId.toInt();
+            setName(head.szHeadName, name);
+            m_comboHeadType->addItem(nameOf(head.szHeadName));
+            m_comboHeadType->setCurrentIndex(slot);
+            ++m_table->nHeadTypeNums;
+            OnCbnSelchangeHeadType();
+        }
+    }
+    updateHeadButtons();
+}
+
+void CWaveBenchDlg::OnBnClickedEditHead()
+{
+    const int i = m_comboHeadType->currentIndex();
+    if (i < 0 || i >= m_table->nHeadTypeNums)
+        return;
+    HeadWaveParams &head = m_table->heads[i];
+    QString name = m_comboHeadType->itemText(i);
+    QString headId = QString::number(head.nHeadTypeID);
+    if (!runAddHeadDialog(true, name, headId))
+        return;
+    head.nHeadTypeID = headId.toInt();
+    setName(head.szHeadName, name);
+    m_comboHeadType->setItemText(i, nameOf(head.szHeadName));
+    m_comboHeadType->setCurrentIndex(i);
+    OnCbnSelchangeHeadType();
+}
+
+void CWaveBenchDlg::OnBnClickedDeleteHead()
+{
+    if (WaveBenchMessage::show(this, QStringLiteral("删除喷头类型会删除此喷头类型包含的所有配置参数,确定要删除?!"), QString(),
+                               QMessageBox::NoIcon, QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    const int i = m_comboHeadType->currentIndex();
+    if (i < 0 || i >= m_table->nHeadTypeNums)
+        return;
+    m_comboHeadType->removeItem(i);
+    const int count = m_table->nHeadTypeNums;
+    for (int k = i; k + 1 < count; ++k)
+        m_table->heads[k] = m_table->heads[k + 1];
+    m_table->heads[count - 1] = HeadWaveParams();
+    m_table->nHeadTypeNums = count - 1;
+    if (m_shownHead == i)
+        m_shownHead = m_shownMode = -1;
+    else if (m_shownHead > i)
+        --m_shownHead;
+
+    if (m_comboHeadType->count() > 0) {
+        m_comboHeadType->setCurrentIndex(0);
+        OnCbnSelchangeHeadType();
+    } else {
+        m_comboDotMode->clear();
+    }
+    updateHeadButtons();
+}
+
+void CWaveBenchDlg::OnBnClickedAddDotMode()
+{
+    const int h = m_comboHeadType->currentIndex();
+    if (h < 0 || h >= m_table->nHeadTypeNums)
+        return;
+    HeadWaveParams &head = m_table->heads[h];
+    if (head.nPrintDotModeNum >= static_cast<uint32_t>(kMaxDotModes)) {
+        updateDotModeAdd();
+        return;
+    }
+    QString name;
+    QString unused;
+    if (!runAddHeadDialog(false, name, unused))
+        return;
+    // A new dot mode starts from a cleared slot, not a deleted one's values.
+    WaveDotMode &mode = head.dotModes[head.nPrintDotModeNum];
+    mode = WaveDotMode();
+    setName(mode.szWaveName, name);
+    m_comboDotMode->addItem(nameOf(mode.szWaveName));
+    m_comboDotMode->setCurrentIndex(m_comboDotMode->count() - 1);
+    ++head.nPrintDotModeNum;
+    OnCbnSelchangeDotMode();
+    updateDotModeAdd();
+}
+
+void CWaveBenchDlg::OnBnClickedEditDotMode()
+{
+    const int h = m_comboHeadType->currentIndex();
+    const int d = m_comboDotMode->currentIndex();
+    if (h < 0 || d < 0 || h >= m_table->nHeadTypeNums || d >= kMaxDotModes)
+        return;
+    QString name = m_comboDotMode->itemText(d);
+    QString unused;
+    if (!runAddHeadDialog(false, name, unused))
+        return;
+    WaveDotMode &mode = m_table->heads[h].dotModes[d];
+    setName(mode.szWaveName, name);
+    m_comboDotMode->setItemText(d, nameOf(mode.szWaveName));
+    m_comboDotMode->setCurrentIndex(d);
+    previewCombinedHeld();
+}
+
+void CWaveBenchDlg::OnBnClickedDeleteDotMode()
+{
+    if (WaveBenchMessage::show(this, QStringLiteral("确定要删除当前的点类型?!"), QString(), QMessageBox::NoIcon,
+                               QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    const int h = m_comboHeadType->currentIndex();
+    const int i = m_comboDotMode->currentIndex();
+    if (h < 0 || i < 0 || h >= m_table->nHeadTypeNums)
+        return;
+    m_comboDotMode->removeItem(i);
+    m_comboDotMode->setCurrentIndex(i > 0 ? i - 1 : 0);
+    HeadWaveParams &head = m_table->heads[h];
+    const int count = static_cast<int>(head.nPrintDotModeNum);
+    if (i < count) {
+        for (int k = i; k + 1 < count; ++k)
+            head.dotModes[k] = head.dotModes[k + 1];
+        head.dotModes[count - 1] = WaveDotMode();
+        head.nPrintDotModeNum = static_cast<uint32_t>(count - 1);
+        if (m_shownHead == h && m_shownMode == i)
+            m_shownHead = m_shownMode = -1;
+        else if (m_shownHead == h && m_shownMode > i)
+            --m_shownMode;
+    }
+    OnCbnSelchangeDotMode();
+    updateDotModeAdd();
+}

@@ -1,0 +1,43 @@
+#pragma once
+#include "HeadWaveParams.h"
+#include "Waveform.h"
+#include <CIniFile.h>
+#include <QStringList>
+#include <cstddef>
+#include <string>
+
+// The waveform configuration file of a set (an INI text file ending in
+// ".bat"): head types, their dot modes and the drive settings of each. Read
+// and written key by key through the program's INI layer, so keys and
+// sections the writer does not write stay in the file.
+class WaveConfigIni
+{
+public:
+    void setPath(const std::string &path) { m_ini.setFileName(path); }
+    const std::string &path() const { return m_ini.fileName(); }
+
+    // Reads the file into a cleared table. Counts beyond the table (more than
+    // 128 head types, more than 16 dot modes, negative) are clamped. Keys
+    // that are missing or not decimal numbers are listed in problems() as
+    // "section/key"; their fields stay zero (or the prefix's value).
+    bool read(HeadTypeTable &table);
+
+    // Brings every dwPeriod up to date from the waveforms, then writes the
+    // table. False at the first write that fails.
+    bool write(HeadTypeTable &table, const WaveformSet &waves);
+
+    const QStringList &problems() const { return m_problems; }
+
+private:
+    // Texts are read through a 260-byte buffer.
+    static constexpr std::size_t kReadLimit = 259;
+
+    bool readNumber(const std::string &section, const std::string &key, int &value);
+    void readDotMode(const std::string &section, WaveDotMode &mode);
+    // Writes key=text unless the file already holds exactly that.
+    bool put(const std::string &section, const std::string &key, const std::string &text);
+    bool writeDotMode(const std::string &section, const WaveDotMode &mode);
+
+    CIniFile m_ini;
+    QStringList m_problems;
+};

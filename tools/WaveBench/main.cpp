@@ -1,0 +1,7 @@
+#include "CWaveBenchApp.h"
+
+int main(int argc, char **argv)
+{
+    CWaveBenchApp app(argc, argv);
+    return app.InitInstance();
+}
