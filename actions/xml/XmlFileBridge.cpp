@@ -130,7 +130,12 @@ std::string upToNul(const std::string &text)
 bool LoadXmlFile(const std::string &path, XmlNode &node)
 {
     std::string bytes;
-    if (!readBounded(path, bytes) || !nestingWithinLimit(bytes))
+    return readBounded(path, bytes) && ParseXmlText(bytes, node);
+}
+
+bool ParseXmlText(const std::string &bytes, XmlNode &node)
+{
+    if (static_cast<long long>(bytes.size()) > xmlfile::kMaxFileBytes || !nestingWithinLimit(bytes))
         return false;
     TiXmlDocument doc;
     doc.Parse(bytes.c_str(), nullptr, TIXML_DEFAULT_ENCODING);

@@ -14,6 +14,9 @@
 // element, or is beyond the size and nesting the action files ever need.
 bool LoadXmlFile(const std::string &path, XmlNode &node);
 
+// The same for a whole document held in memory (the bytes of a file).
+bool ParseXmlText(const std::string &bytes, XmlNode &node);
+
 // Writes the node as the root of a new document (declaration 1.0, UTF-8,
 // standalone). The text goes to a temporary file beside the target that
 // then replaces it, so a failed write leaves the old file whole. False when

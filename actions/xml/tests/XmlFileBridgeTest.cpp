@@ -95,6 +95,10 @@ TEST(XmlFileBridge, LoadingCases)
             EXPECT_EQ(n, c.expected) << c.what;
         else
             EXPECT_EQ(n, XmlNode()) << c.what;
+
+        XmlNode fromText;
+        EXPECT_EQ(ParseXmlText(c.text, fromText), c.ok) << c.what << " (text)";
+        EXPECT_EQ(fromText, c.ok ? c.expected : XmlNode()) << c.what << " (text)";
     }
 }
 
