@@ -1,0 +1,279 @@
+#include "PrnToBmpConverter.h"
+
+#include "TaskLogShim.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+const char *const kFile = "PrnToBmpConverter.cpp";
+
+void putLe16(uint8_t *p, uint32_t v)
+{
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+}
+
+void putLe32(uint8_t *p, uint32_t v)
+{
+    putLe16(p, v);
+    putLe16(p + 2, v >> 16);
+}
+
+// Dots in one sampled byte of a b-bit plane line.
+inline uint32_t byteDots(uint8_t v, uint32_t b)
+{
+    if (v == 0)
+        return 0;
+    if (v == 255)
+        return b == 1 ? 8 : b == 2 ? 12 : 14;
+    switch (b) {
+    case 1: return uint32_t(__builtin_popcount(v));
+    case 2: return (v & 3u) + ((v >> 2) & 3u) + ((v >> 4) & 3u) + (v >> 6);
+    case 4: return (v & 7u) + ((v >> 4) & 7u);
+    default: return 0;
+    }
+}
+
+// Mixes plane coverages into one BGRA pixel.
+void mixPixel(const uint32_t *coverage, uint32_t planes, const std::array<int, 16> &inks, uint8_t *out)
+{
+    uint32_t black = 0, cyan = 0, magenta = 0, yellow = 0;
+    float special = 0.0f;
+    for (uint32_t p = 0; p < planes && p < 16; ++p) {
+        const uint32_t v = coverage[p];
+        const uint32_t light = uint32_t(v * 0.2);
+        switch (inks[p]) {
+        case 0: black += v; break;
+        case 1: cyan += v; break;
+        case 2: magenta += v; break;
+        case 3: yellow += v; break;
+        case 7: black += light; break;
+        case 4: cyan += light; break;
+        case 5: magenta += light; break;
+        case 6: yellow += light; break;
+        case 11: yellow += v; magenta += uint32_t(float(v) * 0.35f); break;
+        case 12: yellow += v; magenta += v; break;
+        case 13: yellow += v; cyan += v; break;
+        case 14: magenta += v; cyan += v; break;
+        case 8: case 9: case 10: special += float(v) / 255.0f; break;
+        default: break;
+        }
+    }
+    black = std::min(black, 255u);
+    cyan = std::min(cyan, 255u);
+    magenta = std::min(magenta, 255u);
+    yellow = std::min(yellow, 255u);
+    const float k = float(255 - black) / 255.0f;
+    int rgb[3] = {int(float(255 - cyan) * k), int(float(255 - magenta) * k), int(float(255 - yellow) * k)};
+    if (special > 0.0f)
+        for (int &c : rgb)
+            c = std::clamp(int(c * 0.8 + 20), 0, 255);
+    out[0] = uint8_t(rgb[2]);
+    out[1] = uint8_t(rgb[1]);
+    out[2] = uint8_t(rgb[0]);
+    out[3] = 0;
+}
+
+} // namespace
+
+PrnToBmpConverter::PrnToBmpConverter(QObject *parent)
+    : QObject(parent), m_files(QStringList{QString()})
+{
+}
+
+PrnToBmpConverter::PrnToBmpConverter(const QStringList &files, QObject *parent)
+    : QObject(parent), m_files(files)
+{
+}
+
+bool PrnToBmpConverter::convertWith(const QString &path, bool highQuality, const PreviewInkSource &source)
+{
+    m_progress = 0.0f;
+    if (!QFileInfo(path).isFile()) {
+        TASK_LOG(4, kFile, "converter", "File [" + path + " ] does not exist or format invalid!");
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        TASK_LOG(4, kFile, "converter", "File [" + path + " ] open failed!");
+        return false;
+    }
+    uint8_t head[prn::kMaxHeaderSize];
+    if (file.read(reinterpret_cast<char *>(head), 4) < 4) {
+        TASK_LOG(4, kFile, "converter", "Failed to read file flag!");
+        return false;
+    }
+    uint32_t tag = 0;
+    std::memcpy(&tag, head, 4);
+    const prn::HeaderKind kind = prn::kindOfTag(tag);
+    const qint64 headerBytes = qint64(prn::headerSize(kind));
+    if (!file.seek(0) || file.read(reinterpret_cast<char *>(head), headerBytes) < headerBytes) {
+        TASK_LOG(4, kFile, "converter",
+                 QString::fromUtf8("读取文件标志[%1]失败！").arg(QString::number(tag, 16).toUpper()));
+        return false;
+    }
+    TL_PRN_IMAGE_INFO info{};
+    const prn::ReadStatus st = prn::parseHeader(head, std::size_t(headerBytes), &info);
+    const uint32_t planes = info.nColorChannelNum;
+    if (st != prn::ReadStatus::Ok || info.nWidth == 0 || info.nXDPI < 1 || info.nXDPI > 5000 || info.nYDPI < 1
+        || info.nYDPI > 5000 || planes > 16) {
+        TASK_LOG(4, kFile, "converter", "File header structure data invalid!");
+        return false;
+    }
+
+    const uint64_t lineBits = uint64_t(info.nBytesPerLine) * 8;
+    const uint64_t bits = lineBits / info.nWidth;
+    const double xRatio = std::max(1.0, double(info.nXDPI) / info.nYDPI);
+    const double yRatio = std::max(1.0, double(info.nYDPI) / info.nXDPI);
+    if (bits == 0) {
+        TASK_LOG(4, kFile, "converter", "Scale data or point data invalid!");
+        return false;
+    }
+    const uint32_t b = bits > 16 ? 0 : uint32_t(bits); // only 1, 2 and 4 show coverage
+    const double fullWidth = double(lineBits) / xRatio / double(bits);
+    const double fullHeight = double(info.nHeight) / yRatio;
+    uint64_t width = uint64_t(fullWidth), height = uint64_t(fullHeight);
+    uint32_t scale = 1;
+    while (width > 300 || height > 300) {
+        scale *= 2;
+        width = uint64_t(fullWidth / scale);
+        height = uint64_t(fullHeight / scale);
+        if (width < 2 || height < 2)
+            break;
+    }
+    if (highQuality && scale > 1) {
+        scale /= 2;
+        width *= 2;
+        height *= 2;
+    }
+
+    const uint64_t rowSize = uint64_t(planes) * info.nBytesPerLine;
+    const uint64_t windowRows = uint64_t(yRatio * 16);
+    const uint64_t blockBytes = rowSize * windowRows;
+    const uint64_t pictureBytes = 54 + 4 * width * height;
+    if (blockBytes > kMaxAllocBytes || pictureBytes > kMaxAllocBytes || width > 0xFFFFFFFFull / 4) {
+        TASK_LOG(4, kFile, "converter", "File header structure data invalid!");
+        return false;
+    }
+    std::vector<uint8_t> block, picture;
+    try {
+        block.assign(std::size_t(blockBytes), 0);
+        picture.assign(std::size_t(pictureBytes), 255);
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    uint8_t *h = picture.data();
+    putLe16(h, 0x4D42);
+    putLe32(h + 2, uint32_t(pictureBytes));
+    putLe32(h + 6, 0);
+    putLe32(h + 10, 54);
+    putLe32(h + 14, 40);
+    putLe32(h + 18, uint32_t(width));
+    putLe32(h + 22, uint32_t(height));
+    putLe16(h + 26, 1);
+    putLe16(h + 28, 32);
+    putLe32(h + 30, 0);
+    putLe32(h + 34, 0);
+    putLe32(h + 38, uint32_t(info.nXDPI * 100 / 2.54));
+    putLe32(h + 42, uint32_t(info.nYDPI * 100 / 2.54));
+    putLe32(h + 46, 0);
+    putLe32(h + 50, 0);
+
+    const std::array<int, 16> inks = PreviewInkMap::planeInks(source, kind);
+    const double yFraction = yRatio - std::trunc(yRatio);
+    const uint64_t rowOffset = rowSize * (uint64_t(yRatio) - 1);
+    const uint32_t samples = 2 * b;
+    const uint32_t divisor = b == 1 ? 256 : b == 2 ? 768 : 1792;
+    double f = 0.0;
+    uint8_t *out = picture.data() + 54;
+    uint32_t coverage[16];
+
+    for (uint64_t i = 0; i < height; ++i) {
+        const uint64_t s = uint64_t(double(i) * yRatio * scale);
+        if (!file.seek(0)) {
+            TASK_LOG(4, kFile, "converter", "Move file pointer header failed!");
+            return false;
+        }
+        if (!file.seek(qint64(uint64_t(headerBytes) + rowSize * s))) {
+            TASK_LOG(4, kFile, "converter", "Move file pointer data failed!");
+            return false;
+        }
+        const qint64 got = file.read(reinterpret_cast<char *>(block.data()), qint64(blockBytes));
+        if (got <= 0 && blockBytes > 0)
+            break; // past the end of a cut raster: the rest stays white
+        // Rows the file does not hold count as empty; the ones it holds show.
+        const uint64_t valid = uint64_t(std::max<qint64>(got, 0));
+        std::fill(block.begin() + std::ptrdiff_t(valid), block.end(), uint8_t(0));
+
+        for (uint64_t xi = width; xi-- > 0;) {
+            const uint64_t c0 = uint64_t(double(xi) * xRatio * scale * double(bits) * 0.125) + rowOffset;
+            for (uint32_t p = 0; p < planes; ++p) {
+                const uint64_t base = c0 + uint64_t(p) * info.nBytesPerLine;
+                uint32_t dots = 0;
+                for (uint32_t k = 0; k < 16; ++k) {
+                    f += yFraction;
+                    uint64_t rowIndex = k;
+                    if (f > 1.0) {
+                        rowIndex = k + 1;
+                        f -= 1.0;
+                    }
+                    const uint64_t start = base + rowSize * rowIndex;
+                    for (uint32_t j = 0; j < samples; ++j) {
+                        const uint64_t at = start + j * (j + 1) / 2;
+                        if (at < valid)
+                            dots += byteDots(block[std::size_t(at)], b);
+                    }
+                }
+                coverage[p] = (b == 1 || b == 2 || b == 4) ? dots * 255 / divisor : 0;
+            }
+            mixPixel(coverage, planes, inks, out);
+            out += 4;
+        }
+        m_progress = float(double(out - picture.data()) * 100.0 / double(pictureBytes));
+    }
+    file.close();
+
+    // Written whole through a temporary file: a reader never sees half a
+    // preview, and two conversions of one file do not mix their bytes.
+    QSaveFile bmp(path + ".bmp");
+    if (!bmp.open(QIODevice::WriteOnly)
+        || bmp.write(reinterpret_cast<const char *>(picture.data()), qint64(pictureBytes)) != qint64(pictureBytes)
+        || !bmp.commit()) {
+        TASK_LOG(4, kFile, "converter", "Preview file [" + path + ".bmp ] write failed!");
+        return false;
+    }
+    m_progress = 100.0f;
+    return true;
+}
+
+bool PrnToBmpConverter::converter(QString path, bool highQuality)
+{
+    // TEMPORARY until the device library header is in: no configuration.
+    return convertWith(path, highQuality, PreviewInkSource{});
+}
+
+void PrnToBmpConverter::start()
+{
+    if (m_busy) {
+        TASK_LOG(2, kFile, "start", "Preview task in progress!");
+        return;
+    }
+    m_busy = true;
+    if (m_files.isEmpty()) {
+        TASK_LOG(2, kFile, "start", "Insufficient print file preview count!");
+        m_busy = false;
+        return;
+    }
+    for (const QString &f : qAsConst(m_files))
+        converter(f, true);
+    m_busy = false;
+    TASK_LOG(2, kFile, "start", "Preview task completed!");
+}

@@ -1,0 +1,42 @@
+#pragma once
+#include "PreviewInkMap.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <atomic>
+
+// Makes the BMP preview of a PRN file: the file's name with ".bmp" appended,
+// 32-bit, at most 300 pixels a side (about 600 with the high-quality flag),
+// each plane shown in the ink the printer configuration gives it.
+class PrnToBmpConverter : public QObject
+{
+    Q_OBJECT
+public:
+    explicit PrnToBmpConverter(QObject *parent = nullptr);
+    PrnToBmpConverter(const QStringList &files, QObject *parent = nullptr);
+
+    void setDevice(qint64 handle) { m_handle = handle; }
+    void setFileList(const QStringList &files) { m_files = files; }
+
+    // Reads the configuration through the device library, then convertWith.
+    bool converter(QString path, bool highQuality);
+
+    // The conversion proper, with the inks given. True when the preview was
+    // written; false (and a log line) otherwise.
+    bool convertWith(const QString &path, bool highQuality, const PreviewInkSource &inks);
+
+    // Converts every file of the list, high quality.
+    void start();
+
+    float progress() const { return m_progress.load(); }
+
+    // Largest picture or sampling block the converter allocates.
+    static constexpr quint64 kMaxAllocBytes = quint64(256) << 20;
+
+private:
+    QStringList m_files;
+    bool m_busy = false;
+    std::atomic<float> m_progress{0.0f};
+    qint64 m_handle = 0;
+};

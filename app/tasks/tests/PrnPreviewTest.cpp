@@ -1,0 +1,209 @@
+#include "PrnToBmpConverter.h"
+#include "PrnTestFiles.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using trelvo::test::TempDir;
+using trelvo::test::writeFile;
+using trelvo::test::readFile;
+
+namespace {
+
+uint32_t le32(const std::string &s, std::size_t at)
+{
+    uint32_t v = 0;
+    std::memcpy(&v, s.data() + at, 4);
+    return v;
+}
+
+struct Bmp
+{
+    std::string bytes;
+    uint32_t width() const { return le32(bytes, 18); }
+    uint32_t height() const { return le32(bytes, 22); }
+    // Blue, green, red of stored row r, stored pixel c.
+    std::array<uint8_t, 3> px(uint32_t r, uint32_t c) const
+    {
+        const std::size_t at = 54 + 4 * (std::size_t(r) * width() + c);
+        return {uint8_t(bytes[at]), uint8_t(bytes[at + 1]), uint8_t(bytes[at + 2])};
+    }
+};
+
+using BGR = std::array<uint8_t, 3>;
+const BGR kWhite{255, 255, 255};
+
+class PreviewTest : public ::testing::Test
+{
+protected:
+    TempDir dir;
+    PrnToBmpConverter conv;
+
+    std::string put(const std::string &name, const std::string &bytes)
+    {
+        const std::string p = dir.file(name);
+        EXPECT_TRUE(writeFile(p, bytes));
+        return p;
+    }
+    bool convert(const std::string &path, bool hq = false, const PreviewInkSource &inks = {})
+    {
+        return conv.convertWith(QString::fromStdString(path), hq, inks);
+    }
+    Bmp bmp(const std::string &path) { return Bmp{readFile(path + ".bmp")}; }
+};
+
+} // namespace
+
+TEST_F(PreviewTest, SizeFollowsScaleAndQuality)
+{
+    struct Case {
+        uint32_t w, h, xdpi, ydpi;
+        bool hq;
+        uint32_t bw, bh;
+    } cases[] = {
+        {2000, 1000, 720, 720, false, 250, 125},
+        {2000, 1000, 720, 720, true, 500, 250},
+        {300, 300, 720, 720, false, 300, 300},
+        {300, 300, 720, 720, true, 300, 300},
+        {200, 400, 720, 1440, false, 200, 200},
+        {100000, 3, 720, 720, false, 50000, 1},
+    };
+    for (const auto &c : cases) {
+        const uint32_t bpl = (c.w * 2 + 7) / 8; // 2-bit: the line is exactly the width
+        const std::string p = put("s.prn", tasks_test::qmrxFile(c.w, c.h, 1, 2, std::vector<uint8_t>(std::size_t(bpl) * c.h),
+                                                                  c.xdpi, c.ydpi));
+        ASSERT_TRUE(convert(p, c.hq)) << c.w << "x" << c.h;
+        const Bmp b = bmp(p);
+        EXPECT_EQ(b.width(), c.bw) << c.w << "x" << c.h;
+        EXPECT_EQ(b.height(), c.bh) << c.w << "x" << c.h;
+        EXPECT_EQ(b.bytes.size(), 54 + 4u * c.bw * c.bh);
+        EXPECT_EQ(b.bytes.substr(0, 2), "BM");
+        EXPECT_EQ(le32(b.bytes, 2), b.bytes.size());
+        EXPECT_EQ(le32(b.bytes, 38), uint32_t(c.xdpi * 100 / 2.54));
+    }
+}
+
+TEST_F(PreviewTest, BadHeadersWriteNothing)
+{
+    using tasks_test::header;
+    const uint32_t q = prn::kTagQmrx;
+    struct Case {
+        const char *name;
+        std::string bytes;
+    } cases[] = {
+        {"width0", header(q, 64, {{4, 720}, {8, 720}, {12, 10}, {16, 10}, {20, 0}, {24, 1}, {28, 1}})},
+        {"xdpi0", header(q, 64, {{4, 0}, {8, 720}, {12, 10}, {16, 10}, {20, 80}, {24, 1}, {28, 1}})},
+        {"ydpi5001", header(q, 64, {{4, 720}, {8, 5001}, {12, 10}, {16, 10}, {20, 80}, {24, 1}, {28, 1}})},
+        {"planes17", header(q, 64, {{4, 720}, {8, 720}, {12, 10}, {16, 10}, {20, 80}, {24, 17}, {28, 1}})},
+        {"lineTooShort", header(q, 64, {{4, 720}, {8, 720}, {12, 9}, {16, 10}, {20, 80}, {24, 1}, {28, 1}})},
+        {"hugeFlat", header(q, 64, {{4, 720}, {8, 720}, {12, 0xFFFFFFF0u}, {16, 1}, {20, 1}, {24, 16}, {28, 1}})},
+        {"hugeBlock", header(q, 64, {{4, 1}, {8, 5000}, {12, 0x10000000u}, {16, 100000}, {20, 8}, {24, 16}, {28, 1}})},
+        {"shortHeader", std::string("qmrx") + std::string(40, '\0')},
+        {"threeBytes", "qmr"},
+    };
+    for (const auto &c : cases) {
+        const std::string p = put(c.name, c.bytes);
+        EXPECT_FALSE(convert(p)) << c.name;
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(p + ".bmp"))) << c.name;
+    }
+    EXPECT_FALSE(convert(dir.file("missing.prn")));
+}
+
+TEST_F(PreviewTest, ZeroPlanesGiveAWhitePreview)
+{
+    const std::string p = put("z.prn", tasks_test::header(prn::kTagQmrx, 64,
+                                                          {{4, 720}, {8, 720}, {12, 2}, {16, 16}, {20, 16}, {24, 0}, {28, 1}}));
+    ASSERT_TRUE(convert(p));
+    const Bmp b = bmp(p);
+    ASSERT_EQ(b.width(), 16u);
+    EXPECT_EQ(b.px(0, 0), kWhite);
+}
+
+TEST_F(PreviewTest, InksOfPlanesWithoutConfiguration)
+{
+    // 2-bit raster, four planes full of 0xFF; one plane lit at a time.
+    struct Case {
+        prn::HeaderKind kind;
+        int plane;
+        BGR want;
+    } cases[] = {
+        {prn::HeaderKind::Qmrx, 0, {0, 0, 0}},       // K
+        {prn::HeaderKind::Qmrx, 1, {255, 255, 0}},   // C: no red
+        {prn::HeaderKind::Qmrx, 2, {255, 0, 255}},   // M: no green
+        {prn::HeaderKind::Qmrx, 3, {0, 255, 255}},   // Y: no blue
+        {prn::HeaderKind::Atcm, 0, {0, 255, 255}},   // ATCM plane 0 is yellow
+        {prn::HeaderKind::Atcm, 3, {0, 0, 0}},       // ATCM plane 3 is black
+    };
+    const uint32_t w = 32, h = 32, bpl = 8, planes = 4;
+    for (const auto &c : cases) {
+        std::vector<uint8_t> raster(std::size_t(bpl) * planes * h, 0);
+        for (uint32_t r = 0; r < h; ++r)
+            std::memset(&raster[(r * planes + uint32_t(c.plane)) * bpl], 0xFF, bpl);
+        std::string file;
+        if (c.kind == prn::HeaderKind::Qmrx) {
+            file = tasks_test::qmrxFile(w, h, planes, 2, raster);
+        } else {
+            file = tasks_test::header(prn::kTagAtcm, 84,
+                                      {{8, w}, {12, h}, {16, planes}, {20, 2}, {24, 720}, {28, 720}, {36, bpl}});
+            file.append(reinterpret_cast<const char *>(raster.data()), raster.size());
+        }
+        const std::string p = put("inks.prn", file);
+        ASSERT_TRUE(convert(p));
+        const Bmp b = bmp(p);
+        // Stored pixel w - 1 is raster column 0: its samples lie inside the line.
+        EXPECT_EQ(b.px(0, w - 1), c.want) << int(c.kind) << " plane " << c.plane;
+        EXPECT_EQ(b.px(h - 17, w - 1), c.want) << int(c.kind) << " plane " << c.plane;
+    }
+}
+
+TEST_F(PreviewTest, ConfigurationFiltersInksNoHeadPrints)
+{
+    const uint32_t w = 32, h = 32, bpl = 8;
+    std::vector<uint8_t> raster(bpl * 2 * h, 0xFF); // two planes, all dots
+    const std::string p = put("cfg.prn", tasks_test::qmrxFile(w, h, 2, 2, raster));
+    PreviewInkSource src;
+    src.configRead = true;
+    for (int n = 0; n < 16; ++n)
+        src.colorShowPrn[std::size_t(n)] = n;
+    src.colorShowPrn[2] = 1; // plane 1 shows M (code 2) ...
+    src.colorShowPrn[1] = 5; // ... and C moves away
+    src.headCount = 1;
+    for (auto &line : src.colorPerHeadLine[0])
+        line = 15;
+    src.colorPerHeadLine[0][0] = 2; // only magenta is printed
+    ASSERT_TRUE(convert(p, false, src));
+    // Plane 0 (K) is printed by no head: invisible; plane 1 shows magenta.
+    EXPECT_EQ(bmp(p).px(0, w - 1), (BGR{255, 0, 255}));
+}
+
+TEST_F(PreviewTest, LastRowsShowWhatTheFileHolds)
+{
+    // 200 rows of 16 pixels, 1-bit, one plane, every dot set.
+    const uint32_t w = 16, h = 200, bpl = 2;
+    const std::string full = tasks_test::qmrxFile(w, h, 1, 1, std::vector<uint8_t>(bpl * h, 0xFF));
+    const PreviewInkSource none;
+    const std::string p = put("full.prn", full);
+    ASSERT_TRUE(convert(p, false, none));
+    const Bmp b = bmp(p);
+    ASSERT_EQ(b.height(), 200u);
+    // Rows near the end sample fewer rows but are not left white.
+    EXPECT_NE(b.px(185, w - 1), kWhite);
+    EXPECT_NE(b.px(199, w - 1), kWhite);
+    EXPECT_EQ(b.px(10, w - 1), (BGR{0, 0, 0}));
+
+    // A raster cut after 100 rows: rows beyond stay white, still true.
+    const std::string cut = put("cut.prn", full.substr(0, 64 + bpl * 100));
+    ASSERT_TRUE(convert(cut, false, none));
+    const Bmp c = bmp(cut);
+    EXPECT_EQ(c.px(50, w - 1), (BGR{0, 0, 0}));
+    EXPECT_EQ(c.px(150, w - 1), kWhite);
+}
+
+TEST_F(PreviewTest, UnwritablePreviewIsAFailure)
+{
+    const std::string p = put("ro.prn", tasks_test::qmrxFile(16, 16, 1, 1, std::vector<uint8_t>(32, 0)));
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(p + ".bmp"))); // a folder where the file should go
+    EXPECT_FALSE(convert(p));
+}
