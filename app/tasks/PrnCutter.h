@@ -1,0 +1,36 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+// Splits a PRN file into two overlapping halves of the same header variant:
+// top and bottom (rows), or left and right (bytes of every line, the seam
+// shared through a feathering mask). The halves lie beside the source as
+// "<base>_half_top.prn", "_half_bottom.prn", "_half_left.prn",
+// "_half_right.prn". Plain class; the main window runs it on a pool thread.
+class PrnCutter
+{
+public:
+    struct Result
+    {
+        bool ok = false;
+        QStringList halves; // top, bottom / right, left: the order they become tasks
+    };
+
+    static constexpr uint32_t kOverlapRows = 512;  // each side of the middle
+    static constexpr uint32_t kOverlapPixels = 512;
+
+    static QString halfPath(const QString &source, const char *suffix);
+
+    Result cutHorizontal(const QString &path);
+
+    // mask: the feathering table for the source's bit depth b
+    // ("SaveInkHaze_<b>.prn"), at least maskBytesNeeded(b) bytes.
+    Result cutVertical(const QString &path, const QByteArray &mask);
+
+    // Bit depth the vertical cut uses: max(1, L * 8 / w); 0 when w is 0.
+    static uint32_t bitDepth(uint32_t bytesPerLine, uint32_t width);
+    static uint64_t maskBytesNeeded(uint32_t bitDepth);
+};

@@ -1,0 +1,207 @@
+#include "PrnCutter.h"
+#include "PrnTestFiles.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using trelvo::test::TempDir;
+using trelvo::test::readFile;
+using trelvo::test::writeFile;
+
+namespace {
+
+struct Prn
+{
+    TL_PRN_IMAGE_INFO info{};
+    std::size_t headerBytes = 0;
+    std::string raster;
+};
+
+Prn load(const QString &path)
+{
+    Prn p;
+    EXPECT_EQ(prn::readHeader(path.toStdString(), &p.info, nullptr, &p.headerBytes), prn::ReadStatus::Ok);
+    p.raster = readFile(path.toStdString()).substr(p.headerBytes);
+    return p;
+}
+
+class CutTest : public ::testing::Test
+{
+protected:
+    TempDir dir;
+    PrnCutter cutter;
+
+    QString put(const std::string &name, const std::string &bytes)
+    {
+        EXPECT_TRUE(writeFile(dir.file(name), bytes));
+        return QString::fromStdString(dir.file(name));
+    }
+    static bool exists(const QString &p) { return QFile::exists(p); }
+};
+
+} // namespace
+
+TEST_F(CutTest, NamesFollowTheBaseName)
+{
+    EXPECT_EQ(PrnCutter::halfPath("/jobs/poster.final.prn", "_half_top.prn"), "/jobs/poster.final_half_top.prn");
+    EXPECT_EQ(PrnCutter::halfPath("/jobs/poster.prn", "_half_right.prn"), "/jobs/poster_half_right.prn");
+}
+
+TEST_F(CutTest, HorizontalHalvesRejoinToTheSource)
+{
+    // Rows hold their index, so every row of a half is identifiable.
+    struct Case {
+        uint32_t rows, topRows, bottomRows, bottomFirst;
+    } cases[] = {
+        {5000, 3012, 3012, 1988},
+        {5001, 3013, 3012, 1989},
+        {600, 600, 600, 0}, // short raster: no repeated rows, headers say what is there
+        {1, 1, 1, 0},
+    };
+    for (const auto &c : cases) {
+        const uint32_t bpl = 2, planes = 2; // 8 px at 2-bit
+        std::vector<uint8_t> raster(std::size_t(c.rows) * bpl * planes);
+        for (uint32_t r = 0; r < c.rows; ++r) {
+            raster[r * 4] = uint8_t(r);
+            raster[r * 4 + 1] = uint8_t(r >> 8);
+            raster[r * 4 + 2] = uint8_t(r >> 16);
+            raster[r * 4 + 3] = 0xA5;
+        }
+        const QString src = put("poster.prn", tasks_test::qmrxFile(8, c.rows, planes, 2, raster));
+        const PrnCutter::Result res = cutter.cutHorizontal(src);
+        ASSERT_TRUE(res.ok) << c.rows;
+        ASSERT_EQ(res.halves.size(), 2);
+        EXPECT_TRUE(res.halves[0].endsWith("poster_half_top.prn"));
+        const Prn top = load(res.halves[0]), bottom = load(res.halves[1]);
+        const std::string srcRaster(raster.begin(), raster.end());
+        EXPECT_EQ(top.info.nHeight, c.topRows) << c.rows;
+        EXPECT_EQ(bottom.info.nHeight, c.bottomRows) << c.rows;
+        EXPECT_EQ(top.raster, srcRaster.substr(0, std::size_t(c.topRows) * 4)) << c.rows;
+        EXPECT_EQ(bottom.raster, srcRaster.substr(std::size_t(c.bottomFirst) * 4)) << c.rows;
+        // Everything but the height is the source header.
+        EXPECT_EQ(top.info.nWidth, 8u);
+        EXPECT_EQ(bottom.info.nBytesPerLine, bpl);
+    }
+}
+
+TEST_F(CutTest, HorizontalCutOfEachVariantKeepsItsHeader)
+{
+    using tasks_test::header;
+    const std::string rows(4 * 3, '\x11');
+    const std::string byhx = header(prn::kTagAtcm, 84, {{8, 8}, {12, 3}, {16, 2}, {20, 2}, {24, 720}, {28, 720}, {36, 2}, {60, 77}});
+    const std::string legacy = header(0x01020304, 48, {{4, 720}, {8, 720}, {12, 2}, {16, 3}, {20, 8}, {28, 2}, {32, 2}, {44, 99}});
+    for (const std::string &h : {byhx, legacy}) {
+        const QString src = put("v.prn", h + rows);
+        const auto res = cutter.cutHorizontal(src);
+        ASSERT_TRUE(res.ok);
+        const std::string top = readFile(res.halves[0].toStdString());
+        ASSERT_EQ(top.size(), h.size() + rows.size());
+        EXPECT_EQ(top.substr(h.size()), rows);
+        EXPECT_EQ(top.substr(0, h.size()), h); // three rows, no change in the height
+    }
+}
+
+TEST_F(CutTest, TruncatedRasterCutsTheRowsThatExist)
+{
+    std::vector<uint8_t> raster(2000 * 2, 0x3C);
+    std::string bytes = tasks_test::qmrxFile(8, 5000, 1, 2, raster); // promises 5000 rows, holds 2000
+    bytes += "x"; // and a partial row
+    const QString src = put("short.prn", bytes);
+    const auto res = cutter.cutHorizontal(src);
+    ASSERT_TRUE(res.ok);
+    const Prn top = load(res.halves[0]), bottom = load(res.halves[1]);
+    EXPECT_EQ(top.info.nHeight, 1512u);
+    EXPECT_EQ(top.raster.size(), 1512u * 2);
+    EXPECT_EQ(bottom.info.nHeight, 1512u);
+    EXPECT_EQ(bottom.raster.size(), 1512u * 2);
+}
+
+TEST_F(CutTest, VerticalHalvesShareTheSeamWithoutDoubleDots)
+{
+    // 1-bit, 4100 px (odd 513 bytes per line), 3 rows of 2 planes.
+    const uint32_t w = 4100, bpl = 513, rows = 3, planes = 2;
+    const auto raster = tasks_test::noise(std::size_t(bpl) * planes * rows, 7);
+    const QString src = put("wide.prn", tasks_test::qmrxFile(w, rows, planes, 1, raster));
+    const auto mask = tasks_test::noise(std::size_t(PrnCutter::maskBytesNeeded(1)), 3);
+    const QByteArray maskBytes(reinterpret_cast<const char *>(mask.data()), int(mask.size()));
+    const auto res = cutter.cutVertical(src, maskBytes);
+    ASSERT_TRUE(res.ok);
+    ASSERT_EQ(res.halves.size(), 2);
+    EXPECT_TRUE(res.halves[0].endsWith("wide_half_right.prn"));
+    const Prn right = load(res.halves[0]), left = load(res.halves[1]);
+    const uint32_t m = bpl / 2, o = 64, lb = m + o, rb = bpl - (m - o);
+    EXPECT_EQ(left.info.nBytesPerLine, lb);
+    EXPECT_EQ(right.info.nBytesPerLine, rb);
+    EXPECT_EQ(left.info.nWidth, lb * 8);           // source pixels 0..2559
+    EXPECT_EQ(right.info.nWidth, w - (m - o) * 8); // source pixels 1536..4099
+    EXPECT_EQ(left.info.nHeight, rows);
+    ASSERT_EQ(left.raster.size(), std::size_t(lb) * planes * rows);
+    ASSERT_EQ(right.raster.size(), std::size_t(rb) * planes * rows);
+    for (uint32_t n = 0; n < rows * planes; ++n) {
+        const uint8_t *s = raster.data() + n * bpl;
+        const auto *l = reinterpret_cast<const uint8_t *>(left.raster.data()) + n * lb;
+        const auto *r = reinterpret_cast<const uint8_t *>(right.raster.data()) + n * rb;
+        for (uint32_t i = 0; i < bpl; ++i) {
+            const uint8_t fromLeft = i < lb ? l[i] : 0;
+            const uint8_t fromRight = i >= m - o ? r[i - (m - o)] : 0;
+            ASSERT_EQ(fromLeft & fromRight, 0) << "dot printed twice, line " << n << " byte " << i;
+            ASSERT_EQ(fromLeft | fromRight, s[i]) << "line " << n << " byte " << i;
+        }
+    }
+}
+
+TEST_F(CutTest, VerticalMaskDecidesTheSeam)
+{
+    // 2-bit raster of all dots; a mask of 0xFF gives the seam to the right.
+    const uint32_t w = 40000, bpl = 10000;
+    std::vector<uint8_t> raster(bpl, 0xFF);
+    const QString src = put("p.prn", tasks_test::qmrxFile(w, 1, 1, 2, raster));
+    for (char fill : {'\xff', '\0'}) {
+        const QByteArray mask(int(PrnCutter::maskBytesNeeded(2)), fill);
+        const auto res = cutter.cutVertical(src, mask);
+        ASSERT_TRUE(res.ok);
+        const Prn right = load(res.halves[0]), left = load(res.halves[1]);
+        EXPECT_EQ(left.info.nBytesPerLine, 5128u);
+        EXPECT_EQ(left.info.nWidth, 20512u);
+        const std::string leftSeam = left.raster.substr(5128 - 256), rightSeam = right.raster.substr(0, 256);
+        EXPECT_EQ(leftSeam, std::string(256, fill == '\0' ? '\xff' : '\0'));
+        EXPECT_EQ(rightSeam, std::string(256, fill));
+    }
+}
+
+TEST_F(CutTest, FailuresLeaveNoHalves)
+{
+    using tasks_test::header;
+    const QByteArray goodMask(int(PrnCutter::maskBytesNeeded(1)), '\x0f');
+    const std::string wide = tasks_test::qmrxFile(4096, 2, 1, 1, std::vector<uint8_t>(1024, 1));
+    struct Case {
+        const char *name;
+        std::string bytes;
+        bool vertical;
+        QByteArray mask;
+    } cases[] = {
+        {"flag", "qm", false, {}},
+        {"head", std::string("qmrx") + std::string(20, '\0'), false, {}},
+        {"zeroRow", header(prn::kTagQmrx, 64, {{16, 10}, {20, 8}}), false, {}},
+        {"hugeRow", header(prn::kTagQmrx, 64, {{12, 0xFFFFFFFFu}, {16, 10}, {20, 8}, {24, 16}}), false, {}},
+        {"noMask", wide, true, {}},
+        {"smallMask", wide, true, QByteArray(2048, '\1')},
+        {"zeroWidth", header(prn::kTagQmrx, 64, {{12, 600}, {16, 1}, {20, 0}, {24, 1}}) + std::string(600, '\1'), true, goodMask},
+        {"narrow", tasks_test::qmrxFile(1000, 2, 1, 1, std::vector<uint8_t>(250, 1)), true, goodMask},
+        {"shortLines", header(prn::kTagQmrx, 64, {{12, 1024}, {16, 0}, {20, 8192}, {24, 1}}), true, goodMask},
+    };
+    for (const auto &c : cases) {
+        const QString src = put(std::string(c.name) + ".prn", c.bytes);
+        const auto res = c.vertical ? cutter.cutVertical(src, c.mask) : cutter.cutHorizontal(src);
+        if (std::string(c.name) == "shortLines") {
+            // No whole row in the file: two halves with headers of 0 rows.
+            EXPECT_TRUE(res.ok);
+            continue;
+        }
+        EXPECT_FALSE(res.ok) << c.name;
+        for (const char *suffix : {"_half_top.prn", "_half_bottom.prn", "_half_left.prn", "_half_right.prn"})
+            EXPECT_FALSE(exists(PrnCutter::halfPath(src, suffix))) << c.name << suffix;
+    }
+    EXPECT_FALSE(cutter.cutHorizontal(QString::fromStdString(dir.file("missing.prn"))).ok);
+}
