@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <thread>
 #include <cstring>
 #include <vector>
 
@@ -106,8 +107,57 @@ void InkDotCounter::countLine(const uint8_t *line, std::size_t bytes, uint32_t d
     }
 }
 
+namespace {
+
+struct RangeJob
+{
+    QString path;
+    uint64_t offset = 0; // file offset of the first row
+    uint32_t rows = 0;
+    uint64_t rowSize = 0, line = 0;
+    uint32_t planes = 0, dotBit = 0, height = 0;
+    std::atomic<uint32_t> *done = nullptr;
+    std::atomic<double> *progress = nullptr;
+    const std::atomic<bool> *stop = nullptr;
+};
+
+// Counts rows [0, rows) of one range into counts; false on stop or I/O failure.
+bool countRange(const RangeJob &job, InkDotCounter::Counts &counts)
+{
+    QFile file(job.path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(qint64(job.offset)))
+        return false;
+    // Blocks of whole rows that stay in the cache while they are counted.
+    const uint64_t rowsPerBlock = std::max<uint64_t>(1, (uint64_t(512) << 10) / job.rowSize);
+    std::vector<uint8_t> block(std::size_t(rowsPerBlock * job.rowSize));
+    uint32_t row = 0;
+    while (row < job.rows) {
+        const uint64_t want = std::min<uint64_t>(rowsPerBlock, job.rows - row);
+        const qint64 got = file.read(reinterpret_cast<char *>(block.data()), qint64(want * job.rowSize));
+        const uint64_t whole = got > 0 ? uint64_t(got) / job.rowSize : 0;
+        for (uint64_t r = 0; r < want; ++r, ++row) {
+            if (job.stop && job.stop->load(std::memory_order_relaxed))
+                return false;
+            if (r >= whole)
+                continue; // a row cut short counts nothing
+            const uint8_t *data = block.data() + r * job.rowSize;
+            for (uint32_t p = 0; p < job.planes; ++p)
+                InkDotCounter::countLine(data + p * job.line, std::size_t(job.line), job.dotBit, counts[p]);
+            const uint32_t done = job.done->fetch_add(1, std::memory_order_relaxed) + 1;
+            if (job.progress)
+                job.progress->store(double(uint64_t(done) * 100u / job.height), std::memory_order_relaxed);
+        }
+        if (whole < want)
+            break; // the file ended: no later row can be whole
+    }
+    return true;
+}
+
+} // namespace
+
 bool InkDotCounter::countDots(const QString &path, const TL_PRN_IMAGE_INFO &info, Counts &counts,
-                              std::atomic<double> *progress, const std::atomic<bool> *stop)
+                              std::atomic<double> *progress, const std::atomic<bool> *stop,
+                              uint64_t parallelFromBytes)
 {
     std::memset(counts, 0, sizeof(Counts));
     const uint64_t line = info.nBytesPerLine;
@@ -119,35 +169,50 @@ bool InkDotCounter::countDots(const QString &path, const TL_PRN_IMAGE_INFO &info
         return false;
     if (info.nHeight == 0 || rowSize == 0)
         return true;
-
     const uint64_t fileSize = uint64_t(file.size());
+    file.close();
     const uint64_t raster = rowSize * info.nHeight; // both bounded: no overflow
-    if (!file.seek(raster <= fileSize ? qint64(fileSize - raster) : 0))
-        return false;
+    const uint64_t start = raster <= fileSize ? fileSize - raster : 0;
 
-    // A block of whole rows per read keeps the calls few on narrow rasters.
-    const uint64_t rowsPerBlock = std::max<uint64_t>(1, (uint64_t(4) << 20) / rowSize);
-    std::vector<uint8_t> block(std::size_t(rowsPerBlock * rowSize));
-    const uint32_t planes = std::min<uint32_t>(info.nColorChannelNum, kPlanes);
-
-    uint32_t row = 0;
-    while (row < info.nHeight) {
-        const uint64_t want = std::min<uint64_t>(rowsPerBlock, info.nHeight - row);
-        const qint64 got = file.read(reinterpret_cast<char *>(block.data()), qint64(want * rowSize));
-        const uint64_t whole = got > 0 ? uint64_t(got) / rowSize : 0;
-        for (uint64_t r = 0; r < want; ++r, ++row) {
-            if (stop && stop->load(std::memory_order_relaxed))
-                return false;
-            if (r >= whole)
-                continue; // a row cut short counts nothing
-            const uint8_t *data = block.data() + r * rowSize;
-            for (uint32_t p = 0; p < planes; ++p)
-                countLine(data + p * line, std::size_t(line), info.nDotBit, counts[p]);
-            if (progress)
-                progress->store(double(uint64_t(row + 1) * 100u / info.nHeight), std::memory_order_relaxed);
-        }
-        if (whole < want)
-            break; // the file ended: no later row can be whole
+    // Large rasters are split into row ranges counted side by side; each
+    // range reads its own part of the file once.
+    const uint64_t inFile = std::min<uint64_t>(info.nHeight, (fileSize - start) / rowSize);
+    const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
+    const uint32_t parts = raster >= parallelFromBytes && inFile > 0 ? uint32_t(std::min(4u, hw)) : 1u;
+    std::atomic<uint32_t> done{0};
+    std::vector<RangeJob> jobs(parts);
+    std::vector<InkDotCounter::Counts> partial(parts);
+    uint32_t first = 0;
+    for (uint32_t k = 0; k < parts; ++k) {
+        RangeJob &j = jobs[k];
+        j.path = path;
+        j.rowSize = rowSize;
+        j.line = line;
+        j.planes = std::min<uint32_t>(info.nColorChannelNum, kPlanes);
+        j.dotBit = info.nDotBit;
+        j.height = info.nHeight;
+        j.done = &done;
+        j.progress = progress;
+        j.stop = stop;
+        j.offset = start + uint64_t(first) * rowSize;
+        // The last range also takes the rows beyond the file's end (they count nothing).
+        j.rows = k + 1 == parts ? info.nHeight - first : uint32_t(inFile / parts);
+        first += j.rows;
+        std::memset(partial[k], 0, sizeof(Counts));
+    }
+    std::vector<char> ok(parts, 0);
+    std::vector<std::thread> helpers;
+    for (uint32_t k = 1; k < parts; ++k)
+        helpers.emplace_back([&, k] { ok[k] = countRange(jobs[k], partial[k]); });
+    ok[0] = countRange(jobs[0], partial[0]);
+    for (auto &t : helpers)
+        t.join();
+    for (uint32_t k = 0; k < parts; ++k) {
+        if (!ok[k])
+            return false;
+        for (int p = 0; p < kPlanes; ++p)
+            for (int c = 0; c < 3; ++c)
+                counts[p][c] += partial[k][p][c];
     }
     return true;
 }

@@ -15,6 +15,7 @@ class InkDotCounter
 {
 public:
     static constexpr int kPlanes = 16;
+    static constexpr uint64_t kParallelBytes = uint64_t(64) << 20;
     using Counts = uint64_t[kPlanes][3];
 
     // The three counter increments for one byte at the given bit depth.
@@ -28,10 +29,11 @@ public:
     // Rows that cannot be read whole add nothing. Planes above 16 are not
     // counted. Returns false when the file cannot be opened, the row size is
     // absurd, or stop becomes true (checked before each row). progress gets
-    // the whole percent of rows done.
+    // the whole percent of rows done. Rasters of parallelFromBytes and more
+    // are counted by several threads.
     static bool countDots(const QString &path, const TL_PRN_IMAGE_INFO &info, Counts &counts,
                           std::atomic<double> *progress = nullptr,
-                          const std::atomic<bool> *stop = nullptr);
+                          const std::atomic<bool> *stop = nullptr, uint64_t parallelFromBytes = kParallelBytes);
 
     // Largest row (all planes) the counter accepts.
     static constexpr uint64_t kMaxRowBytes = uint64_t(256) << 20;

@@ -199,7 +199,7 @@ PrnCutter::Result PrnCutter::cutHorizontal(const QString &path)
         return result;
 
     // Blocks of whole rows keep the calls few; memory stays bounded.
-    const uint64_t perBlock = std::max<uint64_t>(1, (uint64_t(4) << 20) / files.rowBytes);
+    const uint64_t perBlock = std::max<uint64_t>(1, (uint64_t(512) << 10) / files.rowBytes);
     std::vector<uint8_t> block(std::size_t(perBlock * files.rowBytes));
     for (uint32_t row = 0; row < h;) {
         const uint32_t n = uint32_t(std::min<uint64_t>(perBlock, h - row));

@@ -192,6 +192,9 @@ bool PrnToBmpConverter::convertWith(const QString &path, bool highQuality, const
     const uint64_t rowOffset = rowSize * (uint64_t(yRatio) - 1);
     const uint32_t samples = 2 * b;
     const uint32_t divisor = b == 1 ? 256 : b == 2 ? 768 : 1792;
+    uint8_t dotsOf[256];
+    for (int v = 0; v < 256; ++v)
+        dotsOf[v] = uint8_t(byteDots(uint8_t(v), b));
     double f = 0.0;
     uint8_t *out = picture.data() + 54;
     uint32_t coverage[16];
@@ -229,7 +232,7 @@ bool PrnToBmpConverter::convertWith(const QString &path, bool highQuality, const
                     for (uint32_t j = 0; j < samples; ++j) {
                         const uint64_t at = start + j * (j + 1) / 2;
                         if (at < valid)
-                            dots += byteDots(block[std::size_t(at)], b);
+                            dots += dotsOf[block[std::size_t(at)]];
                     }
                 }
                 coverage[p] = (b == 1 || b == 2 || b == 4) ? dots * 255 / divisor : 0;

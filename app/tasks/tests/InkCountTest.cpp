@@ -114,3 +114,22 @@ TEST(InkDotCounter, ShortAndBadFiles)
     info.nDotBit = 8;
     EXPECT_FALSE(InkDotCounter::countDots(QString::fromStdString(path), info, counts, nullptr, &stop));
 }
+
+TEST(InkDotCounter, ParallelCountEqualsSerial)
+{
+    TempDir dir;
+    const uint32_t rows = 37, bpl = 13, planes = 3;
+    auto raster = tasks_test::noise(std::size_t(rows) * bpl * planes, 11);
+    const std::string path = dir.file("par.prn");
+    std::string bytes = tasks_test::qmrxFile(52, rows + 5, planes, 2, raster); // 5 rows missing
+    ASSERT_TRUE(writeFile(path, bytes));
+    TL_PRN_IMAGE_INFO info{};
+    ASSERT_EQ(prn::readHeader(path, &info), prn::ReadStatus::Ok);
+    InkDotCounter::Counts serial, parallel;
+    std::atomic<double> progress{0};
+    ASSERT_TRUE(InkDotCounter::countDots(QString::fromStdString(path), info, serial));
+    ASSERT_TRUE(InkDotCounter::countDots(QString::fromStdString(path), info, parallel, &progress, nullptr, 0));
+    EXPECT_EQ(std::memcmp(serial, parallel, sizeof serial), 0);
+    EXPECT_GT(serial[0][0], 0u);
+    EXPECT_LE(progress.load(), 100.0);
+}
