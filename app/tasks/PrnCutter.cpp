@@ -1,7 +1,7 @@
 #include "PrnCutter.h"
 
 #include "PrnFormat.h"
-#include "TaskLogShim.h"
+#include "XLogger.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,8 +11,6 @@
 #include <vector>
 
 namespace {
-
-const char *const kFile = "PrnCutter.cpp";
 
 // Offsets of height, planes, bytes per line and width in each header variant.
 struct FieldOffsets
@@ -149,7 +147,10 @@ private:
             return true;
         return fail("half file write error!");
     }
-    void log(const QString &message) { TASK_LOG(4, kFile, m_func, message); }
+    void log(const QString &message)
+    {
+        XLogger::instance()->log(XLogger::Error, XLogger::callerFile(__FILE__), m_func, __LINE__, message);
+    }
 
     const char *m_func;
     QFile m_source, m_first, m_second;

@@ -1,6 +1,6 @@
 #include "PrnToBmpConverter.h"
 
-#include "TaskLogShim.h"
+#include "XLogger.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,9 +11,11 @@
 #include <cstring>
 #include <vector>
 
-namespace {
+// The messages name the operation the callers know: converter.
+#define CONVERTER_ERROR(message) \
+    XLogger::instance()->log(XLogger::Error, XLogger::callerFile(__FILE__), "converter", __LINE__, (message))
 
-const char *const kFile = "PrnToBmpConverter.cpp";
+namespace {
 
 void putLe16(uint8_t *p, uint32_t v)
 {
@@ -98,17 +100,17 @@ bool PrnToBmpConverter::convertWith(const QString &path, bool highQuality, const
 {
     m_progress = 0.0f;
     if (!QFileInfo(path).isFile()) {
-        TASK_LOG(4, kFile, "converter", "File [" + path + " ] does not exist or format invalid!");
+        CONVERTER_ERROR("File [" + path + " ] does not exist or format invalid!");
         return false;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        TASK_LOG(4, kFile, "converter", "File [" + path + " ] open failed!");
+        CONVERTER_ERROR("File [" + path + " ] open failed!");
         return false;
     }
     uint8_t head[prn::kMaxHeaderSize];
     if (file.read(reinterpret_cast<char *>(head), 4) < 4) {
-        TASK_LOG(4, kFile, "converter", "Failed to read file flag!");
+        CONVERTER_ERROR("Failed to read file flag!");
         return false;
     }
     uint32_t tag = 0;
@@ -116,8 +118,7 @@ bool PrnToBmpConverter::convertWith(const QString &path, bool highQuality, const
     const prn::HeaderKind kind = prn::kindOfTag(tag);
     const qint64 headerBytes = qint64(prn::headerSize(kind));
     if (!file.seek(0) || file.read(reinterpret_cast<char *>(head), headerBytes) < headerBytes) {
-        TASK_LOG(4, kFile, "converter",
-                 QString::fromUtf8("读取文件标志[%1]失败！").arg(QString::number(tag, 16).toUpper()));
+        CONVERTER_ERROR(QString::fromUtf8("读取文件标志[%1]失败！").arg(QString::number(tag, 16).toUpper()));
         return false;
     }
     TL_PRN_IMAGE_INFO info{};
@@ -125,7 +126,7 @@ bool PrnToBmpConverter::convertWith(const QString &path, bool highQuality, const
     const uint32_t planes = info.nColorChannelNum;
     if (st != prn::ReadStatus::Ok || info.nWidth == 0 || info.nXDPI < 1 || info.nXDPI > 5000 || info.nYDPI < 1
         || info.nYDPI > 5000 || planes > 16) {
-        TASK_LOG(4, kFile, "converter", "File header structure data invalid!");
+        CONVERTER_ERROR("File header structure data invalid!");
         return false;
     }
 
@@ -134,7 +135,7 @@ bool PrnToBmpConverter::convertWith(const QString &path, bool highQuality, const
     const double xRatio = std::max(1.0, double(info.nXDPI) / info.nYDPI);
     const double yRatio = std::max(1.0, double(info.nYDPI) / info.nXDPI);
     if (bits == 0) {
-        TASK_LOG(4, kFile, "converter", "Scale data or point data invalid!");
+        CONVERTER_ERROR("Scale data or point data invalid!");
         return false;
     }
     const uint32_t b = bits > 16 ? 0 : uint32_t(bits); // only 1, 2 and 4 show coverage
@@ -160,7 +161,7 @@ bool PrnToBmpConverter::convertWith(const QString &path, bool highQuality, const
     const uint64_t blockBytes = rowSize * windowRows;
     const uint64_t pictureBytes = 54 + 4 * width * height;
     if (blockBytes > kMaxAllocBytes || pictureBytes > kMaxAllocBytes || width > 0xFFFFFFFFull / 4) {
-        TASK_LOG(4, kFile, "converter", "File header structure data invalid!");
+        CONVERTER_ERROR("File header structure data invalid!");
         return false;
     }
     std::vector<uint8_t> block, picture;
@@ -202,11 +203,11 @@ bool PrnToBmpConverter::convertWith(const QString &path, bool highQuality, const
     for (uint64_t i = 0; i < height; ++i) {
         const uint64_t s = uint64_t(double(i) * yRatio * scale);
         if (!file.seek(0)) {
-            TASK_LOG(4, kFile, "converter", "Move file pointer header failed!");
+            CONVERTER_ERROR("Move file pointer header failed!");
             return false;
         }
         if (!file.seek(qint64(uint64_t(headerBytes) + rowSize * s))) {
-            TASK_LOG(4, kFile, "converter", "Move file pointer data failed!");
+            CONVERTER_ERROR("Move file pointer data failed!");
             return false;
         }
         const qint64 got = file.read(reinterpret_cast<char *>(block.data()), qint64(blockBytes));
@@ -250,7 +251,7 @@ bool PrnToBmpConverter::convertWith(const QString &path, bool highQuality, const
     if (!bmp.open(QIODevice::WriteOnly)
         || bmp.write(reinterpret_cast<const char *>(picture.data()), qint64(pictureBytes)) != qint64(pictureBytes)
         || !bmp.commit()) {
-        TASK_LOG(4, kFile, "converter", "Preview file [" + path + ".bmp ] write failed!");
+        CONVERTER_ERROR("Preview file [" + path + ".bmp ] write failed!");
         return false;
     }
     m_progress = 100.0f;
@@ -266,17 +267,17 @@ bool PrnToBmpConverter::converter(QString path, bool highQuality)
 void PrnToBmpConverter::start()
 {
     if (m_busy) {
-        TASK_LOG(2, kFile, "start", "Preview task in progress!");
+        XLOG_INFO("Preview task in progress!");
         return;
     }
     m_busy = true;
     if (m_files.isEmpty()) {
-        TASK_LOG(2, kFile, "start", "Insufficient print file preview count!");
+        XLOG_INFO("Insufficient print file preview count!");
         m_busy = false;
         return;
     }
     for (const QString &f : qAsConst(m_files))
         converter(f, true);
     m_busy = false;
-    TASK_LOG(2, kFile, "start", "Preview task completed!");
+    XLOG_INFO("Preview task completed!");
 }

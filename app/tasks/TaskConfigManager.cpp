@@ -2,7 +2,7 @@
 
 #include "ModulePaths.h"
 #include "PrnFormat.h"
-#include "TaskLogShim.h"
+#include "XLogger.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,8 +10,6 @@
 #include <QTextStream>
 
 namespace {
-
-const char *const kFile = "TaskConfigManager.cpp";
 
 // A decimal that does not fit 32 bits counts as 0.
 int toInt32(const QString &digits)
@@ -48,13 +46,13 @@ bool TaskConfigManager::GetPrnFileInfo(const QString &path, TL_PRN_IMAGE_INFO *i
     case prn::ReadStatus::Ok:
         return true;
     case prn::ReadStatus::NoFile:
-        TASK_LOG(4, kFile, "GetPrnFileInfo", "File:" + path + "does not exist!");
+        XLOG_ERROR("File:" + path + "does not exist!");
         return false;
     case prn::ReadStatus::OpenFailed:
-        TASK_LOG(4, kFile, "GetPrnFileInfo", "File [" + path + " ] open failed!");
+        XLOG_ERROR("File [" + path + " ] open failed!");
         return false;
     case prn::ReadStatus::ShortFlag:
-        TASK_LOG(4, kFile, "GetPrnFileInfo", "Failed to read prn file flag!");
+        XLOG_ERROR("Failed to read prn file flag!");
         return false;
     case prn::ReadStatus::ShortHeader:
     case prn::ReadStatus::Rejected:
@@ -162,7 +160,7 @@ int TaskConfigManager::getPass0(unsigned xdpi, unsigned ydpi) const
 {
     const auto it = m_printModes.find(QString("%1x%2").arg(xdpi).arg(ydpi));
     if (it == m_printModes.end()) {
-        TASK_LOG(4, kFile, "getPass0", "Failed to read Pass count!");
+        XLOG_ERROR("Failed to read Pass count!");
         return 0;
     }
     return it->second.passes.isEmpty() ? 0 : it->second.passes.first();
