@@ -1,0 +1,50 @@
+#pragma once
+#include "TlPrintTask.h"
+
+#include <QMutex>
+#include <QObject>
+#include <QString>
+
+#include <vector>
+
+// The tasks waiting to print, in the order they were added. Every operation
+// takes the list's own lock; records are copied in and out whole.
+class PrintTaskManager : public QObject
+{
+    Q_OBJECT
+public:
+    explicit PrintTaskManager(QObject *parent = nullptr);
+    PrintTaskManager(int limit, QObject *parent);
+
+    bool addTask(const TL_PRINT_TASK_EA &task);
+    void clearTasks();
+    int taskCount() const;
+    int maxTaskCount() const;
+    void setMaxTaskCount(int limit);
+
+    bool getTask(TL_PRINT_TASK_EA *out, const QString &taskId) const;
+    bool getTaskAt(TL_PRINT_TASK_EA *out, int index) const;
+    int indexOfTask(const QString &taskId) const;
+    QString taskIdAt(int index) const;
+    bool getPrnInfo(TL_PRN_IMAGE_INFO *out, const QString &taskId) const;
+    int getPrnInfoAt(TL_PRN_IMAGE_INFO *out, int index) const;
+
+    bool updateTask(const TL_PRINT_TASK_EA &task, const QString &taskId);
+    bool setTaskAt(const TL_PRINT_TASK_EA &task, int index);
+    bool removeTask(const QString &taskId);
+    bool removeTaskAt(int index);
+
+    // "TrelvoPrinter/TaskList.dat" below the program folder by default.
+    QString filePath() const;
+    void setFilePath(const QString &path);
+    bool loadTaskListFromFile();
+    bool saveTaskListToFile();
+
+private:
+    int findLocked(const QString &taskId) const;
+
+    std::vector<TL_PRINT_TASK_EA> m_tasks;
+    int m_limit = 100;
+    mutable QMutex m_lock;
+    QString m_filePath;
+};

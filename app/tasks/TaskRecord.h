@@ -1,0 +1,22 @@
+#pragma once
+#include "TlPrintTask.h"
+
+#include <QString>
+
+// Helpers over the print task record shared by the task lists, the print
+// road and the task tables.
+namespace TaskRecord {
+
+// The task id as text.
+QString taskId(const TL_PRINT_TASK_EA &task);
+
+// The task's PRN path (local 8-bit in the record) as a QString, "//" made "/".
+QString filePath(const TL_PRINT_TASK &task);
+
+// True when the task's PRN file exists.
+bool isFilePresent(const TL_PRINT_TASK_EA &task);
+
+// The text form logged before a task is sent: 51 "name:value" lines.
+QString taskToString(const TL_PRINT_TASK &task);
+
+} // namespace TaskRecord

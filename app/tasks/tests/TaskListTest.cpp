@@ -1,0 +1,233 @@
+#include "HistoryTaskManager.h"
+#include "PrintTaskManager.h"
+#include "TaskRecord.h"
+
+#include "Gbk.h"
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+#include <cstring>
+
+using trelvo::test::TempDir;
+using trelvo::test::readFile;
+using trelvo::test::writeFile;
+
+namespace {
+
+TL_PRINT_TASK_EA makeTask(const std::string &id, const std::string &path)
+{
+    TL_PRINT_TASK_EA t;
+    std::memset(&t, 0, sizeof t);
+    trelvo::text::copyToField(t.szTaskId, sizeof t.szTaskId, id);
+    trelvo::text::copyToField(t.stTask.cImageFilePath, sizeof t.stTask.cImageFilePath, trelvo::text::utf8ToGbk(path));
+    t.stTask.stPrnInfo.nWidth = uint32_t(id.size());
+    return t;
+}
+
+class ListTest : public ::testing::Test
+{
+protected:
+    TempDir dir;
+    std::string prn;
+    void SetUp() override
+    {
+        prn = dir.file("作业 a.prn");
+        ASSERT_TRUE(writeFile(prn, "x"));
+    }
+    TL_PRINT_TASK_EA task(const std::string &id) const { return makeTask(id, prn); }
+    QString historyFile() const { return QString::fromStdString(dir.file("TrelvoPrinter/historyTask.dat")); }
+};
+
+} // namespace
+
+TEST_F(ListTest, TaskListLimitsAndLookups)
+{
+    PrintTaskManager list;
+    for (int i = 0; i < 100; ++i)
+        ASSERT_TRUE(list.addTask(task(std::to_string(1000 + i))));
+    EXPECT_FALSE(list.addTask(task("overflow")));
+    EXPECT_EQ(list.taskCount(), 100);
+    EXPECT_EQ(list.indexOfTask("1005"), 5);
+    EXPECT_EQ(list.taskIdAt(99), "1099");
+    EXPECT_EQ(list.taskIdAt(100), "");
+    EXPECT_EQ(list.indexOfTask("nope"), -1);
+
+    TL_PRINT_TASK_EA out;
+    EXPECT_FALSE(list.getTaskAt(&out, -1));
+    EXPECT_FALSE(list.getTaskAt(&out, 100));
+    TL_PRN_IMAGE_INFO info{};
+    EXPECT_EQ(list.getPrnInfoAt(&info, 3), 1);
+    EXPECT_EQ(info.nWidth, 4u);
+    EXPECT_EQ(list.getPrnInfoAt(&info, 100), 0);
+
+    // updateTask replaces the found record, whatever id the new one has.
+    EXPECT_TRUE(list.updateTask(task("X"), "1002"));
+    EXPECT_EQ(list.taskIdAt(2), "X");
+    EXPECT_FALSE(list.updateTask(task("Y"), "1002"));
+
+    list.clearTasks();
+    list.addTask(task("A"));
+    list.addTask(task("B"));
+    list.addTask(task("A"));
+    EXPECT_TRUE(list.removeTask("A")); // the first of two
+    EXPECT_EQ(list.taskIdAt(0), "B");
+    EXPECT_EQ(list.taskIdAt(1), "A");
+    EXPECT_FALSE(list.removeTaskAt(2));
+    EXPECT_TRUE(list.removeTaskAt(1));
+    EXPECT_EQ(list.taskCount(), 1);
+}
+
+TEST_F(ListTest, HistoryKeepsNewestFirstAndDropsTheOldest)
+{
+    HistoryTaskManager history;
+    history.setFilePath(historyFile());
+    history.addHistoryTask(task("A"));
+    history.addHistoryTask(task("B"));
+    TL_PRINT_TASK_EA out;
+    ASSERT_TRUE(history.getTask(&out, 0));
+    EXPECT_EQ(TaskRecord::taskId(out), "B");
+
+    history.clearHistoryTasks();
+    for (int i = 0; i < 101; ++i)
+        ASSERT_TRUE(history.addHistoryTask(task(std::to_string(i))));
+    EXPECT_EQ(history.taskCount(), 100);
+    history.getTask(&out, 0);
+    EXPECT_EQ(TaskRecord::taskId(out), "100");
+    history.getTask(&out, 99);
+    EXPECT_EQ(TaskRecord::taskId(out), "1"); // record 0, the oldest, went
+    EXPECT_FALSE(history.appendHistoryTask(task("old")));
+}
+
+TEST_F(ListTest, HistoryIsSavedOnEveryChangeOnceLoaded)
+{
+    {
+        HistoryTaskManager history;
+        history.setFilePath(historyFile());
+        EXPECT_FALSE(history.loadHistoryTask()); // no file yet
+        history.addHistoryTask(task("A"));
+        history.addHistoryTask(task("B"));
+        // no saveHistoryTask: the program may end here without one
+    }
+    EXPECT_EQ(QFileInfo(historyFile()).size(), 2 * 2096);
+    HistoryTaskManager again;
+    again.setFilePath(historyFile());
+    ASSERT_TRUE(again.loadHistoryTask());
+    ASSERT_EQ(again.taskCount(), 2);
+    TL_PRINT_TASK_EA out;
+    again.getTask(&out, 1);
+    EXPECT_EQ(TaskRecord::taskId(out), "A");
+    EXPECT_TRUE(again.removeHistoryTaskAt(0));
+    EXPECT_EQ(QFileInfo(historyFile()).size(), 2096);
+    again.clearHistoryTasks();
+    EXPECT_TRUE(QFile::exists(historyFile()));
+    EXPECT_EQ(QFileInfo(historyFile()).size(), 0);
+}
+
+TEST_F(ListTest, HistoryFileSizesAndRecordForms)
+{
+    const std::string path = historyFile().toStdString();
+    TL_PRINT_TASK_EA rec = task("20240101120000000");
+    rec.stTask.stEncodeInof.pDataValue = 0xDEADBEEF; // an address of an earlier run
+    rec.stTask.stEncodeInof.isFlg = true;
+    const std::string full(reinterpret_cast<const char *>(&rec), sizeof rec);
+    const std::string old = full.substr(0, 976);
+    const TL_PRINT_TASK_EA goneTask = makeTask("1", dir.file("gone.prn"));
+    const std::string gone(reinterpret_cast<const char *>(&goneTask), sizeof goneTask);
+    struct Case {
+        const char *name;
+        std::string bytes;
+        bool ok;
+        int records;
+    } cases[] = {
+        {"ten old records", [&] { std::string s; for (int i = 0; i < 10; ++i) s += old; return s; }(), true, 10},
+        {"multiple of both sizes", [&] { std::string s; for (int i = 0; i < 976; ++i) s += full; return s; }(), true, 976},
+        {"3000 bytes", full + std::string(3000 - 2096, 'z'), true, 1},
+        {"empty", "", false, 0},
+        {"record of a deleted file", gone, true, 0},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(writeFile(path, c.bytes));
+        HistoryTaskManager h(1000, nullptr);
+        h.setFilePath(historyFile());
+        EXPECT_EQ(h.loadHistoryTask(), c.ok) << c.name;
+        EXPECT_EQ(h.taskCount(), c.records) << c.name;
+        TL_PRINT_TASK_EA out;
+        if (c.records > 0 && h.getTask(&out, 0)) {
+            EXPECT_EQ(out.stTask.stEncodeInof.pDataValue, 0u) << c.name;
+            if (c.bytes.size() % 976 == 0 && c.records == 10) {
+                TL_PRINT_TASK_EA expect;
+                std::memset(&expect, 0, sizeof expect);
+                std::memcpy(&expect, old.data(), 976);
+                expect.stTask.stEncodeInof.pDataValue = 0; // never kept from a file
+                EXPECT_EQ(std::memcmp(&out, &expect, sizeof out), 0) << c.name;
+            }
+        }
+    }
+}
+
+TEST_F(ListTest, PathsWithDoubledSlashesAndDeletedFiles)
+{
+    const std::string doubled = dir.path() + "//作业 a.prn";
+    EXPECT_TRUE(TaskRecord::isFilePresent(makeTask("1", doubled)));
+    HistoryTaskManager h;
+    h.setFilePath(historyFile());
+    h.addHistoryTask(makeTask("1", doubled));
+    h.addHistoryTask(makeTask("2", dir.file("gone.prn")));
+    ASSERT_TRUE(h.saveHistoryTask());
+    EXPECT_EQ(QFileInfo(historyFile()).size(), 2096); // the gone file's record is left out
+    EXPECT_EQ(h.taskCount(), 2);                      // but stays in the list
+    HistoryTaskManager empty;
+    empty.setFilePath(QString::fromStdString(dir.file("none/historyTask.dat")));
+    EXPECT_TRUE(empty.saveHistoryTask());
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(dir.file("none/historyTask.dat"))));
+}
+
+TEST_F(ListTest, TaskListFileSkipsCodeTasksAndCutRecords)
+{
+    PrintTaskManager list;
+    list.setFilePath(QString::fromStdString(dir.file("TrelvoPrinter/TaskList.dat")));
+    list.addTask(task("A"));
+    TL_PRINT_TASK_EA coded = task("B");
+    coded.stTask.stEncodeInof.isFlg = true;
+    list.addTask(coded);
+    ASSERT_TRUE(list.saveTaskListToFile());
+    const std::string saved = readFile(dir.file("TrelvoPrinter/TaskList.dat"));
+    EXPECT_EQ(saved.size(), 2096u);
+    ASSERT_TRUE(writeFile(dir.file("TrelvoPrinter/TaskList.dat"), saved + saved + saved.substr(0, 100)));
+    PrintTaskManager back;
+    back.setFilePath(QString::fromStdString(dir.file("TrelvoPrinter/TaskList.dat")));
+    EXPECT_TRUE(back.loadTaskListFromFile());
+    EXPECT_EQ(back.taskCount(), 2); // two whole records; the cut one is reported and left
+    back.setFilePath(QString::fromStdString(dir.file("missing.dat")));
+    EXPECT_FALSE(back.loadTaskListFromFile());
+}
+
+TEST(TaskRecordText, ZeroedRecordAndNumberForms)
+{
+    TL_PRINT_TASK t;
+    std::memset(&t, 0, sizeof t);
+    const QString zero = TaskRecord::taskToString(t);
+    const QStringList lines = zero.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 51);
+    EXPECT_EQ(lines[0], "cImageFileName:");
+    EXPECT_EQ(lines[1], "cImageFilePath:");
+    EXPECT_EQ(lines[3], "ePass:0");
+    EXPECT_EQ(lines[22], "bRegionalPrint:false");
+    EXPECT_EQ(lines[50], "isTestFileType:0");
+    EXPECT_TRUE(zero.endsWith('\n'));
+
+    t.nXPage = 2.5f;
+    t.fXSpace = 1234567;
+    t.nYPage = 1;
+    reinterpret_cast<unsigned char &>(t.bSpotInk) = 7; // any non-zero byte is true
+    t.ePass = -3;
+    const QStringList l = TaskRecord::taskToString(t).split('\n');
+    EXPECT_EQ(l[5], "nXPage:2.5");
+    EXPECT_EQ(l[6], "nYPage:1");
+    EXPECT_EQ(l[7], "fXSpace:1.23457e+06");
+    EXPECT_EQ(l[37], "bSpotInk:true");
+    EXPECT_EQ(l[3], "ePass:-3");
+}
