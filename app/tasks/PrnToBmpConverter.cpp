@@ -1,5 +1,6 @@
 #include "PrnToBmpConverter.h"
 
+#include "TrelvoPrinter.h"
 #include "XLogger.h"
 
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 // The messages name the operation the callers know: converter.
@@ -260,8 +262,19 @@ bool PrnToBmpConverter::convertWith(const QString &path, bool highQuality, const
 
 bool PrnToBmpConverter::converter(QString path, bool highQuality)
 {
-    // TEMPORARY until the device library header is in: no configuration.
-    return convertWith(path, highQuality, PreviewInkSource{});
+    PreviewInkSource source;
+    auto cfg = std::make_unique<TL_PRINTER_CONFIG>();
+    std::memset(cfg.get(), 0, sizeof(TL_PRINTER_CONFIG));
+    if (tlReadCfgPara(m_handle, cfg.get()) == 0) {
+        const TL_UI_CONFIG &ui = cfg->stUiConfig;
+        const TL_HEAD_CONFIG &head = cfg->stHeadConfig;
+        source.configRead = true;
+        for (int n = 0; n < 16; ++n)
+            source.colorShowPrn[std::size_t(n)] = int32_t(ui.nColorShowPrn[n]);
+        source.headCount = head.nHeadCount;
+        std::memcpy(source.colorPerHeadLine, head.nColorPerHeadLine, sizeof source.colorPerHeadLine);
+    }
+    return convertWith(path, highQuality, source);
 }
 
 void PrnToBmpConverter::start()

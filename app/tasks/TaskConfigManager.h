@@ -1,5 +1,6 @@
 #pragma once
-#include "TlPrnImageInfo.h"
+#include "TlPrintTask.h"
+#include "TlPrinterConfig.h"
 
 #include <QList>
 #include <QObject>
@@ -7,7 +8,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <map>
+#include <vector>
 
 // The settings a new print task takes over ("System/taskConfig.ini": copies,
 // spacing, reverse and mirror, the task QR code, the Z adjustment), the
@@ -98,6 +101,22 @@ public:
     void setValue(const QString &key, const QVariant &value, const QString &group = QString());
     void remove(const QString &key);
 
+    // The task QR code: fills the held record from the QRCode keys, and
+    // renders it for a task's resolution into the task's QR block. False (and
+    // a log line) when the code cannot be made; the task then keeps its block.
+    void loadQREncodeInfo();
+    bool flushTaskQREncode(TL_PRINT_TASK_EA &task);
+    // Local 8-bit text into a fixed field; an empty text clears the field.
+    static void qStringToChar(char *field, std::size_t size, const QString &text);
+    // The barcode renderer (the barcode library's by default).
+    using CodeRenderer = std::function<bool(EncodeInof *)>;
+    void setCodeRenderer(CodeRenderer renderer) { m_renderCode = std::move(renderer); }
+
+    // Tasks from a PRN file or from a raster received in memory. Both read
+    // the printer configuration and fail when it cannot be read.
+    bool createPrintTask(TL_PRINT_TASK_EA &task, const QString &path);
+    bool createMemoryTask(TL_PRINT_TASK_EA &task, TL_PRN_IMAGE_INFO &info);
+
     // Print-mode table: pass count of mode 0 (0 and a log line when the
     // resolution is unknown), and the whole pass list.
     int getPass0(unsigned xdpi, unsigned ydpi) const;
@@ -110,6 +129,11 @@ private:
         QList<int> passes;
     };
 
+    void fillCommonSettings(TL_PRINT_TASK &task) const;
+    static bool fillFromConfig(TL_PRINT_TASK &task, const TL_PRINTER_CONFIG &cfg);
+    static int passCount(const TL_PRN_IMAGE_INFO &info, const TL_PRINTER_CONFIG &cfg);
+    static void stampTaskId(TL_PRINT_TASK_EA &task);
+
     QVariant read(const char *group, const char *key, const QVariant &def) const;
     void write(const QString &group, const QString &key, const QVariant &value);
     void writeDefaults();
@@ -120,4 +144,8 @@ private:
     std::map<QString, PrintMode> m_printModes;
     bool m_reverse = false;
     bool m_horizontalMirror = false;
+    bool m_qrLoaded = false;
+    EncodeInof m_qr{};
+    std::vector<uint8_t> m_qrImage;
+    CodeRenderer m_renderCode;
 };

@@ -1,5 +1,6 @@
 #include "PrnToBmpConverter.h"
 #include "PrnTestFiles.h"
+#include "SimBoardFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -206,4 +207,36 @@ TEST_F(PreviewTest, UnwritablePreviewIsAFailure)
     const std::string p = put("ro.prn", tasks_test::qmrxFile(16, 16, 1, 1, std::vector<uint8_t>(32, 0)));
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(p + ".bmp"))); // a folder where the file should go
     EXPECT_FALSE(convert(p));
+}
+
+namespace {
+class PreviewConfigTest : public tasks_test::SimBoardTest
+{
+protected:
+    TempDir dir;
+};
+} // namespace
+
+// The converter takes the planes' inks from the printer configuration.
+TEST_F(PreviewConfigTest, InksComeFromTheConfiguration)
+{
+    TL_PRINTER_CONFIG cfg = readConfig();
+    for (uint32_t n = 0; n < 16; ++n)
+        cfg.stUiConfig.nColorShowPrn[n] = n;
+    cfg.stUiConfig.nColorShowPrn[3] = 0; // plane 0 shows Y (code 3) ...
+    cfg.stUiConfig.nColorShowPrn[0] = 9; // ... and K moves to plane 9
+    cfg.stHeadConfig.nHeadCount = 1;
+    for (auto &line : cfg.stHeadConfig.nColorPerHeadLine[0])
+        line = 3;
+    saveConfig(cfg);
+    const uint32_t w = 32, h = 32, bpl = 8;
+    const std::string p = dir.file("cfg.prn");
+    ASSERT_TRUE(writeFile(p, tasks_test::qmrxFile(w, h, 1, 2, std::vector<uint8_t>(bpl * h, 0xFF))));
+    PrnToBmpConverter conv;
+    ASSERT_TRUE(conv.converter(QString::fromStdString(p), false));
+    EXPECT_EQ((Bmp{readFile(p + ".bmp")}.px(0, w - 1)), (BGR{0, 255, 255})); // yellow
+
+    failConfigRead(); // without a configuration plane 0 is black
+    ASSERT_TRUE(conv.converter(QString::fromStdString(p), false));
+    EXPECT_EQ((Bmp{readFile(p + ".bmp")}.px(0, w - 1)), (BGR{0, 0, 0}));
 }

@@ -1,4 +1,5 @@
 #include "TaskConfigManager.h"
+#include "LogCapture.h"
 #include "PrnTestFiles.h"
 
 #include <QDir>
@@ -137,4 +138,28 @@ TEST_F(TaskConfigTest, PrnHeaderReadingOfEachVariant)
     TL_PRN_IMAGE_INFO info{};
     EXPECT_FALSE(TaskConfigManager::GetPrnFileInfo(QString(), &info));
     EXPECT_FALSE(TaskConfigManager::GetPrnFileInfo(QString::fromStdString(dir.file("none.prn")), &info));
+}
+
+TEST_F(TaskConfigTest, PrnHeaderFailuresAreLogged)
+{
+    const std::string three = dir.file("three.prn"), shortQmrx = dir.file("short.prn");
+    ASSERT_TRUE(writeFile(three, "abc"));
+    ASSERT_TRUE(writeFile(shortQmrx, std::string("qmrx") + std::string(56, '\0')));
+    const QString missing = QString::fromStdString(dir.file("none.prn"));
+    struct Case {
+        QString path;
+        std::string logged; // empty: nothing logged
+    } cases[] = {
+        {missing, "GetPrnFileInfo:File:" + missing.toStdString() + "does not exist!"},
+        {QString::fromStdString(three), "GetPrnFileInfo:Failed to read prn file flag!"},
+        {QString::fromStdString(shortQmrx), ""},
+    };
+    for (const auto &c : cases) {
+        TL_PRN_IMAGE_INFO info{};
+        const std::string log = tasks_test::errorsDuring([&] { TaskConfigManager::GetPrnFileInfo(c.path, &info); });
+        if (c.logged.empty())
+            EXPECT_TRUE(log.empty()) << log;
+        else
+            EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    }
 }

@@ -1,0 +1,54 @@
+#pragma once
+#include "InkDotCounter.h"
+#include "TlPrintTask.h"
+
+#include <QObject>
+
+#include <atomic>
+
+// Outcome of one ink count: per PRN plane, the ink volume (dot counts
+// weighted with the configured dot volumes) and its cost.
+struct InkCountResult
+{
+    TL_PRN_IMAGE_INFO prnInfo;
+    double volume[15];
+    double totalVolume;
+    double cost[15];
+    double totalCost;
+};
+
+// Estimates the ink use and cost of one PRN file. Lives in a thread of its
+// owner: setTask, setHandle, then a queued signal runs work(); the end is
+// reported by sigCountFinished, whatever the outcome.
+class TLInkCountControl : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TLInkCountControl(QObject *parent = nullptr);
+
+    void setHandle(qint64 handle) { m_handle = handle; }
+    void setTask(const TL_PRINT_TASK &task);
+    TL_PRINT_TASK *getTask(TL_PRINT_TASK *out) const;
+    void clearResult();
+    InkCountResult *getInkResult(InkCountResult *out) const;
+    double progress() const { return m_progress.load(); }
+    void setStopped(bool stop) { m_stop = stop; }
+    bool isStopped() const { return m_stop.load(); }
+    // True when the last count read the whole raster with a configuration.
+    bool isResultValid() const { return m_valid; }
+
+public slots:
+    void work();
+
+signals:
+    void sigCountFinished();
+
+private:
+    qint64 m_handle = 0;
+    InkDotCounter::Counts m_dotCounts{};
+    std::atomic<double> m_progress{0.0};
+    std::atomic<bool> m_stop{false};
+    TL_PRINT_TASK m_task{};
+    InkCountResult m_result{};
+    bool m_valid = false;
+};
