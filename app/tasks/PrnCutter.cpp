@@ -12,33 +12,14 @@
 
 namespace {
 
-// Offsets of height, planes, bytes per line and width in each header variant.
-struct FieldOffsets
+uint32_t getField(const uint8_t *header, prn::HeaderKind kind, prn::Field field)
 {
-    int height, planes, bytesPerLine, width;
-};
-
-FieldOffsets offsetsFor(prn::HeaderKind kind)
-{
-    switch (kind) {
-    case prn::HeaderKind::Qmrx: return {16, 24, 12, 20};
-    case prn::HeaderKind::Byhx:
-    case prn::HeaderKind::Atcm: return {12, 16, 36, 8};
-    case prn::HeaderKind::Legacy: break;
-    }
-    return {16, 28, 12, 20};
+    return prn::le32(header + prn::fieldOffset(kind, field));
 }
 
-uint32_t getLe32(const uint8_t *p)
+void setField(uint8_t *header, prn::HeaderKind kind, prn::Field field, uint32_t value)
 {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-
-void setLe32(uint8_t *p, uint32_t v)
-{
-    std::memcpy(p, &v, 4);
+    prn::putLe32(header + prn::fieldOffset(kind, field), value);
 }
 
 // The open source and halves of one cut; any failure removes both halves.
@@ -62,7 +43,7 @@ public:
             log("Failed to read prn file flag!");
             return false;
         }
-        uint32_t tag = getLe32(header);
+        const uint32_t tag = prn::le32(header);
         kind = prn::kindOfTag(tag);
         headerBytes = prn::headerSize(kind);
         if (!m_first.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -78,11 +59,10 @@ public:
         if (!m_source.seek(0) || m_source.read(reinterpret_cast<char *>(header), qint64(headerBytes))
                                      < qint64(headerBytes))
             return fail("read head error!");
-        const FieldOffsets o = offsetsFor(kind);
-        height = getLe32(header + o.height);
-        planes = getLe32(header + o.planes);
-        bytesPerLine = getLe32(header + o.bytesPerLine);
-        width = getLe32(header + o.width);
+        height = getField(header, kind, prn::Field::Height);
+        planes = getField(header, kind, prn::Field::Planes);
+        bytesPerLine = getField(header, kind, prn::Field::BytesPerLine);
+        width = getField(header, kind, prn::Field::Width);
         const uint64_t row = uint64_t(planes) * bytesPerLine;
         if (row == 0 || row > (uint64_t(1) << 31))
             return fail("Invalid raster size in prn header!");
@@ -190,12 +170,11 @@ PrnCutter::Result PrnCutter::cutHorizontal(const QString &path)
     const uint32_t topEnd = std::min<uint64_t>(uint64_t(t) + kOverlapRows, h);
     const uint32_t bottomStart = t > kOverlapRows ? t - kOverlapRows : 0;
 
-    const FieldOffsets o = offsetsFor(files.kind);
     uint8_t top[prn::kMaxHeaderSize], bottom[prn::kMaxHeaderSize];
     std::memcpy(top, files.header, files.headerBytes);
     std::memcpy(bottom, files.header, files.headerBytes);
-    setLe32(top + o.height, topEnd);
-    setLe32(bottom + o.height, h - bottomStart);
+    setField(top, files.kind, prn::Field::Height, topEnd);
+    setField(bottom, files.kind, prn::Field::Height, h - bottomStart);
     if (!files.writeHeaders(top, bottom))
         return result;
 
@@ -258,18 +237,17 @@ PrnCutter::Result PrnCutter::cutVertical(const QString &path, const QByteArray &
     const uint32_t rightBytes = L - (m - o); // an odd last byte belongs to the right half
     const uint32_t seam = 2 * o;
 
-    const FieldOffsets of = offsetsFor(files.kind);
     uint8_t left[prn::kMaxHeaderSize], right[prn::kMaxHeaderSize];
     std::memcpy(left, files.header, files.headerBytes);
     std::memcpy(right, files.header, files.headerBytes);
-    setLe32(left + of.bytesPerLine, leftBytes);
-    setLe32(right + of.bytesPerLine, rightBytes);
+    setField(left, files.kind, prn::Field::BytesPerLine, leftBytes);
+    setField(right, files.kind, prn::Field::BytesPerLine, rightBytes);
     // The pixels each half really holds (w/2 + 512 when the line fits the width exactly).
     const uint64_t rightFirstPixel = uint64_t(m - o) * 8 / b;
-    setLe32(left + of.width, uint32_t(std::min<uint64_t>(w, uint64_t(leftBytes) * 8 / b)));
-    setLe32(right + of.width, uint32_t(w > rightFirstPixel ? w - rightFirstPixel : 0));
-    setLe32(left + of.height, files.rows);
-    setLe32(right + of.height, files.rows);
+    setField(left, files.kind, prn::Field::Width, uint32_t(std::min<uint64_t>(w, uint64_t(leftBytes) * 8 / b)));
+    setField(right, files.kind, prn::Field::Width, uint32_t(w > rightFirstPixel ? w - rightFirstPixel : 0));
+    setField(left, files.kind, prn::Field::Height, files.rows);
+    setField(right, files.kind, prn::Field::Height, files.rows);
     if (!files.writeHeaders(left, right))
         return result;
 

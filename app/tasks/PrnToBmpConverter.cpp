@@ -25,11 +25,7 @@ void putLe16(uint8_t *p, uint32_t v)
     p[1] = uint8_t(v >> 8);
 }
 
-void putLe32(uint8_t *p, uint32_t v)
-{
-    putLe16(p, v);
-    putLe16(p + 2, v >> 16);
-}
+using prn::putLe32;
 
 // Dots in one sampled byte of a b-bit plane line.
 inline uint32_t byteDots(uint8_t v, uint32_t b)

@@ -79,17 +79,23 @@ bool mapHeaderFields(const uint8_t *data, std::size_t size, TL_PRN_IMAGE_INFO *i
         *kindOut = kind;
     if (size < headerSize(kind))
         return false;
+    uint32_t *fields[9] = {&info->nSignature, &info->nXDPI, &info->nYDPI, &info->nBytesPerLine, &info->nHeight,
+                           &info->nWidth, &info->nColorChannelNum, &info->nDotBit, &info->nPassNum};
+    for (int k = 0; k < 9; ++k)
+        *fields[k] = le32(data + fieldOffset(kind, Field(k)));
+    return true;
+}
+
+std::size_t fieldOffset(HeaderKind kind, Field field)
+{
     // Byte offsets of signature, xdpi, ydpi, bytes per line, height, width,
     // planes, bits and passes in each variant.
     static const uint8_t kOwn[9] = {0, 4, 8, 12, 16, 20, 24, 28, 32};
     static const uint8_t kVendor[9] = {0, 24, 28, 36, 12, 8, 16, 20, 44};
     static const uint8_t kLegacy[9] = {0, 4, 8, 12, 16, 20, 28, 32, 36};
     const uint8_t *at = kind == HeaderKind::Qmrx ? kOwn : kind == HeaderKind::Legacy ? kLegacy : kVendor;
-    uint32_t *fields[9] = {&info->nSignature, &info->nXDPI, &info->nYDPI, &info->nBytesPerLine, &info->nHeight,
-                           &info->nWidth, &info->nColorChannelNum, &info->nDotBit, &info->nPassNum};
-    for (int k = 0; k < 9; ++k)
-        *fields[k] = le32(data + at[k]);
-    return true;
+    const int k = int(field);
+    return k >= 0 && k < 9 ? at[k] : 0;
 }
 
 ReadStatus readHeader(const std::string &path, TL_PRN_IMAGE_INFO *info, HeaderKind *kind, std::size_t *headerBytes)

@@ -75,6 +75,11 @@ uint32_t deriveDotBit(uint32_t width, uint32_t bytesPerLine);
 ReadStatus parseHeader(const uint8_t *data, std::size_t size, TL_PRN_IMAGE_INFO *info,
                        HeaderKind *kind = nullptr);
 
+// The nine fields of the image record, in its order, and where each stands
+// in the header of a variant (tools that rewrite a header copy in place).
+enum class Field { Signature, XDpi, YDpi, BytesPerLine, Height, Width, Planes, DotBit, Passes };
+std::size_t fieldOffset(HeaderKind kind, Field field);
+
 // Maps the nine fields of any variant into the image record exactly as they
 // stand (passes included, no judgement, no derived bit depth); false when
 // fewer bytes than the variant's header are given.

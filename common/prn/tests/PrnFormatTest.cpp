@@ -169,3 +169,30 @@ TEST(PrnFormat, MapsEveryVariantsFieldsAsTheyStand)
         EXPECT_FALSE(prn::mapHeaderFields(data, bytes.size() - 1, &info));
     }
 }
+
+// A field written at its offset reads back as that field, in every variant.
+TEST(PrnFormat, FieldOffsetsAgreeWithTheReader)
+{
+    struct Case {
+        uint32_t tag;
+        prn::HeaderKind kind;
+    } cases[] = {{prn::kTagQmrx, prn::HeaderKind::Qmrx}, {prn::kTagByhx, prn::HeaderKind::Byhx},
+                 {prn::kTagAtcm, prn::HeaderKind::Atcm}, {0x01020304, prn::HeaderKind::Legacy}};
+    for (const auto &c : cases) {
+        uint8_t h[prn::kMaxHeaderSize] = {};
+        prn::putLe32(h, c.tag);
+        for (int f = 1; f < 9; ++f)
+            prn::putLe32(h + prn::fieldOffset(c.kind, prn::Field(f)), uint32_t(100 + f));
+        TL_PRN_IMAGE_INFO info{};
+        ASSERT_TRUE(prn::mapHeaderFields(h, prn::headerSize(c.kind), &info));
+        EXPECT_EQ(info.nSignature, c.tag);
+        EXPECT_EQ(info.nXDPI, 101u);
+        EXPECT_EQ(info.nBytesPerLine, 103u);
+        EXPECT_EQ(info.nHeight, 104u);
+        EXPECT_EQ(info.nWidth, 105u);
+        EXPECT_EQ(info.nColorChannelNum, 106u);
+        EXPECT_EQ(info.nPassNum, 108u);
+    }
+    EXPECT_EQ(prn::fieldOffset(prn::HeaderKind::Atcm, prn::Field::Height), 12u);
+    EXPECT_EQ(prn::fieldOffset(prn::HeaderKind::Legacy, prn::Field::Planes), 28u);
+}
