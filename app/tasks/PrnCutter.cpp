@@ -145,6 +145,12 @@ QString PrnCutter::halfPath(const QString &source, const char *suffix)
     return fi.absolutePath() + "/" + fi.completeBaseName() + QLatin1String(suffix);
 }
 
+bool PrnCutter::longEnoughToCut(const TL_PRN_IMAGE_INFO &info, bool horizontal)
+{
+    const double mm = horizontal ? info.nHeight * 25.4 / info.nYDPI : info.nWidth * 25.4 / info.nXDPI;
+    return !(float(mm) < float(kMinCutMM)); // no number (0 dpi) is not "too short"
+}
+
 uint32_t PrnCutter::bitDepth(uint32_t bytesPerLine, uint32_t width)
 {
     if (width == 0)

@@ -1,4 +1,6 @@
 #pragma once
+#include "TlPrnImageInfo.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -23,6 +25,12 @@ public:
     static constexpr uint32_t kOverlapPixels = 512;
 
     static QString halfPath(const QString &source, const char *suffix);
+
+    // A raster is cut only from 100 mm on: its length (horizontal cut) or
+    // width (vertical cut) from the header. A header without resolution gives
+    // no length and is left to the cut to judge.
+    static constexpr double kMinCutMM = 100.0;
+    static bool longEnoughToCut(const TL_PRN_IMAGE_INFO &info, bool horizontal);
 
     Result cutHorizontal(const QString &path);
 

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -81,9 +82,15 @@ int main(int argc, char **argv)
     cat(); // warm the page cache so every run reads from the same place
     const double raw = seconds(cat);
 
+    // Writing the same bytes once: what the disk allows a cut at best.
+    const QString copyPath = path + ".copy";
+    const double copy = seconds([&] { QProcess::execute("sh", {"-c", "cat '" + path + "' > '" + copyPath + "'"}); });
+    QFile::remove(copyPath);
+
     InkDotCounter::Counts counts;
     bool counted = false;
     const double ink = seconds([&] { counted = InkDotCounter::countDots(path, info, counts); });
+    const double inkOne = seconds([&] { InkDotCounter::countDots(path, info, counts, nullptr, nullptr, UINT64_MAX); });
 
     PrnToBmpConverter conv;
     bool previewed = false;
@@ -95,11 +102,13 @@ int main(int argc, char **argv)
 
     std::printf("\n%-22s %10s %8s %s\n", "step", "seconds", "x raw", "target");
     std::printf("%-22s %10.3f %8.2f\n", "raw read (cat)", raw, 1.0);
+    std::printf("%-22s %10.3f %8.2f\n", "file copy (cat > file)", copy, copy / raw);
     std::printf("%-22s %10.3f %8.2f %s%s\n", "ink count", ink, ink / raw, "<= 1.5", counted ? "" : "  FAILED");
+    std::printf("%-22s %10.3f %8.2f\n", "ink count, one thread", inkOne, inkOne / raw);
     std::printf("%-22s %10.3f %8.3f %s%s\n", "BMP preview", preview, preview / raw, "<= 0.2",
                 previewed ? "" : "  FAILED");
-    std::printf("%-22s %10.3f %8.2f %s%s\n", "top/bottom cut", cutTime, cutTime / raw, "<= 3",
-                cut.ok ? "" : "  FAILED");
+    std::printf("%-22s %10.3f %8.2f %s%s (%.2f x the file copy)\n", "top/bottom cut", cutTime, cutTime / raw,
+                "<= 3", cut.ok ? "" : "  FAILED", cutTime / copy);
     uint64_t dots = 0;
     for (auto &plane : counts)
         dots += plane[0] + plane[1];

@@ -205,3 +205,24 @@ TEST_F(CutTest, FailuresLeaveNoHalves)
     }
     EXPECT_FALSE(cutter.cutHorizontal(QString::fromStdString(dir.file("missing.prn"))).ok);
 }
+
+TEST(PrnCutLength, OnlyFrom100mm)
+{
+    struct Case {
+        uint32_t pixels, dpi;
+        bool horizontal, ok;
+    } cases[] = {
+        {720, 182, true, true},   // 100.48 mm
+        {1000, 254, true, true},  // exactly 100 mm
+        {999, 254, true, false},  // 99.9 mm
+        {999, 254, false, false},
+        {1000, 254, false, true},
+        {5, 0, true, true},       // no resolution: no number to refuse
+    };
+    for (const auto &c : cases) {
+        TL_PRN_IMAGE_INFO info{};
+        (c.horizontal ? info.nHeight : info.nWidth) = c.pixels;
+        (c.horizontal ? info.nYDPI : info.nXDPI) = c.dpi;
+        EXPECT_EQ(PrnCutter::longEnoughToCut(info, c.horizontal), c.ok) << c.pixels << "/" << c.dpi;
+    }
+}
