@@ -120,9 +120,9 @@ bool PrnToBmpConverter::convertWith(const QString &path, bool highQuality, const
         return false;
     }
     TL_PRN_IMAGE_INFO info{};
-    const prn::ReadStatus st = prn::parseHeader(head, std::size_t(headerBytes), &info);
+    const bool mapped = prn::mapHeaderFields(head, std::size_t(headerBytes), &info);
     const uint32_t planes = info.nColorChannelNum;
-    if (st != prn::ReadStatus::Ok || info.nWidth == 0 || info.nXDPI < 1 || info.nXDPI > 5000 || info.nYDPI < 1
+    if (!mapped || info.nWidth == 0 || info.nXDPI < 1 || info.nXDPI > 5000 || info.nYDPI < 1
         || info.nYDPI > 5000 || planes > 16) {
         CONVERTER_ERROR("File header structure data invalid!");
         return false;
