@@ -36,5 +36,5 @@ public:
                           const std::atomic<bool> *stop = nullptr, uint64_t parallelFromBytes = kParallelBytes);
 
     // Largest row (all planes) the counter accepts.
-    static constexpr uint64_t kMaxRowBytes = uint64_t(256) << 20;
+    static constexpr uint64_t kMaxRowBytes = uint64_t(64) << 20;
 };

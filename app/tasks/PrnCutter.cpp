@@ -64,7 +64,7 @@ public:
         bytesPerLine = getField(header, kind, prn::Field::BytesPerLine);
         width = getField(header, kind, prn::Field::Width);
         const uint64_t row = uint64_t(planes) * bytesPerLine;
-        if (row == 0 || row > (uint64_t(1) << 31))
+        if (row == 0 || row > PrnCutter::kMaxRowBytes)
             return fail("Invalid raster size in prn header!");
         rowBytes = row;
         // Only rows that are really in the file are cut.

@@ -23,6 +23,9 @@ public:
 
     static constexpr uint32_t kOverlapRows = 512;  // each side of the middle
     static constexpr uint32_t kOverlapPixels = 512;
+    // Largest raster row (all planes) a cut accepts: a header cannot make it
+    // allocate more.
+    static constexpr uint64_t kMaxRowBytes = uint64_t(64) << 20;
 
     static QString halfPath(const QString &source, const char *suffix);
 

@@ -32,7 +32,7 @@ public:
     float progress() const { return m_progress.load(); }
 
     // Largest picture or sampling block the converter allocates.
-    static constexpr quint64 kMaxAllocBytes = quint64(256) << 20;
+    static constexpr quint64 kMaxAllocBytes = quint64(64) << 20;
 
 private:
     QStringList m_files;

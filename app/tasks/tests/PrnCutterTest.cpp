@@ -185,6 +185,7 @@ TEST_F(CutTest, FailuresLeaveNoHalves)
         {"head", std::string("qmrx") + std::string(20, '\0'), false, {}},
         {"zeroRow", header(prn::kTagQmrx, 64, {{16, 10}, {20, 8}}), false, {}},
         {"hugeRow", header(prn::kTagQmrx, 64, {{12, 0xFFFFFFFFu}, {16, 10}, {20, 8}, {24, 16}}), false, {}},
+        {"hugeLine", header(prn::kTagQmrx, 64, {{12, 100u << 20}, {16, 10}, {20, 8}, {24, 1}}), true, goodMask},
         {"noMask", wide, true, {}},
         {"smallMask", wide, true, QByteArray(2048, '\1')},
         {"zeroWidth", header(prn::kTagQmrx, 64, {{12, 600}, {16, 1}, {20, 0}, {24, 1}}) + std::string(600, '\1'), true, goodMask},
