@@ -3,6 +3,7 @@
 #include "TaskRecord.h"
 
 #include "Gbk.h"
+#include "LogCapture.h"
 #include "TestSupport.h"
 
 #include <QFile>
@@ -152,7 +153,9 @@ TEST_F(ListTest, HistoryFileSizesAndRecordForms)
         ASSERT_TRUE(writeFile(path, c.bytes));
         HistoryTaskManager h(1000, nullptr);
         h.setFilePath(historyFile());
-        EXPECT_EQ(h.loadHistoryTask(), c.ok) << c.name;
+        const std::string log = tasks_test::errorsDuring([&] { EXPECT_EQ(h.loadHistoryTask(), c.ok) << c.name; });
+        // A cut record at the end is reported, not silently dropped.
+        EXPECT_EQ(log.find("incomplete record") != std::string::npos, c.bytes.size() == 3000) << c.name << log;
         EXPECT_EQ(h.taskCount(), c.records) << c.name;
         TL_PRINT_TASK_EA out;
         if (c.records > 0 && h.getTask(&out, 0)) {
