@@ -95,6 +95,12 @@ TEST_F(TaskCreationTest, FileTaskTakesSettingsHeaderAndConfiguration)
 
     TL_PRINT_TASK_EA missing = zeroTask();
     EXPECT_FALSE(m.createPrintTask(missing, QString::fromStdString(programDir.file("none.prn"))));
+
+    // A path the record cannot hold whole is refused, not cut to another name.
+    const std::string longPath = programDir.file(std::string(200, 'd') + "/" + std::string(100, 'f') + ".prn");
+    ASSERT_TRUE(writeFile(longPath, trelvo::test::readFile(prnPath)));
+    TL_PRINT_TASK_EA tooLong = zeroTask();
+    EXPECT_FALSE(m.createPrintTask(tooLong, QString::fromStdString(longPath)));
 }
 
 TEST_F(TaskCreationTest, MarginModesAndInkGroups)
