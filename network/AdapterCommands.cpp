@@ -78,13 +78,21 @@ bool AdapterCommands::build(const MacAdapterInfo &record, const std::string &int
         return true;
     }
     std::string ip, mask, gateway;
-    if (!fieldText(record.szIpAddress, sizeof record.szIpAddress, ip) || !isDottedIpv4(ip))
+    uint32_t address = 0;
+    if (!fieldText(record.szIpAddress, sizeof record.szIpAddress, ip) || !isDottedIpv4(ip, &address))
         return fail("IP address is not a dotted IPv4 address");
+    // "0.0.0.0" is how the listing shows an adapter without an address: as a
+    // static setting it would only take the adapter's address away.
+    if (address == 0)
+        return fail("IP address 0.0.0.0 is no address");
     if (!fieldText(record.szSubnetMask, sizeof record.szSubnetMask, mask))
         return fail("subnet mask is not a dotted IPv4 address");
     const int prefix = prefixLength(mask);
     if (prefix < 0)
         return fail("subnet mask is not a contiguous IPv4 mask");
+    // A mask of 0.0.0.0 would put the whole address space on this link.
+    if (prefix == 0)
+        return fail("subnet mask 0.0.0.0 is no mask");
     if (!fieldText(record.szGateway, sizeof record.szGateway, gateway)
         || (!gateway.empty() && !isDottedIpv4(gateway)))
         return fail("gateway is not a dotted IPv4 address");

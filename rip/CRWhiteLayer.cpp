@@ -99,6 +99,18 @@ bool CRWhiteLayer::Release()
 
 bool CRWhiteLayer::Init(const WhiteLayerParam *param)
 {
+    // Nothing thrown by the reader or an allocation may reach the host.
+    try {
+        return initBands(param);
+    } catch (...) {
+        m_source.reset();
+        m_result.reset();
+        return false;
+    }
+}
+
+bool CRWhiteLayer::initBands(const WhiteLayerParam *param)
+{
     if (!param || param->sourcePath[0] == 0 || param->resultPath[0] == 0 || param->layerCount < 1
         || param->layerCount > 4 || !param->types || !param->indents || !param->densities)
         return false;
@@ -328,6 +340,22 @@ bool CRWhiteLayer::Run()
 {
     if (!m_reader || !m_source || !m_result)
         return false;
+    try {
+        return runBands();
+    } catch (...) {
+        // A reader or an image operation that threw: the result is not
+        // whole. Close what is open, then give everything back.
+        try {
+            m_reader->Close();
+        } catch (...) {
+        }
+        Release();
+        return false;
+    }
+}
+
+bool CRWhiteLayer::runBands()
+{
     const bool cmyk = m_info.colorModel == kPixelModelCmyk;
     const uint8_t blank = cmyk ? 0 : 255;
     const int32_t H = m_info.height, g = m_grow, s = m_shrink;

@@ -34,6 +34,8 @@ public:
     static uint8_t densityLevel(bool cmyk, float density);
 
 private:
+    bool initBands(const WhiteLayerParam *param);
+    bool runBands();
     bool loadReader();
     void freeReader();
     void buildWhiteLayers();

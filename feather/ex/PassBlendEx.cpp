@@ -12,6 +12,7 @@ namespace {
 
 bool g_fixedSeed = false;
 unsigned g_seed = 0;
+std::string g_templateFolder;
 
 int64_t strideOf(int width)
 {
@@ -109,7 +110,10 @@ bool EPEX_CreateTemplateBmp(const char *path, int width, int height, int a, int 
     const int64_t imageSize = stride * height;
     if (imageSize > int64_t(INT32_MAX) - 1078)
         return false;
-    const std::string target = path ? std::string(path) : std::string("../Template.bmp");
+    // Never a fixed place beside the current folder: the host names it.
+    if (!path && g_templateFolder.empty())
+        return false;
+    const std::string target = path ? std::string(path) : g_templateFolder + "/Template.bmp";
     FILE *f = std::fopen(target.c_str(), "wb");
     if (!f)
         return false;
@@ -148,6 +152,11 @@ bool EPEX_CreateTemplateBmp(const char *path, int width, int height, int a, int 
     bool ok = writeAll(f, picture.data(), picture.size());
     ok = std::fclose(f) == 0 && ok;
     return ok;
+}
+
+void EPEX_SetTemplateFolder(const char *folder)
+{
+    g_templateFolder = folder ? folder : "";
 }
 
 void EPEX_SetRandomSeed(int useSeed, unsigned seed)

@@ -13,10 +13,14 @@
 PASSBLENDEX_API bool EPEX_CreateTemplate(unsigned char *buffer, int width, int height, int a, int b,
                                          int c, int d);
 
-// Writes a new template as a BMP file; a null path writes "../Template.bmp"
-// relative to the current folder. True when the whole file was written.
+// Writes a new template as a BMP file; a null path writes "Template.bmp" in
+// the folder set by EPEX_SetTemplateFolder, and nothing (false) while none is
+// set. True when the whole file was written.
 PASSBLENDEX_API bool EPEX_CreateTemplateBmp(const char *path, int width, int height, int a, int b,
                                             int c);
+
+// The folder of the template written for a null path; null or empty: none.
+PASSBLENDEX_API void EPEX_SetTemplateFolder(const char *folder);
 
 // The seed of the next templates: fixed when useSeed is non-zero, else taken
 // from the clock in whole seconds (the default).

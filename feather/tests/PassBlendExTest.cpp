@@ -137,14 +137,21 @@ TEST(FeatherPassBlendEx, BmpFile)
     EPEX_SetRandomSeed(0, 0);
 }
 
-TEST(FeatherPassBlendEx, NullPathWritesBesideTheCurrentFolder)
+TEST(FeatherPassBlendEx, NullPathWritesIntoTheFolderTheHostNames)
 {
     trelvo::test::TempDir dir("feather");
     ASSERT_TRUE(trelvo::test::writeFile(dir.file("work/keep"), ""));
     const std::string old = std::filesystem::current_path();
     std::filesystem::current_path(dir.file("work"));
-    const bool ok = EPEX_CreateTemplateBmp(nullptr, 8, 4, 0, 0, 0);
+    const bool unset = EPEX_CreateTemplateBmp(nullptr, 8, 4, 0, 0, 0);
+    EPEX_SetTemplateFolder(dir.file("out").c_str());
+    ASSERT_TRUE(std::filesystem::create_directory(dir.file("out")));
+    const bool named = EPEX_CreateTemplateBmp(nullptr, 8, 4, 0, 0, 0);
+    EPEX_SetTemplateFolder(nullptr);
     std::filesystem::current_path(old);
-    ASSERT_TRUE(ok);
-    EXPECT_EQ(trelvo::test::readFile(dir.file("Template.bmp")).size(), 1078u + 4 * 8);
+    EXPECT_FALSE(unset); // off until the host names a folder
+    EXPECT_FALSE(std::filesystem::exists(dir.file("Template.bmp")));
+    ASSERT_TRUE(named);
+    EXPECT_EQ(trelvo::test::readFile(dir.file("out/Template.bmp")).size(), 1078u + 4 * 8);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("Template.bmp")));
 }

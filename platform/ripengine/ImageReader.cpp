@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 
 namespace ripcore {
 
@@ -34,7 +36,10 @@ struct ImageReader::Impl
     uint16_t bits = 8;
     bool invert = false; // min-is-white
     uint32_t rowsPerStrip = 0;
-    std::vector<uint8_t> strip;
+    // Not zero-filled: pages are only touched as a strip really decodes, so a
+    // header that claims a huge strip costs nothing until data backs it.
+    std::unique_ptr<uint8_t[]> strip;
+    std::size_t stripCapacity = 0;
     int64_t stripIndex = -1;
     std::size_t stripBytes = 0;
     std::size_t srcRowBytes = 0;
@@ -136,12 +141,12 @@ bool ImageReader::open(const std::string &path)
             m_error = "bad TIFF strip size";
             return false;
         }
-        try {
-            impl->strip.resize(std::size_t(stripSize));
-        } catch (const std::exception &) {
+        impl->strip.reset(new (std::nothrow) uint8_t[std::size_t(stripSize)]);
+        if (!impl->strip) {
             m_error = "out of memory";
             return false;
         }
+        impl->stripCapacity = std::size_t(stripSize);
         m_info = info;
         d = std::move(impl);
         return true;
@@ -191,7 +196,7 @@ bool ImageReader::readRows(uint8_t *dst, int32_t first, int32_t end, std::size_t
         int64_t s = y / int64_t(d->rowsPerStrip);
         if (s != d->stripIndex) {
             d->stripIndex = -1;
-            tmsize_t got = TIFFReadEncodedStrip(d->tif, uint32_t(s), d->strip.data(), tmsize_t(d->strip.size()));
+            tmsize_t got = TIFFReadEncodedStrip(d->tif, uint32_t(s), d->strip.get(), tmsize_t(d->stripCapacity));
             if (got < 0) {
                 m_error = "TIFF decode error";
                 return false;
@@ -204,7 +209,7 @@ bool ImageReader::readRows(uint8_t *dst, int32_t first, int32_t end, std::size_t
             m_error = "TIFF strip is short";
             return false;
         }
-        const uint8_t *src = d->strip.data() + off;
+        const uint8_t *src = d->strip.get() + off;
         uint8_t *out = dst + std::size_t(y - first) * dstStride;
         if (d->bits == 16) {
             const auto *s16 = reinterpret_cast<const uint16_t *>(src);

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -85,8 +86,11 @@ struct InkImage
 {
     int32_t width = 0;
     int32_t height = 0;
-    std::vector<uint8_t> cmyk;
-    std::vector<uint8_t> spot;
+    // Not zero-filled: every byte is written from the image, and a header
+    // that claims far more pixels than the file holds fails on its first
+    // missing rows before it has cost that memory.
+    std::unique_ptr<uint8_t[]> cmyk;
+    std::unique_ptr<uint8_t[]> spot;
 };
 
 void naiveRgbToCmyk(const uint8_t *rgb, uint8_t *cmyk, int32_t n)
@@ -153,27 +157,32 @@ bool loadInks(const RipJob &job, bool wantSpot, InkImage &ink, std::string *erro
     const int spotIndex = info.extraChannels > 0 ? cc + (info.alpha ? 1 : 0) : -1;
     ink.width = info.width;
     ink.height = info.height;
-    try {
-        ink.cmyk.resize(std::size_t(info.width) * std::size_t(info.height) * 4);
-        if (wantSpot && spotIndex >= 0)
-            ink.spot.resize(std::size_t(info.width) * std::size_t(info.height));
-    } catch (const std::exception &) {
+    const std::size_t pixels = std::size_t(info.width) * std::size_t(info.height);
+    ink.cmyk.reset(new (std::nothrow) uint8_t[pixels * 4]);
+    if (ink.cmyk && wantSpot && spotIndex >= 0)
+        ink.spot.reset(new (std::nothrow) uint8_t[pixels]);
+    if (!ink.cmyk || (wantSpot && spotIndex >= 0 && !ink.spot)) {
         *error = "out of memory";
         return false;
     }
     kind = RipCore::Failure::Input;
     const std::size_t rowBytes = info.rowBytes();
-    std::vector<uint8_t> chunk(rowBytes * kRowChunk);
+    std::unique_ptr<uint8_t[]> chunk(new (std::nothrow) uint8_t[rowBytes * kRowChunk]);
+    if (!chunk) {
+        kind = RipCore::Failure::Memory;
+        *error = "out of memory";
+        return false;
+    }
     std::vector<uint8_t> packed(std::size_t(info.width) * 4);
     for (int32_t y0 = 0; y0 < info.height; y0 += kRowChunk) {
         int32_t y1 = std::min(info.height, y0 + kRowChunk);
-        if (!reader.readRows(chunk.data(), y0, y1, rowBytes)) {
+        if (!reader.readRows(chunk.get(), y0, y1, rowBytes)) {
             *error = reader.error().empty() ? "image read error" : reader.error();
             return false;
         }
         for (int32_t y = y0; y < y1; ++y) {
-            const uint8_t *src = chunk.data() + std::size_t(y - y0) * rowBytes;
-            uint8_t *dst = ink.cmyk.data() + std::size_t(y) * std::size_t(info.width) * 4;
+            const uint8_t *src = chunk.get() + std::size_t(y - y0) * rowBytes;
+            uint8_t *dst = ink.cmyk.get() + std::size_t(y) * std::size_t(info.width) * 4;
             const int ch = info.channels;
             if (info.model == ColorModel::Cmyk) {
                 for (int32_t x = 0; x < info.width; ++x) {
@@ -208,8 +217,8 @@ bool loadInks(const RipJob &job, bool wantSpot, InkImage &ink, std::string *erro
                     naiveRgbToCmyk(packed.data(), dst, info.width);
                 }
             }
-            if (!ink.spot.empty()) {
-                uint8_t *s = ink.spot.data() + std::size_t(y) * std::size_t(info.width);
+            if (ink.spot) {
+                uint8_t *s = ink.spot.get() + std::size_t(y) * std::size_t(info.width);
                 for (int32_t x = 0; x < info.width; ++x)
                     s[x] = src[std::size_t(x) * ch + spotIndex];
             }
@@ -376,11 +385,11 @@ bool buildWhite(const __STRUCT_RIP_PARAM &p, const InkImage &ink, const Geometry
         const int64_t base = g.rowPart[std::size_t(y)];
         for (int32_t x = 0; x < g.outW; ++x) {
             const int64_t idx = base + g.colPart[std::size_t(x)];
-            const uint8_t *q = ink.cmyk.data() + idx * 4;
+            const uint8_t *q = ink.cmyk.get() + idx * 4;
             const bool inked = q[0] | q[1] | q[2] | q[3];
             switch (w.type) {
             case kWhiteSpot:
-                row[x] = ink.spot.empty() ? 0 : uint8_t(ink.spot[std::size_t(idx)] * level / 255);
+                row[x] = !ink.spot ? 0 : uint8_t(ink.spot[std::size_t(idx)] * level / 255);
                 break;
             case kWhiteCover: row[x] = level; break;
             case kWhiteColorCover: row[x] = inked ? level : 0; break;
@@ -523,7 +532,7 @@ RipCore::Result RipCore::run(const RipJob &job, RipProgress &progress, const std
         }
         const int64_t base = g.rowPart[std::size_t(y)];
         for (int32_t x = 0; x < g.outW; ++x) {
-            mixer.mix(ink.cmyk.data() + (base + g.colPart[std::size_t(x)]) * 4, mixed);
+            mixer.mix(ink.cmyk.get() + (base + g.colPart[std::size_t(x)]) * 4, mixed);
             for (std::size_t i = 0; i < np; ++i) {
                 const PlaneSource &s = planes[i];
                 uint8_t v = 0;

@@ -11,6 +11,7 @@
 #include <dlfcn.h>
 
 #include <cstring>
+#include <new>
 #include <unistd.h>
 #include <vector>
 
@@ -33,10 +34,17 @@ public:
         info.rowStride = w * channels;
         info.alpha = alpha;
     }
-    bool Open(const char16_t *) override { return openResult; }
+    bool Open(const char16_t *) override
+    {
+        if (throwOnOpen)
+            throw std::bad_alloc();
+        return openResult;
+    }
     bool Close() override { return true; }
     bool ReadRows(uint8_t *buffer, int32_t first, int32_t end) override
     {
+        if (throwOnRead)
+            throw std::bad_alloc();
         if (failReads || first < 0 || end > info.height)
             return false;
         std::memcpy(buffer, pixels.data() + std::size_t(first) * info.rowStride,
@@ -47,6 +55,8 @@ public:
     bool WriteImage(const char16_t *, const uint8_t *buffer, const PixelSourceInfo *out) override
     {
         outInfo = *out;
+        if (failWrites)
+            return false;
         result.assign(buffer, buffer + std::size_t(out->rowStride) * out->height);
         ranges.push_back({0, out->height});
         ++wholeWrites;
@@ -61,6 +71,8 @@ public:
     bool WriteRows(const uint8_t *buffer, int32_t first, int32_t end) override
     {
         ranges.push_back({first, end});
+        if (failWrites)
+            return false;
         result.insert(result.end(), buffer, buffer + std::size_t(end - first) * outInfo.rowStride);
         return true;
     }
@@ -79,6 +91,9 @@ public:
     int wholeWrites = 0;
     bool openResult = true;
     bool failReads = false;
+    bool failWrites = false;
+    bool throwOnOpen = false;
+    bool throwOnRead = false;
 };
 
 struct Layers
@@ -298,13 +313,72 @@ TEST(WhiteLayer, InitAndRunFailures)
         wl.useReader(&lying);
         EXPECT_FALSE(wl.Init(&ok.param));
     }
+    // A reader that fails or throws: Run reports it, whole image or bands.
+    struct ReaderCase
     {
+        const char *name;
+        bool failReads, failWrites, throwOnRead;
+        std::size_t bufferBytes; // 1 MiB: one band; 16 * 2: bands of 2 rows
+    } readerCases[] = {{"readWhole", true, false, false, 1 << 20},
+                       {"readBands", true, false, false, 16 * 2},
+                       {"writeWhole", false, true, false, 1 << 20},
+                       {"writeBands", false, true, false, 16 * 2},
+                       {"throwWhole", false, false, true, 1 << 20},
+                       {"throwBands", false, false, true, 16 * 2}};
+    for (const ReaderCase &c : readerCases) {
         MemorySource failing(4, 4, 1, 3, false, std::vector<uint8_t>(48, 0));
-        failing.failReads = true;
+        failing.failReads = c.failReads;
+        failing.failWrites = c.failWrites;
+        failing.throwOnRead = c.throwOnRead;
+        Layers one({2}, {0}, {100});
         CRWhiteLayer wl;
         wl.useReader(&failing);
-        ASSERT_TRUE(wl.Init(&ok.param));
-        EXPECT_FALSE(wl.Run());
+        wl.setBandBufferBytes(c.bufferBytes);
+        ASSERT_TRUE(wl.Init(&one.param)) << c.name;
+        EXPECT_FALSE(wl.Run()) << c.name;
+        EXPECT_FALSE(wl.Run()) << c.name; // released: a second Run needs a new Init
+    }
+    {
+        MemorySource throwing(4, 4, 1, 3, false, std::vector<uint8_t>(48, 0));
+        throwing.throwOnOpen = true;
+        CRWhiteLayer wl;
+        wl.useReader(&throwing);
+        EXPECT_FALSE(wl.Init(&ok.param));
+    }
+}
+
+TEST(WhiteLayer, BandRowsFitTheWiderOfSourceAndResultRows)
+{
+    // 10 pixels wide; the band buffer holds 600 bytes.
+    struct Case
+    {
+        const char *name;
+        int model, channels, layers, indent;
+        int32_t bandRows;
+    } cases[] = {
+        // Source rows of 8 bytes a pixel outweigh result rows of 4 + 1.
+        {"sourceWider", 3, 8, 1, 0, 600 / 80},
+        // Result rows of 3 + 4 bytes a pixel, 12 pixels with the margin.
+        {"resultWider", 1, 3, 4, 1, 600 / 84 - 2},
+    };
+    for (const Case &c : cases) {
+        MemorySource src(10, 40, c.model, c.channels, false,
+                         std::vector<uint8_t>(std::size_t(10) * 40 * c.channels, 0));
+        std::vector<int32_t> types(std::size_t(c.layers), 2), indents(std::size_t(c.layers), 0);
+        indents[0] = c.indent;
+        Layers layers(types, indents, std::vector<float>(std::size_t(c.layers), 100));
+        CRWhiteLayer wl;
+        wl.useReader(&src);
+        wl.setBandBufferBytes(600);
+        ASSERT_TRUE(wl.Init(&layers.param)) << c.name;
+        EXPECT_EQ(wl.bandRows(), c.bandRows) << c.name;
+        ASSERT_TRUE(wl.Run()) << c.name;
+        int next = 0;
+        for (auto [first, end] : src.ranges) {
+            EXPECT_EQ(first, next) << c.name;
+            next = end;
+        }
+        EXPECT_EQ(next, 40 + 2 * c.indent) << c.name;
     }
 }
 

@@ -1,3 +1,4 @@
+#include "ImageReader.h"
 #include "PixelSourceApi.h"
 #include "RipEngineApi.h"
 #include "RipTestBin.h"
@@ -9,6 +10,8 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include <dlfcn.h>
+#include <sys/resource.h>
+#include <tiffio.h>
 
 #include <atomic>
 #include <cmath>
@@ -72,6 +75,35 @@ void setOrder(__STRUCT_RIP_PARAM &p, const char16_t *order)
 }
 
 const uint8_t kMagentaHalf[4] = {0, 255, 0, 0};
+
+// A few bytes of file that claim a 50,000 x 20,000 CMYK picture in one LZW
+// strip of 4 GB.
+bool writeHugeClaimTiff(const std::string &path)
+{
+    TIFF *t = TIFFOpen(path.c_str(), "w");
+    if (!t)
+        return false;
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 50000u);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, 20000u);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 4);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 20000u);
+    unsigned char junk[16];
+    std::memset(junk, 0x5A, sizeof junk);
+    const bool ok = TIFFWriteRawStrip(t, 0, junk, sizeof junk) == tmsize_t(sizeof junk);
+    TIFFClose(t);
+    return ok;
+}
+
+long peakKb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
 
 } // namespace
 
@@ -346,6 +378,25 @@ TEST_F(EngineFixture, CurveAndInkLimitLowerTheInk)
         ASSERT_TRUE(rip(img, out, p, curve));
         EXPECT_NEAR(riptest::readPrn(out).coverage[1], t.expected, 0.01) << t.scale << " " << t.limit;
     }
+}
+
+// A tiny file whose header claims a huge picture fails on its missing data
+// and never takes the memory the header asks for.
+TEST_F(EngineFixture, HugeClaimOfATinyTiffFailsWithoutTakingItsMemory)
+{
+    const std::string img = dir.file("claim.tif");
+    ASSERT_TRUE(writeHugeClaimTiff(img));
+    const long before = peakKb();
+    {
+        ripcore::ImageReader reader;
+        if (reader.open(img)) {
+            std::vector<uint8_t> row(reader.info().rowBytes());
+            EXPECT_FALSE(reader.readRows(row.data(), 0, 1, row.size()));
+        }
+    }
+    __STRUCT_RIP_PARAM p = defaultRipParam();
+    EXPECT_FALSE(rip(img, dir.file("claim.prn"), p));
+    EXPECT_LT(peakKb() - before, 512L * 1024) << "kB taken for a file of a few bytes";
 }
 
 TEST_F(EngineFixture, FailuresReturnFalseAndLeaveTheEngineIdle)
