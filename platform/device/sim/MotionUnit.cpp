@@ -248,7 +248,9 @@ int MotionUnit::reset(double now, const TL_PRINTER_CONFIG &cfg, int motor, bool 
 {
     Motor &m = m_motors[motor];
     if (!on) {
-        if (m.kind == Kind::Reset)
+        // The caller sends false when the action still runs; action 0 also
+        // covers the X moves, so whatever runs under it stops.
+        if (m.kind != Kind::Idle && m.action == action)
             finish(now, motor, false, false);
         return TL_OK;
     }

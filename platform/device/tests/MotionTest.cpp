@@ -2,6 +2,7 @@
 #include "SimFixture.h"
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -160,6 +161,39 @@ TEST_F(Motion, SecondResetPressStopsHoming)
     ASSERT_EQ(tlXMotorReset(h, false), 0);
     EXPECT_EQ(finished(h, 0), 1);
     EXPECT_GT(xPos(h), 0.0);
+}
+
+// Action 0 is every X motion: the reset button finds it running and sends
+// false, which must stop the move rather than leave the button dead.
+TEST_F(Motion, ResetPressDuringAnXMoveStopsIt)
+{
+    TLHANDLE h = openReady();
+    const std::function<int()> starts[] = {
+        [&] { return tlXMotorMove(h, TL_AXIS_MOVE_ABSOLUTE, 400); },
+        [&] { return tlMotorMove(h, TL_MOTOR_X, TL_DIR_TO_END, 0, 0, 100000); },
+        [&] { return tlMotorXMoveTest(h, TL_MOTOR_X, TL_DIR_TO_END, 0, 0, -1); },
+    };
+    for (const auto &start : starts) {
+        ASSERT_EQ(start(), 0);
+        advance(100);
+        ASSERT_EQ(finished(h, 0), 0);
+        ASSERT_EQ(tlXMotorReset(h, false), 0);
+        EXPECT_EQ(finished(h, 0), 1);
+        EXPECT_EQ(status(h), 0u);
+        EXPECT_EQ(motorState(h, TL_MOTOR_X).bMoving, 0);
+        const double stoppedAt = xPos(h);
+        advance(60000);
+        EXPECT_EQ(xPos(h), stoppedAt) << "nothing moves on";
+        // The next press starts the homing.
+        ASSERT_EQ(tlXMotorReset(h, true), 0);
+        advance(60000);
+        EXPECT_EQ(xPos(h), 0.0);
+    }
+    // A gear-rate measurement is action 9, not 0: the reset press leaves it alone.
+    ASSERT_EQ(tlXMotorGearRate(h, 16000), 0);
+    ASSERT_EQ(finished(h, 0), 1);
+    EXPECT_EQ(tlXMotorReset(h, false), 0);
+    EXPECT_EQ(finished(h, 9), 0);
 }
 
 TEST_F(Motion, JogRunsUntilTheLimit)
