@@ -51,6 +51,75 @@ TEST_F(Conventions, NoUsableHandleFailsAndLeavesOutputsAlone)
     bool valid = true;
     EXPECT_NE(tlIsValid(0, &valid), 0);
     EXPECT_TRUE(valid) << "the flag is left as the caller set it";
+
+    // The open handle of a board whose link is down fails with 11, just as cleanly.
+    ASSERT_EQ(tlsimSetPlugged("0.0.0.0", false), 0);
+    for (const OutputCall &c : kOutputCalls) {
+        unsigned char out[64];
+        std::memset(out, 0xA5, sizeof out);
+        EXPECT_EQ(c.call(open, out), TL_ERR_CONNECTION) << c.name;
+        for (unsigned char b : out)
+            ASSERT_EQ(b, 0xA5) << c.name << " wrote while the link is down";
+    }
+}
+
+// A successful call writes its output at the documented width and not a byte
+// more: callers pass bools, shorts and exactly sized arrays.
+struct WidthCall
+{
+    const char *name;
+    std::size_t width;
+    std::function<int(TLHANDLE, unsigned char *)> call;
+};
+
+TEST_F(Conventions, SuccessfulCallsWriteExactlyTheirWidth)
+{
+    TLHANDLE h = openReady();
+    auto u = [](unsigned char *o) { return reinterpret_cast<unsigned *>(o); };
+    auto d = [](unsigned char *o) { return reinterpret_cast<double *>(o); };
+    auto us = [](unsigned char *o) { return reinterpret_cast<unsigned short *>(o); };
+    auto b = [](unsigned char *o) { return reinterpret_cast<bool *>(o); };
+    const WidthCall calls[] = {
+        {"tlIsValid", 1, [&](TLHANDLE x, unsigned char *o) { return tlIsValid(x, b(o)); }},
+        {"tlGetHeadBoard42V", 1, [&](TLHANDLE x, unsigned char *o) { return tlGetHeadBoard42V(x, b(o)); }},
+        {"tlGetFlashEnable", 1, [&](TLHANDLE x, unsigned char *o) { return tlGetFlashEnable(x, b(o)); }},
+        {"tlGetCommPort", 1, [&](TLHANDLE x, unsigned char *o) { return tlGetCommPort(x, o); }},
+        {"tlGetLEDErrorNo", 2, [&](TLHANDLE x, unsigned char *o) { return tlGetLEDErrorNo(x, us(o)); }},
+        {"tlGetTemperature", 2, [&](TLHANDLE x, unsigned char *o) { return tlGetTemperature(x, 1, us(o)); }},
+        {"tlReadUint16", 2, [&](TLHANDLE x, unsigned char *o) { return tlReadUint16(x, 0x1190, us(o)); }},
+        {"tlGetActionStop", 4, [&](TLHANDLE x, unsigned char *o) { return tlGetActionStop(x, 17, reinterpret_cast<int *>(o)); }},
+        {"tlGetFunctionStatus", 4, [&](TLHANDLE x, unsigned char *o) { return tlGetFunctionStatus(x, u(o)); }},
+        {"tlGetBoardRunState", 4, [&](TLHANDLE x, unsigned char *o) { return tlGetBoardRunState(x, u(o)); }},
+        {"tlGetMB24vOut", 4, [&](TLHANDLE x, unsigned char *o) { return tlGetMB24vOut(x, u(o)); }},
+        {"tlReadUint", 4, [&](TLHANDLE x, unsigned char *o) { return tlReadUint(x, 0x1006, u(o)); }},
+        {"tlGetPrintImageStatus first output", 4, [&](TLHANDLE x, unsigned char *o) {
+             return tlGetPrintImageStatus(x, reinterpret_cast<int *>(o), nullptr, nullptr, nullptr, nullptr, nullptr);
+         }},
+        {"tlGetActionStatus", 8, [&](TLHANDLE x, unsigned char *o) { return tlGetActionStatus(x, 21, d(o)); }},
+        {"tlGetXPos", 8, [&](TLHANDLE x, unsigned char *o) { return tlGetXPos(x, nullptr, d(o)); }},
+        {"tlGetYPos", 8, [&](TLHANDLE x, unsigned char *o) { return tlGetYPos(x, d(o)); }},
+        {"tlGetZPos", 8, [&](TLHANDLE x, unsigned char *o) { return tlGetZPos(x, d(o)); }},
+        {"tlGetUPos", 8, [&](TLHANDLE x, unsigned char *o) { return tlGetUPos(x, d(o)); }},
+        {"tlGetMotorState", TL_MOTOR_STATE_BYTES, [&](TLHANDLE x, unsigned char *o) { return tlGetMotorState(x, 6, o); }},
+        {"tlMBGetIOState", TL_IO_STATE_BYTES, [&](TLHANDLE x, unsigned char *o) { return tlMBGetIOState(x, o); }},
+        {"tlHBGetIOState", TL_IO_STATE_BYTES, [&](TLHANDLE x, unsigned char *o) { return tlHBGetIOState(x, o); }},
+    };
+    for (const WidthCall &c : calls) {
+        alignas(8) unsigned char out[64];
+        std::memset(out, 0xA5, sizeof out);
+        ASSERT_EQ(c.call(h, out), 0) << c.name;
+        for (std::size_t i = c.width; i < sizeof out; ++i)
+            ASSERT_EQ(out[i], 0xA5) << c.name << " wrote byte " << i;
+    }
+    // The device list writes the address with its end mark and no further.
+    char address[TL_DEVICE_ADDRESS_SIZE + 8];
+    std::memset(address, 0x5A, sizeof address);
+    TLHANDLE listed = 0;
+    ASSERT_EQ(tlGetDevice(0, &listed, address, TL_DEVICE_ADDRESS_SIZE), 0);
+    EXPECT_EQ(listed, h);
+    EXPECT_STREQ(address, "0.0.0.0");
+    for (std::size_t i = std::strlen("0.0.0.0") + 1; i < sizeof address; ++i)
+        ASSERT_EQ(address[i], 0x5A) << "address byte " << i;
 }
 
 TEST_F(Conventions, LateCallsAfterCloseAllFailSafely)
