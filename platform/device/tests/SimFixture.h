@@ -1,12 +1,14 @@
 #pragma once
 // A fresh simulated board for each test: its own state folder, a frozen clock
 // that the test moves on by hand, and the main board opened and initialised.
+#include "PrnFormat.h"
 #include "TestSupport.h"
 #include "TrelvoPrinter.h"
 #include "TrelvoPrinterSim.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -74,6 +76,32 @@ protected:
     }
 
     const std::string &dir() const { return m_dir.path(); }
+
+    // A PRN file of the own format: width 720 px at 720 dpi (25.4 mm), 1 bit, 4 planes.
+    std::string makePrn(const std::string &name, uint32_t rows)
+    {
+        const std::string path = dir() + "/" + name;
+        std::FILE *f = std::fopen(path.c_str(), "wb");
+        EXPECT_NE(f, nullptr);
+        const prn::QMRX_PRN_IMAGE_INFO header = prn::makeQmrxHeader(720, 720, 720, rows, 4, 1);
+        EXPECT_TRUE(prn::writeQmrxHeader(f, header));
+        std::vector<unsigned char> row(prn::rowBytes(header.info), 0x0F);
+        for (uint32_t r = 0; r < rows; ++r)
+            std::fwrite(row.data(), 1, row.size(), f);
+        std::fclose(f);
+        return path;
+    }
+
+    static TL_PRINT_TASK fileTask(const std::string &path, uint32_t copies = 1)
+    {
+        TL_PRINT_TASK task;
+        std::memset(&task, 0, sizeof task);
+        const std::string name = path.substr(path.find_last_of('/') + 1);
+        std::strncpy(task.cImageFileName, name.c_str(), sizeof task.cImageFileName - 1);
+        std::strncpy(task.cImageFilePath, path.c_str(), sizeof task.cImageFilePath - 1);
+        task.nPage = copies;
+        return task;
+    }
 
 private:
     trelvo::test::TempDir m_dir{"simboard"};
