@@ -115,4 +115,32 @@ TEST_F(Config, ChangeByAnotherProcessIsSeen)
     EXPECT_EQ(readConfig().stHeadConfig.nHeadCount, 3);
 }
 
+// Where the state folder cannot be written, the stores report 17 and a
+// flash write ends short of 100 %, so that no caller takes it for stored.
+TEST_F(Config, StateFolderRefusingWritesGives17)
+{
+    // A plain file where the board's folder would be made.
+    ASSERT_TRUE(trelvo::test::writeFile(dir() + "/board_0.0.0.0", "in the way"));
+    TLHANDLE h = openReady();
+    EXPECT_EQ(tlBackupCfgPara(h, nullptr), TL_ERR_NO_MEMORY);
+    EXPECT_EQ(tlRestoreCfgPara(h, 0), TL_ERR_PARAMETER) << "nothing was stored";
+    std::vector<unsigned char> block(4096, 0x42);
+    ASSERT_EQ(tlSpiFlash(h, 0, TL_FLASH_WRITE, block.data(), 0, 4096), 0);
+    advance(1000);
+    EXPECT_EQ(finished(h, 17), 1);
+    double percent = -1;
+    ASSERT_EQ(tlGetActionStatus(h, 21, &percent), 0);
+    EXPECT_LT(percent, 99.99);
+
+    // The library's own record: the save fails, the record stays readable.
+    tlCloseAll();
+    ASSERT_EQ(tlsimSetStateDir((dir() + "/board_0.0.0.0/state").c_str()), 0);
+    TL_PRINTER_CONFIG cfg = readConfig();
+    cfg.stHeadConfig.nHeadCount = 7;
+    EXPECT_EQ(tlSaveCfgPara(0, &cfg, 0, true), TL_ERR_NO_MEMORY);
+    const TL_PRINTER_CONFIG after = readConfig();
+    EXPECT_STREQ(after.stBoardBaseCfg.BoardIp[0], "0.0.0.0");
+    EXPECT_NE(after.stHeadConfig.nHeadCount, 7) << "a refused save does not make the record current";
+}
+
 } // namespace
