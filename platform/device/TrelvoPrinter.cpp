@@ -374,7 +374,7 @@ int tlGetActionStatus(TLHANDLE h, int id, double *value)
     return onBoard("tlGetActionStatus", h, [&](SimLibrary &, SimBoard &b, double now, const TL_PRINTER_CONFIG &) {
         switch (id) {
         case TL_STATUS_ID_FLASH_PROGRESS:
-            if (int e = b.flash.pollError())
+            if (int e = b.flash.progressError())
                 return e;
             *value = b.flash.progress(now);
             break;

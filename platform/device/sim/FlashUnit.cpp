@@ -35,6 +35,7 @@ int FlashUnit::start(double now, int region, int direction, uint8_t *buffer, uin
     m_startMs = now;
     m_endMs = now + std::max(kMinMs, length / kBytesPerMs);
     m_lastProgress = 0;
+    m_endError = TL_OK;
     if (direction == TL_FLASH_WRITE && region != TL_FLASH_REGION_PARAM) {
         char line[96];
         std::snprintf(line, sizeof line, "firmware write region %d, %u bytes", region, length);
@@ -55,7 +56,10 @@ void FlashUnit::complete()
     }
     if (m_direction == TL_FLASH_WRITE
         && !m_store.writeFlash(m_region, m_address, m_pending.data(), uint32_t(m_pending.size()))) {
-        m_lastProgress = 0; // the state folder refused the write: the transfer failed
+        // The state folder refused the write: the transfer failed, and the
+        // progress poll says so rather than showing a transfer stuck at 0.
+        m_lastProgress = 0;
+        m_endError = TL_ERR_NO_MEMORY;
         m_store.log("flash write failed");
     } else {
         m_lastProgress = 100.0;

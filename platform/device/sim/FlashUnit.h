@@ -30,6 +30,9 @@ public:
     double progress(double now) const;
     // 0, or the failure code while polling fails (a fault mode).
     int pollError() const;
+    // 0, or why the progress cannot be given: a polling fault while the
+    // transfer runs, or after its end a write the flash did not take (17).
+    int progressError() const { return m_running ? pollError() : m_endError; }
 
 private:
     void complete();
@@ -44,6 +47,7 @@ private:
     double m_startMs = 0;
     double m_endMs = 0;
     double m_lastProgress = 0;
+    int m_endError = 0;
 };
 
 } // namespace tlsim

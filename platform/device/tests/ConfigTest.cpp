@@ -124,17 +124,29 @@ TEST_F(Config, StateFolderRefusingWritesGives17)
     TLHANDLE h = openReady();
     EXPECT_EQ(tlBackupCfgPara(h, nullptr), TL_ERR_NO_MEMORY);
     EXPECT_EQ(tlRestoreCfgPara(h, 0), TL_ERR_PARAMETER) << "nothing was stored";
+    // A flash write ends, but its progress poll fails: the parameter store and
+    // the firmware timer both take that as a failed transfer.
     std::vector<unsigned char> block(4096, 0x42);
+    for (int region : {0, 1}) {
+        ASSERT_EQ(tlSpiFlash(h, region, TL_FLASH_WRITE, block.data(), 0, 4096), 0);
+        advance(1000);
+        EXPECT_EQ(finished(h, 17), 1) << "region " << region;
+        double percent = -1;
+        EXPECT_EQ(tlGetActionStatus(h, 21, &percent), TL_ERR_NO_MEMORY) << "region " << region;
+        EXPECT_EQ(percent, -1.0);
+    }
+    // Once the way is clear the next transfer succeeds as usual.
+    std::filesystem::remove(dir() + "/board_0.0.0.0");
     ASSERT_EQ(tlSpiFlash(h, 0, TL_FLASH_WRITE, block.data(), 0, 4096), 0);
     advance(1000);
-    EXPECT_EQ(finished(h, 17), 1);
     double percent = -1;
     ASSERT_EQ(tlGetActionStatus(h, 21, &percent), 0);
-    EXPECT_LT(percent, 99.99);
+    EXPECT_DOUBLE_EQ(percent, 100.0);
+    ASSERT_TRUE(trelvo::test::writeFile(dir() + "/blocked", "in the way"));
 
     // The library's own record: the save fails, the record stays readable.
     tlCloseAll();
-    ASSERT_EQ(tlsimSetStateDir((dir() + "/board_0.0.0.0/state").c_str()), 0);
+    ASSERT_EQ(tlsimSetStateDir((dir() + "/blocked/state").c_str()), 0);
     TL_PRINTER_CONFIG cfg = readConfig();
     cfg.stHeadConfig.nHeadCount = 7;
     EXPECT_EQ(tlSaveCfgPara(0, &cfg, 0, true), TL_ERR_NO_MEMORY);
