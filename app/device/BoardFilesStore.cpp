@@ -1,9 +1,9 @@
 #include "BoardFilesStore.h"
 
+#include "BoardFileName.h"
 #include "DeviceCommand.h"
 #include "Gbk.h"
 #include "IAppCenterConfig.h"
-#include "ModulePaths.h"
 #include "RecordText.h"
 #include "XLogger.h"
 
@@ -29,19 +29,6 @@ QByteArray toLocal8(const QString &text)
 QString fromLocal8(const QByteArray &bytes)
 {
     return QString::fromStdString(trelvo::text::gbkToUtf8(bytes.toStdString()));
-}
-
-// A name from the board that becomes a path below folder: a plain base name
-// whose path stays inside the folder.
-bool safeName(const QString &folder, const QString &name)
-{
-    const std::string n = name.toStdString();
-    if (!trelvo::paths::isPlainFileName(n)
-        || !trelvo::paths::isInside(folder.toStdString(), (folder + QLatin1Char('/') + name).toStdString())) {
-        XLOG_ERROR(QStringLiteral("refused file name from the board: ") + name);
-        return false;
-    }
-    return true;
 }
 
 bool readBytes(QDataStream &in, qint32 length, QByteArray *out)
@@ -225,12 +212,12 @@ bool BoardFilesStore::parseCleanAndWaveData(TLHANDLE handle, const QByteArray &p
     QString cleanName, waveSet;
     for (const Entry &e : entries) {
         if (e.type == CleanFile) {
-            if (!safeName(actionDir, e.name) || !writeFile(actionDir + QLatin1Char('/') + e.name, e.data))
+            if (!BoardFileName::accept(actionDir, e.name) || !writeFile(actionDir + QLatin1Char('/') + e.name, e.data))
                 return false;
             XLOG_DEBUG(QStringLiteral("write clean file:") + e.name);
             cleanName = e.name;
         } else {
-            if (!safeName(waveRoot, e.name))
+            if (!BoardFileName::accept(waveRoot, e.name))
                 return false;
             const QString folder = waveRoot + QLatin1Char('/') + e.name;
             const QString path = folder + (e.type == WaveSettings ? QStringLiteral("/PW.bat") : QStringLiteral("/PWV.bat"));
@@ -302,7 +289,7 @@ bool BoardFilesStore::readSubConfigData(TLHANDLE handle, QString *storedName)
             continue;
         const QString name = e.attribute(QStringLiteral("value"));
         const QString folder = m_appDir + QStringLiteral("/SoftConfig");
-        if (!safeName(folder, name))
+        if (!BoardFileName::accept(folder, name))
             return false;
         const QString path = folder + QLatin1Char('/') + name;
         if (!writeFile(path, xml))

@@ -1,6 +1,7 @@
 #include "OpenDeviceManager.h"
 
 #include "AppCenterConfig.h"
+#include "BoardFileName.h"
 #include "RecordText.h"
 #include "TrelvoPrinter.h"
 #include "XLogger.h"
@@ -165,8 +166,10 @@ bool OpenDeviceManager::openForConfigLoad()
     auto record = std::make_unique<TL_PRINTER_CONFIG>();
     std::memset(record.get(), 0, sizeof(TL_PRINTER_CONFIG));
     if (tlReadCfgPara(h, record.get()) == 0) {
+        // The name becomes a file of "SoftConfig": only a plain name is taken.
         const QString name = RecordText::read(record->stUiConfig.szName);
-        if (!name.isEmpty() && name != current)
+        if (!name.isEmpty() && name != current
+            && BoardFileName::accept(m_config->appDirPath() + QStringLiteral("/SoftConfig"), name))
             m_config->setPath(name);
     }
 

@@ -81,8 +81,11 @@ void TrelvoPrinterClassic::stopDeviceControl()
 {
     // The loops end on their own after their current pass; no thread is
     // killed. A loop still inside a library call is left to the process end.
-    if (m_printWatchdog)
+    if (m_printWatchdog) {
+        // Its checks read this window: it ends before the window goes.
         m_printWatchdog->stop();
+        m_printWatchdog->wait();
+    }
     const auto finish = [](QObject *worker, QThread *thread) {
         thread->quit();
         if (thread->wait(kStopWaitMs)) {

@@ -130,20 +130,33 @@ TEST_F(BoardParamTest, TransferFaults)
 
 TEST_F(BoardParamTest, WaveImageAndParametersReachTheBoard)
 {
+    ASSERT_TRUE(trelvo::test::writeFile(file("wave/SetOne/PW.bat"), "[wave]\nv=1\n"));
+    ASSERT_TRUE(trelvo::test::writeFile(file("wave/SetOne/PWV.bat"), std::string(2048, '\x05')));
+    TL_PRINTER_CONFIG cfg = readConfig();
+    std::strcpy(cfg.stCommonConfig.sWaveCfgPathName, "wave\\setone");
+    saveConfig(cfg);
     ASSERT_TRUE(param.AllocData());
-    ASSERT_TRUE(param.SetWord(1000, 0x4242)); // beyond the wave parameters
+    ASSERT_TRUE(param.SetWord(200, 0x4242)); // a word of the block's own within the first 1024 bytes
     ASSERT_TRUE(param.WriteBoardParam(h));
 
     std::vector<uint8_t> expected(16384);
-    const int built = tlLoadWaveFromFile(h, expected.data(), 16384);
-    const int result = param.LoadWaveParam(h);
-    EXPECT_EQ(result, built);
-    if (built != 0)
-        return; // no wave set on this board: the library's result comes back unchanged
+    ASSERT_EQ(tlLoadWaveFromFile(h, expected.data(), 16384), 0);
+    EXPECT_EQ(param.LoadWaveParam(h), 0);
     EXPECT_EQ(flash(0x6000, 16384), expected);
     const auto head = flash(0, 1024);
+    EXPECT_EQ(std::memcmp(head.data() + 960, "WVPR", 4), 0);
+    EXPECT_EQ(head[400], 0x42); // the block's own words stay
     EXPECT_EQ(head[382] | (head[383] << 8), byteSum(head.data(), 512));
-    EXPECT_EQ(flash(2000, 2), (std::vector<uint8_t>{0x42, 0x42}));
+
+    // A missing wave set: the library's result, nothing written.
+    std::strcpy(cfg.stCommonConfig.sWaveCfgPathName, "wave\\none");
+    saveConfig(cfg);
+    EXPECT_EQ(param.LoadWaveParam(h), TL_ERR_NOT_SUPPORTED);
+    EXPECT_EQ(flash(0x6000, 16384), expected);
+    ASSERT_EQ(tlsimSetFault("flash_refuse_start", true), 0);
+    std::strcpy(cfg.stCommonConfig.sWaveCfgPathName, "wave\\setone");
+    saveConfig(cfg);
+    EXPECT_EQ(param.LoadWaveParam(h), 2);
 }
 
 TEST(BoardParamMemory, WordBoundsAreStrict)

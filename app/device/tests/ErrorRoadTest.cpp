@@ -1,5 +1,6 @@
 // Device errors: raised on the simulated board, shown in the message box,
 // answered by hand or by the worker.
+#include "BoxOperator.h"
 #include "DeviceErrorDialog.h"
 #include "DeviceFixture.h"
 #include "TLDialog.h"
@@ -36,53 +37,6 @@ public:
 private:
     int m_type;
 };
-
-TLDialog *openBox()
-{
-    TLDialog *found = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == "TLDIGLOG" && w->isVisible())
-            found = qobject_cast<TLDialog *>(w);
-    return found;
-}
-
-// What the operator saw, and does, once the next box is open.
-struct Operator
-{
-    explicit Operator(std::function<void(TLDialog *)> a)
-        : act(std::move(a))
-    {
-    }
-    std::function<void(TLDialog *)> act;
-    int modeSeen = -1;
-    QString messageSeen;
-    bool cancelShown = false;
-    bool okShown = false;
-
-    void arm()
-    {
-        auto *timer = new QTimer;
-        timer->setInterval(5);
-        QObject::connect(timer, &QTimer::timeout, [this, timer] {
-            TLDialog *box = openBox();
-            if (!box)
-                return;
-            timer->stop();
-            timer->deleteLater();
-            modeSeen = TLDialog::openMode();
-            messageSeen = box->findChild<QLabel *>("label_message")->text();
-            cancelShown = !box->findChild<QPushButton *>("btn_cancel")->isHidden();
-            okShown = !box->findChild<QPushButton *>("btn_ok")->isHidden();
-            act(box);
-        });
-        timer->start();
-    }
-};
-
-void click(TLDialog *box, const char *button)
-{
-    box->findChild<QPushButton *>(button)->click();
-}
 
 class ErrorWorkerTest : public DeviceFixture
 {
@@ -256,6 +210,7 @@ protected:
     }
     void TearDown() override
     {
+        window->close(); // as the program ends it: the overlay lets go of the window
         window.reset();
         DeviceFixture::TearDown();
     }
@@ -287,6 +242,18 @@ TEST_F(ErrorWindowTest, HashInAMessageShiftsNoField)
     EXPECT_EQ(op.messageSeen, "Head #3 # too hot");
     ASSERT_TRUE(waitUntil([&] { return log().contains("set sdk error,code:1300"); }));
     EXPECT_TRUE(log().contains(QString("value:1,nItem:%1").arg(index)));
+}
+
+TEST_F(ErrorWindowTest, MissingSpecialPrnIsShownAndKeepsTheData)
+{
+    const int before = window->specialPrn().size();
+    Operator op{[](TLDialog *b) { click(b, "btn_ok"); }};
+    op.arm();
+    EXPECT_EQ(window->loadSpecialPrn(987654), 0);
+    ASSERT_TRUE(waitUntil([&] { return !op.messageSeen.isEmpty(); }));
+    EXPECT_EQ(op.messageSeen, "Failed to open special prn file!");
+    EXPECT_FALSE(op.cancelShown);
+    EXPECT_EQ(window->specialPrn().size(), before);
 }
 
 TEST_F(ErrorWindowTest, CancelDialogClosesOnlyItsOwnBox)

@@ -160,6 +160,18 @@ TEST_F(OpenDeviceTest, ConfigurationLoadFromTheBoard)
     EXPECT_EQ(config()->path(), "stored.xml");
 }
 
+TEST_F(OpenDeviceTest, ConfigurationNameMustBeAPlainFileName)
+{
+    config()->setLoadConfigSel(2);
+    TL_PRINTER_CONFIG cfg = readConfig();
+    RecordText::write(cfg.stUiConfig.szName, "../../System/DeviceConfig.ini");
+    saveConfig(cfg);
+    ASSERT_TRUE(worker->step());
+    EXPECT_EQ(events.size(), 1u); // opened all the same
+    EXPECT_EQ(config()->path(), "trelvo_default.xml");
+    EXPECT_TRUE(log().contains("refused file name from the board: ../../System/DeviceConfig.ini"));
+}
+
 TEST_F(OpenDeviceTest, StopEndsTheOpenLoop)
 {
     tlsimSetFault("open_fails", true);

@@ -1,5 +1,6 @@
 // The cross-thread event: what a sender posts arrives on the GUI thread in
 // order, with its values by position; the main window consumes its types.
+#include "BoxOperator.h"
 #include "DeviceFixture.h"
 #include "TLDialog.h"
 #include "TLEvent.h"
@@ -64,11 +65,6 @@ TEST(TLEvent, PostedFromAWorkerThreadInOrderAndByPosition)
     delete sender;
     // Posted events wait for the GUI thread's loop.
     EXPECT_TRUE(seen.events.isEmpty());
-    QTimer::singleShot(0, [] {
-        // 1042 opens a box through no filter here; close any that appear.
-        if (TLDialog::isOpen())
-            TLEvent::post(1036, {false});
-    });
     QCoreApplication::sendPostedEvents();
     ASSERT_EQ(seen.events.size(), table.size());
     for (int i = 0; i < table.size(); ++i) {
@@ -92,6 +88,7 @@ protected:
     }
     void TearDown() override
     {
+        window->close(); // as the program ends it: the overlay lets go of the window
         window.reset();
         seen.reset();
         DeviceFixture::TearDown();
@@ -118,11 +115,8 @@ TEST_F(WindowFilterTest, TypesTheWindowConsumesAndPasses)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.type);
         seen->events.clear();
-        QTimer::singleShot(20, [] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (w->objectName() == "TLDIGLOG" && w->isVisible())
-                    w->findChild<QPushButton *>("btn_ok")->click();
-        });
+        Operator op{[](TLDialog *b) { click(b, "btn_ok"); }};
+        op.arm();
         TLEvent::post(c.type, c.data);
         QCoreApplication::sendPostedEvents();
         EXPECT_EQ(seen->events.isEmpty(), c.consumed);
