@@ -34,6 +34,8 @@ int DeviceErrorDialog::handle(const QString &title, const QString &message, cons
                       .arg(code)
                       .arg(message)
                       .arg(index));
+        // The operator still learns of it; the box asks nothing.
+        TLDialog::showMessage(title, message, tr("Ok"), false, QString(), false, kBoxMode);
         return 0;
     }
     m_currentCode.store(code);

@@ -16,7 +16,8 @@ public:
     explicit DeviceErrorDialog(TLErrorMsgWork *worker);
 
     // Shows the error and answers it (2 Continue, 1 Cancel or closed). An
-    // error the worker already answered is logged and not answered again.
+    // error the worker already answered is shown in a box without a question
+    // and not answered again.
     // Returns the answer sent, 0 when none was.
     int handle(const QString &title, const QString &message, const QString &button1, const QString &button2,
                int index, int code);

@@ -166,7 +166,7 @@ TEST_F(ErrorWorkerTest, ErrorNotTakenInTimeIsAnsweredOnceByTheWorker)
     EXPECT_EQ(tlsimErrorAnswer(index), TL_ERROR_ANSWER_CANCEL);
     EXPECT_FALSE(worker.isErrorPosted());
 
-    // The GUI gets to it later: no box, no second answer.
+    // The GUI gets to it later: the operator sees it, nothing is asked or answered again.
     QCoreApplication::sendPostedEvents();
     ASSERT_EQ(posted.events.size(), 1);
     const QList<QVariant> d = posted.events[0];
@@ -175,7 +175,11 @@ TEST_F(ErrorWorkerTest, ErrorNotTakenInTimeIsAnsweredOnceByTheWorker)
     EXPECT_EQ(dialog.handle(d[0].toString(), d[1].toString(), d[2].toString(), d[3].toString(), d[4].toInt(),
                             d[5].toInt()),
               0);
-    EXPECT_EQ(openBox(), nullptr);
+    TLDialog *box = openBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->findChild<QPushButton *>("btn_cancel")->isHidden());
+    click(box, "btn_ok");
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(tlsimCountCommands("tlSetErrorInfoVaule"), 0);
     EXPECT_TRUE(log().contains("sdk error already answered by the worker"));
 }
