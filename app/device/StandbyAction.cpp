@@ -4,6 +4,8 @@
 #include "TrelvoPrinter.h"
 #include "XLogger.h"
 
+#include <QMutexLocker>
+
 #include <cstring>
 #include <memory>
 
@@ -13,8 +15,15 @@ enum DeepMode { ModeOff = 0, ModeFlash = 1, ModeClean = 2 };
 
 StandbyAction::StandbyAction(QObject *parent)
     : QObject(parent)
-    , m_sleep(DeviceWait::realSleep())
+    , m_sleep([this](int ms) { waitUnlessStopped(ms); })
 {
+}
+
+void StandbyAction::waitUnlessStopped(int ms)
+{
+    QMutexLocker locker(&m_waitLock);
+    if (m_running.load() && ms > 0)
+        m_wake.wait(&m_waitLock, static_cast<unsigned long>(ms));
 }
 
 void StandbyAction::start()
@@ -26,6 +35,8 @@ void StandbyAction::start()
 void StandbyAction::stop()
 {
     m_running.store(false);
+    QMutexLocker locker(&m_waitLock);
+    m_wake.wakeAll();
 }
 
 void StandbyAction::work()

@@ -1,7 +1,9 @@
 #pragma once
 #include "DeviceWait.h"
 
+#include <QMutex>
 #include <QObject>
+#include <QWaitCondition>
 
 #include <atomic>
 
@@ -40,7 +42,12 @@ public slots:
     void work();
 
 private:
+    // The default wait: ends early when stop() is called.
+    void waitUnlessStopped(int ms);
+
     std::atomic<bool> m_running{false};
+    QMutex m_waitLock;
+    QWaitCondition m_wake;
     std::atomic<qint64> m_handle{0};
     int m_counter = 0;
     DeviceWait::Sleep m_sleep;

@@ -3,6 +3,7 @@
 #include "StandbyAction.h"
 
 #include <QSignalSpy>
+#include <QThread>
 
 namespace {
 
@@ -155,6 +156,19 @@ TEST_F(StandbyTest, StopEndsTheLoopAfterItsCycle)
     standby.start(); // returns after the third cycle
     EXPECT_EQ(n, 3);
     EXPECT_FALSE(standby.isRunning());
+}
+
+TEST_F(StandbyTest, StopCutsTheWaitShort)
+{
+    configure(0, 100); // switched off: each cycle waits five seconds
+    StandbyAction worker;
+    worker.setHandle(h);
+    QThread *thread = QThread::create([&] { worker.start(); });
+    thread->start();
+    ASSERT_TRUE(waitUntil([&] { return worker.isRunning(); }));
+    worker.stop();
+    EXPECT_TRUE(thread->wait(4000)); // well before the five seconds
+    delete thread;
 }
 
 } // namespace
