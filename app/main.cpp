@@ -5,6 +5,7 @@
 #include "CrashDump.h"
 #include "ModulePaths.h"
 #include "NoticeBox.h"
+#include "OpenDeviceControl.h"
 #include "SingleInstanceGuard.h"
 #include "Translator.h"
 #include "TrelvoPrinter.h"
@@ -115,18 +116,19 @@ int main(int argc, char *argv[])
     qRegisterMetaType<QItemSelection>("QItemSelection");
     qRegisterMetaType<QProcess::ProcessState>("QProcess::ProcessState");
 
-    // Device-open worker, part 1 of 3: OpenDeviceControl is created here,
-    // without a parent (its constructor starts the worker's thread).
+    // The device-open worker: its thread starts with the controller; it opens
+    // the device once start() runs.
+    auto *openDevice = new OpenDeviceControl;
 
     {
         const std::unique_ptr<TL_PRINTER_CONFIG> record = readConfigRecord();
-        // Device-open worker, part 2 of 3: OpenDeviceControl::start here.
+        openDevice->start();
         auto *window = new TrelvoPrinterClassic(*record, 0, false);
         window->show();
         app.exec();
     }
 
-    // Device-open worker, part 3 of 3: the controller is deleted here, first.
+    delete openDevice;
     SingleInstanceGuard::releaseInstance();
     tlCloseAll();
     XLOG_INFO(QStringLiteral("********Program exited********"));

@@ -16,6 +16,8 @@ namespace {
 // Message box request from a worker thread: title, message, OK text, show
 // cancel, cancel text, modal, mode.
 constexpr int kEventShowMessage = 1042;
+// A device error: title, message, button-1 text, button-2 text, index, code.
+constexpr int kEventDeviceError = 1022;
 } // namespace
 
 TrelvoPrinterClassic::TrelvoPrinterClassic(TL_PRINTER_CONFIG config, qint64 handle, bool translucent,
@@ -31,6 +33,7 @@ TrelvoPrinterClassic::TrelvoPrinterClassic(TL_PRINTER_CONFIG config, qint64 hand
     if (translucent)
         setAttribute(Qt::WA_TranslucentBackground);
     s_instance = this;
+    initDeviceControl();
     m_waveName = QString::fromLocal8Bit(m_config.stCommonConfig.sWaveCfgPathName,
                                         static_cast<int>(qstrnlen(m_config.stCommonConfig.sWaveCfgPathName,
                                                                   sizeof m_config.stCommonConfig.sWaveCfgPathName)));
@@ -49,6 +52,7 @@ TrelvoPrinterClassic::TrelvoPrinterClassic(TL_PRINTER_CONFIG config, qint64 hand
 
 TrelvoPrinterClassic::~TrelvoPrinterClassic()
 {
+    stopDeviceControl();
     if (s_instance == this)
         s_instance = nullptr;
 }
@@ -63,6 +67,12 @@ bool TrelvoPrinterClassic::eventFilter(QObject *watched, QEvent *event)
     const int type = event->type();
     if (type >= 1021 && type <= 1121) {
         if (auto *tl = dynamic_cast<TLEvent *>(event)) {
+            if (type == kEventDeviceError) {
+                const QList<QVariant> d = tl->data();
+                handleThreadErrorMsg(d.value(0).toString(), d.value(1).toString(), d.value(2).toString(),
+                                     d.value(3).toString(), d.value(4).toInt(), d.value(5).toInt());
+                return true;
+            }
             if (type == kEventShowMessage) {
                 const QList<QVariant> d = tl->data();
                 TLDialog::showMessage(d.value(0).toString(), d.value(1).toString(), d.value(2).toString(),

@@ -1,8 +1,19 @@
 #pragma once
+#include "DeviceErrorDialog.h"
 #include "LanguageList.h"
+#include "NozzleTempTable.h"
+#include "SpecialPrnData.h"
 #include "TrelvoPrinter.h"
 
 #include <QMainWindow>
+
+#include <atomic>
+#include <memory>
+
+class PrintProgressWatchdog;
+class QThread;
+class StandbyAction;
+class TLErrorMsgWork;
 
 // The operator's main window. One class that the subsystems extend: members
 // and slots stay grouped by subsystem here, and the implementation is split
@@ -27,8 +38,48 @@ public:
     // The text of a device message in a language, from the language list.
     QString GetLanguageString(const QString &key, const QString &languageId);
 
-    qint64 deviceHandle() const { return m_deviceHandle; }
+    qint64 deviceHandle() const { return m_deviceHandle.load(); }
     const TL_PRINTER_CONFIG &config() const { return m_config; }
+
+    // --- Device control ---
+    // Queries over the window's device handle, safe on any thread: false / 0
+    // without a window or handle.
+    static bool isDeviceValid();
+    static unsigned getFunctionStatus();
+    static double getPrintProgress();
+
+    // Shows a device error (TLEvent 1022) and hands the answer to the library.
+    void handleThreadErrorMsg(const QString &title, const QString &message, const QString &button1,
+                              const QString &button2, int index, int code);
+    // Closes the open message box when it has this mode; returns the open mode.
+    static int cancelDialog(int mode);
+    // The code of the device error whose box is open, 0 when none.
+    int currentDeviceErrorCode() const;
+
+    bool LoadTempConfig();
+    bool loadConfigFileList();
+    int loadSpecialPrn(unsigned n);
+    const NozzleTempTable &tempTable() const { return m_tempTable; }
+    const SpecialPrnData &specialPrn() const { return m_specialPrn; }
+
+    bool saveCleanAndWave2Board();
+    bool readCleanAndWaveData();
+    bool parseCleanAndWaveData(const QByteArray &payload);
+    bool readSubConfigData();
+
+    TLErrorMsgWork *errorWorker() const { return m_errorWorker; }
+    StandbyAction *standbyAction() const { return m_standby; }
+    PrintProgressWatchdog *printWatchdog() const { return m_printWatchdog; }
+
+signals:
+    // --- Device control ---
+    void siginited();
+    void sigConnectSuccessed();
+    void sigSerialPortMessage(const QString &text);
+
+public slots:
+    // --- Device control ---
+    void OnPrintStuck(double progress, qint64 stuckMs);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -37,8 +88,22 @@ private:
     static TrelvoPrinterClassic *s_instance;
 
     // --- Device control ---
-    qint64 m_deviceHandle = 0;
+    void initDeviceControl();
+    void stopDeviceControl();
+
+    std::atomic<qint64> m_deviceHandle{0};
     TL_PRINTER_CONFIG m_config;
+    TLErrorMsgWork *m_errorWorker = nullptr;
+    QThread *m_errorThread = nullptr;
+    std::unique_ptr<DeviceErrorDialog> m_errorDialog;
+    StandbyAction *m_standby = nullptr;
+    QThread *m_standbyThread = nullptr;
+    PrintProgressWatchdog *m_printWatchdog = nullptr;
+    NozzleTempTable m_tempTable;
+    SpecialPrnData m_specialPrn;
+    // Print tracking skips its end detection for this many ticks after a
+    // continued print error.
+    int m_printEndWaitTicks = 0;
 
     // --- Application foundation ---
     LanguageList m_languageList;

@@ -1,0 +1,22 @@
+#pragma once
+#include <QStringList>
+
+class IAppCenterConfig;
+class QComboBox;
+
+// The configuration list: the parameter files of "SoftConfig" that parse as
+// XML, or only the current one in the single-configuration mode.
+class ConfigFileList
+{
+public:
+    // Names of the valid "*.xml" files of appDir/SoftConfig, by name
+    // without regard to case.
+    static QStringList validFiles(const QString &appDir, IAppCenterConfig *config);
+
+    // Refills the combo box; showConfigMode 1 shows only the current file.
+    static void fill(QComboBox *combo, const QString &appDir, IAppCenterConfig *config, int showConfigMode);
+
+    // The list after a sub-configuration was read from the board: the
+    // current file, then the stored one; the first selected.
+    static void fillWithStored(QComboBox *combo, IAppCenterConfig *config, const QString &storedName);
+};

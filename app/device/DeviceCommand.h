@@ -1,0 +1,49 @@
+#pragma once
+#include "DeviceWait.h"
+#include "TrelvoPrinter.h"
+
+#include <functional>
+
+// The conventions every caller of the device library keeps: results are 0 for
+// success; long actions return at once and their end is polled with the
+// action-stop query; a motion or cleaning control starts its action when the
+// previous one of the same number has finished and stops it while it runs.
+class DeviceCommand
+{
+public:
+    // tlIsValid with the flag cleared first; the flag, not the result, counts.
+    static bool isValid(TLHANDLE handle);
+
+    // The function-status word; 0 without a handle or when the call fails.
+    static unsigned functionStatus(TLHANDLE handle);
+    // The print progress of the print-image status while the status word has
+    // the printing or paused bit, else 0.
+    static double printProgress(TLHANDLE handle);
+
+    // One query of the action-stop flag: true when the call succeeded and the
+    // action has finished (or never ran).
+    static bool actionFinished(TLHANDLE handle, int action);
+
+    // The toggle of a control: asks the action-stop query for its action and
+    // calls command with true when it has finished, false while it runs.
+    // Returns the command's result; *started (when given) tells which it was.
+    static int toggle(TLHANDLE handle, int action, const std::function<int(TLHANDLE, bool)> &command,
+                      bool *started = nullptr);
+
+    // Polls the action-stop query every intervalMs until the action reports
+    // its end. False when the query fails before that.
+    static bool waitActionStop(TLHANDLE handle, int action, int intervalMs, const DeviceWait::Sleep &sleep);
+
+    // A board flash transfer of region 0: start it with tlSpiFlash (direction
+    // TL_FLASH_WRITE or TL_FLASH_READ), then poll action 17 every 10 ms.
+    // False when the transfer did not start or the polling failed.
+    static bool flashTransfer(TLHANDLE handle, int direction, unsigned char *buffer, unsigned address,
+                              unsigned length, const DeviceWait::Sleep &sleep);
+
+    // The last flash transfer's progress (status id 21) read back: complete
+    // when the call succeeds and the percent is within 0.01 of 100.
+    static bool flashProgressComplete(TLHANDLE handle);
+
+    static constexpr int kFlashPollMs = 10;
+    static constexpr int kStopPollMs = 100;
+};

@@ -1,0 +1,103 @@
+#include "NozzleTempTable.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+
+QString NozzleTempTable::modelFolder(uint16_t headType)
+{
+    switch (headType) {
+    case 257: case 259: case 261: case 262: case 265: case 266:
+        return QStringLiteral("/TX800");
+    case 258:
+        return QStringLiteral("/DX7");
+    case 264:
+        return QStringLiteral("/7610");
+    case 267:
+        return QStringLiteral("/I1600");
+    case 513:
+        return QStringLiteral("/G5");
+    default: // 260, 263 and every unlisted code
+        return QStringLiteral("/I3200");
+    }
+}
+
+QString NozzleTempTable::filePath(const QString &appDir, uint16_t headType)
+{
+    return appDir + QStringLiteral("/Temperature") + modelFolder(headType) + QStringLiteral("/tempCali.ini");
+}
+
+NozzleTempTable::LoadResult NozzleTempTable::load(const QString &appDir, uint16_t headType)
+{
+    m_values.fill(0.0);
+    m_count = 0;
+    m_path = filePath(appDir, headType);
+    if (!QFileInfo::exists(m_path))
+        return NotFound;
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return CannotOpen;
+    parse(file.readAll());
+    return Loaded;
+}
+
+void NozzleTempTable::parse(const QByteArray &text)
+{
+    m_values.fill(0.0);
+    m_count = 0;
+    const QStringList lines = QString::fromUtf8(text).split(QLatin1Char('\n'));
+    for (const QString &raw : lines) {
+        if (m_count >= kMaxValues)
+            break;
+        const QString line = raw.trimmed();
+        if (line.isEmpty())
+            continue;
+        bool ok = false;
+        const double v = line.toDouble(&ok); // C locale: period, no group separators
+        if (ok && std::isfinite(v))
+            m_values[static_cast<size_t>(m_count++)] = v;
+    }
+}
+
+bool NozzleTempTable::heaterCode(double t, uint16_t *code) const
+{
+    if (!code || m_count < 2)
+        return false;
+    for (int j = 0; j + 1 < m_count; ++j) {
+        const double a = m_values[static_cast<size_t>(j)], b = m_values[static_cast<size_t>(j + 1)];
+        double raw = -1;
+        if (a <= t && t < b)
+            raw = kStep * j + (t - a) * kStep / (b - a);
+        else if (b <= t && t < a)
+            raw = kStep * j + (a - t) * kStep / (a - b);
+        if (raw >= 0) {
+            *code = static_cast<uint16_t>(static_cast<long long>(raw) & 0xFFFF);
+            return true;
+        }
+    }
+    // Outside the range (or on its last value): the nearer end of the table.
+    const double first = m_values[0], last = m_values[static_cast<size_t>(m_count - 1)];
+    *code = std::fabs(t - first) <= std::fabs(t - last) ? 0 : static_cast<uint16_t>(kStep * (m_count - 1));
+    return true;
+}
+
+bool NozzleTempTable::isFalling() const
+{
+    if (m_count < 2)
+        return false;
+    const int other = std::min(40, m_count - 1);
+    return m_values[0] - m_values[static_cast<size_t>(other)] > 0;
+}
+
+QString NozzleTempTable::failureText(LoadResult result) const
+{
+    switch (result) {
+    case NotFound:
+        return QStringLiteral("Nozzle temp table file not found: ") + m_path;
+    case CannotOpen:
+        return QStringLiteral("Nozzle temp table file cannot be opened: ") + m_path;
+    default:
+        return QString();
+    }
+}

@@ -1,0 +1,45 @@
+#pragma once
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+// The nozzle temperature calibration table of a head model:
+// "Temperature/<model folder>/tempCali.ini" in the program folder, one number
+// per line. Entry k is the nozzle temperature at the raw reading 41 x k.
+class NozzleTempTable
+{
+public:
+    enum LoadResult { Loaded, NotFound, CannotOpen };
+    static constexpr int kEntries = 101;
+    static constexpr int kMaxValues = 100;
+    static constexpr int kStep = 41;
+
+    // The model folder below "Temperature" for a head model code.
+    static QString modelFolder(uint16_t headType);
+    static QString filePath(const QString &appDir, uint16_t headType);
+
+    // Clears the table and reads the file of the head model.
+    LoadResult load(const QString &appDir, uint16_t headType);
+    // The warning the caller logs for a failed load.
+    QString failureText(LoadResult result) const;
+    // Reads numbers from text, at most 100; other lines are skipped.
+    void parse(const QByteArray &text);
+
+    const std::array<double, kEntries> &values() const { return m_values; }
+    int count() const { return m_count; }
+    const QString &path() const { return m_path; }
+
+    // The heater code of a nozzle temperature: the raw reading of the table
+    // segment that holds it, interpolated. Only values read take part; a
+    // temperature outside the table's range gets the code of the nearer end.
+    // False when fewer than two values were read.
+    bool heaterCode(double temperature, uint16_t *code) const;
+    // True when the table falls over its first 41 values (or over all it has).
+    bool isFalling() const;
+
+private:
+    std::array<double, kEntries> m_values{};
+    int m_count = 0;
+    QString m_path;
+};

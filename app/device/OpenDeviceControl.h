@@ -1,0 +1,35 @@
+#pragma once
+#include <QObject>
+
+class IAppCenterConfig;
+class OpenDeviceManager;
+class QThread;
+
+// Owns the device-open worker and its thread. start() turns every change of
+// the connection state into a TLEvent of type 1021 (handle, connected) for
+// the GUI thread and begins the worker's loop on its thread.
+class OpenDeviceControl : public QObject
+{
+    Q_OBJECT
+public:
+    // Creates the worker (which converts the heater temperature on this
+    // thread), moves it to a new thread and starts the thread.
+    explicit OpenDeviceControl(QObject *parent = nullptr, IAppCenterConfig *config = nullptr);
+    // Stops the worker's loop and waits for it to end (at most waitMs); a
+    // loop that does not end in time is left to the end of the process,
+    // never killed.
+    ~OpenDeviceControl() override;
+
+    void start();
+
+    // The worker, for settings made before start().
+    OpenDeviceManager *worker() const { return m_worker; }
+    void setShutdownWait(int ms) { m_shutdownWaitMs = ms; }
+
+    static constexpr int kConnectEvent = 1021;
+
+private:
+    QThread *m_thread;
+    OpenDeviceManager *m_worker;
+    int m_shutdownWaitMs = 3000;
+};

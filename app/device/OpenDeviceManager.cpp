@@ -1,0 +1,219 @@
+#include "OpenDeviceManager.h"
+
+#include "AppCenterConfig.h"
+#include "BoardFileName.h"
+#include "RecordText.h"
+#include "TrelvoPrinter.h"
+#include "XLogger.h"
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr int kOpenParam = 2000;
+constexpr int kModeNormal = 0;
+constexpr int kModeConfig = 1;
+constexpr int kLoadConfigFromBoard = 2;
+
+// The loop's records carry the name of the loop, whatever helper writes them.
+void logWork(int level, const QString &message)
+{
+    XLogger::instance()->log(level, XLogger::callerFile(__FILE__), QStringLiteral("work"), __LINE__, message);
+}
+
+void logTemp(int level, const QString &message)
+{
+    XLogger::instance()->log(level, XLogger::callerFile(__FILE__), QStringLiteral("LoadTempConfig"), __LINE__,
+                             message);
+}
+
+} // namespace
+
+OpenDeviceManager::OpenDeviceManager(QObject *parent, IAppCenterConfig *config)
+    : QObject(parent)
+    , m_config(config ? config : AppCenterEnvConfig::instance()->config())
+    , m_sleep(DeviceWait::realSleep())
+    , m_clock(DeviceWait::realClock())
+{
+    LoadTempConfig();
+}
+
+OpenDeviceManager::~OpenDeviceManager() = default;
+
+bool OpenDeviceManager::LoadTempConfig()
+{
+    auto record = std::make_unique<TL_PRINTER_CONFIG>();
+    std::memset(record.get(), 0, sizeof(TL_PRINTER_CONFIG));
+    const bool haveRecord = tlReadCfgPara(0, record.get()) == 0;
+
+    const NozzleTempTable::LoadResult loaded =
+        m_table.load(m_config->appDirPath(), haveRecord ? record->stHeadConfig.nHeadType : 0);
+    if (loaded != NozzleTempTable::Loaded) {
+        logTemp(XLogger::Warn, m_table.failureText(loaded));
+        return false;
+    }
+    // A record that could not be read is never written back.
+    if (!haveRecord) {
+        logTemp(XLogger::Warn, QStringLiteral("Configuration record unreadable, heater code unchanged"));
+        return true;
+    }
+    uint16_t code = 0;
+    if (!m_table.heaterCode(record->stActionConfig.stWhiteCtrConfig.fHotTemp, &code)) {
+        logTemp(XLogger::Warn, QStringLiteral("Nozzle temp table holds too few values: ") + m_table.path());
+        return true;
+    }
+    const bool falling = m_table.isFalling();
+    record->stActionConfig.stWhiteCtrConfig.nHotVoltage = falling ? (code | 1u) : (code & ~1u);
+    logTemp(XLogger::Info,
+            QStringLiteral("Temperature file : %1 ,flg: %2").arg(m_table.path()).arg(falling ? 1 : 0));
+    tlSaveCfgPara(0, record.get(), 0, true);
+    return true;
+}
+
+void OpenDeviceManager::startWork()
+{
+    m_stop.store(false);
+    work();
+}
+
+void OpenDeviceManager::stopWork()
+{
+    m_stop.store(true);
+}
+
+void OpenDeviceManager::work()
+{
+    while (step()) {
+    }
+}
+
+bool OpenDeviceManager::step()
+{
+    if (stopped())
+        return false;
+    if (m_handle.load() == 0) {
+        const int sel = m_config->loadConfigSel();
+        m_sleep(m_timing.beforeOpenMs);
+        m_handle.store(0);
+        const bool opened = sel == kLoadConfigFromBoard ? openForConfigLoad() : openNormal();
+        if (!opened)
+            return false;
+    }
+    watch(); // the first check after an opening comes without a wait
+
+    m_sleep(m_timing.watchMs);
+    return !stopped();
+}
+
+bool OpenDeviceManager::openLoop(int mode, const QString &failText)
+{
+    m_retries = 0;
+    for (;;) {
+        if (stopped())
+            return false;
+        TLHANDLE h = 0;
+        const int result = tlOpenAll(&h, kOpenParam, mode);
+        if (result == 0) {
+            m_handle.store(h);
+            return true;
+        }
+        ++m_retries;
+        logWork(XLogger::Warn, failText.arg(result).arg(m_retries));
+        m_sleep(m_timing.retryMs);
+    }
+}
+
+bool OpenDeviceManager::reportOpened(const QString &text, int retries)
+{
+    logWork(XLogger::Info, text.arg(m_handle.load()).arg(retries));
+    if (stopped())
+        return false;
+    m_connected.store(true);
+    m_lossStart = 0;
+    emit sigConnectStatusChanged(m_handle.load(), true);
+    return true;
+}
+
+bool OpenDeviceManager::openNormal()
+{
+    tlInit();
+    if (!openLoop(kModeNormal, QStringLiteral("tlOpenAll failed (code=%1), retry %2 in 500ms")))
+        return false;
+    return reportOpened(QStringLiteral("device opened, handle=%1, retries=%2"), m_retries);
+}
+
+bool OpenDeviceManager::openForConfigLoad()
+{
+    if (!openLoop(kModeConfig, QStringLiteral("tlOpenAll(config) failed (code=%1), retry %2 in 500ms")))
+        return false;
+    logWork(XLogger::Info,
+            QStringLiteral("config-load device opened, handle=%1, retries=%2").arg(m_handle.load()).arg(m_retries));
+    if (stopped())
+        return false;
+
+    const TLHANDLE h = m_handle.load();
+    if (tlRestoreCfgPara(h, 0) != 0) {
+        logWork(XLogger::Error, QStringLiteral("Online load board failed"));
+        if (tlBackupCfgPara(h, nullptr) == 0)
+            logWork(XLogger::Info, QStringLiteral("Backup local config succeeded!"));
+        else
+            logWork(XLogger::Error, QStringLiteral("Backup local config failed!"));
+    }
+    m_sleep(m_timing.afterConfigLoadMs);
+
+    const QString current = m_config->path();
+    auto record = std::make_unique<TL_PRINTER_CONFIG>();
+    std::memset(record.get(), 0, sizeof(TL_PRINTER_CONFIG));
+    if (tlReadCfgPara(h, record.get()) == 0) {
+        // The name becomes a file of "SoftConfig": only a plain name is taken.
+        const QString name = RecordText::read(record->stUiConfig.szName);
+        if (!name.isEmpty() && name != current
+            && BoardFileName::accept(m_config->appDirPath() + QStringLiteral("/SoftConfig"), name))
+            m_config->setPath(name);
+    }
+
+    tlCloseAll();
+    m_sleep(m_timing.beforeReopenMs);
+    m_handle.store(0);
+    tlInit();
+    if (!openLoop(kModeNormal, QStringLiteral("tlOpenAll failed (code=%1), retry %2 in 500ms")))
+        return false;
+    return reportOpened(QStringLiteral("device opened, handle=%1, retries=%2"), m_retries);
+}
+
+void OpenDeviceManager::watch()
+{
+    bool valid = false;
+    const TLHANDLE h = m_handle.load();
+    tlIsValid(h, &valid);
+    if (valid) {
+        const qint64 lossStart = m_lossStart;
+        m_lossStart = 0;
+        if (!m_connected.load()) {
+            m_connected.store(true);
+            logWork(XLogger::Info, QStringLiteral("device connected, handle=%1").arg(h));
+            emit sigConnectStatusChanged(h, true);
+        } else if (lossStart != 0) {
+            logWork(XLogger::Info,
+                    QStringLiteral("device valid again within debounce window, debounce cancelled, handle=%1").arg(h));
+        }
+        return;
+    }
+    if (!m_connected.load())
+        return;
+    const qint64 now = m_clock();
+    if (m_lossStart == 0) {
+        m_lossStart = now;
+        logWork(XLogger::Warn, QStringLiteral("device invalid detected, start debounce (%1ms), handle=%2")
+                                   .arg(m_timing.debounceMs)
+                                   .arg(h));
+        return;
+    }
+    if (now - m_lossStart >= m_timing.debounceMs) {
+        m_connected.store(false);
+        m_lossStart = 0;
+        logWork(XLogger::Error, QStringLiteral("device disconnected (debounce confirmed), handle=%1").arg(h));
+        emit sigConnectStatusChanged(h, false);
+    }
+}

@@ -1,0 +1,58 @@
+#pragma once
+// Acts as the operator on the program's message box: once the next box is
+// open, notes what it shows and does what the test asks.
+#include "TLDialog.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+
+inline TLDialog *openBox()
+{
+    TLDialog *found = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == "TLDIGLOG" && w->isVisible())
+            found = qobject_cast<TLDialog *>(w);
+    return found;
+}
+
+// What the operator saw, and does, once the next box is open.
+struct Operator
+{
+    explicit Operator(std::function<void(TLDialog *)> a)
+        : act(std::move(a))
+    {
+    }
+    std::function<void(TLDialog *)> act;
+    int modeSeen = -1;
+    QString messageSeen;
+    bool cancelShown = false;
+    bool okShown = false;
+
+    void arm()
+    {
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            TLDialog *box = openBox();
+            if (!box)
+                return;
+            timer.stop();
+            modeSeen = TLDialog::openMode();
+            messageSeen = box->findChild<QLabel *>("label_message")->text();
+            cancelShown = !box->findChild<QPushButton *>("btn_cancel")->isHidden();
+            okShown = !box->findChild<QPushButton *>("btn_ok")->isHidden();
+            act(box);
+        });
+        timer.start();
+    }
+
+    QTimer timer; // goes with the operator
+};
+
+inline void click(TLDialog *box, const char *button)
+{
+    box->findChild<QPushButton *>(button)->click();
+}

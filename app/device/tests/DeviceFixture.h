@@ -1,0 +1,112 @@
+#pragma once
+// A program folder and a fresh simulated board for each test, with the
+// board's clock frozen: the workers' waits move it on, so that their seconds
+// pass without real waiting.
+#include "AppCenterConfig.h"
+#include "DeviceWait.h"
+#include "LogCapture.h"
+#include "TestSupport.h"
+#include "TrelvoPrinter.h"
+#include "TrelvoPrinterSim.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+
+// Runs the event loop until the condition holds (false after timeoutMs).
+inline bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 10000)
+{
+    for (int waited = 0; !condition(); waited += 5) {
+        if (waited >= timeoutMs)
+            return false;
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+class DeviceFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        LogCapture::instance();
+        ASSERT_EQ(tlsimSetStateDir(m_dir.file("BoardSim").c_str()), 0);
+        tlsimSetProgramDir(m_dir.path().c_str());
+        tlsimSetTimeScale(0);
+        ASSERT_TRUE(trelvo::test::writeFile(m_dir.file("System/DeviceConfig.ini"),
+                                            "[config]\npath=trelvo_default.xml\nclean=\nloadConfigSel=1\nwaveDir=\n"));
+        QDir(appDir()).mkpath(QStringLiteral("Action"));
+        QDir(appDir()).mkpath(QStringLiteral("SoftConfig"));
+        m_config = std::make_unique<AppCenterConfig>(appDir());
+        m_logMark = LogCapture::instance().mark();
+    }
+
+    void TearDown() override { tlCloseAll(); }
+
+    TLHANDLE openReady()
+    {
+        TLHANDLE h = 0;
+        EXPECT_EQ(tlOpenAll(&h, 2000, 0), 0);
+        tlsimAdvanceTime(2000);
+        return h;
+    }
+
+    // The main window uses the process-wide settings store, which lives in
+    // the folder of the test program.
+    static void ensureProcessSettings()
+    {
+        const QString ini = QCoreApplication::applicationDirPath() + "/System/DeviceConfig.ini";
+        if (!QFile::exists(ini)) {
+            ASSERT_TRUE(trelvo::test::writeFile(ini.toStdString(), "[config]\npath=trelvo_default.xml\n"));
+        }
+    }
+
+    // A restart of the process: memory dropped, the board's state kept.
+    TLHANDLE restart()
+    {
+        tlCloseAll();
+        tlsimReset();
+        tlsimSetProgramDir(m_dir.path().c_str());
+        tlsimSetTimeScale(0);
+        return openReady();
+    }
+
+    // A wait that moves the board's clock instead of the test's.
+    static DeviceWait::Sleep boardSleep()
+    {
+        return [](int ms) { tlsimAdvanceTime(ms); };
+    }
+
+    static TL_PRINTER_CONFIG readConfig()
+    {
+        TL_PRINTER_CONFIG cfg;
+        std::memset(&cfg, 0, sizeof cfg);
+        EXPECT_EQ(tlReadCfgPara(0, &cfg), 0);
+        return cfg;
+    }
+
+    static void saveConfig(const TL_PRINTER_CONFIG &cfg) { ASSERT_EQ(tlSaveCfgPara(0, &cfg, 0, true), 0); }
+
+    QString appDir() const { return QString::fromStdString(m_dir.path()); }
+    std::string file(const std::string &relative) const { return m_dir.file(relative); }
+    IAppCenterConfig *config() const { return m_config.get(); }
+    // Log records written since the test began.
+    QString log() const
+    {
+        XLogger::instance()->flush();
+        return LogCapture::instance().since(m_logMark);
+    }
+
+private:
+    trelvo::test::TempDir m_dir{"devicectl"};
+    std::unique_ptr<AppCenterConfig> m_config;
+    int m_logMark = 0;
+};

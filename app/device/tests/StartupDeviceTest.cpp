@@ -1,0 +1,19 @@
+// The program started against the simulated board: the device-open worker
+// opens the device on its own thread, and the program still ends in order.
+#include "ProgramFolder.h"
+
+namespace {
+
+TEST(StartupDevice, ProgramOpensTheBoardAndEndsInOrder)
+{
+    ProgramFolder folder;
+    auto program = folder.start();
+    ASSERT_TRUE(folder.waitForTrace("device opened, handle=")) << folder.trace().toStdString();
+    ProgramFolder::stop(*program);
+    EXPECT_EQ(program->exitCode(), 0);
+    const QString trace = folder.trace();
+    EXPECT_TRUE(trace.contains("retries=0"));
+    EXPECT_TRUE(trace.trimmed().endsWith("********Program exited********"));
+}
+
+} // namespace

@@ -1,0 +1,149 @@
+// Nozzle temperature tables: files, heater codes and their edges.
+#include "DeviceFixture.h"
+#include "NozzleTempTable.h"
+#include "OpenDeviceManager.h"
+
+#include <QStringList>
+
+namespace {
+
+QByteArray lines(const QList<double> &values)
+{
+    QStringList out;
+    for (double v : values)
+        out << QString::number(v);
+    return out.join('\n').toUtf8();
+}
+
+QList<double> range(double from, double step, int count)
+{
+    QList<double> v;
+    for (int i = 0; i < count; ++i)
+        v << from + step * i;
+    return v;
+}
+
+TEST(NozzleTempTable, ModelFolders)
+{
+    const struct
+    {
+        uint16_t code;
+        const char *folder;
+    } cases[] = {{257, "/TX800"}, {259, "/TX800"}, {261, "/TX800"}, {262, "/TX800"}, {265, "/TX800"},
+                 {266, "/TX800"}, {258, "/DX7"},   {260, "/I3200"}, {263, "/I3200"}, {264, "/7610"},
+                 {267, "/I1600"}, {513, "/G5"},    {300, "/I3200"}, {0, "/I3200"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(NozzleTempTable::modelFolder(c.code), c.folder) << c.code;
+    EXPECT_EQ(NozzleTempTable::filePath("/app", 258), "/app/Temperature/DX7/tempCali.ini");
+}
+
+TEST(NozzleTempTable, ParsingKeepsNumbersOnlyAndAtMostAHundred)
+{
+    NozzleTempTable t;
+    t.parse("  25.5  \nletters\n\n1,5\n30\n");
+    EXPECT_EQ(t.count(), 2);
+    EXPECT_DOUBLE_EQ(t.values()[0], 25.5);
+    EXPECT_DOUBLE_EQ(t.values()[1], 30);
+    EXPECT_DOUBLE_EQ(t.values()[2], 0);
+
+    t.parse(lines(range(1, 1, 120)));
+    EXPECT_EQ(t.count(), 100);
+    EXPECT_DOUBLE_EQ(t.values()[99], 100);
+    EXPECT_DOUBLE_EQ(t.values()[100], 0);
+}
+
+TEST(NozzleTempTable, HeaterCodes)
+{
+    struct Case
+    {
+        const char *what;
+        QList<double> table;
+        double temperature;
+        int code; // -1: no conversion
+    };
+    const Case cases[] = {
+        {"rising segment", range(20, 1, 100), 21.5, 61},
+        {"falling segment", range(80, -0.5, 100), 79.0, 82},
+        {"on a table value", range(20, 1, 100), 22.0, 82},
+        {"above a rising table clamps to its end", range(20, 1, 100), 500, 41 * 99},
+        {"below a rising table clamps to its start", range(20, 1, 41), 10, 0},
+        {"short table: unfilled entries take no part", range(20, 1, 41), 70, 41 * 40},
+        {"falling table below its end", range(80, -1, 10), 0, 41 * 9},
+        {"one value is no table", {25}, 25, -1},
+        {"empty", {}, 25, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        NozzleTempTable t;
+        t.parse(lines(c.table));
+        uint16_t code = 0xFFFF;
+        EXPECT_EQ(t.heaterCode(c.temperature, &code), c.code >= 0);
+        if (c.code >= 0) {
+            EXPECT_EQ(code, c.code);
+        }
+    }
+}
+
+TEST(NozzleTempTable, Direction)
+{
+    NozzleTempTable t;
+    t.parse(lines(range(20, 1, 100)));
+    EXPECT_FALSE(t.isFalling());
+    t.parse(lines(range(80, -0.5, 100)));
+    EXPECT_TRUE(t.isFalling());
+    t.parse(lines(range(80, -1, 10))); // fewer than 41 values: compared with the last one read
+    EXPECT_TRUE(t.isFalling());
+}
+
+class TempConfigTest : public DeviceFixture
+{
+protected:
+    void setHead(uint16_t headType, float hotTemp)
+    {
+        TL_PRINTER_CONFIG cfg = readConfig();
+        cfg.stHeadConfig.nHeadType = headType;
+        cfg.stActionConfig.stWhiteCtrConfig.fHotTemp = hotTemp;
+        cfg.stActionConfig.stWhiteCtrConfig.nHotVoltage = 7777;
+        saveConfig(cfg);
+    }
+    void writeTable(const char *folder, const QByteArray &text)
+    {
+        ASSERT_TRUE(trelvo::test::writeFile(file(std::string("Temperature/") + folder + "/tempCali.ini"),
+                                            text.toStdString()));
+    }
+};
+
+TEST_F(TempConfigTest, WorkerStoresTheHeaterCodeInTheRecord)
+{
+    setHead(261, 21.5f);
+    writeTable("TX800", lines(range(20, 1, 100)));
+    OpenDeviceManager worker(nullptr, config());
+    EXPECT_EQ(worker.tempTable().count(), 100);
+    EXPECT_EQ(readConfig().stActionConfig.stWhiteCtrConfig.nHotVoltage, 60u); // 61, bit 0 cleared
+    EXPECT_TRUE(log().contains("Temperature file : " + appDir() + "/Temperature/TX800/tempCali.ini ,flg: 0"));
+
+    setHead(261, 79.0f);
+    writeTable("TX800", lines(range(80, -0.5, 100)));
+    EXPECT_TRUE(worker.LoadTempConfig());
+    EXPECT_EQ(readConfig().stActionConfig.stWhiteCtrConfig.nHotVoltage, 83u); // 82, bit 0 set
+}
+
+TEST_F(TempConfigTest, MissingTableLeavesTheRecordAlone)
+{
+    setHead(258, 30.0f);
+    OpenDeviceManager worker(nullptr, config());
+    EXPECT_FALSE(worker.LoadTempConfig());
+    EXPECT_EQ(readConfig().stActionConfig.stWhiteCtrConfig.nHotVoltage, 7777u);
+    EXPECT_TRUE(log().contains("Nozzle temp table file not found: " + appDir() + "/Temperature/DX7/tempCali.ini"));
+}
+
+TEST_F(TempConfigTest, UnreadableRecordIsNeverWrittenBack)
+{
+    setHead(261, 21.5f);
+    writeTable("TX800", lines(range(20, 1, 100)));
+    tlsimFailNext("tlReadCfgPara", 11);
+    OpenDeviceManager worker(nullptr, config());
+    EXPECT_EQ(readConfig().stActionConfig.stWhiteCtrConfig.nHotVoltage, 7777u);
+}
+
+} // namespace
