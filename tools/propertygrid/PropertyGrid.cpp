@@ -106,6 +106,17 @@ PropertyGridProperty *PropertyGrid::findItemByData(quintptr rowData) const
     return nullptr;
 }
 
+QHash<quintptr, PropertyGridProperty *> PropertyGrid::rowsByData() const
+{
+    QHash<quintptr, PropertyGridProperty *> rows;
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
+        auto *row = static_cast<PropertyGridProperty *>(*it);
+        if (!row->isGroup() && !rows.contains(row->rowData()))
+            rows.insert(row->rowData(), row);
+    }
+    return rows;
+}
+
 PropertyGridProperty *PropertyGrid::findItemByName(const QString &name) const
 {
     for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {

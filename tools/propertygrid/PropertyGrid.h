@@ -2,6 +2,7 @@
 #include "PropertyGridProperty.h"
 
 #include <QColor>
+#include <QHash>
 #include <QWidget>
 
 #include <functional>
@@ -32,6 +33,8 @@ public:
     void expandAll(bool expand);
     // The value row (any level) whose row data is rowData, or null.
     PropertyGridProperty *findItemByData(quintptr rowData) const;
+    // Every value row by its row data (for many lookups at once).
+    QHash<quintptr, PropertyGridProperty *> rowsByData() const;
     // The first row (any level) with this name, or null.
     PropertyGridProperty *findItemByName(const QString &name) const;
 
