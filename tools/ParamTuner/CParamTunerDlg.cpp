@@ -35,7 +35,6 @@ CParamTunerDlg::CParamTunerDlg(const QString &programDir, QWidget *parent) : QDi
         m_strProgramDir.chop(1);
     m_strParamDir = m_strProgramDir + "/SoftConfig/";
     buildForm();
-    OnInitDialog();
 }
 
 CParamTunerDlg::~CParamTunerDlg() = default; // m_board closes an open connection
@@ -107,8 +106,18 @@ void CParamTunerDlg::buildForm()
             &CParamTunerDlg::OnCbnSelchangeLanguage);
 }
 
+void CParamTunerDlg::showEvent(QShowEvent *event)
+{
+    if (!m_bInitDone)
+        OnInitDialog();
+    QDialog::showEvent(event);
+}
+
 bool CParamTunerDlg::OnInitDialog()
 {
+    if (m_bInitDone)
+        return true;
+    m_bInitDone = true;
     // Grid look: no header, description area of three rows, modified values
     // bold, black group titles, names over two thirds of the width, all folded.
     m_wndPropList->setHeaderVisible(false);
@@ -324,7 +333,7 @@ void CParamTunerDlg::OnPropertyChanged(PropertyGridProperty *row)
     } else if (check.outcome == ParamPathCheck::Refused) {
         // A refused path is not kept: the row goes back to its value before the edit.
         row->setValue(row->previousValue());
-        messageBox(check.message, QString(), QMessageBox::NoIcon);
+        messageBox(check.message, appName(), QMessageBox::NoIcon);
     }
 }
 
@@ -337,7 +346,7 @@ void CParamTunerDlg::OnSysCommand(int id)
 QMessageBox::StandardButton CParamTunerDlg::messageBox(const QString &text, const QString &title,
                                                        QMessageBox::Icon icon, QMessageBox::StandardButtons buttons)
 {
-    QMessageBox box(icon, title.isEmpty() ? appName() : title, text, buttons, this);
+    QMessageBox box(icon, title, text, buttons, this);
     return QMessageBox::StandardButton(box.exec());
 }
 

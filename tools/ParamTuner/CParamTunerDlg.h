@@ -29,7 +29,8 @@ public:
     explicit CParamTunerDlg(const QString &programDir = QString(), QWidget *parent = nullptr);
     ~CParamTunerDlg() override;
 
-    // Set-up; the constructor runs it.
+    // Set-up: files, lists, the grid and the first file; runs once, at the
+    // latest when the dialog is first shown.
     bool OnInitDialog();
 
     bool FillFileList(const QString &folder, const QString &select);
@@ -70,20 +71,23 @@ public slots:
     void OnSysCommand(int id);
 
 protected:
-    // The operator's answers: message boxes, the save-file dialog and the
-    // folder chooser (tests answer them without showing anything).
+    // The operator's answers: message boxes (a box without a title of its own
+    // gets the application's name), the save-file dialog and the folder
+    // chooser (tests answer them without showing anything).
     virtual QMessageBox::StandardButton messageBox(const QString &text, const QString &title,
                                                    QMessageBox::Icon icon,
                                                    QMessageBox::StandardButtons buttons = QMessageBox::Ok);
     virtual QString chooseSaveFile(const QString &preset);
     virtual QString chooseFolder();
     virtual void showAbout();
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildForm();
     void loadEnglishTree();
     // The folder of field 1003 and a name joined by exactly one separator.
     QString joinFolder(const QString &folder, const QString &name) const;
+    // The program file's name without its extension.
     QString appName() const;
     bool saveTreeTo(const QString &path);
     bool readBackGroup(ParamGroup &group, const QHash<quintptr, PropertyGridProperty *> &rows);
@@ -99,6 +103,7 @@ private:
     ParamGroup m_englishTree;
     QString m_strEnglishFile;
     int m_nLanguage = 0;
+    bool m_bInitDone = false;
     QString m_strProgramDir;
     QString m_strParamDir;
     BoardConnection m_board;

@@ -34,16 +34,16 @@ void CParamTunerDlg::OnBnClickedConnect()
 void CParamTunerDlg::OnBnClickedSaveToBoard()
 {
     if (!m_board.isOpen() || m_strCurFile.isEmpty()) {
-        messageBox(QStringLiteral("保存失败"), QString(), QMessageBox::NoIcon);
+        messageBox(QStringLiteral("保存失败"), appName(), QMessageBox::NoIcon);
         return;
     }
     // Storing replaces the board's configuration: the operator confirms it first.
     const QString question = QStringLiteral("将参数文件 %1 保存到板卡，覆盖板卡上的配置，是否继续?").arg(m_strCurFile);
-    if (messageBox(question, QString(), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No)
+    if (messageBox(question, appName(), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;
     if (m_board.store(m_strCurFile) == 0)
-        messageBox(QStringLiteral("配置保存到板卡成功"), QString(), QMessageBox::NoIcon);
+        messageBox(QStringLiteral("配置保存到板卡成功"), appName(), QMessageBox::NoIcon);
     else
-        messageBox(QStringLiteral("保存失败"), QString(), QMessageBox::NoIcon);
+        messageBox(QStringLiteral("保存失败"), appName(), QMessageBox::NoIcon);
 }

@@ -63,6 +63,11 @@ QWidget *PropertyGridDelegate::createEditor(QWidget *parent, const QStyleOptionV
             emit self->commitData(editor);
             emit self->closeEditor(editor);
         });
+        // Enter in the text part commits what was typed.
+        connect(editor, &PropertyPathEditor::sigEditingFinished, self, [self, editor] {
+            emit self->commitData(editor);
+            emit self->closeEditor(editor);
+        });
         return editor;
     }
     auto *edit = new QLineEdit(parent);

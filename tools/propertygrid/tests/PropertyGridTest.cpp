@@ -138,6 +138,16 @@ TEST_F(Grid, PathRowsTakeTheChoosersAnswerAndKeepTheValueOnCancel)
         settle();
         EXPECT_EQ(row->value().toString(), "/new/place");
         EXPECT_TRUE(row->isModified());
+
+        // A path typed in the field and confirmed with Enter.
+        ASSERT_TRUE(grid.editProperty(row));
+        editor = viewport()->findChild<PropertyPathEditor *>("propertyPathEditor");
+        ASSERT_NE(editor, nullptr);
+        editor->lineEdit()->setText("/typed");
+        QTest::keyClick(editor->lineEdit(), Qt::Key_Return);
+        settle();
+        EXPECT_EQ(row->value().toString(), "/typed");
+        EXPECT_EQ(row->previousValue().toString(), "/new/place");
     }
 }
 
