@@ -199,10 +199,13 @@ void CParamTunerDlg::OnBnClickedOpen()
 
     ParamGroup tree;
     if (name.isEmpty() || !OpenParamFile(path.toStdString().c_str(), tree)) {
-        // The grid keeps the file it shows, and so do the field, the list and the save target.
-        if (!name.isEmpty())
+        // The grid keeps the file it shows, and so do the field, the list and
+        // the save target. An empty list (a folder without parameter files)
+        // stays as chosen: Save then has no target.
+        if (!name.isEmpty()) {
             messageBox(QString::fromUtf8(kOpenFailed) + "\n" + path, QStringLiteral("警告"), QMessageBox::Warning);
-        reselectCurrentFile();
+            reselectCurrentFile();
+        }
         return;
     }
     m_strCurFile = path;

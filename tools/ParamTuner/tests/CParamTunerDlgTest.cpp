@@ -150,6 +150,18 @@ TEST_F(Tuner, AChosenFolderIsListedOpenedAndSavedWithOneSeparator)
     m_dlg->OnBnClickedBrowse();
     EXPECT_EQ(m_dlg->currentFile(), softConfig("a.xml"));
 
+    // A folder without parameter files: the grid keeps its file, Save has no target.
+    QDir().mkpath(dir() + "/empty");
+    m_dlg->folderAnswer = dir() + "/empty";
+    m_dlg->OnBnClickedBrowse();
+    EXPECT_EQ(m_dlg->m_editFolder->text(), dir() + "/empty");
+    EXPECT_EQ(m_dlg->m_cbFile->count(), 0);
+    EXPECT_EQ(row(QStringLiteral("整数"))->value().toInt(), 1);
+    EXPECT_TRUE(m_dlg->boxes.empty());
+    m_dlg->OnBnClickedSave();
+    EXPECT_EQ(m_dlg->lastText(), QStringLiteral("保存参数失败，请重试!"));
+    EXPECT_TRUE(QDir(dir() + "/empty").isEmpty());
+
     m_dlg->folderAnswer = dir() + "/elsewhere/";
     m_dlg->OnBnClickedBrowse();
     EXPECT_EQ(m_dlg->m_editFolder->text(), dir() + "/elsewhere");
