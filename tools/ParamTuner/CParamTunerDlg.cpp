@@ -328,9 +328,13 @@ void CParamTunerDlg::OnCbnSelchangeLanguage()
 
 void CParamTunerDlg::OnPropertyChanged(PropertyGridProperty *row)
 {
-    if (!row)
+    if (!row || row->isGroup())
         return;
-    const ParamPathCheck::Result check = ParamPathCheck::check(row->name(), row->value().toString(), m_strProgramDir);
+    // The row's parameter decides by its own name, so that the check holds
+    // while English names are shown too.
+    const auto *item = reinterpret_cast<const ParamItem *>(row->rowData());
+    const QString name = item ? AnsiToWide(item->alias) : row->name();
+    const ParamPathCheck::Result check = ParamPathCheck::check(name, row->value().toString(), m_strProgramDir);
     if (check.outcome == ParamPathCheck::Accepted) {
         row->setValue(check.value);
     } else if (check.outcome == ParamPathCheck::Refused) {

@@ -223,6 +223,23 @@ TEST_F(LanguageFixture, SwitchingLanguageChangesCaptionsAndNamesAndDropsEdits)
     EXPECT_EQ(findItem(readTree(softConfig("a.xml")).groups[0], "nInt")->intValue, 1);
 }
 
+TEST_F(LanguageFixture, ThePathCheckHoldsWhileEnglishNamesAreShown)
+{
+    ParamGroup root = kindsTree("en");
+    root.groups[0].items.push_back(makeItem("szWave", gbk("波形配置文件"), "filepath", "\\wave\\old"));
+    writeTree(softConfig("a.xml"), root);
+    ParamGroup english{"TL_PRINTER_CONFIG", "Print", {}, {ParamGroup{"TL_UI_CONFIG", "UI", {}, {}}}};
+    english.groups[0].items.push_back(makeItem("szWave", "Wave folder", "filepath", ""));
+    writeTree(dir() + "/System/english.xml", english);
+    m_dlg = start();
+    PropertyGridProperty *wave = row("Wave folder");
+    ASSERT_NE(wave, nullptr);
+    EXPECT_EQ(wave->kind(), PropertyGridProperty::Folder);
+    choose(wave, "/tmp");
+    EXPECT_EQ(m_dlg->lastText(), QStringLiteral("波形配置文件路径错误"));
+    EXPECT_EQ(wave->value().toString(), "\\wave\\old");
+}
+
 TEST_F(LanguageFixture, AFileInEnglishSelectsEnglishButLeavesTheCaptions)
 {
     struct Case
