@@ -2,6 +2,7 @@
 
 #include "PropertyGridDelegate.h"
 
+#include <QEvent>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -48,6 +49,8 @@ PropertyGrid::PropertyGrid(QWidget *parent) : QWidget(parent)
     layout->addWidget(m_tree, 1);
     layout->addWidget(m_description);
 
+    // The list's own area changes size after the grid's (scroll bars, first show).
+    m_tree->viewport()->installEventFilter(this);
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this] { updateDescription(); });
     // A click on the value of a row opens its editor at once, as in a property sheet.
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item, int column) {
@@ -69,6 +72,7 @@ PropertyGridProperty *PropertyGrid::rowAt(const QModelIndex &index) const
 void PropertyGrid::addProperty(PropertyGridProperty *row)
 {
     m_tree->addTopLevelItem(row);
+    row->spanGroups();
     layoutColumns();
 }
 
@@ -210,6 +214,13 @@ void PropertyGrid::commitEdit(PropertyGridProperty *row, const QVariant &value)
     row->applyEdit(converted);
     updateDescription();
     emit sigPropertyChanged(row);
+}
+
+bool PropertyGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_tree->viewport() && event->type() == QEvent::Resize)
+        layoutColumns();
+    return QWidget::eventFilter(watched, event);
 }
 
 void PropertyGrid::resizeEvent(QResizeEvent *event)

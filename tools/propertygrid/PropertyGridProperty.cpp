@@ -9,7 +9,6 @@
 
 PropertyGridProperty::PropertyGridProperty(const QString &name) : m_kind(Group), m_name(name)
 {
-    setFirstColumnSpanned(true);
     setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
 }
 
@@ -130,6 +129,17 @@ bool PropertyGridProperty::parseText(const QString &text, QVariant &value) const
 void PropertyGridProperty::addSubItem(PropertyGridProperty *row)
 {
     addChild(row);
+    if (treeWidget())
+        row->spanGroups();
+}
+
+void PropertyGridProperty::spanGroups()
+{
+    // Spanning takes effect only once the row is in a list.
+    if (isGroup())
+        setFirstColumnSpanned(true);
+    for (int i = 0; i < childCount(); ++i)
+        subItem(i)->spanGroups();
 }
 
 PropertyGridProperty *PropertyGridProperty::subItem(int index) const

@@ -61,6 +61,7 @@ public:
 
 private:
     void applyEdit(const QVariant &value);
+    void spanGroups();
     friend class PropertyGrid;
 
     Kind m_kind;

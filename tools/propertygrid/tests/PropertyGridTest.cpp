@@ -173,6 +173,9 @@ TEST_F(Grid, RowsAreFoundByDataAtEveryLevelAndGroupsFold)
     inner->addSubItem(deep);
     top->addSubItem(inner);
     grid.addProperty(top);
+    // Group titles take the whole width.
+    EXPECT_TRUE(top->isFirstColumnSpanned());
+    EXPECT_TRUE(inner->isFirstColumnSpanned());
     EXPECT_EQ(grid.findItemByData(42), deep);
     EXPECT_EQ(grid.findItemByData(43), nullptr);
     EXPECT_FALSE(grid.editProperty(inner));
@@ -195,10 +198,17 @@ TEST_F(Grid, RowsAreFoundByDataAtEveryLevelAndGroupsFold)
     EXPECT_EQ(grid.findItemByData(42), nullptr);
 }
 
-TEST_F(Grid, NameColumnTakesTwoThirdsOfTheWidth)
+TEST(GridLayout, NameColumnTakesTwoThirdsOfTheWidth)
 {
-    add(Kind::Int, 1);
-    grid.resize(900, 300);
+    // Sized and filled before it is first shown, as a dialog builds it.
+    PropertyGrid grid;
+    grid.setGeometry(0, 0, 900, 300);
+    grid.addProperty(new PropertyGridProperty(Kind::Int, "row", 1));
+    grid.show();
+    QCoreApplication::processEvents();
+    EXPECT_GT(grid.treeWidget()->viewport()->width(), 600);
+    EXPECT_EQ(grid.nameColumnWidth(), grid.treeWidget()->viewport()->width() * 2 / 3);
+    grid.resize(600, 300);
     QCoreApplication::processEvents();
     EXPECT_EQ(grid.nameColumnWidth(), grid.treeWidget()->viewport()->width() * 2 / 3);
 }
