@@ -1,0 +1,7 @@
+#include "CParamTunerApp.h"
+
+int main(int argc, char **argv)
+{
+    CParamTunerApp theApp(argc, argv);
+    return theApp.InitInstance();
+}
