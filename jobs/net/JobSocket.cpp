@@ -85,8 +85,11 @@ int openBound(int type, in_addr address, uint16_t port, uint16_t *boundPort)
     if (fd < 0)
         return -1;
     const int on = 1;
-    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    if (type == SOCK_DGRAM)
+    // Reuse lets a restarted listener past old connections in TIME_WAIT; on a
+    // datagram socket it would let a second receiver share the port.
+    if (type == SOCK_STREAM)
+        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    else
         setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;

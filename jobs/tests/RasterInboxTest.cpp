@@ -470,7 +470,11 @@ TEST_F(RasterInboxTest, PortExportsStoreAndReportWithoutStopping)
 TEST_F(RasterInboxTest, StartFailsWhenASideCannotBind)
 {
     RR_Stop();
+    // A command port already taken, even by a socket that allows address
+    // reuse as a second receiver would, is not shared.
     int blocker = ::socket(AF_INET, SOCK_DGRAM, 0);
+    const int on = 1;
+    ASSERT_EQ(setsockopt(blocker, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on), 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
