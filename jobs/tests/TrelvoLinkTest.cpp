@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cctype>
 #include <functional>
+#include <mutex>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -37,7 +38,7 @@ int boundSocket(int type, uint16_t *port)
 }
 
 // A command server in the main program's manner: words without regard to
-// case, trimmed, every reply ending in a zero byte. answer may override a
+// case, trimmed, every reply ending in a zero byte. setAnswer may override a
 // reply; replies go out from a second socket while spoof is set.
 class MainProgramServer
 {
@@ -57,8 +58,13 @@ public:
         ::close(m_other);
     }
     uint16_t port = 0;
-    std::function<std::string(const std::string &)> answer;
     std::atomic<bool> spoof{false};
+    // Datagrams of an earlier discovery may still be answered meanwhile.
+    void setAnswer(std::function<std::string(const std::string &)> answer)
+    {
+        std::lock_guard<std::mutex> lock(m_answerLock);
+        m_answer = std::move(answer);
+    }
 
 private:
     void run()
@@ -79,13 +85,20 @@ private:
             std::string lower = word;
             for (char &c : lower)
                 c = char(std::tolower(static_cast<unsigned char>(c)));
-            std::string reply = answer ? answer(word) : "";
+            std::string reply;
+            {
+                std::lock_guard<std::mutex> lock(m_answerLock);
+                if (m_answer)
+                    reply = m_answer(word);
+            }
             if (reply.empty())
                 reply = lower == "get ip" ? "Ip add,127.0.0.1" : word + ":ok";
             reply.push_back('\0');
             ::sendto(spoof ? m_other : m_fd, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr *>(&from), len);
         }
     }
+    std::mutex m_answerLock;
+    std::function<std::string(const std::string &)> m_answer;
     int m_fd = -1;
     int m_other = -1;
     std::atomic<bool> m_stop{false};
@@ -202,7 +215,7 @@ TEST_F(LinkWithInbox, PrintStreamsTheFileRowByRow)
 TEST(LinkWithMainProgram, AcceptsZeroEndedRepliesAndComparesCaseSensitively)
 {
     MainProgramServer server;
-    server.answer = [](const std::string &word) -> std::string {
+    server.setAnswer([](const std::string &word) -> std::string {
         if (word == "Pause")
             return "pause:ok"; // another case is another reply
         if (word == "Clean")
@@ -212,7 +225,7 @@ TEST(LinkWithMainProgram, AcceptsZeroEndedRepliesAndComparesCaseSensitively)
         if (word == "State")
             return "State:0x1a";
         return "";
-    };
+    });
     LinkClient client;
     client.settings() = loopbackSettings(server.port);
     ASSERT_TRUE(client.init());
@@ -223,7 +236,7 @@ TEST(LinkWithMainProgram, AcceptsZeroEndedRepliesAndComparesCaseSensitively)
     EXPECT_DOUBLE_EQ(client.printProgress(), 45.2);
     EXPECT_TRUE(client.printState());
 
-    server.answer = [](const std::string &) -> std::string { return "Busy"; };
+    server.setAnswer([](const std::string &) -> std::string { return "Busy"; });
     EXPECT_DOUBLE_EQ(client.printProgress(), 0.0);
     EXPECT_FALSE(client.printState());
 }
@@ -240,7 +253,7 @@ TEST(LinkWithMainProgram, RepliesFromAnyOtherSenderAreIgnored)
 
     // A discovery reply that names another host than its sender.
     server.spoof = false;
-    server.answer = [](const std::string &w) -> std::string { return w == "Get Ip" ? "Ip add,127.0.0.9" : ""; };
+    server.setAnswer([](const std::string &w) -> std::string { return w == "Get Ip" ? "Ip add,127.0.0.9" : ""; });
     EXPECT_FALSE(client.init());
 }
 
