@@ -184,7 +184,8 @@ ThumbnailResult makeThumbnail(const std::string &prnPath, const std::string &bmp
     const InkTables &ink = inkTables();
     const uint8_t *table = b == 1 ? ink.bits1.data() : b == 2 ? ink.bits2.data() : b == 4 ? ink.bits4.data() : nullptr;
     const int D = b == 1 ? 256 : b == 2 ? 768 : 1792;
-    const int K = int(t);
+    // t reaches 2^32 for a hostile resolution ratio: too large for an int.
+    const int64_t K = int64_t(t);
     const double frac = t - K;
     const uint32_t sampled = std::min<uint32_t>(P, kMaxPlanesSampled);
     const std::size_t sampleLen = std::size_t(2 * std::min<uint64_t>(b, 8));
