@@ -68,7 +68,8 @@ XlsxSheetBook::XlsxSheetBook() = default;
 
 XlsxSheetBook::~XlsxSheetBook()
 {
-    if (m_zip)
+    // Closing a package that never opened puts a warning on the host's output.
+    if (m_zip && m_zip->isOpen())
         m_zip->close();
 }
 

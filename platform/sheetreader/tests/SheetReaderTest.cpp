@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGlobal>
+
 using trelvo::test::TempDir;
 using workbooks::Cell;
 using workbooks::Sheet;
@@ -18,6 +20,13 @@ struct Format {
 };
 
 const Format kFormats[] = {{"xls", &workbooks::writeXls, ".xls"}, {"xlsx", &workbooks::writeXlsx, ".xlsx"}};
+
+int g_qtMessages = 0;
+
+void countQtMessage(QtMsgType, const QMessageLogContext &, const QString &)
+{
+    ++g_qtMessages;
+}
 
 std::string cell(ExcelHandle h, int row, int col, bool *ok)
 {
@@ -92,6 +101,9 @@ TEST(SheetReader, UnreadableWorkbooksGiveNoHandle)
         {"cut compound file", trelvo::test::readFile(goodXls).substr(0, 1100)},
         {"zip without workbook", "PK\x05\x06" + std::string(18, '\0')},
     };
+    // The result is the whole report: nothing reaches the host's output.
+    g_qtMessages = 0;
+    const QtMessageHandler previous = qInstallMessageHandler(&countQtMessage);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = dir.file("bad.xlsx");
@@ -100,6 +112,8 @@ TEST(SheetReader, UnreadableWorkbooksGiveNoHandle)
         EXPECT_EQ(h, nullptr);
         CloseExcellFile(h);
     }
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(g_qtMessages, 0);
     EXPECT_EQ(OpenExcelFile(dir.file("missing.xls").c_str()), nullptr);
     EXPECT_EQ(OpenExcelFile(nullptr), nullptr);
     EXPECT_EQ(GetExcelSheetCount(nullptr), 0);
