@@ -1,9 +1,10 @@
 // paramfile_gen_default OUTPUT.xml [RECORD.bin]
 //
 // Writes the parameter file of a configuration record: the 16048-byte record
-// in RECORD.bin when given, otherwise the mapping's default record (all zero
-// with every reader's presets and corrections).
+// in RECORD.bin when given, otherwise the program's factory configuration
+// (DefaultPrinterConfig). The build makes the built-in default file with it.
 #include "CPrintParam.h"
+#include "DefaultPrinterConfig.h"
 
 #include <cstdio>
 #include <cstring>
@@ -15,7 +16,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: %s OUTPUT.xml [RECORD.bin]\n", argv[0]);
         return 2;
     }
-    auto record = std::make_unique<TL_PRINTER_CONFIG>(CPrintParam::defaultRecord());
+    auto record = std::make_unique<TL_PRINTER_CONFIG>();
+    DefaultPrinterConfig::fill(*record);
     if (argc == 3) {
         FILE *in = std::fopen(argv[2], "rb");
         if (!in) {

@@ -98,7 +98,12 @@ TEST(StartupProcess, BackupIsRestoredBeforeTheDefault)
 {
     ProgramFolder folder;
     writeFile(folder.path("SoftConfig/trelvo_default.xml"), kBroken);
-    const std::string backup = "<group name=\"TL_PRINTER_CONFIG\" alias=\"from the backup\"/>\n";
+    // A complete parameter file (the board library reads it too), told apart
+    // from the built-in default by its name.
+    std::string backup = readFile(trelvo::test::binDir() + "/SoftConfig/trelvo_default.xml");
+    const std::string name = "value=\"trelvo_default.xml\"";
+    ASSERT_NE(backup.find(name), std::string::npos);
+    backup.replace(backup.find(name), name.size(), "value=\"from_backup.xml\"");
     writeFile(folder.path("Back/trelvo_default.xml"), backup);
     auto p = folder.start();
     EXPECT_TRUE(folder.waitForTrace(kRunning));

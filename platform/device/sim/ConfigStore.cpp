@@ -1,6 +1,7 @@
 #include "ConfigStore.h"
 
-#include "DefaultConfig.h"
+#include "DefaultPrinterConfig.h"
+#include "ParamFileSource.h"
 #include "StateFiles.h"
 
 #include <cstdio>
@@ -9,10 +10,17 @@
 
 namespace tlsim {
 
-ConfigStore::ConfigStore(const std::string &stateDir)
-    : m_dir(stateDir), m_path(stateDir + "/current_config.bin"), m_lockPath(stateDir + "/library.lock")
+ConfigStore::ConfigStore(const std::string &stateDir, const std::string &seedFile)
+    : m_dir(stateDir), m_path(stateDir + "/current_config.bin"), m_lockPath(stateDir + "/library.lock"),
+      m_seedFile(seedFile)
 {
-    DefaultConfig::fill(m_cfg);
+    std::memset(&m_cfg, 0, sizeof m_cfg); // read or seeded before first use
+}
+
+void ConfigStore::seed()
+{
+    if (m_seedFile.empty() || !ParamFileSource::loadDefault(m_seedFile, m_cfg))
+        DefaultPrinterConfig::fill(m_cfg);
 }
 
 void ConfigStore::reloadIfChanged()
@@ -28,7 +36,7 @@ void ConfigStore::reloadIfChanged()
     } else {
         if (!bytes.empty())
             std::rename(m_path.c_str(), (m_path + ".bad").c_str());
-        DefaultConfig::fill(m_cfg);
+        seed();
         files::writeAtomic(m_path, &m_cfg, sizeof m_cfg);
     }
     if (!files::stamp(m_path, m_stamp))

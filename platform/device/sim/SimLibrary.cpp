@@ -93,7 +93,19 @@ void SimLibrary::reset()
     faults.clear();
     clock = SimClock();
     if (!m_stateDir.empty())
-        m_config = std::make_unique<ConfigStore>(m_stateDir);
+        m_config = std::make_unique<ConfigStore>(m_stateDir, defaultConfigFile());
+}
+
+std::string SimLibrary::defaultConfigFile() const
+{
+    return m_programDir.empty() ? std::string() : trelvo::paths::join(m_programDir, "SoftConfig/trelvo_default.xml");
+}
+
+void SimLibrary::setProgramDir(const std::string &dir)
+{
+    m_programDir = dir;
+    if (m_config)
+        m_config->setSeedFile(defaultConfigFile());
 }
 
 const TL_PRINTER_CONFIG &SimLibrary::config()

@@ -67,7 +67,10 @@ public:
     std::string stateDir() const { return m_stateDir; }
     void setStateDir(const std::string &dir);
     std::string programDir() const { return m_programDir; }
-    void setProgramDir(const std::string &dir) { m_programDir = dir; }
+    void setProgramDir(const std::string &dir);
+    // The program's default parameter file, which seeds the current
+    // configuration at the first start.
+    std::string defaultConfigFile() const;
 
     // Drops everything held in memory, as a new process would start: boards,
     // handles, queues, faults, commands; the clock runs again at speed 1.

@@ -1,13 +1,48 @@
 // The library's current configuration and the board's stored copy.
 #include "SimFixture.h"
 
+#include "CPrintParam.h"
+#include "DefaultPrinterConfig.h"
+#include "Gbk.h"
+
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 namespace {
 
 class Config : public SimFixture
 {
+protected:
+    // A record unlike the defaults, written as a parameter file at path.
+    static void writeParamFile(const std::string &path, const char *name, int32_t heads)
+    {
+        auto rec = std::make_unique<TL_PRINTER_CONFIG>();
+        DefaultPrinterConfig::fill(*rec);
+        std::strcpy(rec->stUiConfig.szName, name);
+        rec->stHeadConfig.nHeadCount = heads;
+        rec->stCommonConfig.stMarginConfig.fX1Margin = 12.5;
+        std::strcpy(rec->stBoardBaseCfg.BoardIp[0], "192.168.0.9");
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        ASSERT_TRUE(CPrintParam().saveConfigFile(path.c_str(), *rec));
+    }
+
+    // What the mapping reads from the file.
+    static std::unique_ptr<TL_PRINTER_CONFIG> mapped(const std::string &path)
+    {
+        auto rec = std::make_unique<TL_PRINTER_CONFIG>();
+        EXPECT_TRUE(CPrintParam().loadConfigFile(path.c_str(), *rec));
+        return rec;
+    }
+
+    static std::unique_ptr<TL_PRINTER_CONFIG> builtIn()
+    {
+        auto rec = std::make_unique<TL_PRINTER_CONFIG>();
+        DefaultPrinterConfig::fill(*rec);
+        return rec;
+    }
+
+    std::string defaultFile() const { return dir() + "/SoftConfig/trelvo_default.xml"; }
 };
 
 TEST_F(Config, SavedRecordIsReadBackByEveryHandleAndAfterARestart)
@@ -83,15 +118,66 @@ TEST_F(Config, BackupOfANamedRecordFileKeepsItsName)
     EXPECT_NE(readConfig().stHeadConfig.nHeadCount, 6) << "the current record is not touched";
 }
 
+TEST_F(Config, BackupOfAParameterFileStoresWhatTheMappingReads)
+{
+    TLHANDLE h = openReady();
+    // The path comes in the local code page; the file system name is UTF-8.
+    const std::string utf8 = dir() + "/\xe6\x9c\xba\xe5\x99\xa8.xml"; // "机器.xml"
+    writeParamFile(utf8, "shop_b.xml", 6);
+    const TL_PRINTER_CONFIG before = readConfig();
+
+    ASSERT_EQ(tlBackupCfgPara(h, trelvo::text::utf8ToGbk(utf8).c_str()), 0);
+    const TL_PRINTER_CONFIG untouched = readConfig();
+    EXPECT_EQ(std::memcmp(&untouched, &before, sizeof before), 0) << "the current record is not touched";
+    ASSERT_EQ(tlRestoreCfgPara(h, 0), 0);
+    const TL_PRINTER_CONFIG now = readConfig();
+    EXPECT_EQ(std::memcmp(&now, mapped(utf8).get(), sizeof now), 0);
+    EXPECT_STREQ(now.stUiConfig.szName, "shop_b.xml");
+    EXPECT_EQ(now.stHeadConfig.nHeadCount, 6);
+}
+
 TEST_F(Config, BackupOfAnUnusableFileFailsAndStoresNothing)
 {
     TLHANDLE h = openReady();
-    const std::string xml = dir() + "/p.xml";
-    ASSERT_TRUE(trelvo::test::writeFile(xml, "<ParamFile/>"));
-    EXPECT_EQ(tlBackupCfgPara(h, (dir() + "/missing.xml").c_str()), TL_ERR_PARAMETER);
-    EXPECT_EQ(tlBackupCfgPara(h, xml.c_str()), TL_ERR_NOT_SUPPORTED);
-    TL_PRINTER_CONFIG stored;
-    EXPECT_NE(tlsimReadStoredConfig("0.0.0.0", &stored), 0);
+    const std::string notParams = dir() + "/p.xml";
+    const std::string broken = dir() + "/broken.xml";
+    ASSERT_TRUE(trelvo::test::writeFile(notParams, "<ParamFile/>"));
+    ASSERT_TRUE(trelvo::test::writeFile(broken, "<group name=\"TL_PRINTER_CONFIG\"><param"));
+    for (const std::string &path : {dir() + "/missing.xml", notParams, broken, std::string()}) {
+        EXPECT_EQ(tlBackupCfgPara(h, path.c_str()), TL_ERR_PARAMETER) << path;
+        TL_PRINTER_CONFIG stored;
+        EXPECT_NE(tlsimReadStoredConfig("0.0.0.0", &stored), 0) << path;
+    }
+}
+
+TEST_F(Config, FirstStartIsSeededFromTheDefaultParameterFile)
+{
+    writeParamFile(defaultFile(), "factory.xml", 6);
+    restart();
+    const TL_PRINTER_CONFIG seeded = readConfig();
+    EXPECT_EQ(std::memcmp(&seeded, mapped(defaultFile()).get(), sizeof seeded), 0);
+    EXPECT_STREQ(seeded.stUiConfig.szName, "factory.xml");
+
+    // Only the first start: later the current record stays what it is.
+    writeParamFile(defaultFile(), "factory.xml", 2);
+    restart();
+    EXPECT_EQ(readConfig().stHeadConfig.nHeadCount, 6);
+}
+
+TEST_F(Config, UnusableDefaultParameterFileFallsBackToTheBuiltInDefaults)
+{
+    for (const char *content : {"", "<group name=\"TL_PRINTER_CONFIG\"><param", "<group name=\"OTHER\"/>"}) {
+        std::filesystem::remove(dir() + "/current_config.bin");
+        ASSERT_TRUE(trelvo::test::writeFile(defaultFile(), content));
+        restart();
+        const TL_PRINTER_CONFIG cfg = readConfig();
+        EXPECT_EQ(std::memcmp(&cfg, builtIn().get(), sizeof cfg), 0) << content;
+    }
+    std::filesystem::remove(defaultFile());
+    std::filesystem::remove(dir() + "/current_config.bin");
+    restart();
+    const TL_PRINTER_CONFIG cfg = readConfig();
+    EXPECT_EQ(std::memcmp(&cfg, builtIn().get(), sizeof cfg), 0) << "no file";
 }
 
 TEST_F(Config, DamagedStateFileIsKeptAsideAndDefaultsUsed)

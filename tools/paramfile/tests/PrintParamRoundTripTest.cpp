@@ -3,6 +3,7 @@
 // bytes, apart from the reserved bytes (zero after a load) and the derived
 // circumference.
 #include "CPrintParam.h"
+#include "DefaultPrinterConfig.h"
 #include "Gbk.h"
 #include "ParamFile.h"
 #include "TestSupport.h"
@@ -374,4 +375,26 @@ TEST(PrintParamRoundTrip, DefaultRecordIsStable)
     EXPECT_EQ(def.stHeadConfig.nHeadsItemOpen[7], 1);
     EXPECT_EQ(def.stHightCyclePrintCfg.nCircleRstSpeed, 2000);
     EXPECT_EQ(def.stCleanPara.nPumpWastInkTimeFlash, 500u);
+}
+
+TEST(PrintParamRoundTrip, FactoryConfigurationIsAFixedPointOfTheMapping)
+{
+    // The built-in default file is written from it; read back it must give
+    // the same record, or the program and a fresh board would disagree.
+    TempDir dir;
+    auto def = std::make_unique<TL_PRINTER_CONFIG>();
+    DefaultPrinterConfig::fill(*def);
+    CPrintParam mapping;
+    const std::string path = dir.file("trelvo_default.xml");
+    ASSERT_TRUE(mapping.saveConfigFile(path.c_str(), *def));
+    auto back = std::make_unique<TL_PRINTER_CONFIG>();
+    ASSERT_TRUE(mapping.loadConfigFile(path.c_str(), *back));
+    EXPECT_EQ(std::memcmp(def.get(), back.get(), sizeof *def), 0);
+    EXPECT_STREQ(back->stUiConfig.szName, "trelvo_default.xml");
+    EXPECT_STREQ(back->stUiConfig.szLanguageID, "cn");
+    EXPECT_EQ(back->stBoardBaseCfg.nBoardCnt, 1u);
+    EXPECT_STREQ(back->stBoardBaseCfg.BoardIp[0], "0.0.0.0");
+    EXPECT_EQ(back->stHeadConfig.nHeadCount, 4);
+    EXPECT_EQ(back->stHeadConfig.nHeadsItemOpen[3], 1);
+    EXPECT_EQ(back->stHeadConfig.nHeadsItemOpen[4], 0);
 }

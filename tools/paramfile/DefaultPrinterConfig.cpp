@@ -1,16 +1,17 @@
-#include "DefaultConfig.h"
+#include "DefaultPrinterConfig.h"
+
+#include "CPrintParam.h"
 
 #include <cstring>
 
-namespace tlsim {
-
-void DefaultConfig::fill(TL_PRINTER_CONFIG &cfg)
+void DefaultPrinterConfig::fill(TL_PRINTER_CONFIG &cfg)
 {
-    std::memset(&cfg, 0, sizeof cfg);
+    // Fields not set below keep the presets the group readers give.
+    cfg = CPrintParam::defaultRecord();
 
     TL_UI_CONFIG &ui = cfg.stUiConfig;
     std::strcpy(ui.szName, "trelvo_default.xml");
-    std::strcpy(ui.szLanguageID, "en");
+    std::strcpy(ui.szLanguageID, "cn"); // as the program's own language setting
     ui.nXMarginShowMode = 1;
     ui.nYMarginShowMode = 1;
     ui.nZMarginShowMode = 1;
@@ -31,9 +32,9 @@ void DefaultConfig::fill(TL_PRINTER_CONFIG &cfg)
     std::strcpy(common.sWaveCfgPathName, "wave");
     common.nXPrintDirMode = 2;
     common.stFlashConfig.nStandbyFreq = 100;
-    common.stCorrectPrintConfig.fMaterialGear[0] = 1.0;
-    common.stCorrectPrintConfig.fMaterialGear[1] = 1.0;
-    common.stCorrectPrintConfig.fMaterialGear[2] = 1.0;
+    // The material gears are the Y gear (pulses per mm) of each material.
+    for (double &gear : common.stCorrectPrintConfig.fMaterialGear)
+        gear = 100.0;
     for (auto &row : common.stCorrectPrintConfig.fStepPassCorrect)
         for (double &v : row)
             v = 100.0;
@@ -140,5 +141,3 @@ void DefaultConfig::fill(TL_PRINTER_CONFIG &cfg)
     cyc.stHightCycleUvCfg.fUvLedGap = 5.0f;
     cyc.stHightCycleUvCfg.fUvLedRange = 500.0f;
 }
-
-} // namespace tlsim
