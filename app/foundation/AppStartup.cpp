@@ -105,4 +105,5 @@ void AppStartup::quitOnTerminationSignals()
 void initFoundationResources()
 {
     Q_INIT_RESOURCE(foundation);
+    Q_INIT_RESOURCE(foundation_default);
 }

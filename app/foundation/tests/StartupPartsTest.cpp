@@ -1,17 +1,21 @@
 #include "AppCenterConfig.h"
 #include "AppStartup.h"
+#include "CPrintParam.h"
 #include "ConfigFileBackup.h"
 #include "CrashDump.h"
+#include "DefaultPrinterConfig.h"
 #include "SingleInstanceGuard.h"
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSharedMemory>
 
 #include <csignal>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,6 +67,22 @@ TEST_F(DefaultConfigTest, BuiltInDefaultIsWrittenAndMadeCurrent)
     EXPECT_TRUE(backup.checkCurrentCongfigFile());
     const std::string text = readFile(dir.path() + "/SoftConfig/trelvo_default.xml");
     EXPECT_NE(text.find("<group name=\"TL_PRINTER_CONFIG\""), std::string::npos);
+}
+
+TEST_F(DefaultConfigTest, BuiltInDefaultIsTheFactoryRecordAndIsStagedForAFreshInstall)
+{
+    QFile resource(QString::fromLatin1(AppStartup::kDefaultResource));
+    ASSERT_TRUE(resource.open(QIODevice::ReadOnly));
+    const QByteArray bytes = resource.readAll();
+    const std::string path = dir.path() + "/embedded.xml";
+    ASSERT_TRUE(writeFile(path, bytes.toStdString()));
+
+    auto loaded = std::make_unique<TL_PRINTER_CONFIG>();
+    ASSERT_TRUE(CPrintParam().loadConfigFile(path.c_str(), *loaded));
+    auto factory = std::make_unique<TL_PRINTER_CONFIG>();
+    DefaultPrinterConfig::fill(*factory);
+    EXPECT_EQ(std::memcmp(loaded.get(), factory.get(), sizeof *loaded), 0);
+    EXPECT_EQ(readFile(trelvo::test::binDir() + "/SoftConfig/trelvo_default.xml"), bytes.toStdString());
 }
 
 TEST_F(DefaultConfigTest, UnwritableDefaultLeavesTheSettingAlone)
