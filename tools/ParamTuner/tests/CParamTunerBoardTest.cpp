@@ -1,6 +1,7 @@
 // The board row of the dialog against the simulated board.
 #include "TunerFixture.h"
 
+#include "CPrintParam.h"
 #include "TrelvoPrinter.h"
 #include "TrelvoPrinterSim.h"
 
@@ -9,6 +10,9 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -85,22 +89,19 @@ TEST_F(BoardRow, StoringAsksFirstAndSendsTheCurrentFile)
     EXPECT_EQ(tlsimCountCommands("tlBackupCfgPara"), 0);
 
     m_dlg->answer = QMessageBox::Yes;
-    // A parameter file the size of the record: the simulated board takes such a
-    // file even where it does not read parameter files yet.
-    ParamGroup small{"TL_PRINTER_CONFIG", "p", {}, {ParamGroup{"TL_UI_CONFIG", "ui", {makeItem("n", "n", "int", "1")}, {}}}};
-    writeTree(softConfig("small.xml"), small);
-    std::string bytes = trelvo::test::readFile(softConfig("small.xml").toStdString());
-    ASSERT_LT(bytes.size(), sizeof(TL_PRINTER_CONFIG));
-    bytes.resize(sizeof(TL_PRINTER_CONFIG), ' ');
-    trelvo::test::writeFile(softConfig("small.xml").toStdString(), bytes);
-    m_dlg->FillFileList(dir() + "/SoftConfig/", "small.xml");
-    m_dlg->OnCbnSelchangeFile();
-    ASSERT_EQ(m_dlg->currentFile(), softConfig("small.xml"));
+    ASSERT_EQ(m_dlg->currentFile(), softConfig("config.xml"));
     m_dlg->OnBnClickedSaveToBoard();
     EXPECT_EQ(m_dlg->lastText(), QStringLiteral("配置保存到板卡成功"));
     EXPECT_EQ(m_dlg->boxes.back().title, QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
-    TL_PRINTER_CONFIG stored;
-    EXPECT_EQ(tlsimReadStoredConfig("0.0.0.0", &stored), 0);
+    // The board holds the record the mapping reads from the file on display.
+    auto stored = std::make_unique<TL_PRINTER_CONFIG>();
+    auto expected = std::make_unique<TL_PRINTER_CONFIG>();
+    ASSERT_EQ(tlsimReadStoredConfig("0.0.0.0", stored.get()), 0);
+    ASSERT_TRUE(CPrintParam().loadConfigFile(softConfig("config.xml").toLocal8Bit().constData(), *expected));
+    // A file without a name of its own is stored under its file name.
+    if (expected->stUiConfig.szName[0] == 0)
+        std::strcpy(expected->stUiConfig.szName, "config.xml");
+    EXPECT_EQ(std::memcmp(stored.get(), expected.get(), sizeof(TL_PRINTER_CONFIG)), 0);
 
     // What the board gets is the path of the file on display; a refusal is reported.
     tlsimFailNext("tlBackupCfgPara", 14);
@@ -109,7 +110,7 @@ TEST_F(BoardRow, StoringAsksFirstAndSendsTheCurrentFile)
     tlsimClearCommands();
     m_dlg->OnBnClickedSaveToBoard();
     ASSERT_EQ(tlsimCountCommands("tlBackupCfgPara"), 1);
-    EXPECT_NE(lastCommand().find("path=" + softConfig("small.xml").toStdString()), std::string::npos)
+    EXPECT_NE(lastCommand().find("path=" + softConfig("config.xml").toStdString()), std::string::npos)
         << lastCommand();
 }
 
