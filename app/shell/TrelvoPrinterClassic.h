@@ -1,8 +1,11 @@
 #pragma once
 #include "DeviceErrorDialog.h"
+#include "InkCounterHost.h"
 #include "LanguageList.h"
 #include "NozzleTempTable.h"
+#include "PrnCutJobs.h"
 #include "SpecialPrnData.h"
+#include "TLInkCountControl.h"
 #include "TrelvoPrinter.h"
 
 #include <QMainWindow>
@@ -71,15 +74,37 @@ public:
     StandbyAction *standbyAction() const { return m_standby; }
     PrintProgressWatchdog *printWatchdog() const { return m_printWatchdog; }
 
+    // --- Print tasks ---
+    // Pool thread: cut a PRN file into halves, post each half as a file to
+    // add (TLEvent 1027) and close the waiting message. The vertical cut
+    // takes the feathering mask loaded for the file's bit depth.
+    void startHorizontalCut(const QString &path);
+    void startVerticalCut(const QString &path, const QByteArray &mask);
+    // The pause between the two halves' events (300 ms), shortened by tests.
+    void setCutEventPauseMs(int ms) { m_cutEventPauseMs = ms; }
+    // Blocks until no cut runs.
+    void waitForCuts() { m_cutJobs.waitForDone(); }
+    // The window's own ink counter, and the last count it finished.
+    TLInkCountControl *inkCounter() const { return m_inkCounter.counter(); }
+    QThread *inkCounterThread() const { return m_inkCounter.thread(); }
+    const InkCountResult &inkCountResult() const { return m_inkCountResult; }
+    const TL_PRINT_TASK &inkCountTask() const { return m_inkCountTask; }
+
 signals:
     // --- Device control ---
     void siginited();
     void sigConnectSuccessed();
     void sigSerialPortMessage(const QString &text);
+    // --- Print tasks ---
+    void sigToInkCount();
 
 public slots:
     // --- Device control ---
     void OnPrintStuck(double progress, qint64 stuckMs);
+    // --- Print tasks ---
+    void onPreviewItemHorizontalCut(const QString &path);
+    void onPreviewItemVerticalCut(const QString &path);
+    void onInkCountFinished();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -104,6 +129,16 @@ private:
     // Print tracking skips its end detection for this many ticks after a
     // continued print error.
     int m_printEndWaitTicks = 0;
+
+    // --- Print tasks ---
+    void previewItemCut(const QString &path, bool horizontal);
+
+    std::atomic<int> m_cutEventPauseMs{300};
+    InkCountResult m_inkCountResult{};
+    TL_PRINT_TASK m_inkCountTask{};
+    InkCounterHost m_inkCounter{this};
+    // After what the cuts read: they end before it goes.
+    PrnCutJobs m_cutJobs;
 
     // --- Application foundation ---
     LanguageList m_languageList;

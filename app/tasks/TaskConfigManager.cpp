@@ -250,6 +250,8 @@ bool TaskConfigManager::flushTaskQREncode(TL_PRINT_TASK_EA &task)
     m_qr.pData = m_qrImage.data();
     m_qr.nDataSize = uint32_t(size);
     if (m_qr.szText[0] == '\0') {
+        // An emptied text ends the code: the task must not print the old one.
+        task.stTask.stEncodeInof.isFlg = false;
         XLOG_ERROR("QR code data param invalid!");
         return false;
     }

@@ -262,8 +262,10 @@ TEST_F(TaskCreationTest, QrCodeIntoTheTask)
     // An emptied text stops the code rather than printing the old one.
     m.setQRText("");
     m.loadQREncodeInfo();
+    ASSERT_TRUE(other.stTask.stEncodeInof.isFlg);
     const std::string empty = tasks_test::errorsDuring([&] { EXPECT_FALSE(m.flushTaskQREncode(other)); });
     EXPECT_NE(empty.find("QR code data param invalid!"), std::string::npos) << empty;
+    EXPECT_FALSE(other.stTask.stEncodeInof.isFlg);
     EXPECT_EQ(calls, 3);
 }
 
