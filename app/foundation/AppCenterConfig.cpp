@@ -139,3 +139,8 @@ IAppCenterConfig *AppCenterEnvConfig::config()
         m_config = new AppCenterConfig; // may throw; nothing is kept then
     return m_config;
 }
+
+void AppCenterEnvConfig::setConfig(IAppCenterConfig *config)
+{
+    m_config = config;
+}

@@ -70,6 +70,9 @@ public:
     static AppCenterEnvConfig *instance();
     // Creates the store on the first call; the store's error propagates.
     IAppCenterConfig *config();
+    // Replaces the store, which must outlive its use; the store it replaces
+    // is not deleted (tests use one over a folder of their own).
+    void setConfig(IAppCenterConfig *config);
 
 private:
     AppCenterEnvConfig() = default;

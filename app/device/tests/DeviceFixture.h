@@ -3,6 +3,7 @@
 // board's clock frozen: the workers' waits move it on, so that their seconds
 // pass without real waiting.
 #include "AppCenterConfig.h"
+#include "AppUiConfig.h"
 #include "DeviceWait.h"
 #include "LogCapture.h"
 #include "TestSupport.h"
@@ -38,6 +39,7 @@ protected:
     void SetUp() override
     {
         LogCapture::instance();
+        ensureProcessSettings();
         ASSERT_EQ(tlsimSetStateDir(m_dir.file("BoardSim").c_str()), 0);
         tlsimSetProgramDir(m_dir.path().c_str());
         tlsimSetTimeScale(0);
@@ -59,14 +61,20 @@ protected:
         return h;
     }
 
-    // The main window uses the process-wide settings store, which lives in
-    // the folder of the test program.
+    // The main window uses the process-wide settings stores: both over a
+    // folder of this test program's own, since test programs running at the
+    // same time share the folder they are built in.
     static void ensureProcessSettings()
     {
-        const QString ini = QCoreApplication::applicationDirPath() + "/System/DeviceConfig.ini";
-        if (!QFile::exists(ini)) {
-            ASSERT_TRUE(trelvo::test::writeFile(ini.toStdString(), "[config]\npath=trelvo_default.xml\n"));
-        }
+        static trelvo::test::TempDir dir{"deviceprocess"};
+        static const bool done = [] {
+            trelvo::test::writeFile(dir.file("System/DeviceConfig.ini"), "[config]\npath=trelvo_default.xml\n");
+            const QString folder = QString::fromStdString(dir.path());
+            AppCenterEnvConfig::instance()->setConfig(new AppCenterConfig(folder));
+            AppUiEnvConfig::instance()->setConfig(new AppUiConfig(folder));
+            return true;
+        }();
+        (void)done;
     }
 
     // A restart of the process: memory dropped, the board's state kept.

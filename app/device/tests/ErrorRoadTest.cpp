@@ -209,7 +209,6 @@ protected:
     void SetUp() override
     {
         DeviceFixture::SetUp();
-        ensureProcessSettings();
         window = std::make_unique<TrelvoPrinterClassic>(readConfig(), 0, false);
     }
     void TearDown() override

@@ -82,7 +82,6 @@ protected:
     void SetUp() override
     {
         DeviceFixture::SetUp();
-        ensureProcessSettings();
         seen = std::make_unique<Seen>(); // before the window: sees what the window lets pass
         window = std::make_unique<TrelvoPrinterClassic>(readConfig(), 0, false);
     }

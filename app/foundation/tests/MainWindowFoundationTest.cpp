@@ -16,6 +16,7 @@ namespace {
 TEST(MainWindowFoundation, WindowShowsBoxesForWorkersAndKeepsItsRecord)
 {
     useOwnUiStore();
+    useOwnCenterStore();
     TL_PRINTER_CONFIG cfg;
     std::memset(&cfg, 0, sizeof cfg);
     std::strcpy(cfg.stBoardBaseCfg.BoardIp[0], "192.168.0.2");
