@@ -114,5 +114,13 @@ Translator::Table Translator::readSource(const QString &path)
         if (!name.isEmpty())
             table.insert(name, messages);
     }
+    // What was read before the error stays; the operator's service learns
+    // why the rest shows untranslated.
+    if (xml.hasError())
+        XLOG_ERROR(QStringLiteral("Translation source damaged, loading stopped: %1, line %2, column %3: %4")
+                       .arg(path)
+                       .arg(xml.lineNumber())
+                       .arg(xml.columnNumber())
+                       .arg(xml.errorString()));
     return table;
 }

@@ -1,4 +1,5 @@
 #include "AppStartup.h"
+#include "LogCapture.h"
 #include "Translator.h"
 #include "TestSupport.h"
 
@@ -69,9 +70,13 @@ TEST_F(TranslatorTest, TruncatedSourceKeepsWhatWasReadBefore)
     cut = cut.substr(0, cut.find("<message><source>Left"));
     cut += "<message><source>Broken</source><transl";
     put("cut.ts", cut);
+    const int mark = LogCapture::instance().mark();
     tr.load(appDir, "cut.ts", "");
     EXPECT_EQ(tr.translate("TLDialog", "Up"), QString::fromUtf8("上"));
     EXPECT_EQ(tr.translate("TLDialog", "Broken"), "Broken");
+    XLogger::instance()->flush();
+    EXPECT_TRUE(LogCapture::instance().since(mark).contains("Translation source damaged, loading stopped: "))
+        << LogCapture::instance().since(mark).toStdString();
 }
 
 TEST_F(TranslatorTest, NestedElementInsideATextIsAReadError)
@@ -112,6 +117,29 @@ TEST_F(TranslatorTest, OwnFileWinsOverTheBuiltInSourceOfTheLanguage)
     tr.load(appDir, "Translation_cn.ts", "en");
     EXPECT_EQ(tr.translate("TLDialog", "Up"), QString::fromUtf8("上"));
     EXPECT_EQ(tr.translate("QObject", "The program has already been run!"), "The program has already been run!");
+}
+
+TEST_F(TranslatorTest, BuiltInSourcesCarryTheDeviceErrorTexts)
+{
+    initFoundationResources();
+    // Chinese where a translation is known; every other device text stays as
+    // the board sent it, in both built-in sources.
+    const Case chinese[] = {
+        {"TLErrorMsgWork", "Ok", "确定"},
+        {"TLErrorMsgWork", "Cancel", "取消"},
+        {"TLErrorMsgWork", "Questions", "Questions"},
+        {"TLErrorMsgWork", "Continue", "Continue"},
+        {"TLErrorMsgWork", "Waste ink full", "Waste ink full"},
+    };
+    tr.load(appDir, "Translation_cn.ts", "cn");
+    for (const Case &c : chinese)
+        EXPECT_EQ(tr.translate(c.context, c.source), QString::fromUtf8(c.expected)) << c.source;
+    tr.load(appDir, "Translation_en.ts", "en");
+    for (const char *text : {"Questions", "Ok", "Cancel", "Continue", "Raster error", "Waste ink full",
+                             "Print stop crash", "StartImage() Error", "Print speed exceeded", "Print width exceeded",
+                             "Print stop lack paper", "Communication disconnect", "InkStack or Z moto error",
+                             "Print stop but enough column"})
+        EXPECT_EQ(tr.translate("TLErrorMsgWork", text), text);
 }
 
 TEST_F(TranslatorTest, MissingFolderIsCreated)

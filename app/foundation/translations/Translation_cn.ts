@@ -73,4 +73,63 @@
         <translation>取消</translation>
     </message>
 </context>
+<context>
+    <name>TLErrorMsgWork</name>
+    <message>
+        <source>Questions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Raster error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Waste ink full</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print stop crash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>StartImage() Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print speed exceeded</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print width exceeded</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print stop lack paper</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Communication disconnect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>InkStack or Z moto error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print stop but enough column</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>

@@ -73,4 +73,63 @@
         <translation>Cancel</translation>
     </message>
 </context>
+<context>
+    <name>TLErrorMsgWork</name>
+    <message>
+        <source>Questions</source>
+        <translation>Questions</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Continue</translation>
+    </message>
+    <message>
+        <source>Raster error</source>
+        <translation>Raster error</translation>
+    </message>
+    <message>
+        <source>Waste ink full</source>
+        <translation>Waste ink full</translation>
+    </message>
+    <message>
+        <source>Print stop crash</source>
+        <translation>Print stop crash</translation>
+    </message>
+    <message>
+        <source>StartImage() Error</source>
+        <translation>StartImage() Error</translation>
+    </message>
+    <message>
+        <source>Print speed exceeded</source>
+        <translation>Print speed exceeded</translation>
+    </message>
+    <message>
+        <source>Print width exceeded</source>
+        <translation>Print width exceeded</translation>
+    </message>
+    <message>
+        <source>Print stop lack paper</source>
+        <translation>Print stop lack paper</translation>
+    </message>
+    <message>
+        <source>Communication disconnect</source>
+        <translation>Communication disconnect</translation>
+    </message>
+    <message>
+        <source>InkStack or Z moto error</source>
+        <translation>InkStack or Z moto error</translation>
+    </message>
+    <message>
+        <source>Print stop but enough column</source>
+        <translation>Print stop but enough column</translation>
+    </message>
+</context>
 </TS>
