@@ -1,4 +1,5 @@
 #include "AppCenterConfig.h"
+#include "LogCapture.h"
 #include "SettingsTestSupport.h"
 #include "TestSupport.h"
 
@@ -74,6 +75,17 @@ TEST_F(AppCenterConfigTest, AbsentKeysReadAsTheirFallbacks)
     EXPECT_EQ(s.configFilePath(), QDir(appDir).absolutePath() + "/SoftConfig/");
     EXPECT_EQ(s.appDirPath(), QDir(appDir).absolutePath());
     EXPECT_EQ(readFile(iniPath), ""); // no defaults are written
+}
+
+TEST_F(AppCenterConfigTest, DamagedFileIsReportedAndFallbacksTakeOver)
+{
+    const int mark = LogCapture::instance().mark();
+    writeFile(iniPath, "[config\npath=\"unterminated\n\xff\xfe\x01[task]\nisReverse=1\n");
+    AppCenterConfig s(appDir);
+    XLogger::instance()->flush();
+    EXPECT_TRUE(LogCapture::instance().since(mark).contains("Damaged settings file"));
+    EXPECT_EQ(s.loadConfigSel(), 1);
+    EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
 TEST_F(AppCenterConfigTest, StoredTextsConvertLikeTheGetterTypes)
