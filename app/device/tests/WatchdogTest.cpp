@@ -4,6 +4,8 @@
 #include "PrintProgressWatchdog.h"
 #include "TrelvoPrinterClassic.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 
 namespace {
@@ -114,6 +116,25 @@ TEST_F(WatchdogTest, ThreadStopsOnItsOwn)
     ASSERT_TRUE(waitUntil([&] { return thread.isRunning(); }));
     thread.stop();
     EXPECT_TRUE(thread.wait(5000));
+}
+
+// The window's own watchdog reports a stall in the log and on the serial
+// command line.
+TEST_F(WatchdogTest, WindowReportsTheStall)
+{
+    TrelvoPrinterClassic window(readConfig(), 0, false);
+    QSignalSpy sent(&window, &TrelvoPrinterClassic::sigSerialPortMessage);
+    emit window.printWatchdog()->sigPrintStuck(37.5, 180250);
+    ASSERT_TRUE(waitUntil([&] { return !sent.isEmpty(); }, 2000));
+    ASSERT_EQ(sent.size(), 1);
+    const QJsonObject message = QJsonDocument::fromJson(sent.at(0).at(0).toString().toUtf8()).object();
+    EXPECT_EQ(message.value("command").toString(), "print_stuck_event");
+    const QJsonObject data = message.value("data").toObject();
+    EXPECT_EQ(data.value("ret").toInt(), 1);
+    EXPECT_DOUBLE_EQ(data.value("progress").toDouble(), 37.5);
+    EXPECT_EQ(data.value("stuckMs").toVariant().toLongLong(), 180250);
+    EXPECT_TRUE(log().contains("print progress stuck detected: progress=37.50%, stuck=180250ms")) << log().toStdString();
+    window.close();
 }
 
 TEST(WatchdogWindowQueries, NoWindowMeansNoDevice)
