@@ -24,6 +24,13 @@ public:
     void release();
     bool isHeld() const;
 
+    // How long acquire() keeps trying while the segment still counts as held:
+    // the system lets go of a killed holder's segment only a little after
+    // the process has ended.
+    void setHolderGraceMs(int ms) { m_holderGraceMs = ms; }
+    static constexpr int kHolderGraceMs = 1000;
+
 private:
     std::unique_ptr<QSharedMemory> m_memory;
+    int m_holderGraceMs = kHolderGraceMs;
 };

@@ -97,6 +97,7 @@ TEST(SingleInstanceGuardTest, OneHolderPerKey)
 {
     const QString key = QString("trelvo-test-%1").arg(::getpid());
     SingleInstanceGuard first, second, other;
+    second.setHolderGraceMs(0); // the holder lives on: no need to wait for it
     ASSERT_TRUE(first.acquire(key));
     EXPECT_FALSE(second.acquire(key));
     EXPECT_TRUE(other.acquire(key + "-other"));
