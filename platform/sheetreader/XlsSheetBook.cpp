@@ -1,5 +1,7 @@
 #include "XlsSheetBook.h"
 
+#include "CompoundFileCheck.h"
+
 #include <freexl.h>
 
 #include <algorithm>
@@ -7,6 +9,8 @@
 
 std::unique_ptr<XlsSheetBook> XlsSheetBook::open(const std::string &path)
 {
+    if (!CompoundFileCheck::isSound(path))
+        return nullptr;
     const void *handle = nullptr;
     if (freexl_open(path.c_str(), &handle) != FREEXL_OK) {
         if (handle)

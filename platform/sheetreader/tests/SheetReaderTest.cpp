@@ -94,11 +94,15 @@ TEST(SheetReader, UnreadableWorkbooksGiveNoHandle)
     ASSERT_TRUE(workbooks::writeXlsx(good, {{{std::string("x")}}}));
     const std::string goodXls = dir.file("good.xls");
     ASSERT_TRUE(workbooks::writeXls(goodXls, {{{std::string("x")}}}));
+    // The root entry's name length raised to 0xFF16: FreeXL would read far past its name buffer.
+    std::string longName = trelvo::test::readFile(goodXls);
+    longName[0x441] = longName[0x442] = '\xFF';
     struct Case { const char *name; std::string bytes; } cases[] = {
         {"empty", ""},
         {"text", "serial,numbers\n1,2\n"},
         {"cut zip", trelvo::test::readFile(good).substr(0, 60)},
         {"cut compound file", trelvo::test::readFile(goodXls).substr(0, 1100)},
+        {"directory entry name over 64 bytes", longName},
         {"zip without workbook", "PK\x05\x06" + std::string(18, '\0')},
     };
     // The result is the whole report: nothing reaches the host's output.
