@@ -251,6 +251,15 @@ bool CMainDlg::SelectStep(int row)
     const tagTL_ACTIONBLOCKS_NODE *step = m_model->selectedStep();
     if (!step || step->item == -1)
         return false;
+    if (!pageForKind(step->kind)) {
+        // A kind without a page (only a file can bring one): no kind and no
+        // page, so leaving the row commits no page's copy over the step.
+        m_comboKind->setCurrentIndex(-1);
+        loadPages(step);
+        for (int k = 0; k <= 12; ++k)
+            pageForKind(k)->hide();
+        return true;
+    }
     SelectKind(step->kind);
     loadPages(step);
     showPageOf(step->kind);
