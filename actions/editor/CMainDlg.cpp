@@ -164,11 +164,13 @@ void CMainDlg::RefreshGroups()
         m_tab->removeTab(0);
     m_nCurGroup = -1;
     const auto &groups = m_model->groups();
+    // A tab carries its group's position: numbers read from a file may be
+    // anything, and each tab must still show its own group.
     for (const auto &g : groups) {
         const int index = m_tab->addTab(uiText(g.name));
-        m_tab->setTabData(index, g.item);
+        m_tab->setTabData(index, index);
     }
-    const int first = groups.empty() ? -1 : groups.front().item;
+    const int first = groups.empty() ? -1 : 0;
     if (first != -1)
         m_tab->setCurrentIndex(0);
     // Nothing is committed: no group was shown before.

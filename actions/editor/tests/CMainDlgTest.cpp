@@ -5,6 +5,7 @@
 #include "CListCtrlEx.h"
 #include "CMainDlg.h"
 #include "CMotorDlg.h"
+#include "CSwitchDlg.h"
 #include "CWaitDlg.h"
 #include "Gbk.h"
 
@@ -346,4 +347,23 @@ TEST(CMainDlgTest, StepOfUnknownKindIsNotRewrittenByAPage)
     EXPECT_EQ(back.nodes[1].kind, TL_AB_WAIT);
     EXPECT_EQ(back.nodes[1].wait.time, 77);
     EXPECT_EQ(back.nodes[1].remarks, "u");
+}
+
+// Group numbers come from files and need not be 0, 1, 2 ...: each tab still
+// shows and edits its own group, and the numbers are handed back unchanged.
+TEST(CMainDlgTest, TabsFollowGroupPositionsWhateverTheirNumbers)
+{
+    Groups g = sample();
+    g[0].item = 7;
+    g[1].item = -1;
+    Editor e(false, g);
+    EXPECT_EQ(e.dlg->m_list->rowCount(), 3);
+    e.dlg->m_tab->setCurrentIndex(1);
+    ASSERT_EQ(e.dlg->m_list->rowCount(), 1);
+    EXPECT_EQ(e.cell(0, 3), "s");
+    e.typeRemark(e.dlg->m_dlgSwitch, "!");
+    const Groups back = e.read();
+    EXPECT_EQ(back[1].nodes[0].remarks, "s!");
+    EXPECT_EQ(back[0].item, 7);
+    EXPECT_EQ(back[1].item, -1);
 }
