@@ -27,15 +27,15 @@ std::string notOpenedMessage(int32_t item)
     return rowMessage("第 %d 行前没有‘条件满足执行’", item);
 }
 
-// Checks steps[first..last] as one list; the first problem met decides.
-bool checkRange(const std::vector<tagTL_ACTIONBLOCKS_NODE> &steps, std::size_t first, std::size_t last,
-                char *msg, uint32_t size)
+// Checks the list; the first problem met decides. A nested block whose
+// closing step is found is balanced by construction and so always passes a
+// check of its own: it is stepped over, not checked again. That keeps the
+// scan linear and free of recursion however deep a file nests its blocks.
+bool checkList(const std::vector<tagTL_ACTIONBLOCKS_NODE> &steps, char *msg, uint32_t size)
 {
-    if (msg && size)
-        msg[0] = '\0';
     bool open = false;
     std::size_t openAt = 0;
-    for (std::size_t i = first; i <= last && i < steps.size(); ++i) {
+    for (std::size_t i = 0; i < steps.size(); ++i) {
         const int32_t kind = steps[i].kind;
         if (kind == TL_AB_IF) {
             if (!open) {
@@ -43,10 +43,10 @@ bool checkRange(const std::vector<tagTL_ACTIONBLOCKS_NODE> &steps, std::size_t f
                 openAt = i;
                 continue;
             }
-            // A nested block: find its closing step, then check it on its own.
-            int depth = 1;
+            // A nested block: find its closing step; the outer block stays open.
+            std::size_t depth = 1;
             std::size_t j = i + 1;
-            for (; j <= last && j < steps.size(); ++j) {
+            for (; j < steps.size(); ++j) {
                 if (steps[j].kind == TL_AB_IF)
                     ++depth;
                 else if (steps[j].kind == TL_AB_ENDIF && --depth == 0)
@@ -56,8 +56,6 @@ bool checkRange(const std::vector<tagTL_ACTIONBLOCKS_NODE> &steps, std::size_t f
                 WriteMessage(msg, size, notClosedMessage(steps[i].item));
                 return false;
             }
-            if (!checkRange(steps, i, j, msg, size))
-                return false;
             i = j;
         } else if (kind == TL_AB_ENDIF) {
             if (!open) {
@@ -101,9 +99,7 @@ bool ActionBlocks_CheckWorkItemGroupNode(const std::vector<tagTL_ACTIONBLOCKS_NO
         return false;
     if (msg && size)
         msg[0] = '\0';
-    if (steps->empty())
-        return true;
-    return actionblocks::checkRange(*steps, 0, steps->size() - 1, msg, size);
+    return actionblocks::checkList(*steps, msg, size);
 }
 
 bool ActionBlocks_CheckWorkItemGroup(const std::vector<tagTL_ACTIONBLOCKS_GROUP> *groups, char *msg, uint32_t size)

@@ -164,11 +164,13 @@ void CMainDlg::RefreshGroups()
         m_tab->removeTab(0);
     m_nCurGroup = -1;
     const auto &groups = m_model->groups();
+    // A tab carries its group's position: numbers read from a file may be
+    // anything, and each tab must still show its own group.
     for (const auto &g : groups) {
         const int index = m_tab->addTab(uiText(g.name));
-        m_tab->setTabData(index, g.item);
+        m_tab->setTabData(index, index);
     }
-    const int first = groups.empty() ? -1 : groups.front().item;
+    const int first = groups.empty() ? -1 : 0;
     if (first != -1)
         m_tab->setCurrentIndex(0);
     // Nothing is committed: no group was shown before.
@@ -251,6 +253,15 @@ bool CMainDlg::SelectStep(int row)
     const tagTL_ACTIONBLOCKS_NODE *step = m_model->selectedStep();
     if (!step || step->item == -1)
         return false;
+    if (!pageForKind(step->kind)) {
+        // A kind without a page (only a file can bring one): no kind and no
+        // page, so leaving the row commits no page's copy over the step.
+        m_comboKind->setCurrentIndex(-1);
+        loadPages(step);
+        for (int k = 0; k <= 12; ++k)
+            pageForKind(k)->hide();
+        return true;
+    }
     SelectKind(step->kind);
     loadPages(step);
     showPageOf(step->kind);

@@ -139,24 +139,24 @@ bool readPrintWorkFile(const std::string &folder, tagTL_JOB_PLANNER &work)
         writePrintWorkFile(folder, work);
         return false;
     }
-    if (!LoadXmlFile(path, root)) {
-        g_readNotice += setAsideBadFile(path) + "\n";
-        AE_PrintWorkInit(work);
-        return false;
-    }
-    if (root.name != "config")
-        return false;
-    for (const XmlNode &param : root.children) {
-        if (param.name != "param")
-            continue;
-        for (const XmlNode &child : param.children) {
-            tagTL_JOB_PLANNER found;
-            if (readModeElement(child, found) && found.mode == work.mode) {
-                work = std::move(found);
-                return true;
+    if (LoadXmlFile(path, root) && root.name == "config") {
+        for (const XmlNode &param : root.children) {
+            if (param.name != "param")
+                continue;
+            for (const XmlNode &child : param.children) {
+                tagTL_JOB_PLANNER found;
+                if (readModeElement(child, found) && found.mode == work.mode) {
+                    work = std::move(found);
+                    return true;
+                }
             }
         }
     }
+    // Unusable: malformed, another root, or no work of this mode. The next
+    // save writes this mode's file, so the old one is kept under a new name
+    // rather than overwritten, and the mode gets its defaults to edit.
+    g_readNotice += setAsideBadFile(path) + "\n";
+    AE_PrintWorkInit(work);
     return false;
 }
 

@@ -11,8 +11,9 @@
 // return a module-wide object that the next call replaces: copy it at once.
 // Not for concurrent use.
 //
-// A file that exists but cannot be used is never overwritten: it is kept
-// under a new name ("<file>.bad-<date>-<time>"), the defaults are loaded
+// A file that exists but cannot be used (malformed, another root element,
+// or a print-work file without a work of its mode) is never overwritten: it
+// is kept under a new name ("<file>.bad-<date>-<time>"), the defaults are loaded
 // in memory only, and the read's notice says so.
 
 // The twelve print works in mode order 1, 2, 4, 36, 9, 10, 14, 18, 28, 30,

@@ -108,3 +108,46 @@ TEST(ConditionCheck, GroupFormNamesTheFirstFailingGroup)
     EXPECT_TRUE(ActionBlocks_CheckWorkItemGroup(&none, msg, sizeof msg));
     EXPECT_STREQ(msg, "kept");
 }
+
+// The row messages are GBK bytes, as the printer's tools show them.
+TEST(ConditionCheck, MessagesAreGbkBytes)
+{
+    char msg[512];
+    auto open = steps({11});
+    EXPECT_FALSE(ActionBlocks_CheckWorkItemGroupNode(&open, msg, sizeof msg));
+    EXPECT_EQ(std::string(msg), "\xB5\xDA 1 \xD0\xD0\xC3\xBB\xD3\xD0\xC5\xE4\xCC\xD7\xB5\xC4\xA1\xAE\xBD\xE1\xCA\xF8"
+                                "\xCC\xF5\xBC\xFE\xD6\xB4\xD0\xD0\xA1\xAF");
+    auto close = steps({12});
+    EXPECT_FALSE(ActionBlocks_CheckWorkItemGroupNode(&close, msg, sizeof msg));
+    EXPECT_EQ(std::string(msg), "\xB5\xDA 1 \xD0\xD0\xC7\xB0\xC3\xBB\xD3\xD0\xA1\xAE\xCC\xF5\xBC\xFE\xC2\xFA\xD7\xE3"
+                                "\xD6\xB4\xD0\xD0\xA1\xAF");
+}
+
+// A file may nest its blocks arbitrarily deep: the check neither recurses
+// per level nor rescans the list per level.
+TEST(ConditionCheck, DeepNestingIsCheckedWithoutRecursion)
+{
+    constexpr int32_t kDepth = 200000;
+    std::vector<tagTL_ACTIONBLOCKS_NODE> list;
+    list.reserve(2 * kDepth + 1);
+    tagTL_ACTIONBLOCKS_NODE s = *ActionBlocks_GetInitParam();
+    for (int32_t i = 0; i < 2 * kDepth; ++i) {
+        s.kind = i < kDepth ? TL_AB_IF : TL_AB_ENDIF;
+        s.item = i;
+        list.push_back(s);
+    }
+    char msg[512] = "x";
+    EXPECT_TRUE(ActionBlocks_CheckWorkItemGroupNode(&list, msg, sizeof msg));
+    EXPECT_STREQ(msg, "");
+
+    // One closing step short: the steps after the first close among
+    // themselves, and the first block stays open.
+    list.pop_back();
+    EXPECT_FALSE(ActionBlocks_CheckWorkItemGroupNode(&list, msg, sizeof msg));
+    EXPECT_EQ(std::string(msg), notClosed(1));
+
+    // One opening step more inside: the second step's block is never closed.
+    list.insert(list.begin() + 2, list[1]);
+    EXPECT_FALSE(ActionBlocks_CheckWorkItemGroupNode(&list, msg, sizeof msg));
+    EXPECT_EQ(std::string(msg), notClosed(2));
+}

@@ -5,6 +5,7 @@
 #include "CListCtrlEx.h"
 #include "CMainDlg.h"
 #include "CMotorDlg.h"
+#include "CSwitchDlg.h"
 #include "CWaitDlg.h"
 #include "Gbk.h"
 
@@ -320,4 +321,49 @@ TEST(ActionBlocksExports, ParentDestroyedFirst)
     EXPECT_TRUE(ActionBlocks_SetParam(false, handle, &one));
     EXPECT_EQ(ActionBlocks_GetCurParam(handle)->size(), 1u);
     EXPECT_TRUE(ActionBlocks_CloseDlg(handle));
+}
+
+// A step whose kind has no page (a file's "uint" can name one) is left as it
+// is when its row is visited, until the operator picks a kind for it.
+TEST(CMainDlgTest, StepOfUnknownKindIsNotRewrittenByAPage)
+{
+    Groups g(1);
+    g[0].nodes = {step(TL_AB_XMOTOR, "m"), step(13, "u")};
+    g[0].nodes[1].wait.time = 77;
+    Editor e(false, g);
+    EXPECT_EQ(e.dlg->m_comboKind->currentData().toInt(), TL_AB_XMOTOR);
+    e.clickRow(1);
+    EXPECT_EQ(e.dlg->m_comboKind->currentIndex(), -1);
+    EXPECT_TRUE(e.dlg->m_dlgMotor->isHidden());
+    e.clickRow(0);
+    auto back = e.read()[0];
+    tagTL_ACTIONBLOCKS_NODE expected = g[0].nodes[1];
+    expected.item = 1;
+    EXPECT_EQ(back.nodes[1], expected) << "not turned into an X motor move";
+
+    e.clickRow(1);
+    e.pickKind(TL_AB_WAIT);
+    back = e.read()[0];
+    EXPECT_EQ(back.nodes[1].kind, TL_AB_WAIT);
+    EXPECT_EQ(back.nodes[1].wait.time, 77);
+    EXPECT_EQ(back.nodes[1].remarks, "u");
+}
+
+// Group numbers come from files and need not be 0, 1, 2 ...: each tab still
+// shows and edits its own group, and the numbers are handed back unchanged.
+TEST(CMainDlgTest, TabsFollowGroupPositionsWhateverTheirNumbers)
+{
+    Groups g = sample();
+    g[0].item = 7;
+    g[1].item = -1;
+    Editor e(false, g);
+    EXPECT_EQ(e.dlg->m_list->rowCount(), 3);
+    e.dlg->m_tab->setCurrentIndex(1);
+    ASSERT_EQ(e.dlg->m_list->rowCount(), 1);
+    EXPECT_EQ(e.cell(0, 3), "s");
+    e.typeRemark(e.dlg->m_dlgSwitch, "!");
+    const Groups back = e.read();
+    EXPECT_EQ(back[1].nodes[0].remarks, "s!");
+    EXPECT_EQ(back[0].item, 7);
+    EXPECT_EQ(back[1].item, -1);
 }

@@ -55,10 +55,20 @@ TEST(CleanParam, MissingFileGetsDefaultsWrittenAtOnce)
     ASSERT_NE(p, nullptr);
     expectDefaults(*p);
     ASSERT_TRUE(fs::exists(dir.file("clean.xml")));
-    const std::string text = readFile(dir.file("clean.xml"));
-    EXPECT_NE(text.find("<items type=\"1\" name=\"1\" id=\"1\" />"), std::string::npos);
-    EXPECT_NE(text.find("<param nozzle=\"8\">"), std::string::npos);
-    EXPECT_NE(text.find("<decive>"), std::string::npos);
+    const std::string text = std::regex_replace(readFile(dir.file("clean.xml")), std::regex("date=\"[^\"]*\""),
+                                                "date=\"D\"");
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n"
+                             "<config>\n"
+                             "    <info date=\"D\" ver=\"\" />\n"
+                             "    <decive>\n"
+                             "        <items type=\"1\" name=\"1\" id=\"1\" />\n"
+                             "    </decive>\n"
+                             "    <param nozzle=\"8\">\n"
+                             "        <nozzle item=\"0\" num=\"0\">\n"
+                             "            <group name=\"抽墨\" item=\"0\" />\n"
+                             "            <group name=\"抽废墨\" item=\"1\" />\n";
+    EXPECT_EQ(text.substr(0, head.size()), head);
+    EXPECT_NE(text.find("<nozzle item=\"14\" num=\"8\">"), std::string::npos);
 
     TL_CLEAN_PARAM first = *p;
     expectDefaults(*AE_CleanRead(dir.file("clean.xml")));

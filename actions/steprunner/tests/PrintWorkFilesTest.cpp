@@ -137,42 +137,48 @@ TEST(PrintWork, SaveAndReadBack)
     EXPECT_EQ(back[2].items[0].groups[1].nodes[1].wait.time, -1);
 }
 
-TEST(PrintWork, FileWithOtherModeIsLeftAlone)
+// A save writes every mode's file, so a file the read cannot use is kept
+// under a new name instead of being overwritten later.
+TEST(PrintWork, UnusableFilesAreKeptAndReported)
 {
-    TempDir dir;
-    AE_PrintWorkRead(dir.path());
-    const std::string text = "<config><param><mode name=\"x\" type=\"5\" item=\"0\"/></param></config>";
-    ASSERT_TRUE(writeFile(dir.file("Print.xml"), text));
-    const auto works = *AE_PrintWorkRead(dir.path());
-    EXPECT_EQ(works[2].mode, 4);
-    EXPECT_TRUE(works[2].items.empty());
-    EXPECT_EQ(readFile(dir.file("Print.xml")), text);
-}
+    struct Case
+    {
+        const char *what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"syntax error", "<config><param><mode type=\"4\"></param></config>"},
+        {"root in other letter case",
+         "<Config><param><mode name=\"x\" type=\"4\" item=\"0\"><items name=\"a\"/></mode></param></Config>"},
+        {"no work of its mode", "<config><param><mode name=\"x\" type=\"5\" item=\"0\"/></param></config>"},
+    };
+    for (const auto &c : cases) {
+        TempDir dir;
+        AE_PrintWorkRead(dir.path());
+        ASSERT_TRUE(writeFile(dir.file("Print.xml"), c.text));
 
-TEST(PrintWork, UnreadableFileIsKeptAndReported)
-{
-    TempDir dir;
-    AE_PrintWorkRead(dir.path());
-    const std::string broken = "<config><param><mode type=\"4\"></param></config>";
-    ASSERT_TRUE(writeFile(dir.file("Print.xml"), broken));
+        const auto works = *AE_PrintWorkRead(dir.path());
+        EXPECT_EQ(works[2].mode, 4) << c.what;
+        ASSERT_EQ(works[2].items.size(), 1u) << c.what;
+        EXPECT_EQ(works[2].items[0].groups.size(), 5u) << c.what << ": defaults in memory";
+        EXPECT_NE(AE_PrintWorkReadNotice()->find("Print.xml"), std::string::npos) << c.what;
+        EXPECT_FALSE(fs::exists(dir.file("Print.xml"))) << c.what << ": no defaults written over a user's file";
+        std::string kept;
+        for (const auto &name : filesIn(dir.path())) {
+            if (name.rfind("Print.xml.bad-", 0) == 0)
+                kept = name;
+        }
+        ASSERT_FALSE(kept.empty()) << c.what;
+        EXPECT_EQ(readFile(dir.file(kept)), c.text) << c.what;
 
-    const auto works = *AE_PrintWorkRead(dir.path());
-    ASSERT_EQ(works[2].items.size(), 1u);
-    EXPECT_EQ(works[2].items[0].groups.size(), 5u) << "defaults in memory";
-    EXPECT_NE(AE_PrintWorkReadNotice()->find("Print.xml"), std::string::npos);
-    EXPECT_FALSE(fs::exists(dir.file("Print.xml"))) << "no defaults written over a user's file";
-    std::string kept;
-    for (const auto &name : filesIn(dir.path())) {
-        if (name.rfind("Print.xml.bad-", 0) == 0)
-            kept = name;
+        // Saving what was read does not touch the kept file.
+        ASSERT_TRUE(AE_PrintWorkSave(dir.path(), works)) << c.what;
+        EXPECT_EQ(readFile(dir.file(kept)), c.text) << c.what;
+
+        // Now the file is the saved one: the next read is clean.
+        AE_PrintWorkRead(dir.path());
+        EXPECT_TRUE(AE_PrintWorkReadNotice()->empty()) << c.what;
     }
-    ASSERT_FALSE(kept.empty());
-    EXPECT_EQ(readFile(dir.file(kept)), broken);
-
-    // Now the file is missing: the next read writes the defaults.
-    AE_PrintWorkRead(dir.path());
-    EXPECT_TRUE(AE_PrintWorkReadNotice()->empty());
-    EXPECT_TRUE(fs::exists(dir.file("Print.xml")));
 }
 
 TEST(PrintWork, UnknownModesAreRefused)
