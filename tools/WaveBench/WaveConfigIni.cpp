@@ -122,9 +122,9 @@ bool WaveConfigIni::read(HeadTypeTable &table)
 
 bool WaveConfigIni::put(const std::string &section, const std::string &key, const std::string &text)
 {
-    // Each write replaces the whole file safely, which is slow; a key that
-    // already holds the text is left alone. A value read at the buffer's
-    // limit may have been cut, so it is written anyway.
+    // A key that already reads as the text keeps its line, so a value an
+    // engineer wrote in another form (" 513 ", quoted) stays as it is. A
+    // value read at the buffer's limit may have been cut: written anyway.
     std::string current;
     m_ini.readString(section, key, current);
     if (!text.empty() && current == text && current.size() < kReadLimit)
@@ -151,6 +151,15 @@ bool WaveConfigIni::writeDotMode(const std::string &section, const WaveDotMode &
 bool WaveConfigIni::write(HeadTypeTable &table, const WaveformSet &waves)
 {
     computeDotModePeriods(table, waves);
+    // One replacement of the file for the whole set instead of one per key.
+    m_ini.beginBatch();
+    const bool collected = writeTable(table);
+    const bool committed = m_ini.commitBatch();
+    return collected && committed;
+}
+
+bool WaveConfigIni::writeTable(const HeadTypeTable &table)
+{
     const int count = std::min(std::max(table.nHeadTypeNums, 0), kMaxHeadTypes);
     if (!put(kGeneral, "nHeadTypeNums", std::to_string(count)))
         return false;
