@@ -94,6 +94,15 @@ bool WaveConfigIni::read(HeadTypeTable &table)
     // A set never inherits values of the set opened before.
     table.clear();
     m_problems.clear();
+    // The file is read once for all keys; a batch without writes writes nothing.
+    m_ini.beginBatch();
+    readTable(table);
+    m_ini.commitBatch();
+    return true;
+}
+
+void WaveConfigIni::readTable(HeadTypeTable &table)
+{
     int count = 0;
     readNumber(kGeneral, "nHeadTypeNums", count);
     if (count < 0 || count > kMaxHeadTypes)
@@ -117,7 +126,6 @@ bool WaveConfigIni::read(HeadTypeTable &table)
         for (uint32_t j = 0; j < head.nPrintDotModeNum; ++j)
             readDotMode(dotModeSection(i, static_cast<int>(j)), head.dotModes[j]);
     }
-    return true;
 }
 
 bool WaveConfigIni::put(const std::string &section, const std::string &key, const std::string &text)

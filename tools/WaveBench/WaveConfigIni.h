@@ -36,6 +36,7 @@ private:
 
     bool readNumber(const std::string &section, const std::string &key, int &value);
     void readDotMode(const std::string &section, WaveDotMode &mode);
+    void readTable(HeadTypeTable &table);
     // Writes key=text unless the key already reads as that text.
     bool put(const std::string &section, const std::string &key, const std::string &text);
     bool writeDotMode(const std::string &section, const WaveDotMode &mode);
