@@ -50,7 +50,7 @@ public:
     // the batch's first read, with the collected writes applied. The batch
     // writes to the file named at commitBatch().
     //
-    // false, the open batch going on, when one is already open.
+    // False when a batch is already open; that batch goes on.
     bool beginBatch();
     // Ends the batch: reads the file once, applies the writes in their order
     // with the result the single calls would have had, and replaces the file
