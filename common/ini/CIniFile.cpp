@@ -103,11 +103,43 @@ CIniFile::CIniFile()
 void CIniFile::setFileName(const std::string &fileName)
 {
     m_fileName = fileName;
+    if (m_batch)
+        m_batch->doc.reset(); // reads of the batch come from the new file
+}
+
+bool CIniFile::beginBatch()
+{
+    if (m_batch)
+        return false;
+    m_batch.emplace();
+    return true;
+}
+
+bool CIniFile::commitBatch()
+{
+    if (!m_batch)
+        return false;
+    const Batch batch = std::move(*m_batch);
+    m_batch.reset();
+    return !batch.refused && trelvo::ini::writePrivateProfileStrings(batch.entries, m_fileName);
+}
+
+std::string CIniFile::profileString(const std::string &section, const std::string &key, std::size_t bufferSize) const
+{
+    if (!m_batch)
+        return trelvo::ini::getPrivateProfileString(section, key, m_fileName, bufferSize);
+    if (!m_batch->doc) {
+        m_batch->doc.emplace();
+        m_batch->doc->load(m_fileName); // a missing file starts empty
+        for (const auto &e : m_batch->entries)
+            m_batch->doc->setValue(e.section, e.key, e.value);
+    }
+    return m_batch->doc->value(section, key, bufferSize);
 }
 
 bool CIniFile::readString(const std::string &section, const std::string &key, std::string &value) const
 {
-    value = trelvo::ini::getPrivateProfileString(section, key, m_fileName, kStringBuffer);
+    value = profileString(section, key, kStringBuffer);
     return true;
 }
 
@@ -119,7 +151,7 @@ const char *CIniFile::readStringByNumber(const std::string &section, int key, st
 
 bool CIniFile::readNumberText(const std::string &section, const std::string &key, std::string &text) const
 {
-    text = trelvo::ini::getPrivateProfileString(section, key, m_fileName, kNumberBuffer);
+    text = profileString(section, key, kNumberBuffer);
     return !text.empty();
 }
 
@@ -188,7 +220,16 @@ bool CIniFile::readDouble(const std::string &section, const std::string &key, do
 
 bool CIniFile::writeString(const std::string &section, const std::string &key, const std::string &value)
 {
-    return trelvo::ini::writePrivateProfileString(section, key, value, m_fileName);
+    if (!m_batch)
+        return trelvo::ini::writePrivateProfileString(section, key, value, m_fileName);
+    if (!trelvo::ini::IniDocument::acceptsEntry(section, key, value)) {
+        m_batch->refused = true;
+        return false;
+    }
+    m_batch->entries.push_back({section, key, value});
+    if (m_batch->doc)
+        m_batch->doc->setValue(section, key, value);
+    return true;
 }
 
 bool CIniFile::writeInt(const std::string &section, const std::string &key, int value)

@@ -1,10 +1,15 @@
 #pragma once
+#include "IniDocument.h"
+#include "IniProfile.h"
+
+#include <optional>
 #include <string>
+#include <vector>
 
 // Typed reader and writer of an INI file with the behaviour of the Windows
 // profile-string calls (see IniProfile.h). Every call opens, reads or writes
-// and closes the file; the object keeps nothing but the file name. Texts are
-// 8-bit (GBK) bytes, passed through unchanged.
+// and closes the file; outside a batch the object keeps nothing but the file
+// name. Texts are 8-bit (GBK) bytes, passed through unchanged.
 class CIniFile
 {
 public:
@@ -38,8 +43,35 @@ public:
     bool writeFloat(const std::string &section, const std::string &key, float value);
     bool writeDouble(const std::string &section, const std::string &key, double value);
 
+    // Batched writes, for saving many keys with one replacement of the file
+    // instead of one per key. Between beginBatch() and commitBatch() the
+    // write calls check and collect their entries and leave the file alone
+    // (a refused one still returns false); the read calls see the file as at
+    // the batch's first read, with the collected writes applied. The batch
+    // writes to the file named at commitBatch().
+    //
+    // False when a batch is already open; that batch goes on.
+    bool beginBatch();
+    // Ends the batch: reads the file once, applies the writes in their order
+    // with the result the single calls would have had, and replaces the file
+    // once (temporary file, fsync, rename). False, the file as it was, when a
+    // write of the batch was refused, the file cannot be written or no batch
+    // is open. A batch without writes leaves the file untouched.
+    bool commitBatch();
+    bool inBatch() const { return m_batch.has_value(); }
+
 private:
+    struct Batch
+    {
+        std::vector<trelvo::ini::ProfileEntry> entries;
+        bool refused = false;
+        // The file with the entries applied, loaded at the first read.
+        std::optional<trelvo::ini::IniDocument> doc;
+    };
+
+    std::string profileString(const std::string &section, const std::string &key, std::size_t bufferSize) const;
     bool readNumberText(const std::string &section, const std::string &key, std::string &text) const;
 
     std::string m_fileName;
+    mutable std::optional<Batch> m_batch;
 };

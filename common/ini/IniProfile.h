@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // The private-profile-string calls of the Windows API as a small POSIX layer,
 // with their behaviour: sections and keys are matched without regard to ASCII
@@ -23,5 +24,18 @@ std::string getPrivateProfileString(const std::string &section, const std::strin
 // (line breaks; '=' in the key; ']' in the section).
 bool writePrivateProfileString(const std::string &section, const std::string &key,
                                const std::string &value, const std::string &fileName);
+
+struct ProfileEntry
+{
+    std::string section;
+    std::string key;
+    std::string value;
+};
+
+// Writes the entries in their order with the result of one
+// writePrivateProfileString call after the other, but reads and replaces the
+// file once. All or nothing: false, and the file untouched, when any entry is
+// refused or the file cannot be written. No entries: true, file untouched.
+bool writePrivateProfileStrings(const std::vector<ProfileEntry> &entries, const std::string &fileName);
 
 } // namespace trelvo::ini

@@ -94,6 +94,15 @@ bool WaveConfigIni::read(HeadTypeTable &table)
     // A set never inherits values of the set opened before.
     table.clear();
     m_problems.clear();
+    // The file is read once for all keys; a batch without writes writes nothing.
+    m_ini.beginBatch();
+    readTable(table);
+    m_ini.commitBatch();
+    return true;
+}
+
+void WaveConfigIni::readTable(HeadTypeTable &table)
+{
     int count = 0;
     readNumber(kGeneral, "nHeadTypeNums", count);
     if (count < 0 || count > kMaxHeadTypes)
@@ -117,14 +126,13 @@ bool WaveConfigIni::read(HeadTypeTable &table)
         for (uint32_t j = 0; j < head.nPrintDotModeNum; ++j)
             readDotMode(dotModeSection(i, static_cast<int>(j)), head.dotModes[j]);
     }
-    return true;
 }
 
 bool WaveConfigIni::put(const std::string &section, const std::string &key, const std::string &text)
 {
-    // Each write replaces the whole file safely, which is slow; a key that
-    // already holds the text is left alone. A value read at the buffer's
-    // limit may have been cut, so it is written anyway.
+    // A key that already reads as the text keeps its line, so a value an
+    // engineer wrote in another form (" 513 ", quoted) stays as it is. A
+    // value read at the buffer's limit may have been cut: written anyway.
     std::string current;
     m_ini.readString(section, key, current);
     if (!text.empty() && current == text && current.size() < kReadLimit)
@@ -151,6 +159,15 @@ bool WaveConfigIni::writeDotMode(const std::string &section, const WaveDotMode &
 bool WaveConfigIni::write(HeadTypeTable &table, const WaveformSet &waves)
 {
     computeDotModePeriods(table, waves);
+    // One replacement of the file for the whole set instead of one per key.
+    m_ini.beginBatch();
+    const bool collected = writeTable(table);
+    const bool committed = m_ini.commitBatch();
+    return collected && committed;
+}
+
+bool WaveConfigIni::writeTable(const HeadTypeTable &table)
+{
     const int count = std::min(std::max(table.nHeadTypeNums, 0), kMaxHeadTypes);
     if (!put(kGeneral, "nHeadTypeNums", std::to_string(count)))
         return false;

@@ -9,7 +9,8 @@
 // The waveform configuration file of a set (an INI text file ending in
 // ".bat"): head types, their dot modes and the drive settings of each. Read
 // and written key by key through the program's INI layer, so keys and
-// sections the writer does not write stay in the file.
+// sections the writer does not write stay in the file; a write collects its
+// keys in one batch and replaces the file once.
 class WaveConfigIni
 {
 public:
@@ -23,7 +24,8 @@ public:
     bool read(HeadTypeTable &table);
 
     // Brings every dwPeriod up to date from the waveforms, then writes the
-    // table. False at the first write that fails.
+    // table. False, the file as it was, when a key is refused or the file
+    // cannot be written.
     bool write(HeadTypeTable &table, const WaveformSet &waves);
 
     const QStringList &problems() const { return m_problems; }
@@ -34,9 +36,11 @@ private:
 
     bool readNumber(const std::string &section, const std::string &key, int &value);
     void readDotMode(const std::string &section, WaveDotMode &mode);
-    // Writes key=text unless the file already holds exactly that.
+    void readTable(HeadTypeTable &table);
+    // Writes key=text unless the key already reads as that text.
     bool put(const std::string &section, const std::string &key, const std::string &text);
     bool writeDotMode(const std::string &section, const WaveDotMode &mode);
+    bool writeTable(const HeadTypeTable &table);
 
     CIniFile m_ini;
     QStringList m_problems;

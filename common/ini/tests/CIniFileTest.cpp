@@ -119,6 +119,29 @@ TEST_F(CIniFileTest, WriteKeepsTheRestOfTheFile)
     EXPECT_EQ(s, "10"); // the first section of a name counts
 }
 
+TEST_F(CIniFileTest, EachWriteStartsFromTheFileTheLastOneLeft)
+{
+    // A stray '\r' before a written line end turns the file into CRLF for the
+    // next write, which then reads its lines without it.
+    const struct
+    {
+        const char *start;
+        const char *afterFirst;
+        const char *afterSecond;
+    } cases[] = {
+        {"a\r\r", "a\r\n\n[T]\nt=1\n", "a\r\n\r\n[T]\r\nt=1\r\nu=2\r\n"},
+        {"[T]\nk=1\nz\r\r", "[T]\nk=1\nz\r\nt=1", "[T]\r\nk=1\r\nz\r\nt=1\r\nu=2"},
+        {"[T]\n\r", "[T]\nt=1\n", "[T]\nt=1\nu=2\n"},
+    };
+    for (const auto &c : cases) {
+        writeFile(path, c.start);
+        EXPECT_TRUE(ini.writeInt("T", "t", 1));
+        EXPECT_EQ(readFile(path), c.afterFirst) << c.start;
+        EXPECT_TRUE(ini.writeInt("T", "u", 2));
+        EXPECT_EQ(readFile(path), c.afterSecond) << c.start;
+    }
+}
+
 TEST_F(CIniFileTest, StringsAreTrimmedUnquotedAndBounded)
 {
     const std::string longValue(400, 'x');

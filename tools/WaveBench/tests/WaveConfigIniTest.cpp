@@ -3,6 +3,7 @@
 #include <TestSupport.h>
 #include <gtest/gtest.h>
 #include <cstring>
+#include <unistd.h>
 
 using trelvo::test::readFile;
 using trelvo::test::TempDir;
@@ -203,6 +204,84 @@ TEST_F(WaveConfigIniTest, ASecondWriteChangesOnlyWhatChanged)
     const size_t name = expected.find("szHeadName=", expected.find("[PRINT_WAVE_PARAM_1]"));
     expected.replace(name, expected.find('\n', name) - name, "szHeadName=");
     EXPECT_EQ(text, expected);
+}
+
+// The file that writing every key of fresh (a set saved to a new file) one by
+// one through single INI calls gives, with Save's rule that a key already
+// reading as its value is left alone.
+std::string keyByKey(const std::string &path, const std::string &fresh)
+{
+    CIniFile single;
+    single.setFileName(path);
+    std::string section;
+    size_t pos = 0;
+    while (pos < fresh.size()) {
+        const size_t nl = fresh.find('\n', pos);
+        const std::string line = fresh.substr(pos, nl - pos);
+        pos = nl + 1;
+        if (line.empty())
+            continue;
+        if (line.front() == '[') {
+            section = line.substr(1, line.size() - 2);
+            continue;
+        }
+        const size_t eq = line.find('=');
+        const std::string key = line.substr(0, eq);
+        const std::string value = line.substr(eq + 1);
+        std::string current;
+        single.readString(section, key, current);
+        if (value.empty() || current != value || current.size() >= 259) {
+            EXPECT_TRUE(single.writeString(section, key, value)) << section << "/" << key;
+        }
+    }
+    return readFile(path);
+}
+
+TEST_F(WaveConfigIniTest, SaveGivesTheBytesOfKeyByKeyWrites)
+{
+    fillSample();
+    ASSERT_TRUE(ini.write(*table, waves));
+    const std::string fresh = readFile(path);
+
+    const struct
+    {
+        const char *name;
+        const char *start; // nullptr: no file yet
+    } cases[] = {
+        {"missing file", nullptr},
+        {"comments, CRLF and duplicate sections",
+         "; waveforms of the shop\r\n[GENERAL_PARAMS]\r\nnHeadTypeNums=5\r\nvendor=keep\r\n\r\n"
+         "[PRINT_WAVE_PARAM_1]\r\n; tuned by hand\r\nnHeadTypeID= 513 \r\nszHeadName=\"old\"\r\n\r\n"
+         "[print_wave_param_1]\r\nnHeadTypeID=1\r\n[PRINT_WAVE_PARAM_7]\r\nnHeadTypeID=9\r\n"},
+        {"LF without final line end", "[PRINT_WAVE_PARAM_0_DOT_MODE_1]\ncyc_mask=1\n# old\nszWaveName=x"},
+        {"saved before", ""}, // filled with the fresh file below
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string start = c.start && !*c.start ? fresh : std::string(c.start ? c.start : "");
+        const std::string reference = dir.file("reference.bat");
+        const std::string batched = dir.file("batched.bat");
+        ::unlink(reference.c_str());
+        ::unlink(batched.c_str());
+        if (c.start) {
+            writeFile(reference, start);
+            writeFile(batched, start);
+        }
+        ini.setPath(batched);
+        ASSERT_TRUE(ini.write(*table, waves));
+        EXPECT_EQ(readFile(batched), keyByKey(reference, fresh));
+    }
+}
+
+TEST_F(WaveConfigIniTest, ARefusedKeyLeavesTheFileAsItWas)
+{
+    fillSample();
+    ASSERT_TRUE(ini.write(*table, waves));
+    const std::string before = readFile(path);
+    table->heads[1].dotModes[0].cyc_mask = 1;
+    std::snprintf(table->heads[1].szHeadName, sizeof table->heads[1].szHeadName, "two\nlines");
+    EXPECT_FALSE(ini.write(*table, waves));
+    EXPECT_EQ(readFile(path), before);
 }
 
 TEST_F(WaveConfigIniTest, AFailedWriteIsReported)
