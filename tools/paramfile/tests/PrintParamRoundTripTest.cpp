@@ -241,7 +241,7 @@ std::unique_ptr<TL_PRINTER_CONFIG> distinctRecord()
     for (int i = 0; i < 32; ++i)
         text(r.stBoardBaseCfg.BoardIp[i], 20, ("192.168.0." + std::to_string(i + 2)).c_str());
     text(r.stCommonConfig.sImagePreviewPath, 260, "D:\\Preview\\图片\\Out");
-    text(r.stCommonConfig.sWaveCfgPathName, 260, "wave\\kyocera\\head1.bat");
+    text(r.stCommonConfig.sWaveCfgPathName, 260, "wave\\set1\\head1.bat");
     text(r.stCommonConfig.sCleanCfgPathName, 260, "action\\clean\\clean1.xml");
     text(r.stBoardConfig.stHeadBoardInfo.szNozzleModle, 32, "XP600-喷头");
     text(r.stFunctionConfig.stAutoPrint.cImageFilePath, 260, "E:\\Hot\\任务.prn");
