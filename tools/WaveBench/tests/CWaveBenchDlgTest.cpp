@@ -558,3 +558,38 @@ TEST_F(CWaveBenchDlgTest, SetsWhoseNodeFileCannotBeUsedAreNotOpened)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CWaveBenchDlgTest, KeysMissingOrNotNumbersAreNamedAndTheFilesStayAsTheyWere)
+{
+    const QByteArray nodes = sampleNodes();
+    const std::string path = writeSet("PW", {{"A", 257, {{"M", 1, 0x1}}}}, &nodes);
+    std::string text = readFile(path);
+    const auto replace = [&text](const std::string &from, const std::string &to) {
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    };
+    replace("g_level=0\n", "g_level=abc\n");
+    replace("nHeadTypeID=257\n", "");
+    writeFile(path, text);
+
+    open(path);
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].caption, "警告");
+    EXPECT_EQ(messages.boxes[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(messages.boxes[0].text.contains("PRINT_WAVE_PARAM_0/nHeadTypeID"));
+    EXPECT_TRUE(messages.boxes[0].text.contains("PRINT_WAVE_PARAM_0_DOT_MODE_0/g_level"));
+    // The set still opens; nothing is written until the operator saves.
+    EXPECT_EQ(combo(1021)->count(), 1);
+    EXPECT_EQ(readFile(path), text);
+    EXPECT_EQ(readFile(dir.file("PWV.bat")), nodes.toStdString());
+
+    // A well-formed set opens without a message.
+    messages.clear();
+    open(writeSet("Good", kFourHeads, &nodes));
+    EXPECT_TRUE(messages.boxes.empty()) << messages.texts().join(",").toStdString();
+}
+
+} // namespace
