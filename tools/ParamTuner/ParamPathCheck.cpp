@@ -1,5 +1,6 @@
 #include "ParamPathCheck.h"
 
+#include "Gbk.h"
 #include "ModulePaths.h"
 
 #include <QDir>
@@ -51,6 +52,10 @@ ParamPathCheck::Result ParamPathCheck::check(const QString &rowName, const QStri
         if (!piece.isEmpty() && piece != ".")
             stored += "\\" + piece;
     }
+    // The record keeps the path in a 260-byte field: a longer one would be cut
+    // to another path.
+    if (trelvo::text::utf8ToGbk(stored.toStdString()).size() > kMaxStoredBytes)
+        return result;
     result.outcome = Accepted;
     result.value = stored;
     result.message.clear();

@@ -44,6 +44,9 @@ TEST(ParamPathCheck, PathsMustLieInsideTheProgramsWaveOrActionFolder)
         {wave, p + "/wave/escape", ParamPathCheck::Refused, waveError},
         {wave, "D:\\data\\wave\\XP600", ParamPathCheck::Refused, waveError},
         {wave, "", ParamPathCheck::Refused, waveError},
+        // The stored form must fit the record's 259 bytes.
+        {wave, "\\wave\\" + QString(253, 'n'), ParamPathCheck::Accepted, "\\wave\\" + QString(253, 'n')},
+        {wave, "\\wave\\" + QString(254, 'n'), ParamPathCheck::Refused, waveError},
         {clean, p + "/Action/a.xml", ParamPathCheck::Accepted, "\\Action\\a.xml"},
         {clean, p + "/wave/a.xml", ParamPathCheck::Refused, cleanError},
         {QStringLiteral("其他"), "/anything/..", ParamPathCheck::NotChecked, ""},
