@@ -136,11 +136,11 @@ void CWaveBenchDlg::buildForm()
     m_comboDotMode = makeCombo(config, 1025);
     configGrid->addWidget(m_comboDotMode, 1, 1);
     m_btnAddDotMode = makeButton(config, 1026, QStringLiteral("添加"));
-    auto *editDot = makeButton(config, 1027, QStringLiteral("编辑"));
-    auto *deleteDot = makeButton(config, 1028, QStringLiteral("删除"));
+    m_btnEditDotMode = makeButton(config, 1027, QStringLiteral("编辑"));
+    m_btnDeleteDotMode = makeButton(config, 1028, QStringLiteral("删除"));
     configGrid->addWidget(m_btnAddDotMode, 1, 2);
-    configGrid->addWidget(editDot, 1, 3);
-    configGrid->addWidget(deleteDot, 1, 4);
+    configGrid->addWidget(m_btnEditDotMode, 1, 3);
+    configGrid->addWidget(m_btnDeleteDotMode, 1, 4);
 
     // Group 0 on the left, group 1 on the right; the hidden fields share a place.
     const int visibleOrder[] = {1003, 1017, 1004, 1005, 1007, 1018, 1006, 1020};
@@ -236,8 +236,8 @@ void CWaveBenchDlg::buildForm()
     connect(editHead, &QPushButton::clicked, this, &CWaveBenchDlg::OnBnClickedEditHead);
     connect(m_btnDeleteHead, &QPushButton::clicked, this, &CWaveBenchDlg::OnBnClickedDeleteHead);
     connect(m_btnAddDotMode, &QPushButton::clicked, this, &CWaveBenchDlg::OnBnClickedAddDotMode);
-    connect(editDot, &QPushButton::clicked, this, &CWaveBenchDlg::OnBnClickedEditDotMode);
-    connect(deleteDot, &QPushButton::clicked, this, &CWaveBenchDlg::OnBnClickedDeleteDotMode);
+    connect(m_btnEditDotMode, &QPushButton::clicked, this, &CWaveBenchDlg::OnBnClickedEditDotMode);
+    connect(m_btnDeleteDotMode, &QPushButton::clicked, this, &CWaveBenchDlg::OnBnClickedDeleteDotMode);
     connect(m_comboWave, QOverload<int>::of(&QComboBox::activated), this, &CWaveBenchDlg::ShowNodeList);
     connect(m_comboNode, QOverload<int>::of(&QComboBox::activated), this, &CWaveBenchDlg::ShowNode);
     connect(saveNode, &QPushButton::clicked, this, &CWaveBenchDlg::OnBnClickedSaveNode);
@@ -328,6 +328,7 @@ void CWaveBenchDlg::OnBnClickedOpen()
 
     fillHeadList();
     m_comboDotMode->clear();
+    m_dotListHead = -1;
     if (m_table->nHeadTypeNums > 0) {
         m_comboHeadType->setCurrentIndex(0);
         fillDotModeList(0);

@@ -92,6 +92,7 @@ private:
     void fillDotModeList(int head);
     void updateHeadButtons();
     void updateDotModeAdd();
+    bool dotListIsSelectedHead() const;
     bool loadNodeFile();
     WaveGroup readGroup(int group) const;
     void drawGroupPreview(int group);
@@ -105,6 +106,9 @@ private:
     HeadTypeTablePtr m_table;
     int m_shownHead = -1;
     int m_shownMode = -1;
+    // The head type whose dot modes list 1025 shows; a head type of an
+    // unknown ID, when picked, leaves the list on the one before.
+    int m_dotListHead = -1;
     int m_previewMode = 0;
     bool m_bHoldPreview = true;
     bool m_bNodeDirty = false;
@@ -116,6 +120,8 @@ private:
     QPushButton *m_btnAddHead = nullptr;
     QPushButton *m_btnDeleteHead = nullptr;
     QPushButton *m_btnAddDotMode = nullptr;
+    QPushButton *m_btnEditDotMode = nullptr;
+    QPushButton *m_btnDeleteDotMode = nullptr;
     QComboBox *m_comboWave = nullptr;
     QComboBox *m_comboNode = nullptr;
     QLineEdit *m_editNodeCount = nullptr;

@@ -36,14 +36,26 @@ void CWaveBenchDlg::fillDotModeList(int head)
     const HeadWaveParams &h = m_table->heads[head];
     for (uint32_t j = 0; j < h.nPrintDotModeNum && j < kMaxDotModes; ++j)
         m_comboDotMode->addItem(nameOf(h.dotModes[j].szWaveName));
+    m_dotListHead = head;
+}
+
+bool CWaveBenchDlg::dotListIsSelectedHead() const
+{
+    const int head = m_comboHeadType->currentIndex();
+    return head >= 0 && head < m_table->nHeadTypeNums && head == m_dotListHead;
 }
 
 void CWaveBenchDlg::updateDotModeAdd()
 {
     const int head = m_comboHeadType->currentIndex();
-    const bool full = head >= 0 && head < m_table->nHeadTypeNums
-        && m_table->heads[head].nPrintDotModeNum >= static_cast<uint32_t>(kMaxDotModes);
-    m_btnAddDotMode->setEnabled(!full);
+    const bool selected = head >= 0 && head < m_table->nHeadTypeNums;
+    const bool full = selected && m_table->heads[head].nPrintDotModeNum >= static_cast<uint32_t>(kMaxDotModes);
+    // The list shows another head type's dot modes: its buttons would change
+    // the selected head type's dot modes by entries of the other one.
+    const bool otherList = selected && !dotListIsSelectedHead();
+    m_btnAddDotMode->setEnabled(!full && !otherList);
+    m_btnEditDotMode->setEnabled(!otherList);
+    m_btnDeleteDotMode->setEnabled(!otherList);
 }
 
 void CWaveBenchDlg::ShowDotModeFields(int head, int mode)
@@ -78,10 +90,12 @@ void CWaveBenchDlg::OnCbnSelchangeHeadType()
     if (i < 0 || i >= m_table->nHeadTypeNums)
         return;
     const HeadWaveParams &head = m_table->heads[i];
-    updateDotModeAdd();
-    if (!CDlgAddHead::isKnownHeadId(head.nHeadTypeID))
+    if (!CDlgAddHead::isKnownHeadId(head.nHeadTypeID)) {
+        updateDotModeAdd();
         return;
+    }
     fillDotModeList(i);
+    updateDotModeAdd();
     if (head.nPrintDotModeNum > 0) {
         m_comboDotMode->setCurrentIndex(0);
         ShowDotModeFields(i, 0);
@@ -159,6 +173,11 @@ void CWaveBenchDlg::OnBnClickedDeleteHead()
         m_shownHead = m_shownMode = -1;
     else if (m_shownHead > i)
         --m_shownHead;
+    if (m_dotListHead == i) {
+        m_comboDotMode->clear();   // names of a head type that is gone
+        m_dotListHead = -1;
+    } else if (m_dotListHead > i)
+        --m_dotListHead;
 
     if (m_comboHeadType->count() > 0) {
         m_comboHeadType->setCurrentIndex(0);
@@ -172,7 +191,7 @@ void CWaveBenchDlg::OnBnClickedDeleteHead()
 void CWaveBenchDlg::OnBnClickedAddDotMode()
 {
     const int h = m_comboHeadType->currentIndex();
-    if (h < 0 || h >= m_table->nHeadTypeNums)
+    if (!dotListIsSelectedHead())
         return;
     HeadWaveParams &head = m_table->heads[h];
     if (head.nPrintDotModeNum >= static_cast<uint32_t>(kMaxDotModes)) {
@@ -198,7 +217,7 @@ void CWaveBenchDlg::OnBnClickedEditDotMode()
 {
     const int h = m_comboHeadType->currentIndex();
     const int d = m_comboDotMode->currentIndex();
-    if (h < 0 || d < 0 || h >= m_table->nHeadTypeNums || d >= kMaxDotModes)
+    if (!dotListIsSelectedHead() || d < 0 || d >= kMaxDotModes)
         return;
     QString name = m_comboDotMode->itemText(d);
     QString unused;
@@ -219,7 +238,7 @@ void CWaveBenchDlg::OnBnClickedDeleteDotMode()
         return;
     const int h = m_comboHeadType->currentIndex();
     const int i = m_comboDotMode->currentIndex();
-    if (h < 0 || i < 0 || h >= m_table->nHeadTypeNums)
+    if (!dotListIsSelectedHead() || i < 0)
         return;
     m_comboDotMode->removeItem(i);
     m_comboDotMode->setCurrentIndex(i > 0 ? i - 1 : 0);

@@ -375,6 +375,35 @@ TEST_F(CWaveBenchDlgTest, HeadTypeOfAnUnknownIdChangesNothingElse)
     button(1023)->click();
     EXPECT_EQ(dlg->table().heads[1].nHeadTypeID, 258);
     EXPECT_EQ(combo(1021)->itemText(1), "Odd2");
+
+    // The dot-mode list still shows Known's dot modes: its buttons must touch
+    // neither head type.
+    EXPECT_FALSE(button(1026)->isEnabled());
+    EXPECT_FALSE(button(1027)->isEnabled());
+    EXPECT_FALSE(button(1028)->isEnabled());
+    addAnswers.push_back({"Renamed", ""});
+    dlg->OnBnClickedEditDotMode();
+    messages.answers.push_back(QMessageBox::Yes);
+    dlg->OnBnClickedDeleteDotMode();
+    addAnswers.push_back({"Added", ""});
+    dlg->OnBnClickedAddDotMode();
+    EXPECT_EQ(entries(combo(1025)), QStringList({"K"}));
+    for (int h = 0; h < 2; ++h) {
+        ASSERT_EQ(dlg->table().heads[h].nPrintDotModeNum, 1u) << h;
+        EXPECT_STREQ(dlg->table().heads[h].dotModes[0].szWaveName, h ? "O" : "K");
+    }
+    // Back on a known head type the buttons work again.
+    choose(combo(1021), 0);
+    EXPECT_TRUE(button(1027)->isEnabled());
+    EXPECT_TRUE(button(1028)->isEnabled());
+
+    // Known deleted: Odd moves to the top and the list no longer names K.
+    messages.answers.push_back(QMessageBox::Yes);
+    button(1024)->click();
+    EXPECT_EQ(entries(combo(1021)), QStringList({"Odd2"}));
+    EXPECT_EQ(combo(1025)->count(), 0);
+    EXPECT_FALSE(button(1028)->isEnabled());
+    EXPECT_EQ(dlg->table().heads[0].nPrintDotModeNum, 1u);
 }
 
 TEST_F(CWaveBenchDlgTest, GroupFieldsListTheWaveformsTheyName)
