@@ -114,6 +114,22 @@ TEST_F(BoardRow, StoringAsksFirstAndSendsTheCurrentFile)
         << lastCommand();
 }
 
+TEST_F(BoardRow, AFileInAFolderWithAChineseNameIsStored)
+{
+    const QString folder = dir() + QStringLiteral("/参数");
+    QDir().mkpath(folder);
+    writeDefaultFile(folder + QStringLiteral("/机器.xml"));
+    m_dlg->folderAnswer = folder;
+    m_dlg->OnBnClickedBrowse();
+    ASSERT_EQ(m_dlg->currentFile(), folder + QStringLiteral("/机器.xml"));
+    m_dlg->OnBnClickedConnect();
+    ASSERT_TRUE(m_dlg->board().isOpen());
+    m_dlg->OnBnClickedSaveToBoard();
+    EXPECT_EQ(m_dlg->lastText(), QStringLiteral("配置保存到板卡成功"));
+    auto stored = std::make_unique<TL_PRINTER_CONFIG>();
+    ASSERT_EQ(tlsimReadStoredConfig("0.0.0.0", stored.get()), 0);
+}
+
 TEST_F(BoardRow, ALostLinkFailsTheStoreAndConnectOpensAgain)
 {
     m_dlg->OnBnClickedConnect();
