@@ -9,7 +9,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QDir>
+#include <QApplication>
+#include <QLabel>
 #include <QTest>
+#include <QTimer>
 #include <cstdio>
 #include <gtest/gtest.h>
 
@@ -619,6 +622,28 @@ TEST_F(CWaveBenchDlgTest, KeysMissingOrNotNumbersAreNamedAndTheFilesStayAsTheyWe
     messages.clear();
     open(writeSet("Good", kFourHeads, &nodes));
     EXPECT_TRUE(messages.boxes.empty()) << messages.texts().join(",").toStdString();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CWaveBenchDlgTest, AboutBoxShowsTheVersionAndClosesWithOk)
+{
+    QString title;
+    QStringList labels;
+    QTimer::singleShot(0, [&] {
+        QWidget *about = QApplication::activeModalWidget();
+        ASSERT_NE(about, nullptr);
+        title = about->windowTitle();
+        for (const QLabel *l : about->findChildren<QLabel *>())
+            labels << l->text();
+        about->findChild<QPushButton *>("1")->click();
+    });
+    dlg->OnAbout();
+    EXPECT_EQ(title, QStringLiteral("关于 WaveBench"));
+    EXPECT_TRUE(labels.contains(QStringLiteral("WaveBench，版本 1.0")));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 } // namespace
