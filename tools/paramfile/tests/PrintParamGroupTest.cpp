@@ -639,3 +639,43 @@ TEST(PrintParamSave, FileCarriesHexAndReportsFailures)
     auto back = zeroRecord();
     EXPECT_FALSE(mapping.loadConfigFile(dir.file("missing.xml").c_str(), *back));
 }
+
+TEST(PrintParamLoad, DamagedFilesFailWithAZeroRecord)
+{
+    // What a power cut, a bad copy or a hand edit leaves behind: the load
+    // fails and the caller never sees half a configuration.
+    TempDir dir;
+    CPrintParam mapping;
+    const std::string good = dir.file("good.xml");
+    ASSERT_TRUE(mapping.saveConfigFile(good.c_str(), CPrintParam::defaultRecord()));
+    const std::string text = trelvo::test::readFile(good);
+
+    std::string deep;
+    for (int i = 0; i < 1000; ++i)
+        deep += "<group name=\"TL_PRINTER_CONFIG\">";
+    struct Case
+    {
+        const char *what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"cut off halfway", text.substr(0, text.size() / 2)},
+        {"cut off in the last tag", text.substr(0, text.size() - 3)},
+        {"empty", ""},
+        {"not XML", std::string("\x89PNG\r\n\x1a\n\0\0\0", 11) + std::string(4096, '\xff')},
+        {"root without attributes", "<?xml version=\"1.0\"?>\n<group />\n"},
+        {"nested beyond reason", deep},
+    };
+    for (const auto &c : cases) {
+        const std::string path = dir.file("bad.xml");
+        ASSERT_TRUE(trelvo::test::writeFile(path, c.bytes)) << c.what;
+        auto rec = std::make_unique<TL_PRINTER_CONFIG>();
+        std::memset(rec.get(), 0x5A, sizeof *rec);
+        EXPECT_FALSE(mapping.loadConfigFile(path.c_str(), *rec)) << c.what;
+        EXPECT_TRUE(allZero(*rec)) << c.what;
+    }
+    auto rec = std::make_unique<TL_PRINTER_CONFIG>();
+    std::memset(rec.get(), 0x5A, sizeof *rec);
+    EXPECT_FALSE(mapping.loadConfigFile(nullptr, *rec));
+    EXPECT_TRUE(allZero(*rec));
+}
