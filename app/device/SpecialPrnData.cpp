@@ -1,6 +1,7 @@
 #include "SpecialPrnData.h"
 
 #include <QFile>
+#include <QMutexLocker>
 
 QString SpecialPrnData::path(const QString &appDir, unsigned n)
 {
@@ -15,6 +16,20 @@ int SpecialPrnData::load(const QString &appDir, unsigned n)
     QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return 0;
+    const int size = data.size();
+    QMutexLocker lock(&m_lock);
     m_data = std::move(data);
+    return size;
+}
+
+QByteArray SpecialPrnData::data() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_data;
+}
+
+int SpecialPrnData::size() const
+{
+    QMutexLocker lock(&m_lock);
     return m_data.size();
 }

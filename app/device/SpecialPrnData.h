@@ -1,9 +1,11 @@
 #pragma once
 #include <QByteArray>
+#include <QMutex>
 #include <QString>
 
 // The content of a special PRN file "SpecialPRN/SaveInkHaze_<n>.prn" of the
-// program folder, held for the PRN cutting of the print tasks.
+// program folder, held for the PRN cutting of the print tasks. The cut may
+// load it on a pool thread while the GUI thread reads it: every access locks.
 class SpecialPrnData
 {
 public:
@@ -12,9 +14,10 @@ public:
     // (the held data unchanged) when the file cannot be read.
     int load(const QString &appDir, unsigned n);
 
-    const QByteArray &data() const { return m_data; }
-    int size() const { return m_data.size(); }
+    QByteArray data() const;
+    int size() const;
 
 private:
+    mutable QMutex m_lock;
     QByteArray m_data;
 };

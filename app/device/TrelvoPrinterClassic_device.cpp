@@ -182,9 +182,10 @@ bool TrelvoPrinterClassic::loadConfigFileList()
 int TrelvoPrinterClassic::loadSpecialPrn(unsigned n)
 {
     const int size = m_specialPrn.load(appDir(), n);
+    // The vertical cut may load the mask on a pool thread.
     if (size == 0)
-        TLDialog::showMessage(trWindow("error"), trWindow("Failed to open special prn file!"), QStringLiteral("Yes"),
-                              false, QString(), false, 0);
+        TLDialog::showMessageFromAnyThread(trWindow("error"), trWindow("Failed to open special prn file!"),
+                                           QStringLiteral("Yes"), false, QString(), 0);
     return size;
 }
 

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QKeyEvent>
+#include <QThread>
 
 bool TLDialog::s_isOpen = false;
 int TLDialog::s_openMode = 0;
@@ -89,6 +90,17 @@ int TLDialog::showMessage(const QString &title, const QString &message, const QS
         return box->exec();
     box->show();
     return 0;
+}
+
+void TLDialog::showMessageFromAnyThread(const QString &title, const QString &message, const QString &okText,
+                                        bool showCancel, const QString &cancelText, int mode)
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread()) {
+        showMessage(title, message, okText, showCancel, cancelText, false, mode);
+        return;
+    }
+    TLEvent::post(EventShowMessage, {title, message, okText, showCancel, cancelText, false, mode});
 }
 
 bool TLDialog::isOpen()

@@ -14,13 +14,21 @@ class TLDialogClass;
 // TLEvent 1044 "stop"), 9000 and above no close/OK button, 9000 a wait box
 // that confirms itself on its 13th second and swallows Space, Escape, Return
 // and Enter application-wide. Workers close an open box with TLEvent 1036
-// (accept flag) and change its text with TLEvent 1041. GUI thread only.
+// (accept flag) and change its text with TLEvent 1041; they ask for a box
+// with showMessageFromAnyThread (TLEvent 1042, which the main window turns
+// into a box). Everything else: GUI thread only.
 class TLDialog : public QDialog
 {
     Q_OBJECT
 public:
     enum Mode { ModeAddInk = 22, ModeZMotor = 1007, ModeWait = 9000, ModeUntilDone = 9277 };
-    enum EventType { EventZMotor = 1040, EventClose = 1036, EventSetText = 1041, EventAddInkStop = 1044 };
+    enum EventType {
+        EventZMotor = 1040,
+        EventClose = 1036,
+        EventSetText = 1041,
+        EventShowMessage = 1042,
+        EventAddInkStop = 1044
+    };
 
     TLDialog(const QString &title, const QString &message, const QString &okText, const QString &cancelText,
              const bool &showCancel, const bool &modal, int mode, QWidget *parent = nullptr);
@@ -31,6 +39,10 @@ public:
     // modal: the dialog result (1 accepted, 0 rejected), otherwise 0 at once.
     static int showMessage(const QString &title, const QString &message, const QString &okText,
                            const bool &showCancel, const QString &cancelText, const bool &modal, int mode);
+    // A non-modal box from any thread: shown at once on the GUI thread; from
+    // another thread posted as TLEvent 1042, so that no widget is made there.
+    static void showMessageFromAnyThread(const QString &title, const QString &message, const QString &okText,
+                                         bool showCancel, const QString &cancelText, int mode);
     static bool isOpen();
     static int openMode();
 

@@ -13,9 +13,6 @@
 TrelvoPrinterClassic *TrelvoPrinterClassic::s_instance = nullptr;
 
 namespace {
-// Message box request from a worker thread: title, message, OK text, show
-// cancel, cancel text, modal, mode.
-constexpr int kEventShowMessage = 1042;
 // A device error: title, message, button-1 text, button-2 text, index, code.
 constexpr int kEventDeviceError = 1022;
 } // namespace
@@ -73,7 +70,9 @@ bool TrelvoPrinterClassic::eventFilter(QObject *watched, QEvent *event)
                                      d.value(3).toString(), d.value(4).toInt(), d.value(5).toInt());
                 return true;
             }
-            if (type == kEventShowMessage) {
+            // A box asked for off the GUI thread: title, message, OK text, show
+            // cancel, cancel text, modal, mode.
+            if (type == TLDialog::EventShowMessage) {
                 const QList<QVariant> d = tl->data();
                 TLDialog::showMessage(d.value(0).toString(), d.value(1).toString(), d.value(2).toString(),
                                       d.value(3).toBool(), d.value(4).toString(), d.value(5).toBool(),

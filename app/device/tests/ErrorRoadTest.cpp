@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <thread>
+
 namespace {
 
 // Records the TLEvents posted to the application.
@@ -257,6 +259,32 @@ TEST_F(ErrorWindowTest, MissingSpecialPrnIsShownAndKeepsTheData)
     EXPECT_EQ(op.messageSeen, "Failed to open special prn file!");
     EXPECT_FALSE(op.cancelShown);
     EXPECT_EQ(window->specialPrn().size(), before);
+}
+
+// The vertical cut may load the mask on a pool thread: the box is made on the
+// GUI thread once it runs its events, never on the worker.
+TEST_F(ErrorWindowTest, MissingSpecialPrnOnAWorkerIsShownByTheGuiThread)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // boxes of earlier tests
+    const int widgetsBefore = QApplication::allWidgets().size();
+    int size = -1;
+    std::thread worker([&] { size = window->loadSpecialPrn(987654); });
+    worker.join();
+    EXPECT_EQ(size, 0);
+    EXPECT_EQ(QApplication::allWidgets().size(), widgetsBefore);
+    EXPECT_EQ(openBox(), nullptr);
+
+    QThread *boxThread = nullptr;
+    Operator op{[&](TLDialog *b) {
+        boxThread = b->thread();
+        click(b, "btn_ok");
+    }};
+    op.arm();
+    ASSERT_TRUE(waitUntil([&] { return !op.messageSeen.isEmpty(); }));
+    EXPECT_EQ(op.messageSeen, "Failed to open special prn file!");
+    EXPECT_EQ(op.modeSeen, 0);
+    EXPECT_FALSE(op.cancelShown);
+    EXPECT_EQ(boxThread, qApp->thread());
 }
 
 TEST_F(ErrorWindowTest, CancelDialogClosesOnlyItsOwnBox)
