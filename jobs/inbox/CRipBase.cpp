@@ -14,6 +14,7 @@ bool CRipBase::PrintFile(const char *path)
 
 bool CRipBase::PrintStart(const void *header, uint64_t owner)
 {
+    std::lock_guard<std::mutex> lock(m_jobLock);
     uint64_t none = 0;
     if (owner == 0 || m_bPrinting || !m_jobOwner.compare_exchange_strong(none, owner))
         return false;
@@ -28,14 +29,22 @@ bool CRipBase::PrintStart(const void *header, uint64_t owner)
 
 bool CRipBase::PrintStop(uint64_t owner)
 {
+    std::lock_guard<std::mutex> lock(m_jobLock);
     if (!ownsJob(owner))
         return true; // nothing of this connection's to stop
-    if (m_fun.m_printStopFun && m_fun.m_printStopFun()) {
-        m_bPaused = false;
-        m_bPrinting = false;
-        m_jobOwner = 0;
-    }
+    if (m_fun.m_printStopFun && m_fun.m_printStopFun())
+        releaseJob();
     return !m_bPrinting;
+}
+
+void CRipBase::PrintBroken(uint64_t owner)
+{
+    std::lock_guard<std::mutex> lock(m_jobLock);
+    if (!ownsJob(owner))
+        return;
+    if (m_fun.m_printStopFun)
+        m_fun.m_printStopFun();
+    releaseJob();
 }
 
 bool CRipBase::PrintPause(uint64_t owner)
@@ -66,8 +75,13 @@ bool CRipBase::PrintData(const char *row, unsigned index, unsigned bytes, uint64
 
 void CRipBase::PrintEnd(uint64_t owner)
 {
-    if (m_jobOwner != owner)
-        return;
+    std::lock_guard<std::mutex> lock(m_jobLock);
+    if (m_jobOwner == owner)
+        releaseJob();
+}
+
+void CRipBase::releaseJob()
+{
     m_bPaused = false;
     m_bPrinting = false;
     m_jobOwner = 0;

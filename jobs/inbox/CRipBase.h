@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 // The host's callbacks, in the order the registering exports fill them.
 struct RipCallbacks
@@ -45,7 +46,9 @@ struct RipCallbacks
 
 // Holds the callbacks and the job flags, and runs the job steps. A job belongs
 // to the connection that started it (owner, never 0): only that connection
-// delivers its rows and ends it.
+// delivers its rows and ends it. Starting, stopping and ending a job are one
+// step each under the job lock, so a job whose stop the host has heard of no
+// longer refuses the next one.
 class CRipBase
 {
 public:
@@ -61,6 +64,9 @@ public:
     bool PrintPause(uint64_t owner);
     bool PrintContinue(uint64_t owner);
     bool PrintData(const char *row, unsigned index, unsigned bytes, uint64_t owner);
+    // The owner's stream broke off: the host is told to stop and the job is
+    // released, whatever the host answers.
+    void PrintBroken(uint64_t owner);
     void PrintEnd(uint64_t owner);
 
     bool isPrinting() const { return m_bPrinting; }
@@ -68,7 +74,10 @@ public:
     bool ownsJob(uint64_t owner) const { return m_bPrinting && m_jobOwner == owner; }
 
 protected:
+    void releaseJob();
+
     RipCallbacks m_fun;
+    std::mutex m_jobLock;
     // Set from the start of the header check on, so two connections cannot
     // both start a job.
     std::atomic<uint64_t> m_jobOwner{0};

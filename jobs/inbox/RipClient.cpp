@@ -102,16 +102,17 @@ void RipClient::run()
     if (end == End::Broken && m_pServer->ownsJob(m_id)) {
         config.log("raster job from " + m_peer + " broken off after " + std::to_string(m_nextIndex) + " of "
                    + std::to_string(m_rows) + " rows");
-        if (const RipNotifyFun stopFun = m_pServer->callbacks().m_printStopFun)
-            stopFun();
+        m_pServer->PrintBroken(m_id);
     }
+    // The job is released before the socket closes: a sender that sees its
+    // connection end may send the next image at once.
+    m_pServer->PrintEnd(m_id);
     m_row.clear();
     m_row.shrink_to_fit();
     {
         std::lock_guard<std::mutex> lock(m_socketLock);
         jobnet::closeHard(m_socket);
     }
-    m_pServer->PrintEnd(m_id);
     m_bEnded = true;
 }
 

@@ -61,6 +61,8 @@ NOTIFY_CB(onConnectState, "connectState")
 bool onStop()
 {
     record("stop", &InboxHost::stops);
+    while (g_host->holdStop)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return g_host->notifyResult;
 }
 bool onPause()

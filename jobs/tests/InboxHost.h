@@ -18,6 +18,7 @@ struct InboxHost
     std::atomic<bool> textResult{true};
     std::atomic<bool> queryResult{true};
     std::atomic<bool> holdRows{false}; // the row callback waits while set
+    std::atomic<bool> holdStop{false}; // the stop callback, once recorded, waits while set
     std::atomic<unsigned> state{0};
     std::atomic<unsigned> errorCode{0};
     std::atomic<unsigned> ioValue{0};

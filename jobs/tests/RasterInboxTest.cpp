@@ -27,6 +27,8 @@ protected:
     }
     void TearDown() override
     {
+        host.holdRows = false; // a failed test must not leave a connection waiting
+        host.holdStop = false;
         RR_Stop();
         registerHost(false);
         RR_SetPrintFileFolder(nullptr);
@@ -304,14 +306,18 @@ TEST_F(RasterInboxTest, StreamCutMidRowStopsTheJobOnce)
     int fd = tcpConnect(tcpPort);
     ASSERT_TRUE(sendAll(fd, qmrxHeader(4, 3, 20) + rows.substr(0, 150)));
     ASSERT_TRUE(waitRows(2));
+    // The next image arrives while the host is still stopping the broken one:
+    // it starts once the stop is through, it is not refused.
+    host.holdStop = true;
     closeFd(fd);
     ASSERT_TRUE(host.events.waitFor([&] { return host.stops == 1; }));
-    // Only whole rows were handed on; a new job may start.
     fd = tcpConnect(tcpPort);
     ASSERT_TRUE(sendAll(fd, qmrxHeader(1, 1, 5) + rasterRows(1, 5)));
+    host.holdStop = false;
     ASSERT_TRUE(waitRows(3));
     closeFd(fd);
     std::lock_guard<std::mutex> lock(host.events.mutex());
+    // Only whole rows were handed on.
     EXPECT_EQ(host.rowBytes.substr(0, 120), rows.substr(0, 120));
     EXPECT_EQ(host.stops, 1);
 }
