@@ -102,6 +102,8 @@ TEST(SingleInstanceGuardTest, OneHolderPerKey)
     EXPECT_FALSE(second.acquire(key));
     EXPECT_TRUE(other.acquire(key + "-other"));
     first.release();
+    // The system may take a moment to let go of the released segment.
+    second.setHolderGraceMs(1000);
     EXPECT_TRUE(second.acquire(key));
     EXPECT_FALSE(first.acquire(QString()));
 }
