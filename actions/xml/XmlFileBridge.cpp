@@ -1,14 +1,13 @@
 #include "XmlFileBridge.h"
 
+#include "AtomicFile.h"
 #include "Gbk.h"
 
 #include <tinyxml.h>
 
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -167,28 +166,7 @@ bool SaveXmlFile(const std::string &path, const XmlNode &node)
     doc.Accept(&printer);
     const std::string text = printer.Str();
 
-    const std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    bool ok = true;
-    const char *p = text.data();
-    std::size_t left = text.size();
-    while (ok && left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0)
-            ok = false;
-        else {
-            p += n;
-            left -= static_cast<std::size_t>(n);
-        }
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok && std::rename(tmp.c_str(), path.c_str()) == 0)
-        return true;
-    ::unlink(tmp.c_str());
-    return false;
+    return trelvo::paths::writeFileAtomically(path, text);
 }
 
 std::string AnsiToUtf8(const std::string &text)

@@ -1,13 +1,9 @@
 #include "IniDocument.h"
 
+#include "AtomicFile.h"
 #include "Gbk.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <cerrno>
 #include <fstream>
 #include <sstream>
 #include <string_view>
@@ -90,41 +86,6 @@ bool hasLineBreak(const std::string &s)
     return s.find('\n') != std::string::npos || s.find('\r') != std::string::npos;
 }
 
-bool writeWhole(const std::string &fileName, const std::string &data)
-{
-    static std::atomic<unsigned> counter{0};
-    struct stat st{};
-    const bool exists = ::stat(fileName.c_str(), &st) == 0;
-    if (exists && ::access(fileName.c_str(), W_OK) != 0)
-        return false;
-    const std::string tmp = fileName + ".tmp." + std::to_string(::getpid()) + "." +
-                            std::to_string(counter.fetch_add(1));
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
-    bool ok = true;
-    std::size_t done = 0;
-    while (ok && done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            ok = false;
-        else
-            done += static_cast<std::size_t>(n);
-    }
-    if (ok && exists)
-        ok = ::fchmod(fd, st.st_mode & 07777) == 0;
-    if (ok)
-        ok = ::fsync(fd) == 0;
-    if (::close(fd) != 0)
-        ok = false;
-    if (ok)
-        ok = ::rename(tmp.c_str(), fileName.c_str()) == 0;
-    if (!ok)
-        ::unlink(tmp.c_str());
-    return ok;
-}
 
 } // namespace
 
@@ -186,7 +147,7 @@ std::string IniDocument::text() const
 
 bool IniDocument::save(const std::string &fileName) const
 {
-    return writeWhole(fileName, text());
+    return trelvo::paths::writeFileAtomically(fileName, text());
 }
 
 std::size_t IniDocument::lineCount() const
