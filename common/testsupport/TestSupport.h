@@ -1,4 +1,6 @@
 #pragma once
+#include <chrono>
+#include <functional>
 #include <string>
 
 namespace trelvo::test {
@@ -27,5 +29,10 @@ std::string binDir();
 // Writes bytes to a file, making its folders; returns false on failure.
 bool writeFile(const std::string &path, const std::string &bytes);
 std::string readFile(const std::string &path);
+
+// Waits (yielding) until pred holds, for states that threads reach by
+// themselves; the limit only keeps a broken component from hanging the suite.
+bool waitUntil(const std::function<bool()> &pred,
+               std::chrono::milliseconds limit = std::chrono::seconds(20));
 
 } // namespace trelvo::test

@@ -25,18 +25,7 @@ std::string libDir()
     return trelvo::paths::moduleDir(reinterpret_cast<const void *>(&CreateObject_PRNGLANCEOBJECT));
 }
 
-// For states that change without a callback; the deadline only keeps a
-// broken library from hanging the suite.
-bool pollUntil(const std::function<bool()> &pred)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::yield();
-    }
-    return true;
-}
+using trelvo::test::waitUntil;
 
 bool exists(const std::string &path)
 {
@@ -115,7 +104,7 @@ TEST(PrnGlance, MakesThePreviewOnThePoolAndForgetsTheFile)
     EXPECT_TRUE(bmp.ok);
     EXPECT_EQ(bmp.width, 64);
     // The entry goes when the job ends, so the file can be previewed again.
-    ASSERT_TRUE(pollUntil([&] { return static_cast<PrnGlance *>(glance)->jobCount() == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return static_cast<PrnGlance *>(glance)->jobCount() == 0; }));
     glance->AddFile(prn.c_str(), &data);
     ASSERT_TRUE(rec.waitFor([&] { return rec.finals() == 2; }));
     EXPECT_EQ(DeleteObject_PRNGLANCEOBJECT(), 1);

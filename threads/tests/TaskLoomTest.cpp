@@ -2,6 +2,8 @@
 #include "TaskLoomManage.h"
 #include "TaskLoomManageVirtual.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -14,18 +16,7 @@
 
 namespace {
 
-// Waits for a state the threads reach by themselves; the deadline only keeps
-// a broken pool from hanging the suite.
-bool waitUntil(const std::function<bool()> &pred)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::yield();
-    }
-    return true;
-}
+using trelvo::test::waitUntil;
 
 class Gate
 {
