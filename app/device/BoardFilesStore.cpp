@@ -2,8 +2,8 @@
 
 #include "BoardFileName.h"
 #include "DeviceCommand.h"
-#include "Gbk.h"
 #include "IAppCenterConfig.h"
+#include "QtGbk.h"
 #include "RecordText.h"
 #include "XLogger.h"
 
@@ -20,16 +20,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray toLocal8(const QString &text)
-{
-    return QByteArray::fromStdString(trelvo::text::utf8ToGbk(text.toStdString()));
-}
-
-QString fromLocal8(const QByteArray &bytes)
-{
-    return QString::fromStdString(trelvo::text::gbkToUtf8(bytes.toStdString()));
-}
 
 bool readBytes(QDataStream &in, qint32 length, QByteArray *out)
 {
@@ -115,13 +105,13 @@ bool BoardFilesStore::saveCleanAndWave2Board(TLHANDLE handle)
     QDataStream out(&stream, QIODevice::WriteOnly);
     out.setByteOrder(QDataStream::LittleEndian);
     out << kVersion;
-    const QByteArray waveSet = toLocal8(QDir(waveDir).dirName());
+    const QByteArray waveSet = trelvo::text::toGbkBytes(QDir(waveDir).dirName());
     const struct
     {
         qint32 type;
         QString path;
         QByteArray name;
-    } files[] = {{CleanFile, cleanFile, toLocal8(QFileInfo(cleanFile).fileName())},
+    } files[] = {{CleanFile, cleanFile, trelvo::text::toGbkBytes(QFileInfo(cleanFile).fileName())},
                  {WaveSettings, waveDir + QStringLiteral("/PW.bat"), waveSet},
                  {WaveNodes, waveDir + QStringLiteral("/PWV.bat"), waveSet}};
     for (const auto &f : files) {
@@ -203,7 +193,7 @@ bool BoardFilesStore::parseCleanAndWaveData(TLHANDLE handle, const QByteArray &p
         if (!readBytes(in, dataLength, &data))
             return false;
         if (type == CleanFile || type == WaveSettings || type == WaveNodes)
-            entries.append({type, fromLocal8(name), data});
+            entries.append({type, trelvo::text::fromGbkBytes(name), data});
     }
 
     // The files, then the settings: settings never name a file that failed.

@@ -1,6 +1,6 @@
 #include "BoardConnection.h"
 
-#include "Gbk.h"
+#include "QtGbk.h"
 #include "TrelvoPrinter.h"
 
 #include <QStringList>
@@ -50,6 +50,6 @@ int BoardConnection::store(const QString &path)
     if (path.isEmpty() || !isOpen())
         return TL_ERR_NOT_SUPPORTED;
     // The library takes paths in the local 8-bit code page.
-    const std::string localPath = trelvo::text::utf8ToGbk(path.toStdString());
+    const std::string localPath = trelvo::text::toGbk(path);
     return tlBackupCfgPara(m_hDevice, localPath.c_str());
 }

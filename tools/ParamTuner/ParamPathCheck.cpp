@@ -1,6 +1,6 @@
 #include "ParamPathCheck.h"
 
-#include "Gbk.h"
+#include "QtGbk.h"
 #include "ModulePaths.h"
 
 #include <QDir>
@@ -54,7 +54,7 @@ ParamPathCheck::Result ParamPathCheck::check(const QString &rowName, const QStri
     }
     // The record keeps the path in a 260-byte field: a longer one would be cut
     // to another path.
-    if (trelvo::text::utf8ToGbk(stored.toStdString()).size() > kMaxStoredBytes)
+    if (trelvo::text::toGbk(stored).size() > kMaxStoredBytes)
         return result;
     result.outcome = Accepted;
     result.value = stored;
