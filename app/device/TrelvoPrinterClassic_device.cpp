@@ -66,7 +66,10 @@ void TrelvoPrinterClassic::initDeviceControl()
     connect(this, &TrelvoPrinterClassic::sigConnectSuccessed, m_standby, &StandbyAction::start,
             Qt::QueuedConnection);
 
-    m_printWatchdog = new PrintProgressWatchdog(this);
+    m_printWatchdog = new PrintProgressWatchdog({&TrelvoPrinterClassic::isDeviceValid,
+                                                 &TrelvoPrinterClassic::getFunctionStatus,
+                                                 &TrelvoPrinterClassic::getPrintProgress},
+                                                this);
     connect(m_printWatchdog, &PrintProgressWatchdog::sigPrintStuck, this, &TrelvoPrinterClassic::OnPrintStuck,
             Qt::QueuedConnection);
     m_printWatchdog->start(QThread::InheritPriority);

@@ -31,6 +31,7 @@ TrelvoPrinterClassic::TrelvoPrinterClassic(TL_PRINTER_CONFIG config, qint64 hand
         setAttribute(Qt::WA_TranslucentBackground);
     s_instance = this;
     initDeviceControl();
+    initInkCounter();
     m_waveName = QString::fromLocal8Bit(m_config.stCommonConfig.sWaveCfgPathName,
                                         static_cast<int>(qstrnlen(m_config.stCommonConfig.sWaveCfgPathName,
                                                                   sizeof m_config.stCommonConfig.sWaveCfgPathName)));

@@ -131,12 +131,13 @@ private:
     int m_printEndWaitTicks = 0;
 
     // --- Print tasks ---
+    void initInkCounter();
     void previewItemCut(const QString &path, bool horizontal);
 
     std::atomic<int> m_cutEventPauseMs{300};
     InkCountResult m_inkCountResult{};
     TL_PRINT_TASK m_inkCountTask{};
-    InkCounterHost m_inkCounter{this};
+    InkCounterHost m_inkCounter;
     // After what the cuts read: they end before it goes.
     PrnCutJobs m_cutJobs;
 
