@@ -3,6 +3,7 @@
 #include "MaskWidget.h"
 #include "TLDialog.h"
 #include "TLEvent.h"
+#include "TLEventTypes.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -11,11 +12,6 @@
 #include <cstring>
 
 TrelvoPrinterClassic *TrelvoPrinterClassic::s_instance = nullptr;
-
-namespace {
-// A device error: title, message, button-1 text, button-2 text, index, code.
-constexpr int kEventDeviceError = 1022;
-} // namespace
 
 TrelvoPrinterClassic::TrelvoPrinterClassic(TL_PRINTER_CONFIG config, qint64 handle, bool translucent,
                                            QWidget *parent)
@@ -62,24 +58,20 @@ TrelvoPrinterClassic *TrelvoPrinterClassic::instance()
 
 bool TrelvoPrinterClassic::eventFilter(QObject *watched, QEvent *event)
 {
-    const int type = event->type();
-    if (type >= 1021 && type <= 1121) {
-        if (auto *tl = dynamic_cast<TLEvent *>(event)) {
-            if (type == kEventDeviceError) {
-                const QList<QVariant> d = tl->data();
-                handleThreadErrorMsg(d.value(0).toString(), d.value(1).toString(), d.value(2).toString(),
-                                     d.value(3).toString(), d.value(4).toInt(), d.value(5).toInt());
-                return true;
-            }
-            // A box asked for off the GUI thread: title, message, OK text, show
-            // cancel, cancel text, modal, mode.
-            if (type == TLDialog::EventShowMessage) {
-                const QList<QVariant> d = tl->data();
-                TLDialog::showMessage(d.value(0).toString(), d.value(1).toString(), d.value(2).toString(),
-                                      d.value(3).toBool(), d.value(4).toString(), d.value(5).toBool(),
-                                      d.value(6).toInt());
-                return true;
-            }
+    if (const TLEvent *tl = TLEvent::inRange(event, tlevent::kWindowRangeFirst, tlevent::kRangeLast)) {
+        switch (static_cast<int>(tl->type())) {
+        case tlevent::DeviceError::kType: {
+            const auto e = tl->payload<tlevent::DeviceError>();
+            handleThreadErrorMsg(e.title, e.message, e.button1, e.button2, e.index, e.code);
+            return true;
+        }
+        case tlevent::ShowMessage::kType: {
+            const auto e = tl->payload<tlevent::ShowMessage>();
+            TLDialog::showMessage(e.title, e.message, e.okText, e.showCancel, e.cancelText, e.modal, e.mode);
+            return true;
+        }
+        default:
+            break;
         }
     }
     return QMainWindow::eventFilter(watched, event);

@@ -51,7 +51,7 @@ public:
     static unsigned getFunctionStatus();
     static double getPrintProgress();
 
-    // Shows a device error (TLEvent 1022) and hands the answer to the library.
+    // Shows a device error (tlevent::DeviceError) and hands the answer to the library.
     void handleThreadErrorMsg(const QString &title, const QString &message, const QString &button1,
                               const QString &button2, int index, int code);
     // Closes the open message box when it has this mode; returns the open mode.
@@ -76,7 +76,7 @@ public:
 
     // --- Print tasks ---
     // Pool thread: cut a PRN file into halves, post each half as a file to
-    // add (TLEvent 1027) and close the waiting message. The vertical cut
+    // add (tlevent::AddFile) and close the waiting message. The vertical cut
     // takes the feathering mask loaded for the file's bit depth.
     void startHorizontalCut(const QString &path);
     void startVerticalCut(const QString &path, const QByteArray &mask);
