@@ -11,8 +11,8 @@
 #include <QKeyEvent>
 #include <QThread>
 
-bool TLDialog::s_isOpen = false;
-int TLDialog::s_openMode = 0;
+std::atomic<bool> TLDialog::s_isOpen{false};
+std::atomic<int> TLDialog::s_openMode{0};
 
 TLDialog::TLDialog(const QString &title, const QString &message, const QString &okText, const QString &cancelText,
                    const bool &showCancel, const bool & /*modal*/, int mode, QWidget *parent)

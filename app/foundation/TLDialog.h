@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
 
 namespace Ui {
@@ -16,7 +17,8 @@ class TLDialogClass;
 // Space, Escape, Return and Enter application-wide. Workers close an open box
 // with tlevent::CloseBox and change its text with tlevent::SetBoxText; they
 // ask for a box with showMessageFromAnyThread (tlevent::ShowMessage, which
-// the main window turns into a box). Everything else: GUI thread only.
+// the main window turns into a box). isOpen and openMode may be asked from
+// any thread. Everything else: GUI thread only.
 class TLDialog : public QDialog
 {
     Q_OBJECT
@@ -67,6 +69,8 @@ private:
     int m_mode = 0;
     QString m_message;
 
-    static bool s_isOpen;
-    static int s_openMode;
+    // Written on the GUI thread, read from any (the cut road asks from a pool
+    // thread).
+    static std::atomic<bool> s_isOpen;
+    static std::atomic<int> s_openMode;
 };
