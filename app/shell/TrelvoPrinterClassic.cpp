@@ -1,6 +1,7 @@
 #include "TrelvoPrinterClassic.h"
 
 #include "MaskWidget.h"
+#include "RecordText.h"
 #include "TLDialog.h"
 #include "TLEvent.h"
 #include "TLEventTypes.h"
@@ -28,9 +29,7 @@ TrelvoPrinterClassic::TrelvoPrinterClassic(TL_PRINTER_CONFIG config, qint64 hand
     s_instance = this;
     initDeviceControl();
     initInkCounter();
-    m_waveName = QString::fromLocal8Bit(m_config.stCommonConfig.sWaveCfgPathName,
-                                        static_cast<int>(qstrnlen(m_config.stCommonConfig.sWaveCfgPathName,
-                                                                  sizeof m_config.stCommonConfig.sWaveCfgPathName)));
+    m_waveName = RecordText::read(m_config.stCommonConfig.sWaveCfgPathName);
     qApp->installEventFilter(this);
 
     MaskWidget::instance();

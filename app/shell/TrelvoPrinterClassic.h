@@ -43,6 +43,8 @@ public:
 
     qint64 deviceHandle() const { return m_deviceHandle.load(); }
     const TL_PRINTER_CONFIG &config() const { return m_config; }
+    // The wave set named by the record the window was made with.
+    const QString &waveName() const { return m_waveName; }
 
     // --- Device control ---
     // Queries over the window's device handle, safe on any thread: false / 0
