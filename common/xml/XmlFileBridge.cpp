@@ -134,10 +134,23 @@ bool LoadXmlFile(const std::string &path, XmlNode &node)
 
 bool ParseXmlText(const std::string &bytes, XmlNode &node)
 {
-    if (static_cast<long long>(bytes.size()) > xmlfile::kMaxFileBytes || !nestingWithinLimit(bytes))
+    return xmlfile::parseBytes(bytes.data(), bytes.size(), node);
+}
+
+bool xmlfile::parseBytes(const char *data, std::size_t size, XmlNode &node)
+{
+    if (static_cast<long long>(size) > kMaxFileBytes)
         return false;
+    // TinyXML steps over a UTF-8 character by the length its lead byte gives,
+    // past the terminating zero when the text ends on a lead byte, and reads
+    // on from there. Zero bytes behind a copy keep every such step inside it.
+    constexpr std::size_t kZeroTail = 8;
+    std::string text(data, size);
+    if (!nestingWithinLimit(text))
+        return false;
+    text.append(kZeroTail, '\0');
     TiXmlDocument doc;
-    doc.Parse(bytes.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    doc.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
     if (doc.Error())
         return false;
     const TiXmlElement *root = doc.RootElement();

@@ -1,6 +1,7 @@
 #pragma once
 #include "XmlNode.h"
 
+#include <cstddef>
 #include <string>
 
 // Loads XmlNode trees from UTF-8 XML files and writes them back. Only
@@ -30,4 +31,8 @@ namespace xmlfile {
 // Limits of what LoadXmlFile accepts.
 constexpr long long kMaxFileBytes = 64LL * 1024 * 1024;
 constexpr int kMaxDepth = 256;
+
+// What ParseXmlText does, for size bytes at data that need not be followed by
+// anything: the parser is handed a copy, never the caller's bytes.
+bool parseBytes(const char *data, std::size_t size, XmlNode &node);
 } // namespace xmlfile
