@@ -73,23 +73,23 @@ bool CBoardParam::WriteBoardParam(TLHANDLE handle)
     XLOG_INFO(QStringLiteral("write action:")
               + QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(b), shown).toHex().toUpper()));
 
-    return writeChecked(handle, TL_FLASH_PARAM_ADDR);
+    return writeChecked("WriteBoardParam", handle, TL_FLASH_PARAM_ADDR);
 }
 
 bool CBoardParam::WriteBoardBkParam(TLHANDLE handle)
 {
-    return HasData() && writeChecked(handle, TL_FLASH_PARAM_BACKUP_ADDR);
+    return HasData() && writeChecked("WriteBoardBkParam", handle, TL_FLASH_PARAM_BACKUP_ADDR);
 }
 
-bool CBoardParam::writeChecked(TLHANDLE handle, uint32_t address)
+bool CBoardParam::writeChecked(const char *operation, TLHANDLE handle, uint32_t address)
 {
     if (!transfer(handle, TL_FLASH_WRITE, m_buffer.get(), address, m_length))
         return false;
     if (!progressChecked(handle)) {
-        XLOG_ERROR(QStringLiteral("write action data error!"));
+        XLOG_FOR(XLogger::Error, operation, QStringLiteral("write action data error!"));
         return false;
     }
-    XLOG_INFO(QStringLiteral("write action data sussesed!"));
+    XLOG_FOR(XLogger::Info, operation, QStringLiteral("write action data sussesed!"));
     return true;
 }
 
