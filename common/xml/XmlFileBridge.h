@@ -12,7 +12,9 @@
 
 // Fills the empty node with the file's root element. False, and the node
 // untouched, when the file is missing, unreadable, malformed, has no root
-// element, or is beyond the size and nesting the action files ever need.
+// element, holds a name or value that GBK cannot hold (the tree would keep
+// '?' in its place), or is beyond the size and nesting the action files ever
+// need.
 bool LoadXmlFile(const std::string &path, XmlNode &node);
 
 // The same for a whole document held in memory (the bytes of a file).

@@ -341,6 +341,13 @@ void CParamTunerDlg::OnPropertyChanged(PropertyGridProperty *row)
         // A refused path is not kept: the row goes back to its value before the edit.
         row->setValue(row->previousValue());
         messageBox(check.message, appName(), QMessageBox::NoIcon);
+    } else if (item && (item->type == "string" || item->type == "filepath")
+               && !trelvo::text::toGbkChecked(row->value().toString())) {
+        // The file keeps its texts in GBK: a character it lacks would be
+        // saved as '?', a path would then name another file.
+        const QString refused = row->value().toString();
+        row->setValue(row->previousValue());
+        messageBox(QStringLiteral("“%1”含有无法保存的字符").arg(refused), appName(), QMessageBox::NoIcon);
     }
 }
 

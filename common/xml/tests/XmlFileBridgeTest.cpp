@@ -87,6 +87,10 @@ TEST(XmlFileBridge, LoadingCases)
         {"text-only element and texts ignored", "<config>hi<t>text</t><!-- c --><p a=\"&amp;\">x</p></config>", true,
          node("config", {}, {node("p", {{"a", "&"}})})},
         {"byte-order mark", "\xEF\xBB\xBF<r a=\"1\"/>", true, node("r", {{"a", "1"}})},
+        // GBK cannot hold these: the tree would keep '?' and a save would write it back.
+        {"value GBK cannot hold", "<r a=\"\xED\x95\x9C\"/>", false, {}},
+        {"element name GBK cannot hold", "<r><\xED\x95\x9C a=\"1\"/></r>", false, {}},
+        {"character reference GBK cannot hold", "\xEF\xBB\xBF<r><p a=\"&#x1F600;\"/></r>", false, {}},
     };
     for (const auto &c : cases) {
         TempDir dir;
