@@ -27,7 +27,6 @@
 namespace {
 
 constexpr int kCloseBoxEvent = 1036;
-constexpr int kInitedDelayMs = 500;
 constexpr int kStopWaitMs = 2000;
 
 QString trWindow(const char *text)
@@ -47,7 +46,28 @@ QString appDir()
 
 } // namespace
 
-void TrelvoPrinterClassic::initDeviceControl()
+void TrelvoPrinterClassic::initPrintWatchdog()
+{
+    m_printWatchdog = new PrintProgressWatchdog(this);
+    connect(m_printWatchdog, &PrintProgressWatchdog::sigPrintStuck, this, &TrelvoPrinterClassic::OnPrintStuck,
+            Qt::QueuedConnection);
+    m_printWatchdog->start(QThread::InheritPriority);
+}
+
+void TrelvoPrinterClassic::initStandbyWorker()
+{
+    m_standby = new StandbyAction;
+    m_standbyThread = new QThread;
+    m_standbyThread->setObjectName(QStringLiteral("Standby"));
+    m_standby->moveToThread(m_standbyThread);
+    m_standbyThread->start(QThread::InheritPriority);
+    connect(this, &TrelvoPrinterClassic::sigConnectSuccessed, m_standby, &StandbyAction::start,
+            Qt::QueuedConnection);
+    connect(m_standby, &StandbyAction::sigActionStateChanged, this,
+            &TrelvoPrinterClassic::onStandbyActionStateChanged, Qt::QueuedConnection);
+}
+
+void TrelvoPrinterClassic::initErrorWorker()
 {
     m_errorWorker = new TLErrorMsgWork;
     m_errorThread = new QThread;
@@ -57,24 +77,6 @@ void TrelvoPrinterClassic::initDeviceControl()
     connect(this, &TrelvoPrinterClassic::siginited, m_errorWorker, &TLErrorMsgWork::work, Qt::QueuedConnection);
     m_errorDialog = std::make_unique<DeviceErrorDialog>(m_errorWorker);
     m_errorDialog->setOnPrintContinued([this] { m_printEndWaitTicks = 3; });
-
-    m_standby = new StandbyAction;
-    m_standbyThread = new QThread;
-    m_standbyThread->setObjectName(QStringLiteral("Standby"));
-    m_standby->moveToThread(m_standbyThread);
-    m_standbyThread->start(QThread::InheritPriority);
-    connect(this, &TrelvoPrinterClassic::sigConnectSuccessed, m_standby, &StandbyAction::start,
-            Qt::QueuedConnection);
-
-    m_printWatchdog = new PrintProgressWatchdog(this);
-    connect(m_printWatchdog, &PrintProgressWatchdog::sigPrintStuck, this, &TrelvoPrinterClassic::OnPrintStuck,
-            Qt::QueuedConnection);
-    m_printWatchdog->start(QThread::InheritPriority);
-
-    LoadTempConfig();
-    loadConfigFileList();
-
-    QTimer::singleShot(kInitedDelayMs, this, [this] { emit siginited(); });
 }
 
 void TrelvoPrinterClassic::stopDeviceControl()

@@ -4,7 +4,7 @@
 void TrelvoPrinterClassic::onInkCountFinished()
 {
     // Queued after the count ended: the counter is idle while it is read.
-    TLInkCountControl *counter = m_inkCounter.counter();
+    TLInkCountControl *counter = m_inkCounter->counter();
     counter->getInkResult(&m_inkCountResult);
     counter->getTask(&m_inkCountTask);
 }
