@@ -14,6 +14,7 @@
 #include "TLErrorMsgWork.h"
 #include "TLEvent.h"
 #include "Translator.h"
+#include "WorkerThread.h"
 #include "XLogger.h"
 
 #include <QComboBox>
@@ -57,10 +58,7 @@ void TrelvoPrinterClassic::initPrintWatchdog()
 void TrelvoPrinterClassic::initStandbyWorker()
 {
     m_standby = new StandbyAction;
-    m_standbyThread = new QThread;
-    m_standbyThread->setObjectName(QStringLiteral("Standby"));
-    m_standby->moveToThread(m_standbyThread);
-    m_standbyThread->start(QThread::InheritPriority);
+    m_standbyThread = startWorkerThread(m_standby, QStringLiteral("Standby"));
     connect(this, &TrelvoPrinterClassic::sigConnectSuccessed, m_standby, &StandbyAction::start,
             Qt::QueuedConnection);
     connect(m_standby, &StandbyAction::sigActionStateChanged, this,
@@ -70,10 +68,7 @@ void TrelvoPrinterClassic::initStandbyWorker()
 void TrelvoPrinterClassic::initErrorWorker()
 {
     m_errorWorker = new TLErrorMsgWork;
-    m_errorThread = new QThread;
-    m_errorThread->setObjectName(QStringLiteral("DeviceErrors"));
-    m_errorWorker->moveToThread(m_errorThread);
-    m_errorThread->start(QThread::InheritPriority);
+    m_errorThread = startWorkerThread(m_errorWorker, QStringLiteral("DeviceErrors"));
     connect(this, &TrelvoPrinterClassic::siginited, m_errorWorker, &TLErrorMsgWork::work, Qt::QueuedConnection);
     m_errorDialog = std::make_unique<DeviceErrorDialog>(m_errorWorker);
     m_errorDialog->setOnPrintContinued([this] { m_printEndWaitTicks = 3; });
