@@ -13,6 +13,7 @@
 #include "TLDialog.h"
 #include "TLErrorMsgWork.h"
 #include "TLEvent.h"
+#include "TLEventTypes.h"
 #include "Translator.h"
 #include "WorkerThread.h"
 #include "XLogger.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr int kCloseBoxEvent = 1036;
 constexpr int kStopWaitMs = 2000;
 
 QString trWindow(const char *text)
@@ -49,7 +49,10 @@ QString appDir()
 
 void TrelvoPrinterClassic::initPrintWatchdog()
 {
-    m_printWatchdog = new PrintProgressWatchdog(this);
+    m_printWatchdog = new PrintProgressWatchdog({&TrelvoPrinterClassic::isDeviceValid,
+                                                 &TrelvoPrinterClassic::getFunctionStatus,
+                                                 &TrelvoPrinterClassic::getPrintProgress},
+                                                this);
     connect(m_printWatchdog, &PrintProgressWatchdog::sigPrintStuck, this, &TrelvoPrinterClassic::OnPrintStuck,
             Qt::QueuedConnection);
     m_printWatchdog->start(QThread::InheritPriority);
@@ -147,7 +150,7 @@ int TrelvoPrinterClassic::cancelDialog(int mode)
 {
     const int open = TLDialog::openMode();
     if (open == mode)
-        TLEvent::post(kCloseBoxEvent, {false});
+        TLEvent::post(tlevent::CloseBox{false});
     return open;
 }
 

@@ -9,9 +9,9 @@ class QObject;
 
 // What the main window does with a TLEvent posted to the application: one
 // row per event type with the values its action reads and the action. A
-// row's signature names one letter per value, in order: 'b' bool, 'i' a
-// whole number, 's' text, '.' a value present but not read. Values beyond
-// the signature are ignored.
+// row's signature names one letter per value, in order (the payload's
+// kValues of TLEventTypes.h): 'b' bool, 'i' a whole number, 's' text, '.' a
+// value present but not read. Values beyond the signature are ignored.
 class AppEventDispatch
 {
 public:
@@ -23,6 +23,14 @@ public:
     using Action = std::function<void(const QList<QVariant> &data)>;
 
     void add(int type, const char *signature, Action action);
+    // A row for a payload type of TLEventTypes.h: its number and value kinds
+    // from the payload, its action taking the payload read from the list.
+    template <class Payload, class F>
+    void on(F action)
+    {
+        add(Payload::kType, Payload::kValues,
+            [action](const QList<QVariant> &data) { action(Payload::fromData(data)); });
+    }
     Outcome dispatch(int type, const QList<QVariant> &data) const;
     bool has(int type) const { return m_rows.contains(type); }
 

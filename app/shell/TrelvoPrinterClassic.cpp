@@ -68,7 +68,8 @@ TrelvoPrinterClassic::TrelvoPrinterClassic(TL_PRINTER_CONFIG config, qint64 hand
     m_detectPortFileType = uiConfig->detectPortFileType();
     m_detectPortPrintMode = uiConfig->detectPortPrintMode();
 
-    m_inkCounter = std::make_unique<InkCounterHost>(this);
+    m_inkCounter = std::make_unique<InkCounterHost>();
+    initInkCounter();
     initStandbyWorker();
     m_configBackup = new ConfigFileBackup(this);
     connectControls();

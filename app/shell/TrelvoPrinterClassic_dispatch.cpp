@@ -7,6 +7,7 @@
 #include "DeviceCommand.h"
 #include "TLDialog.h"
 #include "TLEvent.h"
+#include "TLEventTypes.h"
 #include "XFileSystemModel.h"
 
 #include <QJsonDocument>
@@ -22,66 +23,48 @@ constexpr unsigned kForceRefresh = 0x10000000;
 
 void TrelvoPrinterClassic::initDispatch()
 {
-    using Data = QList<QVariant>;
-    m_dispatch.add(1021, "ib", [this](const Data &d) { onConnectStatusChanged(d[0].toLongLong(), d[1].toBool()); });
-    // title, message, button 1, button 2, index, code
-    m_dispatch.add(1022, "ssssii", [this](const Data &d) {
-        handleThreadErrorMsg(d[0].toString(), d[1].toString(), d[2].toString(), d[3].toString(), d[4].toInt(),
-                             d[5].toInt());
+    using namespace tlevent;
+    m_dispatch.on<ConnectStatus>([this](const ConnectStatus &e) { onConnectStatusChanged(e.handle, e.connected); });
+    m_dispatch.on<DeviceError>([this](const DeviceError &e) {
+        handleThreadErrorMsg(e.title, e.message, e.button1, e.button2, e.index, e.code);
     });
     // The engineering page switched the theme: restyle what is open.
-    m_dispatch.add(1023, "", [this](const Data &) {
+    m_dispatch.on<UiModeChanged>([this](const UiModeChanged &) {
         loadStyleSheet();
         reloadFloatingToolBarStyle();
         if (m_fileTreeModel)
             m_fileTreeModel->loadStyleSheet();
         ui->treeView->flushData();
     });
-    m_dispatch.add(1024, "", [this](const Data &) { onBtnPrintStartClicked(); });
-    m_dispatch.add(1025, "", [this](const Data &) { onBtnPrintPauseClicked(); });
-    m_dispatch.add(1026, "", [this](const Data &) { remoteStop(); });
-    m_dispatch.add(1027, "s", [this](const Data &d) { onPreviewItemDoubleClicked(d[0].toString()); });
+    m_dispatch.on<PrintStart>([this](const PrintStart &) { onBtnPrintStartClicked(); });
+    m_dispatch.on<PrintPause>([this](const PrintPause &) { onBtnPrintPauseClicked(); });
+    m_dispatch.on<PrintStop>([this](const PrintStop &) { remoteStop(); });
+    m_dispatch.on<AddFile>([this](const AddFile &e) { onPreviewItemDoubleClicked(e.path); });
     // A raster received over TCP: the task it becomes is marked as the
     // receiver's and takes the remote print parameters.
-    m_dispatch.add(1028, "s", [this](const Data &d) {
+    m_dispatch.on<AddReceivedPrintFile>([this](const AddReceivedPrintFile &e) {
         m_automaticTask = true;
         m_remoteParameters = true;
-        onPreviewItemDoubleClicked(d[0].toString());
+        onPreviewItemDoubleClicked(e.path);
     });
-    m_dispatch.add(1029, "s", [this](const Data &d) { onRIPStartEvent(d[0].toString()); });
-    m_dispatch.add(1031, "s", [this](const Data &d) { onNetworkFileReceived(d[0].toString()); });
-    // nBytesPerLine, nColorChannelNum, nDotBit, nHeight, nPassNum, nSignature,
-    // nWidth, nXDPI, nYDPI, task id
-    m_dispatch.add(1033, "iiiiiiiiis", [this](const Data &d) {
-        TL_PRN_IMAGE_INFO info{};
-        info.nBytesPerLine = d[0].toUInt();
-        info.nColorChannelNum = d[1].toUInt();
-        info.nDotBit = d[2].toUInt();
-        info.nHeight = d[3].toUInt();
-        info.nPassNum = d[4].toUInt();
-        info.nSignature = d[5].toUInt();
-        info.nWidth = d[6].toUInt();
-        info.nXDPI = d[7].toUInt();
-        info.nYDPI = d[8].toUInt();
-        onRipFileInfo(info, d[9].toString());
-    });
-    m_dispatch.add(1034, "s", [this](const Data &d) { onRipHeadData(d[0].toString()); });
-    m_dispatch.add(1035, "s", [this](const Data &d) {
-        if (d[0].toString() == QLatin1String("CleanAllTask"))
+    m_dispatch.on<RipStart>([this](const RipStart &e) { onRIPStartEvent(e.path); });
+    m_dispatch.on<NetworkFileReceived>([this](const NetworkFileReceived &e) { onNetworkFileReceived(e.path); });
+    m_dispatch.on<RipPrintStart>([this](const RipPrintStart &e) { onRipFileInfo(e.info, e.taskId); });
+    m_dispatch.on<RipHeadData>([this](const RipHeadData &e) { onRipHeadData(e.name); });
+    m_dispatch.on<CleanAllTask>([this](const CleanAllTask &e) {
+        if (e.isCleanAll())
             onActionDelAllTask();
     });
-    m_dispatch.add(1037, "i", [this](const Data &d) { printTestFile(d[0].toInt()); });
-    m_dispatch.add(1038, "", [this](const Data &) { armStatusRefresh(kRefreshDelayMs); });
-    m_dispatch.add(1040, "b", [this](const Data &d) { onBtnZMotorClicked(d[0].toBool()); });
-    // title, message, OK text, show cancel, cancel text, modal, mode
-    m_dispatch.add(TLDialog::EventShowMessage, "sssbsbi", [](const Data &d) {
-        TLDialog::showMessage(d[0].toString(), d[1].toString(), d[2].toString(), d[3].toBool(), d[4].toString(),
-                              d[5].toBool(), d[6].toInt());
+    m_dispatch.on<PrintTestFile>([this](const PrintTestFile &e) { printTestFile(static_cast<int>(e.number)); });
+    m_dispatch.on<RefreshControls>([this](const RefreshControls &) { armStatusRefresh(kRefreshDelayMs); });
+    m_dispatch.on<ZMotorStep>([this](const ZMotorStep &e) { onBtnZMotorClicked(e.up); });
+    m_dispatch.on<ShowMessage>([](const ShowMessage &e) {
+        TLDialog::showMessage(e.title, e.message, e.okText, e.showCancel, e.cancelText, e.modal, e.mode);
     });
-    m_dispatch.add(TLDialog::EventAddInkStop, "", [this](const Data &) { onBtnAddInkStopClicked(); });
-    m_dispatch.add(1045, "i", [this](const Data &d) {
+    m_dispatch.on<AddInkStop>([this](const AddInkStop &) { onBtnAddInkStopClicked(); });
+    m_dispatch.on<AppCode>([this](const AppCode &e) {
         QJsonObject data;
-        data.insert(QStringLiteral("code"), d[0].toLongLong());
+        data.insert(QStringLiteral("code"), static_cast<qint64>(e.code));
         QJsonObject message;
         message.insert(QStringLiteral("command"), QStringLiteral("app_code"));
         message.insert(QStringLiteral("data"), data);
@@ -91,14 +74,11 @@ void TrelvoPrinterClassic::initDispatch()
 
 bool TrelvoPrinterClassic::eventFilter(QObject *watched, QEvent *event)
 {
-    const int type = event->type();
-    if (type >= 1021 && type <= 1121) {
-        if (auto *tl = dynamic_cast<TLEvent *>(event)) {
-            if (m_dispatch.dispatch(type, tl->data()) != AppEventDispatch::NotMine)
-                return true;
-        }
+    if (const TLEvent *tl = TLEvent::inRange(event, tlevent::kWindowRangeFirst, tlevent::kRangeLast)) {
+        if (m_dispatch.dispatch(static_cast<int>(tl->type()), tl->data()) != AppEventDispatch::NotMine)
+            return true;
     }
-    if (type == QEvent::Wheel && AppEventDispatch::blocksWheel(watched))
+    if (event->type() == QEvent::Wheel && AppEventDispatch::blocksWheel(watched))
         return true;
     return FramelessWindow<QWidget>::eventFilter(watched, event);
 }

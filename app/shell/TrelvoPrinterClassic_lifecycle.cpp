@@ -9,6 +9,7 @@
 #include "DropJob.h"
 #include "ExitSequence.h"
 #include "TLEvent.h"
+#include "TLEventTypes.h"
 #include "VersionInfo.h"
 #include "XLogger.h"
 
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr int kAddFileEvent = 1027;
 constexpr int kExitPollMs = 100;
 
 } // namespace
@@ -103,7 +103,7 @@ void TrelvoPrinterClassic::dropEvent(QDropEvent *event)
     // The files reach the add road on the GUI thread, in drop order.
     QThreadPool::globalInstance()->start([urls] {
         DropJob::run(
-            urls, [](const QString &path) { TLEvent::post(kAddFileEvent, {path}); },
+            urls, [](const QString &path) { TLEvent::post(tlevent::AddFile{path}); },
             [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); });
     });
     event->acceptProposedAction();

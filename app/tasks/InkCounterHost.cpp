@@ -1,19 +1,14 @@
 #include "InkCounterHost.h"
 
 #include "TLInkCountControl.h"
-#include "TrelvoPrinterClassic.h"
 #include "WorkerThread.h"
 
 #include <QThread>
 
-InkCounterHost::InkCounterHost(TrelvoPrinterClassic *window)
+InkCounterHost::InkCounterHost()
     : m_counter(new TLInkCountControl)
     , m_thread(startWorkerThread(m_counter, QStringLiteral("InkCount")))
 {
-    QObject::connect(window, &TrelvoPrinterClassic::sigToInkCount, m_counter, &TLInkCountControl::work,
-                     Qt::QueuedConnection);
-    QObject::connect(m_counter, &TLInkCountControl::sigCountFinished, window,
-                     &TrelvoPrinterClassic::onInkCountFinished, Qt::QueuedConnection);
 }
 
 InkCounterHost::~InkCounterHost()

@@ -11,6 +11,7 @@
 #include "StyleSheetScale.h"
 #include "TLDialog.h"
 #include "TLEvent.h"
+#include "TLEventTypes.h"
 #include "TaskConfigManager.h"
 #include "TrelvoPrinterClassic.h"
 
@@ -50,7 +51,7 @@ protected:
     void TearDown() override
     {
         if (TLDialog::isOpen())
-            TLEvent::post(TLDialog::EventClose, {false});
+            TLEvent::post(tlevent::CloseBox{false});
         QCoreApplication::sendPostedEvents();
         if (window) {
             window->close();
