@@ -1,6 +1,7 @@
 // The dispatch table of the main window's application filter, and the
 // wheel that changes no value control.
 #include "AppEventDispatch.h"
+#include "TLEventTypes.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -58,6 +59,26 @@ TEST(AppEventDispatch, RunsRowsWhoseValuesFitAndRejectsTheRest)
             EXPECT_EQ(seen, r.data);
         }
     }
+}
+
+template <class... Payloads>
+void expectSentListsFit()
+{
+    // What a sender posts passes the receiver's check of the same type.
+    const auto check = [](int type, const QList<QVariant> &sent, const char *values) {
+        SCOPED_TRACE(type);
+        EXPECT_TRUE(AppEventDispatch::fits(sent, values));
+    };
+    (check(Payloads::kType, Payloads{}.toData(), Payloads::kValues), ...);
+}
+
+TEST(AppEventDispatch, EveryPayloadsListFitsItsOwnValueKinds)
+{
+    using namespace tlevent;
+    expectSentListsFit<ConnectStatus, DeviceError, UiModeChanged, PrintStart, PrintPause, PrintStop, AddFile,
+                       AddReceivedPrintFile, RipStart, NetworkFileReceived, RipRemoteStarted, RipPrintStart,
+                       RipHeadData, CleanAllTask, CloseBox, PrintTestFile, RefreshControls, ZMotorStep, SetBoxText,
+                       ShowMessage, AddInkStop, AppCode>();
 }
 
 class OwnSpinBox : public QSpinBox
