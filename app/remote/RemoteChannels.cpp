@@ -133,9 +133,14 @@ void RemoteChannels::stopAll()
     if (m_tcp)
         m_tcp->stop();
     if (m_wsServerThread) {
-        m_wsServerThread->quit();
-        m_wsServerThread->wait();
-        delete m_wsServer;
+        if (m_wsServerThread->isRunning()) {
+            // Its sockets and timers go in its own thread, as the thread ends.
+            QMetaObject::invokeMethod(m_wsServer, &QObject::deleteLater, Qt::QueuedConnection);
+            m_wsServerThread->quit();
+            m_wsServerThread->wait();
+        } else {
+            delete m_wsServer;
+        }
         delete m_wsServerThread;
         m_wsServer = nullptr;
         m_wsServerThread = nullptr;

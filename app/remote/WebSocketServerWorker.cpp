@@ -22,19 +22,30 @@ namespace {
 
 const char kClientProperty[] = "remoteClient";
 
+QString peerKey(const QHostAddress &address, quint16 port)
+{
+    return address.toString() + QLatin1Char(':') + QString::number(port);
+}
+
 } // namespace
 
 WebSocketServerWorker::WebSocketServerWorker(int port, QObject *parent)
     : QObject(parent)
     , m_port(port)
 {
+    qRegisterMetaType<QAbstractSocket::SocketState>();
+    qRegisterMetaType<QAbstractSocket::SocketError>();
 }
 
 WebSocketServerWorker::~WebSocketServerWorker()
 {
     // Sockets and the server belong to this worker's thread and go with it.
-    qDeleteAll(m_clients);
+    const auto sockets = m_clients.values();
     m_clients.clear();
+    for (QWebSocket *socket : sockets) {
+        socket->disconnect(this);
+        delete socket;
+    }
     delete m_server;
 }
 
@@ -84,6 +95,15 @@ void WebSocketServerWorker::onPeerConnection()
             continue;
         }
         m_connections << socket;
+        const QString key = peerKey(socket->peerAddress(), socket->peerPort());
+        m_handshaking.insert(key, socket);
+        QTimer::singleShot(m_limits.handshakeTimeoutMs, this, [this, key] {
+            const QPointer<QTcpSocket> pending = m_handshaking.take(key);
+            if (!pending)
+                return;
+            XLOG_WARN(QStringLiteral("Client %1 closed: no handshake within %2 ms").arg(key).arg(m_limits.handshakeTimeoutMs));
+            pending->abort();
+        });
         m_server->handleConnection(socket);
     }
 }
@@ -91,6 +111,7 @@ void WebSocketServerWorker::onPeerConnection()
 void WebSocketServerWorker::onNewConnection()
 {
     while (QWebSocket *socket = m_server->nextPendingConnection()) {
+        m_handshaking.remove(peerKey(socket->peerAddress(), socket->peerPort()));
         const quint64 client = ++m_nextClient;
         socket->setProperty(kClientProperty, client);
         socket->setMaxAllowedIncomingMessageSize(quint64(qMax(m_limits.maxTextBytes, m_limits.maxUploadBytes)));
@@ -110,6 +131,10 @@ void WebSocketServerWorker::onSocketDisconnected()
     if (!socket)
         return;
     XLOG_INFO(QStringLiteral("Client disconnected: ") + socket->peerAddress().toString());
+    if (socket->closeCode() == QWebSocketProtocol::CloseCodeTooMuchData)
+        XLOG_ERROR(QStringLiteral("Client %1 closed: a message longer than %2 bytes")
+                       .arg(socket->peerAddress().toString())
+                       .arg(qMax(m_limits.maxTextBytes, m_limits.maxUploadBytes)));
     const quint64 client = clientOf(socket);
     m_clients.remove(client);
     m_pongPending.remove(client);
@@ -168,15 +193,13 @@ void WebSocketServerWorker::replyToSender(const QString &message)
     sendReply(message, clientOf(sender()));
 }
 
-void WebSocketServerWorker::answerErrorInfo()
+QJsonObject WebSocketServerWorker::errorInfoReply(const QString &info)
 {
-    const QString info = TLErrorMsgWork::errorInfo();
     QJsonObject data{{QStringLiteral("ret"), false},
                      {QStringLiteral("indedx"), 0},
                      {QStringLiteral("code"), 0},
                      {QStringLiteral("message"), QString()}};
     if (!info.isEmpty()) {
-        // index#code#message: the message itself may hold '#'.
         const int first = info.indexOf(QLatin1Char('#'));
         const int second = first < 0 ? -1 : info.indexOf(QLatin1Char('#'), first + 1);
         const QString index = first < 0 ? info : info.left(first);
@@ -186,7 +209,7 @@ void WebSocketServerWorker::answerErrorInfo()
         data[QStringLiteral("code")] = code.toInt();
         data[QStringLiteral("message")] = second < 0 ? QString() : info.mid(second + 1);
     }
-    replyToSender(RemoteMessage::toText(RemoteMessage::reply(QStringLiteral("get_error_info"), data)));
+    return RemoteMessage::reply(QStringLiteral("get_error_info"), data);
 }
 
 void WebSocketServerWorker::onTextMessageReceived(const QString &message)
@@ -209,7 +232,7 @@ void WebSocketServerWorker::onTextMessageReceived(const QString &message)
     XLOG_TRACE(message);
     const QString command = RemoteMessage::command(parsed.object);
     if (command == QLatin1String("get_error_info")) {
-        answerErrorInfo();
+        replyToSender(RemoteMessage::toText(errorInfoReply(TLErrorMsgWork::errorInfo())));
         return;
     }
     if (command == QLatin1String("set_error_info_value")) {

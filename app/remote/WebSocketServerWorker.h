@@ -2,6 +2,7 @@
 #include "RemotePeerFilter.h"
 
 #include <QHash>
+#include <QJsonObject>
 #include <QHostAddress>
 #include <QObject>
 #include <QPointer>
@@ -52,7 +53,12 @@ public:
 
     // The port listened on once started (the system's choice for port 0), else 0. Any thread.
     quint16 listeningPort() const { return m_listeningPort.load(); }
+    // Connected clients, handshakes under way not counted. Any thread.
     int clientCount() const { return m_clientCount.load(); }
+
+    // The "get_error_info" reply to the last device error, "index#code#message"
+    // (the message itself may hold '#'); empty before the first error.
+    static QJsonObject errorInfoReply(const QString &info);
 
 signals:
     // A command for the main window; client names the socket that asked.
@@ -78,7 +84,6 @@ private:
     quint64 clientOf(QObject *socket) const;
     void send(QWebSocket *socket, const QString &message);
     void replyToSender(const QString &message);
-    void answerErrorInfo();
 
     int m_port;
     QHostAddress m_bindAddress{QHostAddress::LocalHost};
@@ -91,7 +96,8 @@ private:
     quint64 m_nextClient = 0;
     QHash<quint64, QWebSocket *> m_clients;
     QHash<quint64, bool> m_pongPending;
-    QList<QPointer<QTcpSocket>> m_connections; // handshaking and open
+    QList<QPointer<QTcpSocket>> m_connections;        // handshaking and open
+    QHash<QString, QPointer<QTcpSocket>> m_handshaking; // by peer "address:port"
     std::atomic<quint16> m_listeningPort{0};
     std::atomic<int> m_clientCount{0};
 };
