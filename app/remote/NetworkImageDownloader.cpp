@@ -55,14 +55,17 @@ void NetworkImageDownloader::download(const QUrl &url, const QString &savePath)
             emit reply->redirectAllowed();
             return;
         }
+        if (reply->property(kRefusedProperty).isValid())
+            return;
         reply->setProperty(kRefusedProperty, QStringLiteral("redirect to a URL that is not http or https"));
         reply->abort();
     });
     const qint64 maxBytes = m_limits.maxBytes;
     connect(reply, &QNetworkReply::downloadProgress, reply, [reply, maxBytes](qint64 received, qint64 total) {
-        if (received > maxBytes || total > maxBytes) {
+        if ((received > maxBytes || total > maxBytes) && !reply->property(kRefusedProperty).isValid()) {
             reply->setProperty(kRefusedProperty, QStringLiteral("the picture is larger than %1 bytes").arg(maxBytes));
-            reply->abort();
+            if (reply->isRunning())
+                reply->abort();
         }
     });
 }
@@ -73,6 +76,10 @@ void NetworkImageDownloader::onDownloadFinished(QNetworkReply *reply)
     const QString refused = reply->property(kRefusedProperty).toString();
     if (!refused.isEmpty() || reply->error() != QNetworkReply::NoError) {
         emit error(QStringLiteral("Download failed: ") + (refused.isEmpty() ? reply->errorString() : refused));
+        return;
+    }
+    if (reply->bytesAvailable() > m_limits.maxBytes) {
+        emit error(QStringLiteral("Download failed: the picture is larger than %1 bytes").arg(m_limits.maxBytes));
         return;
     }
     const QByteArray body = reply->readAll();
