@@ -337,16 +337,24 @@ void RipTcpServer::laterRead(const QString &id, QTcpSocket *socket, TcpClientSta
 {
     if (!c.file->isOpen())
         return;
-    const QByteArray r = socket->readAll();
-    if (r.isEmpty())
-        return;
-    if (!writeToFile(id, socket, c, r))
-        return;
-    c.received += quint64(r.size());
-    if (c.memory)
-        sendRows(c, r.constData(), r.size());
-    if (c.received >= c.rasterLength)
-        finish(id, socket, c);
+    // One buffer for every read: fresh large buffers cost a page fault per page.
+    if (m_readChunk.size() != kReadChunkBytes)
+        m_readChunk.resize(kReadChunkBytes);
+    for (;;) {
+        const qint64 n = socket->read(m_readChunk.data(), m_readChunk.size());
+        if (n <= 0)
+            return;
+        const QByteArray r = QByteArray::fromRawData(m_readChunk.constData(), int(n));
+        if (!writeToFile(id, socket, c, r))
+            return;
+        c.received += quint64(n);
+        if (c.memory)
+            sendRows(c, r.constData(), n);
+        if (c.received >= c.rasterLength) {
+            finish(id, socket, c);
+            return;
+        }
+    }
 }
 
 bool RipTcpServer::writeToFile(const QString &id, QTcpSocket *socket, TcpClientState &c, const QByteArray &data)

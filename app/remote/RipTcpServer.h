@@ -47,7 +47,7 @@ public:
         qint64 headerIdleMs = 60000;    // a connection without a header is closed after this silence
         qint64 jobIdleMs = 3600000;     // a stream is abandoned after this silence
         int idleCheckMs = 1000;
-        qint64 readBufferBytes = 4 * 1024 * 1024;
+        qint64 readBufferBytes = 1024 * 1024;
     };
 
     explicit RipTcpServer(IRemoteWindow *window, QObject *parent = nullptr);
@@ -104,6 +104,8 @@ private:
     bool deviceValid() const;
     static qint64 monotonicMs();
 
+    static constexpr int kReadChunkBytes = 1024 * 1024;
+
     IRemoteWindow *m_window;
     quint16 m_port = 9100;
     bool m_running = false;
@@ -118,5 +120,6 @@ private:
     quint64 m_counter = 0;
     QMap<QString, TcpClientState> m_clients;
     QMap<QTcpSocket *, QString> m_socketToId;
+    QByteArray m_readChunk;
     QMap<QString, QTcpSocket *> m_idToSocket;
 };
