@@ -1,5 +1,6 @@
 #include "CPrintParam.h"
 
+#include "Gbk.h"
 #include "ParamLookup.h"
 #include "PrintParamFields.h"
 
@@ -86,7 +87,7 @@ bool CPrintParam::readMotorSpeedConfig(TL_MOTOR_SPEED_CONFIG &part, const ParamG
 void CPrintParam::writeMotorSpeedConfig(ParamGroup &parent, const TL_MOTOR_SPEED_CONFIG &part)
 {
     ParamGroup group;
-    group.alias = printparam::gbk("速度配置");
+    group.alias = trelvo::text::utf8ToGbk("速度配置");
     group.name = "TL_MOTOR_SPEED_CONFIG";
     writeXMotorSpeedConfig(group, part.stXMotorSpeedConfig);
     writeYMotorSpeedConfig(group, part.stYMotorSpeedConfig);

@@ -57,11 +57,6 @@ std::string elementAlias(const ArraySpec &spec, int index)
 
 } // namespace
 
-std::string gbk(const char *utf8)
-{
-    return trelvo::text::utf8ToGbk(utf8);
-}
-
 std::string formatIndex(const char *format, int value)
 {
     char buf[128];
@@ -129,10 +124,10 @@ bool storeValue(unsigned char *at, std::size_t size, const ParamItem &item)
 ParamItem makeItem(const FieldRow &row, const void *part)
 {
     ParamItem item;
-    item.alias = gbk(row.alias);
+    item.alias = trelvo::text::utf8ToGbk(row.alias);
     item.name = row.name;
     item.type = row.type;
-    item.desc = gbk(row.desc);
+    item.desc = trelvo::text::utf8ToGbk(row.desc);
     loadValue(item, static_cast<const unsigned char *>(part) + row.offset, row.size);
     addOptions(item, row.options);
     return item;
@@ -141,7 +136,7 @@ ParamItem makeItem(const FieldRow &row, const void *part)
 ParamGroup makeGroup(const char *name, const char *alias, const FieldRow *rows, std::size_t n, const void *part)
 {
     ParamGroup group;
-    group.alias = gbk(alias);
+    group.alias = trelvo::text::utf8ToGbk(alias);
     group.name = name;
     for (std::size_t i = 0; i < n; ++i)
         group.items.push_back(makeItem(rows[i], part));
@@ -174,13 +169,13 @@ void applyItems(void *part, const FieldRow *rows, std::size_t n, const ParamGrou
 ParamGroup makeArrayGroup(const ArraySpec &spec, const void *first, int count)
 {
     ParamGroup group;
-    group.alias = gbk(spec.alias);
+    group.alias = trelvo::text::utf8ToGbk(spec.alias);
     group.name = spec.name;
-    const std::string desc = gbk(spec.desc);
+    const std::string desc = trelvo::text::utf8ToGbk(spec.desc);
     const std::string format = std::string(spec.name) + "_%d";
     for (int i = 0; i < count; ++i) {
         ParamItem item;
-        item.alias = gbk(elementAlias(spec, i).c_str());
+        item.alias = trelvo::text::utf8ToGbk(elementAlias(spec, i).c_str());
         item.name = formatIndex(format.c_str(), i);
         item.type = spec.type;
         item.desc = desc;
@@ -195,7 +190,7 @@ ParamGroup makeArray2DGroup(const ArraySpec &spec, const char *rowAlias, int row
                             int rows, int rowLength)
 {
     ParamGroup group;
-    group.alias = gbk(spec.alias);
+    group.alias = trelvo::text::utf8ToGbk(spec.alias);
     group.name = spec.name;
     for (int r = 0; r < rows; ++r) {
         ArraySpec row = spec;

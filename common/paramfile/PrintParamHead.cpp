@@ -1,5 +1,6 @@
 #include "CPrintParam.h"
 
+#include "Gbk.h"
 #include "ParamLookup.h"
 #include "ParamValueText.h"
 #include "PrintParamFields.h"
@@ -196,7 +197,7 @@ void CPrintParam::writeHeadConfig(ParamGroup &parent, const TL_HEAD_CONFIG &part
         printparam::makeGroup("TL_HEAD_CONFIG", "喷头参数配置", kHeadRowsA, printparam::rowCount(kHeadRowsA), &part);
 
     ParamItem distance;
-    distance.alias = printparam::gbk("喷头内部每列孔基本间距");
+    distance.alias = trelvo::text::utf8ToGbk("喷头内部每列孔基本间距");
     distance.name = "fDistancePerLine";
     distance.type = "string";
     for (int i = 0; i < 8; ++i)

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <sys/mman.h>
+#include <unistd.h>
+
 using trelvo::test::readFile;
 using trelvo::test::TempDir;
 using trelvo::test::writeFile;
@@ -83,6 +87,10 @@ TEST(XmlFileBridge, LoadingCases)
         {"text-only element and texts ignored", "<config>hi<t>text</t><!-- c --><p a=\"&amp;\">x</p></config>", true,
          node("config", {}, {node("p", {{"a", "&"}})})},
         {"byte-order mark", "\xEF\xBB\xBF<r a=\"1\"/>", true, node("r", {{"a", "1"}})},
+        // GBK cannot hold these: the tree would keep '?' and a save would write it back.
+        {"value GBK cannot hold", "<r a=\"\xED\x95\x9C\"/>", false, {}},
+        {"element name GBK cannot hold", "<r><\xED\x95\x9C a=\"1\"/></r>", false, {}},
+        {"character reference GBK cannot hold", "\xEF\xBB\xBF<r><p a=\"&#x1F600;\"/></r>", false, {}},
     };
     for (const auto &c : cases) {
         TempDir dir;
@@ -124,6 +132,41 @@ TEST(XmlFileBridge, HostileFilesAreRefusedNotCrashed)
     XmlNode m;
     EXPECT_FALSE(LoadXmlFile(dir.file("missing.xml"), m));
     EXPECT_FALSE(LoadXmlFile(dir.path(), m)) << "a folder is not a file";
+}
+
+// A UTF-8 text that ends on the lead byte of a multi-byte character: the
+// parser steps over the character's length, past the end of the text. The
+// text sits right before a page that cannot be read, so a read past it ends
+// the test process.
+TEST(XmlFileBridge, TextEndingInsideACharacterIsNotReadPastItsEnd)
+{
+    const long page = sysconf(_SC_PAGESIZE);
+    void *map = mmap(nullptr, std::size_t(2 * page), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(map, MAP_FAILED);
+    char *guard = static_cast<char *>(map) + page;
+    ASSERT_EQ(mprotect(guard, std::size_t(page), PROT_NONE), 0);
+
+    struct Case
+    {
+        const char *what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"attribute value (15 bytes)", std::string("\xEF\xBB\xBF<a desc=\"ab\xE6", 15)},
+        {"element text", "\xEF\xBB\xBF<a>\xF0"},
+        {"declared UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a desc=\"\xC3"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // The text and a terminating zero end where the guard page begins.
+        char *at = guard - c.text.size() - 1;
+        std::memcpy(at, c.text.c_str(), c.text.size() + 1);
+        XmlNode n;
+        EXPECT_FALSE(xmlfile::parseBytes(at, c.text.size(), n));
+        EXPECT_EQ(n, XmlNode());
+        EXPECT_FALSE(ParseXmlText(c.text, n));
+    }
+    munmap(map, std::size_t(2 * page));
 }
 
 TEST(XmlFileBridge, SaveFailsWithoutFolderAndKeepsOldFile)

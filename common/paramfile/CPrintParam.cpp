@@ -1,5 +1,6 @@
 #include "CPrintParam.h"
 
+#include "Gbk.h"
 #include "ParamFile.h"
 #include "PrintParamFields.h"
 
@@ -26,7 +27,7 @@ ParamGroup CPrintParam::printerTree(const TL_PRINTER_CONFIG &record)
 {
     ParamGroup root;
     clearParamGroup(root);
-    root.alias = printparam::gbk("打印配置");
+    root.alias = trelvo::text::utf8ToGbk("打印配置");
     root.name = "TL_PRINTER_CONFIG";
     writeUiConfig(root, record.stUiConfig);
     writeCommonConfig(root, record.stCommonConfig);

@@ -1,5 +1,6 @@
 #include "CPrintParam.h"
 
+#include "Gbk.h"
 #include "ParamLookup.h"
 #include "PrintParamFields.h"
 
@@ -76,7 +77,7 @@ void CPrintParam::writeUiConfig(ParamGroup &parent, const TL_UI_CONFIG &part)
         {"dbInkCount", "墨点体积(10000个墨点体积)", "double", 8, "小点|中点|大点|墨水单价", 0, "", ""}, "色序 %d", 1,
         part.dbInkCount, 15, 4);
     for (auto &row : ink.groups)
-        row.items[3].desc = printparam::gbk("单位：xx/毫升");
+        row.items[3].desc = trelvo::text::utf8ToGbk("单位：xx/毫升");
     group.groups.push_back(std::move(ink));
     group.groups.push_back(printparam::makeArrayGroup(
         {"nInkCountColor", "PRN文件色序", "uint", 4, "PRN颜色%d", 1, kPrnColorCodes, "0-14"}, part.nInkCountColor,

@@ -1,6 +1,7 @@
 #pragma once
 #include "XmlNode.h"
 
+#include <cstddef>
 #include <string>
 
 // Loads XmlNode trees from UTF-8 XML files and writes them back. Only
@@ -11,7 +12,9 @@
 
 // Fills the empty node with the file's root element. False, and the node
 // untouched, when the file is missing, unreadable, malformed, has no root
-// element, or is beyond the size and nesting the action files ever need.
+// element, holds a name or value that GBK cannot hold (the tree would keep
+// '?' in its place), or is beyond the size and nesting the action files ever
+// need.
 bool LoadXmlFile(const std::string &path, XmlNode &node);
 
 // The same for a whole document held in memory (the bytes of a file).
@@ -30,4 +33,8 @@ namespace xmlfile {
 // Limits of what LoadXmlFile accepts.
 constexpr long long kMaxFileBytes = 64LL * 1024 * 1024;
 constexpr int kMaxDepth = 256;
+
+// What ParseXmlText does, for size bytes at data that need not be followed by
+// anything: the parser is handed a copy, never the caller's bytes.
+bool parseBytes(const char *data, std::size_t size, XmlNode &node);
 } // namespace xmlfile

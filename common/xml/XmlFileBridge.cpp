@@ -85,16 +85,32 @@ bool nestingWithinLimit(const std::string &s)
     return true;
 }
 
+// A name or value of the file as the tree holds it (GBK). False for a text
+// GBK cannot hold: it would come back with '?' in its place, and a save would
+// write that over the file.
+bool toTreeText(const char *utf8, std::string &out)
+{
+    std::optional<std::string> gbk = trelvo::text::utf8ToGbkChecked(utf8);
+    if (!gbk)
+        return false;
+    out = std::move(*gbk);
+    return true;
+}
+
 bool readElement(const TiXmlElement *element, XmlNode &node)
 {
     if (!element)
         return false;
-    for (const TiXmlAttribute *a = element->FirstAttribute(); a; a = a->Next())
-        node.attributes.emplace_back(Utf8ToAnsi(a->Name()), Utf8ToAnsi(a->Value()));
+    for (const TiXmlAttribute *a = element->FirstAttribute(); a; a = a->Next()) {
+        XmlNode::Attribute attribute;
+        if (!toTreeText(a->Name(), attribute.first) || !toTreeText(a->Value(), attribute.second))
+            return false;
+        node.attributes.push_back(std::move(attribute));
+    }
     for (const TiXmlElement *c = element->FirstChildElement(); c; c = c->NextSiblingElement()) {
         XmlNode child;
-        child.name = Utf8ToAnsi(c->Value());
-        readElement(c, child);
+        if (!toTreeText(c->Value(), child.name) || !readElement(c, child))
+            return false;
         if (!child.attributes.empty() || !child.children.empty())
             node.children.push_back(std::move(child));
     }
@@ -134,18 +150,31 @@ bool LoadXmlFile(const std::string &path, XmlNode &node)
 
 bool ParseXmlText(const std::string &bytes, XmlNode &node)
 {
-    if (static_cast<long long>(bytes.size()) > xmlfile::kMaxFileBytes || !nestingWithinLimit(bytes))
+    return xmlfile::parseBytes(bytes.data(), bytes.size(), node);
+}
+
+bool xmlfile::parseBytes(const char *data, std::size_t size, XmlNode &node)
+{
+    if (static_cast<long long>(size) > kMaxFileBytes)
         return false;
+    // TinyXML steps over a UTF-8 character by the length its lead byte gives,
+    // past the terminating zero when the text ends on a lead byte, and reads
+    // on from there. Zero bytes behind a copy keep every such step inside it.
+    constexpr std::size_t kZeroTail = 8;
+    std::string text(data, size);
+    if (!nestingWithinLimit(text))
+        return false;
+    text.append(kZeroTail, '\0');
     TiXmlDocument doc;
-    doc.Parse(bytes.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    doc.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
     if (doc.Error())
         return false;
     const TiXmlElement *root = doc.RootElement();
     if (!root)
         return false;
     XmlNode loaded;
-    loaded.name = Utf8ToAnsi(root->Value());
-    readElement(root, loaded);
+    if (!toTreeText(root->Value(), loaded.name) || !readElement(root, loaded))
+        return false;
     node.name = std::move(loaded.name);
     node.attributes.insert(node.attributes.end(), loaded.attributes.begin(), loaded.attributes.end());
     node.children.insert(node.children.end(), loaded.children.begin(), loaded.children.end());

@@ -81,7 +81,4 @@ ParamGroup makeArray2DGroup(const ArraySpec &spec, const char *rowAlias, int row
 
 std::string formatIndex(const char *format, int value);
 
-// A catalogue text (UTF-8 in the source) as the tree holds it: GBK.
-std::string gbk(const char *utf8);
-
 } // namespace printparam
