@@ -54,8 +54,8 @@ public:
     bool RipSetCmdAnalysis(const QByteArray &) override { return false; }
     int RipTaskCount() override { return 0; }
     bool PrintHeadData(const TL_PRN_IMAGE_INFO &, const QString &) override { return false; }
-    bool RipAddPrintFile(const QByteArray &) override { return false; }
-    bool RipNetworkFileReceived(const QByteArray &) override { return false; }
+    bool RipAddPrintFile(const QString &) override { return false; }
+    bool RipNetworkFileReceived(const QString &) override { return false; }
     void postAppCode(unsigned) override {}
 };
 

@@ -60,10 +60,10 @@ public:
     virtual int RipTaskCount() = 0;
     // Starts the memory print of a stream kept in the file at path.
     virtual bool PrintHeadData(const TL_PRN_IMAGE_INFO &info, const QString &path) = 0;
-    // A whole received file (8-bit path) to add as a print task.
-    virtual bool RipAddPrintFile(const QByteArray &path) = 0;
-    // The file of a finished memory print (8-bit path), for its preview.
-    virtual bool RipNetworkFileReceived(const QByteArray &path) = 0;
+    // A whole received file to add as a print task.
+    virtual bool RipAddPrintFile(const QString &path) = 0;
+    // The file of a finished memory print, for its preview.
+    virtual bool RipNetworkFileReceived(const QString &path) = 0;
     // Raises an application code (1: a received image holds no ink).
     virtual void postAppCode(unsigned code) = 0;
 

@@ -24,11 +24,6 @@ namespace {
 // File names become task ids of at most 19 characters: "HHmmsszzz_nnnn.prn".
 constexpr int kMaxNameSuffix = 9999;
 
-QByteArray local8(const QString &text)
-{
-    return QByteArray::fromStdString(toLocal8BitString(text));
-}
-
 } // namespace
 
 RipTcpServer::RipTcpServer(IRemoteWindow *window, QObject *parent)
@@ -408,7 +403,7 @@ void RipTcpServer::finish(const QString &id, QTcpSocket *socket, TcpClientState 
 void RipTcpServer::announce(const QString &path, bool memory)
 {
     if (!memory) {
-        m_window->RipAddPrintFile(local8(path));
+        m_window->RipAddPrintFile(path);
         XLOG_INFO(QStringLiteral("rip file[%1] received finished!").arg(path));
         return;
     }
@@ -424,7 +419,7 @@ void RipTcpServer::announce(const QString &path, bool memory)
             if (!QFile::copy(path, dir + QLatin1Char('/') + QFileInfo(path).fileName()))
                 XLOG_ERROR(QStringLiteral("blank file copy error!"));
         }
-        m_window->RipNetworkFileReceived(local8(path));
+        m_window->RipNetworkFileReceived(path);
         XLOG_INFO(QStringLiteral("rip file[%1] received finished!").arg(path));
     });
     watcher->setFuture(QtConcurrent::run([path] { return PrintContentDetector().checkRaster(path, 10); }));

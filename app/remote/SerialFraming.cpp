@@ -1,6 +1,6 @@
 #include "SerialFraming.h"
 
-#include "Gbk.h"
+#include "QtGbk.h"
 #include "RemoteMessage.h"
 #include "XLogger.h"
 
@@ -92,7 +92,7 @@ QStringList SerialFraming::feed(const QByteArray &bytes)
 
 void SerialFraming::handlePayload(const QByteArray &payload, QStringList *commands)
 {
-    const QString text = QString::fromStdString(trelvo::text::gbkToUtf8(payload.toStdString()));
+    const QString text = trelvo::text::fromGbkBytes(payload);
     if (text.startsWith(QLatin1String("[sessId"))) {
         static const QRegularExpression ack(QStringLiteral("sessId:(\\d+)"));
         const QRegularExpressionMatch m = ack.match(text);

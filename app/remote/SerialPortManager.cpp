@@ -1,6 +1,6 @@
 #include "SerialPortManager.h"
 
-#include "Gbk.h"
+#include "QtGbk.h"
 #include "XLogger.h"
 
 #include <QFileInfo>
@@ -151,7 +151,7 @@ void SerialPortManager::onCheckAckMessageTimeout()
 void SerialPortManager::handleReadyRead()
 {
     const QByteArray bytes = m_port->readAll();
-    XLOG_TRACE(QStringLiteral("Received:") + QString::fromStdString(trelvo::text::gbkToUtf8(bytes.toStdString())));
+    XLOG_TRACE(QStringLiteral("Received:") + trelvo::text::fromGbkBytes(bytes));
     const QStringList commands = m_framing.feed(bytes);
     for (const QString &command : commands)
         emit sigMessageReceived(command);

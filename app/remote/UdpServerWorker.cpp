@@ -1,6 +1,6 @@
 #include "UdpServerWorker.h"
 
-#include "Gbk.h"
+#include "QtGbk.h"
 #include "RemoteMessage.h"
 #include "UdpTextCommands.h"
 #include "XLogger.h"
@@ -83,7 +83,7 @@ void UdpServerWorker::processPendingDatagrams()
         const int nul = bytes.indexOf('\0');
         if (nul >= 0)
             bytes.truncate(nul);
-        const QString text = QString::fromStdString(trelvo::text::gbkToUtf8(bytes.toStdString()));
+        const QString text = trelvo::text::fromGbkBytes(bytes);
         XLOG_DEBUG(QStringLiteral("received :%1").arg(text));
         m_lastSender = from;
         m_lastSenderPort = fromPort;
@@ -101,13 +101,13 @@ void UdpServerWorker::sendJsonMessage(const QJsonObject &josn)
 {
     if (!m_socket)
         return;
-    send(QByteArray::fromStdString(toLocal8BitString(RemoteMessage::toText(josn))), m_lastSender, m_lastSenderPort);
+    send(trelvo::text::toGbkBytes(RemoteMessage::toText(josn)), m_lastSender, m_lastSenderPort);
 }
 
 void UdpServerWorker::send(const QByteArray &text, const QHostAddress &to, quint16 port)
 {
     const qint64 sent = m_socket->writeDatagram(text + '\0', to, port);
-    const QString shown = QString::fromStdString(trelvo::text::gbkToUtf8(text.toStdString()));
+    const QString shown = trelvo::text::fromGbkBytes(text);
     if (sent < 1)
         XLOG_ERROR(QStringLiteral("send error {%1} to %2:%3").arg(shown, to.toString()).arg(port));
     else

@@ -1,9 +1,8 @@
 #include "UdpTextCommands.h"
 
-#include "Gbk.h"
 #include "IRemoteWindow.h"
+#include "QtGbk.h"
 #include "RemotePeerFilter.h"
-#include "XLogger.h"
 
 
 namespace {
@@ -26,11 +25,6 @@ struct Row
     Match match;
     Answer answer;
 };
-
-QByteArray local8(const QString &text)
-{
-    return QByteArray::fromStdString(toLocal8BitString(text));
-}
 
 QByteArray reply(const Request &r, const char *suffix)
 {
@@ -66,7 +60,7 @@ QByteArray argumentAfter(const Request &r, const char *word)
 {
     QString rest = r.text;
     rest.remove(QString::fromLatin1(word), Qt::CaseInsensitive);
-    return local8(rest.trimmed());
+    return trelvo::text::toGbkBytes(rest.trimmed());
 }
 
 template <bool (IRemoteWindow::*Operation)()>
@@ -114,7 +108,7 @@ QByteArray isOnOff(const Request &r)
 QByteArray getIp(const Request &r)
 {
     const QString address = RemotePeerFilter::isAnyAddress(r.bound) ? r.window.RipGetIp() : r.bound.toString();
-    return "Ip add," + local8(address);
+    return "Ip add," + trelvo::text::toGbkBytes(address);
 }
 
 QByteArray errorCode(const Request &r)
@@ -225,7 +219,7 @@ UdpTextCommands::UdpTextCommands(IRemoteWindow &window, const QHostAddress &boun
 QByteArray UdpTextCommands::answer(const QString &text) const
 {
     const QString trimmed = text.trimmed();
-    const Request r{m_window, trimmed, local8(trimmed), m_bound};
+    const Request r{m_window, trimmed, trelvo::text::toGbkBytes(trimmed), m_bound};
     for (const Row &row : kRows)
         if (matches(row, trimmed))
             return row.answer(r);

@@ -1,9 +1,9 @@
 #include "WebSocketServerWorker.h"
 
 #include "RemoteMessage.h"
-#include "TLDialog.h"
 #include "TLErrorMsgWork.h"
 #include "TLEvent.h"
+#include "TLEventTypes.h"
 #include "WebSocketUpload.h"
 #include "XLogger.h"
 
@@ -238,7 +238,7 @@ void WebSocketServerWorker::onTextMessageReceived(const QString &message)
     if (command == QLatin1String("set_error_info_value")) {
         const QJsonValue v = RemoteMessage::data(parsed.object).value(QStringLiteral("value"));
         const bool value = v.isBool() && v.toBool();
-        TLEvent::post(TLDialog::EventClose, {value});
+        TLEvent::post(tlevent::CloseBox{value});
         replyToSender(RemoteMessage::toText(RemoteMessage::reply(
             QStringLiteral("set_error_info_value"), {{QStringLiteral("ret"), true}, {QStringLiteral("value"), value}})));
         return;

@@ -105,8 +105,11 @@ public:
         task.nPage = 1;
         return tlPrintSendTask(device, &task, &none) == 0;
     }
-    bool RipAddPrintFile(const QByteArray &path) override { return call("RipAddPrintFile", path); }
-    bool RipNetworkFileReceived(const QByteArray &path) override { return call("RipNetworkFileReceived", path); }
+    bool RipAddPrintFile(const QString &path) override { return call("RipAddPrintFile", path.toUtf8()); }
+    bool RipNetworkFileReceived(const QString &path) override
+    {
+        return call("RipNetworkFileReceived", path.toUtf8());
+    }
     void postAppCode(unsigned code) override { appCodes << code; }
 
     int count(const QString &name) const

@@ -329,6 +329,20 @@ TEST_F(RipTcpServerTest, ConnectionsAreLimitedInNumberPeerAndSilence)
     EXPECT_TRUE(log().contains("refused: not an allowed peer"));
 }
 
+TEST_F(RipTcpServerTest, AStreamCutInsideItsHeaderLeavesNothing)
+{
+    auto client = connectClient();
+    client->write(qmrxStream(3, 2, 10).left(40));
+    client->flush();
+    QTest::qWait(20);
+    EXPECT_TRUE(tempFiles().isEmpty()); // nothing is decided before the header is whole
+    client->disconnectFromHost();
+    ASSERT_TRUE(waitUntil([&] { return server.clientCount() == 0; }));
+    EXPECT_TRUE(tempFiles().isEmpty());
+    EXPECT_TRUE(window.calls.isEmpty());
+    EXPECT_TRUE(log().contains("closed before its header was whole"));
+}
+
 TEST_F(RipTcpServerTest, ClientIdsCountEveryConnection)
 {
     auto a = connectClient();
