@@ -78,7 +78,8 @@ void RipTcpServer::start()
         connect(m_idleTimer, &QTimer::timeout, this, [this] { checkIdle(monotonicMs()); });
     }
     m_idleTimer->start(m_limits.idleCheckMs);
-    XLOG_INFO(QStringLiteral("Server started on port:%1 (%2)").arg(m_port).arg(m_bindAddress.toString()));
+    XLOG_INFO(QStringLiteral("Server started on port:%1").arg(m_port));
+    XLOG_DEBUG(QStringLiteral("Raster server bound to ") + m_bindAddress.toString());
     emit serverStarted(m_port);
 }
 

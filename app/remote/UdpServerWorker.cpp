@@ -37,6 +37,7 @@ void UdpServerWorker::start()
         return;
     }
     XLOG_DEBUG(QStringLiteral("stated，port:%1").arg(m_socket->localPort()));
+    XLOG_DEBUG(QStringLiteral("UDP command port bound to ") + m_bindAddress.toString());
     connect(m_socket, &QUdpSocket::readyRead, this, &UdpServerWorker::processPendingDatagrams);
     connect(m_socket, &QUdpSocket::errorOccurred, this, [this] {
         const QString text = m_socket->errorString();

@@ -60,7 +60,8 @@ void WebSocketServerWorker::startServer()
     m_listener = new QTcpServer(this);
     connect(m_listener, &QTcpServer::newConnection, this, &WebSocketServerWorker::onPeerConnection);
     if (!m_listener->listen(m_bindAddress, quint16(m_port))) {
-        XLOG_ERROR(QStringLiteral("Listen failed! ") + m_listener->errorString());
+        XLOG_ERROR(QStringLiteral("Listen failed!"));
+        XLOG_ERROR(QStringLiteral("%1:%2: %3").arg(m_bindAddress.toString()).arg(m_port).arg(m_listener->errorString()));
         return;
     }
     m_listeningPort = m_listener->serverPort();
@@ -68,7 +69,8 @@ void WebSocketServerWorker::startServer()
     connect(m_pingTimer, &QTimer::timeout, this, &WebSocketServerWorker::onPingTimeout);
     m_pingTimer->start(m_limits.pingIntervalMs);
     emit serverStarted();
-    XLOG_INFO(QStringLiteral("Start listening on port : %1 (%2)").arg(m_listeningPort.load()).arg(m_bindAddress.toString()));
+    XLOG_INFO(QStringLiteral("Start listening on port : %1").arg(m_listeningPort.load()));
+    XLOG_DEBUG(QStringLiteral("WebSocket server bound to ") + m_bindAddress.toString());
 }
 
 void WebSocketServerWorker::onPeerConnection()
@@ -214,13 +216,14 @@ QJsonObject WebSocketServerWorker::errorInfoReply(const QString &info)
 
 void WebSocketServerWorker::onTextMessageReceived(const QString &message)
 {
-    if (message.size() > m_limits.maxTextBytes) {
-        XLOG_ERROR(QStringLiteral("WebSocket message of %1 characters dropped: longer than %2")
-                       .arg(message.size())
+    const QByteArray utf8 = message.toUtf8();
+    if (utf8.size() > m_limits.maxTextBytes) {
+        XLOG_ERROR(QStringLiteral("WebSocket message of %1 bytes dropped: longer than %2")
+                       .arg(utf8.size())
                        .arg(m_limits.maxTextBytes));
         return;
     }
-    const RemoteMessage::Parsed parsed = RemoteMessage::parse(message.toUtf8());
+    const RemoteMessage::Parsed parsed = RemoteMessage::parse(utf8);
     if (parsed.error == RemoteMessage::Error::NotJson) {
         XLOG_ERROR(QStringLiteral("WebSocket message parse failed! -") + message);
         return;
