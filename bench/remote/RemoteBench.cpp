@@ -213,41 +213,63 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    // One transfer through the server: seconds, and the longest stall of
+    // this thread meanwhile.
     StallMeter stalls;
-    // The first transfer of a run is slower (allocator and caches warming
-    // up): it is shown apart, then each mode is timed.
-    struct Round
-    {
-        const char *name;
-        int tasks;
-    };
-    for (const Round &round : {Round{"warm-up (file):", 1}, Round{"file mode:", 1}, Round{"memory print:", 0}}) {
-        window.taskCount = round.tasks;
+    const auto ours = [&](int tasksWaiting, qint64 *longestStallMs) -> double {
+        window.taskCount = tasksWaiting;
         const int before = received();
-        ::sync(); // both transfers start without dirty pages of the other
+        ::sync(); // no transfer starts with the dirty pages of the one before
         stalls.start();
         QElapsedTimer clock;
         clock.start();
-        if (!client.print(QFile::encodeName(prnPath).constData())) {
-            std::fprintf(stderr, "the client refused to send\n");
-            return 1;
-        }
+        if (!client.print(QFile::encodeName(prnPath).constData()))
+            return -1;
         spinUntil([&] { return received() > before; });
         const double s = clock.elapsed() / 1000.0;
         stalls.stop();
-        std::printf("%-16s %.1f MB in %.2f s = %.0f MB/s; longest stall of the server's thread %lld ms\n",
-                    round.name, fileMB, s, fileMB / s, (long long)stalls.longestMs);
+        *longestStallMs = std::max(*longestStallMs, stalls.longestMs);
         const QString last = window.calls.last();
         QFile::remove(last.mid(last.indexOf('(') + 1).chopped(1));
         spinUntil([&] { return !client.isSending(); });
         tlsimAdvanceTime(600000); // the memory print ends on the board
-        const double socat = socatSeconds(prnPath, work + "/socat.prn", freePort());
+        return s;
+    };
+    const auto socat = [&] {
+        const double s = socatSeconds(prnPath, work + "/socat.prn", freePort());
         QFile::remove(work + "/socat.prn");
-        if (socat < 0)
+        return s;
+    };
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+
+    // The first transfer of a run is slower (allocator and caches warming
+    // up); then each mode alternates with socat, and the medians are shown,
+    // since other work on the machine makes single runs vary.
+    qint64 warmStall = 0;
+    std::printf("warm-up (file mode): %.2f s\n", ours(1, &warmStall));
+    const int kRepeats = 3;
+    for (const int tasks : {1, 0}) {
+        std::vector<double> mine, theirs;
+        qint64 longestStall = 0;
+        for (int i = 0; i < kRepeats; ++i) {
+            mine.push_back(ours(tasks, &longestStall));
+            theirs.push_back(socat());
+        }
+        const double m = median(mine), t = median(theirs);
+        if (m < 0) {
+            std::fprintf(stderr, "the client refused to send\n");
+            return 1;
+        }
+        std::printf("%-14s %.1f MB: median %.2f s = %.0f MB/s; longest stall of the server's thread %lld ms\n",
+                    tasks ? "file mode:" : "memory print:", fileMB, m, fileMB / m, (long long)longestStall);
+        if (t < 0)
             std::printf("  socat: not run (is socat installed?)\n");
         else
-            std::printf("  socat into a file: %.2f s = %.0f MB/s; ours / socat = %.2f\n", socat, fileMB / socat,
-                        socat / s);
+            std::printf("  socat into a file: median %.2f s = %.0f MB/s; ours / socat = %.2f\n", t, fileMB / t,
+                        t / m);
     }
     client.uninit();
 
