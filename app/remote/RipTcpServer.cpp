@@ -164,7 +164,7 @@ void RipTcpServer::onClientDisconnect()
     if (m_socketToId.contains(socket)) {
         const TcpClientState c = m_clients.value(id);
         if (!c.file)
-            XLOG_DEBUG(QStringLiteral("%1 closed before its header was whole").arg(id));
+            XLOG_DEBUG(QStringLiteral("%1 closed before its stream began").arg(id));
         else
             XLOG_WARN(QStringLiteral("Stream of %1 ended after %2 of %3 raster bytes; %4 kept, no task made")
                           .arg(id)
@@ -251,7 +251,8 @@ std::shared_ptr<QFile> RipTcpServer::openStreamFile()
         XLOG_ERROR(QStringLiteral("file open error:") + path + QStringLiteral(" ") + file->errorString());
         return nullptr;
     }
-    XLOG_ERROR(QStringLiteral("file open error:") + base + QStringLiteral(".prn: every name of this millisecond is taken"));
+    XLOG_ERROR(QStringLiteral("file open error:") + base
+               + QStringLiteral(".prn: every name of this millisecond is taken"));
     return nullptr;
 }
 

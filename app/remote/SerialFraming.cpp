@@ -15,7 +15,8 @@ QByteArray SerialFraming::frame(const QString &text, const QDateTime &now)
     const QString id = stamp.toString(QString::fromLatin1(kIdFormat));
     QString payload = text;
     payload.replace(QLatin1Char('#'), QStringLiteral("\\u0023"));
-    const QByteArray bytes = (QStringLiteral("![sessId:") + id + QLatin1Char(']') + payload + QLatin1Char('#')).toUtf8();
+    const QByteArray bytes =
+        (QStringLiteral("![sessId:") + id + QLatin1Char(']') + payload + QLatin1Char('#')).toUtf8();
     while (m_pending.size() >= m_limits.maxPending) {
         const auto oldest = m_pending.begin();
         XLOG_ERROR(QStringLiteral("Serial frame dropped, never acknowledged:") + QString::fromUtf8(oldest->frame));

@@ -61,7 +61,10 @@ void WebSocketServerWorker::startServer()
     connect(m_listener, &QTcpServer::newConnection, this, &WebSocketServerWorker::onPeerConnection);
     if (!m_listener->listen(m_bindAddress, quint16(m_port))) {
         XLOG_ERROR(QStringLiteral("Listen failed!"));
-        XLOG_ERROR(QStringLiteral("%1:%2: %3").arg(m_bindAddress.toString()).arg(m_port).arg(m_listener->errorString()));
+        XLOG_ERROR(QStringLiteral("%1:%2: %3")
+                       .arg(m_bindAddress.toString())
+                       .arg(m_port)
+                       .arg(m_listener->errorString()));
         return;
     }
     m_listeningPort = m_listener->serverPort();
@@ -103,7 +106,9 @@ void WebSocketServerWorker::onPeerConnection()
             const QPointer<QTcpSocket> pending = m_handshaking.take(key);
             if (!pending)
                 return;
-            XLOG_WARN(QStringLiteral("Client %1 closed: no handshake within %2 ms").arg(key).arg(m_limits.handshakeTimeoutMs));
+            XLOG_WARN(QStringLiteral("Client %1 closed: no handshake within %2 ms")
+                          .arg(key)
+                          .arg(m_limits.handshakeTimeoutMs));
             pending->abort();
         });
         m_server->handleConnection(socket);
@@ -242,8 +247,8 @@ void WebSocketServerWorker::onTextMessageReceived(const QString &message)
         const QJsonValue v = RemoteMessage::data(parsed.object).value(QStringLiteral("value"));
         const bool value = v.isBool() && v.toBool();
         TLEvent::post(tlevent::CloseBox{value});
-        replyToSender(RemoteMessage::toText(RemoteMessage::reply(
-            QStringLiteral("set_error_info_value"), {{QStringLiteral("ret"), true}, {QStringLiteral("value"), value}})));
+        const QJsonObject data{{QStringLiteral("ret"), true}, {QStringLiteral("value"), value}};
+        replyToSender(RemoteMessage::toText(RemoteMessage::reply(QStringLiteral("set_error_info_value"), data)));
         return;
     }
     emit messageReceived(message, clientOf(sender()));

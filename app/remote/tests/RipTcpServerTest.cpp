@@ -340,7 +340,7 @@ TEST_F(RipTcpServerTest, AStreamCutInsideItsHeaderLeavesNothing)
     ASSERT_TRUE(waitUntil([&] { return server.clientCount() == 0; }));
     EXPECT_TRUE(tempFiles().isEmpty());
     EXPECT_TRUE(window.calls.isEmpty());
-    EXPECT_TRUE(log().contains("closed before its header was whole"));
+    EXPECT_TRUE(log().contains("closed before its stream began"));
 }
 
 TEST_F(RipTcpServerTest, ClientIdsCountEveryConnection)
