@@ -1,8 +1,9 @@
 // Placeholders: where the main window creates, wires and ends its
 // remote-control workers (command tables, serial line, RIP TCP and UDP
 // servers, WebSocket client and server with their report timers), and the
-// received-file operation the event dispatch calls. Nothing is created
-// until remote control is built; this file then goes.
+// received-file operation the event dispatch calls. Nothing is created here
+// until the window's side of remote control (its commands) is built; this
+// file then goes.
 #include "TrelvoPrinterClassic.h"
 
 void TrelvoPrinterClassic::initCommandHandlers() {}
