@@ -387,7 +387,12 @@ QPixmap BarcodeItem::generateBarcodePixmap() const
     failed.fill(m_bg);
     QPainter p(&failed);
     p.setPen(m_fg);
-    p.drawText(QRectF(0, 0, pw, ph), Qt::AlignCenter, tr("[Error] %1").arg(BarcodeEngine::lastError()));
+    // Sized to the rendering, so that the reason reads on the page at any resolution.
+    QFont font = p.font();
+    font.setPixelSize(std::max(1, std::min(ph / 6, pw / 16)));
+    p.setFont(font);
+    p.drawText(QRectF(0, 0, pw, ph), Qt::AlignCenter | Qt::TextWordWrap,
+               tr("[Error] %1").arg(BarcodeEngine::lastError()));
     return failed;
 }
 

@@ -2,6 +2,7 @@
 
 #include "CmykSource.h"
 #include "GroupItem.h"
+#include "ImageOutline.h"
 #include "ItemHandles.h"
 #include "MoveCommand.h"
 #include "PreviewTransform.h"
@@ -23,8 +24,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <deque>
-#include <vector>
 
 namespace {
 
@@ -53,36 +52,6 @@ QSize displaySize(double widthMM, double heightMM)
 bool finitePositive(double v)
 {
     return std::isfinite(v) && v > 0;
-}
-
-// Sliding maximum over a window of 2r + 1 along one line (cut at its ends),
-// with a monotonic queue so that the cost does not grow with r.
-void dilateLine(const uchar *in, uchar *out, int n, int stride, int r)
-{
-    std::deque<int> q;
-    int next = 0;
-    for (int i = 0; i < n; ++i) {
-        const int hi = std::min(n - 1, i + r);
-        for (; next <= hi; ++next) {
-            while (!q.empty() && in[q.back() * stride] <= in[next * stride])
-                q.pop_back();
-            q.push_back(next);
-        }
-        while (q.front() < i - r)
-            q.pop_front();
-        out[i * stride] = in[q.front() * stride];
-    }
-}
-
-// A square dilation of side 2r + 1: rows first, then columns.
-std::vector<uchar> dilate(const std::vector<uchar> &mask, int w, int h, int r)
-{
-    std::vector<uchar> rows(mask.size()), out(mask.size());
-    for (int y = 0; y < h; ++y)
-        dilateLine(mask.data() + std::size_t(y) * w, rows.data() + std::size_t(y) * w, w, 1, r);
-    for (int x = 0; x < w; ++x)
-        dilateLine(rows.data() + x, out.data() + x, h, w, r);
-    return out;
 }
 
 } // namespace
@@ -408,36 +377,8 @@ void ImageItem::updateOutlinePixmap(double dpi)
     if (img.isNull())
         return;
 
-    int r = std::max(1, int(std::floor(m_outlineWidthMM / 25.4 * dpi * 0.5 + 0.5)));
-    const int n = std::min(w, h);
-    if (2 * r >= n)
-        r = std::max(1, n / 2 - 1);
-    const int mw = w + 2 * r, mh = h + 2 * r;
-    std::vector<uchar> a(std::size_t(mw) * mh, 0);
-    for (int y = 0; y < h; ++y) {
-        const uchar *line = img.constScanLine(y);
-        for (int x = 0; x < w; ++x)
-            if (line[4 * x + 3] > 0)
-                a[std::size_t(y + r) * mw + x + r] = 255;
-    }
-    std::vector<uchar> inverse(a.size());
-    std::transform(a.begin(), a.end(), inverse.begin(), [](uchar v) { return uchar(255 - v); });
-    const std::vector<uchar> d1 = dilate(a, mw, mh, r), d2 = dilate(inverse, mw, mh, r);
-
-    QImage out(w, h, QImage::Format_RGBA8888);
-    out.fill(Qt::transparent);
-    for (int y = 0; y < h; ++y) {
-        uchar *line = out.scanLine(y);
-        for (int x = 0; x < w; ++x) {
-            const std::size_t i = std::size_t(y + r) * mw + x + r;
-            if (d1[i] != 0 && d2[i] == 255) {
-                line[4 * x] = uchar(m_outlineColor.red());
-                line[4 * x + 1] = uchar(m_outlineColor.green());
-                line[4 * x + 2] = uchar(m_outlineColor.blue());
-                line[4 * x + 3] = 255;
-            }
-        }
-    }
+    const int r = std::max(1, int(std::floor(m_outlineWidthMM / 25.4 * dpi * 0.5 + 0.5)));
+    const QImage out = ImageOutline::render(img, r, m_outlineColor);
     m_outlinePixmap = QPixmap::fromImage(out);
 }
 

@@ -84,7 +84,7 @@ TEST_F(Drags, ACodeResizedByItsHandleIsOneStep)
     barcode->setPos(30, 30);
     const std::string before = snapshot();
     const int steps = m_canvas->undoStack()->index();
-    dragOnPage(QPointF(70, 40), QPointF(90, 40), Qt::ShiftModifier); // right edge, proportions kept
+    dragOnPage(QPointF(69.5, 40), QPointF(89.5, 40), Qt::ShiftModifier); // right edge, proportions kept
     EXPECT_NEAR(barcode->physicalWidthMM(), 60, 0.5);
     EXPECT_NEAR(barcode->physicalHeightMM(), 30, 0.3);
     EXPECT_EQ(m_canvas->undoStack()->index(), steps + 1);
@@ -94,8 +94,9 @@ TEST_F(Drags, ACodeResizedByItsHandleIsOneStep)
     // Turned by 90 degrees: the box is 20 x 40; resized to 20 x 50 the code is 50 x 20.
     barcode->setRotationAngle(90);
     const QRectF box = barcode->mapRectToParent(barcode->boundingRect());
-    dragOnPage(QPointF(box.center().x(), box.bottom()), QPointF(box.center().x(), box.bottom() + 10));
-    EXPECT_NEAR(barcode->physicalWidthMM(), 50, 0.3);
+    // Pressed just inside the edge: the item takes presses on itself only.
+    dragOnPage(QPointF(box.center().x(), box.bottom() - 0.5), QPointF(box.center().x(), box.bottom() + 9.5));
+    EXPECT_NEAR(barcode->physicalWidthMM(), 50, 0.5); // within a pixel of the view
     EXPECT_NEAR(barcode->physicalHeightMM(), 20, 1e-9);
     m_canvas->undo();
     EXPECT_EQ(barcode->physicalWidthMM(), 40);

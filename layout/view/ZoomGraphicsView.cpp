@@ -19,6 +19,8 @@ ZoomGraphicsView::ZoomGraphicsView(QWidget *parent) : QGraphicsView(parent)
     clampScrollBars();
     setDragMode(RubberBandDrag);
     setViewportUpdateMode(FullViewportUpdate);
+    // No frame: the viewport starts where the rulers' scales start.
+    setFrameShape(QFrame::NoFrame);
 }
 
 double ZoomGraphicsView::rootScale() const
