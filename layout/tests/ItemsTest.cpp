@@ -179,6 +179,13 @@ TEST(BarcodeItem, CopiesKeepTheirBaseAndOffset)
     EXPECT_TRUE(copy->isItalic());
     EXPECT_EQ(copy->transform(), item->transform());
     EXPECT_EQ(copy->type(), QGraphicsItem::UserType + 2);
+    // The other kinds keep Qt's own number; kinds are told apart by their classes.
+    TextItem text("t", "DejaVu Sans", 10, Qt::black, false, false);
+    GroupItem group;
+    ImageItem image(QPixmap(2, 2), 300, 300, 1, 1);
+    EXPECT_EQ(text.type(), QGraphicsItem::UserType);
+    EXPECT_EQ(group.type(), QGraphicsItem::UserType);
+    EXPECT_EQ(image.type(), QGraphicsItem::UserType);
 }
 
 TEST(GroupItem, ScalesItsChildrenFromItsReference)
