@@ -12,7 +12,7 @@ PACKAGES=(
   libtinyxml-dev libgs-dev ghostscript
   libfreexl-dev libquazip5-dev zlib1g-dev qt5-image-formats-plugins
   libgtest-dev libgmock-dev googletest
-  iproute2 xvfb xauth
+  iproute2 xvfb xauth socat
 )
 
 missing=()

@@ -13,6 +13,7 @@
 #include "TLDialog.h"
 #include "TLErrorMsgWork.h"
 #include "TLEvent.h"
+#include "TLEventTypes.h"
 #include "Translator.h"
 #include "XLogger.h"
 
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr int kCloseBoxEvent = 1036;
 constexpr int kInitedDelayMs = 500;
 constexpr int kStopWaitMs = 2000;
 
@@ -66,7 +66,10 @@ void TrelvoPrinterClassic::initDeviceControl()
     connect(this, &TrelvoPrinterClassic::sigConnectSuccessed, m_standby, &StandbyAction::start,
             Qt::QueuedConnection);
 
-    m_printWatchdog = new PrintProgressWatchdog(this);
+    m_printWatchdog = new PrintProgressWatchdog({&TrelvoPrinterClassic::isDeviceValid,
+                                                 &TrelvoPrinterClassic::getFunctionStatus,
+                                                 &TrelvoPrinterClassic::getPrintProgress},
+                                                this);
     connect(m_printWatchdog, &PrintProgressWatchdog::sigPrintStuck, this, &TrelvoPrinterClassic::OnPrintStuck,
             Qt::QueuedConnection);
     m_printWatchdog->start(QThread::InheritPriority);
@@ -150,7 +153,7 @@ int TrelvoPrinterClassic::cancelDialog(int mode)
 {
     const int open = TLDialog::openMode();
     if (open == mode)
-        TLEvent::post(kCloseBoxEvent, {false});
+        TLEvent::post(tlevent::CloseBox{false});
     return open;
 }
 

@@ -1,8 +1,10 @@
 #include "TrelvoPrinterClassic.h"
 
 #include "MaskWidget.h"
+#include "RecordText.h"
 #include "TLDialog.h"
 #include "TLEvent.h"
+#include "TLEventTypes.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -11,11 +13,6 @@
 #include <cstring>
 
 TrelvoPrinterClassic *TrelvoPrinterClassic::s_instance = nullptr;
-
-namespace {
-// A device error: title, message, button-1 text, button-2 text, index, code.
-constexpr int kEventDeviceError = 1022;
-} // namespace
 
 TrelvoPrinterClassic::TrelvoPrinterClassic(TL_PRINTER_CONFIG config, qint64 handle, bool translucent,
                                            QWidget *parent)
@@ -31,9 +28,8 @@ TrelvoPrinterClassic::TrelvoPrinterClassic(TL_PRINTER_CONFIG config, qint64 hand
         setAttribute(Qt::WA_TranslucentBackground);
     s_instance = this;
     initDeviceControl();
-    m_waveName = QString::fromLocal8Bit(m_config.stCommonConfig.sWaveCfgPathName,
-                                        static_cast<int>(qstrnlen(m_config.stCommonConfig.sWaveCfgPathName,
-                                                                  sizeof m_config.stCommonConfig.sWaveCfgPathName)));
+    initInkCounter();
+    m_waveName = RecordText::read(m_config.stCommonConfig.sWaveCfgPathName);
     qApp->installEventFilter(this);
 
     MaskWidget::instance();
@@ -61,24 +57,20 @@ TrelvoPrinterClassic *TrelvoPrinterClassic::instance()
 
 bool TrelvoPrinterClassic::eventFilter(QObject *watched, QEvent *event)
 {
-    const int type = event->type();
-    if (type >= 1021 && type <= 1121) {
-        if (auto *tl = dynamic_cast<TLEvent *>(event)) {
-            if (type == kEventDeviceError) {
-                const QList<QVariant> d = tl->data();
-                handleThreadErrorMsg(d.value(0).toString(), d.value(1).toString(), d.value(2).toString(),
-                                     d.value(3).toString(), d.value(4).toInt(), d.value(5).toInt());
-                return true;
-            }
-            // A box asked for off the GUI thread: title, message, OK text, show
-            // cancel, cancel text, modal, mode.
-            if (type == TLDialog::EventShowMessage) {
-                const QList<QVariant> d = tl->data();
-                TLDialog::showMessage(d.value(0).toString(), d.value(1).toString(), d.value(2).toString(),
-                                      d.value(3).toBool(), d.value(4).toString(), d.value(5).toBool(),
-                                      d.value(6).toInt());
-                return true;
-            }
+    if (const TLEvent *tl = TLEvent::inRange(event, tlevent::kWindowRangeFirst, tlevent::kRangeLast)) {
+        switch (static_cast<int>(tl->type())) {
+        case tlevent::DeviceError::kType: {
+            const auto e = tl->payload<tlevent::DeviceError>();
+            handleThreadErrorMsg(e.title, e.message, e.button1, e.button2, e.index, e.code);
+            return true;
+        }
+        case tlevent::ShowMessage::kType: {
+            const auto e = tl->payload<tlevent::ShowMessage>();
+            TLDialog::showMessage(e.title, e.message, e.okText, e.showCancel, e.cancelText, e.modal, e.mode);
+            return true;
+        }
+        default:
+            break;
         }
     }
     return QMainWindow::eventFilter(watched, event);

@@ -43,6 +43,8 @@ public:
 
     qint64 deviceHandle() const { return m_deviceHandle.load(); }
     const TL_PRINTER_CONFIG &config() const { return m_config; }
+    // The wave set named by the record the window was made with.
+    const QString &waveName() const { return m_waveName; }
 
     // --- Device control ---
     // Queries over the window's device handle, safe on any thread: false / 0
@@ -51,7 +53,7 @@ public:
     static unsigned getFunctionStatus();
     static double getPrintProgress();
 
-    // Shows a device error (TLEvent 1022) and hands the answer to the library.
+    // Shows a device error (tlevent::DeviceError) and hands the answer to the library.
     void handleThreadErrorMsg(const QString &title, const QString &message, const QString &button1,
                               const QString &button2, int index, int code);
     // Closes the open message box when it has this mode; returns the open mode.
@@ -76,7 +78,7 @@ public:
 
     // --- Print tasks ---
     // Pool thread: cut a PRN file into halves, post each half as a file to
-    // add (TLEvent 1027) and close the waiting message. The vertical cut
+    // add (tlevent::AddFile) and close the waiting message. The vertical cut
     // takes the feathering mask loaded for the file's bit depth.
     void startHorizontalCut(const QString &path);
     void startVerticalCut(const QString &path, const QByteArray &mask);
@@ -131,12 +133,13 @@ private:
     int m_printEndWaitTicks = 0;
 
     // --- Print tasks ---
+    void initInkCounter();
     void previewItemCut(const QString &path, bool horizontal);
 
     std::atomic<int> m_cutEventPauseMs{300};
     InkCountResult m_inkCountResult{};
     TL_PRINT_TASK m_inkCountTask{};
-    InkCounterHost m_inkCounter{this};
+    InkCounterHost m_inkCounter;
     // After what the cuts read: they end before it goes.
     PrnCutJobs m_cutJobs;
 
