@@ -1,6 +1,6 @@
 #include "VariableData.h"
 
-#include "Gbk.h"
+#include "QtGbk.h"
 #include "SheetBook.h"
 #include "XlsSheetBook.h"
 #include "XlsxSheetBook.h"
@@ -139,7 +139,7 @@ bool readCsvColumn(const QString &path, QStringList &rows, QString *error)
             fail(error, tr("The file is not a text file: %1").arg(path));
             return false;
         }
-        text = QString::fromStdString(trelvo::text::gbkToUtf8(bytes.toStdString()));
+        text = trelvo::text::fromGbkBytes(bytes);
     }
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
