@@ -52,7 +52,9 @@ void RipCanvas::addImages(const QStringList &paths)
             continue; // unreadable, not an image, or too large: skipped
         const double widthMM = loaded.image.width() / loaded.dpiX * 25.4;
         const double heightMM = loaded.image.height() / loaded.dpiY * 25.4;
-        auto *item = new ImageItem(QPixmap::fromImage(loaded.image), loaded.dpiX, loaded.dpiY, widthMM, heightMM);
+        // Moved, so that a large picture is not held twice.
+        auto *item = new ImageItem(QPixmap::fromImage(std::move(loaded.image)), loaded.dpiX, loaded.dpiY, widthMM,
+                                   heightMM);
         item->setSourcePath(path);
         registerNewItem(item, QSizeF(widthMM, heightMM), added);
         last = item;
