@@ -1,11 +1,11 @@
 #include "PrnToBmpConverter.h"
 
+#include "AtomicFile.h"
 #include "TrelvoPrinter.h"
 #include "XLogger.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -244,11 +244,11 @@ bool PrnToBmpConverter::convertWith(const QString &path, bool highQuality, const
     file.close();
 
     // Written whole through a temporary file: a reader never sees half a
-    // preview, and two conversions of one file do not mix their bytes.
-    QSaveFile bmp(path + ".bmp");
-    if (!bmp.open(QIODevice::WriteOnly)
-        || bmp.write(reinterpret_cast<const char *>(picture.data()), qint64(pictureBytes)) != qint64(pictureBytes)
-        || !bmp.commit()) {
+    // preview, and two conversions of one file do not mix their bytes. No
+    // sync: a preview can be made again, and a sync would first wait for the
+    // gigabytes the RIP has just written.
+    if (!trelvo::paths::writeCacheFileAtomically(QFile::encodeName(path + ".bmp").toStdString(), picture.data(),
+                                                  std::size_t(pictureBytes))) {
         CONVERTER_ERROR("Preview file [" + path + ".bmp ] write failed!");
         return false;
     }

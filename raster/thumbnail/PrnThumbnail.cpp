@@ -1,5 +1,6 @@
 #include "PrnThumbnail.h"
 
+#include "AtomicFile.h"
 #include "PrnFormat.h"
 
 #include <algorithm>
@@ -253,11 +254,9 @@ ThumbnailResult makeThumbnail(const std::string &prnPath, const std::string &bmp
         }
     }
 
-    std::FILE *f = std::fopen(bmpPath.c_str(), "wb");
-    if (!f)
-        return ThumbnailResult::NotWritten;
-    const bool whole = std::fwrite(bmp.get(), 1, bmpSize, f) == bmpSize;
-    if (std::fclose(f) != 0 || !whole)
+    // Replaced whole, so a viewer never shows half a preview; not synced, so
+    // it never waits for the flush of a large PRN file written just before.
+    if (!trelvo::paths::writeCacheFileAtomically(bmpPath, bmp.get(), bmpSize))
         return ThumbnailResult::NotWritten;
     progress = 100;
     if (options.progress)

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 using trelvo::test::TempDir;
@@ -207,6 +209,22 @@ TEST_F(PreviewTest, UnwritablePreviewIsAFailure)
     const std::string p = put("ro.prn", tasks_test::qmrxFile(16, 16, 1, 1, std::vector<uint8_t>(32, 0)));
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(p + ".bmp"))); // a folder where the file should go
     EXPECT_FALSE(convert(p));
+}
+
+TEST_F(PreviewTest, PreviewIsReplacedWholeNotRewrittenInPlace)
+{
+    const std::string p = put("again.prn", tasks_test::qmrxFile(16, 16, 1, 1, std::vector<uint8_t>(32, 0xFF)));
+    // An older preview, still open in a viewer (a second name for its bytes).
+    const std::string old = "an older preview";
+    put("again.prn.bmp", old);
+    ASSERT_EQ(::link((p + ".bmp").c_str(), dir.file("viewer.bmp").c_str()), 0);
+    ASSERT_TRUE(convert(p));
+    EXPECT_EQ(readFile(dir.file("viewer.bmp")), old);
+    const Bmp b = bmp(p);
+    EXPECT_EQ(b.bytes.size(), 54 + 4 * std::size_t(b.width()) * b.height());
+    EXPECT_NE(b.px(0, 0), kWhite);
+    EXPECT_EQ(QDir(QString::fromStdString(dir.path())).entryList(QDir::Files),
+              (QStringList{"again.prn", "again.prn.bmp", "viewer.bmp"}));
 }
 
 namespace {
