@@ -21,8 +21,8 @@ namespace {
 
 constexpr int kBmpHeaderSize = 54;
 // How far ahead the sampled blocks are announced to the kernel.
-constexpr long long kReadAheadBlocks = 32;
-constexpr long long kReadAheadBytes = 64ll << 20;
+constexpr long long kReadAheadBlocks = 256;
+constexpr long long kReadAheadBytes = 256ll << 20;
 constexpr int kMaxPlanesSampled = 8;
 
 // Ink of one byte at 1, 2 and 4 bits (the top bit of a 4-bit value is not ink).
