@@ -43,7 +43,7 @@ constexpr int64_t kMaxSide = 400000;
 constexpr int64_t kMaxPixels = int64_t(4) << 30;
 constexpr int kRowChunk = 64;
 // Output rows screened together before they are written.
-constexpr int32_t kBandRows = 64;
+constexpr int32_t kBandRows = 256;
 
 bool isFile(const std::string &path)
 {
