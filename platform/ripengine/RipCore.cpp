@@ -41,7 +41,9 @@ namespace {
 
 constexpr int64_t kMaxSide = 400000;
 constexpr int64_t kMaxPixels = int64_t(4) << 30;
-constexpr int kRowChunk = 64;
+// Source rows read and converted together: up to 256, within 16 MiB.
+constexpr int kRowChunk = 256;
+constexpr std::size_t kChunkBytes = std::size_t(16) << 20;
 // Output rows screened together before they are written.
 constexpr int32_t kBandRows = 256;
 
@@ -206,8 +208,11 @@ bool loadInks(const RipJob &job, bool wantSpot, InkImage &ink, std::string *erro
     }
     kind = RipCore::Failure::Input;
     const std::size_t rowBytes = info.rowBytes();
-    std::unique_ptr<uint8_t[]> chunk(new (std::nothrow) uint8_t[rowBytes * kRowChunk]);
-    if (!chunk) {
+    // Two chunks: one is converted while the next is read.
+    const int32_t chunkRows = int32_t(std::clamp<std::size_t>(kChunkBytes / std::max<std::size_t>(1, rowBytes), 1, kRowChunk));
+    std::unique_ptr<uint8_t[]> chunks[2] = {std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[rowBytes * chunkRows]),
+                                            std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[rowBytes * chunkRows])};
+    if (!chunks[0] || !chunks[1]) {
         kind = RipCore::Failure::Memory;
         *error = "out of memory";
         return false;
@@ -272,15 +277,29 @@ bool loadInks(const RipJob &job, bool wantSpot, InkImage &ink, std::string *erro
                 s[x] = src[std::size_t(x) * ch + spotIndex];
         }
     };
-    for (int32_t y0 = 0; y0 < info.height; y0 += kRowChunk) {
-        int32_t y1 = std::min(info.height, y0 + kRowChunk);
-        if (!reader.readRows(chunk.get(), y0, y1, rowBytes)) {
-            *error = reader.error().empty() ? "image read error" : reader.error();
-            return false;
-        }
-        workers.run(y1 - y0, [&](int i, int worker) {
-            convertRow(chunk.get() + std::size_t(i) * rowBytes, y0 + i, scratch[std::size_t(worker)].data());
+    auto chunkEnd = [&](int32_t y0) { return std::min(info.height, y0 + chunkRows); };
+    auto readFailed = [&]() {
+        *error = reader.error().empty() ? "image read error" : reader.error();
+        return false;
+    };
+    if (!reader.readRows(chunks[0].get(), 0, chunkEnd(0), rowBytes))
+        return readFailed();
+    for (int32_t y0 = 0, k = 0; y0 < info.height; y0 += chunkRows, k ^= 1) {
+        const int32_t y1 = chunkEnd(y0);
+        // Item 0 reads the next chunk (the reader is used by one item at a
+        // time); the others convert the rows of this one.
+        const int reads = y1 < info.height ? 1 : 0;
+        bool readOk = true;
+        workers.run(reads + (y1 - y0), [&](int item, int worker) {
+            if (item < reads) {
+                readOk = reader.readRows(chunks[k ^ 1].get(), y1, chunkEnd(y1), rowBytes);
+                return;
+            }
+            const int i = item - reads;
+            convertRow(chunks[k].get() + std::size_t(i) * rowBytes, y0 + i, scratch[std::size_t(worker)].data());
         });
+        if (!readOk)
+            return readFailed();
     }
     return true;
 }
