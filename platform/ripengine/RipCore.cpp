@@ -703,6 +703,11 @@ RipCore::Result RipCore::run(const RipJob &job, RipProgress &progress, const std
                 progress.done = y + 1;
             if (progress.onRow)
                 progress.onRow(y);
+            // A cancel is seen by the next row, as when rows went one by one.
+            if (y + 1 < g.outH && cancel && cancel->load()) {
+                abandon();
+                return cancelled();
+            }
         }
     }
     if (std::fflush(out.get()) != 0) {
