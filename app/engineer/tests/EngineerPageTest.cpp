@@ -1,6 +1,7 @@
 // The engineering page against the simulated board: what it shows, what
 // Save stores on the board and in the settings, what it refuses.
 #include "EngineerPageFixture.h"
+#include "PostedEvents.h"
 
 #include "BoardWordMap.h"
 #include "CBoardParam.h"
@@ -8,6 +9,7 @@
 #include "TLEvent.h"
 #include "TLEventTypes.h"
 #include "Translator.h"
+#include "TrelvoPrinterClassic.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +17,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
@@ -22,26 +25,6 @@
 #include <vector>
 
 namespace {
-
-// The TLEvents posted to the application, as the main window would get them.
-class PostedEvents : public QObject
-{
-public:
-    PostedEvents() { qApp->installEventFilter(this); }
-    ~PostedEvents() override { qApp->removeEventFilter(this); }
-
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (TLEvent *e = TLEvent::inRange(event, tlevent::kWindowRangeFirst, tlevent::kRangeLast))
-            posted.push_back({e->type(), e->data()});
-        return false;
-    }
-    std::vector<std::pair<int, QList<QVariant>>> posted;
-    int count(int type) const
-    {
-        return int(std::count_if(posted.begin(), posted.end(), [type](const auto &p) { return p.first == type; }));
-    }
-};
 
 class EngineerPage : public EngineerPageFixture
 {
@@ -165,7 +148,7 @@ TEST_F(EngineerPage, LoadEditSaveAndRestart)
     EXPECT_EQ(TLDialog::openMode(), TLDialog::ModeWait); // "Saving configuration to board."
     ASSERT_TRUE(storeEnded());
     EXPECT_TRUE(takeMessages().isEmpty());
-    EXPECT_EQ(events.count(tlevent::ShowMessage::kType), 0);
+    EXPECT_EQ(events.texts(tlevent::ShowMessage::kType).size(), 0);
 
     TL_PRINTER_CONFIG cfg = currentConfig();
     EXPECT_DOUBLE_EQ(cfg.stMotorSpeedConfig.stXMotorSpeedConfig.fGear, 3.5);
@@ -251,9 +234,9 @@ TEST_F(EngineerPage, StoreOnTheBoardThatFails)
     ASSERT_TRUE(storeEnded());
     ASSERT_TRUE(trelvo::test::waitUntil([&] {
         QApplication::processEvents();
-        return events.count(tlevent::ShowMessage::kType) == 1;
+        return events.texts(tlevent::ShowMessage::kType).size() == 1;
     }));
-    const auto box = std::find_if(events.posted.begin(), events.posted.end(),
+    const auto box = std::find_if(events.events.begin(), events.events.end(),
                                   [](const auto &p) { return p.first == tlevent::ShowMessage::kType; });
     const auto message = tlevent::ShowMessage::fromData(box->second);
     EXPECT_EQ(message.title, "information");
@@ -412,7 +395,7 @@ TEST_F(EngineerPage, OptionsLanguageAndSkin)
     EXPECT_EQ(m_ui->uiShowMode(), 2);
     ASSERT_TRUE(trelvo::test::waitUntil([&] {
         QApplication::processEvents();
-        return events.count(tlevent::UiModeChanged::kType) == 1;
+        return events.texts(tlevent::UiModeChanged::kType).size() == 1;
     }));
     EXPECT_NE(page().styleSheet(), before);
 
@@ -503,6 +486,38 @@ TEST_F(EngineerPage, DraggedByItsTitleBarAndClosed)
     click("btn_close");
     EXPECT_EQ(closed.count(), 1);
     EXPECT_FALSE(p.isVisible());
+}
+
+// The main window keeps one page at a time; a closed page goes, and the
+// next opening builds a new one from the stored settings.
+TEST_F(EngineerPage, OneAtATimeFromTheMainWindow)
+{
+    TrelvoPrinterClassic::setStartupDelayMs(30);
+    auto window = std::make_unique<TrelvoPrinterClassic>(currentConfig(), m_handle, false);
+    window->openEngineerSetWidget();
+    const auto pages = [] {
+        QList<EngineerSetWidget *> found;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *p = qobject_cast<EngineerSetWidget *>(top))
+                found << p;
+        return found;
+    };
+    ASSERT_EQ(pages().size(), 1);
+    QPointer<EngineerSetWidget> first = pages().front();
+    EXPECT_TRUE(first->isVisible());
+    window->openEngineerSetWidget();
+    EXPECT_EQ(pages().size(), 1);
+
+    first->findChild<QPushButton *>("btn_close")->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    window->openEngineerSetWidget();
+    ASSERT_EQ(pages().size(), 1);
+    QPointer<EngineerSetWidget> second = pages().front();
+    window.reset();
+    EXPECT_TRUE(second.isNull());
+    takeMessages();
+    TrelvoPrinterClassic::setStartupDelayMs(500);
 }
 
 } // namespace
