@@ -57,11 +57,6 @@ constexpr WordRow speed(QLineEdit *Form::*e, const char *area, const char *capti
 }
 
 using namespace EngineerArea;
-constexpr auto &kX = kXMotor;
-constexpr auto &kY = kYMotor;
-constexpr auto &kZ = kZMotor;
-constexpr auto &kIc = kInkStack;
-constexpr auto &kSi = kScraper;
 
 // The fibre count shares bit 15 with the anti-collision box, written after it.
 const WordRow kBoardRows[] = {
@@ -79,21 +74,21 @@ const WordRow kBoardRows[] = {
 const WordRow kXRows[] = {
     combo(&Form::comboBox_22, 6, 2), combo(&Form::comboBox_24, 6, 3), combo(&Form::comboBox_20, 6, 6),
     combo(&Form::comboBox_26, 14, 0), combo(&Form::comboBox_23, 14, 1, 2), combo(&Form::comboBox_25, 9, 2, 2),
-    dword(&Form::lineEdit_51, kX, "Max trp:", 144), entry(&Form::lineEdit_52, kX, "Raster accuracy:", 154),
-    entry(&Form::lineEdit_26, kX, "Acc distance:", 130), speed(&Form::lineEdit_27, kX, "Move speed:", 131, 130),
-    entry(&Form::lineEdit_28, kX, "Retum distance:", 132), entry(&Form::lineEdit_29, kX, "End distance:", 133),
+    dword(&Form::lineEdit_51, kXMotor, "Max trp:", 144), entry(&Form::lineEdit_52, kXMotor, "Raster accuracy:", 154),
+    entry(&Form::lineEdit_26, kXMotor, "Acc distance:", 130), speed(&Form::lineEdit_27, kXMotor, "Move speed:", 131, 130),
+    entry(&Form::lineEdit_28, kXMotor, "Retum distance:", 132), entry(&Form::lineEdit_29, kXMotor, "End distance:", 133),
     combo(&Form::comboBox_9, 128, 3, 2),
-    entry(&Form::lineEdit_4, kX, "DC motor P coeff:", 24), entry(&Form::lineEdit_122, kX, "DC motor I coeff:", 25),
-    entry(&Form::lineEdit_123, kX, "DC motor D coeff:", 26),
+    entry(&Form::lineEdit_4, kXMotor, "DC motor P coeff:", 24), entry(&Form::lineEdit_122, kXMotor, "DC motor I coeff:", 25),
+    entry(&Form::lineEdit_123, kXMotor, "DC motor D coeff:", 26),
 };
 
 const WordRow kYRows[] = {
     combo(&Form::comboBox, 6, 14), combo(&Form::comboBox_31, 6, 10), combo(&Form::comboBox_28, 6, 11),
     combo(&Form::comboBox_33, 6, 12), combo(&Form::comboBox_30, 6, 13), combo(&Form::comboBox_29, 9, 4),
     combo(&Form::comboBox_32, 9, 6, 2), combo(&Form::comboBox_34, 9, 10, 2),
-    dword(&Form::lineEdit_54, kY, "Max trp:", 146),
-    entry(&Form::lineEdit_47, kY, "Acc distance:", 134), speed(&Form::lineEdit_48, kY, "Move speed:", 135, 134),
-    entry(&Form::lineEdit_49, kY, "Retum distance:", 136), entry(&Form::lineEdit_50, kY, "End distance:", 137),
+    dword(&Form::lineEdit_54, kYMotor, "Max trp:", 146),
+    entry(&Form::lineEdit_47, kYMotor, "Acc distance:", 134), speed(&Form::lineEdit_48, kYMotor, "Move speed:", 135, 134),
+    entry(&Form::lineEdit_49, kYMotor, "Retum distance:", 136), entry(&Form::lineEdit_50, kYMotor, "End distance:", 137),
     combo(&Form::comboBox_19, 128, 5, 2),
 };
 
@@ -102,23 +97,23 @@ const WordRow kZRows[] = {
     combo(&Form::comboBox_55, 7, 5), combo(&Form::comboBox_52, 7, 6), combo(&Form::comboBox_36, 7, 7),
     combo(&Form::comboBox_39, 15, 2), combo(&Form::comboBox_37, 15, 3), combo(&Form::comboBox_40, 15, 4),
     combo(&Form::comboBox_41, 15, 5), combo(&Form::comboBox_38, 15, 6), combo(&Form::comboBox_35, 32, 4, 2),
-    dword(&Form::lineEdit_63, kZ, "Max trp:", 148),
-    entry(&Form::lineEdit_65, kZ, "Acc distance:", 138), speed(&Form::lineEdit_66, kZ, "Move speed:", 139, 138),
-    entry(&Form::lineEdit_67, kZ, "Retum distance:", 140),
+    dword(&Form::lineEdit_63, kZMotor, "Max trp:", 148),
+    entry(&Form::lineEdit_65, kZMotor, "Acc distance:", 138), speed(&Form::lineEdit_66, kZMotor, "Move speed:", 139, 138),
+    entry(&Form::lineEdit_67, kZMotor, "Retum distance:", 140),
     combo(&Form::comboBox_43, 128, 7, 2),
 };
 
 const WordRow kInkStackRows[] = {
     combo(&Form::comboBox_59, 8, 2), combo(&Form::comboBox_58, 8, 3), combo(&Form::comboBox_66, 8, 4),
     combo(&Form::comboBox_60, 8, 5), combo(&Form::comboBox_65, 8, 6), combo(&Form::comboBox_61, 32, 0, 2),
-    combo(&Form::comboBox_56, 128, 9, 2), dword(&Form::lineEdit_80, kIc, "Max trp:", 150),
-    entry(&Form::lineEdit_120, kIc, "Detection dist:", 141),
+    combo(&Form::comboBox_56, 128, 9, 2), dword(&Form::lineEdit_80, kInkStack, "Max trp:", 150),
+    entry(&Form::lineEdit_120, kInkStack, "Detection dist:", 141),
 };
 
 const WordRow kScraperRows[] = {
     combo(&Form::comboBox_63, 8, 10), combo(&Form::comboBox_62, 8, 11), combo(&Form::comboBox_64, 8, 12),
     combo(&Form::comboBox_67, 8, 13), combo(&Form::comboBox_69, 8, 14), combo(&Form::comboBox_68, 32, 2, 2),
-    combo(&Form::comboBox_70, 128, 11, 2), dword(&Form::lineEdit_85, kSi, "Max trp:", 152),
+    combo(&Form::comboBox_70, 128, 11, 2), dword(&Form::lineEdit_85, kScraper, "Max trp:", 152),
 };
 
 // Both white-ink words are rebuilt from zero on saving.

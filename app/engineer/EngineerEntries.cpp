@@ -59,7 +59,10 @@ QString EngineerEntries::names() const
 {
     QStringList lines;
     for (const Name &n : m_refused) {
-        const QString name = EngineerTexts::translate(n.area) + QLatin1Char(' ') + EngineerTexts::translate(n.caption);
+        QString caption = EngineerTexts::translate(n.caption);
+        if (caption.endsWith(QLatin1Char(':')) || caption.endsWith(QChar(0xFF1A)))
+            caption.chop(1);
+        const QString name = EngineerTexts::translate(n.area) + QStringLiteral(": ") + caption;
         if (!lines.contains(name))
             lines << name;
     }

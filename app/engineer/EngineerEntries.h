@@ -49,7 +49,7 @@ public:
     void refuse(const char *area, const char *caption);
 
     bool ok() const { return m_refused.isEmpty(); }
-    // The refused entries in the operator's language: "<area> <caption>", one per line.
+    // The refused entries in the operator's language: "<area>: <caption>", one per line.
     QString names() const;
     int count() const { return m_refused.size(); }
 

@@ -52,53 +52,48 @@ struct ComboRow
 };
 
 using namespace EngineerArea;
-constexpr auto &kX = kXMotor;
-constexpr auto &kY = kYMotor;
-constexpr auto &kZ = kZMotor;
-constexpr auto &kIc = kInkStack;
-constexpr auto &kSi = kScraper;
 
 #define MOTOR(member) REC_FIELD(stMotorSpeedConfig.member)
 #define MARGIN(member) REC_FIELD(stCommonConfig.stMarginConfig.member)
 #define STROKE(member) REC_FIELD(stBoardConfig.stStrokeInfo.member)
 
 const EntryRow kMotorRows[] = {
-    {&Form::lineEdit_XMotorGeraRate, kX, "Gear rate:", MOTOR(stXMotorSpeedConfig.fGear), Shown::Fixed4, 0},
-    {&Form::lineEdit_XMotorRasterRate, kX, "Raster rate:", MOTOR(stXMotorSpeedConfig.fCodeGear), Shown::Fixed4, 0},
-    {&Form::lineEdit_14, kX, "Slow Speed:", MOTOR(stXMotorSpeedConfig.fPrintSpeed[0]), Shown::General6, 0},
-    {&Form::lineEdit_15, kX, "Middle Speed:", MOTOR(stXMotorSpeedConfig.fPrintSpeed[1]), Shown::General6, 0},
-    {&Form::lineEdit_16, kX, "Fast Speed:", MOTOR(stXMotorSpeedConfig.fPrintSpeed[2]), Shown::General6, 0},
-    {&Form::lineEdit_20, kX, "Acc range:", MOTOR(stXMotorSpeedConfig.fAccDistance), Shown::General6, 0},
-    {&Form::lineEdit_17, kX, "Move Speed:", MOTOR(stXMotorSpeedConfig.fMoveSpeed), Shown::General6, 0},
-    {&Form::lineEdit_18, kX, "Reset Speed:", MOTOR(stXMotorSpeedConfig.fResetSpeed), Shown::General6, 0},
-    {&Form::lineEdit_19, kX, "Return Speed:", MOTOR(stXMotorSpeedConfig.fReturnSpeed), Shown::General6, 0},
-    {&Form::lineEdit_21, kX, "Margin offset:", MARGIN(fXMarginOffset), Shown::Fixed1, 0},
-    {&Form::lineEdit_22, kX, "AX Mar Off:", MARGIN(fX2MarginOffset), Shown::Fixed1, 0},
-    {&Form::lineEdit_51, kX, "Max trp:", STROKE(nMaxTripX), Shown::Decimal, kBoardHeld},
+    {&Form::lineEdit_XMotorGeraRate, kXMotor, "Gear rate:", MOTOR(stXMotorSpeedConfig.fGear), Shown::Fixed4, 0},
+    {&Form::lineEdit_XMotorRasterRate, kXMotor, "Raster rate:", MOTOR(stXMotorSpeedConfig.fCodeGear), Shown::Fixed4, 0},
+    {&Form::lineEdit_14, kXMotor, "Slow Speed:", MOTOR(stXMotorSpeedConfig.fPrintSpeed[0]), Shown::General6, 0},
+    {&Form::lineEdit_15, kXMotor, "Middle Speed:", MOTOR(stXMotorSpeedConfig.fPrintSpeed[1]), Shown::General6, 0},
+    {&Form::lineEdit_16, kXMotor, "Fast Speed:", MOTOR(stXMotorSpeedConfig.fPrintSpeed[2]), Shown::General6, 0},
+    {&Form::lineEdit_20, kXMotor, "Acc range:", MOTOR(stXMotorSpeedConfig.fAccDistance), Shown::General6, 0},
+    {&Form::lineEdit_17, kXMotor, "Move Speed:", MOTOR(stXMotorSpeedConfig.fMoveSpeed), Shown::General6, 0},
+    {&Form::lineEdit_18, kXMotor, "Reset Speed:", MOTOR(stXMotorSpeedConfig.fResetSpeed), Shown::General6, 0},
+    {&Form::lineEdit_19, kXMotor, "Return Speed:", MOTOR(stXMotorSpeedConfig.fReturnSpeed), Shown::General6, 0},
+    {&Form::lineEdit_21, kXMotor, "Margin offset:", MARGIN(fXMarginOffset), Shown::Fixed1, 0},
+    {&Form::lineEdit_22, kXMotor, "AX Mar Off:", MARGIN(fX2MarginOffset), Shown::Fixed1, 0},
+    {&Form::lineEdit_51, kXMotor, "Max trp:", STROKE(nMaxTripX), Shown::Decimal, kBoardHeld},
 
-    {&Form::lineEdit_31, kY, "Gear rate:", MOTOR(stYMotorSpeedConfig.fGear), Shown::Fixed4, 0},
+    {&Form::lineEdit_31, kYMotor, "Gear rate:", MOTOR(stYMotorSpeedConfig.fGear), Shown::Fixed4, 0},
     {&Form::lineEdit_34, kY2Motor, "Gear rate:", MOTOR(stYMotorSpeedConfig.f2Gear), Shown::Fixed4, 0},
-    {&Form::lineEdit_23, kY, "Slow Speed:", MOTOR(stYMotorSpeedConfig.fPrintSpeed[0]), Shown::General6, 0},
-    {&Form::lineEdit_39, kY, "Middle Speed:", MOTOR(stYMotorSpeedConfig.fPrintSpeed[1]), Shown::General6, 0},
-    {&Form::lineEdit_42, kY, "Fast Speed:", MOTOR(stYMotorSpeedConfig.fPrintSpeed[2]), Shown::General6, 0},
-    {&Form::lineEdit_38, kY, "Acc range:", MOTOR(stYMotorSpeedConfig.fAccDistance), Shown::General6, 0},
-    {&Form::lineEdit_25, kY, "Move Speed:", MOTOR(stYMotorSpeedConfig.fMoveSpeed), Shown::General6, 0},
-    {&Form::lineEdit_40, kY, "Margin offset:", MARGIN(fYMarginOffset), Shown::Fixed1, 0},
-    {&Form::lineEdit_41, kY, "Margin adjust:", MARGIN(fYBackMarginOffset), Shown::Fixed1, 0},
-    {&Form::lineEdit_54, kY, "Max trp:", STROKE(nMaxTripY), Shown::Decimal, kBoardHeld},
+    {&Form::lineEdit_23, kYMotor, "Slow Speed:", MOTOR(stYMotorSpeedConfig.fPrintSpeed[0]), Shown::General6, 0},
+    {&Form::lineEdit_39, kYMotor, "Middle Speed:", MOTOR(stYMotorSpeedConfig.fPrintSpeed[1]), Shown::General6, 0},
+    {&Form::lineEdit_42, kYMotor, "Fast Speed:", MOTOR(stYMotorSpeedConfig.fPrintSpeed[2]), Shown::General6, 0},
+    {&Form::lineEdit_38, kYMotor, "Acc range:", MOTOR(stYMotorSpeedConfig.fAccDistance), Shown::General6, 0},
+    {&Form::lineEdit_25, kYMotor, "Move Speed:", MOTOR(stYMotorSpeedConfig.fMoveSpeed), Shown::General6, 0},
+    {&Form::lineEdit_40, kYMotor, "Margin offset:", MARGIN(fYMarginOffset), Shown::Fixed1, 0},
+    {&Form::lineEdit_41, kYMotor, "Margin adjust:", MARGIN(fYBackMarginOffset), Shown::Fixed1, 0},
+    {&Form::lineEdit_54, kYMotor, "Max trp:", STROKE(nMaxTripY), Shown::Decimal, kBoardHeld},
 
-    {&Form::lineEdit_56, kZ, "Gear rate:", MOTOR(stZMotorSpeedConfig.fGear), Shown::Fixed4, 0},
-    {&Form::lineEdit_61, kZ, "Acc range:", MOTOR(stZMotorSpeedConfig.fAccDistance), Shown::General6, 0},
-    {&Form::lineEdit_60, kZ, "Move Speed:", MOTOR(stZMotorSpeedConfig.fSpeed), Shown::General6, 0},
-    {&Form::lineEdit_62, kZ, "Margin offset:", MARGIN(fZMarginOffset), Shown::Fixed1, 0},
-    {&Form::lineEdit_63, kZ, "Max trp:", STROKE(nMaxTripZ), Shown::Decimal, kBoardHeld},
+    {&Form::lineEdit_56, kZMotor, "Gear rate:", MOTOR(stZMotorSpeedConfig.fGear), Shown::Fixed4, 0},
+    {&Form::lineEdit_61, kZMotor, "Acc range:", MOTOR(stZMotorSpeedConfig.fAccDistance), Shown::General6, 0},
+    {&Form::lineEdit_60, kZMotor, "Move Speed:", MOTOR(stZMotorSpeedConfig.fSpeed), Shown::General6, 0},
+    {&Form::lineEdit_62, kZMotor, "Margin offset:", MARGIN(fZMarginOffset), Shown::Fixed1, 0},
+    {&Form::lineEdit_63, kZMotor, "Max trp:", STROKE(nMaxTripZ), Shown::Decimal, kBoardHeld},
 
-    {&Form::lineEdit_73, kIc, "Acc range:", MOTOR(stIcMotorSpeedConfig.nAccDistance), Shown::Decimal, 0},
-    {&Form::lineEdit_74, kIc, "Move Speed:", MOTOR(stIcMotorSpeedConfig.nSpeed), Shown::Decimal, 0},
-    {&Form::lineEdit_80, kIc, "Max trp:", STROKE(nMaxTripInkstack), Shown::Decimal, kBoardHeld},
-    {&Form::lineEdit_83, kSi, "Acc range:", MOTOR(stSiMotorSpeedConfig.nAccDistance), Shown::Decimal, 0},
-    {&Form::lineEdit_84, kSi, "Move Speed:", MOTOR(stSiMotorSpeedConfig.nSpeed), Shown::Decimal, 0},
-    {&Form::lineEdit_85, kSi, "Max trp:", STROKE(nMaxTripScrapink), Shown::Decimal, kBoardHeld},
+    {&Form::lineEdit_73, kInkStack, "Acc range:", MOTOR(stIcMotorSpeedConfig.nAccDistance), Shown::Decimal, 0},
+    {&Form::lineEdit_74, kInkStack, "Move Speed:", MOTOR(stIcMotorSpeedConfig.nSpeed), Shown::Decimal, 0},
+    {&Form::lineEdit_80, kInkStack, "Max trp:", STROKE(nMaxTripInkstack), Shown::Decimal, kBoardHeld},
+    {&Form::lineEdit_83, kScraper, "Acc range:", MOTOR(stSiMotorSpeedConfig.nAccDistance), Shown::Decimal, 0},
+    {&Form::lineEdit_84, kScraper, "Move Speed:", MOTOR(stSiMotorSpeedConfig.nSpeed), Shown::Decimal, 0},
+    {&Form::lineEdit_85, kScraper, "Max trp:", STROKE(nMaxTripScrapink), Shown::Decimal, kBoardHeld},
 };
 
 #define CLEAN(member) REC_FIELD(stCleanPara.member)
@@ -202,10 +197,10 @@ const struct
     const char *area;
     const char *caption;
 } kMoveDistances[] = {
-    {&Form::lineEdit_label_XMotorMoveDistance, kX, "Move Distance:"},
-    {&Form::lineEdit_24, kY, "Move distance:"},
+    {&Form::lineEdit_label_XMotorMoveDistance, kXMotor, "Move Distance:"},
+    {&Form::lineEdit_24, kYMotor, "Move distance:"},
     {&Form::lineEdit_32, kY2Motor, "Move distance:"},
-    {&Form::lineEdit_46, kZ, "Move distance:"},
+    {&Form::lineEdit_46, kZMotor, "Move distance:"},
 };
 static_assert(std::size(kMoveDistances) == std::size(EngineerConfigIni::kMotors), "one entry per motor");
 

@@ -184,7 +184,8 @@ void EngineerSetWidget::initValidators()
     named({QStringLiteral("lineEdit_4"), QStringLiteral("lineEdit_122"), QStringLiteral("lineEdit_123")}, int255);
     for (QWidget *w : {ui->groupBox_moveCfg_7, ui->groupBox_moveCfg_8, ui->groupBox_UVEnable})
         below(w, dec1);
-    named(QStringList{QStringLiteral("lineEdit_label_XMotorMoveDistance"), QStringLiteral("lineEdit_XMotorRealMoveDistance")}
+    named(QStringList{QStringLiteral("lineEdit_label_XMotorMoveDistance"),
+                      QStringLiteral("lineEdit_XMotorRealMoveDistance")}
               + range(11, 30) + range(32, 33) + range(35, 42) + range(46, 50) + range(55, 55) + range(57, 62)
               + range(65, 71) + range(73, 74) + range(79, 85) + range(119, 119) + range(121, 121),
           dec1);
@@ -259,7 +260,8 @@ void EngineerSetWidget::initPages()
         std::memset(m_config.get(), 0, sizeof *m_config);
         XLOG_ERROR(QStringLiteral("Cannot read the configuration of board ") + selectedDevice().address);
         ui->btn_save->setEnabled(false);
-        showMessage("Error", EngineerTexts::translate("Failed to read the configuration from the device. The page cannot save until it is opened again."));
+        showMessage("Error", EngineerTexts::translate("Failed to read the configuration from the device. "
+                                                      "The page cannot save until it is opened again."));
     }
     m_xPulsePositioning = m_config->stBoardConfig.stRasterCfgInfo.nXRasterPos == 0;
     ui->btn_xCalculate->setVisible(m_xPulsePositioning);
@@ -309,7 +311,8 @@ void EngineerSetWidget::onBtnCloseClicked()
 
 void EngineerSetWidget::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && ui->widget_title->rect().contains(ui->widget_title->mapFrom(this, event->pos()))) {
+    const bool onTitle = ui->widget_title->rect().contains(ui->widget_title->mapFrom(this, event->pos()));
+    if (event->button() == Qt::LeftButton && onTitle) {
         m_pressPos = event->pos();
         m_dragActive = m_dragArea.contains(m_pressPos);
     }

@@ -192,7 +192,8 @@ bool EngineerSetWidget::saveWaveToFlash()
                                        "Write the board parameters successfully and take effect after restarting the device."));
         return true;
     }
-    showMessage("Error", EngineerTexts::translate(result == TL_ERR_PARAMETER ? "Wave file is protected."
-                                                                             : "Failed to write board parameters, please write again."));
+    const char *failure = result == TL_ERR_PARAMETER ? "Wave file is protected."
+                                                     : "Failed to write board parameters, please write again.";
+    showMessage("Error", EngineerTexts::translate(failure));
     return false;
 }

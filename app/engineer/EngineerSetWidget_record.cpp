@@ -87,7 +87,8 @@ void EngineerSetWidget::saveConfigParameters()
     std::memset(record.get(), 0, sizeof *record);
     if (tlReadCfgPara(handle, record.get()) != 0) {
         XLOG_ERROR(QStringLiteral("Cannot read the configuration of board ") + device.address);
-        showMessage("Error", EngineerTexts::translate("Failed to read the configuration from the device. Nothing was saved."));
+        showMessage("Error",
+                    EngineerTexts::translate("Failed to read the configuration from the device. Nothing was saved."));
         return;
     }
 

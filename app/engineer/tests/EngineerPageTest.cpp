@@ -195,7 +195,7 @@ TEST_F(EngineerPage, SavesThatFail)
          "Failed to save the configuration to the device.", false},
         {"an entry is not a number",
          [](EngineerPage &t) { t.w<QLineEdit>("lineEdit_16")->setText("fast"); },
-         "Nothing was saved. These entries hold no valid value:\nX Motor Fast Speed:", false},
+         "Nothing was saved. These entries hold no valid value:\nX Motor: Fast Speed", false},
         {"the block cannot be written",
          [](EngineerPage &t) {
              t.click("btn_loadBoard");
