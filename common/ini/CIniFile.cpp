@@ -111,7 +111,7 @@ bool CIniFile::beginBatch()
 {
     if (m_batch)
         return false;
-    m_batch.emplace();
+    m_batch = Batch{};
     return true;
 }
 
