@@ -253,8 +253,7 @@ void EngineerSetWidget::initPages()
 {
     loadDeviceList();
     std::memset(m_config.get(), 0, sizeof *m_config);
-    m_configRead = tlReadCfgPara(m_deviceHandle, m_config.get()) == 0;
-    if (!m_configRead) {
+    if (tlReadCfgPara(m_deviceHandle, m_config.get()) != 0) {
         // A page of zeros would store zeros: the page shows what it has but
         // does not save.
         std::memset(m_config.get(), 0, sizeof *m_config);

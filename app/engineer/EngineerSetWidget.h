@@ -128,7 +128,6 @@ private:
     // refused or the record cannot be read.
     void saveConfigParameters();
     std::unique_ptr<TL_PRINTER_CONFIG> m_config;
-    bool m_configRead = false;
     EngineerRecordPages::HeldBits m_heldBits;
     int m_savedFlags = 0;
 
@@ -163,7 +162,8 @@ private:
     TLHANDLE m_deviceHandle = 0;
 
     // --- Motors, move tests and cleaning positions ---
-    // Intervals set, nothing connected or started here.
+    // The files of these slots connect and start the timers; their intervals
+    // are set here: motor states and the gear rate 500 ms, move tests 100 ms.
     QTimer m_xStateTimer, m_yStateTimer, m_y2StateTimer, m_zStateTimer, m_icStateTimer, m_siStateTimer;
     QTimer m_xMoveTestTimer, m_yMoveTestTimer, m_zMoveTestTimer, m_icMoveTestTimer, m_siMoveTestTimer;
     QTimer m_xGearRateTimer;
@@ -173,7 +173,9 @@ private:
 
     // --- Board tests, registers and board update ---
     QTimer m_speedTimer, m_rwFlashTimer;
-    QTimer *m_statusTimer = nullptr;   // 300 ms IO refresh, a child of the page
+    // The 300 ms refresh of the IO indicators (a child of the page), connected
+    // and started where its slot lives; the others 500 ms.
+    QTimer *m_statusTimer = nullptr;
 
     // --- Configuration files, packs and the print log ---
 };

@@ -123,6 +123,17 @@ TEST_F(EngineerPage, WithoutABoard)
     }
 }
 
+// A page that could not read the configuration would store what it shows
+// in place of it: it says so and does not save.
+TEST_F(EngineerPage, OpenedWithoutTheConfigurationItCannotSave)
+{
+    tlsimFailNext("tlReadCfgPara", 11);
+    page();
+    EXPECT_EQ(takeMessages(), QStringList{"Failed to read the configuration from the device. "
+                                          "The page cannot save until it is opened again."});
+    EXPECT_FALSE(w<QPushButton>("btn_save")->isEnabled());
+}
+
 // The main road: Load board, edit, Save; the record is stored, the block
 // written with its marker and checksum, the wait box closes when the store
 // on the board ends, and a restarted program shows the values.
