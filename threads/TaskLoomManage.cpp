@@ -14,6 +14,18 @@ struct LockRef
 
 } // namespace
 
+std::atomic<TaskLoomManage *> TaskLoomManage::s_current{nullptr};
+
+void TaskLoomManage::setCurrent(TaskLoomManage *queue)
+{
+    s_current = queue;
+}
+
+TaskLoomManage *TaskLoomManage::takeCurrent()
+{
+    return s_current.exchange(nullptr);
+}
+
 TaskLoomManage::TaskLoomManage(int threadCap)
     : m_nThreadCap(threadCap),
       m_pThreadPool(new CThreadPool(threadCap < 1 ? 1u : uint32_t(threadCap)))
@@ -25,6 +37,8 @@ TaskLoomManage::TaskLoomManage(int threadCap)
 
 TaskLoomManage::~TaskLoomManage()
 {
+    TaskLoomManage *self = this;
+    s_current.compare_exchange_strong(self, nullptr);
     // The threads must have ended before the memory goes.
     StopAll();
     m_pThreadPool.reset();

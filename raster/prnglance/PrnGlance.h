@@ -1,6 +1,7 @@
 #pragma once
 #include "PrnGlanceInterface.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <string>
@@ -29,6 +30,11 @@ public:
 
     static bool quality();
 
+    // The object the create export made last, which the delete export
+    // destroys; an object its host deletes directly stops being it.
+    static void setCurrent(PrnGlance *object);
+    static PrnGlance *takeCurrent();
+
 private:
     PrnGlanceCallback m_pCallback = nullptr;
     void *m_pUser = nullptr;
@@ -36,4 +42,6 @@ private:
     std::map<std::string, PrnGlanceTask *> m_jobMap;
     void *m_hTaskLoom = nullptr;
     std::mutex m_mapLock;
+
+    static std::atomic<PrnGlance *> s_current;
 };
