@@ -5,6 +5,9 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git
+  # the 32-bit client libraries, and an emulator for their 32-bit test
+  # programs where the kernel does not run 32-bit code
+  g++-multilib qemu-user
   qtbase5-dev qtbase5-dev-tools libqt5websockets5-dev libqt5serialport5-dev
   libqt5svg5-dev qttools5-dev qttools5-dev-tools libqt5opengl5-dev
   libspdlog-dev libfmt-dev
@@ -13,6 +16,8 @@ PACKAGES=(
   libfreexl-dev libquazip5-dev zlib1g-dev
   libgtest-dev libgmock-dev googletest
   iproute2 xvfb xauth
+  # Chinese glyphs for the texts of the program and the tools
+  fonts-wqy-microhei
 )
 
 missing=()
