@@ -1,5 +1,6 @@
 // The INI layer on any text: the document in memory, its writes and re-read,
-// and the typed readers of CIniFile through a file.
+// and the typed readers of CIniFile through a file (no writes to the file:
+// each would be synced to the disk, which slows the run a hundredfold).
 #include "CIniFile.h"
 #include "FuzzInput.h"
 #include "IniDocument.h"
@@ -32,7 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ini.readDouble(section, key, d);
     ini.readInt64(section, key, l);
     ini.readString(section, key, s);
-    ini.writeDouble(section, key, d);
-    ini.readDouble(section, key, d);
+    ini.readStringByNumber(section, 7, s);
     return 0;
 }

@@ -14,9 +14,10 @@ JOBS=${JOBS:-$(nproc)}
 # 32-bit part is left out here.
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRELVO_SANITIZE=ON \
   -DTRELVO_BUILD_M32=OFF >/dev/null
-cmake --build "$BUILD_DIR" -j "$JOBS"
+# Set before the build too: the build runs each test program to list its tests.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+cmake --build "$BUILD_DIR" -j "$JOBS"
 cd "$BUILD_DIR"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS" --timeout 900 "$@"
