@@ -12,9 +12,10 @@ struct LockRef
     void unlock() { target.Unlock(); }
 };
 
-} // namespace
+// Internal to this copy of the library: a host may load two copies.
+std::atomic<TaskLoomManage *> s_current{nullptr};
 
-std::atomic<TaskLoomManage *> TaskLoomManage::s_current{nullptr};
+} // namespace
 
 void TaskLoomManage::setCurrent(TaskLoomManage *queue)
 {

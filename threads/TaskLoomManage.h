@@ -53,6 +53,4 @@ private:
     std::atomic<int> m_bDispatcherDone{0};
     std::thread m_dispatcher;
     std::atomic<bool> m_bStopped{false};
-
-    static std::atomic<TaskLoomManage *> s_current;
 };

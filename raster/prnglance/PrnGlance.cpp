@@ -12,10 +12,10 @@
 namespace {
 
 std::atomic<int> g_quality{0};
+// Internal to this copy of the library: a host may load two copies.
+std::atomic<PrnGlance *> s_current{nullptr};
 
 } // namespace
-
-std::atomic<PrnGlance *> PrnGlance::s_current{nullptr};
 
 void PrnGlance::setCurrent(PrnGlance *object)
 {

@@ -1,7 +1,6 @@
 #pragma once
 #include "PrnGlanceInterface.h"
 
-#include <atomic>
 #include <map>
 #include <mutex>
 #include <string>
@@ -42,6 +41,4 @@ private:
     std::map<std::string, PrnGlanceTask *> m_jobMap;
     void *m_hTaskLoom = nullptr;
     std::mutex m_mapLock;
-
-    static std::atomic<PrnGlance *> s_current;
 };
