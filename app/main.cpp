@@ -5,6 +5,7 @@
 #include "CrashDump.h"
 #include "ModulePaths.h"
 #include "NoticeBox.h"
+#include "ProgramFonts.h"
 #include "OpenDeviceControl.h"
 #include "SingleInstanceGuard.h"
 #include "Translator.h"
@@ -51,6 +52,8 @@ int main(int argc, char *argv[])
 {
     const std::string appDir = trelvo::paths::executableDir();
     CrashDump::install(appDir);
+    // Before the application object: the style sheets' "SimSun" then has Chinese glyphs.
+    trelvo::fonts::loadProgramFontConfig(appDir);
 
     QApplication::setAttribute(Qt::AA_DisableHighDpiScaling, true);
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
