@@ -1,4 +1,6 @@
 #include "AppCenterConfig.h"
+#include "AppStartup.h"
+#include "AppUiConfig.h"
 #include "LogCapture.h"
 #include "SettingsTestSupport.h"
 #include "TestSupport.h"
@@ -27,21 +29,29 @@ protected:
 
 TEST_F(AppCenterConfigTest, MissingOrUnwritableFileStopsWithTheCoreFileMessage)
 {
-    const std::pair<bool, const char *> cases[] = {
-        {false, "Error : Core file missing!"},
-        {true, "Error : Core file read only!"},
+    const std::tuple<bool, AppCenterConfig::Status, const char *> cases[] = {
+        {false, AppCenterConfig::Status::Missing, "Error : Core file missing!"},
+        {true, AppCenterConfig::Status::ReadOnly, "Error : Core file read only!"},
     };
-    for (const auto &[present, message] : cases) {
+    for (const auto &[present, status, message] : cases) {
+        SCOPED_TRACE(message);
         if (present) // a folder in place of the file cannot be written, even by root
             QDir().mkpath(QString::fromStdString(iniPath));
         boxes.shown.clear();
-        try {
+        {
+            // The store reports; it shows nothing itself.
             AppCenterConfig store(appDir);
-            FAIL() << "no error for " << message;
-        } catch (const std::runtime_error &e) {
-            EXPECT_STREQ(e.what(), message);
+            EXPECT_EQ(store.status(), status);
+            EXPECT_FALSE(store.init());
+            EXPECT_EQ(AppCenterConfig::statusMessage(store.status()), message);
+            EXPECT_TRUE(boxes.shown.isEmpty());
+            store.setPath("x.xml"); // nothing to write to
+            EXPECT_EQ(store.path(), "");
         }
-        EXPECT_EQ(boxes.shown, QStringList{QString("error: ") + message});
+        // Start-up shows the message and stops.
+        const SettingsStores stores = AppStartup::openSettingsStores(appDir);
+        EXPECT_FALSE(stores.usable);
+        EXPECT_EQ(boxes.shown.last(), QString("error: ") + message);
     }
     EXPECT_FALSE(QFileInfo(QString::fromStdString(iniPath)).isFile());
 }
@@ -52,7 +62,9 @@ TEST_F(AppCenterConfigTest, WriteProtectedFileIsRefused)
         GTEST_SKIP() << "root writes any file";
     writeFile(iniPath, "[config]\npath=a.xml\n");
     ::chmod(iniPath.c_str(), 0444);
-    EXPECT_THROW(AppCenterConfig store(appDir), std::runtime_error);
+    AppCenterConfig store(appDir);
+    EXPECT_EQ(store.status(), AppCenterConfig::Status::ReadOnly);
+    EXPECT_FALSE(AppStartup::openSettingsStores(appDir).usable);
     EXPECT_EQ(readFile(iniPath), "[config]\npath=a.xml\n");
 }
 
@@ -85,6 +97,7 @@ TEST_F(AppCenterConfigTest, DamagedFileIsReportedAndFallbacksTakeOver)
     XLogger::instance()->flush();
     EXPECT_TRUE(LogCapture::instance().since(mark).contains("Damaged settings file"));
     EXPECT_EQ(s.loadConfigSel(), 1);
+    EXPECT_EQ(s.status(), AppCenterConfig::Status::Ok);
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
 

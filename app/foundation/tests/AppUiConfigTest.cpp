@@ -1,3 +1,5 @@
+#include "AppCenterConfig.h"
+#include "AppStartup.h"
 #include "AppUiConfig.h"
 #include "LogCapture.h"
 #include "SettingsTestSupport.h"
@@ -172,7 +174,11 @@ TEST_F(AppUiConfigTest, UnwritableFileIsReportedAndGettersUseFallbacks)
     writeFile(dir.path() + "/System", "");
     AppUiConfig s(appDir);
     EXPECT_FALSE(s.init());
-    EXPECT_EQ(boxes.shown.last(), "error: Error : Failed to create Ui config file!");
+    EXPECT_EQ(s.status(), AppUiConfig::Status::CannotCreate);
+    EXPECT_TRUE(boxes.shown.isEmpty()); // the store reports; start-up shows
+    AppStartup::openSettingsStores(appDir); // no device settings either
+    EXPECT_EQ(boxes.shown, (QStringList{"error: Error : Failed to create Ui config file!",
+                                        "error: Error : Core file missing!"}));
     EXPECT_EQ(s.ripTcpSverPort(), 9100u);
     EXPECT_EQ(s.uiShowMode(), 1);
     EXPECT_EQ(s.webSocketServerPort(), 9896);
@@ -184,8 +190,11 @@ TEST_F(AppUiConfigTest, WriteProtectedFileKeepsItsValues)
         GTEST_SKIP() << "root writes any file";
     put("[config]\nUIShowMode=2\n");
     ::chmod(iniPath.c_str(), 0444);
-    AppUiConfig s(appDir);
-    EXPECT_EQ(boxes.shown, QStringList{"error: Error : Failed to write Ui config file!"});
+    SettingsStores stores = AppStartup::openSettingsStores(appDir);
+    AppUiConfig &s = *stores.ui;
+    EXPECT_EQ(s.status(), AppUiConfig::Status::CannotWrite);
+    EXPECT_EQ(boxes.shown, (QStringList{"error: Error : Failed to write Ui config file!",
+                                        "error: Error : Core file missing!"}));
     EXPECT_EQ(s.uiShowMode(), 2);
     EXPECT_EQ(readFile(iniPath), "[config]\nUIShowMode=2\n");
 }

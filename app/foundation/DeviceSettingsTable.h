@@ -1,0 +1,13 @@
+#pragma once
+#include "SettingRow.h"
+
+// The keys of "System/DeviceConfig.ini". The store writes no defaults into
+// this file: a missing key reads as its fallback until a setter writes it.
+enum class DeviceSetting {
+    Path, Clean, LoadConfigSel, Language, WaveDir, WaveSel0, WaveSel1,
+    XMotorMoveDistance, YMotorMoveDistance, Y2MotorMoveDistance,
+    TaskIsReverse, TaskIsHorizontalMirror,
+    Count
+};
+
+const SettingTable &deviceSettingTable();
