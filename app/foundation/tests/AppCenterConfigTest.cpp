@@ -6,9 +6,12 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QTextCodec>
 
 #include <gtest/gtest.h>
+#include <atomic>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -150,6 +153,39 @@ TEST_F(AppCenterConfigTest, SettersWriteAtOnceAndKeepForeignKeys)
     AppCenterConfig again(appDir);
     EXPECT_EQ(again.path(), "other.xml");
     EXPECT_EQ(again.waveSel1(), 7);
+}
+
+// The device-open worker changes the current file while the GUI thread
+// reads the settings: neither may see a half-changed store.
+TEST_F(AppCenterConfigTest, TwoThreadsShareTheStore)
+{
+    writeFile(iniPath, "[config]\npath=a.xml\n");
+    AppCenterConfig s(appDir);
+    const QString softConfig = QDir(appDir).absolutePath() + "/SoftConfig/";
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        for (int i = 0; i < 60; ++i) {
+            s.setPath(QString("worker%1.xml").arg(i));
+            s.setClean(QString("clean%1.xml").arg(i));
+        }
+        done = true;
+    });
+    int reads = 0;
+    while (!done) {
+        const QString current = s.configFilePath();
+        EXPECT_TRUE(current.startsWith(softConfig) && current.endsWith(".xml")) << current.toStdString();
+        EXPECT_TRUE(s.path().endsWith(".xml"));
+        EXPECT_EQ(s.loadConfigSel(), 1);
+        s.value("config/clean");
+        ++reads;
+    }
+    worker.join();
+    QCoreApplication::processEvents(); // the settings library's deferred write, if any
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(s.configFilePath(), softConfig + "worker59.xml");
+    AppCenterConfig again(appDir);
+    EXPECT_EQ(again.path(), "worker59.xml");
+    EXPECT_EQ(again.clean(), "clean59.xml");
 }
 
 } // namespace

@@ -5,10 +5,13 @@
 #include "SettingsTestSupport.h"
 #include "TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QSettings>
 
 #include <gtest/gtest.h>
+#include <atomic>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -197,6 +200,30 @@ TEST_F(AppUiConfigTest, WriteProtectedFileKeepsItsValues)
                                         "error: Error : Core file missing!"}));
     EXPECT_EQ(s.uiShowMode(), 2);
     EXPECT_EQ(readFile(iniPath), "[config]\nUIShowMode=2\n");
+}
+
+// The WebSocket client worker reads the heartbeat (a read that may repair
+// the file) while the GUI thread saves the settings.
+TEST_F(AppUiConfigTest, TwoThreadsShareTheStore)
+{
+    AppUiConfig s(appDir);
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        for (int i = 0; i < 60; ++i) {
+            s.setWebSocketServerHeartbeat(i % 40);
+            s.setFont(QString("Font%1").arg(i));
+        }
+        done = true;
+    });
+    while (!done) {
+        EXPECT_GE(s.webSocketServerHeartbeat(), 20);
+        EXPECT_TRUE(s.font().startsWith("Font") || s.font() == "SimSun");
+        s.value("config/UIShowMode");
+    }
+    worker.join();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.font(), "Font59");
+    EXPECT_EQ(stored("WebSocket/WebSocketServerHeartbeat").toInt(), 20); // 59 % 40 = 19 is raised
 }
 
 } // namespace
