@@ -54,6 +54,14 @@ std::string gbkToUtf8(const std::string &gbk)
     return convert(gbk, "UTF-8", "CP936");
 }
 
+std::optional<std::string> utf8ToGbkChecked(const std::string &utf8)
+{
+    std::string gbk = utf8ToGbk(utf8);
+    if (gbkToUtf8(gbk) != utf8)
+        return std::nullopt;
+    return gbk;
+}
+
 void copyToField(char *field, std::size_t n, const std::string &text)
 {
     if (!field || n == 0)
