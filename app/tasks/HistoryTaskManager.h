@@ -1,11 +1,9 @@
 #pragma once
+#include "TaskRecordList.h"
 #include "TlPrintTask.h"
 
-#include <QMutex>
 #include <QObject>
 #include <QString>
-
-#include <vector>
 
 // The tasks printed or cancelled, newest first, kept in
 // "TrelvoPrinter/historyTask.dat". Once loaded, the list writes its file after
@@ -41,12 +39,5 @@ public:
     bool saveHistoryTask();
 
 private:
-    bool saveLocked();
-    void changedLocked();
-
-    std::vector<TL_PRINT_TASK_EA> m_tasks;
-    int m_limit = 100;
-    mutable QMutex m_lock;
-    QString m_filePath;
-    bool m_tiedToFile = false;
+    TaskRecordList m_list;
 };

@@ -1,0 +1,86 @@
+#pragma once
+#include "TlPrintTask.h"
+
+#include <QMutex>
+#include <QString>
+
+#include <vector>
+
+// A locked list of whole print task records with a limit, look-ups by index
+// and by task id (compared as text, first match), and its raw record file
+// written through the atomic writer. The task list and the history are two
+// of these with their own insert and save policies. Every operation holds
+// the list's own lock; records are copied in and out whole.
+class TaskRecordList
+{
+public:
+    enum class InsertPolicy {
+        AppendWhileRoom,       // insert() appends; a full list refuses
+        NewestFirstDropOldest, // insert() puts the record first; a full list drops its oldest
+    };
+    enum class SavePolicy {
+        OnRequest,       // only save() writes the file
+        AfterEachChange, // once tied to its file, every change writes it
+    };
+    // Which records a save writes; null: all.
+    using SaveFilter = bool (*)(const TL_PRINT_TASK_EA &);
+    struct Policies
+    {
+        InsertPolicy insert;
+        SavePolicy save;
+        SaveFilter filter;
+        bool emptyMakesFile; // a save of an empty list makes a file where there is none
+    };
+
+    // What a change did.
+    enum class Change {
+        Done,
+        Refused,  // full, out of range or not found: the list is unchanged
+        NotSaved, // done, but the file could not be written
+    };
+    enum class SaveResult { Saved, NoFolder, Failed };
+
+    TaskRecordList(int limit, const Policies &policies, const QString &filePath);
+
+    Change insert(const TL_PRINT_TASK_EA &task);
+    Change append(const TL_PRINT_TASK_EA &task); // at the end, while below the limit
+    Change clear();
+    int count() const;
+    int limit() const;
+    void setLimit(int limit);
+
+    bool getAt(int index, TL_PRINT_TASK_EA *out) const;
+    bool getPrnInfoAt(int index, TL_PRN_IMAGE_INFO *out) const;
+    Change setAt(int index, const TL_PRINT_TASK_EA &task);
+    Change removeAt(int index);
+
+    bool get(const QString &taskId, TL_PRINT_TASK_EA *out) const;
+    bool getPrnInfo(const QString &taskId, TL_PRN_IMAGE_INFO *out) const;
+    int indexOf(const QString &taskId) const;
+    QString idAt(int index) const;
+    Change update(const QString &taskId, const TL_PRINT_TASK_EA &task);
+    Change remove(const QString &taskId);
+
+    QString filePath() const;
+    void setFilePath(const QString &path);
+
+    // Takes in records read from the file: in place of the list or behind
+    // it (the limit does not apply). tie: from now on changes are saved
+    // (SavePolicy::AfterEachChange).
+    void adopt(std::vector<TL_PRINT_TASK_EA> records, bool replace, bool tie);
+    // Writes the records the filter keeps, raw and whole, in list order.
+    SaveResult save();
+
+private:
+    int findLocked(const QString &taskId) const;
+    bool inRangeLocked(int index) const;
+    Change changedLocked();
+    SaveResult saveLocked();
+
+    mutable QMutex m_lock;
+    std::vector<TL_PRINT_TASK_EA> m_records;
+    int m_limit;
+    const Policies m_policies;
+    QString m_filePath;
+    bool m_tied = false;
+};
