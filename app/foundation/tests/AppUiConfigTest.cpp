@@ -217,7 +217,8 @@ TEST_F(AppUiConfigTest, TwoThreadsShareTheStore)
     });
     while (!done) {
         EXPECT_GE(s.webSocketServerHeartbeat(), 20);
-        EXPECT_TRUE(s.font().startsWith("Font") || s.font() == "SimSun");
+        const QString font = s.font();
+        EXPECT_TRUE(font.startsWith("Font") || font == "SimSun") << font.toStdString();
         s.value("config/UIShowMode");
     }
     worker.join();
