@@ -69,15 +69,15 @@ bool HistoryTaskManager::loadHistoryTask()
                        .arg(path)
                        .arg(size % recordSize));
     std::vector<TL_PRINT_TASK_EA> records;
-    TL_PRINT_TASK_EA task;
-    std::memset(&task, 0, sizeof task); // bytes after 976 stay zero for older records
+    char raw[sizeof(TL_PRINT_TASK_EA)];
     for (qint64 i = 0; i < count; ++i) {
-        if (file.read(reinterpret_cast<char *>(&task), recordSize) != recordSize) {
+        if (file.read(raw, recordSize) != recordSize) {
             XLOG_ERROR(QString("History file %1 could not be read past record %2.").arg(path).arg(i));
             m_list.adopt(std::move(records), true, true);
             return false;
         }
-        task.stTask.stEncodeInof.pDataValue = 0; // an address of an earlier run
+        // Bytes after 976 stay zero for older records.
+        const TL_PRINT_TASK_EA task = TaskRecord::fromRaw(raw, std::size_t(recordSize));
         if (TaskRecord::isFilePresent(task))
             records.push_back(task);
     }

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cstring>
 
 namespace {
 
@@ -76,12 +75,11 @@ bool PrintTaskManager::loadTaskListFromFile()
         return false;
     }
     std::vector<TL_PRINT_TASK_EA> records;
+    char raw[sizeof(TL_PRINT_TASK_EA)];
     for (;;) {
-        TL_PRINT_TASK_EA task;
-        std::memset(&task, 0, sizeof task);
-        const qint64 got = file.read(reinterpret_cast<char *>(&task), qint64(sizeof task));
-        if (got == qint64(sizeof task)) {
-            task.stTask.stEncodeInof.pDataValue = 0; // an address of an earlier run
+        const qint64 got = file.read(raw, qint64(sizeof raw));
+        if (got == qint64(sizeof raw)) {
+            const TL_PRINT_TASK_EA task = TaskRecord::fromRaw(raw, sizeof raw);
             if (TaskRecord::isFilePresent(task))
                 records.push_back(task);
             continue;

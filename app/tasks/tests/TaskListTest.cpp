@@ -234,3 +234,62 @@ TEST(TaskRecordText, ZeroedRecordAndNumberForms)
     EXPECT_EQ(l[37], "bSpotInk:true");
     EXPECT_EQ(l[3], "ePass:-3");
 }
+
+// Flag fields of records read from a file hold 0 or 1 whatever byte the file
+// had there, so that no bool carries another value.
+TEST_F(ListTest, FlagBytesOfStoredRecordsAreReadAsZeroOrOne)
+{
+    struct Flag {
+        const char *name;
+        std::size_t offset;
+    } flags[] = {
+        {"isMemoryTask", offsetof(TL_PRINT_TASK_EA, isMemoryTask)},
+        {"bRegionalPrint", offsetof(TL_PRINT_TASK_EA, stTask.bRegionalPrint)},
+        {"nAStationEn", offsetof(TL_PRINT_TASK_EA, stTask.nAStationEn)},
+        {"bEclosionBold", offsetof(TL_PRINT_TASK_EA, stTask.bEclosionBold)},
+        {"isReverse", offsetof(TL_PRINT_TASK_EA, stTask.isReverse)},
+        {"bSpotInk", offsetof(TL_PRINT_TASK_EA, stTask.bSpotInk)},
+        {"isFlg", offsetof(TL_PRINT_TASK_EA, stTask.stEncodeInof.isFlg)},
+        {"isReserved", offsetof(TL_PRINT_TASK_EA, stTask.stEncodeInof.isReserved)},
+        {"isMemoryTaskTail", offsetof(TL_PRINT_TASK_EA, isMemoryTaskTail)},
+    };
+    const TL_PRINT_TASK_EA plain = task("20240101120000000");
+    std::string record(reinterpret_cast<const char *>(&plain), sizeof plain);
+    for (const Flag &f : flags)
+        record[f.offset] = char(0x07);
+    record[offsetof(TL_PRINT_TASK_EA, stTask.bColorInk)] = char(0xFF);
+    record[offsetof(TL_PRINT_TASK_EA, stTask.bWhiteInk)] = 0;
+    const auto byteAt = [](const TL_PRINT_TASK_EA &t, std::size_t offset) {
+        return int(reinterpret_cast<const unsigned char *>(&t)[offset]);
+    };
+    const auto check = [&](const TL_PRINT_TASK_EA &t) {
+        for (const Flag &f : flags)
+            EXPECT_EQ(byteAt(t, f.offset), 1) << f.name;
+        EXPECT_EQ(byteAt(t, offsetof(TL_PRINT_TASK_EA, stTask.bColorInk)), 1);
+        EXPECT_EQ(byteAt(t, offsetof(TL_PRINT_TASK_EA, stTask.bWhiteInk)), 0);
+    };
+
+    ASSERT_TRUE(writeFile(historyFile().toStdString(), record));
+    HistoryTaskManager history;
+    history.setFilePath(historyFile());
+    ASSERT_TRUE(history.loadHistoryTask());
+    TL_PRINT_TASK_EA out;
+    ASSERT_TRUE(history.getTask(&out, 0));
+    check(out);
+    ASSERT_TRUE(history.saveHistoryTask());
+    const std::string saved = readFile(historyFile().toStdString());
+    ASSERT_EQ(saved.size(), sizeof out);
+    check(*reinterpret_cast<const TL_PRINT_TASK_EA *>(saved.data()));
+
+    // The task list file: a record whose code flag is set is kept in the
+    // list and left out of the file, as a code task.
+    const QString taskFile = QString::fromStdString(dir.file("TrelvoPrinter/TaskList.dat"));
+    ASSERT_TRUE(writeFile(taskFile.toStdString(), record));
+    PrintTaskManager list;
+    list.setFilePath(taskFile);
+    ASSERT_TRUE(list.loadTaskListFromFile());
+    ASSERT_TRUE(list.getTaskAt(&out, 0));
+    check(out);
+    ASSERT_TRUE(list.saveTaskListToFile());
+    EXPECT_EQ(readFile(taskFile.toStdString()), "");
+}
