@@ -13,9 +13,9 @@ namespace {
 
 using Change = TaskRecordList::Change;
 
+// Every record is written, the ones not shown included.
 const TaskRecordList::Policies kPolicies{TaskRecordList::InsertPolicy::NewestFirstDropOldest,
-                                         TaskRecordList::SavePolicy::AfterEachChange, TaskRecord::isFilePresent,
-                                         false};
+                                         TaskRecordList::SavePolicy::AfterEachChange, nullptr, false};
 
 } // namespace
 
@@ -27,9 +27,21 @@ HistoryTaskManager::HistoryTaskManager(int limit, QObject *parent)
 {
 }
 
-bool HistoryTaskManager::addHistoryTask(const TL_PRINT_TASK_EA &task) { return m_list.insert(task) != Change::Refused; }
-bool HistoryTaskManager::appendHistoryTask(const TL_PRINT_TASK_EA &task) { return m_list.append(task) != Change::Refused; }
-void HistoryTaskManager::clearHistoryTasks() { m_list.clear(); }
+bool HistoryTaskManager::addHistoryTask(const TL_PRINT_TASK_EA &task)
+{
+    return reported(m_list.insert(task), "addHistoryTask");
+}
+
+bool HistoryTaskManager::appendHistoryTask(const TL_PRINT_TASK_EA &task)
+{
+    return reported(m_list.append(task), "appendHistoryTask");
+}
+
+void HistoryTaskManager::clearHistoryTasks()
+{
+    reported(m_list.clear(), "clearHistoryTasks");
+}
+
 int HistoryTaskManager::taskCount() const { return m_list.count(); }
 int HistoryTaskManager::maxHistoryCount() const { return m_list.limit(); }
 void HistoryTaskManager::setMaxHistoryCount(int limit) { m_list.setLimit(limit); }
@@ -42,10 +54,21 @@ int HistoryTaskManager::getPrnInfoAt(TL_PRN_IMAGE_INFO *out, int index) const
 
 bool HistoryTaskManager::setHistoryTaskAt(const TL_PRINT_TASK_EA &task, int index)
 {
-    return m_list.setAt(index, task) != Change::Refused;
+    return reported(m_list.setAt(index, task), "setHistoryTaskAt");
 }
 
-bool HistoryTaskManager::removeHistoryTaskAt(int index) { return m_list.removeAt(index) != Change::Refused; }
+bool HistoryTaskManager::removeHistoryTaskAt(int index)
+{
+    return reported(m_list.removeAt(index), "removeHistoryTaskAt");
+}
+
+bool HistoryTaskManager::reported(TaskRecordList::Change change, const char *operation) const
+{
+    if (change == Change::NotSaved)
+        XLogger::instance()->log(XLogger::Error, XLogger::callerFile(__FILE__), QLatin1String(operation), __LINE__,
+                                 "Failed to write file:" + filePath());
+    return change == Change::Done;
+}
 
 QString HistoryTaskManager::filePath() const { return m_list.filePath(); }
 void HistoryTaskManager::setFilePath(const QString &path) { m_list.setFilePath(path); }
@@ -53,13 +76,23 @@ void HistoryTaskManager::setFilePath(const QString &path) { m_list.setFilePath(p
 bool HistoryTaskManager::loadHistoryTask()
 {
     const QString path = filePath();
-    m_list.adopt({}, true, true);
+    // Until the file has been read whole, changes do not write it.
+    m_list.adopt({}, true, false);
     QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    if (!file.exists()) {
+        m_list.adopt({}, true, true);
         return false;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        XLOG_ERROR("History file " + path + " cannot be read (" + file.errorString() +
+                   "); it is left as it is and not written.");
+        return false;
+    }
     const qint64 size = file.size();
-    if (size <= 0)
+    if (size <= 0) {
+        m_list.adopt({}, true, true);
         return false;
+    }
     const qint64 full = qint64(sizeof(TL_PRINT_TASK_EA));
     const qint64 old = TL_PRINT_TASK_EA_OLD_SIZE;
     const qint64 recordSize = (size % old == 0 && size % full != 0) ? old : full;
@@ -68,18 +101,21 @@ bool HistoryTaskManager::loadHistoryTask()
         XLOG_ERROR(QString("History file %1 ends in %2 bytes of an incomplete record; they are ignored.")
                        .arg(path)
                        .arg(size % recordSize));
-    std::vector<TL_PRINT_TASK_EA> records;
+    std::vector<TaskRecordList::LoadedRecord> records;
     char raw[sizeof(TL_PRINT_TASK_EA)];
     for (qint64 i = 0; i < count; ++i) {
         if (file.read(raw, recordSize) != recordSize) {
-            XLOG_ERROR(QString("History file %1 could not be read past record %2.").arg(path).arg(i));
-            m_list.adopt(std::move(records), true, true);
+            XLOG_ERROR(QString("History file %1 could not be read past record %2; it is left as it is and not "
+                               "written.")
+                           .arg(path)
+                           .arg(i));
+            m_list.adopt(std::move(records), true, false);
             return false;
         }
-        // Bytes after 976 stay zero for older records.
+        // Bytes after 976 stay zero for older records. A record whose PRN
+        // file is not there now is kept, not shown.
         const TL_PRINT_TASK_EA task = TaskRecord::fromRaw(raw, std::size_t(recordSize));
-        if (TaskRecord::isFilePresent(task))
-            records.push_back(task);
+        records.push_back({task, TaskRecord::isFilePresent(task)});
     }
     m_list.adopt(std::move(records), true, true);
     return true;

@@ -74,14 +74,14 @@ bool PrintTaskManager::loadTaskListFromFile()
         XLOG_ERROR("Task list file open failed!");
         return false;
     }
-    std::vector<TL_PRINT_TASK_EA> records;
+    std::vector<TaskRecordList::LoadedRecord> records;
     char raw[sizeof(TL_PRINT_TASK_EA)];
     for (;;) {
         const qint64 got = file.read(raw, qint64(sizeof raw));
         if (got == qint64(sizeof raw)) {
             const TL_PRINT_TASK_EA task = TaskRecord::fromRaw(raw, sizeof raw);
             if (TaskRecord::isFilePresent(task))
-                records.push_back(task);
+                records.push_back({task, true});
             continue;
         }
         if (got > 0)

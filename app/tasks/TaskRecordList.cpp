@@ -7,22 +7,29 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 TaskRecordList::TaskRecordList(int limit, const Policies &policies, const QString &filePath)
     : m_limit(limit), m_policies(policies), m_filePath(filePath)
 {
 }
 
-int TaskRecordList::findLocked(const QString &taskId) const
+int TaskRecordList::positionLocked(int index) const
 {
-    for (std::size_t i = 0; i < m_records.size(); ++i)
-        if (TaskRecord::taskId(m_records[i]) == taskId)
+    if (index < 0)
+        return -1;
+    for (std::size_t i = 0; i < m_entries.size(); ++i)
+        if (m_entries[i].shown && index-- == 0)
             return int(i);
     return -1;
 }
 
-bool TaskRecordList::inRangeLocked(int index) const
+int TaskRecordList::findLocked(const QString &taskId) const
 {
-    return index >= 0 && index < int(m_records.size());
+    for (std::size_t i = 0; i < m_entries.size(); ++i)
+        if (m_entries[i].shown && TaskRecord::taskId(m_entries[i].task) == taskId)
+            return int(i);
+    return -1;
 }
 
 TaskRecordList::Change TaskRecordList::changedLocked()
@@ -36,40 +43,40 @@ TaskRecordList::Change TaskRecordList::insert(const TL_PRINT_TASK_EA &task)
 {
     QMutexLocker lock(&m_lock);
     if (m_policies.insert == InsertPolicy::AppendWhileRoom) {
-        if (int(m_records.size()) >= m_limit)
+        if (int(m_entries.size()) >= m_limit)
             return Change::Refused;
-        m_records.push_back(task);
+        m_entries.push_back({task, true});
         return changedLocked();
     }
     if (m_limit <= 0)
         return Change::Refused;
-    // The newest record matters more than the oldest one.
-    while (int(m_records.size()) >= m_limit)
-        m_records.pop_back();
-    m_records.insert(m_records.begin(), task);
+    // The newest record matters more than the oldest one, shown or not.
+    while (int(m_entries.size()) >= m_limit)
+        m_entries.pop_back();
+    m_entries.insert(m_entries.begin(), {task, true});
     return changedLocked();
 }
 
 TaskRecordList::Change TaskRecordList::append(const TL_PRINT_TASK_EA &task)
 {
     QMutexLocker lock(&m_lock);
-    if (int(m_records.size()) >= m_limit)
+    if (int(m_entries.size()) >= m_limit)
         return Change::Refused;
-    m_records.push_back(task);
+    m_entries.push_back({task, true});
     return changedLocked();
 }
 
 TaskRecordList::Change TaskRecordList::clear()
 {
     QMutexLocker lock(&m_lock);
-    m_records.clear();
+    m_entries.clear();
     return changedLocked();
 }
 
 int TaskRecordList::count() const
 {
     QMutexLocker lock(&m_lock);
-    return int(m_records.size());
+    return int(std::count_if(m_entries.begin(), m_entries.end(), [](const Entry &e) { return e.shown; }));
 }
 
 int TaskRecordList::limit() const
@@ -87,36 +94,40 @@ void TaskRecordList::setLimit(int limit)
 bool TaskRecordList::getAt(int index, TL_PRINT_TASK_EA *out) const
 {
     QMutexLocker lock(&m_lock);
-    if (!out || !inRangeLocked(index))
+    const int i = positionLocked(index);
+    if (!out || i < 0)
         return false;
-    *out = m_records[std::size_t(index)];
+    *out = m_entries[std::size_t(i)].task;
     return true;
 }
 
 bool TaskRecordList::getPrnInfoAt(int index, TL_PRN_IMAGE_INFO *out) const
 {
     QMutexLocker lock(&m_lock);
-    if (!out || !inRangeLocked(index))
+    const int i = positionLocked(index);
+    if (!out || i < 0)
         return false;
-    *out = m_records[std::size_t(index)].stTask.stPrnInfo;
+    *out = m_entries[std::size_t(i)].task.stTask.stPrnInfo;
     return true;
 }
 
 TaskRecordList::Change TaskRecordList::setAt(int index, const TL_PRINT_TASK_EA &task)
 {
     QMutexLocker lock(&m_lock);
-    if (!inRangeLocked(index))
+    const int i = positionLocked(index);
+    if (i < 0)
         return Change::Refused;
-    m_records[std::size_t(index)] = task;
+    m_entries[std::size_t(i)].task = task;
     return changedLocked();
 }
 
 TaskRecordList::Change TaskRecordList::removeAt(int index)
 {
     QMutexLocker lock(&m_lock);
-    if (!inRangeLocked(index))
+    const int i = positionLocked(index);
+    if (i < 0)
         return Change::Refused;
-    m_records.erase(m_records.begin() + index);
+    m_entries.erase(m_entries.begin() + i);
     return changedLocked();
 }
 
@@ -126,7 +137,7 @@ bool TaskRecordList::get(const QString &taskId, TL_PRINT_TASK_EA *out) const
     const int i = findLocked(taskId);
     if (i < 0 || !out)
         return false;
-    *out = m_records[std::size_t(i)];
+    *out = m_entries[std::size_t(i)].task;
     return true;
 }
 
@@ -136,20 +147,24 @@ bool TaskRecordList::getPrnInfo(const QString &taskId, TL_PRN_IMAGE_INFO *out) c
     const int i = findLocked(taskId);
     if (i < 0 || !out)
         return false;
-    *out = m_records[std::size_t(i)].stTask.stPrnInfo;
+    *out = m_entries[std::size_t(i)].task.stTask.stPrnInfo;
     return true;
 }
 
 int TaskRecordList::indexOf(const QString &taskId) const
 {
     QMutexLocker lock(&m_lock);
-    return findLocked(taskId);
+    const int position = findLocked(taskId);
+    if (position < 0)
+        return -1;
+    return int(std::count_if(m_entries.begin(), m_entries.begin() + position, [](const Entry &e) { return e.shown; }));
 }
 
 QString TaskRecordList::idAt(int index) const
 {
     QMutexLocker lock(&m_lock);
-    return inRangeLocked(index) ? TaskRecord::taskId(m_records[std::size_t(index)]) : QString();
+    const int i = positionLocked(index);
+    return i >= 0 ? TaskRecord::taskId(m_entries[std::size_t(i)].task) : QString();
 }
 
 TaskRecordList::Change TaskRecordList::update(const QString &taskId, const TL_PRINT_TASK_EA &task)
@@ -158,7 +173,7 @@ TaskRecordList::Change TaskRecordList::update(const QString &taskId, const TL_PR
     const int i = findLocked(taskId);
     if (i < 0)
         return Change::Refused;
-    m_records[std::size_t(i)] = task;
+    m_entries[std::size_t(i)].task = task;
     return changedLocked();
 }
 
@@ -168,7 +183,7 @@ TaskRecordList::Change TaskRecordList::remove(const QString &taskId)
     const int i = findLocked(taskId);
     if (i < 0)
         return Change::Refused;
-    m_records.erase(m_records.begin() + i);
+    m_entries.erase(m_entries.begin() + i);
     return changedLocked();
 }
 
@@ -184,13 +199,13 @@ void TaskRecordList::setFilePath(const QString &path)
     m_filePath = path;
 }
 
-void TaskRecordList::adopt(std::vector<TL_PRINT_TASK_EA> records, bool replace, bool tie)
+void TaskRecordList::adopt(std::vector<LoadedRecord> records, bool replace, bool tie)
 {
     QMutexLocker lock(&m_lock);
     if (replace)
-        m_records = std::move(records);
-    else
-        m_records.insert(m_records.end(), records.begin(), records.end());
+        m_entries.clear();
+    for (const LoadedRecord &r : records)
+        m_entries.push_back({r.task, r.shown});
     m_tied = tie;
 }
 
@@ -203,15 +218,15 @@ TaskRecordList::SaveResult TaskRecordList::save()
 TaskRecordList::SaveResult TaskRecordList::saveLocked()
 {
     const bool exists = QFileInfo::exists(m_filePath);
-    if (m_records.empty() && !exists && !m_policies.emptyMakesFile)
+    if (m_entries.empty() && !exists && !m_policies.emptyMakesFile)
         return SaveResult::Saved;
     if (!exists && !QDir().mkpath(QFileInfo(m_filePath).absolutePath()))
         return SaveResult::NoFolder;
     std::string bytes;
-    bytes.reserve(m_records.size() * sizeof(TL_PRINT_TASK_EA));
-    for (const TL_PRINT_TASK_EA &task : m_records)
-        if (!m_policies.filter || m_policies.filter(task))
-            bytes.append(reinterpret_cast<const char *>(&task), sizeof task);
+    bytes.reserve(m_entries.size() * sizeof(TL_PRINT_TASK_EA));
+    for (const Entry &e : m_entries)
+        if (!m_policies.filter || m_policies.filter(e.task))
+            bytes.append(reinterpret_cast<const char *>(&e.task), sizeof e.task);
     // Written whole and then renamed: a crash or a full disk leaves the old file.
     return trelvo::paths::writeFileAtomically(QFile::encodeName(m_filePath).toStdString(), bytes)
                ? SaveResult::Saved

@@ -11,6 +11,10 @@
 // written through the atomic writer. The task list and the history are two
 // of these with their own insert and save policies. Every operation holds
 // the list's own lock; records are copied in and out whole.
+//
+// A record may be kept without being shown (a history record whose PRN file
+// was not there when the file was read): indices, ids and the count see only
+// the shown records, while the limit, the order and the file keep them all.
 class TaskRecordList
 {
 public:
@@ -40,12 +44,19 @@ public:
     };
     enum class SaveResult { Saved, NoFolder, Failed };
 
+    // A record read from the file, and whether it is shown.
+    struct LoadedRecord
+    {
+        TL_PRINT_TASK_EA task;
+        bool shown;
+    };
+
     TaskRecordList(int limit, const Policies &policies, const QString &filePath);
 
     Change insert(const TL_PRINT_TASK_EA &task);
     Change append(const TL_PRINT_TASK_EA &task); // at the end, while below the limit
-    Change clear();
-    int count() const;
+    Change clear(); // all records, the ones not shown included
+    int count() const; // shown records
     int limit() const;
     void setLimit(int limit);
 
@@ -67,18 +78,25 @@ public:
     // Takes in records read from the file: in place of the list or behind
     // it (the limit does not apply). tie: from now on changes are saved
     // (SavePolicy::AfterEachChange).
-    void adopt(std::vector<TL_PRINT_TASK_EA> records, bool replace, bool tie);
+    void adopt(std::vector<LoadedRecord> records, bool replace, bool tie);
     // Writes the records the filter keeps, raw and whole, in list order.
     SaveResult save();
 
 private:
+    struct Entry
+    {
+        TL_PRINT_TASK_EA task;
+        bool shown;
+    };
+
+    // Position in m_entries of the shown record at index, or -1.
+    int positionLocked(int index) const;
     int findLocked(const QString &taskId) const;
-    bool inRangeLocked(int index) const;
     Change changedLocked();
     SaveResult saveLocked();
 
     mutable QMutex m_lock;
-    std::vector<TL_PRINT_TASK_EA> m_records;
+    std::vector<Entry> m_entries;
     int m_limit;
     const Policies m_policies;
     QString m_filePath;

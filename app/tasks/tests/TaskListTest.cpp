@@ -6,11 +6,14 @@
 #include "LogCapture.h"
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using trelvo::test::TempDir;
 using trelvo::test::readFile;
@@ -180,8 +183,9 @@ TEST_F(ListTest, PathsWithDoubledSlashesAndDeletedFiles)
     h.addHistoryTask(makeTask("1", doubled));
     h.addHistoryTask(makeTask("2", dir.file("gone.prn")));
     ASSERT_TRUE(h.saveHistoryTask());
-    EXPECT_EQ(QFileInfo(historyFile()).size(), 2096); // the gone file's record is left out
-    EXPECT_EQ(h.taskCount(), 2);                      // but stays in the list
+    // The gone file's record is kept in the file too: its disk may come back.
+    EXPECT_EQ(QFileInfo(historyFile()).size(), 2 * 2096);
+    EXPECT_EQ(h.taskCount(), 2); // and stays in the list
     HistoryTaskManager empty;
     empty.setFilePath(QString::fromStdString(dir.file("none/historyTask.dat")));
     EXPECT_TRUE(empty.saveHistoryTask());
@@ -293,3 +297,102 @@ TEST_F(ListTest, FlagBytesOfStoredRecordsAreReadAsZeroOrOne)
     ASSERT_TRUE(list.saveTaskListToFile());
     EXPECT_EQ(readFile(taskFile.toStdString()), "");
 }
+
+// A history whose PRN files lie on a share or a USB disk that is not mounted
+// at start: their records stay in the file, unseen, until the disk is back.
+TEST_F(ListTest, HistoryKeepsRecordsOfFilesNotThereAtStart)
+{
+    const std::string usb = dir.file("usb/job.prn");
+    const auto onUsb = [&](const char *id) { return makeTask(id, usb); };
+    std::string bytes;
+    for (const TL_PRINT_TASK_EA &t : {task("C"), onUsb("B"), task("A")}) // newest first
+        bytes.append(reinterpret_cast<const char *>(&t), sizeof t);
+    ASSERT_TRUE(writeFile(historyFile().toStdString(), bytes));
+
+    const auto ids = [](const HistoryTaskManager &h) {
+        QStringList out;
+        TL_PRINT_TASK_EA t;
+        for (int i = 0; h.getTask(&t, i); ++i)
+            out << TaskRecord::taskId(t);
+        return out;
+    };
+    const auto idsInFile = [&] {
+        QStringList out;
+        const std::string file = readFile(historyFile().toStdString());
+        for (std::size_t at = 0; at + 2096 <= file.size(); at += 2096)
+            out << TaskRecord::taskId(*reinterpret_cast<const TL_PRINT_TASK_EA *>(file.data() + at));
+        return out;
+    };
+
+    HistoryTaskManager h(4, nullptr);
+    h.setFilePath(historyFile());
+    ASSERT_TRUE(h.loadHistoryTask());
+    EXPECT_EQ(ids(h), (QStringList{"C", "A"})); // the unmounted record is not shown
+    EXPECT_EQ(h.taskCount(), 2);
+    TL_PRINT_TASK_EA out;
+    EXPECT_FALSE(h.getTask(&out, 2));
+
+    // A finished print writes the file: the unseen record stays in it.
+    ASSERT_TRUE(h.addHistoryTask(task("D")));
+    EXPECT_EQ(idsInFile(), (QStringList{"D", "C", "B", "A"}));
+    // It counts against the limit (4); the oldest goes first: A, then B.
+    ASSERT_TRUE(h.addHistoryTask(task("E")));
+    EXPECT_EQ(idsInFile(), (QStringList{"E", "D", "C", "B"}));
+    EXPECT_EQ(ids(h), (QStringList{"E", "D", "C"}));
+    // Index operations act on the shown records only.
+    ASSERT_TRUE(h.removeHistoryTaskAt(2));
+    EXPECT_EQ(idsInFile(), (QStringList{"E", "D", "B"}));
+
+    // The disk is back at the next start: the record shows again.
+    ASSERT_TRUE(writeFile(usb, "x"));
+    HistoryTaskManager next(4, nullptr);
+    next.setFilePath(historyFile());
+    ASSERT_TRUE(next.loadHistoryTask());
+    EXPECT_EQ(ids(next), (QStringList{"E", "D", "B"}));
+}
+
+// A history file that is there but cannot be read is left as it is; a save
+// that fails is reported.
+TEST_F(ListTest, HistoryFileThatCannotBeReadOrWrittenIsNotLost)
+{
+    const QString path = historyFile();
+    // A folder where the file should be cannot be read (by root either).
+    ASSERT_TRUE(QDir().mkpath(path));
+    HistoryTaskManager h;
+    h.setFilePath(path);
+    const std::string loadLog = tasks_test::errorsDuring([&] { EXPECT_FALSE(h.loadHistoryTask()); });
+    EXPECT_NE(loadLog.find("cannot be read"), std::string::npos) << loadLog;
+    ASSERT_TRUE(QDir().rmdir(path));
+    EXPECT_TRUE(h.addHistoryTask(task("A"))); // kept in the list ...
+    EXPECT_EQ(h.taskCount(), 1);
+    EXPECT_FALSE(QFile::exists(path)); // ... but the list is not tied to the file it could not read
+
+    // A list tied to its file reports the change its file did not take.
+    HistoryTaskManager tied;
+    tied.setFilePath(path);
+    EXPECT_FALSE(tied.loadHistoryTask()); // no file yet: tied
+    ASSERT_TRUE(tied.addHistoryTask(task("A")));
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkpath(path)); // the file cannot be replaced now
+    const std::string saveLog = tasks_test::errorsDuring([&] { EXPECT_FALSE(tied.addHistoryTask(task("B"))); });
+    EXPECT_NE(saveLog.find("addHistoryTask:Failed to write file:"), std::string::npos) << saveLog;
+    EXPECT_EQ(tied.taskCount(), 2); // the record is kept for the next save
+    EXPECT_FALSE(tied.saveHistoryTask());
+}
+
+TEST_F(ListTest, UnreadableHistoryFileIsNotOverwritten)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads any file";
+    const TL_PRINT_TASK_EA old = task("OLD");
+    const std::string bytes(reinterpret_cast<const char *>(&old), sizeof old);
+    ASSERT_TRUE(writeFile(historyFile().toStdString(), bytes));
+    ::chmod(historyFile().toLocal8Bit().constData(), 0200);
+    HistoryTaskManager h;
+    h.setFilePath(historyFile());
+    EXPECT_FALSE(h.loadHistoryTask());
+    EXPECT_TRUE(h.addHistoryTask(task("NEW")));
+    ::chmod(historyFile().toLocal8Bit().constData(), 0600);
+    EXPECT_EQ(readFile(historyFile().toStdString()), bytes);
+}
+
