@@ -3,6 +3,8 @@
 #include "Gbk.h"
 #include "PrnFormat.h"
 #include "TaskCodeRenderer.h"
+#include "TaskIdIssuer.h"
+#include "TaskRecordList.h"
 #include "TaskSettings.h"
 #include "TrelvoPrinter.h"
 #include "XLogger.h"
@@ -94,7 +96,7 @@ int PrintTaskFactory::passCount(const TL_PRN_IMAGE_INFO &info, const TL_PRINTER_
 
 void PrintTaskFactory::stampTaskId(TL_PRINT_TASK_EA &task)
 {
-    const QByteArray id = QDateTime::currentDateTime().toString("yyyyMMddHHmmsszzz").toLatin1();
+    const QString id = TaskIdIssuer::instance().next(QDateTime::currentDateTime(), TaskRecordList::isIdInUse);
     trelvo::text::copyToField(task.szTaskId, sizeof task.szTaskId, id.toStdString());
 }
 

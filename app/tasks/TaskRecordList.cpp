@@ -9,9 +9,37 @@
 
 #include <algorithm>
 
+namespace {
+
+// The lists of the program, for isIdInUse. Taken before a list's own lock.
+QMutex g_listsLock;
+std::vector<const TaskRecordList *> g_lists;
+
+} // namespace
+
 TaskRecordList::TaskRecordList(int limit, const Policies &policies, const QString &filePath)
     : m_limit(limit), m_policies(policies), m_filePath(filePath)
 {
+    QMutexLocker lists(&g_listsLock);
+    g_lists.push_back(this);
+}
+
+TaskRecordList::~TaskRecordList()
+{
+    QMutexLocker lists(&g_listsLock);
+    g_lists.erase(std::remove(g_lists.begin(), g_lists.end(), this), g_lists.end());
+}
+
+bool TaskRecordList::isIdInUse(const QString &taskId)
+{
+    QMutexLocker lists(&g_listsLock);
+    for (const TaskRecordList *list : g_lists) {
+        QMutexLocker lock(&list->m_lock);
+        for (const Entry &e : list->m_entries)
+            if (TaskRecord::taskId(e.task) == taskId)
+                return true;
+    }
+    return false;
 }
 
 int TaskRecordList::positionLocked(int index) const

@@ -52,6 +52,13 @@ public:
     };
 
     TaskRecordList(int limit, const Policies &policies, const QString &filePath);
+    ~TaskRecordList();
+    TaskRecordList(const TaskRecordList &) = delete;
+    TaskRecordList &operator=(const TaskRecordList &) = delete;
+
+    // True when a record of any list of the program, shown or not, has the
+    // id: a new task must not take it.
+    static bool isIdInUse(const QString &taskId);
 
     Change insert(const TL_PRINT_TASK_EA &task);
     Change append(const TL_PRINT_TASK_EA &task); // at the end, while below the limit

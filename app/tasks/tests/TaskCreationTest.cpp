@@ -1,4 +1,6 @@
+#include "PrintTaskManager.h"
 #include "TaskConfigManager.h"
+#include "TaskIdIssuer.h"
 #include "TaskRecord.h"
 #include "LogCapture.h"
 #include "PrnTestFiles.h"
@@ -7,6 +9,7 @@
 #include "Gbk.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 #include <gtest/gtest.h>
 #include <cstring>
@@ -295,3 +298,57 @@ TEST_F(TaskCreationTest, FileTaskCarriesTheRenderedCode)
     EXPECT_GT(white, 100);
     EXPECT_STREQ(q.szText, "HELLO 42");
 }
+
+TEST(TaskIdIssuerTest, StepsOnPastIssuedAndUsedIds)
+{
+    const QDateTime t0(QDate(2024, 3, 1), QTime(12, 59, 59, 998));
+    const QSet<QString> used = {"20240301130010000", "20240301130010001"};
+    struct Step {
+        const char *what;
+        QDateTime now;
+        const char *id;
+    } steps[] = {
+        {"first", t0, "20240301125959998"},
+        {"same millisecond", t0, "20240301125959999"},
+        {"same again, into the next minute", t0, "20240301130000000"},
+        {"the clock went back an hour", t0.addSecs(-3600), "20240301130000001"},
+        {"later", t0.addMSecs(10001), "20240301130009999"},
+        {"the next two are in use", t0.addMSecs(10001), "20240301130010002"},
+    };
+    TaskIdIssuer issuer;
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.what);
+        EXPECT_EQ(issuer.next(s.now, [&](const QString &id) { return used.contains(id); }).toStdString(), s.id);
+    }
+}
+
+// Files added together (a drop of several files, a hot folder) each get an
+// id of their own, so a look-up by id finds the right task.
+TEST_F(TaskCreationTest, FilesAddedTogetherGetIdsOfTheirOwn)
+{
+    TaskConfigManager m(QString::fromStdString(programDir.path()), nullptr);
+    PrintTaskManager list(300, nullptr);
+    QSet<QString> ids;
+    for (int i = 0; i < 200; ++i) {
+        TL_PRINT_TASK_EA task = zeroTask();
+        ASSERT_TRUE(m.createPrintTask(task, QString::fromStdString(prnPath)));
+        task.stTask.nPage = uint32_t(i);
+        ASSERT_TRUE(list.addTask(task));
+        ids << TaskRecord::taskId(task);
+    }
+    EXPECT_EQ(ids.size(), 200);
+    TL_PRINT_TASK_EA found;
+    ASSERT_TRUE(list.getTask(&found, list.taskIdAt(150)));
+    EXPECT_EQ(found.stTask.nPage, 150u);
+
+    // An id still held by a list (here one far ahead, as after a clock
+    // change) is not handed out again.
+    const QString ahead = QDateTime::currentDateTime().addSecs(3600).toString(TaskIdIssuer::kFormat);
+    TL_PRINT_TASK_EA held = zeroTask();
+    trelvo::text::copyToField(held.szTaskId, sizeof held.szTaskId, ahead.toStdString());
+    ASSERT_TRUE(list.addTask(held));
+    EXPECT_TRUE(TaskRecordList::isIdInUse(ahead));
+    TaskIdIssuer issuer;
+    EXPECT_NE(issuer.next(QDateTime::currentDateTime().addSecs(3600), TaskRecordList::isIdInUse), ahead);
+}
+
