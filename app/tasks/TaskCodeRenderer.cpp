@@ -1,7 +1,7 @@
 #include "TaskCodeRenderer.h"
 
 #include "CodeMarker.h"
-#include "Gbk.h"
+#include "QtGbk.h"
 #include "TaskSettings.h"
 #include "XLogger.h"
 
@@ -39,7 +39,7 @@ TaskCodeRenderer::TaskCodeRenderer(const TaskSettings &settings)
 void TaskCodeRenderer::qStringToChar(char *field, std::size_t size, const QString &text)
 {
     // An emptied setting must not leave the old text printing.
-    trelvo::text::copyToField(field, size, trelvo::text::utf8ToGbk(text.toStdString()));
+    trelvo::text::toGbkField(field, size, text);
 }
 
 void TaskCodeRenderer::loadQREncodeInfo()
@@ -101,8 +101,7 @@ bool TaskCodeRenderer::flushTaskQREncode(TL_PRINT_TASK_EA &task)
     std::memcpy(kept, m_qr.szText, sizeof kept);
     const bool rendered = m_renderCode && m_renderCode(&m_qr);
     if (!rendered) {
-        const QString reason = QString::fromStdString(
-            trelvo::text::gbkToUtf8(trelvo::text::fromField(m_qr.szText, sizeof m_qr.szText)));
+        const QString reason = trelvo::text::fromGbkField(m_qr.szText);
         std::memcpy(m_qr.szText, kept, sizeof kept);
         XLOG_ERROR("QR code render failed: " + reason);
         return false;
@@ -110,8 +109,7 @@ bool TaskCodeRenderer::flushTaskQREncode(TL_PRINT_TASK_EA &task)
     std::memcpy(m_qr.szText, kept, sizeof kept);
 
     uint8_t *px = m_image.data();
-    const QString logo = QString::fromStdString(
-        trelvo::text::gbkToUtf8(trelvo::text::fromField(m_qr.szLogoPath, sizeof m_qr.szLogoPath)));
+    const QString logo = trelvo::text::fromGbkField(m_qr.szLogoPath);
     if (!logo.isEmpty() && QFileInfo(logo).isFile()) {
         // A framed white box in the centre keeps room for the logo.
         const int lw = w / 4, lh = h / 4, x0 = (w - lw) / 2, y0 = (h - lh) / 2, y1 = y0 + lh;

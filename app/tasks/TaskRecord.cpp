@@ -1,6 +1,7 @@
 #include "TaskRecord.h"
 
 #include "Gbk.h"
+#include "QtGbk.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -66,8 +67,7 @@ QString taskId(const TL_PRINT_TASK_EA &task)
 
 QString filePath(const TL_PRINT_TASK &task)
 {
-    const std::string local = trelvo::text::fromField(task.cImageFilePath, sizeof task.cImageFilePath);
-    QString path = QString::fromStdString(trelvo::text::gbkToUtf8(local));
+    QString path = trelvo::text::fromGbkField(task.cImageFilePath);
     path.replace(QStringLiteral("//"), QStringLiteral("/"));
     return path;
 }
@@ -85,7 +85,7 @@ QString taskToString(const TL_PRINT_TASK &t)
         out += QLatin1String(name) + ':' + value + '\n';
     };
     const auto text = [](const char *field, std::size_t n) {
-        return QString::fromStdString(trelvo::text::gbkToUtf8(trelvo::text::fromField(field, n)));
+        return trelvo::text::fromGbkField(field, n);
     };
     const auto num = [](double v) { return QString::number(v, 'g', 6); };
     const auto flag = [](bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); };
