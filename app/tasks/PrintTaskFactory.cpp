@@ -1,6 +1,7 @@
 #include "PrintTaskFactory.h"
 
 #include "Gbk.h"
+#include "QtGbk.h"
 #include "PrnFormat.h"
 #include "TaskCodeRenderer.h"
 #include "TaskIdIssuer.h"
@@ -15,6 +16,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 PrintTaskFactory::PrintTaskFactory(const TaskSettings &settings, TaskCodeRenderer &code)
     : m_settings(settings), m_code(code)
@@ -105,9 +107,16 @@ bool PrintTaskFactory::createPrintTask(TL_PRINT_TASK_EA &task, const QString &pa
     TL_PRINT_TASK &t = task.stTask;
     if (!GetPrnFileInfo(path, &t.stPrnInfo))
         return false;
-    // A path the record cannot hold whole would name another file.
-    const std::string local = trelvo::text::utf8ToGbk(path.toStdString());
-    if (local.size() >= sizeof t.cImageFilePath) {
+    // A path the record cannot hold whole, or whose characters the local code
+    // page lacks, would name another file, which the board then refuses.
+    const std::optional<std::string> local = trelvo::text::toGbkChecked(path);
+    if (!local) {
+        // The log is written in that code page too: name the file in a form it keeps.
+        XLOG_ERROR("File path has characters the local code page cannot hold: " + path + " (" +
+                   QString::fromLatin1(path.toUtf8().toPercentEncoding("/ ")) + ")");
+        return false;
+    }
+    if (local->size() >= sizeof t.cImageFilePath) {
         XLOG_ERROR("File path too long for a print task: " + path);
         return false;
     }
@@ -135,9 +144,8 @@ bool PrintTaskFactory::createPrintTask(TL_PRINT_TASK_EA &task, const QString &pa
     stampTaskId(task);
     task.isMemoryTask = false;
     task.isMemoryTaskTail = false;
-    trelvo::text::copyToField(t.cImageFilePath, sizeof t.cImageFilePath, local);
-    trelvo::text::copyToField(t.cImageFileName, sizeof t.cImageFileName,
-                              trelvo::text::utf8ToGbk(QFileInfo(path).fileName().toStdString()));
+    trelvo::text::copyToField(t.cImageFilePath, sizeof t.cImageFilePath, *local);
+    trelvo::text::toGbkField(t.cImageFileName, QFileInfo(path).fileName());
     return true;
 }
 

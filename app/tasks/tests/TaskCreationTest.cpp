@@ -352,3 +352,41 @@ TEST_F(TaskCreationTest, FilesAddedTogetherGetIdsOfTheirOwn)
     EXPECT_NE(issuer.next(QDateTime::currentDateTime().addSecs(3600), TaskRecordList::isIdInUse), ahead);
 }
 
+// The record holds the path in the local code page: a name with characters
+// it lacks (Korean, say) would become a task naming a file that does not
+// exist. Such a file is refused with a message naming it.
+TEST_F(TaskCreationTest, PathsTheLocalCodePageCannotHoldAreRefused)
+{
+    TaskConfigManager m(QString::fromStdString(programDir.path()), nullptr);
+    const std::string bytes = trelvo::test::readFile(prnPath);
+    struct Case {
+        const char *what;
+        const char *relative;
+        bool made;
+    } cases[] = {
+        {"Chinese name", "jobs/海报 2.prn", true},
+        {"Korean name", "jobs/포스터.prn", false},
+        {"Korean folder", "작업/a.prn", false},
+        {"emoji", "jobs/a😀.prn", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = programDir.file(c.relative);
+        ASSERT_TRUE(writeFile(path, bytes));
+        TL_PRINT_TASK_EA task = zeroTask();
+        bool made = false;
+        const std::string log = tasks_test::errorsDuring(
+            [&] { made = m.createPrintTask(task, QString::fromStdString(path)); });
+        EXPECT_EQ(made, c.made);
+        if (c.made) {
+            EXPECT_EQ(TaskRecord::filePath(task.stTask), QString::fromStdString(path));
+            EXPECT_TRUE(TaskRecord::isFilePresent(task));
+        } else {
+            const QString named = QString::fromStdString(path).toUtf8().toPercentEncoding("/ ");
+            EXPECT_NE(log.find("cannot hold: "), std::string::npos) << log;
+            EXPECT_NE(log.find(named.toStdString()), std::string::npos) << log;
+            EXPECT_EQ(task.stTask.cImageFilePath[0], 0);
+        }
+    }
+}
+
