@@ -1,5 +1,6 @@
 #include "TaskCodeRenderer.h"
 
+#include "CodeImageStore.h"
 #include "CodeMarker.h"
 #include "QtGbk.h"
 #include "TaskSettings.h"
@@ -8,23 +9,8 @@
 #include <QFileInfo>
 
 #include <cstring>
-#include <mutex>
-#include <string>
-#include <unordered_set>
 
 namespace {
-
-// Code images handed to tasks. Tasks are copied by value into lists, signals
-// and dialogs, so an image must outlive every copy: images are kept for the
-// life of the program, one copy per distinct image.
-const uint8_t *internImage(const std::vector<uint8_t> &pixels)
-{
-    static std::mutex lock;
-    static std::unordered_set<std::string> images;
-    std::lock_guard<std::mutex> guard(lock);
-    const auto it = images.emplace(reinterpret_cast<const char *>(pixels.data()), pixels.size()).first;
-    return reinterpret_cast<const uint8_t *>(it->data());
-}
 
 // Largest code image side in pixels (one pixel per millimetre).
 constexpr int kMaxCodeSide = 4096;
@@ -136,6 +122,6 @@ bool TaskCodeRenderer::flushTaskQREncode(TL_PRINT_TASK_EA &task)
         std::memcpy(b, row.data(), row.size());
     }
     task.stTask.stEncodeInof = m_qr;
-    task.stTask.stEncodeInof.pData = const_cast<unsigned char *>(internImage(m_image));
+    task.stTask.stEncodeInof.pData = CodeImageStore::instance().keep(m_image);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "TaskRecordList.h"
 
 #include "AtomicFile.h"
+#include "CodeImageStore.h"
 #include "TaskRecord.h"
 
 #include <QDir>
@@ -42,6 +43,15 @@ bool TaskRecordList::isIdInUse(const QString &taskId)
     return false;
 }
 
+TaskRecordList::Entry TaskRecordList::entryFor(const TL_PRINT_TASK_EA &task, bool shown)
+{
+    Entry entry{task, shown, CodeImageStore::instance().hold(task.stTask.stEncodeInof)};
+    // An address that is no live image is never to be followed.
+    if (!entry.image)
+        entry.task.stTask.stEncodeInof.pDataValue = 0;
+    return entry;
+}
+
 int TaskRecordList::positionLocked(int index) const
 {
     if (index < 0)
@@ -73,7 +83,7 @@ TaskRecordList::Change TaskRecordList::insert(const TL_PRINT_TASK_EA &task)
     if (m_policies.insert == InsertPolicy::AppendWhileRoom) {
         if (int(m_entries.size()) >= m_limit)
             return Change::Refused;
-        m_entries.push_back({task, true});
+        m_entries.push_back(entryFor(task, true));
         return changedLocked();
     }
     if (m_limit <= 0)
@@ -81,7 +91,7 @@ TaskRecordList::Change TaskRecordList::insert(const TL_PRINT_TASK_EA &task)
     // The newest record matters more than the oldest one, shown or not.
     while (int(m_entries.size()) >= m_limit)
         m_entries.pop_back();
-    m_entries.insert(m_entries.begin(), {task, true});
+    m_entries.insert(m_entries.begin(), entryFor(task, true));
     return changedLocked();
 }
 
@@ -90,7 +100,7 @@ TaskRecordList::Change TaskRecordList::append(const TL_PRINT_TASK_EA &task)
     QMutexLocker lock(&m_lock);
     if (int(m_entries.size()) >= m_limit)
         return Change::Refused;
-    m_entries.push_back({task, true});
+    m_entries.push_back(entryFor(task, true));
     return changedLocked();
 }
 
@@ -145,7 +155,7 @@ TaskRecordList::Change TaskRecordList::setAt(int index, const TL_PRINT_TASK_EA &
     const int i = positionLocked(index);
     if (i < 0)
         return Change::Refused;
-    m_entries[std::size_t(i)].task = task;
+    m_entries[std::size_t(i)] = entryFor(task, m_entries[std::size_t(i)].shown);
     return changedLocked();
 }
 
@@ -201,7 +211,7 @@ TaskRecordList::Change TaskRecordList::update(const QString &taskId, const TL_PR
     const int i = findLocked(taskId);
     if (i < 0)
         return Change::Refused;
-    m_entries[std::size_t(i)].task = task;
+    m_entries[std::size_t(i)] = entryFor(task, m_entries[std::size_t(i)].shown);
     return changedLocked();
 }
 
@@ -233,7 +243,7 @@ void TaskRecordList::adopt(std::vector<LoadedRecord> records, bool replace, bool
     if (replace)
         m_entries.clear();
     for (const LoadedRecord &r : records)
-        m_entries.push_back({r.task, r.shown});
+        m_entries.push_back(entryFor(r.task, r.shown));
     m_tied = tie;
 }
 

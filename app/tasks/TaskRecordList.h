@@ -4,6 +4,7 @@
 #include <QMutex>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 // A locked list of whole print task records with a limit, look-ups by index
@@ -11,6 +12,9 @@
 // written through the atomic writer. The task list and the history are two
 // of these with their own insert and save policies. Every operation holds
 // the list's own lock; records are copied in and out whole.
+//
+// Each record holds the code image its QR block points at (CodeImageStore);
+// a record whose image address is not a live image has it cleared.
 //
 // A record may be kept without being shown (a history record whose PRN file
 // was not there when the file was read): indices, ids and the count see only
@@ -94,7 +98,9 @@ private:
     {
         TL_PRINT_TASK_EA task;
         bool shown;
+        std::shared_ptr<const void> image;
     };
+    static Entry entryFor(const TL_PRINT_TASK_EA &task, bool shown);
 
     // Position in m_entries of the shown record at index, or -1.
     int positionLocked(int index) const;

@@ -1,3 +1,5 @@
+#include "CodeImageStore.h"
+#include "HistoryTaskManager.h"
 #include "PrintTaskManager.h"
 #include "TaskConfigManager.h"
 #include "TaskIdIssuer.h"
@@ -388,5 +390,72 @@ TEST_F(TaskCreationTest, PathsTheLocalCodePageCannotHoldAreRefused)
             EXPECT_EQ(task.stTask.cImageFilePath[0], 0);
         }
     }
+}
+
+// Variable-data tasks make a new code image each: an image lives while a
+// list holds a task using it (or while it is among the newest few), not for
+// the life of the program.
+TEST_F(TaskCreationTest, CodeImagesGoWithTheLastTaskUsingThem)
+{
+    TaskConfigManager m(QString::fromStdString(programDir.path()), nullptr);
+    int serial = 0;
+    m.setCodeRenderer([&](EncodeInof *r) {
+        // Every image differs, as the serial numbers of variable data do.
+        std::memset(r->pData, 255, r->nDataSize);
+        std::memcpy(r->pData, &serial, sizeof serial);
+        ++serial;
+        return true;
+    });
+    m.setQREnabled(true);
+    m.setQRText("SN");
+    m.setQRWidth(40);
+    m.setQRHeight(40);
+    m.loadQREncodeInfo();
+    CodeImageStore &store = CodeImageStore::instance();
+    const auto render = [&] {
+        TL_PRINT_TASK_EA t = zeroTask();
+        EXPECT_TRUE(m.flushTaskQREncode(t));
+        return t;
+    };
+
+    // A task waiting to print and one in the history keep their images.
+    PrintTaskManager list;
+    HistoryTaskManager history;
+    history.setFilePath(QString::fromStdString(programDir.file("TrelvoPrinter/historyTask.dat")));
+    TL_PRINT_TASK_EA waiting = render();
+    trelvo::text::copyToField(waiting.szTaskId, sizeof waiting.szTaskId, "W");
+    ASSERT_TRUE(list.addTask(waiting));
+    TL_PRINT_TASK_EA printed = render();
+    ASSERT_TRUE(history.addHistoryTask(printed));
+    const std::vector<uint8_t> waitingPixels(waiting.stTask.stEncodeInof.pData,
+                                             waiting.stTask.stEncodeInof.pData + 1600);
+
+    // Many more tasks that no list keeps: only the newest few images stay.
+    for (int i = 0; i < 50; ++i)
+        render();
+    EXPECT_EQ(store.liveCount(), CodeImageStore::kRecentImages + 2);
+    TL_PRINT_TASK_EA out;
+    ASSERT_TRUE(list.getTask(&out, "W"));
+    ASSERT_EQ(out.stTask.stEncodeInof.pData, waiting.stTask.stEncodeInof.pData);
+    EXPECT_TRUE(std::equal(waitingPixels.begin(), waitingPixels.end(), out.stTask.stEncodeInof.pData));
+
+    // The task leaves the list: once it is no longer among the newest, its
+    // image goes; the history's stays.
+    ASSERT_TRUE(list.removeTask("W"));
+    for (int i = 0; i < CodeImageStore::kRecentImages; ++i)
+        render();
+    EXPECT_EQ(store.liveCount(), CodeImageStore::kRecentImages + 1);
+    ASSERT_TRUE(history.getTask(&out, 0));
+    EXPECT_TRUE(store.hold(out.stTask.stEncodeInof));
+    EXPECT_EQ(out.stTask.stEncodeInof.pData[0], printed.stTask.stEncodeInof.pData[0]);
+
+    // A record whose address is no image of this run enters a list without
+    // it: the address is never followed.
+    TL_PRINT_TASK_EA stale = printed;
+    stale.stTask.stEncodeInof.pDataValue = 0xDEADBEEF;
+    ASSERT_TRUE(list.addTask(stale));
+    ASSERT_TRUE(list.getTaskAt(&out, 0));
+    EXPECT_EQ(out.stTask.stEncodeInof.pData, nullptr);
+    EXPECT_TRUE(out.stTask.stEncodeInof.isFlg);
 }
 
