@@ -1,6 +1,8 @@
 #pragma once
 #include <QVariant>
 
+#include <cstddef>
+
 // One setting of an INI file, declared once: where it lives, its type, the
 // value written when the file is completed, the value a read of a missing
 // key returns, and the repair a read applies. The tables of rows are

@@ -4,6 +4,9 @@
 // The keys of "System/UiConfig.ini". The rows of the written defaults come
 // first, in the order they are added to a file; the 15 ink names follow, then
 // the keys that are never written by default.
+// A new key is a name here and its row, at the same place, in the table
+// of the .cpp (the build checks both); its store's getter and setter are
+// one-liners over it.
 enum class UiSetting {
     // config
     AutoRun, Remind, UiShowMode, BmpItemWidth, ScanDevice, Scanlength, ScanInterval, StartPos, PreviewMode,
