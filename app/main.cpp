@@ -32,7 +32,7 @@ QString tr(const char *text)
 // A failure that ends start-up before the main window: logged, shown, exit 1.
 int stopStartup(const char *text)
 {
-    XLOG_CRITICAL(QString::fromLatin1(text));
+    XLOG_FOR(XLogger::Critical, "main", QString::fromLatin1(text));
     NoticeBox::critical(tr("error"), tr(text));
     return 1;
 }

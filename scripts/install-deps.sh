@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the program and the tests need.
+# With --bench also the programs the benchmarks (build/bench/) compare with.
 # Idempotent: when everything is there it only checks and returns.
 set -euo pipefail
 
@@ -10,10 +11,13 @@ PACKAGES=(
   libspdlog-dev libfmt-dev
   libzint-dev libtiff-dev liblcms2-dev libopencv-dev
   libtinyxml-dev libgs-dev ghostscript
-  libfreexl-dev libquazip5-dev zlib1g-dev
+  libfreexl-dev libquazip5-dev zlib1g-dev qt5-image-formats-plugins
   libgtest-dev libgmock-dev googletest
-  iproute2 xvfb xauth
+  iproute2 xvfb xauth socat
 )
+if [ "${1:-}" = "--bench" ]; then
+  PACKAGES+=(imagemagick socat zint)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

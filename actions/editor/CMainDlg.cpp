@@ -10,7 +10,7 @@
 #include "CSwitchDlg.h"
 #include "CWaitDlg.h"
 #include "CWaitMotorDlg.h"
-#include "UiText.h"
+#include "QtGbk.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -167,7 +167,7 @@ void CMainDlg::RefreshGroups()
     // A tab carries its group's position: numbers read from a file may be
     // anything, and each tab must still show its own group.
     for (const auto &g : groups) {
-        const int index = m_tab->addTab(uiText(g.name));
+        const int index = m_tab->addTab(trelvo::text::fromGbk(g.name));
         m_tab->setTabData(index, index);
     }
     const int first = groups.empty() ? -1 : 0;
@@ -226,7 +226,7 @@ void CMainDlg::writeRow(int row, const tagTL_ACTIONBLOCKS_NODE &step)
         cell(2)->setText(QString());
     else if (const bool *show = showFlag(step))
         cell(2)->setText(*show ? QStringLiteral("是") : QStringLiteral("否"));
-    cell(3)->setText(uiText(step.remarks));
+    cell(3)->setText(trelvo::text::fromGbk(step.remarks));
 }
 
 void CMainDlg::showSelection()

@@ -1,6 +1,6 @@
 #include "CStepPage.h"
 
-#include "UiText.h"
+#include "QtGbk.h"
 #include "XmlNode.h"
 
 #include <QCheckBox>
@@ -28,7 +28,7 @@ CStepPage::CStepPage(int dialogId, int widthDlu, int heightDlu, QWidget *parent)
     m_editRemark->setObjectName("1006");
     m_editRemark->setGeometry(dlu(7, 113, 168, 44));
     connect(m_editRemark, &QPlainTextEdit::textChanged, this,
-            [this] { m_stParam.remarks = gbkText(m_editRemark->toPlainText()); });
+            [this] { m_stParam.remarks = trelvo::text::toGbk(m_editRemark->toPlainText()); });
 }
 
 QRect CStepPage::dlu(int x, int y, int w, int h)
@@ -46,7 +46,7 @@ void CStepPage::loadCommon(const tagTL_ACTIONBLOCKS_NODE *pParam)
     else
         m_stParam.item = -1;
     QSignalBlocker block(m_editRemark);
-    m_editRemark->setPlainText(uiText(m_stParam.remarks));
+    m_editRemark->setPlainText(trelvo::text::fromGbk(m_stParam.remarks));
 }
 
 QCheckBox *CStepPage::addCleanCheck()

@@ -3,7 +3,7 @@
 #include "ActionBlocks.h"
 #include "CStepPage.h"
 #include "StepRunner.h"
-#include "UiText.h"
+#include "QtGbk.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -112,9 +112,9 @@ void CJobPlannerDlg::initDialog(const std::vector<tagTL_JOB_PLANNER> *works)
     for (std::size_t i = 0; i < m_vecWork.size(); ++i) {
         tagTL_JOB_PLANNER &work = m_vecWork[i];
         if (work.name.empty())
-            work.name = gbkText(modeName(work.mode));
+            work.name = trelvo::text::toGbk(modeName(work.mode));
         work.item = static_cast<int32_t>(i);
-        m_cbMode->addItem(uiText(work.name), static_cast<int>(i));
+        m_cbMode->addItem(trelvo::text::fromGbk(work.name), static_cast<int>(i));
     }
     m_nCurMode = 0;
     m_cbMode->setCurrentIndex(0);
@@ -128,7 +128,7 @@ void CJobPlannerDlg::initDialog(const std::vector<tagTL_JOB_PLANNER> *works)
 
     const std::string *notice = AE_PrintWorkReadNotice();
     if (notice && !notice->empty())
-        showMessage(uiText(*notice), QMessageBox::Warning, kAppName);
+        showMessage(trelvo::text::fromGbk(*notice), QMessageBox::Warning, kAppName);
 }
 
 tagTL_JOB_PLANNER *CJobPlannerDlg::currentWork()
@@ -161,7 +161,7 @@ void CJobPlannerDlg::updateCategoryCombo()
     m_cbCategory->clear();
     if (work) {
         for (const auto &item : work->items)
-            m_cbCategory->addItem(uiText(item.name), item.item);
+            m_cbCategory->addItem(trelvo::text::fromGbk(item.name), item.item);
     }
     if (m_cbCategory->count() > 0)
         m_cbCategory->setCurrentIndex(0);
@@ -206,7 +206,7 @@ void CJobPlannerDlg::onAddCategory()
     tagTL_JOB_PLANNER *work = currentWork();
     if (!work)
         return;
-    const std::string name = gbkText(m_cbCategory->currentText().left(255));
+    const std::string name = trelvo::text::toGbk(m_cbCategory->currentText().left(255));
     for (const auto &item : work->items) {
         if (item.name == name)
             return;
@@ -219,7 +219,7 @@ void CJobPlannerDlg::onAddCategory()
     if (const auto *groups = ActionBlocks_GetCurParam(m_hEditor))
         added.groups = *groups;
     work->items.push_back(added);
-    m_cbCategory->addItem(uiText(name), added.item);
+    m_cbCategory->addItem(trelvo::text::fromGbk(name), added.item);
     m_cbCategory->setCurrentIndex(m_cbCategory->count() - 1);
     m_nCurCategory = m_cbCategory->currentIndex();
 }
@@ -257,7 +257,7 @@ void CJobPlannerDlg::onSave()
         item->groups = *groups;
     char msg[512] = {};
     if (!AE_PrintWorkCheckWork(&m_vecWork, msg, sizeof msg)) {
-        showMessage(uiText(msg), QMessageBox::Warning, kAppName);
+        showMessage(trelvo::text::fromGbk(msg), QMessageBox::Warning, kAppName);
         return;
     }
     if (AE_PrintWorkSave(m_strPath, m_vecWork))

@@ -2,8 +2,8 @@
 
 #include "BoardFileName.h"
 #include "DeviceCommand.h"
-#include "Gbk.h"
 #include "IAppCenterConfig.h"
+#include "QtGbk.h"
 #include "RecordText.h"
 #include "XLogger.h"
 
@@ -20,16 +20,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray toLocal8(const QString &text)
-{
-    return QByteArray::fromStdString(trelvo::text::utf8ToGbk(text.toStdString()));
-}
-
-QString fromLocal8(const QByteArray &bytes)
-{
-    return QString::fromStdString(trelvo::text::gbkToUtf8(bytes.toStdString()));
-}
 
 bool readBytes(QDataStream &in, qint32 length, QByteArray *out)
 {
@@ -83,11 +73,11 @@ QByteArray BoardFilesStore::subConfigStream(const QByteArray &xml)
     return stream;
 }
 
-bool BoardFilesStore::writeFile(const QString &path, const QByteArray &data)
+bool BoardFilesStore::writeFile(const char *operation, const QString &path, const QByteArray &data)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        XLOG_ERROR(QStringLiteral("Failed to open file:") + path);
+        XLOG_FOR(XLogger::Error, operation, QStringLiteral("Failed to open file:") + path);
         return false;
     }
     return true;
@@ -115,13 +105,13 @@ bool BoardFilesStore::saveCleanAndWave2Board(TLHANDLE handle)
     QDataStream out(&stream, QIODevice::WriteOnly);
     out.setByteOrder(QDataStream::LittleEndian);
     out << kVersion;
-    const QByteArray waveSet = toLocal8(QDir(waveDir).dirName());
+    const QByteArray waveSet = trelvo::text::toGbkBytes(QDir(waveDir).dirName());
     const struct
     {
         qint32 type;
         QString path;
         QByteArray name;
-    } files[] = {{CleanFile, cleanFile, toLocal8(QFileInfo(cleanFile).fileName())},
+    } files[] = {{CleanFile, cleanFile, trelvo::text::toGbkBytes(QFileInfo(cleanFile).fileName())},
                  {WaveSettings, waveDir + QStringLiteral("/PW.bat"), waveSet},
                  {WaveNodes, waveDir + QStringLiteral("/PWV.bat"), waveSet}};
     for (const auto &f : files) {
@@ -147,21 +137,22 @@ bool BoardFilesStore::saveCleanAndWave2Board(TLHANDLE handle)
     return true;
 }
 
-bool BoardFilesStore::readBlock(TLHANDLE handle, unsigned address, int size, QByteArray *payload)
+bool BoardFilesStore::readBlock(const char *operation, TLHANDLE handle, unsigned address, int size,
+                                QByteArray *payload)
 {
     if (!DeviceCommand::isValid(handle)) {
-        XLOG_ERROR(QStringLiteral("device disconnected!"));
+        XLOG_FOR(XLogger::Error, operation, QStringLiteral("device disconnected!"));
         return false;
     }
     QByteArray block(size, '\0');
     if (!DeviceCommand::flashTransfer(handle, TL_FLASH_READ, reinterpret_cast<unsigned char *>(block.data()), address,
                                       static_cast<unsigned>(size), m_sleep)) {
-        XLOG_ERROR(QStringLiteral("Failed to read flash"));
+        XLOG_FOR(XLogger::Error, operation, QStringLiteral("Failed to read flash"));
         return false;
     }
     const quint32 n = qFromLittleEndian<quint32>(block.constData());
     if (n < 1 || n > static_cast<quint32>(size - 4)) {
-        XLOG_ERROR(QStringLiteral("data is error!"));
+        XLOG_FOR(XLogger::Error, operation, QStringLiteral("data is error!"));
         return false;
     }
     *payload = block.mid(4, static_cast<int>(n));
@@ -171,7 +162,7 @@ bool BoardFilesStore::readBlock(TLHANDLE handle, unsigned address, int size, QBy
 bool BoardFilesStore::readCleanAndWaveData(TLHANDLE handle, TL_PRINTER_CONFIG *windowRecord)
 {
     QByteArray payload;
-    if (!readBlock(handle, TL_FLASH_FILES_ADDR, TL_FLASH_FILES_SIZE, &payload))
+    if (!readBlock("readCleanAndWaveData", handle, TL_FLASH_FILES_ADDR, TL_FLASH_FILES_SIZE, &payload))
         return false;
     return parseCleanAndWaveData(handle, payload, windowRecord);
 }
@@ -203,7 +194,7 @@ bool BoardFilesStore::parseCleanAndWaveData(TLHANDLE handle, const QByteArray &p
         if (!readBytes(in, dataLength, &data))
             return false;
         if (type == CleanFile || type == WaveSettings || type == WaveNodes)
-            entries.append({type, fromLocal8(name), data});
+            entries.append({type, trelvo::text::fromGbkBytes(name), data});
     }
 
     // The files, then the settings: settings never name a file that failed.
@@ -212,7 +203,8 @@ bool BoardFilesStore::parseCleanAndWaveData(TLHANDLE handle, const QByteArray &p
     QString cleanName, waveSet;
     for (const Entry &e : entries) {
         if (e.type == CleanFile) {
-            if (!BoardFileName::accept(actionDir, e.name) || !writeFile(actionDir + QLatin1Char('/') + e.name, e.data))
+            if (!BoardFileName::accept(actionDir, e.name)
+                || !writeFile("parseCleanAndWaveData", actionDir + QLatin1Char('/') + e.name, e.data))
                 return false;
             XLOG_DEBUG(QStringLiteral("write clean file:") + e.name);
             cleanName = e.name;
@@ -222,7 +214,7 @@ bool BoardFilesStore::parseCleanAndWaveData(TLHANDLE handle, const QByteArray &p
             const QString folder = waveRoot + QLatin1Char('/') + e.name;
             const QString path = folder + (e.type == WaveSettings ? QStringLiteral("/PW.bat") : QStringLiteral("/PWV.bat"));
             QDir().mkpath(folder);
-            if (!writeFile(path, e.data))
+            if (!writeFile("parseCleanAndWaveData", path, e.data))
                 return false;
             XLOG_DEBUG(QStringLiteral("write wave file:") + path);
             waveSet = e.name;
@@ -259,7 +251,7 @@ bool BoardFilesStore::readSubConfigData(TLHANDLE handle, QString *storedName)
     if (storedName)
         storedName->clear();
     QByteArray payload;
-    if (!readBlock(handle, TL_FLASH_SUBCFG_ADDR, TL_FLASH_SUBCFG_SIZE, &payload))
+    if (!readBlock("readSubConfigData", handle, TL_FLASH_SUBCFG_ADDR, TL_FLASH_SUBCFG_SIZE, &payload))
         return false;
     const QByteArray stream = qUncompress(payload);
     if (stream.isEmpty())
@@ -292,7 +284,7 @@ bool BoardFilesStore::readSubConfigData(TLHANDLE handle, QString *storedName)
         if (!BoardFileName::accept(folder, name))
             return false;
         const QString path = folder + QLatin1Char('/') + name;
-        if (!writeFile(path, xml))
+        if (!writeFile("readSubConfigData", path, xml))
             return false;
         XLOG_DEBUG(QStringLiteral("write sub config file:") + path);
         if (storedName)

@@ -45,8 +45,9 @@ public:
     enum EntryType { CleanFile = 0, WaveSettings = 1, WaveNodes = 2 };
 
 private:
-    bool readBlock(TLHANDLE handle, unsigned address, int size, QByteArray *payload);
-    bool writeFile(const QString &path, const QByteArray &data);
+    // Helpers of the operations; operation: the name their records carry.
+    bool readBlock(const char *operation, TLHANDLE handle, unsigned address, int size, QByteArray *payload);
+    bool writeFile(const char *operation, const QString &path, const QByteArray &data);
 
     IAppCenterConfig *m_config;
     QString m_appDir;

@@ -1,7 +1,7 @@
 #include "CBoardParam.h"
 
 #include "DeviceCommand.h"
-#include "Gbk.h"
+#include "QtGbk.h"
 #include "XLogger.h"
 
 #include <QDir>
@@ -15,11 +15,6 @@
 namespace {
 
 constexpr uint8_t kMarker[4] = {0x2E, 0x69, 0x6E, 0x69};
-
-QString localPath(const QByteArray &path)
-{
-    return QString::fromStdString(trelvo::text::gbkToUtf8(path.toStdString()));
-}
 
 } // namespace
 
@@ -78,23 +73,23 @@ bool CBoardParam::WriteBoardParam(TLHANDLE handle)
     XLOG_INFO(QStringLiteral("write action:")
               + QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(b), shown).toHex().toUpper()));
 
-    return writeChecked(handle, TL_FLASH_PARAM_ADDR);
+    return writeChecked("WriteBoardParam", handle, TL_FLASH_PARAM_ADDR);
 }
 
 bool CBoardParam::WriteBoardBkParam(TLHANDLE handle)
 {
-    return HasData() && writeChecked(handle, TL_FLASH_PARAM_BACKUP_ADDR);
+    return HasData() && writeChecked("WriteBoardBkParam", handle, TL_FLASH_PARAM_BACKUP_ADDR);
 }
 
-bool CBoardParam::writeChecked(TLHANDLE handle, uint32_t address)
+bool CBoardParam::writeChecked(const char *operation, TLHANDLE handle, uint32_t address)
 {
     if (!transfer(handle, TL_FLASH_WRITE, m_buffer.get(), address, m_length))
         return false;
     if (!progressChecked(handle)) {
-        XLOG_ERROR(QStringLiteral("write action data error!"));
+        XLOG_FOR(XLogger::Error, operation, QStringLiteral("write action data error!"));
         return false;
     }
-    XLOG_INFO(QStringLiteral("write action data sussesed!"));
+    XLOG_FOR(XLogger::Info, operation, QStringLiteral("write action data sussesed!"));
     return true;
 }
 
@@ -251,7 +246,7 @@ uint32_t CBoardParam::SqrtScaleWord(uint16_t a, uint16_t b)
 
 qint64 CBoardParam::GetFileSize(const QByteArray &path)
 {
-    const QFileInfo info(localPath(path));
+    const QFileInfo info(trelvo::text::fromGbkBytes(path));
     return info.isFile() ? info.size() : 0;
 }
 
@@ -260,7 +255,7 @@ bool CBoardParam::ReadFile(const QByteArray &path, uint8_t *buffer, uint32_t len
     if (!buffer || length == 0)
         return false;
     std::memset(buffer, 0, length);
-    QFile file(localPath(path));
+    QFile file(trelvo::text::fromGbkBytes(path));
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const qint64 want = std::min<qint64>(file.size(), length);
@@ -271,7 +266,7 @@ bool CBoardParam::WriteFile(const QByteArray &path, const uint8_t *buffer, uint3
 {
     if (!buffer || length == 0)
         return false;
-    QFile file(localPath(path));
+    QFile file(trelvo::text::fromGbkBytes(path));
     if (!file.open(QIODevice::ReadWrite))
         return false;
     return file.write(reinterpret_cast<const char *>(buffer), length) == qint64(length);
@@ -281,7 +276,7 @@ bool CBoardParam::CreateDirectories(const QByteArray &path)
 {
     if (path.isEmpty())
         return false;
-    QString p = localPath(path);
+    QString p = trelvo::text::fromGbkBytes(path);
     if (p.endsWith(QLatin1Char('\\')) || p.endsWith(QLatin1Char('/')))
         p.chop(1);
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));

@@ -68,8 +68,9 @@ public:
 private:
     bool transfer(TLHANDLE handle, int direction, uint8_t *buffer, uint32_t address, uint32_t length);
     bool progressChecked(TLHANDLE handle);
-    // Writes the held block to address, then checks the transfer's progress.
-    bool writeChecked(TLHANDLE handle, uint32_t address);
+    // Writes the held block to address, then checks the transfer's progress;
+    // operation: the name its records carry.
+    bool writeChecked(const char *operation, TLHANDLE handle, uint32_t address);
 
     std::unique_ptr<uint8_t[]> m_buffer;
     uint32_t m_length = 0;

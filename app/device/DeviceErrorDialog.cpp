@@ -13,11 +13,6 @@ QString tr(const char *text)
     return Translator::instance()->translate(QStringLiteral("TrelvoPrinterClassic"), QString::fromLatin1(text));
 }
 
-void logDialog(const QString &message)
-{
-    XLogger::instance()->log(XLogger::Error, XLogger::callerFile(__FILE__), QStringLiteral("handleThreadErrorMsg"),
-                             __LINE__, message);
-}
 
 } // namespace
 
@@ -30,26 +25,29 @@ int DeviceErrorDialog::handle(const QString &title, const QString &message, cons
                               const QString &, int index, int code)
 {
     if (m_worker && !m_worker->claimError(index)) {
-        logDialog(QStringLiteral("sdk error already answered by the worker,code:%1,msg:%2,nItem:%3")
-                      .arg(code)
-                      .arg(message)
-                      .arg(index));
+        XLOG_FOR(XLogger::Error, "handleThreadErrorMsg",
+                 QStringLiteral("sdk error already answered by the worker,code:%1,msg:%2,nItem:%3")
+                     .arg(code)
+                     .arg(message)
+                     .arg(index));
         // The operator still learns of it; the box asks nothing.
         TLDialog::showMessage(title, message, tr("Ok"), false, QString(), false, kBoxMode);
         return 0;
     }
     m_currentCode.store(code);
     const bool showCancel = !button1.isEmpty();
-    logDialog(QStringLiteral("show sdk error,code:%1,msg:%2,nItem:%3").arg(code).arg(message).arg(index));
+    XLOG_FOR(XLogger::Error, "handleThreadErrorMsg",
+             QStringLiteral("show sdk error,code:%1,msg:%2,nItem:%3").arg(code).arg(message).arg(index));
     const int result = TLDialog::showMessage(title, message, tr("Continue"), showCancel, tr("Cancel"), true, kBoxMode);
     const int answer = result == 1 ? TL_ERROR_ANSWER_CONTINUE : TL_ERROR_ANSWER_CANCEL;
     if (code == kPrintErrorCode && answer == TL_ERROR_ANSWER_CONTINUE && m_onPrintContinued)
         m_onPrintContinued();
-    logDialog(QStringLiteral("set sdk error,code:%1,msg:%2,value:%3,nItem:%4")
-                  .arg(code)
-                  .arg(message)
-                  .arg(answer)
-                  .arg(index));
+    XLOG_FOR(XLogger::Error, "handleThreadErrorMsg",
+             QStringLiteral("set sdk error,code:%1,msg:%2,value:%3,nItem:%4")
+                 .arg(code)
+                 .arg(message)
+                 .arg(answer)
+                 .arg(index));
     tlSetErrorInfoVaule(index, answer);
     m_currentCode.store(0);
     return answer;

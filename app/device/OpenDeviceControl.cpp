@@ -2,6 +2,7 @@
 
 #include "OpenDeviceManager.h"
 #include "TLEvent.h"
+#include "TLEventTypes.h"
 
 #include <QThread>
 #include <QTimer>
@@ -30,7 +31,7 @@ OpenDeviceControl::~OpenDeviceControl()
 void OpenDeviceControl::start()
 {
     connect(m_worker, &OpenDeviceManager::sigConnectStatusChanged, this, [](qint64 handle, bool connected) {
-        TLEvent::post(kConnectEvent, {QVariant::fromValue<qulonglong>(static_cast<qulonglong>(handle)), connected});
+        TLEvent::post(tlevent::ConnectStatus{handle, connected});
     });
     QTimer::singleShot(10, m_worker, &OpenDeviceManager::startWork);
 }

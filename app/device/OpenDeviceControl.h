@@ -6,7 +6,7 @@ class OpenDeviceManager;
 class QThread;
 
 // Owns the device-open worker and its thread. start() turns every change of
-// the connection state into a TLEvent of type 1021 (handle, connected) for
+// the connection state into a tlevent::ConnectStatus (handle, connected) for
 // the GUI thread and begins the worker's loop on its thread.
 class OpenDeviceControl : public QObject
 {
@@ -25,8 +25,6 @@ public:
     // The worker, for settings made before start().
     OpenDeviceManager *worker() const { return m_worker; }
     void setShutdownWait(int ms) { m_shutdownWaitMs = ms; }
-
-    static constexpr int kConnectEvent = 1021;
 
 private:
     QThread *m_thread;

@@ -16,18 +16,6 @@ constexpr int kModeNormal = 0;
 constexpr int kModeConfig = 1;
 constexpr int kLoadConfigFromBoard = 2;
 
-// The loop's records carry the name of the loop, whatever helper writes them.
-void logWork(int level, const QString &message)
-{
-    XLogger::instance()->log(level, XLogger::callerFile(__FILE__), QStringLiteral("work"), __LINE__, message);
-}
-
-void logTemp(int level, const QString &message)
-{
-    XLogger::instance()->log(level, XLogger::callerFile(__FILE__), QStringLiteral("LoadTempConfig"), __LINE__,
-                             message);
-}
-
 } // namespace
 
 OpenDeviceManager::OpenDeviceManager(QObject *parent, IAppCenterConfig *config)
@@ -50,23 +38,25 @@ bool OpenDeviceManager::LoadTempConfig()
     const NozzleTempTable::LoadResult loaded =
         m_table.load(m_config->appDirPath(), haveRecord ? record->stHeadConfig.nHeadType : 0);
     if (loaded != NozzleTempTable::Loaded) {
-        logTemp(XLogger::Warn, m_table.failureText(loaded));
+        XLOG_FOR(XLogger::Warn, "LoadTempConfig", m_table.failureText(loaded));
         return false;
     }
     // A record that could not be read is never written back.
     if (!haveRecord) {
-        logTemp(XLogger::Warn, QStringLiteral("Configuration record unreadable, heater code unchanged"));
+        XLOG_FOR(XLogger::Warn, "LoadTempConfig",
+                 QStringLiteral("Configuration record unreadable, heater code unchanged"));
         return true;
     }
     uint16_t code = 0;
     if (!m_table.heaterCode(record->stActionConfig.stWhiteCtrConfig.fHotTemp, &code)) {
-        logTemp(XLogger::Warn, QStringLiteral("Nozzle temp table holds too few values: ") + m_table.path());
+        XLOG_FOR(XLogger::Warn, "LoadTempConfig",
+                 QStringLiteral("Nozzle temp table holds too few values: ") + m_table.path());
         return true;
     }
     const bool falling = m_table.isFalling();
     record->stActionConfig.stWhiteCtrConfig.nHotVoltage = falling ? (code | 1u) : (code & ~1u);
-    logTemp(XLogger::Info,
-            QStringLiteral("Temperature file : %1 ,flg: %2").arg(m_table.path()).arg(falling ? 1 : 0));
+    XLOG_FOR(XLogger::Info, "LoadTempConfig",
+             QStringLiteral("Temperature file : %1 ,flg: %2").arg(m_table.path()).arg(falling ? 1 : 0));
     tlSaveCfgPara(0, record.get(), 0, true);
     return true;
 }
@@ -119,14 +109,14 @@ bool OpenDeviceManager::openLoop(int mode, const QString &failText)
             return true;
         }
         ++m_retries;
-        logWork(XLogger::Warn, failText.arg(result).arg(m_retries));
+        XLOG_FOR(XLogger::Warn, "work", failText.arg(result).arg(m_retries));
         m_sleep(m_timing.retryMs);
     }
 }
 
 bool OpenDeviceManager::reportOpened(const QString &text, int retries)
 {
-    logWork(XLogger::Info, text.arg(m_handle.load()).arg(retries));
+    XLOG_FOR(XLogger::Info, "work", text.arg(m_handle.load()).arg(retries));
     if (stopped())
         return false;
     m_connected.store(true);
@@ -147,18 +137,18 @@ bool OpenDeviceManager::openForConfigLoad()
 {
     if (!openLoop(kModeConfig, QStringLiteral("tlOpenAll(config) failed (code=%1), retry %2 in 500ms")))
         return false;
-    logWork(XLogger::Info,
-            QStringLiteral("config-load device opened, handle=%1, retries=%2").arg(m_handle.load()).arg(m_retries));
+    XLOG_FOR(XLogger::Info, "work",
+             QStringLiteral("config-load device opened, handle=%1, retries=%2").arg(m_handle.load()).arg(m_retries));
     if (stopped())
         return false;
 
     const TLHANDLE h = m_handle.load();
     if (tlRestoreCfgPara(h, 0) != 0) {
-        logWork(XLogger::Error, QStringLiteral("Online load board failed"));
+        XLOG_FOR(XLogger::Error, "work", QStringLiteral("Online load board failed"));
         if (tlBackupCfgPara(h, nullptr) == 0)
-            logWork(XLogger::Info, QStringLiteral("Backup local config succeeded!"));
+            XLOG_FOR(XLogger::Info, "work", QStringLiteral("Backup local config succeeded!"));
         else
-            logWork(XLogger::Error, QStringLiteral("Backup local config failed!"));
+            XLOG_FOR(XLogger::Error, "work", QStringLiteral("Backup local config failed!"));
     }
     m_sleep(m_timing.afterConfigLoadMs);
 
@@ -192,11 +182,11 @@ void OpenDeviceManager::watch()
         m_lossStart = 0;
         if (!m_connected.load()) {
             m_connected.store(true);
-            logWork(XLogger::Info, QStringLiteral("device connected, handle=%1").arg(h));
+            XLOG_FOR(XLogger::Info, "work", QStringLiteral("device connected, handle=%1").arg(h));
             emit sigConnectStatusChanged(h, true);
         } else if (lossStart != 0) {
-            logWork(XLogger::Info,
-                    QStringLiteral("device valid again within debounce window, debounce cancelled, handle=%1").arg(h));
+            XLOG_FOR(XLogger::Info, "work",
+                     QStringLiteral("device valid again within debounce window, debounce cancelled, handle=%1").arg(h));
         }
         return;
     }
@@ -205,15 +195,17 @@ void OpenDeviceManager::watch()
     const qint64 now = m_clock();
     if (m_lossStart == 0) {
         m_lossStart = now;
-        logWork(XLogger::Warn, QStringLiteral("device invalid detected, start debounce (%1ms), handle=%2")
-                                   .arg(m_timing.debounceMs)
-                                   .arg(h));
+        XLOG_FOR(XLogger::Warn, "work",
+                 QStringLiteral("device invalid detected, start debounce (%1ms), handle=%2")
+                     .arg(m_timing.debounceMs)
+                     .arg(h));
         return;
     }
     if (now - m_lossStart >= m_timing.debounceMs) {
         m_connected.store(false);
         m_lossStart = 0;
-        logWork(XLogger::Error, QStringLiteral("device disconnected (debounce confirmed), handle=%1").arg(h));
+        XLOG_FOR(XLogger::Error, "work",
+                 QStringLiteral("device disconnected (debounce confirmed), handle=%1").arg(h));
         emit sigConnectStatusChanged(h, false);
     }
 }

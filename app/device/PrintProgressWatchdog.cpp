@@ -1,16 +1,19 @@
 #include "PrintProgressWatchdog.h"
 
 #include "TrelvoPrinter.h"
-#include "TrelvoPrinterClassic.h"
 
 #include <QMutexLocker>
 
 #include <cmath>
 
 PrintProgressWatchdog::PrintProgressWatchdog(QObject *parent)
+    : PrintProgressWatchdog(Probe(), parent)
+{
+}
+
+PrintProgressWatchdog::PrintProgressWatchdog(Probe probe, QObject *parent)
     : QThread(parent)
-    , m_probe{&TrelvoPrinterClassic::isDeviceValid, &TrelvoPrinterClassic::getFunctionStatus,
-              &TrelvoPrinterClassic::getPrintProgress}
+    , m_probe(std::move(probe))
     , m_clock(DeviceWait::realClock())
 {
 }
@@ -56,7 +59,7 @@ void PrintProgressWatchdog::run()
 
 bool PrintProgressWatchdog::check()
 {
-    if (!m_probe.isDeviceValid()) {
+    if (!m_probe.isDeviceValid || !m_probe.isDeviceValid()) {
         reset();
         return false;
     }

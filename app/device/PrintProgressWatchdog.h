@@ -15,8 +15,8 @@ class PrintProgressWatchdog : public QThread
 {
     Q_OBJECT
 public:
-    // What the watchdog asks the device; by default the main window's
-    // static queries over its device handle.
+    // What the watchdog asks the device (the main window passes its queries
+    // over its device handle). Without a probe it sees no device.
     struct Probe
     {
         std::function<bool()> isDeviceValid;
@@ -25,6 +25,7 @@ public:
     };
 
     explicit PrintProgressWatchdog(QObject *parent = nullptr);
+    PrintProgressWatchdog(Probe probe, QObject *parent);
     // Stops the loop and waits for it to end on its own; it tests the stop
     // flag at least every interval plus one round of device calls.
     ~PrintProgressWatchdog() override;

@@ -87,18 +87,18 @@ void StandbyAction::cycle()
             const unsigned freq = record->stCommonConfig.stFlashConfig.nStandbyFreq;
             if (standby.nDeepMode == ModeFlash) {
                 emit sigActionStateChanged(true);
-                XLOG_INFO(QStringLiteral("auto flash start"));
+                XLOG_FOR(XLogger::Info, "work", QStringLiteral("auto flash start"));
                 tlFlash(h, true, freq);
                 m_sleep(static_cast<int>(std::min<unsigned>(standby.nFlashTime, 24u * 3600u)) * 1000);
                 bool still = false;
                 tlGetFlashEnable(h, &still);
                 if (still) {
-                    XLOG_INFO(QStringLiteral("auto flash stop"));
+                    XLOG_FOR(XLogger::Info, "work", QStringLiteral("auto flash stop"));
                     tlFlash(h, false, freq);
                 }
                 emit sigActionStateChanged(false);
             } else if (standby.nDeepMode == ModeClean) {
-                XLOG_INFO(QStringLiteral("auto clean start"));
+                XLOG_FOR(XLogger::Info, "work", QStringLiteral("auto clean start"));
                 tlCleanStart(h, record->stHeadConfig.nHeadCount);
             }
         }

@@ -1,6 +1,7 @@
 #include "TLErrorMsgWork.h"
 
 #include "TLEvent.h"
+#include "TLEventTypes.h"
 #include "Translator.h"
 #include "TrelvoPrinter.h"
 #include "XLogger.h"
@@ -107,15 +108,15 @@ void TLErrorMsgWork::checkInterface()
         QMutexLocker locker(&s_infoLock);
         s_errorInfo = QStringLiteral("%1#%2#%3").arg(index).arg(code).arg(message);
     }
-    const QList<QVariant> fields{tr(QStringLiteral("Questions")), tr(message), tr(fromBuffer(btn1, sizeof btn1)),
-                                 tr(fromBuffer(btn2, sizeof btn2)), index, code};
+    const tlevent::DeviceError error{tr(QStringLiteral("Questions")), tr(message), tr(fromBuffer(btn1, sizeof btn1)),
+                                     tr(fromBuffer(btn2, sizeof btn2)), index, code};
     QStringList shown;
-    for (const QVariant &v : fields)
+    for (const QVariant &v : error.toData())
         shown << v.toString();
     XLOG_ERROR(QStringLiteral("sdk error info:") + shown.join(QLatin1Char('#')));
     {
         QMutexLocker locker(&m_lock);
         m_waiting.insert(index, 0);
     }
-    TLEvent::post(kErrorEvent, fields);
+    TLEvent::post(error);
 }

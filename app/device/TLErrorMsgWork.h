@@ -11,8 +11,8 @@
 
 // The device error worker: takes the errors that wait for an operator's
 // decision from the device library on a thread of its own and posts each to
-// the GUI thread as a TLEvent of type 1022 with six values (title, message,
-// button-1 text, button-2 text, index, code). An error the GUI has not taken
+// the GUI thread as a tlevent::DeviceError (title, message, button-1 text,
+// button-2 text, index, code). An error the GUI has not taken
 // within a few idle polls is answered with Cancel by the worker; every error
 // is answered once, by the worker or by the dialog.
 class TLErrorMsgWork : public QObject
@@ -37,7 +37,6 @@ public:
 
     void setSleep(DeviceWait::Sleep sleep) { m_sleep = std::move(sleep); }
 
-    static constexpr int kErrorEvent = 1022;
     static constexpr int kPollMs = 200;
     // Idle polls an error may wait for the GUI before the worker answers it.
     static constexpr int kIdleLimit = 5;

@@ -50,32 +50,34 @@ QString ConfigFileBackup::backupDir()
     return config()->appDirPath() + QStringLiteral("/Back");
 }
 
-bool ConfigFileBackup::isValidXml(const QString &path, const QString &openError, const QString &formatError)
+ConfigFileBackup::XmlState ConfigFileBackup::xmlState(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        XLOG_ERROR(openError);
-        return false;
-    }
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return XmlUnreadable;
     QDomDocument doc;
-    if (!doc.setContent(&file, false)) {
-        XLOG_ERROR(formatError);
-        return false;
-    }
-    return true;
+    return doc.setContent(&file, false) ? XmlValid : XmlMalformed;
 }
 
 bool ConfigFileBackup::checkCongfigFile(const QString &path)
 {
-    return isValidXml(path, QStringLiteral("read config file error : ") + path,
-                      QStringLiteral("File:%1 format error !").arg(path));
+    const XmlState state = xmlState(path);
+    if (state == XmlUnreadable)
+        XLOG_ERROR(QStringLiteral("read config file error : ") + path);
+    else if (state == XmlMalformed)
+        XLOG_ERROR(QStringLiteral("File:%1 format error !").arg(path));
+    return state == XmlValid;
 }
 
 bool ConfigFileBackup::checkCurrentCongfigFile()
 {
     const QString path = config()->configFilePath();
-    return isValidXml(path, QStringLiteral("Failed to read config file : ") + path,
-                      QStringLiteral("XML file format error:") + path);
+    const XmlState state = xmlState(path);
+    if (state == XmlUnreadable)
+        XLOG_ERROR(QStringLiteral("Failed to read config file : ") + path);
+    else if (state == XmlMalformed)
+        XLOG_ERROR(QStringLiteral("XML file format error:") + path);
+    return state == XmlValid;
 }
 
 bool ConfigFileBackup::backupConfigFile(const QString &path)

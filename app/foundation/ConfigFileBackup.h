@@ -35,7 +35,10 @@ public:
 
 private:
     IAppCenterConfig *config();
-    bool isValidXml(const QString &path, const QString &openError, const QString &formatError);
+    // Whether the file opens and parses; the operations log what it found,
+    // so that their records carry their own names.
+    enum XmlState { XmlValid, XmlUnreadable, XmlMalformed };
+    static XmlState xmlState(const QString &path);
 
     IAppCenterConfig *m_config;
 };

@@ -20,7 +20,7 @@ QString LanguageList::text(const QString &key, const QString &languageId)
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         m_state = -1;
-        XLOG_ERROR(QStringLiteral("Translation file open failed!"));
+        XLOG_FOR(XLogger::Error, "GetLanguageString", QStringLiteral("Translation file open failed!"));
         return key;
     }
     QXmlStreamReader xml(&file);
@@ -40,6 +40,7 @@ QString LanguageList::text(const QString &key, const QString &languageId)
         }
     }
     if (xml.hasError())
-        XLOG_ERROR(QStringLiteral("Language list parse failed: ") + xml.errorString());
+        XLOG_FOR(XLogger::Error, "GetLanguageString",
+                 QStringLiteral("Language list parse failed: ") + xml.errorString());
     return key;
 }

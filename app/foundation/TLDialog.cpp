@@ -3,6 +3,7 @@
 #include "AppUiConfig.h"
 #include "StyleSheetScale.h"
 #include "TLEvent.h"
+#include "TLEventTypes.h"
 #include "Translator.h"
 #include "ui_TLDialog.h"
 
@@ -10,8 +11,8 @@
 #include <QKeyEvent>
 #include <QThread>
 
-bool TLDialog::s_isOpen = false;
-int TLDialog::s_openMode = 0;
+std::atomic<bool> TLDialog::s_isOpen{false};
+std::atomic<int> TLDialog::s_openMode{0};
 
 TLDialog::TLDialog(const QString &title, const QString &message, const QString &okText, const QString &cancelText,
                    const bool &showCancel, const bool & /*modal*/, int mode, QWidget *parent)
@@ -100,7 +101,7 @@ void TLDialog::showMessageFromAnyThread(const QString &title, const QString &mes
         showMessage(title, message, okText, showCancel, cancelText, false, mode);
         return;
     }
-    TLEvent::post(EventShowMessage, {title, message, okText, showCancel, cancelText, false, mode});
+    TLEvent::post(tlevent::ShowMessage{title, message, okText, showCancel, cancelText, false, mode});
 }
 
 bool TLDialog::isOpen()
@@ -135,7 +136,7 @@ void TLDialog::onBtnOkClicked()
 {
     s_isOpen = false;
     if (s_openMode == ModeAddInk)
-        TLEvent::post(EventAddInkStop, {QStringLiteral("stop")});
+        TLEvent::post(tlevent::AddInkStop{});
     s_openMode = 0;
     finish(true);
 }
@@ -170,12 +171,12 @@ void TLDialog::onBtnCloseClicked()
 
 void TLDialog::onBtnUpClicked()
 {
-    TLEvent::post(EventZMotor, {true});
+    TLEvent::post(tlevent::ZMotorStep{true});
 }
 
 void TLDialog::onBtnDownClicked()
 {
-    TLEvent::post(EventZMotor, {false});
+    TLEvent::post(tlevent::ZMotorStep{false});
 }
 
 void TLDialog::onTimeout()
@@ -192,24 +193,22 @@ void TLDialog::onTimeout()
 bool TLDialog::eventFilter(QObject *watched, QEvent *event)
 {
     const int type = event->type();
-    if (type >= 1022 && type <= 1121) {
-        if (auto *tl = dynamic_cast<TLEvent *>(event)) {
-            const QList<QVariant> data = tl->data();
-            if (type == EventClose) {
-                if (!data.isEmpty() && data.first().toBool())
-                    onBtnOkClicked();
-                else
-                    onBtnCancleClicked();
-                return true;
+    if (TLEvent *tl = TLEvent::inRange(event, tlevent::kDialogRangeFirst, tlevent::kRangeLast)) {
+        if (type == tlevent::CloseBox::kType) {
+            if (tl->payload<tlevent::CloseBox>().accept)
+                onBtnOkClicked();
+            else
+                onBtnCancleClicked();
+            return true;
+        }
+        if (type == tlevent::SetBoxText::kType) {
+            const auto text = tl->payload<tlevent::SetBoxText>();
+            ui->label_message->setText(text.text);
+            if (text.showButtons) {
+                ui->btn_close->show();
+                ui->btn_ok->show();
             }
-            if (type == EventSetText) {
-                ui->label_message->setText(data.value(0).toString());
-                if (data.size() > 1) {
-                    ui->btn_close->show();
-                    ui->btn_ok->show();
-                }
-                return true;
-            }
+            return true;
         }
     } else if (m_mode == ModeWait && (type == QEvent::KeyPress || type == QEvent::KeyRelease)) {
         const int key = static_cast<QKeyEvent *>(event)->key();

@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
 
 namespace Ui {
@@ -10,25 +11,19 @@ class TLDialogClass;
 
 // The program's message box: frameless, on top, scaled to the screen and
 // styled for the user-interface mode. The mode number switches on special
-// behaviour: 1007 Up/Down buttons (TLEvent 1040), 22 add-ink box (OK posts
-// TLEvent 1044 "stop"), 9000 and above no close/OK button, 9000 a wait box
-// that confirms itself on its 13th second and swallows Space, Escape, Return
-// and Enter application-wide. Workers close an open box with TLEvent 1036
-// (accept flag) and change its text with TLEvent 1041; they ask for a box
-// with showMessageFromAnyThread (TLEvent 1042, which the main window turns
-// into a box). Everything else: GUI thread only.
+// behaviour: 1007 Up/Down buttons (they post tlevent::ZMotorStep), 22 add-ink
+// box (OK posts tlevent::AddInkStop), 9000 and above no close/OK button,
+// 9000 a wait box that confirms itself on its 13th second and swallows
+// Space, Escape, Return and Enter application-wide. Workers close an open box
+// with tlevent::CloseBox and change its text with tlevent::SetBoxText; they
+// ask for a box with showMessageFromAnyThread (tlevent::ShowMessage, which
+// the main window turns into a box). isOpen and openMode may be asked from
+// any thread. Everything else: GUI thread only.
 class TLDialog : public QDialog
 {
     Q_OBJECT
 public:
     enum Mode { ModeAddInk = 22, ModeZMotor = 1007, ModeWait = 9000, ModeUntilDone = 9277 };
-    enum EventType {
-        EventZMotor = 1040,
-        EventClose = 1036,
-        EventSetText = 1041,
-        EventShowMessage = 1042,
-        EventAddInkStop = 1044
-    };
 
     TLDialog(const QString &title, const QString &message, const QString &okText, const QString &cancelText,
              const bool &showCancel, const bool &modal, int mode, QWidget *parent = nullptr);
@@ -40,7 +35,7 @@ public:
     static int showMessage(const QString &title, const QString &message, const QString &okText,
                            const bool &showCancel, const QString &cancelText, const bool &modal, int mode);
     // A non-modal box from any thread: shown at once on the GUI thread; from
-    // another thread posted as TLEvent 1042, so that no widget is made there.
+    // another thread posted as tlevent::ShowMessage, so that no widget is made there.
     static void showMessageFromAnyThread(const QString &title, const QString &message, const QString &okText,
                                          bool showCancel, const QString &cancelText, int mode);
     static bool isOpen();
@@ -74,6 +69,8 @@ private:
     int m_mode = 0;
     QString m_message;
 
-    static bool s_isOpen;
-    static int s_openMode;
+    // Written on the GUI thread, read from any (the cut road asks from a pool
+    // thread).
+    static std::atomic<bool> s_isOpen;
+    static std::atomic<int> s_openMode;
 };

@@ -25,3 +25,11 @@ void TLEvent::post(int type, const QList<QVariant> &data)
     event->setData(data);
     QCoreApplication::postEvent(QCoreApplication::instance(), event, Qt::NormalEventPriority);
 }
+
+TLEvent *TLEvent::inRange(QEvent *event, int first, int last)
+{
+    const int type = event->type();
+    if (type < first || type > last)
+        return nullptr;
+    return dynamic_cast<TLEvent *>(event);
+}

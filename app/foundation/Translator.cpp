@@ -117,10 +117,11 @@ Translator::Table Translator::readSource(const QString &path)
     // What was read before the error stays; the operator's service learns
     // why the rest shows untranslated.
     if (xml.hasError())
-        XLOG_ERROR(QStringLiteral("Translation source damaged, loading stopped: %1, line %2, column %3: %4")
-                       .arg(path)
-                       .arg(xml.lineNumber())
-                       .arg(xml.columnNumber())
-                       .arg(xml.errorString()));
+        XLOG_FOR(XLogger::Error, "load",
+                 QStringLiteral("Translation source damaged, loading stopped: %1, line %2, column %3: %4")
+                     .arg(path)
+                     .arg(xml.lineNumber())
+                     .arg(xml.columnNumber())
+                     .arg(xml.errorString()));
     return table;
 }

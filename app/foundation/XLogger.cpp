@@ -1,10 +1,11 @@
 #include "XLogger.h"
 
+#include "QtGbk.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
-#include <QTextCodec>
 
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/spdlog.h>
@@ -152,7 +153,5 @@ QString XLogger::callerFunction(const char *name)
 
 std::string toLocal8BitString(const QString &text)
 {
-    static QTextCodec *const gbk = QTextCodec::codecForName("GBK");
-    const QByteArray bytes = gbk ? gbk->fromUnicode(text) : text.toLocal8Bit();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return trelvo::text::toGbk(text);
 }

@@ -67,3 +67,8 @@ std::string toLocal8BitString(const QString &text);
 #define XLOG_WARN(message) XLOG(XLogger::Warn, message)
 #define XLOG_ERROR(message) XLOG(XLogger::Error, message)
 #define XLOG_CRITICAL(message) XLOG(XLogger::Critical, message)
+// For a helper that logs on behalf of the named operation that runs it: the
+// record names that operation (a plain name such as "work", as const char *).
+#define XLOG_FOR(level, function, message)                                                          \
+    XLogger::instance()->log((level), XLogger::callerFile(__FILE__), QString::fromLatin1(function), __LINE__, \
+                             (message))

@@ -1,21 +1,14 @@
 #include "InkCounterHost.h"
 
 #include "TLInkCountControl.h"
-#include "TrelvoPrinterClassic.h"
+#include "WorkerThread.h"
 
 #include <QThread>
 
-InkCounterHost::InkCounterHost(TrelvoPrinterClassic *window)
+InkCounterHost::InkCounterHost()
     : m_counter(new TLInkCountControl)
-    , m_thread(new QThread)
+    , m_thread(startWorkerThread(m_counter, QStringLiteral("InkCount")))
 {
-    m_thread->setObjectName(QStringLiteral("InkCount"));
-    m_counter->moveToThread(m_thread);
-    QObject::connect(window, &TrelvoPrinterClassic::sigToInkCount, m_counter, &TLInkCountControl::work,
-                     Qt::QueuedConnection);
-    QObject::connect(m_counter, &TLInkCountControl::sigCountFinished, window,
-                     &TrelvoPrinterClassic::onInkCountFinished, Qt::QueuedConnection);
-    m_thread->start(QThread::InheritPriority);
 }
 
 InkCounterHost::~InkCounterHost()

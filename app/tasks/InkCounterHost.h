@@ -1,16 +1,15 @@
 #pragma once
 class QThread;
 class TLInkCountControl;
-class TrelvoPrinterClassic;
 
 // The main window's own ink counter in a thread of its own, started with the
-// window: the window's sigToInkCount runs the count there, and the end comes
-// back to the window's onInkCountFinished on the GUI thread. A running count
-// is stopped and the thread ended when the window goes.
+// window. The window wires its requests to the counter and the counter's end
+// back to itself. A running count is stopped and the thread ended when the
+// host goes.
 class InkCounterHost
 {
 public:
-    explicit InkCounterHost(TrelvoPrinterClassic *window);
+    InkCounterHost();
     InkCounterHost(const InkCounterHost &) = delete;
     InkCounterHost &operator=(const InkCounterHost &) = delete;
     ~InkCounterHost();

@@ -5,6 +5,7 @@
 #include "PrnCutter.h"
 #include "TLDialog.h"
 #include "TLEvent.h"
+#include "TLEventTypes.h"
 #include "TaskConfigManager.h"
 #include "Translator.h"
 
@@ -14,8 +15,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr int kAddFileEvent = 1027;
 
 QString trCut(const char *text)
 {
@@ -35,7 +34,7 @@ void finishCut(const PrnCutter::Result &result, int pauseMs)
         for (int i = 0; i < result.halves.size(); ++i) {
             if (i > 0 && pauseMs > 0)
                 QThread::msleep(static_cast<unsigned long>(pauseMs));
-            TLEvent::post(kAddFileEvent, {result.halves[i]});
+            TLEvent::post(tlevent::AddFile{result.halves[i]});
         }
     }
     TrelvoPrinterClassic::cancelDialog(TLDialog::ModeUntilDone);
@@ -91,11 +90,15 @@ void TrelvoPrinterClassic::previewItemCut(const QString &path, bool horizontal)
 
 void TrelvoPrinterClassic::startHorizontalCut(const QString &path)
 {
-    finishCut(PrnCutter().cutHorizontal(path), m_cutEventPauseMs.load());
+    PrnCutter cutter;
+    cutter.setCancelFlag(m_cutJobs.cancelFlag());
+    finishCut(cutter.cutHorizontal(path), m_cutEventPauseMs.load());
 }
 
 void TrelvoPrinterClassic::startVerticalCut(const QString &path, const QByteArray &mask)
 {
-    // Without a mask the cut aborts and removes the halves.
-    finishCut(PrnCutter().cutVertical(path, mask), m_cutEventPauseMs.load());
+    // Without a mask the cut aborts and writes no half.
+    PrnCutter cutter;
+    cutter.setCancelFlag(m_cutJobs.cancelFlag());
+    finishCut(cutter.cutVertical(path, mask), m_cutEventPauseMs.load());
 }

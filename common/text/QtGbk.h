@@ -1,4 +1,6 @@
 #pragma once
+#include "Gbk.h"
+
 #include <QByteArray>
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "BoardConnection.h"
 
-#include "Gbk.h"
+#include "QtGbk.h"
 #include "TrelvoPrinter.h"
 
 #include <QStringList>
@@ -49,7 +49,10 @@ int BoardConnection::store(const QString &path)
 {
     if (path.isEmpty() || !isOpen())
         return TL_ERR_NOT_SUPPORTED;
-    // The library takes paths in the local 8-bit code page.
-    const std::string localPath = trelvo::text::utf8ToGbk(path.toStdString());
-    return tlBackupCfgPara(m_hDevice, localPath.c_str());
+    // The library takes paths in the local 8-bit code page. A path GBK
+    // cannot hold would reach it with '?' in its place: another file.
+    const std::optional<std::string> localPath = trelvo::text::toGbkChecked(path);
+    if (!localPath)
+        return TL_ERR_NOT_SUPPORTED;
+    return tlBackupCfgPara(m_hDevice, localPath->c_str());
 }

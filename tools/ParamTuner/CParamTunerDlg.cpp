@@ -9,7 +9,7 @@
 #include "ParamFileList.h"
 #include "ParamPathCheck.h"
 #include "PropertyGrid.h"
-#include "WideToAnsi.h"
+#include "QtGbk.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -132,7 +132,7 @@ bool CParamTunerDlg::OnInitDialog()
     if (QFileInfo(m_strParamDir).isDir()) {
         m_strEnglishFile = m_strProgramDir + "/System/english.xml";
         const std::string ini = (m_strProgramDir + "/System/DeviceConfig.ini").toStdString();
-        const QString name = AnsiToWide(trelvo::ini::getPrivateProfileString("config", "path", ini, 260));
+        const QString name = trelvo::text::fromGbk(trelvo::ini::getPrivateProfileString("config", "path", ini, 260));
         FillFileList(m_strParamDir, name.isEmpty() ? QStringLiteral("config.xml") : name);
     }
 
@@ -333,7 +333,7 @@ void CParamTunerDlg::OnPropertyChanged(PropertyGridProperty *row)
     // The row's parameter decides by its own name, so that the check holds
     // while English names are shown too.
     const auto *item = reinterpret_cast<const ParamItem *>(row->rowData());
-    const QString name = item ? AnsiToWide(item->alias) : row->name();
+    const QString name = item ? trelvo::text::fromGbk(item->alias) : row->name();
     const ParamPathCheck::Result check = ParamPathCheck::check(name, row->value().toString(), m_strProgramDir);
     if (check.outcome == ParamPathCheck::Accepted) {
         row->setValue(check.value);
@@ -341,6 +341,13 @@ void CParamTunerDlg::OnPropertyChanged(PropertyGridProperty *row)
         // A refused path is not kept: the row goes back to its value before the edit.
         row->setValue(row->previousValue());
         messageBox(check.message, appName(), QMessageBox::NoIcon);
+    } else if (item && (item->type == "string" || item->type == "filepath")
+               && !trelvo::text::toGbkChecked(row->value().toString())) {
+        // The file keeps its texts in GBK: a character it lacks would be
+        // saved as '?', a path would then name another file.
+        const QString refused = row->value().toString();
+        row->setValue(row->previousValue());
+        messageBox(QStringLiteral("“%1”含有无法保存的字符").arg(refused), appName(), QMessageBox::NoIcon);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "CParamTunerDlg.h"
 
 #include "PropertyGrid.h"
+#include "QtGbk.h"
 #include "WideToAnsi.h"
 
 #include <QComboBox>
@@ -18,7 +19,7 @@ using Kind = PropertyGridProperty::Kind;
 // The three path rows that choose a folder rather than a file.
 bool isFolderAlias(const std::string &alias)
 {
-    return alias == AnsiText("文件预览路径") || alias == AnsiText("波形配置文件") || alias == AnsiText("自动RIP图片所在路径");
+    return alias == trelvo::text::utf8ToGbk("文件预览路径") || alias == trelvo::text::utf8ToGbk("波形配置文件") || alias == trelvo::text::utf8ToGbk("自动RIP图片所在路径");
 }
 
 // strtoul with base 16 as a 32-bit unsigned long reads it: blanks, sign,
@@ -78,14 +79,14 @@ PropertyGridProperty *makeRow(const ParamItem &item, const QString &name, const 
             for (double v : item.doubleOptions)
                 row->addOption(QString::asprintf("%f", v));
     } else if (t == "string") {
-        row = new PropertyGridProperty(Kind::Text, name, AnsiToWide(item.textValue), desc);
+        row = new PropertyGridProperty(Kind::Text, name, trelvo::text::fromGbk(item.textValue), desc);
         if (item.isArray)
             for (const std::string &v : item.textOptions)
-                row->addOption(AnsiToWide(v));
+                row->addOption(trelvo::text::fromGbk(v));
     } else if (t == "filepath") {
         // The shown item's own alias decides, also while English names are shown.
         return new PropertyGridProperty(isFolderAlias(item.alias) ? Kind::Folder : Kind::File, name,
-                                        AnsiToWide(item.textValue), desc);
+                                        trelvo::text::fromGbk(item.textValue), desc);
     } else {
         return nullptr;
     }
@@ -111,7 +112,7 @@ bool CParamTunerDlg::FillPropertyGrid()
     const bool english = m_cbLanguage->currentIndex() == 1;
     for (ParamGroup &group : m_paramTree.groups) {
         const ParamGroup *twin = english ? findGroup(m_englishTree.groups, group.name) : nullptr;
-        auto *row = new PropertyGridProperty(AnsiToWide(twin ? twin->alias : group.alias));
+        auto *row = new PropertyGridProperty(trelvo::text::fromGbk(twin ? twin->alias : group.alias));
         if (twin)
             AddGroupPropertiesTranslated(row, group, *twin);
         else
@@ -127,7 +128,7 @@ bool CParamTunerDlg::AddGroupProperties(PropertyGridProperty *groupRow, ParamGro
     for (ParamItem &item : group.items)
         AddItemProperty(groupRow, item);
     for (ParamGroup &child : group.groups) {
-        auto *row = new PropertyGridProperty(AnsiToWide(child.alias));
+        auto *row = new PropertyGridProperty(trelvo::text::fromGbk(child.alias));
         AddGroupProperties(row, child);
         groupRow->addSubItem(row);
     }
@@ -152,7 +153,7 @@ bool CParamTunerDlg::AddGroupPropertiesTranslated(PropertyGridProperty *groupRow
     }
     for (ParamGroup &child : group.groups) {
         const ParamGroup *twin = findGroup(english.groups, child.name);
-        auto *row = new PropertyGridProperty(AnsiToWide(twin ? twin->alias : child.alias));
+        auto *row = new PropertyGridProperty(trelvo::text::fromGbk(twin ? twin->alias : child.alias));
         if (twin)
             AddGroupPropertiesTranslated(row, child, *twin);
         else
@@ -170,7 +171,7 @@ bool CParamTunerDlg::AddItemProperty(PropertyGridProperty *groupRow, ParamItem &
 bool CParamTunerDlg::AddItemPropertyTranslated(PropertyGridProperty *groupRow, ParamItem &item,
                                                const ParamItem &english)
 {
-    PropertyGridProperty *row = makeRow(item, AnsiToWide(english.alias), AnsiToWide(english.desc));
+    PropertyGridProperty *row = makeRow(item, trelvo::text::fromGbk(english.alias), trelvo::text::fromGbk(english.desc));
     if (!row)
         return false;
     row->setRowData(reinterpret_cast<quintptr>(&item));

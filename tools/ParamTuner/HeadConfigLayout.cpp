@@ -1,7 +1,7 @@
 #include "HeadConfigLayout.h"
 
 #include "ParamLookup.h"
-#include "WideToAnsi.h"
+#include "Gbk.h"
 
 #include <cstdio>
 #include <cstring>
@@ -86,9 +86,9 @@ public:
     {
         m_pp.clearParamItem(m_item);
         m_item.name = name;
-        m_item.alias = AnsiText(alias);
+        m_item.alias = trelvo::text::utf8ToGbk(alias);
         m_item.type = type;
-        m_item.desc = AnsiText(desc);
+        m_item.desc = trelvo::text::utf8ToGbk(desc);
         return m_item;
     }
     void addInt(ParamGroup &g, const std::string &name, const char *alias, int32_t v, const char *desc = "")
@@ -106,7 +106,7 @@ public:
         ParamGroup g;
         m_pp.clearParamGroup(g);
         g.name = name;
-        g.alias = AnsiText(alias);
+        g.alias = trelvo::text::utf8ToGbk(alias);
         return g;
     }
     // A group of 32 rows "<key>_<h>" ("喷头 %d ") of 8 parameters "<key>_<h>_<l>" ("列 %d").
@@ -116,10 +116,10 @@ public:
         ParamGroup g = group(key, alias);
         for (int h = 0; h < 32; ++h) {
             ParamGroup row = group(std::string(key) + "_" + std::to_string(h), "");
-            row.alias = AnsiText(fmt("喷头 %d ", h + 1).c_str());
+            row.alias = trelvo::text::utf8ToGbk(fmt("喷头 %d ", h + 1).c_str());
             for (int l = 0; l < 8; ++l) {
                 ParamItem &p = item(std::string(key) + "_" + std::to_string(h) + "_" + std::to_string(l), "", type, desc);
-                p.alias = AnsiText(fmt("列 %d", l + 1).c_str());
+                p.alias = trelvo::text::utf8ToGbk(fmt("列 %d", l + 1).c_str());
                 cell(p, h, l);
                 row.items.push_back(m_item);
             }
@@ -175,7 +175,7 @@ void HeadConfigLayout::writeEditGroup(ParamGroup &parent, const TL_HEAD_CONFIG &
     for (int l = 0; l < 8; ++l)
         b.addDouble(spacing, "fDistancePerLine_" + std::to_string(l), "", r.fDistancePerLine[l]);
     for (int l = 0; l < 8; ++l)
-        spacing.items[std::size_t(l)].alias = AnsiText(fmt(" 列 %d", l + 1).c_str());
+        spacing.items[std::size_t(l)].alias = trelvo::text::utf8ToGbk(fmt(" 列 %d", l + 1).c_str());
     head.groups.push_back(spacing);
 
     head.groups.push_back(b.lineGroup("nColorPerHeadLine", "每列孔喷头颜色配置", "int", kColorList,
@@ -190,7 +190,7 @@ void HeadConfigLayout::writeEditGroup(ParamGroup &parent, const TL_HEAD_CONFIG &
         ParamGroup g = b.group(a.key, a.alias);
         for (int h = 0; h < 32; ++h) {
             b.addInt(g, std::string(a.key) + "_" + std::to_string(h), "", (r.*a.field)[h], a.desc);
-            g.items.back().alias = AnsiText(fmt(" 喷头 %d", h + 1).c_str());
+            g.items.back().alias = trelvo::text::utf8ToGbk(fmt(" 喷头 %d", h + 1).c_str());
         }
         head.groups.push_back(g);
     }

@@ -1,7 +1,7 @@
 #include "ParamPathCheck.h"
 
-#include "Gbk.h"
 #include "ModulePaths.h"
+#include "QtGbk.h"
 
 #include <QDir>
 
@@ -52,9 +52,11 @@ ParamPathCheck::Result ParamPathCheck::check(const QString &rowName, const QStri
         if (!piece.isEmpty() && piece != ".")
             stored += "\\" + piece;
     }
-    // The record keeps the path in a 260-byte field: a longer one would be cut
-    // to another path.
-    if (trelvo::text::utf8ToGbk(stored.toStdString()).size() > kMaxStoredBytes)
+    // The record keeps the path in GBK in a 260-byte field: a longer one would
+    // be cut, and one with characters GBK lacks would get '?', either way
+    // naming another path.
+    const std::optional<std::string> local = trelvo::text::toGbkChecked(stored);
+    if (!local || local->size() > kMaxStoredBytes)
         return result;
     result.outcome = Accepted;
     result.value = stored;

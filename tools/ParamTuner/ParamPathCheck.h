@@ -7,7 +7,8 @@
 // A path is accepted only when it lies, once made canonical, inside that
 // folder of the program folder; it is then stored relative to the program
 // folder ("\wave\XP600"). Paths with "..", and paths whose stored form
-// does not fit the record's 260-byte text field, are refused.
+// does not fit the record's 260-byte GBK text field (too long, or with
+// characters GBK lacks), are refused.
 class ParamPathCheck
 {
 public:

@@ -3,31 +3,18 @@
 #include "CWaveBenchDlg.h"
 #include "CDlgAddHead.h"
 #include "DotModeFields.h"
+#include "QtGbk.h"
 #include "WaveBenchMessage.h"
 
-#include <Gbk.h>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-
-namespace {
-QString nameOf(const char (&field)[260])
-{
-    return QString::fromStdString(trelvo::text::gbkToUtf8(trelvo::text::fromField(field, sizeof field)));
-}
-
-void setName(char (&field)[260], const QString &name)
-{
-    // Cut to 259 bytes, never inside a GBK character.
-    trelvo::text::copyToField(field, sizeof field, trelvo::text::utf8ToGbk(name.toStdString()));
-}
-} // namespace
 
 void CWaveBenchDlg::fillHeadList()
 {
     m_comboHeadType->clear();
     for (int i = 0; i < m_table->nHeadTypeNums; ++i)
-        m_comboHeadType->addItem(nameOf(m_table->heads[i].szHeadName));
+        m_comboHeadType->addItem(trelvo::text::fromGbkField(m_table->heads[i].szHeadName));
 }
 
 void CWaveBenchDlg::fillDotModeList(int head)
@@ -35,7 +22,7 @@ void CWaveBenchDlg::fillDotModeList(int head)
     m_comboDotMode->clear();
     const HeadWaveParams &h = m_table->heads[head];
     for (uint32_t j = 0; j < h.nPrintDotModeNum && j < kMaxDotModes; ++j)
-        m_comboDotMode->addItem(nameOf(h.dotModes[j].szWaveName));
+        m_comboDotMode->addItem(trelvo::text::fromGbkField(h.dotModes[j].szWaveName));
     m_dotListHead = head;
 }
 
@@ -127,8 +114,8 @@ void CWaveBenchDlg::OnBnClickedAddHead()
             HeadWaveParams &head = m_table->heads[slot];
             head = HeadWaveParams();
             head.nHeadTypeID = headId.toInt();
-            setName(head.szHeadName, name);
-            m_comboHeadType->addItem(nameOf(head.szHeadName));
+            trelvo::text::toGbkField(head.szHeadName, name);
+            m_comboHeadType->addItem(trelvo::text::fromGbkField(head.szHeadName));
             m_comboHeadType->setCurrentIndex(slot);
             ++m_table->nHeadTypeNums;
             OnCbnSelchangeHeadType();
@@ -148,8 +135,8 @@ void CWaveBenchDlg::OnBnClickedEditHead()
     if (!runAddHeadDialog(true, name, headId))
         return;
     head.nHeadTypeID = headId.toInt();
-    setName(head.szHeadName, name);
-    m_comboHeadType->setItemText(i, nameOf(head.szHeadName));
+    trelvo::text::toGbkField(head.szHeadName, name);
+    m_comboHeadType->setItemText(i, trelvo::text::fromGbkField(head.szHeadName));
     m_comboHeadType->setCurrentIndex(i);
     OnCbnSelchangeHeadType();
 }
@@ -205,8 +192,8 @@ void CWaveBenchDlg::OnBnClickedAddDotMode()
     // A new dot mode starts from a cleared slot, not a deleted one's values.
     WaveDotMode &mode = head.dotModes[head.nPrintDotModeNum];
     mode = WaveDotMode();
-    setName(mode.szWaveName, name);
-    m_comboDotMode->addItem(nameOf(mode.szWaveName));
+    trelvo::text::toGbkField(mode.szWaveName, name);
+    m_comboDotMode->addItem(trelvo::text::fromGbkField(mode.szWaveName));
     m_comboDotMode->setCurrentIndex(m_comboDotMode->count() - 1);
     ++head.nPrintDotModeNum;
     OnCbnSelchangeDotMode();
@@ -224,8 +211,8 @@ void CWaveBenchDlg::OnBnClickedEditDotMode()
     if (!runAddHeadDialog(false, name, unused))
         return;
     WaveDotMode &mode = m_table->heads[h].dotModes[d];
-    setName(mode.szWaveName, name);
-    m_comboDotMode->setItemText(d, nameOf(mode.szWaveName));
+    trelvo::text::toGbkField(mode.szWaveName, name);
+    m_comboDotMode->setItemText(d, trelvo::text::fromGbkField(mode.szWaveName));
     m_comboDotMode->setCurrentIndex(d);
     previewCombinedHeld();
 }

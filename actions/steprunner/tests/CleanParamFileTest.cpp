@@ -90,6 +90,7 @@ TEST(CleanParam, UnusableFilesAreKeptNotOverwritten)
         {"root in other letter case", "<Config><info date=\"d\"/></Config>"},
         {"syntax error", "<config><info date=\"d\"></config>"},
         {"empty file", ""},
+        {"a text GBK cannot hold (Korean)", "<config><info date=\"\xED\x95\x9C\"/></config>"},
     };
     for (const auto &c : cases) {
         TempDir dir;

@@ -151,6 +151,8 @@ TEST(PrintWork, UnusableFilesAreKeptAndReported)
         {"root in other letter case",
          "<Config><param><mode name=\"x\" type=\"4\" item=\"0\"><items name=\"a\"/></mode></param></Config>"},
         {"no work of its mode", "<config><param><mode name=\"x\" type=\"5\" item=\"0\"/></param></config>"},
+        {"a name GBK cannot hold (Korean)",
+         "<config><param><mode name=\"\xED\x95\x9C\" type=\"4\" item=\"0\"><items name=\"a\"/></mode></param></config>"},
     };
     for (const auto &c : cases) {
         TempDir dir;

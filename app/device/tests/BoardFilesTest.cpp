@@ -292,4 +292,23 @@ TEST_F(BoardFilesTest, SubConfigurationCases)
     EXPECT_TRUE(log().contains("data is error!"));
 }
 
+// The records of the shared steps name the operation that ran them.
+TEST_F(BoardFilesTest, RecordsNameTheOperation)
+{
+    QByteArray zeroLength(16384, '\0');
+    writeBlock(TL_FLASH_FILES_ADDR, zeroLength);
+    writeBlock(TL_FLASH_SUBCFG_ADDR, zeroLength);
+    EXPECT_FALSE(store->readCleanAndWaveData(h, nullptr));
+    EXPECT_FALSE(store->readSubConfigData(h, nullptr));
+    ASSERT_TRUE(trelvo::test::writeFile(file("wave/Blocked"), "file"));
+    EXPECT_FALSE(store->parseCleanAndWaveData(h, qCompress(cleanWaveStream({{1, "Blocked", "pw"}})), nullptr));
+    for (const char *record : {" readCleanAndWaveData:data is error!", " readSubConfigData:data is error!",
+                               " parseCleanAndWaveData:Failed to open file:"}) {
+        SCOPED_TRACE(record);
+        EXPECT_TRUE(log().contains(record)) << log().toStdString();
+    }
+    EXPECT_FALSE(log().contains(" readBlock:"));
+    EXPECT_FALSE(log().contains(" writeFile:"));
+}
+
 } // namespace

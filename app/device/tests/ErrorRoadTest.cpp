@@ -6,6 +6,7 @@
 #include "TLDialog.h"
 #include "TLErrorMsgWork.h"
 #include "TLEvent.h"
+#include "TLEventTypes.h"
 #include "TrelvoPrinterClassic.h"
 
 #include <QApplication>
@@ -53,7 +54,7 @@ protected:
     // The worker's poll and the GUI thread's delivery of what it posted.
     QList<QVariant> pollAndTake()
     {
-        EventRecorder posted(TLErrorMsgWork::kErrorEvent);
+        EventRecorder posted(tlevent::DeviceError::kType);
         worker.checkInterface();
         QCoreApplication::sendPostedEvents();
         return posted.events.value(0);
@@ -65,7 +66,7 @@ protected:
 
 TEST_F(ErrorWorkerTest, NothingPendingPostsNothing)
 {
-    EventRecorder posted(TLErrorMsgWork::kErrorEvent);
+    EventRecorder posted(tlevent::DeviceError::kType);
     worker.checkInterface();
     QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(posted.events.isEmpty());
@@ -159,7 +160,7 @@ TEST_F(ErrorWorkerTest, ContinuedPrintErrorHoldsBackTheEndDetectionFirst)
 TEST_F(ErrorWorkerTest, ErrorNotTakenInTimeIsAnsweredOnceByTheWorker)
 {
     const int index = tlsimPushError(1101, "Raster error", "Cancel", "Continue");
-    EventRecorder posted(TLErrorMsgWork::kErrorEvent);
+    EventRecorder posted(tlevent::DeviceError::kType);
     worker.checkInterface(); // posted, but the GUI thread is busy
     for (int i = 0; i < TLErrorMsgWork::kIdleLimit; ++i)
         worker.checkInterface();

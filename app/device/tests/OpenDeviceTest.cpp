@@ -5,6 +5,7 @@
 #include "OpenDeviceManager.h"
 #include "RecordText.h"
 #include "TLEvent.h"
+#include "TLEventTypes.h"
 
 #include <QTest>
 
@@ -193,7 +194,7 @@ public:
     ~ConnectEvents() override { qApp->removeEventFilter(this); }
     bool eventFilter(QObject *, QEvent *e) override
     {
-        if (e->type() == OpenDeviceControl::kConnectEvent)
+        if (e->type() == tlevent::ConnectStatus::kType)
             if (auto *tl = dynamic_cast<TLEvent *>(e))
                 events << tl->data();
         return false;

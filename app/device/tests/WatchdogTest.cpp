@@ -137,6 +137,18 @@ TEST_F(WatchdogTest, WindowReportsTheStall)
     window.close();
 }
 
+// The window hands its queries in; a watchdog made without them sees no
+// device and reports nothing.
+TEST(WatchdogWithoutProbe, SeesNoDevice)
+{
+    PrintProgressWatchdog dog;
+    dog.setStuckAfterMs(0);
+    QSignalSpy stuck(&dog, &PrintProgressWatchdog::sigPrintStuck);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(dog.check());
+    EXPECT_TRUE(stuck.isEmpty());
+}
+
 TEST(WatchdogWindowQueries, NoWindowMeansNoDevice)
 {
     ASSERT_EQ(TrelvoPrinterClassic::instance(), nullptr);

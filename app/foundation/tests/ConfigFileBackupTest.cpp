@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using trelvo::test::readFile;
@@ -147,6 +148,45 @@ TEST_F(ConfigFileBackupTest, FailedCopyKeepsTheOldFileAndTheSetting)
     EXPECT_TRUE(logged().contains("Backup failed!"));
     EXPECT_EQ(store->path(), "A.xml");
     EXPECT_EQ(readFile(soft("A.xml")), kValid);
+}
+
+} // namespace
+
+namespace {
+
+// Each record names the operation that logs it ("file:line function:text"),
+// not a helper behind it.
+TEST_F(ConfigFileBackupTest, RecordsNameTheCheckingOperation)
+{
+    const QString a = QString::fromStdString(soft("A.xml"));
+    const QString missing = QString::fromStdString(soft("missing.xml"));
+    struct Row
+    {
+        const char *what;
+        const char *content; // of A.xml; null: no file
+        std::function<bool(ConfigFileBackup &)> check;
+        QString record;
+    };
+    const Row rows[] = {
+        {"current file broken", kBroken, [](ConfigFileBackup &b) { return b.checkCurrentCongfigFile(); },
+         " checkCurrentCongfigFile:XML file format error:" + a},
+        {"current file missing", nullptr, [](ConfigFileBackup &b) { return b.checkCurrentCongfigFile(); },
+         " checkCurrentCongfigFile:Failed to read config file : " + a},
+        {"named file broken", kBroken, [&](ConfigFileBackup &b) { return b.checkCongfigFile(a); },
+         QString(" checkCongfigFile:File:%1 format error !").arg(a)},
+        {"named file missing", nullptr, [&](ConfigFileBackup &b) { return b.checkCongfigFile(missing); },
+         " checkCongfigFile:read config file error : " + missing},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        QFile::remove(a);
+        if (r.content)
+            writeFile(soft("A.xml"), r.content);
+        logMark = LogCapture::instance().mark();
+        EXPECT_FALSE(r.check(*backup));
+        EXPECT_TRUE(logged().contains(r.record)) << logged().toStdString();
+        EXPECT_FALSE(logged().contains("isValidXml")) << logged().toStdString();
+    }
 }
 
 } // namespace

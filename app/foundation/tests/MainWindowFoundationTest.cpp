@@ -20,11 +20,14 @@ TEST(MainWindowFoundation, WindowShowsBoxesForWorkersAndKeepsItsRecord)
     TL_PRINTER_CONFIG cfg;
     std::memset(&cfg, 0, sizeof cfg);
     std::strcpy(cfg.stBoardBaseCfg.BoardIp[0], "192.168.0.2");
+    // The record holds the wave set's name in GBK ("wave\默认").
+    std::strcpy(cfg.stCommonConfig.sWaveCfgPathName, "wave\\\xC4\xAC\xC8\xCF");
     auto *window = new TrelvoPrinterClassic(cfg, 0, false);
     EXPECT_EQ(TrelvoPrinterClassic::instance(), window);
     EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_STREQ(window->config().stBoardBaseCfg.BoardIp[0], "192.168.0.2");
     EXPECT_EQ(window->deviceHandle(), 0);
+    EXPECT_EQ(window->waveName(), QStringLiteral("wave\\默认"));
     window->show();
 
     // A worker asks for a non-modal box (type 1042); the box opens over the dimmed window.

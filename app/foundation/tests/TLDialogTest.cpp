@@ -1,6 +1,7 @@
 #include "OwnUiStore.h"
 #include "TLDialog.h"
 #include "TLEvent.h"
+#include "TLEventTypes.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -78,8 +79,8 @@ TEST_F(TLDialogTest, ModalResultFollowsTheWayTheBoxCloses)
         {"ok", [](TLDialog *b) { child<QPushButton>(b, "btn_ok")->click(); }},
         {"cancel", [](TLDialog *b) { child<QPushButton>(b, "btn_cancel")->click(); }},
         {"close", [](TLDialog *b) { child<QPushButton>(b, "btn_close")->click(); }},
-        {"event true", [](TLDialog *) { TLEvent::post(TLDialog::EventClose, {true}); }},
-        {"event false", [](TLDialog *) { TLEvent::post(TLDialog::EventClose, {false}); }},
+        {"event true", [](TLDialog *) { TLEvent::post(tlevent::CloseBox::kType, {true}); }},
+        {"event false", [](TLDialog *) { TLEvent::post(tlevent::CloseBox::kType, {false}); }},
     };
     const int expected[] = {1, 0, 0, 1, 0};
     for (int i = 0; i < 5; ++i) {
@@ -125,11 +126,11 @@ TEST_F(TLDialogTest, NonModalBoxReturnsAtOnceAndIsRecorded)
     EXPECT_EQ(child<QLabel>(box, "label_message")->text(), "M"); // no countdown
 
     // 1041 with one element changes the text; with two it brings OK and close back.
-    TLEvent::post(TLDialog::EventSetText, {"first"});
+    TLEvent::post(tlevent::SetBoxText::kType, {"first"});
     QCoreApplication::processEvents();
     EXPECT_EQ(child<QLabel>(box, "label_message")->text(), "first");
     EXPECT_FALSE(child<QPushButton>(box, "btn_ok")->isVisible());
-    TLEvent::post(TLDialog::EventSetText, {"second", 1});
+    TLEvent::post(tlevent::SetBoxText::kType, {"second", 1});
     QCoreApplication::processEvents();
     EXPECT_EQ(child<QLabel>(box, "label_message")->text(), "second");
     EXPECT_TRUE(child<QPushButton>(box, "btn_ok")->isVisible());
@@ -145,7 +146,7 @@ TEST_F(TLDialogTest, SpecialModesPostTheirEvents)
     QCoreApplication::processEvents();
     int stops = 0;
     for (const auto &e : recorder.events)
-        stops += e.first == TLDialog::EventAddInkStop && e.second == QList<QVariant>{"stop"};
+        stops += e.first == tlevent::AddInkStop::kType && e.second == QList<QVariant>{"stop"};
     EXPECT_EQ(stops, 1);
 
     // Z motor: Up and Down post one event each and the box stays.
@@ -157,7 +158,7 @@ TEST_F(TLDialogTest, SpecialModesPostTheirEvents)
     child<QPushButton>(box, "btn_down")->click();
     QCoreApplication::processEvents();
     ASSERT_EQ(recorder.events.size(), 2);
-    EXPECT_EQ(recorder.events[0].first, TLDialog::EventZMotor);
+    EXPECT_EQ(recorder.events[0].first, tlevent::ZMotorStep::kType);
     EXPECT_EQ(recorder.events[0].second, QList<QVariant>{true});
     EXPECT_EQ(recorder.events[1].second, QList<QVariant>{false});
     EXPECT_TRUE(box->isVisible());
@@ -188,7 +189,7 @@ TEST_F(TLDialogTest, CloseEventReachesTheNewestBoxOnly)
     TLDialog::showMessage("T", "first", "OK", false, "", false, 21);
     TLDialog::showMessage("T", "second", "OK", false, "", false, 0);
     EXPECT_EQ(TLDialog::openMode(), 0);
-    TLEvent::post(TLDialog::EventClose, {false});
+    TLEvent::post(tlevent::CloseBox::kType, {false});
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(boxWithMessage("second"), nullptr);

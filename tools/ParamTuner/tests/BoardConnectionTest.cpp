@@ -92,4 +92,28 @@ TEST_F(Board, StoresARecordFileAndReportsARefusal)
     EXPECT_NE(board.store(QString::fromStdString(path)), 0);
 }
 
+// A file named with characters GBK lacks is refused: in GBK its name would
+// become another one ("a???.bin").
+TEST_F(Board, AFileNameGbkCannotHoldIsRefused)
+{
+    BoardConnection board;
+    ASSERT_TRUE(board.open("0.0.0.0"));
+    tlsimAdvanceTime(2000);
+    const auto put = [&](const std::string &name, uint32_t heads) {
+        TL_PRINTER_CONFIG cfg;
+        std::memset(&cfg, 0, sizeof cfg);
+        cfg.stHeadConfig.nHeadCount = heads;
+        const std::string bytes(reinterpret_cast<const char *>(&cfg), sizeof cfg);
+        EXPECT_TRUE(trelvo::test::writeFile(state.file(name), bytes));
+    };
+    put("a\xED\x95\x9C.bin", 7);
+    put("a???.bin", 9);
+    EXPECT_NE(board.store(QString::fromStdString(state.file("a\xED\x95\x9C.bin"))), 0);
+    EXPECT_EQ(tlsimCountCommands("tlBackupCfgPara"), 0);
+    TL_PRINTER_CONFIG stored;
+    if (tlsimReadStoredConfig("0.0.0.0", &stored) == 0) {
+        EXPECT_NE(stored.stHeadConfig.nHeadCount, 9u);
+    }
+}
+
 } // namespace

@@ -296,4 +296,36 @@ TEST_F(Tuner, WavePathsAreKeptRelativeInsideTheWaveFolderAndRefusedOtherwise)
     EXPECT_EQ(findItem(saved.groups[0], "szClean")->textValue, "\\Action\\new.xml");
 }
 
+// Texts the file cannot keep in GBK are refused, never stored as '?': a file
+// that holds one does not open (the message names it), and a value typed
+// with one is not taken.
+TEST_F(Tuner, TextsGbkCannotHoldAreRefusedNotReplaced)
+{
+    writeTree(softConfig("a.xml"), kindsTree("cn", 1));
+    const std::string korean = "<group name=\"TL_PRINTER_CONFIG\" alias=\"x\"><group name=\"TL_UI_CONFIG\" alias=\"y\">"
+                               "<param name=\"nInt\" alias=\"\xED\x95\x9C\" type=\"int\" value=\"3\"/></group></group>";
+    trelvo::test::writeFile(softConfig("b.xml").toStdString(), korean);
+    m_dlg = start();
+
+    m_dlg->m_cbFile->setCurrentIndex(1);
+    m_dlg->OnCbnSelchangeFile();
+    ASSERT_EQ(m_dlg->boxes.size(), 1u);
+    EXPECT_EQ(m_dlg->lastText(), QStringLiteral("打开参数文件失败!\n") + softConfig("b.xml"));
+    EXPECT_EQ(m_dlg->currentFile(), softConfig("a.xml"));
+
+    PropertyGridProperty *language = row(QStringLiteral("界面语言"));
+    ASSERT_NE(language, nullptr);
+    typeInto(language, QStringLiteral("한국어"));
+    ASSERT_EQ(m_dlg->boxes.size(), 2u);
+    EXPECT_EQ(m_dlg->lastText(), QStringLiteral("“한국어”含有无法保存的字符"));
+    EXPECT_EQ(language->value().toString(), "cn");
+    typeInto(language, QStringLiteral("默认"));
+    EXPECT_EQ(m_dlg->boxes.size(), 2u);
+
+    m_dlg->OnBnClickedSave();
+    EXPECT_EQ(m_dlg->lastText(), QStringLiteral("保存参数成功!"));
+    EXPECT_EQ(findItem(readTree(softConfig("a.xml")).groups[0], "szLanguageID")->textValue, gbk("默认"));
+    EXPECT_EQ(trelvo::test::readFile(softConfig("b.xml").toStdString()), korean);
+}
+
 } // namespace

@@ -47,6 +47,9 @@ TEST(ParamPathCheck, PathsMustLieInsideTheProgramsWaveOrActionFolder)
         // The stored form must fit the record's 259 bytes.
         {wave, "\\wave\\" + QString(253, 'n'), ParamPathCheck::Accepted, "\\wave\\" + QString(253, 'n')},
         {wave, "\\wave\\" + QString(254, 'n'), ParamPathCheck::Refused, waveError},
+        // A folder named with characters GBK lacks would be stored as '?'.
+        {wave, p + QStringLiteral("/wave/한국"), ParamPathCheck::Refused, waveError},
+        {wave, p + QStringLiteral("/wave/默认"), ParamPathCheck::Accepted, QStringLiteral("\\wave\\默认")},
         {clean, p + "/Action/a.xml", ParamPathCheck::Accepted, "\\Action\\a.xml"},
         {clean, p + "/wave/a.xml", ParamPathCheck::Refused, cleanError},
         {QStringLiteral("其他"), "/anything/..", ParamPathCheck::NotChecked, ""},
