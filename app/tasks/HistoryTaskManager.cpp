@@ -65,8 +65,7 @@ bool HistoryTaskManager::removeHistoryTaskAt(int index)
 bool HistoryTaskManager::reported(TaskRecordList::Change change, const char *operation) const
 {
     if (change == Change::NotSaved)
-        XLogger::instance()->log(XLogger::Error, XLogger::callerFile(__FILE__), QLatin1String(operation), __LINE__,
-                                 "Failed to write file:" + filePath());
+        XLOG_FOR(XLogger::Error, operation, "Failed to write file:" + filePath());
     return change == Change::Done;
 }
 
