@@ -2,30 +2,19 @@
 // byte picks the reader (a waveform set's head types, the print log, the
 // autostart entry), the rest is the file.
 #include "AutoStartEntry.h"
+#include "FuzzInput.h"
 #include "HeadWaveParams.h"
 #include "PrintLogReader.h"
 #include "WaveConfigIni.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
-
-namespace {
-
-void writeFile(const std::string &path, const uint8_t *data, size_t size)
-{
-    if (std::FILE *f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -33,32 +22,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static char name[] = "fuzz_engineer_files";
     static char *argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
-    static const std::string dir = "/tmp/trelvo-fuzz-eng-" + std::to_string(::getpid());
-    static const bool made = QDir().mkpath(QString::fromStdString(dir + "/autostart"));
-    (void)made;
     if (size == 0)
         return 0;
+    const QString path = QString::fromStdString(fuzzinput::writeTemp(data + 1, size - 1, ".data"));
     switch (data[0] % 3) {
     case 0: {
-        const std::string path = dir + "/PW.bat";
-        writeFile(path, data + 1, size - 1);
         static auto table = std::make_unique<HeadTypeTable>();
         WaveConfigIni ini;
-        ini.setPath(path);
+        ini.setPath(path.toStdString());
         ini.readHeadTypes(*table);
         break;
     }
     case 1: {
-        const std::string path = dir + "/Info.data";
-        writeFile(path, data + 1, size - 1);
         std::vector<PrintLogReader::Entry> entries;
-        PrintLogReader::read(QString::fromStdString(path), entries);
-        PrintLogReader::areaSum(QString::fromStdString(path));
+        PrintLogReader::read(path, entries);
+        PrintLogReader::areaSum(path);
         break;
     }
     default: {
-        writeFile(dir + "/autostart/" + AutoStartEntry::kFileName, data + 1, size - 1);
-        AutoStartEntry(QString::fromStdString(dir)).isSet(QStringLiteral("/opt/trelvo/TrelvoPrinterApp"));
+        // The entry stands in the autostart folder of a configuration folder.
+        static const QString home = QDir::tempPath() + QStringLiteral("/trelvo-fuzz-home-%1").arg(::getpid());
+        static const bool made = QDir().mkpath(home + QStringLiteral("/autostart"));
+        (void)made;
+        const AutoStartEntry entry(home);
+        QFile::remove(entry.filePath());
+        QFile::rename(path, entry.filePath());
+        entry.isSet(QStringLiteral("/opt/trelvo/TrelvoPrinterApp"));
         break;
     }
     }
