@@ -474,7 +474,8 @@ void RipDlg::onBtnRIPClicked()
         const QFileInfo cover(image);
         QString name = cover.fileName();
         name.remove(QStringLiteral("gswin_cover"));
-        name.replace(QStringLiteral("tif"), QStringLiteral("pdf"));
+        if (name.endsWith(QLatin1String(".tif")))
+            name.replace(name.size() - 3, 3, QStringLiteral("pdf"));
         const QString pdf = cover.path() + QLatin1Char('/') + name;
         if (!name.isEmpty() && QFileInfo(pdf).isFile())
             image = pdf;
