@@ -12,7 +12,7 @@ PACKAGES=(
   libtinyxml-dev libgs-dev libgs-common ghostscript
   libfreexl-dev libquazip5-dev zlib1g-dev
   libgtest-dev libgmock-dev googletest
-  iproute2 xvfb xauth
+  iproute2 xvfb xauth socat
 )
 
 missing=()

@@ -1,0 +1,120 @@
+#include "NetworkImageDownloader.h"
+
+#include "XLogger.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSaveFile>
+
+namespace {
+
+const char kRefusedProperty[] = "refusedBecause";
+
+bool isWebScheme(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+QString shownUrl(const QUrl &url)
+{
+    return url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+}
+
+} // namespace
+
+NetworkImageDownloader::NetworkImageDownloader(QObject *parent)
+    : QObject(parent)
+    , m_manager(new QNetworkAccessManager(this))
+{
+    connect(m_manager, &QNetworkAccessManager::finished, this, &NetworkImageDownloader::onDownloadFinished);
+}
+
+void NetworkImageDownloader::download(const QUrl &url, const QString &savePath)
+{
+    if (!isWebScheme(url) || url.host().isEmpty()) {
+        // Local files and resources are never fetched for a peer.
+        XLOG_ERROR(QStringLiteral("picture URL refused: %1").arg(shownUrl(url)));
+        emit error(QStringLiteral("Download failed: only http and https URLs are fetched"));
+        return;
+    }
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::User, savePath);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setMaximumRedirectsAllowed(m_limits.maxRedirects);
+    request.setTransferTimeout(m_limits.timeoutMs);
+    QNetworkReply *reply = m_manager->get(request);
+    connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl &target) {
+        if (isWebScheme(target)) {
+            emit reply->redirectAllowed();
+            return;
+        }
+        if (reply->property(kRefusedProperty).isValid())
+            return;
+        reply->setProperty(kRefusedProperty, QStringLiteral("redirect to a URL that is not http or https"));
+        reply->abort();
+    });
+    const qint64 maxBytes = m_limits.maxBytes;
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, maxBytes](qint64 received, qint64 total) {
+        if ((received > maxBytes || total > maxBytes) && !reply->property(kRefusedProperty).isValid()) {
+            reply->setProperty(kRefusedProperty, QStringLiteral("the picture is larger than %1 bytes").arg(maxBytes));
+            if (reply->isRunning())
+                reply->abort();
+        }
+    });
+}
+
+void NetworkImageDownloader::onDownloadFinished(QNetworkReply *reply)
+{
+    reply->deleteLater();
+    const QString refused = reply->property(kRefusedProperty).toString();
+    if (!refused.isEmpty() || reply->error() != QNetworkReply::NoError) {
+        emit error(QStringLiteral("Download failed: ") + (refused.isEmpty() ? reply->errorString() : refused));
+        return;
+    }
+    if (reply->bytesAvailable() > m_limits.maxBytes) {
+        emit error(QStringLiteral("Download failed: the picture is larger than %1 bytes").arg(m_limits.maxBytes));
+        return;
+    }
+    const QByteArray body = reply->readAll();
+    const QString savePath = reply->request().attribute(QNetworkRequest::User).toString();
+
+    if (!savePath.isEmpty()) {
+        const QString dir = QFileInfo(savePath).absolutePath();
+        if (!QDir().mkpath(dir)) {
+            emit error(QStringLiteral("make path error: ") + savePath);
+            return;
+        }
+    }
+    QBuffer buffer;
+    buffer.setData(body);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    QImage image;
+    if (size.isValid() && qint64(size.width()) * size.height() <= m_limits.maxPixels)
+        image = reader.read();
+    else if (size.isValid())
+        XLOG_ERROR(QStringLiteral("picture of %1 x %2 pixels refused").arg(size.width()).arg(size.height()));
+    if (image.isNull()) {
+        emit error(QStringLiteral("Invalid image data or unsupported format!"));
+        return;
+    }
+    if (savePath.isEmpty()) {
+        emit finished();
+        return;
+    }
+    QSaveFile file(savePath);
+    if (!file.open(QIODevice::WriteOnly)
+        || !image.convertToFormat(QImage::Format_ARGB32_Premultiplied).save(&file, "PNG") || !file.commit()) {
+        emit error(QStringLiteral("Failed to save image to: ") + savePath);
+        return;
+    }
+    emit saved(savePath);
+}

@@ -1,0 +1,435 @@
+#include "RipTcpServer.h"
+
+#include "IRemoteWindow.h"
+#include "PrintContentDetector.h"
+#include "RasterStreamHeader.h"
+#include "TrelvoPrinter.h"
+#include "XLogger.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QtConcurrent>
+
+#include <cstring>
+
+namespace {
+
+// File names become task ids of at most 19 characters: "HHmmsszzz_nnnn.prn".
+constexpr int kMaxNameSuffix = 9999;
+
+} // namespace
+
+RipTcpServer::RipTcpServer(IRemoteWindow *window, QObject *parent)
+    : QObject(parent)
+    , m_window(window)
+    , m_clock([] { return QDateTime::currentDateTime(); })
+{
+}
+
+RipTcpServer::~RipTcpServer()
+{
+    stop();
+}
+
+qint64 RipTcpServer::monotonicMs()
+{
+    static QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return clock.elapsed();
+}
+
+bool RipTcpServer::deviceValid() const
+{
+    bool valid = false;
+    tlIsValid(m_device, &valid);
+    return valid;
+}
+
+void RipTcpServer::start()
+{
+    if (m_running) {
+        XLOG_WARN(QStringLiteral("Server is already running on port:%1").arg(m_port));
+        return;
+    }
+    if (!m_server) {
+        m_server = new QTcpServer(this);
+        connect(m_server, &QTcpServer::newConnection, this, &RipTcpServer::onNewConnection);
+    }
+    if (!m_server->listen(m_bindAddress, m_port)) {
+        const QString error = m_server->errorString();
+        XLOG_ERROR(QStringLiteral("Failed to start server:") + error);
+        emit serverError(error);
+        return;
+    }
+    m_port = m_server->serverPort();
+    m_running = true;
+    if (!m_idleTimer) {
+        m_idleTimer = new QTimer(this);
+        connect(m_idleTimer, &QTimer::timeout, this, [this] { checkIdle(monotonicMs()); });
+    }
+    m_idleTimer->start(m_limits.idleCheckMs);
+    XLOG_INFO(QStringLiteral("Server started on port:%1").arg(m_port));
+    XLOG_DEBUG(QStringLiteral("Raster server bound to ") + m_bindAddress.toString());
+    emit serverStarted(m_port);
+}
+
+void RipTcpServer::stop()
+{
+    if (!m_running)
+        return;
+    disconnectAllClients();
+    m_server->close();
+    if (m_idleTimer)
+        m_idleTimer->stop();
+    m_running = false;
+    m_port = 0;
+    XLOG_INFO(QStringLiteral("Server stopped"));
+    emit serverStopped();
+}
+
+void RipTcpServer::disconnectAllClients()
+{
+    const auto sockets = m_socketToId.keys();
+    m_socketToId.clear();
+    m_idToSocket.clear();
+    // A stream cut off here is abandoned: its file is closed and kept.
+    m_clients.clear();
+    for (QTcpSocket *socket : sockets) {
+        socket->disconnect(this);
+        socket->disconnectFromHost();
+        socket->deleteLater();
+    }
+}
+
+void RipTcpServer::onNewConnection()
+{
+    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
+        const QHostAddress peer = socket->peerAddress();
+        if (!m_peers.allows(peer)) {
+            XLOG_WARN(QStringLiteral("Connection of %1 refused: not an allowed peer").arg(peer.toString()));
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        if (m_socketToId.size() >= m_limits.maxConnections) {
+            XLOG_WARN(QStringLiteral("Connection of %1 refused: %2 connections are open")
+                          .arg(peer.toString())
+                          .arg(m_socketToId.size()));
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        ++m_counter;
+        const QString id = QStringLiteral("Client_%1_%2")
+                               .arg(peer.toString().replace(QLatin1Char(':'), QLatin1Char('_')))
+                               .arg(m_counter);
+        TcpClientState fresh;
+        fresh.lastActivityMs = monotonicMs();
+        m_clients.insert(id, fresh);
+        m_socketToId.insert(socket, id);
+        m_idToSocket.insert(id, socket);
+        // Bytes beyond this wait in the system's buffers, so a stream that
+        // cannot be taken now (device away) holds the sender back.
+        socket->setReadBufferSize(m_limits.readBufferBytes);
+        XLOG_INFO(QStringLiteral("New client connected:") + peer.toString());
+        connect(socket, &QTcpSocket::disconnected, this, &RipTcpServer::onClientDisconnect);
+        connect(socket, &QTcpSocket::readyRead, this, [this, id, socket] {
+            auto it = m_clients.find(id);
+            if (it != m_clients.end())
+                it->lastActivityMs = monotonicMs();
+            onClientReadyRead(id, socket);
+        });
+    }
+}
+
+void RipTcpServer::onClientDisconnect()
+{
+    auto *socket = qobject_cast<QTcpSocket *>(sender());
+    if (!socket)
+        return;
+    XLOG_INFO(QStringLiteral("Client Disconnected:") + socket->peerAddress().toString());
+    const QString id = m_socketToId.value(socket);
+    if (!id.isEmpty() && socket->bytesAvailable() > 0)
+        onClientReadyRead(id, socket); // what came with the close
+    if (m_socketToId.contains(socket)) {
+        const TcpClientState c = m_clients.value(id);
+        if (!c.file)
+            XLOG_DEBUG(QStringLiteral("%1 closed before its stream began").arg(id));
+        else
+            XLOG_WARN(QStringLiteral("Stream of %1 ended after %2 of %3 raster bytes; %4 kept, no task made")
+                          .arg(id)
+                          .arg(c.received)
+                          .arg(c.rasterLength)
+                          .arg(c.file->fileName()));
+        drop(id, socket);
+        return;
+    }
+    socket->deleteLater();
+}
+
+bool RipTcpServer::sendToClient(const QString &clientId, const QByteArray &data)
+{
+    QTcpSocket *socket = m_idToSocket.value(clientId);
+    if (!socket || socket->state() != QAbstractSocket::ConnectedState) {
+        XLOG_WARN(QStringLiteral("Client not found or not connected:") + clientId);
+        return false;
+    }
+    return socket->write(data) == data.size();
+}
+
+void RipTcpServer::disconnectClient(const QString &clientId, QTcpSocket *socket)
+{
+    m_socketToId.remove(socket);
+    m_idToSocket.remove(clientId);
+    socket->disconnect(this);
+    socket->flush(); // a refusal's text leaves before the socket goes
+    socket->disconnectFromHost();
+    socket->deleteLater();
+}
+
+void RipTcpServer::drop(const QString &id, QTcpSocket *socket)
+{
+    // Closing the file here is what keeps an abandoned stream's file whole.
+    m_clients.remove(id);
+    disconnectClient(id, socket);
+}
+
+void RipTcpServer::checkIdle(qint64 nowMs)
+{
+    const auto ids = m_idToSocket.keys();
+    for (const QString &id : ids) {
+        QTcpSocket *socket = m_idToSocket.value(id);
+        auto it = m_clients.find(id);
+        if (!socket || it == m_clients.end())
+            continue;
+        const qint64 silent = nowMs - it->lastActivityMs;
+        const bool streaming = bool(it->file);
+        if (silent >= (streaming ? m_limits.jobIdleMs : m_limits.headerIdleMs)) {
+            XLOG_WARN(QStringLiteral("%1 closed: silent for %2 ms %3")
+                          .arg(id)
+                          .arg(silent)
+                          .arg(streaming ? QStringLiteral("during its stream") : QStringLiteral("before a header")));
+            drop(id, socket);
+            continue;
+        }
+        if (socket->bytesAvailable() > 0)
+            onClientReadyRead(id, socket); // bytes left while the device was away
+    }
+}
+
+bool RipTcpServer::anyMemoryStream() const
+{
+    for (const TcpClientState &c : m_clients)
+        if (c.memory && c.file)
+            return true;
+    return false;
+}
+
+std::shared_ptr<QFile> RipTcpServer::openStreamFile()
+{
+    const QString dir = (m_appDir.isEmpty() ? QCoreApplication::applicationDirPath() : m_appDir)
+                        + QStringLiteral("/temp");
+    QDir().mkpath(dir);
+    const QString base = dir + QLatin1Char('/') + m_clock().toString(QStringLiteral("HHmmsszzz"));
+    for (int n = 0; n <= kMaxNameSuffix; ++n) {
+        const QString path = base + (n ? QStringLiteral("_%1").arg(n) : QString()) + QStringLiteral(".prn");
+        if (QFileInfo::exists(path))
+            continue;
+        auto file = std::make_shared<QFile>(path);
+        if (file->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+            return file;
+        XLOG_ERROR(QStringLiteral("file open error:") + path + QStringLiteral(" ") + file->errorString());
+        return nullptr;
+    }
+    XLOG_ERROR(QStringLiteral("file open error:") + base
+               + QStringLiteral(".prn: every name of this millisecond is taken"));
+    return nullptr;
+}
+
+void RipTcpServer::onClientReadyRead(const QString &id, QTcpSocket *socket)
+{
+    auto it = m_clients.find(id);
+    if (it == m_clients.end() || !m_idToSocket.contains(id))
+        return;
+    if (!deviceValid())
+        return; // the bytes wait; the next arrival or idle pass reads them
+    if (!it->file) {
+        firstRead(id, socket, *it);
+        return;
+    }
+    laterRead(id, socket, *it);
+}
+
+bool RipTcpServer::firstRead(const QString &id, QTcpSocket *socket, TcpClientState &c)
+{
+    // The header must be whole before anything is decided.
+    if (socket->bytesAvailable() < 4)
+        return false;
+    uint32_t tag = 0;
+    const QByteArray tagBytes = socket->peek(4);
+    std::memcpy(&tag, tagBytes.constData(), 4);
+    const qint64 headerBytes = qint64(RasterStreamHeader::headerSize(tag));
+    if (socket->bytesAvailable() < headerBytes)
+        return false;
+
+    // The road is fixed here for the whole stream; only one stream at a time
+    // prints from memory.
+    c.memory = m_window->RipTaskCount() < 1 && !anyMemoryStream();
+    c.file = openStreamFile();
+    if (!c.file)
+        return false;
+    if (!c.memory)
+        XLOG_INFO(QStringLiteral("Header data received"));
+
+    const QByteArray r = socket->readAll();
+    XLOG_INFO(QStringLiteral("Signature:%1").arg(qint32(tag)));
+    if (headerBytes == 48)
+        XLOG_TRACE(QStringLiteral("head size:48"));
+
+    RasterStreamHeader::Verdict verdict = RasterStreamHeader::check(r, &c.rowLength, &c.rasterLength);
+    if (verdict != RasterStreamHeader::Verdict::Ok) {
+        XLOG_ERROR(QString::fromLatin1(RasterStreamHeader::replyText(verdict)));
+        refuse(id, socket, RasterStreamHeader::replyText(verdict));
+        return false;
+    }
+    TL_PRN_IMAGE_INFO info{};
+    if (c.memory) {
+        verdict = RasterStreamHeader::imageInfo(r, &info);
+        if (verdict != RasterStreamHeader::Verdict::Ok) {
+            XLOG_ERROR(QString::fromLatin1(RasterStreamHeader::replyText(verdict)));
+            refuse(id, socket, RasterStreamHeader::replyText(verdict));
+            return false;
+        }
+    }
+    if (!writeToFile(id, socket, c, r))
+        return false;
+    c.received = quint64(r.size() - headerBytes);
+    if (c.memory) {
+        XLOG_INFO(QStringLiteral("send tcp head data to handler function"));
+        c.file->flush();
+        if (!m_window->PrintHeadData(info, c.file->fileName())) {
+            XLOG_ERROR(QStringLiteral("print head data is error!"));
+            refuse(id, socket, "print head data is error!");
+            return false;
+        }
+        c.state = 1;
+        sendRows(c, r.constData() + headerBytes, r.size() - headerBytes);
+    }
+    if (c.received >= c.rasterLength)
+        finish(id, socket, c);
+    return true;
+}
+
+void RipTcpServer::laterRead(const QString &id, QTcpSocket *socket, TcpClientState &c)
+{
+    if (!c.file->isOpen())
+        return;
+    // One buffer for every read: fresh large buffers cost a page fault per page.
+    if (m_readChunk.size() != kReadChunkBytes)
+        m_readChunk.resize(kReadChunkBytes);
+    for (;;) {
+        const qint64 n = socket->read(m_readChunk.data(), m_readChunk.size());
+        if (n <= 0)
+            return;
+        const QByteArray r = QByteArray::fromRawData(m_readChunk.constData(), int(n));
+        if (!writeToFile(id, socket, c, r))
+            return;
+        c.received += quint64(n);
+        if (c.memory)
+            sendRows(c, r.constData(), n);
+        if (c.received >= c.rasterLength) {
+            finish(id, socket, c);
+            return;
+        }
+    }
+}
+
+bool RipTcpServer::writeToFile(const QString &id, QTcpSocket *socket, TcpClientState &c, const QByteArray &data)
+{
+    if (c.file->write(data) == data.size())
+        return true;
+    // A file that misses bytes must never become a task.
+    XLOG_ERROR(QStringLiteral("file write error:%1 %2; stream of %3 abandoned")
+                   .arg(c.file->fileName(), c.file->errorString(), id));
+    drop(id, socket);
+    return false;
+}
+
+void RipTcpServer::sendRows(TcpClientState &c, const char *data, qint64 size)
+{
+    const qint64 rowLength = qint64(c.rowLength);
+    const quint64 rows = c.rasterLength / c.rowLength;
+    qint64 at = 0;
+    // The start of a row from the last read is completed first.
+    if (!c.rowBuffer.isEmpty()) {
+        const qint64 need = rowLength - c.rowBuffer.size();
+        const qint64 take = qMin(need, size);
+        c.rowBuffer.append(data, int(take));
+        at = take;
+        if (c.rowBuffer.size() < rowLength)
+            return;
+        if (c.rowIndex < rows)
+            tlSetPrnImageData(m_device, reinterpret_cast<const unsigned char *>(c.rowBuffer.constData()),
+                              int(c.rowIndex++), int(rowLength));
+        c.rowBuffer.clear();
+    }
+    // Whole rows straight from the read, by offset.
+    for (; size - at >= rowLength; at += rowLength) {
+        if (c.rowIndex < rows)
+            tlSetPrnImageData(m_device, reinterpret_cast<const unsigned char *>(data + at), int(c.rowIndex++),
+                              int(rowLength));
+    }
+    if (at < size)
+        c.rowBuffer = QByteArray(data + at, int(size - at));
+}
+
+void RipTcpServer::finish(const QString &id, QTcpSocket *socket, TcpClientState &c)
+{
+    const QString path = c.file->fileName();
+    const bool memory = c.memory;
+    c.file->close();
+    drop(id, socket);
+    announce(path, memory);
+}
+
+void RipTcpServer::announce(const QString &path, bool memory)
+{
+    if (!memory) {
+        m_window->RipAddPrintFile(path);
+        XLOG_INFO(QStringLiteral("rip file[%1] received finished!").arg(path));
+        return;
+    }
+    // The blank scan reads the whole file when it holds no ink: off the GUI thread.
+    auto *watcher = new QFutureWatcher<PrintContentDetector::Content>(this);
+    connect(watcher, &QFutureWatcher<PrintContentDetector::Content>::finished, this, [this, watcher, path] {
+        watcher->deleteLater();
+        if (watcher->result() == PrintContentDetector::Content::Blank) {
+            m_window->postAppCode(1);
+            const QString dir = (m_appDir.isEmpty() ? QCoreApplication::applicationDirPath() : m_appDir)
+                                + QStringLiteral("/blankPrn");
+            QDir().mkpath(dir);
+            if (!QFile::copy(path, dir + QLatin1Char('/') + QFileInfo(path).fileName()))
+                XLOG_ERROR(QStringLiteral("blank file copy error!"));
+        }
+        m_window->RipNetworkFileReceived(path);
+        XLOG_INFO(QStringLiteral("rip file[%1] received finished!").arg(path));
+    });
+    watcher->setFuture(QtConcurrent::run([path] { return PrintContentDetector().checkRaster(path, 10); }));
+}
+
+void RipTcpServer::refuse(const QString &id, QTcpSocket *socket, const char *text)
+{
+    sendToClient(id, QByteArray(text));
+    // The file keeps what was written and stays in the temp folder.
+    drop(id, socket);
+}

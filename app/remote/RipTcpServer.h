@@ -1,0 +1,125 @@
+#pragma once
+#include "RemotePeerFilter.h"
+
+#include <QDateTime>
+#include <QHostAddress>
+#include <QMap>
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class IRemoteWindow;
+class QFile;
+class QTcpServer;
+class QTcpSocket;
+class QTimer;
+
+// One connection of the raster server.
+struct TcpClientState
+{
+    int state = 0;            // 1: the memory print of this stream was accepted
+    bool memory = false;      // memory print chosen at the stream's first read
+    quint64 rowLength = 0;    // bytes per row, all planes
+    quint64 rowIndex = 0;     // rows handed to the device
+    quint64 rasterLength = 0; // raster bytes the header promises
+    quint64 received = 0;     // raster bytes received
+    QByteArray rowBuffer;     // the start of a row not yet complete
+    std::shared_ptr<QFile> file;
+    qint64 lastActivityMs = 0;
+};
+
+// The TCP raster port. Each connection carries one PRN image, header first.
+// The stream is saved to "temp/HHmmsszzz.prn" under the program folder; when
+// no print task waits and no other stream prints from memory, its rows also
+// go to the device's memory print as they complete (the window starts that
+// print), and the finished file is announced for its preview; otherwise the
+// finished file is handed to the window as a new print task. A refused
+// stream gets one short text and is closed. Lives on the GUI thread.
+class RipTcpServer : public QObject
+{
+    Q_OBJECT
+public:
+    struct Limits
+    {
+        int maxConnections = 4;
+        qint64 headerIdleMs = 60000;    // a connection without a header is closed after this silence
+        qint64 jobIdleMs = 3600000;     // a stream is abandoned after this silence
+        int idleCheckMs = 1000;
+        qint64 readBufferBytes = 1024 * 1024;
+    };
+
+    explicit RipTcpServer(IRemoteWindow *window, QObject *parent = nullptr);
+    ~RipTcpServer() override;
+
+    void setPort(quint16 port) { m_port = port; }
+    void setDevice(qint64 handle) { m_device = handle; }
+    void setBindAddress(const QHostAddress &address) { m_bindAddress = address; }
+    void setPeerFilter(const RemotePeerFilter &filter) { m_peers = filter; }
+    void setLimits(const Limits &limits) { m_limits = limits; }
+    // The folder holding "temp" and "blankPrn".
+    void setAppDir(const QString &dir) { m_appDir = dir; }
+    // Local time source of the file names.
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+
+    quint16 port() const { return m_port; }
+    bool isRunning() const { return m_running; }
+    int clientCount() const { return m_socketToId.size(); }
+    QStringList connectedClients() const { return m_idToSocket.keys(); }
+
+    bool sendToClient(const QString &clientId, const QByteArray &data);
+    void disconnectClient(const QString &clientId, QTcpSocket *socket);
+
+    // One pass over the connections at nowMs (monotonic): closes silent
+    // ones and reads what waited while the device was away.
+    void checkIdle(qint64 nowMs);
+
+signals:
+    void serverStarted(quint16 port);
+    void serverStopped();
+    void serverError(const QString &error);
+
+public slots:
+    void start();
+    void stop();
+    void disconnectAllClients();
+
+private slots:
+    void onNewConnection();
+    void onClientDisconnect();
+
+private:
+    void onClientReadyRead(const QString &id, QTcpSocket *socket);
+    bool firstRead(const QString &id, QTcpSocket *socket, TcpClientState &c);
+    void laterRead(const QString &id, QTcpSocket *socket, TcpClientState &c);
+    bool writeToFile(const QString &id, QTcpSocket *socket, TcpClientState &c, const QByteArray &data);
+    void sendRows(TcpClientState &c, const char *data, qint64 size);
+    void finish(const QString &id, QTcpSocket *socket, TcpClientState &c);
+    void announce(const QString &path, bool memory);
+    void refuse(const QString &id, QTcpSocket *socket, const char *text);
+    void drop(const QString &id, QTcpSocket *socket);
+    bool anyMemoryStream() const;
+    std::shared_ptr<QFile> openStreamFile();
+    bool deviceValid() const;
+    static qint64 monotonicMs();
+
+    static constexpr int kReadChunkBytes = 1024 * 1024;
+
+    IRemoteWindow *m_window;
+    quint16 m_port = 9100;
+    bool m_running = false;
+    qint64 m_device = 0;
+    QHostAddress m_bindAddress{QHostAddress::LocalHost};
+    RemotePeerFilter m_peers;
+    Limits m_limits;
+    QString m_appDir;
+    std::function<QDateTime()> m_clock;
+    QTcpServer *m_server = nullptr;
+    QTimer *m_idleTimer = nullptr;
+    quint64 m_counter = 0;
+    QMap<QString, TcpClientState> m_clients;
+    QMap<QTcpSocket *, QString> m_socketToId;
+    QByteArray m_readChunk;
+    QMap<QString, QTcpSocket *> m_idToSocket;
+};

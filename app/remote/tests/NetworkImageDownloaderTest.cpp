@@ -1,0 +1,178 @@
+// Picture downloads from a local HTTP server.
+#include "DeviceFixture.h"
+#include "LocalHttpServer.h"
+#include "NetworkImageDownloader.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTcpServer>
+
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+namespace {
+
+using Response = trelvo::test::LocalHttpServer::Response;
+
+QByteArray encoded(const QImage &image, const char *format)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return buffer.data();
+}
+
+QImage picture()
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(QColor(200, 40, 10));
+    return image;
+}
+
+// A PNG whose header claims 50000 x 50000 pixels (its checksum made to fit).
+QByteArray hugePng()
+{
+    QByteArray png = encoded(picture(), "PNG");
+    // Signature (8), chunk length (4), "IHDR" (4), then width and height, big-endian.
+    const char side[4] = {0, 0, char(0xC3), 0x50};
+    png.replace(16, 4, side, 4);
+    png.replace(20, 4, side, 4);
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef *>(png.constData() + 12), 17);
+    const char crcBytes[4] = {char(crc >> 24), char(crc >> 16), char(crc >> 8), char(crc)};
+    png.replace(29, 4, crcBytes, 4);
+    return png;
+}
+
+Response image(const QByteArray &body, const QByteArray &type = "image/jpeg")
+{
+    Response r;
+    r.contentType = type;
+    r.body = body;
+    return r;
+}
+
+Response redirect(const QByteArray &to)
+{
+    Response r;
+    r.status = 302;
+    r.headers = {{"Location", to}};
+    return r;
+}
+
+class DownloaderTest : public DeviceFixture
+{
+protected:
+    void SetUp() override
+    {
+        DeviceFixture::SetUp();
+        NetworkImageDownloader::Limits limits;
+        limits.maxBytes = 100000;
+        limits.timeoutMs = 300;
+        limits.maxRedirects = 2;
+        downloader.setLimits(limits);
+    }
+
+    // Runs one download to its end; the error text, or "" when it was saved.
+    QString run(const QUrl &url, const QString &path)
+    {
+        QSignalSpy saved(&downloader, &NetworkImageDownloader::saved);
+        QSignalSpy errors(&downloader, &NetworkImageDownloader::error);
+        downloader.download(url, path);
+        EXPECT_TRUE(waitUntil([&] { return saved.count() + errors.count() > 0; }));
+        QTest::qWait(20); // nothing more comes
+        EXPECT_EQ(saved.count() + errors.count(), 1);
+        return errors.isEmpty() ? QString() : errors.first().first().toString();
+    }
+
+    trelvo::test::LocalHttpServer http;
+    NetworkImageDownloader downloader;
+};
+
+} // namespace
+
+TEST_F(DownloaderTest, AJpegIsStoredAsPngUnderTheNameGiven)
+{
+    http.setResponse("/a.jpg", image(encoded(picture(), "JPG")));
+    const QString path = appDir() + "/temp/new/120000123.jpg"; // its folder does not exist yet
+    EXPECT_EQ(run(http.url("/a.jpg"), path), QString());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(8).startsWith("\x89PNG"));
+    file.close();
+    EXPECT_EQ(QImage(path).size(), QSize(40, 30));
+    // No temporary file is left beside it.
+    EXPECT_EQ(QDir(appDir() + "/temp/new").entryList(QDir::Files), QStringList{"120000123.jpg"});
+}
+
+TEST_F(DownloaderTest, FailuresEndInOneErrorAndWriteNothing)
+{
+    http.setResponse("/page", image("<html><body>not a picture</body></html>", "text/html"));
+    http.setResponse("/toFile", redirect("file:///etc/hostname"));
+    http.setResponse("/loop", redirect("/loop"));
+    http.setResponse("/large", image(QByteArray(200000, 'x')));
+    Response slow = image(encoded(picture(), "PNG"));
+    slow.silent = true;
+    http.setResponse("/slow", slow);
+    http.setResponse("/huge", image(hugePng(), "image/png"));
+    Response cut = image(encoded(picture(), "PNG"), "image/png");
+    cut.cutShort = true;
+    http.setResponse("/cut", cut);
+    quint16 deadPort = 0;
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        deadPort = probe.serverPort();
+    }
+    struct Row
+    {
+        const char *what;
+        QUrl url;
+        const char *error; // the start of the error text
+    };
+    const Row rows[] = {
+        {"an HTML page", http.url("/page"), "Invalid image data or unsupported format!"},
+        {"not found", http.url("/none"), "Download failed: "},
+        {"nobody listening", QUrl(QStringLiteral("http://127.0.0.1:%1/a.png").arg(deadPort)), "Download failed: "},
+        {"a local file", QUrl("file:///etc/hostname"), "Download failed: only http and https URLs are fetched"},
+        {"a resource", QUrl("qrc:/qss/x.png"), "Download failed: only http and https URLs are fetched"},
+        {"no host", QUrl("http:///a.png"), "Download failed: only http and https URLs are fetched"},
+        {"a redirect to a local file", http.url("/toFile"), "Download failed: "},
+        {"endless redirects", http.url("/loop"), "Download failed: "},
+        {"larger than the limit", http.url("/large"), "Download failed: the picture is larger than 100000 bytes"},
+        {"a server that never answers", http.url("/slow"), "Download failed: "},
+        {"a picture too large to decode", http.url("/huge"), "Invalid image data or unsupported format!"},
+        {"a picture cut off", http.url("/cut"), "Download failed: "},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        const QString path = appDir() + "/temp/out.jpg";
+        const QString error = run(r.url, path);
+        EXPECT_TRUE(error.startsWith(QString::fromLatin1(r.error))) << error.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(path));
+    }
+    EXPECT_TRUE(log().contains("picture of 50000 x 50000 pixels refused"));
+}
+
+TEST_F(DownloaderTest, RedirectsOverHttpAreFollowedAndEachDownloadKeepsItsPath)
+{
+    http.setResponse("/moved", redirect(http.url("/b.png").toEncoded()));
+    http.setResponse("/b.png", image(encoded(picture(), "PNG"), "image/png"));
+    http.setResponse("/c.bmp", image(encoded(picture().scaled(10, 10), "BMP"), "image/bmp"));
+    QSignalSpy saved(&downloader, &NetworkImageDownloader::saved);
+    downloader.download(http.url("/moved"), appDir() + "/temp/one.jpg");
+    downloader.download(http.url("/c.bmp"), appDir() + "/temp/two.jpg");
+    ASSERT_TRUE(waitUntil([&] { return saved.count() == 2; }));
+    QStringList paths{saved[0].first().toString(), saved[1].first().toString()};
+    paths.sort();
+    EXPECT_EQ(paths, (QStringList{appDir() + "/temp/one.jpg", appDir() + "/temp/two.jpg"}));
+    EXPECT_EQ(QImage(appDir() + "/temp/one.jpg").size(), QSize(40, 30));
+    EXPECT_EQ(QImage(appDir() + "/temp/two.jpg").size(), QSize(10, 10));
+
+    // Without a path the picture is only checked.
+    QSignalSpy finished(&downloader, &NetworkImageDownloader::finished);
+    downloader.download(http.url("/b.png"), QString());
+    EXPECT_TRUE(waitUntil([&] { return finished.count() == 1; }));
+}

@@ -1,0 +1,364 @@
+// The WebSocket server in a thread of its own, with clients on loopback and
+// the main window's side played by the test.
+#include "DeviceFixture.h"
+#include "TLDialog.h"
+#include "TLErrorMsgWork.h"
+#include "WebSocketServerWorker.h"
+#include "WebSocketUpload.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QTcpSocket>
+#include <QThread>
+#include <QWebSocket>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct Received
+{
+    QString text;
+    quint64 client;
+};
+
+// One client as a program on the network would use it.
+class Client
+{
+public:
+    explicit Client(quint16 port)
+    {
+        QObject::connect(&socket, &QWebSocket::textMessageReceived, [this](const QString &t) { texts << t; });
+        socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(port)));
+    }
+    bool connected() { return waitUntil([this] { return socket.state() == QAbstractSocket::ConnectedState; }); }
+    QJsonObject nextReply()
+    {
+        if (!waitUntil([this] { return !texts.isEmpty(); }))
+            return QJsonObject{{"<none>", true}};
+        return QJsonDocument::fromJson(texts.takeFirst().toUtf8()).object();
+    }
+    void send(const QByteArray &json) { socket.sendTextMessage(QString::fromUtf8(json)); }
+
+    QWebSocket socket;
+    QStringList texts;
+};
+
+class WebSocketServerTest : public DeviceFixture
+{
+protected:
+    void SetUp() override
+    {
+        DeviceFixture::SetUp();
+        limits.handshakeTimeoutMs = 300;
+        limits.pingIntervalMs = 60000; // the liveliness test sets its own
+        limits.maxClients = 3;
+        limits.maxUploadBytes = 4 * 1024 * 1024;
+        start();
+    }
+
+    void TearDown() override
+    {
+        stop();
+        DeviceFixture::TearDown();
+    }
+
+    void start(const RemotePeerFilter &peers = RemotePeerFilter())
+    {
+        worker = new WebSocketServerWorker(0);
+        worker->setAppDir(appDir());
+        worker->setLimits(limits);
+        worker->setPeerFilter(peers);
+        worker->moveToThread(&thread);
+        QObject::connect(&thread, &QThread::started, worker, &WebSocketServerWorker::startServer);
+        QObject::connect(worker, &WebSocketServerWorker::messageReceived, qApp,
+                         [this](const QString &t, quint64 c) { received.push_back({t, c}); });
+        thread.start();
+        ASSERT_TRUE(waitUntil([this] { return worker->listeningPort() != 0; }));
+    }
+
+    void stop()
+    {
+        QMetaObject::invokeMethod(worker, &QObject::deleteLater, Qt::QueuedConnection);
+        thread.quit();
+        thread.wait();
+        worker = nullptr;
+    }
+
+    std::unique_ptr<Client> connectClient()
+    {
+        auto c = std::make_unique<Client>(worker->listeningPort());
+        EXPECT_TRUE(c->connected());
+        return c;
+    }
+
+    // As the main window answers: through the worker's own thread.
+    void reply(const QString &text, quint64 client)
+    {
+        QMetaObject::invokeMethod(worker, "sendReply", Qt::QueuedConnection, Q_ARG(QString, text),
+                                  Q_ARG(quint64, client));
+    }
+    void report(const QString &text)
+    {
+        QMetaObject::invokeMethod(worker, "sendMessage", Qt::QueuedConnection, Q_ARG(QString, text));
+    }
+
+    WebSocketServerWorker::Limits limits;
+    WebSocketServerWorker *worker = nullptr;
+    QThread thread;
+    std::vector<Received> received;
+};
+
+QByteArray upload(const QByteArray &header, const QByteArray &content)
+{
+    return header + "\"bytes\" : \"" + content + "\"}}";
+}
+
+} // namespace
+
+TEST_F(WebSocketServerTest, ErrorInfoIsTheLastDeviceError)
+{
+    auto c = connectClient();
+    c->send("{\"command\":\"get_error_info\"}");
+    EXPECT_EQ(c->nextReply(), QJsonDocument::fromJson("{\"command\":\"get_error_info\",\"data\":{\"code\":0,"
+                                                      "\"indedx\":0,\"message\":\"\",\"ret\":false}}")
+                                  .object());
+
+    // An error raised on the board, taken by the device-error worker.
+    openReady();
+    const int index = tlsimPushError(4021, "Ink low, refill tank 2", "OK", "Cancel");
+    TLErrorMsgWork errors;
+    errors.checkInterface();
+    c->send("{\"command\":\"get_error_info\",\"data\":{}}");
+    const QJsonObject data = c->nextReply().value("data").toObject();
+    EXPECT_EQ(data.value("ret").toBool(), true);
+    EXPECT_EQ(data.value("indedx").toInt(), index);
+    EXPECT_EQ(data.value("code").toInt(), 4021);
+    EXPECT_EQ(data.value("message").toString(), "Ink low, refill tank 2");
+    EXPECT_TRUE(received.empty()); // answered in the server's thread alone
+}
+
+TEST(WebSocketErrorInfoTest, TheTextIsSplitAtItsFirstTwoHashesOnly)
+{
+    struct Row
+    {
+        const char *info;
+        bool ret;
+        int index;
+        int code;
+        const char *message;
+    };
+    const Row rows[] = {
+        {"", false, 0, 0, ""},
+        {"3#4021#Ink low", true, 3, 4021, "Ink low"},
+        {"3#4021#Ink # low #2", true, 3, 4021, "Ink # low #2"},
+        {"3#4021#", true, 3, 4021, ""},
+        {"x#y#z", true, 0, 0, "z"},
+        {"7", true, 7, 0, ""},
+        {"7#8", true, 7, 8, ""},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.info);
+        const QJsonObject reply = WebSocketServerWorker::errorInfoReply(QString::fromUtf8(r.info));
+        EXPECT_EQ(reply.value("command").toString(), "get_error_info");
+        EXPECT_EQ(reply.value("data").toObject(), (QJsonObject{{"ret", r.ret},
+                                                               {"indedx", r.index},
+                                                               {"code", r.code},
+                                                               {"message", QString::fromUtf8(r.message)}}));
+    }
+}
+
+TEST_F(WebSocketServerTest, SetErrorInfoValueAnswersTheOpenMessageBox)
+{
+    TLDialog::showMessage("Question", "Ink low", "OK", true, "Cancel", false, 0);
+    ASSERT_TRUE(TLDialog::isOpen());
+    auto c = connectClient();
+    c->send("{\"command\":\"set_error_info_value\",\"data\":{\"value\":true}}");
+    EXPECT_EQ(c->nextReply(), QJsonDocument::fromJson("{\"command\":\"set_error_info_value\","
+                                                      "\"data\":{\"ret\":true,\"value\":true}}")
+                                  .object());
+    EXPECT_TRUE(waitUntil([] { return !TLDialog::isOpen(); }));
+    // With no box open, and a value that is no bool: still answered.
+    c->send("{\"command\":\"set_error_info_value\",\"data\":{\"value\":\"yes\"}}");
+    EXPECT_EQ(c->nextReply().value("data").toObject(), (QJsonObject{{"ret", true}, {"value", false}}));
+}
+
+TEST_F(WebSocketServerTest, RepliesReachTheAskerAndReportsTheNewestOpenClient)
+{
+    auto first = connectClient();
+    auto second = connectClient();
+    const QByteArray clean = "{\"command\":\"clean\",\"extra\":[1]}";
+    first->send(clean);
+    ASSERT_TRUE(waitUntil([this] { return received.size() == 1; }));
+    EXPECT_EQ(received[0].text, QString::fromUtf8(clean)); // unchanged
+    reply("{\"command\":\"clean\",\"data\":{\"ret\":true}}", received[0].client);
+    EXPECT_EQ(first->nextReply().value("command").toString(), "clean");
+    report("{\"command\":\"report_print_progress\"}");
+    EXPECT_EQ(second->nextReply().value("command").toString(), "report_print_progress");
+    EXPECT_TRUE(first->texts.isEmpty());
+
+    // The newest goes: its socket is freed and reports reach the one left.
+    second->socket.close();
+    ASSERT_TRUE(waitUntil([this] { return worker->clientCount() == 1; }));
+    report("{\"command\":\"report_rip_progress\"}");
+    EXPECT_EQ(first->nextReply().value("command").toString(), "report_rip_progress");
+    // A reply to a client that has gone is dropped, logged.
+    first->send(clean);
+    ASSERT_TRUE(waitUntil([this] { return received.size() == 2; }));
+    first->socket.close();
+    ASSERT_TRUE(waitUntil([this] { return worker->clientCount() == 0; }));
+    reply("{}", received[1].client);
+    EXPECT_TRUE(waitUntil([this] { return log().contains("reply dropped: its client has gone"); }));
+}
+
+TEST_F(WebSocketServerTest, BadTextsAreLoggedAndTheServerGoesOn)
+{
+    auto c = connectClient();
+    c->send("clean");
+    c->send("[1,2]");
+    c->send("{\"command\":\"" + QByteArray(1024 * 1024, 'a') + "\"}");
+    c->send("{\"command\":\"motor_x_left\"}");
+    ASSERT_TRUE(waitUntil([this] { return received.size() == 1; }));
+    EXPECT_EQ(received[0].text, "{\"command\":\"motor_x_left\"}");
+    const QString text = log();
+    EXPECT_TRUE(text.contains("WebSocket message parse failed! -clean"));
+    EXPECT_TRUE(text.contains("WebSocket message conversion failed! -[1,2]"));
+    EXPECT_TRUE(text.contains("dropped: longer than 1048576"));
+    EXPECT_TRUE(c->texts.isEmpty());
+}
+
+TEST_F(WebSocketServerTest, AnUploadIsStoredInTempAndAnnounced)
+{
+    auto c = connectClient();
+    const QByteArray content = QByteArray("\x89PNG\r\n\0\x01\"}}bytes\" : \"", 24) + QByteArray(10, '\xff');
+    c->socket.sendBinaryMessage(
+        upload("{\"command\":\"upload_file\",\"data\":{\"suffix\":\"png\",\"size\":10,", content));
+    ASSERT_TRUE(waitUntil([this] { return received.size() == 1; }));
+    const QJsonObject command = QJsonDocument::fromJson(received[0].text.toUtf8()).object();
+    EXPECT_EQ(command.value("command").toString(), "upload_file");
+    const QJsonObject data = command.value("data").toObject();
+    EXPECT_EQ(data.value("size").toInt(), 10); // as the header says
+    const QString name = data.value("fileName").toString();
+    EXPECT_TRUE(QRegExp("\\d{17}\\.png").exactMatch(name)) << name.toStdString();
+    QFile file(appDir() + "/temp/" + name);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), content);
+}
+
+TEST_F(WebSocketServerTest, BrokenUploadsAreLoggedAndStoreNothing)
+{
+    struct Row
+    {
+        const char *what;
+        QByteArray message;
+        const char *logged; // "" for a silent drop
+    };
+    const Row rows[] = {
+        {"no marker", "{\"command\":\"upload_file\",\"data\":{\"suffix\":\"png\",\"bytes\":\"abc\"}}",
+         "Byte stream to JSON failed!"},
+        {"not an upload", upload("{\"command\":\"clean\",\"data\":{\"suffix\":\"png\",", "abc"), ""},
+        {"a path for a suffix", upload("{\"command\":\"upload_file\",\"data\":{\"suffix\":\"/../../x\",", "abc"),
+         "suffix \"/../../x\" refused"},
+        {"a long suffix", upload("{\"command\":\"upload_file\",\"data\":{\"suffix\":\"abcdefghi\",", "abc"),
+         "suffix \"abcdefghi\" refused"},
+        {"no suffix", upload("{\"command\":\"upload_file\",\"data\":{", "abc"), "suffix \"\" refused"},
+    };
+    auto c = connectClient();
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        c->socket.sendBinaryMessage(r.message);
+        // A command after it arrives: the broken upload was handled before.
+        c->send("{\"command\":\"clean\"}");
+        ASSERT_TRUE(waitUntil([this] { return !received.empty(); }));
+        EXPECT_EQ(received.back().text, "{\"command\":\"clean\"}");
+        received.clear();
+        if (*r.logged) {
+            EXPECT_TRUE(log().contains(r.logged)) << log().toStdString();
+        }
+    }
+    EXPECT_TRUE(QDir(appDir() + "/temp").entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(WebSocketServerTest, AMessageOverTheLimitsClosesItsConnection)
+{
+    auto c = connectClient();
+    c->socket.sendBinaryMessage(upload("{\"command\":\"upload_file\",\"data\":{\"suffix\":\"png\",",
+                                       QByteArray(int(limits.maxUploadBytes), 'x')));
+    EXPECT_TRUE(waitUntil([&] { return c->socket.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_TRUE(waitUntil([this] { return log().contains("closed: a message longer than 4194304 bytes"); }));
+    EXPECT_TRUE(received.empty());
+    EXPECT_TRUE(QDir(appDir() + "/temp").entryList(QDir::Files).isEmpty());
+    // The server goes on.
+    auto next = connectClient();
+    next->send("{\"command\":\"clean\"}");
+    EXPECT_TRUE(waitUntil([this] { return received.size() == 1; }));
+}
+
+TEST(WebSocketUploadTest, UploadsOfOneMillisecondGetNamesOfTheirOwn)
+{
+    trelvo::test::TempDir dir;
+    const QDateTime now = QDateTime(QDate(2024, 1, 1), QTime(12, 0, 0, 123));
+    QString error;
+    const QString temp = QString::fromStdString(dir.path()) + "/temp";
+    EXPECT_EQ(WebSocketUpload::store(temp, "png", "a", now, &error), "20240101120000123.png");
+    EXPECT_EQ(WebSocketUpload::store(temp, "png", "b", now, &error), "20240101120000123_1.png");
+    EXPECT_EQ(WebSocketUpload::store(temp, "jpg", "c", now, &error), "20240101120000123.jpg");
+    EXPECT_EQ(trelvo::test::readFile(dir.file("temp/20240101120000123.png")), "a");
+    // Only what a peer may name: ASCII letters and digits.
+    for (const char *bad : {"", "p/g", "..", "p.g", "abcdefghi", "ｐｎｇ"})
+        EXPECT_FALSE(WebSocketUpload::isSafeSuffix(QString::fromUtf8(bad))) << bad;
+    EXPECT_TRUE(WebSocketUpload::isSafeSuffix("TIF8"));
+}
+
+TEST_F(WebSocketServerTest, ClientsAreLimitedInNumberPeerHandshakeAndLiveliness)
+{
+    stop();
+    limits.pingIntervalMs = 300;
+    start();
+    auto a = connectClient();
+    auto b = connectClient();
+    auto c = connectClient();
+    // A fourth gets no handshake answer and is closed.
+    QTcpSocket fourth;
+    fourth.connectToHost(QHostAddress::LocalHost, worker->listeningPort());
+    ASSERT_TRUE(waitUntil([&] { return fourth.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_TRUE(fourth.readAll().isEmpty());
+    EXPECT_TRUE(log().contains("Client refused: 3 clients are connected"));
+    c->socket.close();
+    ASSERT_TRUE(waitUntil([this] { return worker->clientCount() == 2; }));
+
+    // A connection that never finishes its handshake is closed.
+    QTcpSocket silent;
+    silent.connectToHost(QHostAddress::LocalHost, worker->listeningPort());
+    ASSERT_TRUE(silent.waitForConnected(3000));
+    EXPECT_TRUE(waitUntil([&] { return silent.state() == QAbstractSocket::UnconnectedState; }, 5000));
+
+    // A client that finished its handshake but answers no ping is closed; the
+    // live ones, which answer, stay.
+    QTcpSocket dead;
+    dead.connectToHost(QHostAddress::LocalHost, worker->listeningPort());
+    ASSERT_TRUE(dead.waitForConnected(3000));
+    dead.write("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+               "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+    ASSERT_TRUE(waitUntil([&] { return dead.bytesAvailable() > 0; }));
+    EXPECT_TRUE(dead.readAll().startsWith("HTTP/1.1 101"));
+    EXPECT_TRUE(waitUntil([&] { return dead.state() == QAbstractSocket::UnconnectedState; }, 5000));
+    EXPECT_TRUE(log().contains("closed: no answer to a ping"));
+    EXPECT_EQ(a->socket.state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(b->socket.state(), QAbstractSocket::ConnectedState);
+}
+
+TEST_F(WebSocketServerTest, PeersOutsideTheAllowListGetNoAnswer)
+{
+    stop();
+    start(RemotePeerFilter("10.0.0.7"));
+    QTcpSocket peer;
+    peer.connectToHost(QHostAddress::LocalHost, worker->listeningPort());
+    ASSERT_TRUE(peer.waitForConnected(3000));
+    peer.write("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    ASSERT_TRUE(waitUntil([&] { return peer.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_TRUE(peer.readAll().isEmpty());
+    EXPECT_TRUE(log().contains("Client refused: 127.0.0.1 is not an allowed peer"));
+}
