@@ -38,9 +38,10 @@ protected:
         store = std::make_unique<RipParamStore>(app + "/System/RipSavePara.xml");
     }
 
+    // A copy, not a link: the engine finds the program folder from its own file.
     void linkEngine()
     {
-        QFile::link(QString::fromStdString(trelvo::test::binDir()) + "/RIP/Rip.so", app + "/RIP/Rip.so");
+        QFile::copy(QString::fromStdString(trelvo::test::binDir()) + "/RIP/Rip.so", app + "/RIP/Rip.so");
     }
 
     // What the operator saw; modal boxes get the answer set in `answer`.
