@@ -12,6 +12,7 @@
 #include "ModulePaths.h"
 #include "PrnFormat.h"
 #include "RipEngineApi.h"
+#include "RipStackCommon.h"
 #include "RipText.h"
 #include "TiffWriter.h"
 #include "WhiteLayerApi.h"
@@ -39,20 +40,6 @@ double secondsSince(Clock::time_point t0)
 int runProgram(const std::vector<std::string> &argv)
 {
     return ProcessRunner().run(argv);
-}
-
-bool makeRgbPng(const std::string &path, int n)
-{
-    cv::Mat m(n, n, CV_8UC3);
-    for (int y = 0; y < n; ++y) {
-        auto *row = m.ptr<uint8_t>(y);
-        for (int x = 0; x < n; ++x) {
-            row[3 * x + 0] = uint8_t(x * 255 / n);                 // blue
-            row[3 * x + 1] = uint8_t(y * 255 / n);                 // green
-            row[3 * x + 2] = uint8_t(((x / 64 + y / 64) & 1) * 200); // red checks
-        }
-    }
-    return cv::imwrite(path, m, {cv::IMWRITE_PNG_COMPRESSION, 1});
 }
 
 bool makeCmykTiff(const std::string &path, int w, int h)
@@ -127,7 +114,7 @@ int main(int argc, char **argv)
     // 1. RIP against ImageMagick.
     const std::string png = dir + "/in.png";
     std::printf("making %d x %d RGB PNG...\n", size, size);
-    if (!makeRgbPng(png, size)) {
+    if (!ripbench::makeRgbPng(png, size)) {
         std::fprintf(stderr, "cannot write %s\n", png.c_str());
         return 1;
     }
@@ -147,25 +134,8 @@ int main(int argc, char **argv)
     std::printf("stand-in RIP, %d x %d RGB -> KCMY 2-bit PRN: ordered screen %.2f s, error diffusion %.2f s\n",
                 size, size, ordered, diffused);
     if (magick) {
-        // The distribution's resource policy stops ImageMagick well below
-        // 100 megapixels; a policy of our own lifts it for this run.
-        if (std::FILE *f = std::fopen((dir + "/policy.xml").c_str(), "w")) {
-            std::fputs("<policymap>\n"
-                       "  <policy domain=\"resource\" name=\"memory\" value=\"8GiB\"/>\n"
-                       "  <policy domain=\"resource\" name=\"map\" value=\"8GiB\"/>\n"
-                       "  <policy domain=\"resource\" name=\"area\" value=\"2GP\"/>\n"
-                       "  <policy domain=\"resource\" name=\"disk\" value=\"16GiB\"/>\n"
-                       "  <policy domain=\"resource\" name=\"width\" value=\"64KP\"/>\n"
-                       "  <policy domain=\"resource\" name=\"height\" value=\"64KP\"/>\n"
-                       "</policymap>\n",
-                       f);
-            std::fclose(f);
-            setenv("MAGICK_CONFIGURE_PATH", dir.c_str(), 1);
-        }
-        const auto t0 = Clock::now();
-        int code = runProgram({"convert", png, "-colorspace", "CMYK", "-separate", "-dither", "FloydSteinberg",
-                               "-monochrome", dir + "/magick-%d.pbm"});
-        const double im = secondsSince(t0);
+        int code = 0;
+        const double im = ripbench::runImageMagick(png, dir, &code);
         if (code != 0) {
             std::printf("ImageMagick: failed (exit %d) after %.2f s\n", code, im);
         } else {
