@@ -47,7 +47,11 @@ RipDlg::RipDlg(const QString &appDir, RipParamStore *store, QWidget *parent, Rip
     , m_message(std::move(messenger))
 {
     ui->setupUi(this);
-    ui->scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The parameter page is taller than the dialog: its lower rows and the
+    // "Ok" button must stay reachable without a mouse wheel.
+    ui->scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ui->scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui->comboBox_3->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setWindowTitle(translated("RIP Set"));
     setWindowIcon(QIcon(QStringLiteral(":/common/Resources/common/logo.ico")));
