@@ -10,7 +10,7 @@ PACKAGES=(
   libspdlog-dev libfmt-dev
   libzint-dev libtiff-dev liblcms2-dev libopencv-dev
   libtinyxml-dev libgs-dev libgs-common ghostscript
-  libfreexl-dev libquazip5-dev zlib1g-dev
+  libfreexl-dev libquazip5-dev zlib1g-dev qt5-image-formats-plugins
   libgtest-dev libgmock-dev googletest
   iproute2 xvfb xauth socat
 )

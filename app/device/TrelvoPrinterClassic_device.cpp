@@ -15,6 +15,7 @@
 #include "TLEvent.h"
 #include "TLEventTypes.h"
 #include "Translator.h"
+#include "WorkerThread.h"
 #include "XLogger.h"
 
 #include <QComboBox>
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr int kInitedDelayMs = 500;
 constexpr int kStopWaitMs = 2000;
 
 QString trWindow(const char *text)
@@ -47,25 +47,8 @@ QString appDir()
 
 } // namespace
 
-void TrelvoPrinterClassic::initDeviceControl()
+void TrelvoPrinterClassic::initPrintWatchdog()
 {
-    m_errorWorker = new TLErrorMsgWork;
-    m_errorThread = new QThread;
-    m_errorThread->setObjectName(QStringLiteral("DeviceErrors"));
-    m_errorWorker->moveToThread(m_errorThread);
-    m_errorThread->start(QThread::InheritPriority);
-    connect(this, &TrelvoPrinterClassic::siginited, m_errorWorker, &TLErrorMsgWork::work, Qt::QueuedConnection);
-    m_errorDialog = std::make_unique<DeviceErrorDialog>(m_errorWorker);
-    m_errorDialog->setOnPrintContinued([this] { m_printEndWaitTicks = 3; });
-
-    m_standby = new StandbyAction;
-    m_standbyThread = new QThread;
-    m_standbyThread->setObjectName(QStringLiteral("Standby"));
-    m_standby->moveToThread(m_standbyThread);
-    m_standbyThread->start(QThread::InheritPriority);
-    connect(this, &TrelvoPrinterClassic::sigConnectSuccessed, m_standby, &StandbyAction::start,
-            Qt::QueuedConnection);
-
     m_printWatchdog = new PrintProgressWatchdog({&TrelvoPrinterClassic::isDeviceValid,
                                                  &TrelvoPrinterClassic::getFunctionStatus,
                                                  &TrelvoPrinterClassic::getPrintProgress},
@@ -73,11 +56,25 @@ void TrelvoPrinterClassic::initDeviceControl()
     connect(m_printWatchdog, &PrintProgressWatchdog::sigPrintStuck, this, &TrelvoPrinterClassic::OnPrintStuck,
             Qt::QueuedConnection);
     m_printWatchdog->start(QThread::InheritPriority);
+}
 
-    LoadTempConfig();
-    loadConfigFileList();
+void TrelvoPrinterClassic::initStandbyWorker()
+{
+    m_standby = new StandbyAction;
+    m_standbyThread = startWorkerThread(m_standby, QStringLiteral("Standby"));
+    connect(this, &TrelvoPrinterClassic::sigConnectSuccessed, m_standby, &StandbyAction::start,
+            Qt::QueuedConnection);
+    connect(m_standby, &StandbyAction::sigActionStateChanged, this,
+            &TrelvoPrinterClassic::onStandbyActionStateChanged, Qt::QueuedConnection);
+}
 
-    QTimer::singleShot(kInitedDelayMs, this, [this] { emit siginited(); });
+void TrelvoPrinterClassic::initErrorWorker()
+{
+    m_errorWorker = new TLErrorMsgWork;
+    m_errorThread = startWorkerThread(m_errorWorker, QStringLiteral("DeviceErrors"));
+    connect(this, &TrelvoPrinterClassic::siginited, m_errorWorker, &TLErrorMsgWork::work, Qt::QueuedConnection);
+    m_errorDialog = std::make_unique<DeviceErrorDialog>(m_errorWorker);
+    m_errorDialog->setOnPrintContinued([this] { m_printEndWaitTicks = 3; });
 }
 
 void TrelvoPrinterClassic::stopDeviceControl()

@@ -10,7 +10,9 @@
 // (TLEvent::post(payload)), receivers read it back (TLEvent::payload<T>()),
 // so a type's number and the order of its values are written here only.
 // Reading never fails: a value missing from a shorter list reads as empty,
-// zero or false.
+// zero or false. kValues names, one letter per value in its position, what
+// a receiver reads: 'b' a bool, 'i' a whole number, 's' a text; a receiver
+// checks a list against it before it acts on the values.
 namespace tlevent {
 
 // The ranges the application-wide filters look at.
@@ -22,6 +24,7 @@ constexpr int kRangeLast = 1121;
 struct ConnectStatus
 {
     static constexpr int kType = 1021;
+    static constexpr const char *kValues = "ib";
     qint64 handle = 0; // posted as qulonglong, read back as qint64
     bool connected = false;
     QList<QVariant> toData() const;
@@ -33,6 +36,7 @@ struct ConnectStatus
 struct DeviceError
 {
     static constexpr int kType = 1022;
+    static constexpr const char *kValues = "ssssii";
     QString title;
     QString message;
     QString button1;
@@ -48,6 +52,7 @@ struct DeviceError
 struct UiModeChanged
 {
     static constexpr int kType = 1023;
+    static constexpr const char *kValues = "";
     uint mode = 0;
     QList<QVariant> toData() const;
     static UiModeChanged fromData(const QList<QVariant> &data);
@@ -57,6 +62,7 @@ struct UiModeChanged
 struct PrintStart
 {
     static constexpr int kType = 1024;
+    static constexpr const char *kValues = "";
     QList<QVariant> toData() const;
     static PrintStart fromData(const QList<QVariant> &data);
 };
@@ -66,6 +72,7 @@ struct PrintStart
 struct PrintPause
 {
     static constexpr int kType = 1025;
+    static constexpr const char *kValues = "";
     QString command;
     QList<QVariant> toData() const;
     static PrintPause fromData(const QList<QVariant> &data);
@@ -75,6 +82,7 @@ struct PrintPause
 struct PrintStop
 {
     static constexpr int kType = 1026;
+    static constexpr const char *kValues = "";
     QString command;
     QList<QVariant> toData() const;
     static PrintStop fromData(const QList<QVariant> &data);
@@ -85,6 +93,7 @@ struct PrintStop
 struct AddFile
 {
     static constexpr int kType = 1027;
+    static constexpr const char *kValues = "s";
     QString path;
     QList<QVariant> toData() const;
     static AddFile fromData(const QList<QVariant> &data);
@@ -95,6 +104,7 @@ struct AddFile
 struct AddReceivedPrintFile
 {
     static constexpr int kType = 1028;
+    static constexpr const char *kValues = "s";
     QString path;
     QList<QVariant> toData() const;
     static AddReceivedPrintFile fromData(const QList<QVariant> &data);
@@ -104,6 +114,7 @@ struct AddReceivedPrintFile
 struct RipStart
 {
     static constexpr int kType = 1029;
+    static constexpr const char *kValues = "s";
     QString path;
     QList<QVariant> toData() const;
     static RipStart fromData(const QList<QVariant> &data);
@@ -113,6 +124,7 @@ struct RipStart
 struct NetworkFileReceived
 {
     static constexpr int kType = 1031;
+    static constexpr const char *kValues = "s";
     QString path;
     QList<QVariant> toData() const;
     static NetworkFileReceived fromData(const QList<QVariant> &data);
@@ -122,6 +134,7 @@ struct NetworkFileReceived
 struct RipRemoteStarted
 {
     static constexpr int kType = 1032;
+    static constexpr const char *kValues = "s";
     QString source;
     QList<QVariant> toData() const;
     static RipRemoteStarted fromData(const QList<QVariant> &data);
@@ -133,6 +146,7 @@ struct RipRemoteStarted
 struct RipPrintStart
 {
     static constexpr int kType = 1033;
+    static constexpr const char *kValues = "iiiiiiiiis";
     TL_PRN_IMAGE_INFO info{};
     QString taskId;
     QList<QVariant> toData() const;
@@ -143,6 +157,7 @@ struct RipPrintStart
 struct RipHeadData
 {
     static constexpr int kType = 1034;
+    static constexpr const char *kValues = "s";
     QString name;
     QList<QVariant> toData() const;
     static RipHeadData fromData(const QList<QVariant> &data);
@@ -153,6 +168,7 @@ struct RipHeadData
 struct CleanAllTask
 {
     static constexpr int kType = 1035;
+    static constexpr const char *kValues = "s";
     QString command;
     bool isCleanAll() const { return command == QLatin1String("CleanAllTask"); }
     QList<QVariant> toData() const;
@@ -163,6 +179,7 @@ struct CleanAllTask
 struct CloseBox
 {
     static constexpr int kType = 1036;
+    static constexpr const char *kValues = "b";
     bool accept = false;
     QList<QVariant> toData() const;
     static CloseBox fromData(const QList<QVariant> &data);
@@ -172,6 +189,7 @@ struct CloseBox
 struct PrintTestFile
 {
     static constexpr int kType = 1037;
+    static constexpr const char *kValues = "i";
     uint number = 0;
     QList<QVariant> toData() const;
     static PrintTestFile fromData(const QList<QVariant> &data);
@@ -182,6 +200,7 @@ struct PrintTestFile
 struct RefreshControls
 {
     static constexpr int kType = 1038;
+    static constexpr const char *kValues = "";
     QList<QVariant> toData() const;
     static RefreshControls fromData(const QList<QVariant> &data);
 };
@@ -190,6 +209,7 @@ struct RefreshControls
 struct ZMotorStep
 {
     static constexpr int kType = 1040;
+    static constexpr const char *kValues = "b";
     bool up = false;
     QList<QVariant> toData() const;
     static ZMotorStep fromData(const QList<QVariant> &data);
@@ -200,6 +220,7 @@ struct ZMotorStep
 struct SetBoxText
 {
     static constexpr int kType = 1041;
+    static constexpr const char *kValues = "s";
     QString text;
     bool showButtons = false;
     QList<QVariant> toData() const;
@@ -211,6 +232,7 @@ struct SetBoxText
 struct ShowMessage
 {
     static constexpr int kType = 1042;
+    static constexpr const char *kValues = "sssbsbi";
     QString title;
     QString message;
     QString okText;
@@ -226,6 +248,7 @@ struct ShowMessage
 struct AddInkStop
 {
     static constexpr int kType = 1044;
+    static constexpr const char *kValues = "";
     QString command = QStringLiteral("stop");
     QList<QVariant> toData() const;
     static AddInkStop fromData(const QList<QVariant> &data);
@@ -235,6 +258,7 @@ struct AddInkStop
 struct AppCode
 {
     static constexpr int kType = 1045;
+    static constexpr const char *kValues = "i";
     uint code = 0;
     QList<QVariant> toData() const;
     static AppCode fromData(const QList<QVariant> &data);

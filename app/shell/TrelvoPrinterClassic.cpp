@@ -1,51 +1,107 @@
+// The main window's construction and end: the steps in their order, each
+// handing over to the file of its concern.
 #include "TrelvoPrinterClassic.h"
+#include "ui_TrelvoPrinterClassic.h"
 
+#include "AppUiConfig.h"
+#include "ConfigFileBackup.h"
+#include "ExitSequence.h"
+#include "HistoryTaskManager.h"
 #include "MaskWidget.h"
+#include "PrintTaskManager.h"
+#include "RipDlg.h"
 #include "RecordText.h"
-#include "TLDialog.h"
-#include "TLEvent.h"
-#include "TLEventTypes.h"
+#include "StyleSheetScale.h"
+#include "TaskConfigManager.h"
+#include "Translator.h"
+#include "WindowStyleSheet.h"
+#include "XLogger.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QLabel>
+#include <QTimer>
 
 #include <cstring>
 
 TrelvoPrinterClassic *TrelvoPrinterClassic::s_instance = nullptr;
+int TrelvoPrinterClassic::s_startupDelayMs = 500;
 
-TrelvoPrinterClassic::TrelvoPrinterClassic(TL_PRINTER_CONFIG config, qint64 handle, bool translucent,
-                                           QWidget *parent)
-    : QMainWindow(parent)
+TrelvoPrinterClassic::TrelvoPrinterClassic(TL_PRINTER_CONFIG config, qint64 handle, bool translucent, QWidget *parent)
+    : FramelessWindow<QWidget>(parent)
+    , ui(std::make_unique<Ui::TrelvoPrinterClassicClass>())
     , m_deviceHandle(handle)
 {
-    std::memcpy(&m_config, &config, sizeof m_config);
-    setObjectName(QStringLiteral("TrelvoPrinterClassic"));
-    // Frameless window with its own title bar; it filters its own events.
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-    installEventFilter(this);
+    WindowStyleSheet::initResources();
     if (translucent)
         setAttribute(Qt::WA_TranslucentBackground);
-    s_instance = this;
-    initDeviceControl();
-    initInkCounter();
-    m_waveName = RecordText::read(m_config.stCommonConfig.sWaveCfgPathName);
-    qApp->installEventFilter(this);
+    std::memcpy(&m_config, &config, sizeof m_config);
 
-    MaskWidget::instance();
+    m_taskConfig = new TaskConfigManager(this);
+    m_printTaskManager = new PrintTaskManager(this);
+    m_historyTaskManager = new HistoryTaskManager(this);
+
+    ui->setupUi(this);
+    // Workers read the window through this pointer: set before the first starts.
+    s_instance = this;
+    initPrintWatchdog();
+    initFrame();
+    initDispatch();
+    qApp->installEventFilter(this);
+    m_waveName = RecordText::read(m_config.stCommonConfig.sWaveCfgPathName);
+
+    initCommandHandlers();
+    initSerialWorker();
+    initCanvasHost();
+    initCanvasShortcuts();
+    initRemoteServers();
+
     MaskWidget::instance()->setMainWidget(window());
     MaskWidget::instance()->setDialogNames({QStringLiteral("TLDIGLOG"), QStringLiteral("AdvancedTaskSetWidget")});
 
-    auto *title = new QLabel(QStringLiteral("TrelvoPrinter"), this);
-    title->setObjectName(QStringLiteral("label_title"));
-    title->setAlignment(Qt::AlignCenter);
-    setCentralWidget(title);
-    resize(1280, 800);
+    initTitleLabelText();
+    initUi();
+    updateConfigUi();
+    initMainTopRip();
+
+    IAppUiConfig *uiConfig = AppUiEnvConfig::instance()->config();
+    m_detectPortEnable = uiConfig->detectPortPrintEnable();
+    m_detectPortPath = uiConfig->detectPortSpecifyPath();
+    m_detectPort = uiConfig->detectPort();
+    m_detectPortFileType = uiConfig->detectPortFileType();
+    m_detectPortPrintMode = uiConfig->detectPortPrintMode();
+
+    m_inkCounter = std::make_unique<InkCounterHost>();
+    initInkCounter();
+    initStandbyWorker();
+    m_configBackup = new ConfigFileBackup(this);
+    connectControls();
+    initErrorWorker();
+    initTimers();
+
+    retranslateTexts();
+    loadStyleSheet();
+    showMaximized();
+
+    const double scale = uiScaleFactor();
+    ui->splitter->setStretchFactor(0, 6);
+    ui->splitter->setStretchFactor(1, 1);
+    ui->splitter->setSizes({static_cast<int>(scale * 400), static_cast<int>(scale * 100)});
+    ui->widget_work->setMinimumHeight(static_cast<int>(scale * 100));
+
+    QTimer::singleShot(s_startupDelayMs, this, [this] { finishStartup(); });
 }
 
 TrelvoPrinterClassic::~TrelvoPrinterClassic()
 {
+    qApp->removeEventFilter(this);
+    if (m_exitTimer)
+        m_exitTimer->stop();
+    stopSerialWorker();
+    delete m_ripDlg; // has no parent; waits for its job
+    m_ripDlg = nullptr;
+    XLOG_INFO(QStringLiteral("free!"));
     stopDeviceControl();
+    m_inkCounter.reset();
     if (s_instance == this)
         s_instance = nullptr;
 }
@@ -55,29 +111,32 @@ TrelvoPrinterClassic *TrelvoPrinterClassic::instance()
     return s_instance;
 }
 
-bool TrelvoPrinterClassic::eventFilter(QObject *watched, QEvent *event)
+void TrelvoPrinterClassic::setStartupDelayMs(int ms)
 {
-    if (const TLEvent *tl = TLEvent::inRange(event, tlevent::kWindowRangeFirst, tlevent::kRangeLast)) {
-        switch (static_cast<int>(tl->type())) {
-        case tlevent::DeviceError::kType: {
-            const auto e = tl->payload<tlevent::DeviceError>();
-            handleThreadErrorMsg(e.title, e.message, e.button1, e.button2, e.index, e.code);
-            return true;
-        }
-        case tlevent::ShowMessage::kType: {
-            const auto e = tl->payload<tlevent::ShowMessage>();
-            TLDialog::showMessage(e.title, e.message, e.okText, e.showCancel, e.cancelText, e.modal, e.mode);
-            return true;
-        }
-        default:
-            break;
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
+    s_startupDelayMs = ms;
+}
+
+void TrelvoPrinterClassic::finishStartup()
+{
+    // Announce the window: the error worker starts polling and, when one is
+    // configured, the WebSocket client connects; then the first device steps.
+    emit siginited();
+    onCreated();
+}
+
+QString TrelvoPrinterClassic::translate(const char *text) const
+{
+    return translator()(QString::fromUtf8(text));
+}
+
+MainWindowTexts::Translate TrelvoPrinterClassic::translator() const
+{
+    const QString context = QLatin1String(metaObject()->className());
+    return [context](const QString &english) { return Translator::instance()->translate(context, english); };
 }
 
 void TrelvoPrinterClassic::closeEvent(QCloseEvent *event)
 {
     MaskWidget::releaseInstance();
-    QMainWindow::closeEvent(event);
+    FramelessWindow<QWidget>::closeEvent(event);
 }

@@ -1,27 +1,68 @@
 #pragma once
+#include "AppEventDispatch.h"
+#include "ConfigRecordEdit.h"
 #include "DeviceErrorDialog.h"
+#include "FramelessWindow.h"
 #include "InkCounterHost.h"
 #include "LanguageList.h"
+#include "MainWindowTexts.h"
 #include "NozzleTempTable.h"
 #include "PrnCutJobs.h"
 #include "SpecialPrnData.h"
 #include "TLInkCountControl.h"
 #include "TrelvoPrinter.h"
 
-#include <QMainWindow>
+#include <QJsonObject>
+#include <QMap>
+#include <QModelIndex>
+#include <QPoint>
+#include <QRect>
+#include <QStringList>
+#include <QUrl>
+#include <QWidget>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
+namespace Ui {
+class TrelvoPrinterClassicClass;
+}
+class ConfigFileBackup;
+class EngineerSetWidget;
+class ExitSequence;
+class FloatingToolBar;
+class HistoryTaskManager;
+class NetworkImageDownloader;
 class PrintProgressWatchdog;
+class PrintTaskManager;
+class QAbstractButton;
+class QAction;
+class QMenu;
+class QStandardItemModel;
 class QThread;
+class QTimer;
+class RipCanvas;
+class MainTopRipManager;
+class RipDlg;
+class RipTcpServer;
+class SerialPortManager;
 class StandbyAction;
+class TaskConfigManager;
 class TLErrorMsgWork;
+class UdpServerWorker;
+class WebSocketClientWorker;
+class WebSocketServerWorker;
+class XFileSystemModel;
 
-// The operator's main window. One class that the subsystems extend: members
-// and slots stay grouped by subsystem here, and the implementation is split
-// into one source file per concern in the folder of its subsystem.
-class TrelvoPrinterClassic : public QMainWindow
+// The operator's main window: a frameless window holding the generated form,
+// its workers, timers and the dispatch of worker requests on the GUI thread.
+// One class that the subsystems extend: members and slots stay grouped by
+// subsystem here, and the implementation is split into one source file per
+// concern in the folder of its subsystem. Operations whose subsystem has not
+// been built yet have placeholder bodies in TrelvoPrinterClassic_pending.cpp
+// of that subsystem's folder.
+class TrelvoPrinterClassic : public FramelessWindow<QWidget>
 {
     Q_OBJECT
 public:
@@ -34,10 +75,48 @@ public:
     // The one instance, for worker code that must reach the window.
     static TrelvoPrinterClassic *instance();
 
-    // Application-wide filter: the TLEvent types the window handles.
+    // Application-wide filter: TLEvents by type, the wheel kept off value
+    // controls, then the frame's own handling.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    // --- Application foundation ---
+    // ===== Main window shell (app/shell) =====
+    // The delay of the post-construction step (500 ms); set before a window
+    // is built (tests shorten it).
+    static void setStartupDelayMs(int ms);
+    // "TrelvoPrinterApp <configuration> <version>" in the title bar.
+    void initTitleLabelText();
+    // The program's version resource.
+    static QString readVersionString(const QString &key);
+    static QMap<QString, QString> readVersionInfo();
+    // Leaves the program on a remote request: a running print is stopped
+    // first, the devices are closed once the stop has ended (bounded).
+    void exitApp();
+    void setExitStopWaitMs(int ms) { m_exitStopWaitMs = ms; }
+    // Removes every file below path (links are not followed); true when all went.
+    static bool clearDirectory(const QString &path);
+    // Every text of the window through the translation table.
+    void retranslateTexts();
+    // The theme's style sheet, scaled, with the configured font.
+    void loadStyleSheet();
+    bool isCursorOverWidget(QWidget *widget) const;
+    // True while the device's status word has a printing bit.
+    bool isPrinting() const;
+    // The task QR code settings in the task page's QR group.
+    void showQRCodeSettings();
+    // Sets a dynamic property and re-polishes the widget when it changed, so
+    // that style-sheet rules on it (pictures by "IconState") apply.
+    void setWidgetProperty(QWidget *widget, const char *name, const QString &value);
+    void setWidgetStyleProperty(QWidget *widget, const char *name, const QString &value);
+    // Device tool buttons on or off, with their pictures' states.
+    void setDeviceButtonsEnabled(bool on);
+    // Device message look-ups: English text as the library reports it -> translation.
+    const QMap<QString, QString> &deviceEventNames() const { return m_deviceEventNames; }
+    const QMap<QString, QString> &deviceEventTexts() const { return m_deviceEventTexts; }
+    // How Ctrl+Alt+E opens the program folder (the desktop services by default).
+    void setUrlOpener(std::function<bool(const QUrl &)> opener) { m_urlOpener = std::move(opener); }
+    int keyJogState() const { return m_keyJogState; }
+
+    // ===== Application foundation =====
     // The text of a device message in a language, from the language list.
     QString GetLanguageString(const QString &key, const QString &languageId);
 
@@ -46,12 +125,30 @@ public:
     // The wave set named by the record the window was made with.
     const QString &waveName() const { return m_waveName; }
 
-    // --- Device control ---
+    // ===== Device control (app/device) =====
     // Queries over the window's device handle, safe on any thread: false / 0
     // without a window or handle.
     static bool isDeviceValid();
     static unsigned getFunctionStatus();
     static double getPrintProgress();
+    // The six axis toggles (start when stopped, stop while running) over the
+    // window's handle; keys, jog buttons and remote commands share them.
+    static bool RipXLeft();
+    static bool RipXRight();
+    static bool RipYFront();
+    static bool RipYBack();
+    static bool RipZUp();
+    static bool RipZDown();
+    // Read, change, store the configuration record; the window's copy follows
+    // only a successful store.
+    ConfigRecordEdit::Result updatePrinterConfig(const ConfigRecordEdit::Change &change, const char *what);
+    // The end of a board-parameter load: the record read again, the controls
+    // refreshed, the periodic checks resumed.
+    void completeBoardParameterLoad();
+    // The device function status the action tick saw last; 0x10000000 makes
+    // the next tick re-evaluate the buttons.
+    unsigned lastFunctionStatus() const { return m_lastFunctionStatus.load(); }
+    bool stopRequested() const { return m_stopRequested; }
 
     // Shows a device error (tlevent::DeviceError) and hands the answer to the library.
     void handleThreadErrorMsg(const QString &title, const QString &message, const QString &button1,
@@ -76,7 +173,15 @@ public:
     StandbyAction *standbyAction() const { return m_standby; }
     PrintProgressWatchdog *printWatchdog() const { return m_printWatchdog; }
 
-    // --- Print tasks ---
+    void updateConfigUi();
+    // Hands a stop (action 19: the print) to the stop worker; false while it is busy.
+    bool startStopAction(int action);
+    bool isStopActionRunning() const;
+    void onConnectStatusChanged(qint64 handle, bool connected);
+    void onCreated();
+    void onBtnZMotorClicked(bool up);
+
+    // ===== Print tasks (app/tasks) =====
     // Pool thread: cut a PRN file into halves, post each half as a file to
     // add (tlevent::AddFile) and close the waiting message. The vertical cut
     // takes the feathering mask loaded for the file's bit depth.
@@ -87,39 +192,272 @@ public:
     // Blocks until no cut runs.
     void waitForCuts() { m_cutJobs.waitForDone(); }
     // The window's own ink counter, and the last count it finished.
-    TLInkCountControl *inkCounter() const { return m_inkCounter.counter(); }
-    QThread *inkCounterThread() const { return m_inkCounter.thread(); }
+    TLInkCountControl *inkCounter() const { return m_inkCounter ? m_inkCounter->counter() : nullptr; }
+    QThread *inkCounterThread() const { return m_inkCounter ? m_inkCounter->thread() : nullptr; }
     const InkCountResult &inkCountResult() const { return m_inkCountResult; }
     const TL_PRINT_TASK &inkCountTask() const { return m_inkCountTask; }
+    TaskConfigManager *taskConfig() const { return m_taskConfig; }
+    PrintTaskManager *printTaskManager() const { return m_printTaskManager; }
+    HistoryTaskManager *historyTaskManager() const { return m_historyTaskManager; }
+
+    bool printTestFile(int code);
+    void onRipFileInfo(const TL_PRN_IMAGE_INFO &info, const QString &taskId);
+    void onRipHeadData(const QString &name);
+    void appendPropertyPage();
+    // One-shot requests the add road reads for the next file it adds.
+    bool automaticTaskRequested() const { return m_automaticTask; }
+    bool remoteParametersRequested() const { return m_remoteParameters; }
+
+    // ===== Settings pages (app/shell) =====
+    // (their slots below)
+
+    // ===== RIP front end (app/rip) =====
+    // A picture named by a UDP text RIP request (tlevent::RipStart): ripped
+    // with the request map's Mode, Width, Height and Rotate.
+    void onRIPStartEvent(const QString &path);
+    // A picture or PDF from the file list: the RIP dialog shown on it; its
+    // PRN becomes a task through the add-file road when the job ends.
+    void openRipDialog(const QString &path);
+    // The MainTop page, when the printer configuration enables it: the page
+    // button, the engine manager (made once) and the mode lists.
+    void initMainTopRip();
+    RipDlg *ripDialog() const { return m_ripDlg; }
+    MainTopRipManager *mainTopRipManager() const { return m_mainTopRipManager; }
+    // The key and value parts of the last UDP text RIP request.
+    QMap<QString, QString> &ripRequestMap() { return m_ripRequestMap; }
+
+    // ===== Remote control (app/remote) =====
+    void onNetworkFileReceived(const QString &path);
+
+    // ===== Layout page (app/layoutpage) =====
+    // Shows or hides the floating tool bar over the canvas when it exists.
+    void setFloatingToolBarVisible(bool visible);
+    // Reloads the floating tool bar's style sheet when it exists.
+    void reloadFloatingToolBarStyle();
+
+    // ===== Engineering (app/engineer) =====
+    void openEngineerSetWidget();
 
 signals:
-    // --- Device control ---
-    void siginited();
-    void sigConnectSuccessed();
-    void sigSerialPortMessage(const QString &text);
     // --- Print tasks ---
+    void sigPrintFinished();
+    void sigPrintCanceled();
+    // --- Shell ---
+    void siginited();
+    void sigApplicationQuit();
     void sigToInkCount();
+    // --- Device control ---
+    void sigConnectSuccessed();
+    // --- Remote control ---
+    void sigSerialPortMessage(const QString &text);
+    void sigSendWebsocketMessage(const QString &text);
+    void sigWebSocketClientMessageReply(const QString &text);
+    void sigSendUdpJsonMessage(const QJsonObject &json);
 
 public slots:
+    // --- Shell: frame and pages ---
+    void onBtnMaximizeClicked();
+    void onBtnMinimizeClicked();
+    void onTBtnTaskPreviewClicked();
+    void onTBtnTaskSetClicked();
+    void onTBtnPrinteSetClicked();
+    void onTBtnAdjustSetClicked();
+    void onTBtnMainTopRipClicked();
+    void onTBtnEngineerSetClicked();
+
     // --- Device control ---
     void OnPrintStuck(double progress, qint64 stuckMs);
+    void onBtnCloseClicked();
+    void onTBtnXMoveLeftPreased();
+    void onTBtnXMoveLeftRealsed();
+    void onTBtnXMoveRightPreased();
+    void onTBtnXMoveRightRealsed();
+    void onTBtnMoveUpPreased();
+    void onTBtnMoveUpRealsed();
+    void onTBtnMoveDownPreased();
+    void onTBtnMoveDownRealsed();
+    void onTBtnFeedPreased();
+    void onTBtnFeedRealsed();
+    void onTBtnBackPreased();
+    void onTBtnBackRealsed();
+    void onBtnXResetClicked();
+    void onBtnYResetClicked();
+    void onBtnZResetClicked();
+    void onBtnAltimetryClicked();
+    void onBtnCleanClicked();
+    void onTBtnSaveBoardClicked();
+    void onTBtnLoadBoardClicked();
+    void onColorInkChanged();
+    void onWhiteInkChanged();
+    void onSpotInkChanged();
+    void onDoubleDiffVerticalValueChanged(int value);
+    void onDoubleDiffHorizontalValueChanged(int value);
+    void onCustomTreeItemClicked(const QModelIndex &index);
+    void onCustomTreeItemDoubleClicked(const QModelIndex &index);
+    void onTaskSetSaveChanged();
+    void onCheckBoxYMarginChanged(bool checked);
+    void onCheckBoxAYMarginChanged(bool checked);
+    void onDbCorrectValueChanged(int speed);
+    void onBtnSketcherClicked();
+    void onBtnCalCClicked();
+    void onBtnAutoXMarginClicked();
+    void onBtnScanDataModifyClicked();
+    void onBtnScanClicked();
+    void onSetCutInkClicked();
+    void onBtnZJustUPClicked();
+    void onBtnZJustDownClicked();
+    void onBtnYJustFeedClicked();
+    void onBtnYJustBackClicked();
+    void onBtnAddInkStartClicked();
+    void onBtnAddInkStopClicked();
+    void onBtnAddInkResetClicked();
+    void onStandbyActionStateChanged(bool on);
+    void onCheckDeviceTimeout();
+    void onDeviceInfoTimeout();
+    void onActionTimeout();
+    void onStateCheckTimeout();
+    void onZAdjuestTimeOut();
+
     // --- Print tasks ---
     void onPreviewItemHorizontalCut(const QString &path);
     void onPreviewItemVerticalCut(const QString &path);
     void onInkCountFinished();
+    void onPreviewItemDoubleClicked(const QString &path);
+    void onPreviewItemClicked(const QString &path);
+    void onPreviewItemPrint(const QString &path);
+    void onPreviewAddSelected(const QStringList &paths);
+    void onPreviewModeChanged(int index);
+    void onTreeItemClicked(const QModelIndex &index);
+    void onTreeItemDoubleClicked(const QModelIndex &index);
+    void onBtnPrintStartClicked();
+    void onBtnPrintStopClicked();
+    void onActionDelAllTask();
+    void onTaskTableItemClicked(const QModelIndex &index);
+    void onTaskTableContextMenu(const QPoint &pos);
+    void onHistoryTaskTableContextMenu(const QPoint &pos);
+    void onHistoryTaskTableItemClicked(const QModelIndex &index);
+    void onPrintTestFileButtonClicked();
+    void onPrintRegionBoxClicked();
+    void onQREncodeClicked();
+    void onPrintRegionChanged(const QRect &rect);
+    void onBtnQRBrowseClicked();
+    void onBtnQRCodeSetClicked();
+    void onPrintFinished();
+    void onPrintCancelhed();
+    void onOilInkChanged();
+    void onArrayPrintModeChanged();
+
+    // --- Settings pages ---
+    void onBtnPrintSetSaveClicked();
+    void onBtnPrintPauseClicked();
+    void onBtnHeadStatusClicked();
+    void onBtnFlashClicked();
+    void onGXMarginChanged();
+    void onGYMarginChanged();
+    void onGZMarginChanged();
+    void onGStepValueChanged(int value);
+    void onGDbDirValueChanged(int value);
+    void onGXSpeedChanged();
+    void onGPrintDirChanged();
+    void onGSelStationChanged(int index);
+    void onGYMarginEnableChanged();
+    void onBtnTaskTableClicked();
+    void onBtnHistoryTaskTableClicked();
+    void onBtnSearchClicked();
+    void onBtnChangeConfigClicked();
+    void onBtnManualCutClicked();
+    void onBtnLocationStartClicked();
+    void onBtnF2GearSaveClicked();
+    void onBtnTaskSetSaveClicked();
+    void onBtnSingleTaskSetClicked();
+    void onRioValueChanged();
+    void onMaterialValueChanged(int index);
+    void onBtnLoginClicked();
+    void onBtnImagePreviewPathClicked();
+    void onBtnNetworkInfoSetClicked();
+
+    // --- RIP front end ---
+    void onMainTopRipBrowseClicked();
+    void onMainTopRipStartClicked();
+    void onMainTopRipOutPathBrowseClicked();
+
+    // --- Layout page ---
+    void onTBtnRipLayoutClicked();
+    void onAddImage();
+    void onAddText();
+    void onAddBarcode();
+    void onAutoLayout();
+    void onSplit();
+    void onDelete();
+    void onMatrix();
+    void onCanvasSize();
+    void onExportTIFF();
+    void onPrintCanvasClicked();
+    void onCanvasRipSetClicked();
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     static TrelvoPrinterClassic *s_instance;
+    static int s_startupDelayMs;
 
-    // --- Device control ---
-    void initDeviceControl();
+    // ===== Main window shell =====
+    void initFrame();
+    void initUi();
+    void initTableModels(double scale);
+    void initHeadCorrectRows();
+    void connectControls();
+    void initTimers();
+    void initDispatch();
+    void finishStartup();
+    void showContentPage(QWidget *page, QAbstractButton *navigation);
+    void startJog(int jog);
+    void remoteStop();
+    void armStatusRefresh(int delayMs);
+    // An English text of the window through the translation table.
+    QString translate(const char *text) const;
+    MainWindowTexts::Translate translator() const;
+
+    std::unique_ptr<Ui::TrelvoPrinterClassicClass> ui;
+    AppEventDispatch m_dispatch;
+    std::function<bool(const QUrl &)> m_urlOpener;
+    std::unique_ptr<ExitSequence> m_exit;
+    QTimer *m_exitTimer = nullptr;
+    int m_exitStopWaitMs = 15000;
+    int m_keyJogState = 0;
+    QMap<QString, QString> m_deviceEventNames;
+    QMap<QString, QString> m_deviceEventTexts;
+    QString m_translationFileAtStart;
+    int m_printLogModeAtStart = 0;
+    bool m_showCleanDialogAtStart = false;
+    XFileSystemModel *m_fileTreeModel = nullptr;
+    QStandardItemModel *m_taskTableModel = nullptr;
+    QStandardItemModel *m_historyTableModel = nullptr;
+    QStandardItemModel *m_deviceMessageModel = nullptr;
+    QStandardItemModel *m_headCorrectModel = nullptr;
+    QStandardItemModel *m_canvasTaskModel = nullptr;
+    ConfigFileBackup *m_configBackup = nullptr;
+    // Detect-port settings, read once at construction.
+    bool m_detectPortEnable = false;
+    QString m_detectPortPath;
+    int m_detectPort = 0;
+    int m_detectPortFileType = 0;
+    int m_detectPortPrintMode = 0;
+
+    // ===== Device control =====
+    void initPrintWatchdog();
+    void initStandbyWorker();
+    void initErrorWorker();
     void stopDeviceControl();
 
     std::atomic<qint64> m_deviceHandle{0};
     TL_PRINTER_CONFIG m_config;
+    QString m_waveName;
     TLErrorMsgWork *m_errorWorker = nullptr;
     QThread *m_errorThread = nullptr;
     std::unique_ptr<DeviceErrorDialog> m_errorDialog;
@@ -131,19 +469,81 @@ private:
     // Print tracking skips its end detection for this many ticks after a
     // continued print error.
     int m_printEndWaitTicks = 0;
+    std::atomic<unsigned> m_lastFunctionStatus{0x10000000};
+    // 0x100 while a board-parameter load or ink adding runs, 0x1 while a
+    // board-parameter save runs.
+    std::atomic<int> m_busyFlags{0};
+    bool m_stopRequested = false;
+    QTimer *m_checkDeviceTimer = nullptr;
+    QTimer *m_deviceInfoTimer = nullptr;
+    QTimer *m_actionTimer = nullptr;
+    QTimer *m_stateCheckTimer = nullptr;
+    QTimer *m_zAdjustTimer = nullptr;
 
-    // --- Print tasks ---
+    // ===== Print tasks =====
     void initInkCounter();
     void previewItemCut(const QString &path, bool horizontal);
 
+    TaskConfigManager *m_taskConfig = nullptr;
+    PrintTaskManager *m_printTaskManager = nullptr;
+    HistoryTaskManager *m_historyTaskManager = nullptr;
+    bool m_automaticTask = false;
+    bool m_remoteParameters = false;
     std::atomic<int> m_cutEventPauseMs{300};
     InkCountResult m_inkCountResult{};
     TL_PRINT_TASK m_inkCountTask{};
-    InkCounterHost m_inkCounter;
+    std::unique_ptr<InkCounterHost> m_inkCounter;
     // After what the cuts read: they end before it goes.
     PrnCutJobs m_cutJobs;
 
-    // --- Application foundation ---
+    // ===== Application foundation =====
     LanguageList m_languageList;
-    QString m_waveName;
+
+    // ===== RIP front end =====
+    // A new dialog in place of the old one (which must not be running),
+    // released again when it reports closing.
+    RipDlg *replaceRipDlg();
+    void releaseRipDlg();
+
+    RipDlg *m_ripDlg = nullptr;
+    QMap<QString, QString> m_ripRequestMap;
+    MainTopRipManager *m_mainTopRipManager = nullptr;
+
+    // ===== Remote control =====
+    void initCommandHandlers();
+    void initSerialWorker();
+    void initRemoteServers();
+    void stopSerialWorker();
+
+    SerialPortManager *m_serialPortManager = nullptr;
+    QThread *m_serialThread = nullptr;
+    RipTcpServer *m_ripTcpServer = nullptr;
+    QThread *m_ripTcpThread = nullptr;
+    UdpServerWorker *m_udpServer = nullptr;
+    QThread *m_udpThread = nullptr;
+    WebSocketClientWorker *m_webSocketClient = nullptr;
+    QThread *m_webSocketClientThread = nullptr;
+    WebSocketServerWorker *m_webSocketServer = nullptr;
+    QThread *m_webSocketServerThread = nullptr;
+    NetworkImageDownloader *m_networkImageDownloader = nullptr;
+    NetworkImageDownloader *m_serialImageDownloader = nullptr;
+    QTimer *m_ripProgressTimer = nullptr;
+    QTimer *m_printProgressTimer = nullptr;
+
+    // ===== Layout page =====
+    void initCanvasHost();
+    void initCanvasShortcuts();
+
+    RipCanvas *m_canvas = nullptr;
+    FloatingToolBar *m_floatingToolBar = nullptr;
+    bool m_floatingToolBarShown = true;
+    QMenu *m_viewMenu = nullptr;
+    QAction *m_zoomInAction = nullptr;
+    QAction *m_zoomOutAction = nullptr;
+    QAction *m_fitViewAction = nullptr;
+    QAction *m_rulerAction = nullptr;
+    QAction *m_floatingToolBarAction = nullptr;
+
+    // ===== Engineering =====
+    EngineerSetWidget *m_engineerSetWidget = nullptr;
 };

@@ -1,16 +1,14 @@
 #include "InkCounterHost.h"
 
 #include "TLInkCountControl.h"
+#include "WorkerThread.h"
 
 #include <QThread>
 
 InkCounterHost::InkCounterHost()
     : m_counter(new TLInkCountControl)
-    , m_thread(new QThread)
+    , m_thread(startWorkerThread(m_counter, QStringLiteral("InkCount")))
 {
-    m_thread->setObjectName(QStringLiteral("InkCount"));
-    m_counter->moveToThread(m_thread);
-    m_thread->start(QThread::InheritPriority);
 }
 
 InkCounterHost::~InkCounterHost()

@@ -5,16 +5,16 @@ void TrelvoPrinterClassic::initInkCounter()
 {
     // sigToInkCount runs a count on the counter's thread; its end comes back
     // here on the GUI thread.
-    connect(this, &TrelvoPrinterClassic::sigToInkCount, m_inkCounter.counter(), &TLInkCountControl::work,
+    connect(this, &TrelvoPrinterClassic::sigToInkCount, m_inkCounter->counter(), &TLInkCountControl::work,
             Qt::QueuedConnection);
-    connect(m_inkCounter.counter(), &TLInkCountControl::sigCountFinished, this,
+    connect(m_inkCounter->counter(), &TLInkCountControl::sigCountFinished, this,
             &TrelvoPrinterClassic::onInkCountFinished, Qt::QueuedConnection);
 }
 
 void TrelvoPrinterClassic::onInkCountFinished()
 {
     // Queued after the count ended: the counter is idle while it is read.
-    TLInkCountControl *counter = m_inkCounter.counter();
+    TLInkCountControl *counter = m_inkCounter->counter();
     counter->getInkResult(&m_inkCountResult);
     counter->getTask(&m_inkCountTask);
 }

@@ -1,35 +1,13 @@
 #include "SheetReader.h"
 
 #include "Gbk.h"
-#include "XlsSheetBook.h"
-#include "XlsxSheetBook.h"
-
-#include <cstdio>
-#include <cstring>
+#include "SheetBook.h"
 
 namespace {
 
 SheetBook *book(ExcelHandle handle)
 {
     return static_cast<SheetBook *>(handle);
-}
-
-// The format is told by the content: a compound file or a zip package.
-std::unique_ptr<SheetBook> openBook(const std::string &path)
-{
-    unsigned char magic[4] = {};
-    std::FILE *f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return nullptr;
-    const std::size_t got = std::fread(magic, 1, sizeof magic, f);
-    std::fclose(f);
-    if (got < 4)
-        return nullptr;
-    if (magic[0] == 0xD0 && magic[1] == 0xCF && magic[2] == 0x11 && magic[3] == 0xE0)
-        return XlsSheetBook::open(path);
-    if (magic[0] == 'P' && magic[1] == 'K')
-        return XlsxSheetBook::open(path);
-    return nullptr;
 }
 
 } // namespace
@@ -39,7 +17,7 @@ extern "C" ExcelHandle OpenExcelFile(const char *path)
     if (!path || !*path)
         return nullptr;
     try {
-        return openBook(trelvo::text::gbkToUtf8(path)).release();
+        return SheetBook::open(trelvo::text::gbkToUtf8(path)).release();
     } catch (const std::exception &) {
         return nullptr;
     }

@@ -7,13 +7,14 @@
 class XlsSheetBook final : public SheetBook
 {
 public:
-    static std::unique_ptr<XlsSheetBook> open(const std::string &path);
+    // Null when the file is not a readable .xls workbook; error then says why.
+    static std::unique_ptr<XlsSheetBook> open(const std::string &path, std::string *error = nullptr);
     ~XlsSheetBook() override;
 
     int sheetCount() const override;
     bool selectSheet(int index) override;
     void sheetSize(int32_t *rows, int32_t *columns) const override;
-    std::optional<std::string> cellText(int32_t row, int32_t column) const override;
+    SheetCell cell(int32_t row, int32_t column) const override;
 
 private:
     explicit XlsSheetBook(const void *handle) : m_handle(handle) {}

@@ -73,13 +73,16 @@ XlsxSheetBook::~XlsxSheetBook()
         m_zip->close();
 }
 
-std::unique_ptr<XlsxSheetBook> XlsxSheetBook::open(const std::string &path)
+std::unique_ptr<XlsxSheetBook> XlsxSheetBook::open(const std::string &path, std::string *error)
 {
     std::unique_ptr<XlsxSheetBook> book(new XlsxSheetBook);
     book->m_zip.reset(new QuaZip(QString::fromStdString(path)));
-    if (!book->m_zip->open(QuaZip::mdUnzip))
+    if (!book->m_zip->open(QuaZip::mdUnzip)) {
+        if (error)
+            *error = "the file is not a zip package, or it is cut short";
         return nullptr;
-    if (!book->loadWorkbook() || !book->loadSharedStrings())
+    }
+    if (!book->loadWorkbook(error) || !book->loadSharedStrings(error))
         return nullptr;
     return book;
 }
@@ -111,12 +114,15 @@ bool XlsxSheetBook::readPart(const QString &name, QByteArray *data) const
     return file.getZipError() == UNZ_OK;
 }
 
-bool XlsxSheetBook::loadWorkbook()
+bool XlsxSheetBook::loadWorkbook(std::string *error)
 {
     QByteArray rels, workbook;
     if (!readPart(QStringLiteral("xl/_rels/workbook.xml.rels"), &rels)
-        || !readPart(QStringLiteral("xl/workbook.xml"), &workbook))
+        || !readPart(QStringLiteral("xl/workbook.xml"), &workbook)) {
+        if (error)
+            *error = "the package holds no readable workbook part";
         return false;
+    }
     std::map<QString, QString> targets;
     QXmlStreamReader relXml(rels);
     while (!relXml.atEnd()) {
@@ -128,12 +134,21 @@ bool XlsxSheetBook::loadWorkbook()
             targets[attrs.value(QLatin1String("Id")).toString()] = target;
         }
     }
-    if (relXml.hasError())
+    if (relXml.hasError()) {
+        if (error)
+            *error = "the workbook's relationships are not well-formed";
         return false;
+    }
     QXmlStreamReader xml(workbook);
+    int activeTab = 0;
     while (!xml.atEnd()) {
         xml.readNext();
-        if (xml.isStartElement() && xml.name() == QLatin1String("sheet")) {
+        if (xml.isStartElement() && xml.name() == QLatin1String("workbookView")) {
+            bool ok = false;
+            const int tab = xml.attributes().value(QLatin1String("activeTab")).toInt(&ok);
+            if (ok && tab >= 0)
+                activeTab = tab;
+        } else if (xml.isStartElement() && xml.name() == QLatin1String("sheet")) {
             QString id;
             for (const QXmlStreamAttribute &a : xml.attributes())
                 if (a.name() == QLatin1String("id"))
@@ -143,10 +158,17 @@ bool XlsxSheetBook::loadWorkbook()
             m_sheetParts << (it != targets.end() ? it->second : QString());
         }
     }
-    return !xml.hasError();
+    if (xml.hasError()) {
+        if (error)
+            *error = "the workbook part is not well-formed";
+        return false;
+    }
+    // A tab beyond the sheets marks nothing.
+    m_activeSheet = activeTab < m_sheetParts.size() ? activeTab : 0;
+    return true;
 }
 
-bool XlsxSheetBook::loadSharedStrings()
+bool XlsxSheetBook::loadSharedStrings(std::string *error)
 {
     QByteArray data;
     if (!readPart(QStringLiteral("xl/sharedStrings.xml"), &data))
@@ -155,17 +177,30 @@ bool XlsxSheetBook::loadSharedStrings()
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement() && xml.name() == QLatin1String("si")) {
-            if (m_shared.size() >= kMaxCells)
+            if (m_shared.size() >= kMaxCells) {
+                if (error)
+                    *error = "the workbook holds too many texts";
                 return false;
+            }
             m_shared.push_back(itemText(xml).toStdString());
         }
     }
-    return !xml.hasError();
+    if (xml.hasError()) {
+        if (error)
+            *error = "the workbook's string table is not well-formed";
+        return false;
+    }
+    return true;
 }
 
 int XlsxSheetBook::sheetCount() const
 {
     return m_sheetParts.size();
+}
+
+int XlsxSheetBook::activeSheet() const
+{
+    return m_activeSheet;
 }
 
 bool XlsxSheetBook::selectSheet(int index)
@@ -196,7 +231,7 @@ bool XlsxSheetBook::selectSheet(int index)
             row = std::max(r, 0);
             column = c;
             const QString type = attrs.value(QLatin1String("t")).toString();
-            std::optional<std::string> text;
+            SheetCell cell;
             while (!xml.atEnd()) {
                 xml.readNext();
                 if (xml.isEndElement() && xml.name() == QLatin1String("c"))
@@ -208,24 +243,40 @@ bool XlsxSheetBook::selectSheet(int index)
                     if (type == QLatin1String("s")) {
                         bool ok = false;
                         const uint i = v.toUInt(&ok);
-                        if (ok && i < m_shared.size())
-                            text = m_shared[i];
-                    } else if (type == QLatin1String("str") || type == QLatin1String("b")) {
-                        text = v.toStdString();
-                    } else if (type != QLatin1String("e")) {
+                        if (ok && i < m_shared.size()) {
+                            cell.kind = SheetCell::Text;
+                            cell.text = m_shared[i];
+                        }
+                    } else if (type == QLatin1String("str") || type == QLatin1String("inlineStr")) {
+                        cell.kind = SheetCell::Text;
+                        cell.text = v.toStdString();
+                    } else if (type == QLatin1String("b")) {
+                        cell.kind = SheetCell::Boolean;
+                        cell.text = v.toStdString();
+                        cell.number = v.trimmed() == QLatin1String("0") ? 0 : 1;
+                    } else if (type == QLatin1String("e")) {
+                        cell.kind = SheetCell::Error;
+                        cell.text = v.toStdString();
+                    } else if (type == QLatin1String("d")) {
+                        cell.kind = SheetCell::Date;
+                        cell.text = v.toStdString();
+                    } else {
                         bool ok = false;
                         const double d = v.toDouble(&ok);
-                        text = ok ? numberText(d) : v.toStdString();
+                        cell.kind = ok ? SheetCell::Number : SheetCell::Text;
+                        cell.number = ok ? d : 0;
+                        cell.text = ok ? std::string() : v.toStdString();
                     }
                 } else if (xml.name() == QLatin1String("is")) {
-                    text = itemText(xml).toStdString();
+                    cell.kind = SheetCell::Text;
+                    cell.text = itemText(xml).toStdString();
                 }
             }
-            if (!text)
+            if (cell.kind == SheetCell::Empty)
                 continue;
             if (m_cells.size() >= kMaxCells)
                 return false;
-            m_cells[{row, column}] = *text;
+            m_cells[{row, column}] = std::move(cell);
             m_rows = std::max(m_rows, row + 1);
             m_columns = std::max(m_columns, column + 1);
         }
@@ -244,10 +295,8 @@ void XlsxSheetBook::sheetSize(int32_t *rows, int32_t *columns) const
     *columns = m_columns;
 }
 
-std::optional<std::string> XlsxSheetBook::cellText(int32_t row, int32_t column) const
+SheetCell XlsxSheetBook::cell(int32_t row, int32_t column) const
 {
     auto it = m_cells.find({row, column});
-    if (it == m_cells.end())
-        return std::nullopt;
-    return it->second;
+    return it == m_cells.end() ? SheetCell() : it->second;
 }

@@ -15,13 +15,15 @@ class QuaZip;
 class XlsxSheetBook final : public SheetBook
 {
 public:
-    static std::unique_ptr<XlsxSheetBook> open(const std::string &path);
+    // Null when the file is not a readable .xlsx workbook; error then says why.
+    static std::unique_ptr<XlsxSheetBook> open(const std::string &path, std::string *error = nullptr);
     ~XlsxSheetBook() override;
 
     int sheetCount() const override;
+    int activeSheet() const override;
     bool selectSheet(int index) override;
     void sheetSize(int32_t *rows, int32_t *columns) const override;
-    std::optional<std::string> cellText(int32_t row, int32_t column) const override;
+    SheetCell cell(int32_t row, int32_t column) const override;
 
     // Bounds on what one workbook may make us hold.
     static constexpr qint64 kMaxPartBytes = qint64(256) << 20;
@@ -30,12 +32,13 @@ public:
 private:
     XlsxSheetBook();
     bool readPart(const QString &name, QByteArray *data) const;
-    bool loadWorkbook();
-    bool loadSharedStrings();
+    bool loadWorkbook(std::string *error);
+    bool loadSharedStrings(std::string *error);
 
     std::unique_ptr<QuaZip> m_zip;
     QStringList m_sheetParts;             // package paths of the sheets, in workbook order
     std::vector<std::string> m_shared;    // shared strings
-    std::map<std::pair<int32_t, int32_t>, std::string> m_cells; // selected sheet
+    std::map<std::pair<int32_t, int32_t>, SheetCell> m_cells; // selected sheet
     int32_t m_rows = 0, m_columns = 0;
+    int m_activeSheet = 0;
 };

@@ -2,6 +2,7 @@
 // order, with its values by position; the main window consumes its types.
 #include "BoxOperator.h"
 #include "DeviceFixture.h"
+#include "PostedEvents.h"
 #include "TLDialog.h"
 #include "TLEvent.h"
 #include "TrelvoPrinterClassic.h"
@@ -12,21 +13,6 @@
 #include <QTimer>
 
 namespace {
-
-class Seen : public QObject
-{
-public:
-    Seen() { qApp->installEventFilter(this); }
-    ~Seen() override { qApp->removeEventFilter(this); }
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() >= 1021 && e->type() <= 1121)
-            if (auto *tl = dynamic_cast<TLEvent *>(e))
-                events << qMakePair(static_cast<int>(tl->type()), tl->data());
-        return false;
-    }
-    QList<QPair<int, QList<QVariant>>> events;
-};
 
 TEST(TLEvent, TypeAndCopiedData)
 {
@@ -55,7 +41,7 @@ TEST(TLEvent, PostedFromAWorkerThreadInOrderAndByPosition)
         {1042, {"title", "message", "OK", true, "Cancel", false, 9000}},
         {1045, {12u}},
     };
-    Seen seen;
+    PostedEvents seen;
     QThread *sender = QThread::create([&] {
         for (const auto &row : table)
             TLEvent::post(row.first, row.second);
@@ -82,7 +68,7 @@ protected:
     void SetUp() override
     {
         DeviceFixture::SetUp();
-        seen = std::make_unique<Seen>(); // before the window: sees what the window lets pass
+        seen = std::make_unique<PostedEvents>(); // before the window: sees what the window lets pass
         window = std::make_unique<TrelvoPrinterClassic>(readConfig(), 0, false);
     }
     void TearDown() override
@@ -92,7 +78,7 @@ protected:
         seen.reset();
         DeviceFixture::TearDown();
     }
-    std::unique_ptr<Seen> seen;
+    std::unique_ptr<PostedEvents> seen;
     std::unique_ptr<TrelvoPrinterClassic> window;
 };
 

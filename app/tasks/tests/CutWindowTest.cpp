@@ -4,6 +4,7 @@
 #include "BoxOperator.h"
 #include "DeviceFixture.h"
 #include "Gbk.h"
+#include "PostedEvents.h"
 #include "PrnCutter.h"
 #include "PrnTestFiles.h"
 #include "TLDialog.h"
@@ -21,22 +22,6 @@ namespace {
 using trelvo::test::readFile;
 using trelvo::test::writeFile;
 
-// Files handed on to be added (TLEvent 1027), in the order they arrive.
-class AddedFiles : public QObject
-{
-public:
-    AddedFiles() { qApp->installEventFilter(this); }
-    ~AddedFiles() override { qApp->removeEventFilter(this); }
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == 1027)
-            if (auto *tl = dynamic_cast<TLEvent *>(e))
-                paths << tl->data().value(0).toString();
-        return false;
-    }
-    QStringList paths;
-};
-
 QString maskPath(unsigned depth)
 {
     return AppCenterEnvConfig::instance()->config()->appDirPath() + QString("/SpecialPRN/SaveInkHaze_%1.prn").arg(depth);
@@ -51,7 +36,7 @@ protected:
         ensureProcessSettings();
         window = std::make_unique<TrelvoPrinterClassic>(readConfig(), 0, false);
         window->setCutEventPauseMs(1);
-        added = std::make_unique<AddedFiles>(); // after the window: sees what it takes
+        added = std::make_unique<PostedEvents>(); // after the window: sees what it takes
     }
     void TearDown() override
     {
@@ -94,7 +79,7 @@ protected:
 
     trelvo::test::TempDir dir{"cutwindow"};
     std::unique_ptr<TrelvoPrinterClassic> window;
-    std::unique_ptr<AddedFiles> added;
+    std::unique_ptr<PostedEvents> added;
 };
 
 TEST_F(CutWindowTest, HorizontalCutAddsTopThenBottomAndClosesTheWait)
@@ -117,7 +102,7 @@ TEST_F(CutWindowTest, HorizontalCutAddsTopThenBottomAndClosesTheWait)
     EXPECT_FALSE(TLDialog::isOpen());
     const QString top = PrnCutter::halfPath(src, "_half_top.prn");
     const QString bottom = PrnCutter::halfPath(src, "_half_bottom.prn");
-    EXPECT_EQ(added->paths, (QStringList{top, bottom}));
+    EXPECT_EQ(added->texts(1027), (QStringList{top, bottom}));
     TL_PRN_IMAGE_INFO info{};
     ASSERT_EQ(prn::readHeader(top.toStdString(), &info), prn::ReadStatus::Ok);
     EXPECT_EQ(info.nHeight, 2012u);
@@ -142,7 +127,7 @@ TEST_F(CutWindowTest, VerticalCutAddsRightThenLeftWithTheMask)
     EXPECT_FALSE(TLDialog::isOpen());
     const QString right = PrnCutter::halfPath(src, "_half_right.prn");
     const QString left = PrnCutter::halfPath(src, "_half_left.prn");
-    EXPECT_EQ(added->paths, (QStringList{right, left}));
+    EXPECT_EQ(added->texts(1027), (QStringList{right, left}));
     // A full mask gives the whole seam (bytes 192..319) to the right half.
     const std::string r = readFile(right.toStdString()).substr(64);
     const std::string l = readFile(left.toStdString()).substr(64);
@@ -162,7 +147,7 @@ TEST_F(CutWindowTest, MissingMaskIsReportedAndLeavesNoHalves)
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(boxText(box), "Failed to open special prn file!");
     settle();
-    EXPECT_TRUE(added->paths.isEmpty());
+    EXPECT_TRUE(added->texts(1027).isEmpty());
     EXPECT_FALSE(halvesExist(src));
     closeBoxes();
 
@@ -171,7 +156,7 @@ TEST_F(CutWindowTest, MissingMaskIsReportedAndLeavesNoHalves)
     window->startVerticalCut(src, QByteArray());
     settle();
     EXPECT_FALSE(TLDialog::isOpen());
-    EXPECT_TRUE(added->paths.isEmpty());
+    EXPECT_TRUE(added->texts(1027).isEmpty());
     EXPECT_FALSE(halvesExist(src));
     EXPECT_TRUE(log().contains("startVerticalCut"));
 }
@@ -206,7 +191,7 @@ TEST_F(CutWindowTest, RefusedFilesShowWhyAndCutNothing)
         EXPECT_EQ(boxText(box), c.message);
         EXPECT_EQ(box->findChild<QLabel *>("label_title")->text(), "error");
         settle();
-        EXPECT_TRUE(added->paths.isEmpty());
+        EXPECT_TRUE(added->texts(1027).isEmpty());
         EXPECT_FALSE(halvesExist(src));
         closeBoxes();
     }

@@ -1,5 +1,7 @@
 #include "Gbk.h"
+#include "SheetBook.h"
 #include "SheetReader.h"
+#include "XlsSheetBook.h"
 #include "TestSupport.h"
 #include "Workbooks.h"
 
@@ -121,4 +123,58 @@ TEST(SheetReader, UnreadableWorkbooksGiveNoHandle)
     EXPECT_EQ(OpenExcelFile(dir.file("missing.xls").c_str()), nullptr);
     EXPECT_EQ(OpenExcelFile(nullptr), nullptr);
     EXPECT_EQ(GetExcelSheetCount(nullptr), 0);
+}
+
+TEST(SheetBook, CellsKeepTheirKindAndWorkbooksTheirActiveSheet)
+{
+    TempDir dir;
+    using workbooks::XlsxRaw;
+    const std::vector<Sheet> sheets = {
+        {{std::string("编号"), 2.5, XlsxRaw{"b", "<v>0</v>"}, XlsxRaw{"e", "<v>#N/A</v>"},
+          XlsxRaw{"d", "<v>2024-05-06</v>"}, XlsxRaw{"inlineStr", "<is><t>in</t></is>"}}},
+        {{std::string("two")}},
+    };
+    const std::string path = dir.file("kinds.xlsx");
+    ASSERT_TRUE(workbooks::writeXlsx(path, sheets, 1));
+    std::string error;
+    std::unique_ptr<SheetBook> book = SheetBook::open(path, &error);
+    ASSERT_NE(book, nullptr) << error;
+    EXPECT_EQ(book->activeSheet(), 1);
+    ASSERT_TRUE(book->selectSheet(0));
+    struct Expect { int column; SheetCell::Kind kind; std::string text; double number; } cells[] = {
+        {0, SheetCell::Text, "编号", 0}, {1, SheetCell::Number, "", 2.5}, {2, SheetCell::Boolean, "0", 0},
+        {3, SheetCell::Error, "#N/A", 0}, {4, SheetCell::Date, "2024-05-06", 0}, {5, SheetCell::Text, "in", 0},
+        {6, SheetCell::Empty, "", 0},
+    };
+    for (const Expect &e : cells) {
+        SCOPED_TRACE(e.column);
+        const SheetCell c = book->cell(0, e.column);
+        EXPECT_EQ(c.kind, e.kind);
+        EXPECT_EQ(c.text, e.text);
+        EXPECT_EQ(c.number, e.number);
+    }
+    EXPECT_EQ(book->cellText(0, 3), std::nullopt) << "an error cell has no text for the serial strings";
+
+    // A workbook without a view, and an .xls, mark the first sheet.
+    ASSERT_TRUE(workbooks::writeXlsx(path, sheets));
+    EXPECT_EQ(SheetBook::open(path)->activeSheet(), 0);
+    ASSERT_TRUE(workbooks::writeXls(dir.file("k.xls"), sheets));
+    EXPECT_EQ(SheetBook::open(dir.file("k.xls"))->activeSheet(), 0);
+}
+
+TEST(SheetBook, RefusalsSayWhy)
+{
+    TempDir dir;
+    ASSERT_TRUE(trelvo::test::writeFile(dir.file("text.xls"), "serial,numbers"));
+    ASSERT_TRUE(trelvo::test::writeFile(dir.file("cut.xlsx"), "PK\x03\x04garbage"));
+    const char *names[] = {"text.xls", "cut.xlsx", "missing.xls"};
+    for (const char *name : names) {
+        SCOPED_TRACE(name);
+        std::string error;
+        EXPECT_EQ(SheetBook::open(dir.file(name), &error), nullptr);
+        EXPECT_FALSE(error.empty());
+    }
+    std::string error;
+    EXPECT_EQ(XlsSheetBook::open(dir.file("cut.xlsx"), &error), nullptr);
+    EXPECT_NE(error.find("compound"), std::string::npos) << error;
 }

@@ -72,7 +72,7 @@ std::string bof(uint16_t kind)
 
 } // namespace
 
-bool writeXlsx(const std::string &path, const std::vector<Sheet> &sheets)
+bool writeXlsx(const std::string &path, const std::vector<Sheet> &sheets, int activeSheet)
 {
     QuaZip zip(QString::fromStdString(path));
     if (!zip.open(QuaZip::mdCreate))
@@ -80,7 +80,10 @@ bool writeXlsx(const std::string &path, const std::vector<Sheet> &sheets)
     std::vector<std::string> shared;
     QString workbook = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook "
                        "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-                       "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>";
+                       "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">";
+    if (activeSheet >= 0)
+        workbook += "<bookViews><workbookView activeTab=\"" + QString::number(activeSheet) + "\"/></bookViews>";
+    workbook += "<sheets>";
     QString rels = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
                    "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
     bool ok = true;
@@ -101,6 +104,9 @@ bool writeXlsx(const std::string &path, const std::vector<Sheet> &sheets)
                     shared.push_back(*text);
                 } else if (auto *num = std::get_if<double>(&cell)) {
                     xml += "<c r=\"" + ref + "\"><v>" + QString::number(*num, 'g', 17) + "</v></c>";
+                } else if (auto *raw = std::get_if<XlsxRaw>(&cell)) {
+                    xml += "<c r=\"" + ref + "\" t=\"" + QString::fromStdString(raw->type) + "\">"
+                           + QString::fromStdString(raw->inner) + "</c>";
                 }
             }
             xml += "</row>";
@@ -120,6 +126,11 @@ bool writeXlsx(const std::string &path, const std::vector<Sheet> &sheets)
          && addPart(zip, "xl/sharedStrings.xml", sst);
     zip.close();
     return ok && zip.getZipError() == 0;
+}
+
+bool writeXlsx(const std::string &path, const std::vector<Sheet> &sheets)
+{
+    return writeXlsx(path, sheets, -1);
 }
 
 bool writeXls(const std::string &path, const std::vector<Sheet> &sheets)

@@ -1,0 +1,45 @@
+#include "AxisJog.h"
+
+#include "DeviceCommand.h"
+#include "XLogger.h"
+
+namespace {
+
+struct Row
+{
+    AxisJog::Axis axis;
+    int action;
+    int (*command)(TLHANDLE, bool);
+};
+
+constexpr Row kRows[] = {
+    {AxisJog::XLeft, TL_ACTION_X_LEFT, &tlXMotorMoveToLeft},
+    {AxisJog::XRight, TL_ACTION_X_RIGHT, &tlXMotorMoveToRight},
+    {AxisJog::YFront, TL_ACTION_Y_TO_HEAD, &tlYMotorMoveToHead},
+    {AxisJog::YBack, TL_ACTION_Y_BACK, &tlYMotorMoveToBack},
+    {AxisJog::ZUp, TL_ACTION_Z_UP, &tlZMotorMoveToUp},
+    {AxisJog::ZDown, TL_ACTION_Z_DOWN, &tlZMotorMoveToDown},
+};
+static_assert(sizeof kRows / sizeof kRows[0] == 6, "one row per axis direction");
+
+} // namespace
+
+int AxisJog::actionOf(Axis axis)
+{
+    return kRows[axis].action;
+}
+
+bool AxisJog::toggle(TLHANDLE handle, Axis axis)
+{
+    const Row &row = kRows[axis];
+    if (handle == 0 || !DeviceCommand::isValid(handle)) {
+        XLOG_ERROR(QStringLiteral("device disconnected!"));
+        return false;
+    }
+    int finished = 0;
+    if (tlGetActionStop(handle, row.action, &finished) != 0)
+        return false;
+    const int result = row.command(handle, finished != 0);
+    XLOG_INFO(QStringLiteral(" action code:%1").arg(result));
+    return result == 0;
+}

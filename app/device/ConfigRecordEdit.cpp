@@ -1,0 +1,53 @@
+#include "ConfigRecordEdit.h"
+
+#include "XLogger.h"
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<TL_PRINTER_CONFIG> freshRecord(TLHANDLE handle, int *result)
+{
+    auto record = std::make_unique<TL_PRINTER_CONFIG>();
+    std::memset(record.get(), 0, sizeof(TL_PRINTER_CONFIG));
+    *result = tlReadCfgPara(handle, record.get());
+    return record;
+}
+
+} // namespace
+
+ConfigRecordEdit::Result ConfigRecordEdit::apply(TLHANDLE handle, TL_PRINTER_CONFIG *windowCopy, const Change &change,
+                                                 const char *what)
+{
+    int result = 0;
+    const std::unique_ptr<TL_PRINTER_CONFIG> record = freshRecord(handle, &result);
+    if (result != 0) {
+        XLOG_ERROR(QStringLiteral("Failed to read config, %1 not stored: %2").arg(QLatin1String(what)).arg(result));
+        return ReadFailed;
+    }
+    if (!change(*record)) {
+        XLOG_WARN(QStringLiteral("%1 refused, config not stored").arg(QLatin1String(what)));
+        return Refused;
+    }
+    result = tlSaveCfgPara(handle, record.get(), 0, true);
+    if (result != 0) {
+        XLOG_ERROR(QStringLiteral("Failed to save config, %1 not stored: %2").arg(QLatin1String(what)).arg(result));
+        return StoreFailed;
+    }
+    if (windowCopy)
+        std::memcpy(windowCopy, record.get(), sizeof(TL_PRINTER_CONFIG));
+    return Stored;
+}
+
+bool ConfigRecordEdit::read(TLHANDLE handle, TL_PRINTER_CONFIG *out, const char *what)
+{
+    int result = 0;
+    const std::unique_ptr<TL_PRINTER_CONFIG> record = freshRecord(handle, &result);
+    if (result != 0) {
+        XLOG_ERROR(QStringLiteral("Failed to read config for %1: %2").arg(QLatin1String(what)).arg(result));
+        return false;
+    }
+    std::memcpy(out, record.get(), sizeof(TL_PRINTER_CONFIG));
+    return true;
+}

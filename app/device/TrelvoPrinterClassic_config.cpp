@@ -1,0 +1,18 @@
+// The main window's copy of the device configuration record: changed only
+// through a fresh read and a successful store.
+#include "TrelvoPrinterClassic.h"
+
+ConfigRecordEdit::Result TrelvoPrinterClassic::updatePrinterConfig(const ConfigRecordEdit::Change &change,
+                                                                   const char *what)
+{
+    return ConfigRecordEdit::apply(m_deviceHandle.load(), &m_config, change, what);
+}
+
+void TrelvoPrinterClassic::completeBoardParameterLoad()
+{
+    // A failed read keeps the record the window had.
+    if (ConfigRecordEdit::read(m_deviceHandle.load(), &m_config, "board parameter load"))
+        updateConfigUi();
+    m_busyFlags &= ~0x100;
+    m_lastFunctionStatus = 0x10000000;
+}

@@ -1,0 +1,10 @@
+#include "CustomTreeView.h"
+
+CustomTreeView::CustomTreeView(QWidget *parent)
+    : QTreeView(parent)
+{
+}
+
+void CustomTreeView::flushData()
+{
+}

@@ -1,0 +1,278 @@
+// The main window's widgets in their working start state: ranges, validators,
+// combo items, table models, start pages and states from the settings and the
+// configuration record. Runs once, right after the form is built.
+#include "TrelvoPrinterClassic.h"
+#include "ui_TrelvoPrinterClassic.h"
+
+#include "AppUiConfig.h"
+#include "MainWindowTexts.h"
+#include "RecordText.h"
+#include "StyleSheetScale.h"
+#include "XFileSystemModel.h"
+
+#include <QDir>
+#include <QDoubleValidator>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QIntValidator>
+#include <QLayout>
+#include <QRegularExpressionValidator>
+#include <QStandardItemModel>
+
+#include <algorithm>
+
+namespace {
+
+// The record's head tables hold 32 heads.
+constexpr int kMaxHeads = 32;
+constexpr int kHeadItemRole = Qt::UserRole + 20;
+
+int scaled(int pixels, double factor)
+{
+    return static_cast<int>(pixels * factor);
+}
+
+int headCount(const TL_PRINTER_CONFIG &config)
+{
+    return std::clamp(config.stHeadConfig.nHeadCount, 0, kMaxHeads);
+}
+
+} // namespace
+
+void TrelvoPrinterClassic::initUi()
+{
+    const double f = uiScaleFactor();
+    IAppUiConfig *uiConfig = AppUiEnvConfig::instance()->config();
+    const MainWindowTexts::Translate tr = translator();
+
+    setDeviceButtonsEnabled(false);
+    ui->widget_24->setEnabled(false);
+    ui->widget_32->hide();
+    ui->pushButton_21->hide();
+    ui->btn_RipLayout->hide();
+
+    for (QSpinBox *box : {ui->spinBox_nMultyWhiteInk, ui->spinBox_nMultyOil, ui->spinBox_nMultySpot})
+        box->setRange(0, 100);
+    m_translationFileAtStart = uiConfig->translationFile();
+    setMinimumSize(scaled(1500, f), scaled(800, f));
+    ui->spinBox->setSuffix(QStringLiteral("%"));
+
+    const struct
+    {
+        ColorChannelSlider *slider;
+        QString name;
+    } sliders[] = {
+        {ui->widget_K, QStringLiteral("K")},         {ui->widget_C, QStringLiteral("C")},
+        {ui->widget_M, QStringLiteral("M")},         {ui->widget_Y, QStringLiteral("Y")},
+        {ui->widget_LC, QStringLiteral("LC")},       {ui->widget_LM, QStringLiteral("LM")},
+        {ui->widget_LY, uiConfig->inkOrderName(6)},  {ui->widget_LK, uiConfig->inkOrderName(7)},
+        {ui->widget_White, QStringLiteral("White")}, {ui->widget_Oil, QStringLiteral("Oil")},
+        {ui->widget_Spot, QStringLiteral("Spot")},   {ui->widget_O, QStringLiteral("O")},
+        {ui->widget_R, QStringLiteral("R")},         {ui->widget_G, QStringLiteral("G")},
+        {ui->widget_B, QStringLiteral("B")},
+    };
+    for (const auto &s : sliders)
+        s.slider->setName(s.name);
+
+    setWidgetProperty(ui->btn_42vInfo, "IconState", QStringLiteral("Disable"));
+
+    // The common test-print slot tells its buttons apart by this code.
+    const struct
+    {
+        QWidget *button;
+        int code;
+    } charts[] = {
+        {ui->pushButton_20, 40001}, {ui->pushButton_8, 40003},  {ui->pushButton_9, 40002},
+        {ui->pushButton_10, 40005}, {ui->pushButton_11, 40006}, {ui->pushButton_12, 40004},
+        {ui->pushButton_13, 40007}, {ui->pushButton_14, 40008}, {ui->btn_printLocationFile, 40010},
+    };
+    for (const auto &c : charts)
+        c.button->setProperty("code", c.code);
+
+    auto *pages = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^([1-9]\\d{0,4})$")), this);
+    for (QLineEdit *e : {ui->lineEdit_nPage, ui->lineEdit_XPage, ui->lineEdit_YPage})
+        e->setValidator(pages);
+    auto *lengths = new QDoubleValidator(0, 999999, 2, this);
+    lengths->setNotation(QDoubleValidator::StandardNotation);
+    for (QLineEdit *e : {ui->lineEdit_XSpace, ui->lineEdit_YSpace, ui->lineEdit_43, ui->lineEdit_44, ui->lineEdit_8,
+                         ui->lineEdit_9, ui->lineEdit_54, ui->lineEdit_41, ui->lineEdit_42, ui->lineEdit_47})
+        e->setValidator(lengths);
+    auto *signedLengths = new QDoubleValidator(-999999, 999999, 2, this);
+    signedLengths->setNotation(QDoubleValidator::StandardNotation);
+    for (QLineEdit *e : {ui->lineEdit_XMargin, ui->lineEdit_YMargin, ui->lineEdit_AXMargin, ui->lineEdit_AYMargin,
+                         ui->lineEdit, ui->lineEdit_2, ui->lineEdit_3, ui->lineEdit_7, ui->lineEdit_6})
+        e->setValidator(signedLengths);
+    auto *counts = new QIntValidator(0, 999999, this);
+    for (QLineEdit *e : {ui->lineEdit_RioX, ui->lineEdit_RioY, ui->lineEdit_RioWidth, ui->lineEdit_RioHeight,
+                         ui->lineEdit_QR_width, ui->lineEdit_QR_height, ui->lineEdit_QR_XPos, ui->lineEdit_QR_YPos})
+        e->setValidator(counts);
+
+    ui->spinBox_GDoubleDirHDiff->setRange(-999999, 999999);
+    ui->spinBox_GDoubleDirVDiff->setRange(-999999, 999999);
+
+    const bool usb = RecordText::read(m_config.stBoardBaseCfg.BoardIp[0]) == QLatin1String("0.0.0.0");
+    ui->label_connectInfo->setText(usb ? QStringLiteral("usb2.0") : QStringLiteral("GigE"));
+    setWidgetStyleProperty(ui->label_connectPicture, "IconState",
+                           usb ? QStringLiteral("Unconnect_USB") : QStringLiteral("Unconnect_LINK"));
+
+    ui->tableView_task->setContextMenuPolicy(Qt::CustomContextMenu);
+    ui->tableView_historyTask->setContextMenuPolicy(Qt::CustomContextMenu);
+    ui->groupBox_14->setVisible(m_config.stUiConfig.nZMotorMode != 0);
+    ui->groupBox_15->setVisible(m_config.stUiConfig.nCyclePrintShowMode != 0);
+    m_showCleanDialogAtStart = uiConfig->showCleanDialog();
+    ui->groupBox_configFileSet->setVisible(uiConfig->showConfigSet());
+
+    ui->btn_taskSetSave->setEnabled(false);
+    ui->widget_22->hide();
+    ui->widget_23->hide();
+    ui->label_28->setText(QStringLiteral("G00:0.0℃"));
+    ui->groupBox_taskSet->setEnabled(false);
+    ui->groupBox_MarginEnable->setCheckable(true);
+    ui->groupBox_MarginEnable->setEnabled(false);
+    ui->groupBox_Rio->setEnabled(false);
+    ui->groupBox_Rio->setCheckable(true);
+    ui->groupBox_Rio->setChecked(false);
+    ui->groupBox_QR->setEnabled(false);
+    ui->groupBox_QR->setCheckable(true);
+    ui->btn_singleTaskSet->setEnabled(false);
+    ui->groupBox_8->setCheckable(true);
+    ui->groupBox_8->setChecked(m_config.stCommonConfig.stEclosionConfig.bPasssEclosionEn);
+    for (QSpinBox *box : {ui->spinBox_2, ui->spinBox_3}) {
+        box->setEnabled(false);
+        box->setRange(-99999, 99999);
+    }
+    ui->doubleSpinBox_stepCorrect_2->setRange(-500, 500);
+    ui->groupBox_10->setCheckable(true);
+    ui->groupBox_10->setChecked(m_config.stCommonConfig.stCutInkConfig.bEn);
+    ui->lineEdit_49->setEchoMode(QLineEdit::Password);
+    ui->label_connectStateInfo->setText(translate("Disconnected!"));
+    ui->lineEdit_12->setReadOnly(true);
+    ui->comboBox_8->setMaxVisibleItems(20);
+    ui->spinBox->setRange(0, 100);
+    ui->doubleSpinBox_dbDir->setRange(-1000, 1000);
+    ui->horizontalSlider_eclosion->setRange(0, 100);
+    ui->label_40->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+
+    ui->widget_previevInfo->layout()->setSpacing(scaled(5, f));
+    ui->widget_margins->layout()->setContentsMargins(scaled(5, f), scaled(5, f), scaled(5, f), scaled(5, f));
+    ui->widget_margins->layout()->setSpacing(scaled(5, f));
+    ui->widget_39->layout()->setSpacing(scaled(8, f));
+    ui->widget_39->layout()->setContentsMargins(scaled(10, f), scaled(6, f), scaled(6, f), scaled(5, f));
+    for (QGroupBox *group : findChildren<QGroupBox *>()) {
+        if (QLayout *layout = group->layout()) {
+            layout->setSpacing(scaled(5, f));
+            layout->setContentsMargins(static_cast<int>(f), scaled(15, f), scaled(5, f), scaled(5, f));
+        }
+    }
+
+    const int thumb = scaled(uiConfig->bmpItemWidth(), f);
+    ui->listWidget_itemPreview->setItemWidth(thumb);
+    ui->listWidget_itemPreview->setItemHeight(thumb);
+    ui->listWidget_itemPreview->setPuctureSize(QSize(thumb, thumb));
+    ui->listWidget_itemPreview->setFocusPolicy(Qt::NoFocus);
+    ui->listWidget_itemPreview->setSelectionMode(QAbstractItemView::ExtendedSelection);
+
+    ui->tableView_log->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ui->tableView_log->setSelectionMode(QAbstractItemView::SingleSelection);
+    for (QTableView *view : {ui->tableView_historyTask, ui->tableView_task}) {
+        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->setSelectionMode(QAbstractItemView::SingleSelection);
+    }
+
+    ui->btn_taskPreview->setChecked(true);
+    ui->stackedWidget_content->setCurrentWidget(ui->page_preview);
+    ui->btn_taskTable->setChecked(true);
+    ui->stackedWidget_task->setCurrentWidget(ui->page_printTask);
+
+    for (QWidget *w : findChildren<QWidget *>())
+        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QAbstractSpinBox *>(w))
+            w->setContextMenuPolicy(Qt::NoContextMenu);
+
+    m_printLogModeAtStart = uiConfig->printLogMode();
+
+    // At most eight heads are offered one by one; "All Head" follows.
+    const int heads = headCount(m_config);
+    const int items = heads < 9 ? heads + 1 : 9;
+    ui->comboBox_AddInk->clear();
+    for (int k = 1; k < items; ++k)
+        ui->comboBox_AddInk->addItem(translate("Head %1").arg(k), k - 1);
+    ui->comboBox_AddInk->addItem(translate("All Head"), items);
+
+    m_fileTreeModel = new XFileSystemModel(ui->fileTreeView);
+    m_fileTreeModel->setRootPath(QString());
+    m_fileTreeModel->setFilter(QDir::Dirs | QDir::NoSymLinks | QDir::NoDotAndDotDot);
+    ui->fileTreeView->setModel(m_fileTreeModel);
+    for (int column = 1; column <= 3; ++column)
+        ui->fileTreeView->setColumnHidden(column, true);
+    ui->fileTreeView->setHeaderHidden(true);
+    ui->fileTreeView->setRootIndex(m_fileTreeModel->index(QString()));
+    ui->fileTreeView->setAnimated(false);
+    ui->fileTreeView->setSortingEnabled(true);
+    ui->fileTreeView->sortByColumn(0, Qt::AscendingOrder);
+    ui->fileTreeView->setSelectionMode(QAbstractItemView::SingleSelection);
+    ui->treeView->setSelectionMode(QAbstractItemView::SingleSelection);
+
+    ui->tableView_colorMatch->loadHeadColors(&m_config);
+    ui->tableView_colorMatch->setHeaderLabels(MainWindowTexts::translated(MainWindowTexts::colorMatchHeader(), tr));
+    LoadTempConfig();
+
+    initTableModels(f);
+    initHeadCorrectRows();
+    loadConfigFileList();
+    MainWindowTexts::fillCombos(this, tr);
+}
+
+void TrelvoPrinterClassic::initTableModels(double f)
+{
+    const MainWindowTexts::Translate tr = translator();
+    const struct
+    {
+        QTableView *view;
+        QStandardItemModel **model;
+    } tables[] = {
+        {ui->tableView_canvastasks, &m_canvasTaskModel}, {ui->tableView_task, &m_taskTableModel},
+        {ui->tableView_historyTask, &m_historyTableModel}, {ui->tableView_log, &m_deviceMessageModel},
+        {ui->tableView_headCorrect, &m_headCorrectModel},
+    };
+    for (const auto &t : tables) {
+        const auto header = std::find_if(
+            MainWindowTexts::tableHeaders().cbegin(), MainWindowTexts::tableHeaders().cend(),
+            [&](const MainWindowTexts::TableHeader &h) { return t.view->objectName() == QLatin1String(h.view); });
+        *t.model = new QStandardItemModel(t.view);
+        t.view->setModel(*t.model);
+        (*t.model)->setHorizontalHeaderLabels(MainWindowTexts::translated(header->labels, tr));
+        QHeaderView *columns = t.view->horizontalHeader();
+        columns->setSectionResizeMode(header->widths.isEmpty() ? QHeaderView::Stretch : QHeaderView::Interactive);
+        t.view->verticalHeader()->hide();
+        t.view->setFocusPolicy(Qt::NoFocus);
+        for (int c = 0; c < header->widths.size(); ++c)
+            t.view->setColumnWidth(c, scaled(header->widths.at(c), f));
+    }
+}
+
+void TrelvoPrinterClassic::initHeadCorrectRows()
+{
+    const unsigned material = m_config.stCommonConfig.stCorrectPrintConfig.nMaterialSel;
+    // A material outside M1..M3 names no column of positions: no rows.
+    if (material > 2)
+        return;
+    const TL_HEAD_CONFIG &h = m_config.stHeadConfig;
+    const int32_t *const xLeft[] = {h.nHeadsXLPos, h.nHeadsXLPos1, h.nHeadsXLPos2};
+    const int32_t *const xRight[] = {h.nHeadsXRPos, h.nHeadsXRPos1, h.nHeadsXRPos2};
+    const int32_t *const y[] = {h.nHeadsYPos, h.nHeadsYPos1, h.nHeadsYPos2};
+    const int heads = headCount(m_config);
+    for (int i = 0; i < heads; ++i) {
+        const QString values[] = {translate("Head %1").arg(i + 1), QString::number(xLeft[material][i]),
+                                  QString::number(xRight[material][i]), QString::number(y[material][i])};
+        for (int column = 0; column < 4; ++column) {
+            auto *item = new QStandardItem(values[column]);
+            item->setTextAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+            item->setData(i, kHeadItemRole);
+            item->setFlags(column == 0 ? Qt::ItemIsSelectable | Qt::ItemIsEnabled
+                                       : Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled);
+            m_headCorrectModel->setItem(i, column, item);
+        }
+    }
+}

@@ -1,0 +1,111 @@
+// The main window at the edges of its life: the title, the version resource,
+// leaving on a remote request, the temporary folder and dropped files.
+#include "TrelvoPrinterClassic.h"
+#include "ui_TrelvoPrinterClassic.h"
+
+#include "AppCenterConfig.h"
+#include "DeviceCommand.h"
+#include "DirectoryCleaner.h"
+#include "DropJob.h"
+#include "ExitSequence.h"
+#include "TLEvent.h"
+#include "TLEventTypes.h"
+#include "VersionInfo.h"
+#include "XLogger.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QThread>
+#include <QThreadPool>
+#include <QTimer>
+
+namespace {
+
+constexpr int kExitPollMs = 100;
+
+} // namespace
+
+void TrelvoPrinterClassic::initTitleLabelText()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("TrelvoPrinterApp"));
+    // As the platform reports it for a program that sets none: the version
+    // resource's product version.
+    QString version = QCoreApplication::applicationVersion();
+    if (version.isEmpty())
+        version = readVersionString(QStringLiteral("ProductVersion"));
+    ui->label_titleComfig->setText(QStringLiteral("%1 %2 %3")
+                                       .arg(QCoreApplication::applicationName())
+                                       .arg(AppCenterEnvConfig::instance()->config()->path())
+                                       .arg(version));
+    XLOG_INFO(QStringLiteral("BuildDescription:") + readVersionString(QStringLiteral("BuildDescription")));
+}
+
+QString TrelvoPrinterClassic::readVersionString(const QString &key)
+{
+    return VersionInfo::value(key);
+}
+
+QMap<QString, QString> TrelvoPrinterClassic::readVersionInfo()
+{
+    return VersionInfo::all();
+}
+
+void TrelvoPrinterClassic::exitApp()
+{
+    if (m_exit)
+        return; // already leaving
+    ExitSequence::Steps steps;
+    steps.functionStatus = [this] { return DeviceCommand::functionStatus(m_deviceHandle.load()); };
+    steps.startStop = [this] { return startStopAction(TL_ACTION_PRINT_STOP); };
+    steps.stopFinished = [this] { return !isStopActionRunning(); };
+    steps.closeDevices = [] { tlCloseAll(); };
+    steps.finish = [this] {
+        close();
+        QCoreApplication::quit();
+    };
+    m_exit = std::make_unique<ExitSequence>(std::move(steps), m_exitStopWaitMs);
+    if (m_exit->begin(QDateTime::currentMSecsSinceEpoch()))
+        return;
+    XLOG_INFO(QStringLiteral("exit waits for the print stop"));
+    m_exitTimer = new QTimer(this);
+    connect(m_exitTimer, &QTimer::timeout, this, [this] {
+        if (m_exit->poll(QDateTime::currentMSecsSinceEpoch()))
+            m_exitTimer->stop();
+    });
+    m_exitTimer->start(kExitPollMs);
+}
+
+bool TrelvoPrinterClassic::clearDirectory(const QString &path)
+{
+    return DirectoryCleaner::clear(path);
+}
+
+void TrelvoPrinterClassic::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+    FramelessWindow<QWidget>::dragEnterEvent(event);
+}
+
+void TrelvoPrinterClassic::dropEvent(QDropEvent *event)
+{
+    if (!event->mimeData()->hasUrls()) {
+        event->ignore();
+        FramelessWindow<QWidget>::dropEvent(event);
+        return;
+    }
+    const QList<QUrl> urls = event->mimeData()->urls();
+    // The files reach the add road on the GUI thread, in drop order.
+    QThreadPool::globalInstance()->start([urls] {
+        DropJob::run(
+            urls, [](const QString &path) { TLEvent::post(tlevent::AddFile{path}); },
+            [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); });
+    });
+    event->acceptProposedAction();
+    FramelessWindow<QWidget>::dropEvent(event);
+}

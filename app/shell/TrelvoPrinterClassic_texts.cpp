@@ -1,0 +1,56 @@
+// The main window's texts: every text the operator reads, as English source
+// texts passed through the translation table with the window's class name.
+#include "TrelvoPrinterClassic.h"
+#include "ui_TrelvoPrinterClassic.h"
+
+#include "AppUiConfig.h"
+#include "CustomTableView.h"
+#include "MainWindowTexts.h"
+
+#include <QAction>
+#include <QStandardItemModel>
+
+void TrelvoPrinterClassic::retranslateTexts()
+{
+    const MainWindowTexts::Translate tr = translator();
+    MainWindowTexts::apply(this, tr);
+    MainWindowTexts::retextCombos(this, tr);
+
+    const struct
+    {
+        QAction *action;
+        const char *text;
+    } viewMenu[] = {
+        {m_fitViewAction, "Fit to view"},
+        {m_zoomInAction, "Zoom in"},
+        {m_zoomOutAction, "Zoom out"},
+        {m_rulerAction, "Show or hide ruler"},
+        {m_floatingToolBarAction, "Show or hide floating toolbar"},
+    };
+    for (const auto &entry : viewMenu)
+        if (entry.action)
+            entry.action->setText(translate(entry.text));
+
+    ui->tableView_colorMatch->setHeaderLabels(MainWindowTexts::translated(MainWindowTexts::colorMatchHeader(), tr));
+    const struct
+    {
+        QStandardItemModel *model;
+        const char *view;
+    } models[] = {
+        {m_taskTableModel, "tableView_task"},         {m_historyTableModel, "tableView_historyTask"},
+        {m_deviceMessageModel, "tableView_log"},      {m_headCorrectModel, "tableView_headCorrect"},
+        {m_canvasTaskModel, "tableView_canvastasks"},
+    };
+    for (const auto &m : models) {
+        if (!m.model)
+            continue;
+        for (const MainWindowTexts::TableHeader &header : MainWindowTexts::tableHeaders())
+            if (qstrcmp(header.view, m.view) == 0)
+                m.model->setHorizontalHeaderLabels(MainWindowTexts::translated(header.labels, tr));
+    }
+
+    m_deviceEventNames = MainWindowTexts::lookup(MainWindowTexts::deviceEventNameKeys(), tr);
+    m_deviceEventTexts = MainWindowTexts::lookup(MainWindowTexts::deviceEventTextKeys(), tr);
+
+    MainWindowTexts::applySpecialMode(this, AppUiEnvConfig::instance()->config()->specialMode(), tr);
+}

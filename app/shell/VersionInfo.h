@@ -1,0 +1,15 @@
+#pragma once
+#include <QMap>
+#include <QString>
+
+// The program's version resource: a table compiled into the program with the
+// standard string entries and "BuildDescription" ("ver: <version> git: <id>
+// build: <yyyy-MM-dd HH:mm:ss>").
+class VersionInfo
+{
+public:
+    // The entry's value, or an empty text for a name the table does not hold.
+    static QString value(const QString &key);
+    // The entries that have a value, of the names a version reader knows.
+    static QMap<QString, QString> all();
+};

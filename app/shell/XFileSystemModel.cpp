@@ -1,0 +1,10 @@
+#include "XFileSystemModel.h"
+
+XFileSystemModel::XFileSystemModel(QObject *parent)
+    : QFileSystemModel(parent)
+{
+}
+
+void XFileSystemModel::loadStyleSheet()
+{
+}

@@ -1,0 +1,6 @@
+#include "ResizableLabel.h"
+
+ResizableLabel::ResizableLabel(QWidget *parent)
+    : QLabel(parent)
+{
+}

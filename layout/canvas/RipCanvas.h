@@ -1,0 +1,242 @@
+#pragma once
+#include "BarcodeTypes.h"
+#include "LayoutEngine.h"
+
+#include <QColor>
+#include <QMap>
+#include <QPointer>
+#include <QSize>
+#include <QSizeF>
+#include <QTransform>
+#include <QWidget>
+
+#include <functional>
+
+class BarcodeItem;
+class CanvasScene;
+class ContentRootItem;
+class HorizontalRuler;
+class ImageItem;
+class QGraphicsItem;
+class QGraphicsScene;
+class QTimer;
+class QUndoStack;
+class TextItem;
+class VerticalRuler;
+class ZoomGraphicsView;
+
+// The page-layout editor: rulers and a zoom view over a page of images,
+// texts, codes and groups measured in mm. Every edit is one step on the
+// canvas's undo stack. Zoom and pan change only the content root's
+// transform; scene coordinates are viewport pixels and toMM() maps them to
+// page mm.
+class RipCanvas : public QWidget
+{
+    Q_OBJECT
+public:
+    enum ErrorCode {
+        NoError = 0,
+        AutoLayoutNoFit = 100,
+        ImageDecodeFailed = 200,
+        ImageLoadFailed = 201,
+        ExportWriteFailed = 300,
+        ExportTooLarge = 301,
+        ExportNothingToExport = 302,
+        ExportCancelled = 303,
+        ExportInProgress = 304,
+        FileOpenFailed = 400,
+        FileWriteFailed = 401,
+        AlignNothingSelected = 500,
+        AlignTooTall = 501,
+        AlignTooWide = 502,
+    };
+
+    // Base scale: pixels per mm at zoom factor 1.
+    static constexpr double kBaseScale = 4.0;
+    static constexpr double kZoomStep = 1.2;
+    static constexpr int kAutoFitDelayMs = 120;
+    // Offset of pastes and duplicates, in mm.
+    static constexpr double kCopyOffsetMM = 10.0;
+    // Largest grid a matrix duplicate makes (as its dialog allows).
+    static constexpr int kMaxMatrixCount = 50;
+
+    explicit RipCanvas(QWidget *parent = nullptr);
+    ~RipCanvas() override;
+
+    QGraphicsScene *scene() const;
+    QGraphicsItem *contentRoot() const;
+    QUndoStack *undoStack() const { return m_undoStack; }
+    ZoomGraphicsView *view() const { return m_view; }
+    // The undo stack of the canvas a scene belongs to (null for another scene).
+    static QUndoStack *undoStackOf(const QGraphicsScene *scene);
+
+    QSizeF canvasSizeMM() const { return QSizeF(m_pageWidthMM, m_pageHeightMM); }
+    double canvasWidthMM() const { return m_pageWidthMM; }
+    double canvasHeightMM() const { return m_pageHeightMM; }
+    QTransform toMM() const;
+    double zoomFactor() const;
+    ErrorCode lastError() const { return m_lastError; }
+    void clearError() { m_lastError = NoError; }
+    static QString errorString(int code);
+
+    // View and page.
+    void fitView();
+    void setCanvasSize(double widthMM, double heightMM);
+    void updateSceneRect();
+    void updateRulers();
+    void setRulerVisible(bool visible);
+    bool isRulerVisible() const { return m_rulersVisible; }
+    void clearScene();
+
+    // Structure.
+    void deleteSelected();
+    void groupSelected();
+    void ungroupSelected();
+
+    // Selection queries.
+    QList<QGraphicsItem *> canvasChildItems() const;
+    int canvasItemCount() const;
+    QList<BarcodeItem *> allBarcodes() const;
+    QList<BarcodeItem *> selectedBarcodes() const;
+    BarcodeItem *currentSelectedBarcode();
+    ImageItem *currentSelectedImage();
+    bool selectedItemPosition(double &xMM, double &yMM) const;
+    bool selectedItemSize(double &wMM, double &hMM) const;
+
+    // Adding.
+    void addImages(const QStringList &paths);
+    void addText(const QString &text, const QString &fontFamily, double sizePt, const QColor &color, bool bold,
+                 bool italic);
+    void addBarcodeItem(BarcodeType type, int symbology, BarcodeMode mode, const QMap<int, QString> &rowData,
+                        const QString &data, const QString &filePath, double widthMM, double heightMM,
+                        const QColor &fgColor, const QColor &bgColor, const QString &fontFamily, double fontSizePt,
+                        bool bold, bool italic, int startRow, bool showHumanReadable);
+    void addCanvasItem(QGraphicsItem *item);
+
+    // Copies.
+    void matrixDuplicate(int rows, int cols, double hSpacingMM, double vSpacingMM);
+    void setRowOffsetsForClone(QGraphicsItem *item, int rowOffset);
+
+    // Split and crop.
+    void splitSelected(int pieces, double hSpacingMM, double vSpacingMM);
+    void startCropMode();
+    void cancelCrop();
+    void onCropAccepted(const QRectF &rect);
+    void cropImage(ImageItem *item, const QRectF &rect, QUndoStack *stack);
+
+    // Transforms of the selection.
+    void rotateSelected(double degrees);
+    void mirrorSelectedH();
+    void mirrorSelectedV();
+    void scaleSelected(double step);
+    void resetSelectedTransform();
+    void setSelectedItemPosition(double xMM, double yMM);
+    void setSelectedItemSize(double wMM, double hMM);
+
+    // Automatic layout of every top-level item.
+    ErrorCode autoLayout(const LayoutEngine::LayoutOptions &options);
+
+    // The process-wide colour profiles.
+    bool setInputProfile(const QString &iccPath);
+    void resetInputProfile();
+    bool setOutputCmykProfile(const QString &iccPath);
+    void resetOutputCmykProfile();
+
+signals:
+    void textDoubleClicked(TextItem *item);
+    void barcodeDoubleClicked(BarcodeItem *item);
+    void selectedItemInfoChanged(const QString &info);
+    void viewZoomChanged(double factor);
+    void canvasSizeChanged(double widthMM, double heightMM);
+    void errorOccurred(RipCanvas::ErrorCode code);
+    void exportProgress(int percent);
+    void exportFinished(const QString &filePath, RipCanvas::ErrorCode result);
+
+public slots:
+    void zoomIn();
+    void zoomOut();
+    void undo();
+    void redo();
+    void alignLeft(double marginMM, double vSpacingMM);
+    void alignRight(double marginMM, double vSpacingMM);
+    void alignTop(double marginMM, double hSpacingMM);
+    void alignBottom(double marginMM, double hSpacingMM);
+    void alignHCenter(double marginMM, double hSpacingMM);
+    void alignVCenter(double marginMM, double vSpacingMM);
+    void raiseSelected();
+    void lowerSelected();
+    void selectAll();
+    void copySelected();
+    void paste();
+    void duplicateSelected();
+    void updateSelectionInfo();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    struct ClipboardEntry
+    {
+        QGraphicsItem *clone = nullptr;
+        QPointF posMM;
+        double z = 0;
+    };
+
+    void setupUI();
+    void installContentRoot(const QTransform &transform);
+    void autoFitIfViewportChanged();
+    void scheduleAutoFitCheck();
+    // The selection text is rebuilt once per turn of the event loop however
+    // many selection and history changes came in it.
+    void scheduleSelectionInfo();
+    void zoomStep(double factor);
+    void reconnectItem(QGraphicsItem *item);
+    void connectClonedItem(QGraphicsItem *item);
+    void clearClipboard();
+    QPointF findEmptyPosition(const QSizeF &size, const QPointF &start);
+    void registerNewItem(QGraphicsItem *item, const QSizeF &sizeMM, QList<QGraphicsItem *> &added);
+    QList<QGraphicsItem *> selectedCanvasItems() const;
+    QList<ImageItem *> selectedImages() const;
+    // Selected items that copies, duplicates and splits start from.
+    QList<QGraphicsItem *> selectedTopLevelItems() const;
+    int rowOffsetBase(QGraphicsItem *item) const;
+    QRectF footprintMM(const QGraphicsItem *item) const;
+    // Where the item's position is on the page, in mm: its pos() for a
+    // top-level item. Unlike scenePos() the item's own turn and mirror about
+    // its centre do not move it.
+    QPointF pagePosition(const QGraphicsItem *item) const;
+    // Puts a new copy on the page at pos, selected and connected.
+    void placeCopy(QGraphicsItem *copy, const QPointF &pos, QList<QGraphicsItem *> &added);
+    void alignSelection(int edge, double marginMM, double gapMM);
+    void mirrorSelection(bool horizontal);
+    void restackSelection(bool raise);
+    void transformSelection(const QString &macroText, const std::function<void(QGraphicsItem *)> &perItem);
+    void refreshAfterEdit();
+
+    QUndoStack *m_undoStack = nullptr;
+    CanvasScene *m_scene = nullptr;
+    ContentRootItem *m_root = nullptr;
+    ZoomGraphicsView *m_view = nullptr;
+    HorizontalRuler *m_hRuler = nullptr;
+    VerticalRuler *m_vRuler = nullptr;
+    QWidget *m_corner = nullptr;
+    LayoutEngine *m_layoutEngine = nullptr;
+    QTimer *m_autoFitTimer = nullptr;
+    QTimer *m_selectionInfoTimer = nullptr;
+    double m_pageWidthMM = 210;
+    double m_pageHeightMM = 297;
+    bool m_rulersVisible = true;
+    ErrorCode m_lastError = NoError;
+    bool m_autoFitGuard = false;
+    QSize m_lastFittedViewport{-1, -1};
+    QList<ClipboardEntry> m_clipboard;
+    int m_pasteCounter = 0;
+    bool m_outlinePreview = false;
+    QColor m_outlineColor = Qt::black;
+    double m_outlineWidthMM = 1.0;
+};
+
+Q_DECLARE_METATYPE(RipCanvas::ErrorCode)

@@ -1,0 +1,100 @@
+// Adding images, texts and variable codes to the page.
+#include "RipCanvas.h"
+
+#include "AddItemsCommand.h"
+#include "BarcodeItem.h"
+#include "CanvasScene.h"
+#include "ContentRootItem.h"
+#include "FreePlacement.h"
+#include "ImageItem.h"
+#include "ImageLoader.h"
+#include "TextItem.h"
+#include "ZoomGraphicsView.h"
+
+#include <QUndoStack>
+
+QPointF RipCanvas::findEmptyPosition(const QSizeF &size, const QPointF &start)
+{
+    QVector<QRectF> occupied;
+    if (m_root) {
+        const QTransform mm = toMM();
+        const QList<QGraphicsItem *> children = m_root->childItems();
+        occupied.reserve(children.size());
+        for (QGraphicsItem *item : children) {
+            auto *c = dynamic_cast<CanvasItem *>(item);
+            if (!c)
+                continue;
+            occupied.append(QRectF(mm.mapRect(item->sceneBoundingRect()).topLeft(),
+                                   QSizeF(c->physicalWidthMM(), c->physicalHeightMM())));
+        }
+    }
+    return CanvasGeometry::findFreePosition(occupied, size, start, canvasSizeMM());
+}
+
+void RipCanvas::registerNewItem(QGraphicsItem *item, const QSizeF &sizeMM, QList<QGraphicsItem *> &added)
+{
+    item->setPos(findEmptyPosition(sizeMM, QPointF(0, 0)));
+    item->setParentItem(m_root);
+    m_scene->clearSelection();
+    item->setSelected(true);
+    if (auto *c = dynamic_cast<CanvasItem *>(item))
+        c->connectCanvasSignals(this, m_undoStack);
+    added.append(item);
+}
+
+void RipCanvas::addImages(const QStringList &paths)
+{
+    QList<QGraphicsItem *> added;
+    ImageItem *last = nullptr;
+    for (const QString &path : paths) {
+        LoadedImage loaded;
+        if (!ImageLoader::load(path, &loaded))
+            continue; // unreadable, not an image, or too large: skipped
+        const double widthMM = loaded.image.width() / loaded.dpiX * 25.4;
+        const double heightMM = loaded.image.height() / loaded.dpiY * 25.4;
+        // Moved, so that a large picture is not held twice.
+        auto *item = new ImageItem(QPixmap::fromImage(std::move(loaded.image)), loaded.dpiX, loaded.dpiY, widthMM,
+                                   heightMM);
+        item->setSourcePath(path);
+        registerNewItem(item, QSizeF(widthMM, heightMM), added);
+        last = item;
+    }
+    if (added.isEmpty())
+        return;
+    m_undoStack->push(new AddItemsCommand(this, m_scene, m_undoStack, added, tr("Add Images")));
+    updateSceneRect();
+    m_view->ensureVisible(last, 10, 10);
+}
+
+void RipCanvas::addText(const QString &text, const QString &fontFamily, double sizePt, const QColor &color, bool bold,
+                        bool italic)
+{
+    auto *item = new TextItem(text, fontFamily, sizePt, color, bold, italic);
+    QList<QGraphicsItem *> added;
+    registerNewItem(item, QSizeF(item->physicalWidthMM(), item->physicalHeightMM()), added);
+    m_undoStack->push(new AddItemsCommand(this, m_scene, m_undoStack, added, tr("Add Text")));
+    updateSceneRect();
+}
+
+void RipCanvas::addBarcodeItem(BarcodeType type, int symbology, BarcodeMode mode, const QMap<int, QString> &rowData,
+                               const QString &data, const QString &filePath, double widthMM, double heightMM,
+                               const QColor &fgColor, const QColor &bgColor, const QString &fontFamily,
+                               double fontSizePt, bool bold, bool italic, int startRow, bool showHumanReadable)
+{
+    auto *item = new BarcodeItem(type, symbology, mode, data, filePath, widthMM, heightMM, fgColor, bgColor, fontFamily,
+                                 fontSizePt, bold, showHumanReadable);
+    item->setItalic(italic);
+    item->setRowDataMap(rowData);
+    if (startRow > 0)
+        item->setRowOffset(startRow - 1);
+    QList<QGraphicsItem *> added;
+    registerNewItem(item, QSizeF(item->physicalWidthMM(), item->physicalHeightMM()), added);
+    m_undoStack->push(new AddItemsCommand(this, m_scene, m_undoStack, added, tr("Add Variable Code")));
+    updateSceneRect();
+}
+
+void RipCanvas::addCanvasItem(QGraphicsItem *item)
+{
+    if (item)
+        item->setParentItem(m_root);
+}

@@ -1,0 +1,3 @@
+#include "CanvasItem.h"
+
+CanvasItem::~CanvasItem() = default;

@@ -1,0 +1,190 @@
+#pragma once
+#include "CanvasItem.h"
+#include "ItemDrag.h"
+
+#include <QColor>
+#include <QGraphicsObject>
+#include <QPixmap>
+
+#include <memory>
+
+struct CmykSource;
+
+// One raster image on the page. Item coordinates are mm: the bounding
+// rectangle is (0, 0, local width, local height). The item keeps the decoded
+// source at full resolution, a small screen copy, an export-resolution copy
+// made on demand and a colour-simulated preview; it moves and resizes itself
+// and has a crop mode whose result the canvas records.
+class ImageItem : public QGraphicsObject, public CanvasItem
+{
+    Q_OBJECT
+public:
+    enum Handle {
+        HandleNone,
+        HandleTopLeft,
+        HandleTop,
+        HandleTopRight,
+        HandleRight,
+        HandleBottomRight,
+        HandleBottom,
+        HandleBottomLeft,
+        HandleLeft
+    };
+    enum CropHandle {
+        CropNone,
+        CropTopLeft,
+        CropTop,
+        CropTopRight,
+        CropRight,
+        CropBottomRight,
+        CropBottom,
+        CropBottomLeft,
+        CropLeft,
+        CropMove
+    };
+
+    // Long side of the screen copy, in pixels at 72 dpi of the item's size.
+    static constexpr int kMaxDisplayPixels = 2000;
+    // Export copies at or beyond this many pixels a side are not scaled.
+    static constexpr int kMaxCachePixels = 32000;
+
+    ImageItem(const QPixmap &pixmap, double dpiX, double dpiY, double widthMM, double heightMM,
+              QGraphicsItem *parent = nullptr);
+    ~ImageItem() override;
+
+    QPixmap originalPixmap() const { return m_source; }
+    QPixmap pixmap() const { return m_display; }
+    QPixmap lowResPixmap() const { return m_display; }
+    QString sourcePath() const { return m_sourcePath; }
+    void setSourcePath(const QString &path) { m_sourcePath = path; }
+    double originalDpiX() const { return m_dpiX; }
+    double originalDpiY() const { return m_dpiY; }
+    double originalWidthMM() const { return m_originalWidthMM; }
+    double originalHeightMM() const { return m_originalHeightMM; }
+    double localWidthMM() const { return m_localWidthMM; }
+    double localHeightMM() const { return m_localHeightMM; }
+    double rotationAngle() const { return m_rotation; }
+    bool mirrorHorizontal() const { return m_mirrorH; }
+    bool mirrorVertical() const { return m_mirrorV; }
+    bool isOutline() const { return m_outline; }
+    bool isCropping() const { return m_cropping; }
+    bool hasCmyk() const { return bool(m_cmyk); }
+    const CmykSource *cmykSource() const { return m_cmyk.get(); }
+    QRectF cropRect() const { return m_cropRect.normalized(); }
+    QRectF cropRectInOriginal() const { return m_cropInOriginal; }
+    QPixmap highResPixmap() const { return m_cache; }
+    QPixmap outlinePixmap() const { return m_outlinePixmap; }
+    double targetExportDpi() const { return m_exportDpi; }
+
+    // Size relative to the shown part of the source: 1 is its natural size.
+    double scaleFactor() const;
+    void setScaleFactor(double factor);
+    void setPhysicalSize(double widthMM, double heightMM);
+    void setPhysicalWidth(double widthMM);
+    void setPhysicalHeight(double heightMM);
+    void setRotationAngle(double degrees);
+    void rotateBy(double degrees);
+    void setMirrorHorizontal(bool on);
+    void setMirrorVertical(bool on);
+    void toggleMirrorHorizontal();
+    void toggleMirrorVertical();
+    void resetTransform();
+
+    void setPixmap(const QPixmap &pixmap);
+    // Shows rect (mm of the whole source) at the given local size.
+    void setCropResult(const QRectF &cropInOriginal, double widthMM, double heightMM);
+    void setCroppingEnabled(bool on);
+    void acceptCrop();
+    void cancelCrop();
+    void setOutline(bool on, const QColor &color, double widthMM);
+    void clearOutline();
+    void setTargetExportDpi(double dpi);
+    void clearHighResCache();
+    void setCmykSource(CmykSource *source);
+    // The screen pixmap passed through the input profile (built on demand).
+    QPixmap previewDisplayPixmap();
+
+    static Qt::CursorShape cursorForHandle(int handle);
+    static Qt::CursorShape cursorForCropHandle(int handle);
+    Handle handleAtPoint(const QPointF &itemPos) const;
+    CropHandle cropHandleAtPoint(const QPointF &itemPos) const;
+
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+    double physicalWidthMM() const override;
+    double physicalHeightMM() const override;
+    QGraphicsItem *clone() const override;
+    void connectCanvasSignals(RipCanvas *canvas, QUndoStack *stack) override;
+    void beginMove() override;
+    void commitMove(const QPointF &oldPos, const QPointF &newPos) override;
+    QPointF moveStartPos() const override;
+
+signals:
+    void transformChanged();
+    void itemMoved(const QPointF &oldPos, const QPointF &newPos);
+    void itemResized(double oldW, double oldH, double newW, double newH, const QPointF &oldPos, const QPointF &newPos);
+    void cropAccepted(const QRectF &cropRectMM);
+
+protected:
+    void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+
+private:
+    void rebuildTransform();
+    void setRotationMember(double degrees);
+    void regeneratePreview();
+    void updateCachedPixmap();
+    void updatePreviewSim();
+    void updateOutlinePixmap(double dpi);
+    QRect sourcePixelRect() const;
+    QPixmap visibleSource() const;
+    double deviceScale() const;
+    void drawHandles(QPainter *painter) const;
+    void drawCropOverlay(QPainter *painter) const;
+    void doResize(const QPointF &pointer);
+    void finishResize();
+    QPointF inParent(const QPointF &scenePos) const;
+
+    QPixmap m_source;
+    QPixmap m_display;
+    QString m_sourcePath;
+    double m_dpiX, m_dpiY;
+    double m_originalWidthMM, m_originalHeightMM;
+    double m_localWidthMM, m_localHeightMM;
+    double m_rotation = 0;
+    bool m_mirrorH = false, m_mirrorV = false;
+    bool m_outline = false;
+    QColor m_outlineColor = Qt::black;
+    double m_outlineWidthMM = 1.0;
+    QPixmap m_outlinePixmap;
+    bool m_outlineDirty = true;
+    ItemDrag m_drag;
+    Handle m_handle = HandleNone;
+    bool m_resizing = false;
+    QRectF m_resizeStartLocal;
+    QRectF m_resizeStartBox;
+    QPointF m_resizeStartPos;
+    QPointF m_resizePress;
+    bool m_keepAspect = false;
+    QPixmap m_cache;
+    bool m_cacheDirty = true;
+    double m_exportDpi = 0;
+    QPixmap m_previewSim;
+    bool m_previewDirty = true;
+    quint64 m_previewProfile = 0; // input profile change count the preview was made for
+    QRectF m_cropInOriginal;
+    bool m_dragGuides = false;
+    std::unique_ptr<CmykSource> m_cmyk;
+    bool m_cropping = false;
+    QRectF m_cropRect;
+    bool m_cropDragging = false;
+    CropHandle m_cropHandle = CropNone;
+    QRectF m_cropStart;
+    QPointF m_cropLast;
+};

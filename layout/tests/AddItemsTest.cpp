@@ -1,0 +1,240 @@
+// Adding images, texts and variable codes: where they land, what is read
+// from the files, and one undo step per call.
+#include "CanvasFixture.h"
+
+#include "ImageLoader.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+
+namespace {
+
+// A PNG that declares width x height pixels and holds nothing more.
+QByteArray pngHeaderOnly(quint32 width, quint32 height)
+{
+    auto be32 = [](QByteArray &b, quint32 v) {
+        for (int s = 24; s >= 0; s -= 8)
+            b.append(char((v >> s) & 0xFF));
+    };
+    QByteArray chunk("IHDR");
+    be32(chunk, width);
+    be32(chunk, height);
+    chunk.append("\x08\x06\x00\x00\x00", 5);
+    quint32 crc = 0xFFFFFFFF;
+    for (char c : chunk) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    be32(png, 13);
+    png += chunk;
+    be32(png, ~crc);
+    return png;
+}
+
+class AddItems : public CanvasFixture
+{
+protected:
+    QString writeBytes(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = QString::fromStdString(m_dir->file(name.toStdString()));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    // The same PNG without its resolution chunk.
+    QString withoutResolution(const QString &path)
+    {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray png = f.readAll();
+        f.close();
+        const int at = png.indexOf("pHYs");
+        EXPECT_GT(at, 4);
+        png.remove(at - 4, 4 + 4 + 9 + 4);
+        return writeBytes(QFileInfo(path).completeBaseName() + "-bare.png", png);
+    }
+    // Two page rectangles keep the clearance when the first grown by 5 mm
+    // does not overlap the second.
+    static bool clear(const QRectF &a, const QRectF &b)
+    {
+        const QRectF grown = a.adjusted(-5, -5, 5, 5);
+        return !(grown.left() < b.right() && b.left() < grown.right() && grown.top() < b.bottom() &&
+                 b.top() < grown.bottom());
+    }
+};
+
+} // namespace
+
+TEST_F(AddItems, ImagesOfEveryFormatLandClearOfEachOtherInOneStep)
+{
+    // 254 dpi: 10 pixels to the mm.
+    const QStringList paths = {
+        writeImage("a.png", 1000, 500, 254),
+        writeImage("b.jpg", 400, 400, 254, QColor(10, 90, 200), "JPEG"),
+        writeImage("c.bmp", 300, 200, 254, QColor(0, 150, 0), "BMP"),
+        writeImage("d.tif", 250, 350, 254, QColor(90, 90, 90), "TIFF"),
+    };
+    m_canvas->addImages(paths);
+    const QList<QGraphicsItem *> items = m_canvas->canvasChildItems();
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_EQ(m_canvas->undoStack()->count(), 1);
+    EXPECT_EQ(m_canvas->undoStack()->text(0), "Add Images");
+    const QSizeF sizes[] = {{100, 50}, {40, 40}, {30, 20}, {25, 35}};
+    for (int i = 0; i < 4; ++i) {
+        auto *image = dynamic_cast<ImageItem *>(items[i]);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->sourcePath(), paths[i]);
+        EXPECT_NEAR(image->localWidthMM(), sizes[i].width(), 1e-9) << i;
+        EXPECT_NEAR(image->localHeightMM(), sizes[i].height(), 1e-9) << i;
+        for (int j = 0; j < i; ++j)
+            EXPECT_TRUE(clear(items[j]->mapRectToParent(items[j]->boundingRect()),
+                              items[i]->mapRectToParent(items[i]->boundingRect())))
+                << j << " and " << i;
+    }
+    // A 100 x 50 item at the origin puts a 40 x 40 one at (110, 0).
+    EXPECT_EQ(items[0]->pos(), QPointF(0, 0));
+    EXPECT_EQ(items[1]->pos(), QPointF(110, 0));
+    EXPECT_EQ(m_canvas->scene()->selectedItems(), QList<QGraphicsItem *>{items[3]}) << "only the last stays selected";
+
+    const std::string added = snapshot();
+    m_canvas->undo();
+    EXPECT_EQ(m_canvas->canvasItemCount(), 0);
+    m_canvas->redo();
+    EXPECT_EQ(snapshot(), added);
+}
+
+TEST_F(AddItems, ResolutionAndTransparencyComeFromTheFile)
+{
+    struct Row
+    {
+        const char *what;
+        QString path;
+        double dpi;
+        bool alpha;
+    } rows[] = {
+        {"600 dpi PNG", writeImage("hi.png", 600, 300, 600), 600, false},
+        {"JPEG density", writeImage("j.jpg", 150, 150, 150, QColor(1, 2, 3), "JPEG"), 150, false},
+        {"half transparent PNG keeps its alpha", writeImage("alpha.png", 30, 30, 300, QColor(255, 0, 0, 128)), 300,
+         true},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        m_canvas->addImages({r.path});
+        ImageItem *image = m_canvas->currentSelectedImage();
+        ASSERT_NE(image, nullptr);
+        EXPECT_NEAR(image->originalDpiX(), r.dpi, 0.05);
+        EXPECT_NEAR(image->originalDpiY(), r.dpi, 0.05);
+        EXPECT_EQ(image->originalPixmap().hasAlphaChannel(), r.alpha);
+        if (r.alpha) {
+            EXPECT_EQ(qAlpha(image->originalPixmap().toImage().pixel(5, 5)), 128);
+        }
+    }
+}
+
+TEST_F(AddItems, UnreadableAndHostileFilesAreSkippedSilently)
+{
+    QByteArray png;
+    {
+        QFile f(writeImage("ok.png", 100, 100, 300));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        png = f.readAll();
+    }
+    const QStringList bad = {
+        writeBytes("text.png", "this is no picture"),       writeBytes("empty.png", QByteArray()),
+        writeBytes("cut.png", png.left(png.size() / 2)),    writeBytes("huge.png", pngHeaderOnly(100000, 100000)),
+        QString::fromStdString(m_dir->file("missing.png")),
+    };
+    QElapsedTimer timer;
+    timer.start();
+    m_canvas->addImages(bad);
+    EXPECT_EQ(m_canvas->canvasItemCount(), 0);
+    EXPECT_EQ(m_canvas->undoStack()->count(), 0);
+    EXPECT_EQ(m_canvas->lastError(), RipCanvas::NoError);
+
+    m_canvas->addImages(QStringList(bad) << writeImage("good.png", 60, 60, 300));
+    EXPECT_EQ(m_canvas->canvasItemCount(), 1);
+    EXPECT_EQ(m_canvas->undoStack()->count(), 1);
+
+    LoadedImage loaded;
+    EXPECT_FALSE(ImageLoader::load(bad[3], &loaded)) << "refused by its declared size";
+    EXPECT_FALSE(ImageLoader::load(writeImage("small.png", 64, 64, 300), &loaded, 64 * 63));
+}
+
+TEST_F(AddItems, TextsAndCodesTakeTheNextFreePlace)
+{
+    addImage(100, 50);
+    TextItem *text = addText("Batch 7");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->pos(), QPointF(105, 0)) << "clear of the image";
+    EXPECT_EQ(m_canvas->undoStack()->text(m_canvas->undoStack()->count() - 1), "Add Text");
+    BarcodeItem *code = addCode(30, 30);
+    ASSERT_NE(code, nullptr);
+    EXPECT_EQ(m_canvas->undoStack()->text(m_canvas->undoStack()->count() - 1), "Add Variable Code");
+    EXPECT_EQ(m_canvas->canvasItemCount(), 3);
+    EXPECT_EQ(m_canvas->scene()->selectedItems(), QList<QGraphicsItem *>{code});
+}
+
+TEST_F(AddItems, StartRowCountsFromOne)
+{
+    struct Row
+    {
+        int startRow, offset;
+    } rows[] = {{5, 4}, {1, 0}, {0, 0}, {-3, 0}};
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.startRow);
+        BarcodeItem *code = addCode(20, 20, BarcodeModeDynamic, r.startRow);
+        ASSERT_NE(code, nullptr);
+        EXPECT_EQ(code->rowOffset(), r.offset);
+    }
+    m_canvas->addBarcodeItem(BarcodeTypeText, 0, BarcodeModeStatic, {}, "x", QString(), 0, 0, Qt::black,
+                             Qt::transparent, QString(), 12, false, true, 0, false);
+    BarcodeItem *text = m_canvas->currentSelectedBarcode();
+    EXPECT_TRUE(text->isItalic());
+    EXPECT_FALSE(text->showHumanReadable());
+    EXPECT_EQ(QSizeF(text->physicalWidthMM(), text->physicalHeightMM()), QSizeF(50, 20));
+}
+
+TEST_F(AddItems, HistoryAndPageStayTogetherWhileTheCanvasIsHidden)
+{
+    // A canvas that was never shown has no active scene: its edits still act.
+    RipCanvas hidden;
+    hidden.addText("a", "DejaVu Sans", 10, Qt::black, false, false);
+    hidden.selectAll();
+    hidden.splitSelected(2, 1, 1);
+    ASSERT_EQ(hidden.canvasItemCount(), 2);
+    hidden.selectAll();
+    hidden.deleteSelected();
+    EXPECT_EQ(hidden.canvasItemCount(), 0);
+    hidden.undo();
+    EXPECT_EQ(hidden.canvasItemCount(), 2);
+    hidden.undo();
+    EXPECT_EQ(hidden.canvasItemCount(), 1) << "the split undone";
+    hidden.undo();
+    EXPECT_EQ(hidden.canvasItemCount(), 0) << "the addition undone";
+    hidden.redo();
+    hidden.redo();
+    hidden.redo();
+    EXPECT_EQ(hidden.canvasItemCount(), 0);
+    EXPECT_EQ(hidden.undoStack()->index(), 3);
+}
+
+TEST_F(AddItems, UndoneAdditionsOwnTheirItems)
+{
+    TextItem *text = addText();
+    QPointer<TextItem> guard(text);
+    m_canvas->undo();
+    EXPECT_FALSE(guard.isNull()) << "held by its command";
+    EXPECT_EQ(guard->scene(), nullptr);
+    m_canvas->clearScene();
+    EXPECT_TRUE(guard.isNull()) << "deleted with the history";
+
+    TextItem *kept = addText();
+    QPointer<TextItem> keptGuard(kept);
+    m_canvas->undoStack()->clear();
+    EXPECT_FALSE(keptGuard.isNull()) << "an item on the page stays";
+}
