@@ -184,6 +184,11 @@ void RIPSchemeWidget::onBtnBrowseClicked()
     const QString chosen = m_chooseIcc ? m_chooseIcc() : QString();
     if (chosen.isEmpty())
         return;
+    if (!RipSchemeFile::isIccProfile(chosen)) {
+        XLOG_ERROR(QStringLiteral("Not an ICC profile: ") + chosen);
+        notice("error", translated("ICC add failed!"));
+        return;
+    }
     const QString name = ui->lineEdit->text();
     if (!RipSchemeFile::isAcceptableName(m_appDir, name)) {
         notice("error", translated("The scheme name is not valid!"));

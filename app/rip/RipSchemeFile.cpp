@@ -1,6 +1,7 @@
 #include "RipSchemeFile.h"
 
 #include "ModulePaths.h"
+#include "XLogger.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,6 +36,8 @@ RipSchemeFile RipSchemeFile::read(const QString &iniPath)
     f.CureDir = s.value(QStringLiteral("config/CureDir")).toString();
     f.IccRgbProfile = s.value(QStringLiteral("config/IccRgbProfile")).toString();
     f.IccCmykProfile = s.value(QStringLiteral("config/IccCmykProfile")).toString();
+    if (s.status() != QSettings::NoError)
+        XLOG_ERROR(QStringLiteral("Scheme settings damaged, defaults used where unreadable: ") + iniPath);
     return f;
 }
 
@@ -93,6 +96,16 @@ QStringList RipSchemeFile::list(const QString &appDir)
         if (isComplete(appDir, name))
             names << name;
     return names;
+}
+
+bool RipSchemeFile::isIccProfile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(128);
+    // A profile header is 128 bytes with the signature "acsp" at byte 36.
+    return header.size() == 128 && header.mid(36, 4) == "acsp";
 }
 
 bool RipSchemeFile::isAcceptableName(const QString &appDir, const QString &name)

@@ -30,6 +30,8 @@ struct RipSchemeFile
     static bool isComplete(const QString &appDir, const QString &name);
     // The complete schemes, by folder name, ignoring case.
     static QStringList list(const QString &appDir);
+    // Whether the file holds an ICC profile (its header's signature).
+    static bool isIccProfile(const QString &path);
     // A name that may become a folder of the root: a plain file name, whose
     // folder lies inside the root.
     static bool isAcceptableName(const QString &appDir, const QString &name);

@@ -157,6 +157,23 @@ TEST_F(RipDlgTest, PreviewSizeAndTheAspectLink)
     EXPECT_EQ(height->text(), "40");
 }
 
+TEST_F(RipDlgTest, APictureThatDoesNotDecodeShowsNoPreview)
+{
+    linkEngine();
+    store->setOutputWidth(70);
+    auto d = make();
+    const QString bad = app + "/broken.png";
+    trelvo::test::writeFile(bad.toStdString(), std::string("\x89PNG\r\n\x1a\n", 8) + std::string(40, 'z'));
+    const int mark = LogCapture::instance().mark();
+    d->setImagePath(bad);
+    QTest::qWait(100);
+    EXPECT_FALSE(button(d.get(), "btn_turnLeft")->isEnabled());
+    EXPECT_EQ(edit(d.get(), "lineEdit")->text(), "70.0"); // the saved size stays
+    EXPECT_EQ(d->pictureWidthMM(), 0.0);
+    XLogger::instance()->flush();
+    EXPECT_TRUE(LogCapture::instance().since(mark).contains("ansyRun")) << LogCapture::instance().since(mark).toStdString();
+}
+
 TEST_F(RipDlgTest, TransformsAndTheEngineRotationTheyGive)
 {
     linkEngine();

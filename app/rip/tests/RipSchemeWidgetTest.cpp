@@ -149,12 +149,19 @@ TEST_F(RipSchemeWidgetTest, IccFileOfAListedSchemeIsReplacedOnlyWhenConfirmed)
     RipSchemeFile().write(scheme("Gloss/Gloss.ini"));
     trelvo::test::writeFile(scheme("Gloss/Gloss.bin").toStdString(), "curve");
     trelvo::test::writeFile(scheme("Gloss/Gloss.icc").toStdString(), "old");
-    trelvo::test::writeFile((app + "/new.icc").toStdString(), "new");
+    std::string profile(128, '\0');
+    profile.replace(36, 4, "acsp");
+    trelvo::test::writeFile((app + "/new.icc").toStdString(), profile);
+    trelvo::test::writeFile((app + "/text.icc").toStdString(), std::string(200, 'x'));
     auto w = make();
     w->onSchemeItemClicked(list(w.get())->item(0));
     w->setIccChooser([] { return QString(); });
     w->onBtnBrowseClicked();
     EXPECT_TRUE(boxes.empty());
+    w->setIccChooser([this] { return app + "/text.icc"; }); // no profile: refused before anything changes
+    w->onBtnBrowseClicked();
+    EXPECT_EQ(texts().last(), "ICC add failed!");
+    EXPECT_EQ(trelvo::test::readFile(scheme("Gloss/Gloss.icc").toStdString()), "old");
     w->setIccChooser([this] { return app + "/new.icc"; });
     answer = 0;
     w->onBtnBrowseClicked();
@@ -162,6 +169,6 @@ TEST_F(RipSchemeWidgetTest, IccFileOfAListedSchemeIsReplacedOnlyWhenConfirmed)
     answer = 1;
     QFile::setPermissions(scheme("Gloss/Gloss.icc"), QFileDevice::ReadOwner); // read-only
     w->onBtnBrowseClicked();
-    EXPECT_EQ(trelvo::test::readFile(scheme("Gloss/Gloss.icc").toStdString()), "new");
+    EXPECT_EQ(trelvo::test::readFile(scheme("Gloss/Gloss.icc").toStdString()), profile);
     EXPECT_EQ(edit(w.get(), "lineEdit_IccPath")->text(), app + "/new.icc");
 }
