@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the program and the tests need.
+# With --bench also the programs the benchmarks (build/bench/) compare with.
 # Idempotent: when everything is there it only checks and returns.
 set -euo pipefail
 
@@ -14,6 +15,9 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest
   iproute2 xvfb xauth socat
 )
+if [ "${1:-}" = "--bench" ]; then
+  PACKAGES+=(imagemagick socat zint)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

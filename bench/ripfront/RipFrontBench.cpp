@@ -9,8 +9,9 @@
 // Prints both times and their ratio, the progress the dialog reported with
 // its times, and the peak memory of this process and of ImageMagick.
 #include "AppCenterConfig.h"
+#include "BenchStats.h"
+#include "CommandRunner.h"
 #include "AppUiConfig.h"
-#include "ModulePaths.h"
 #include "RipDlg.h"
 #include "RipParamStore.h"
 #include "RipStackCommon.h"
@@ -64,7 +65,7 @@ int main(int argc, char **argv)
     QDir().mkpath(programDir + "/RIP");
     QDir().mkpath(programDir + "/System");
     QDir().mkpath(programDir + "/temp");
-    const QString bin = QString::fromStdString(trelvo::paths::executableDir());
+    const QString bin = QStringLiteral(TRELVO_PROGRAM_DIR); // the staged program folder
     QFile::remove(programDir + "/RIP/Rip.so");
     if (!QFile::copy(bin + "/RIP/Rip.so", programDir + "/RIP/Rip.so")) {
         std::fprintf(stderr, "no engine at %s/RIP/Rip.so\n", qPrintable(bin));
@@ -128,9 +129,14 @@ int main(int argc, char **argv)
     }
     std::printf("\n%zu progress reports in all\n", progress.size());
     std::printf("peak memory of the front end and engine: %.0f MB\n", selfPeak / 1024.0);
+    std::printf("%s\n", bench::load().c_str());
     if (magick) {
-        int code = 0;
-        const double im = ripbench::runImageMagick(png.toStdString(), dir.toStdString(), &code);
+        bench::liftMagickLimits(dir.toStdString());
+        QElapsedTimer magickClock;
+        magickClock.start();
+        const int code = ProcessRunner().run({"convert", png.toStdString(), "-colorspace", "CMYK", "-separate", "-dither",
+                                              "FloydSteinberg", "-monochrome", dir.toStdString() + "/magick-%d.pbm"});
+        const double im = code == 0 ? magickClock.elapsed() / 1000.0 : -1.0;
         if (im < 0) {
             std::printf("ImageMagick: failed (exit %d)\n", code);
         } else {

@@ -9,7 +9,8 @@
 
 namespace trelvo::paths {
 
-bool writeFileAtomically(const std::string &path, const void *data, std::size_t size)
+namespace {
+bool replaceFile(const std::string &path, const void *data, std::size_t size, bool sync)
 {
     static std::atomic<unsigned> counter{0};
     struct stat st{};
@@ -35,7 +36,7 @@ bool writeFileAtomically(const std::string &path, const void *data, std::size_t 
     }
     if (ok && exists)
         ok = ::fchmod(fd, st.st_mode & 07777) == 0;
-    if (ok)
+    if (ok && sync)
         ok = ::fsync(fd) == 0;
     if (::close(fd) != 0)
         ok = false;
@@ -44,6 +45,17 @@ bool writeFileAtomically(const std::string &path, const void *data, std::size_t 
     if (!ok)
         ::unlink(tmp.c_str());
     return ok;
+}
+} // namespace
+
+bool writeFileAtomically(const std::string &path, const void *data, std::size_t size)
+{
+    return replaceFile(path, data, size, true);
+}
+
+bool writeCacheFileAtomically(const std::string &path, const void *data, std::size_t size)
+{
+    return replaceFile(path, data, size, false);
 }
 
 } // namespace trelvo::paths

@@ -15,4 +15,9 @@ inline bool writeFileAtomically(const std::string &path, const std::string &data
     return writeFileAtomically(path, data.data(), data.size());
 }
 
+// The same replacement without fsync, for files that can be made again
+// (previews): a reader still sees the old file or the new one whole, but the
+// write does not wait for the flush of what other programs wrote before it.
+bool writeCacheFileAtomically(const std::string &path, const void *data, std::size_t size);
+
 } // namespace trelvo::paths

@@ -45,6 +45,7 @@ struct ImageReader::Impl
     std::size_t srcRowBytes = 0;
     // OpenCV
     cv::Mat mat;
+    int swapCode = -1; // the cvtColor code that turns a decoded row into RGB(A)
 
     ~Impl()
     {
@@ -172,8 +173,10 @@ bool ImageReader::open(const std::string &path)
     info.height = m.rows;
     switch (m.channels()) {
     case 1: info.model = ColorModel::Grey; break;
-    case 3: cv::cvtColor(m, m, cv::COLOR_BGR2RGB); info.model = ColorModel::Rgb; break;
-    case 4: cv::cvtColor(m, m, cv::COLOR_BGRA2RGBA); info.model = ColorModel::Rgb; info.alpha = true; break;
+    // Blue and red change places row by row as they are read: converting the
+    // whole picture here would first touch a second picture's worth of memory.
+    case 3: impl->swapCode = cv::COLOR_BGR2RGB; info.model = ColorModel::Rgb; break;
+    case 4: impl->swapCode = cv::COLOR_BGRA2RGBA; info.model = ColorModel::Rgb; info.alpha = true; break;
     default: m_error = "unsupported channel count"; return false;
     }
     info.channels = m.channels();
@@ -188,8 +191,15 @@ bool ImageReader::readRows(uint8_t *dst, int32_t first, int32_t end, std::size_t
         return false;
     const std::size_t rowBytes = m_info.rowBytes();
     if (!d->tif) {
-        for (int32_t y = first; y < end; ++y)
-            std::memcpy(dst + std::size_t(y - first) * dstStride, d->mat.ptr(y), rowBytes);
+        for (int32_t y = first; y < end; ++y) {
+            uint8_t *out = dst + std::size_t(y - first) * dstStride;
+            if (d->swapCode < 0) {
+                std::memcpy(out, d->mat.ptr(y), rowBytes);
+            } else {
+                cv::Mat to(1, m_info.width, d->mat.type(), out);
+                cv::cvtColor(d->mat.row(y), to, d->swapCode);
+            }
+        }
         return true;
     }
     for (int32_t y = first; y < end; ++y) {
