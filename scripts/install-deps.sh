@@ -16,7 +16,7 @@ PACKAGES=(
   iproute2 xvfb xauth socat
 )
 if [ "${1:-}" = "--bench" ]; then
-  PACKAGES+=(imagemagick socat zint)
+  PACKAGES+=(imagemagick socat zint libtiff-tools)
 fi
 
 missing=()
