@@ -93,11 +93,12 @@ QRectF RipCanvas::itemBoundsMM(bool clip) const
     const QRectF page(0, 0, m_pageWidthMM, m_pageHeightMM);
     QRectF bounds;
     bool first = true;
-    const QTransform mm = toMM();
     for (QGraphicsItem *item : pageItems()) {
         if (!dynamic_cast<CanvasItem *>(item))
             continue;
-        QRectF r = mm.mapRect(item->sceneBoundingRect());
+        // Straight into page mm: through the zoom and back would add noise
+        // that can cost a column of pixels.
+        QRectF r = item->mapRectToParent(item->boundingRect());
         if (clip) {
             r = r.intersected(page);
             if (r.isEmpty())

@@ -26,7 +26,10 @@ double dpiOf(float resolution, uint16_t unit)
 {
     if (!(resolution > 0) || !std::isfinite(resolution))
         return kDefaultDpi;
-    return unit == RESUNIT_CENTIMETER ? resolution * 2.54 : resolution;
+    // libtiff hands the rational over as a float: 127/5 comes as
+    // 25.3999996. Four decimals give back the value the file meant.
+    const double dpi = unit == RESUNIT_CENTIMETER ? resolution * 2.54 : resolution;
+    return std::round(dpi * 1e4) / 1e4;
 }
 
 QString spotName(qint64 number)

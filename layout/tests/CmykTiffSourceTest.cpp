@@ -28,28 +28,11 @@ protected:
     }
     // An RGB profile: no transform from CMYK can be made with it, so the
     // preview falls back to the direct formula.
-    static QByteArray rgbProfile()
-    {
-        cmsHPROFILE srgb = cmsCreate_sRGBProfile();
-        cmsUInt32Number size = 0;
-        cmsSaveProfileToMem(srgb, nullptr, &size);
-        QByteArray bytes(int(size), '\0');
-        cmsSaveProfileToMem(srgb, bytes.data(), &size);
-        cmsCloseProfile(srgb);
-        return bytes;
-    }
+    static QByteArray rgbProfile() { return rgbProfileBytes(); }
     static QRgb px(const CmykTiffImage &img, int x, int y) { return img.preview.pixel(x, y); }
 
     trelvo::test::TempDir m_dir{"cmyktiff"};
 };
-
-QByteArray names(std::initializer_list<const char *> list)
-{
-    QByteArray b;
-    for (const char *n : list)
-        b += QByteArray(n) + '\0';
-    return b;
-}
 
 } // namespace
 
@@ -120,16 +103,16 @@ TEST_F(CmykTiff, ExtraChannelsGetSpotFlagsAndNames)
         {"no tags", 6, {}, {}, {"Spot1", "Spot2"}, {1, 1}, false},
         {"alpha after CMYK", 5, {EXTRASAMPLE_UNASSALPHA}, {}, {"Spot1"}, {0}, false},
         {"spot and alpha", 7, {0, 0, EXTRASAMPLE_ASSOCALPHA}, {}, {"Spot1", "Spot2", "Spot3"}, {1, 1, 0}, false},
-        {"all names", 6, {0, 0}, names({"Cyan", "Magenta", "Yellow", "Black", "Gold", "Silver"}), {"Gold", "Silver"},
+        {"all names", 6, {0, 0}, nulJoined({"Cyan", "Magenta", "Yellow", "Black", "Gold", "Silver"}), {"Gold", "Silver"},
          {1, 1}, true},
-        {"process names only", 6, {}, names({"C", "M", "Y", "K"}), {"Spot1", "Spot2"}, {1, 1}, false},
-        {"one name of two", 6, {}, names({"C", "M", "Y", "K", "Gold"}), {"Gold", "Spot2"}, {1, 1}, true},
-        {"empty name ends the list", 6, {}, names({"C", "M", "Y", "K", "", "Silver"}), {"Spot1", "Spot2"}, {1, 1},
+        {"process names only", 6, {}, nulJoined({"C", "M", "Y", "K"}), {"Spot1", "Spot2"}, {1, 1}, false},
+        {"one name of two", 6, {}, nulJoined({"C", "M", "Y", "K", "Gold"}), {"Gold", "Spot2"}, {1, 1}, true},
+        {"empty name ends the list", 6, {}, nulJoined({"C", "M", "Y", "K", "", "Silver"}), {"Spot1", "Spot2"}, {1, 1},
          false},
-        {"names beyond the channels", 5, {}, names({"C", "M", "Y", "K", "Gold", "Extra"}), {"Gold"}, {1}, true},
+        {"names beyond the channels", 5, {}, nulJoined({"C", "M", "Y", "K", "Gold", "Extra"}), {"Gold"}, {1}, true},
         // libtiff drops an InkNames value that does not end in a NUL.
         {"no terminator", 6, {}, QByteArray("C\0M\0Y\0K\0Gold", 12), {"Spot1", "Spot2"}, {1, 1}, false},
-        {"UTF-8 name", 5, {}, names({"C", "M", "Y", "K", "\xE9\x87\x91"}), {QString::fromUtf8("\xE9\x87\x91")}, {1},
+        {"UTF-8 name", 5, {}, nulJoined({"C", "M", "Y", "K", "\xE9\x87\x91"}), {QString::fromUtf8("\xE9\x87\x91")}, {1},
          true},
     };
     for (const Row &r : rows) {
@@ -298,7 +281,7 @@ TEST_F(CmykTiff, CutFilesAreNeverTakenHalfRead)
     t.width = 8;
     t.height = 6;
     t.channels = 6;
-    t.inkNames = names({"C", "M", "Y", "K", "Gold", "Silver"});
+    t.inkNames = nulJoined({"C", "M", "Y", "K", "Gold", "Silver"});
     t.photoshop = photoshopDisplayInfo({{0, {1, 2, 3, 0}}});
     ASSERT_TRUE(t.write(path("whole.tif")));
     QFile f(path("whole.tif"));

@@ -144,10 +144,7 @@ QByteArray resolutionExif(bool little, quint32 x, quint32 y, quint32 unit, quint
 QByteArray cmykProfile()
 {
     cmsHPROFILE link = cmsCreateInkLimitingDeviceLink(cmsSigCmykData, 300);
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(link, nullptr, &size);
-    QByteArray bytes(int(size), '\0');
-    cmsSaveProfileToMem(link, bytes.data(), &size);
+    const QByteArray bytes = savedProfile(link);
     cmsCloseProfile(link);
     return bytes;
 }

@@ -101,7 +101,8 @@ QByteArray photoshopDisplayInfo(const std::vector<DisplayColour> &colours, bool 
 TiffContent readTiff(const QString &path)
 {
     TiffContent c;
-    TIFF *t = TIFFOpen(QFile::encodeName(path).constData(), "r");
+    // "c": the strips as the file has them, not chopped up for reading.
+    TIFF *t = TIFFOpen(QFile::encodeName(path).constData(), "rc");
     if (!t)
         return c;
     TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &c.width);
@@ -183,12 +184,34 @@ QByteArray swappedCmykProfile()
     cmsPipelineInsertStage(lut, cmsAT_END, clut);
     cmsWriteTag(h, cmsSigAToB0Tag, lut);
     cmsPipelineFree(lut);
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(h, nullptr, &size);
-    QByteArray bytes(int(size), '\0');
-    cmsSaveProfileToMem(h, bytes.data(), &size);
+    const QByteArray bytes = savedProfile(h);
     cmsCloseProfile(h);
     cmsDeleteTransform(g_rgbToLab);
     g_rgbToLab = nullptr;
     return bytes;
+}
+
+QByteArray savedProfile(void *profile)
+{
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(profile, nullptr, &size);
+    QByteArray bytes(int(size), '\0');
+    cmsSaveProfileToMem(profile, bytes.data(), &size);
+    return bytes;
+}
+
+QByteArray rgbProfileBytes()
+{
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    const QByteArray bytes = savedProfile(srgb);
+    cmsCloseProfile(srgb);
+    return bytes;
+}
+
+QByteArray nulJoined(std::initializer_list<const char *> names)
+{
+    QByteArray b;
+    for (const char *n : names)
+        b += QByteArray(n) + '\0';
+    return b;
 }

@@ -5,6 +5,7 @@
 #include <tiffio.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 // Test files made with libtiff: separated images with spots, alpha
@@ -46,6 +47,14 @@ QByteArray photoshopDisplayInfo(const std::vector<DisplayColour> &colours, bool 
 // or output profile that no formula could be mistaken for. Pure cyan ink
 // previews magenta (255, 0, 255) through it.
 QByteArray swappedCmykProfile();
+
+// The sRGB profile's bytes: no CMYK transform can be made with it.
+QByteArray rgbProfileBytes();
+// A profile's bytes as Little CMS saves it (the handle is left open).
+QByteArray savedProfile(void *profile);
+
+// Names as InkNames holds them: each followed by a NUL.
+QByteArray nulJoined(std::initializer_list<const char *> names);
 
 // What a TIFF holds, read back with libtiff.
 struct TiffContent
