@@ -14,8 +14,9 @@ constexpr int kVersion = 1;
 constexpr int kMaxGroupDepth = 32;
 constexpr int kMaxItems = 100000;
 constexpr qint64 kMaxDocumentBytes = qint64(256) << 20;
-// Largest magnitude a number member may have (what the writer can write).
-constexpr double kMaxMagnitude = 2147483.647;
+// Largest magnitude a number member may have (1000 km: anything beyond
+// is damage, not a layout).
+constexpr double kMaxMagnitude = 1e9;
 
 enum class ReadResult { Ok, NotADocument, Newer };
 
