@@ -27,10 +27,11 @@ bool ImageLoader::load(const QString &path, LoadedImage *out, qint64 maxPixels)
     const QSize size = reader.size();
     if (size.isValid() && qint64(size.width()) * size.height() > maxPixels)
         return false;
+    // Asked before reading: the reader forgets it afterwards.
+    out->format = reader.format();
     QImage image = reader.read();
     if (image.isNull() || qint64(image.width()) * image.height() > maxPixels)
         return false;
-    out->format = reader.format();
 #ifndef PLATE_LAYOUT_D
     image = ImageIcc::decodeToWorkingRgb(path, std::move(image));
     if (image.isNull())
