@@ -404,6 +404,11 @@ QPainterPath ImageItem::shape() const
 
 void ImageItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
+    // A page export renders the whole tree for each band of rows: an image
+    // outside the band would only make its export copy again, and keep it.
+    if (painter->hasClipping() && !painter->clipBoundingRect().intersects(boundingRect()) && scene() &&
+        scene()->property("exporting").toBool())
+        return;
     if (m_cacheDirty)
         updateCachedPixmap();
     const QRectF rect = boundingRect();

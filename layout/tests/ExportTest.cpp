@@ -148,6 +148,29 @@ TEST_F(Export, AnA4PageIsWrittenInStripsWithProgressToAHundred)
     EXPECT_FALSE(m_canvas->isExporting());
 }
 
+TEST_F(Export, AnImageTheStripsHavePassedIsNotRenderedAgain)
+{
+    // The page is rendered in bands of rows; an image above the last band
+    // must not get its export copy back there, or a tall page of many
+    // images holds all of them at once.
+    ImageItem *top = addImage(20, 20);
+    top->setPos(10, 10);
+    ImageItem *bottom = addImage(20, 20);
+    bottom->setPos(10, 260);
+    // The top image ends at row 354; from 20 % on the strips are past it.
+    int topHeldAfter = 0;
+    QObject::connect(m_canvas.get(), &RipCanvas::exportProgress, [&](int percent) {
+        if (percent >= 20 && !top->highResPixmap().isNull())
+            ++topHeldAfter;
+    });
+    const TiffContent t = exportPage(settings(0, 300));
+    ASSERT_TRUE(t.ok);
+    EXPECT_EQ(topHeldAfter, 0);
+    // Both are in the file.
+    EXPECT_EQ(t.pixel(236, 236)[3], 255);  // 20 mm in at 300 dpi
+    EXPECT_EQ(t.pixel(236, 3189)[3], 255); // 270 mm down
+}
+
 TEST_F(Export, SizesAreCheckedBeforeAnythingIsTouched)
 {
     struct Row
