@@ -6,7 +6,11 @@
 #include "CommandRunner.h"
 #include "DeviceCommand.h"
 #include "DeviceFixture.h"
+#include "JobTestNet.h"
 #include "RemoteChannels.h"
+#include "RipDlg.h"
+#include "RipTcpServer.h"
+#include "RipTestImages.h"
 #include "TLDialog.h"
 #include "TLEvent.h"
 #include "TLEventTypes.h"
@@ -17,6 +21,7 @@
 #include <QJsonDocument>
 #include <QNetworkDatagram>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QUdpSocket>
 
 #include <gtest/gtest.h>
@@ -49,6 +54,7 @@ protected:
         TrelvoPrinterClassic::setStartupDelayMs(30);
         IAppUiConfig *ui = AppUiEnvConfig::instance()->config();
         ui->setUdpSverPort(0); // the system's choice, read back below
+        ui->setRipTcpSverPort(0);
         ui->setWebSocketServerEnable(false);
         ui->setSerialPortEnable(false);
         QDir(programDir()).mkpath(QStringLiteral("temp"));
@@ -304,4 +310,81 @@ TEST_F(RemoteWindowTest, PowerOffAnswersThenStopsAndClosesBeforeTheSystemCommand
     EXPECT_EQ(calls.front(), (std::vector<std::string>{"systemctl", "poweroff"}));
     EXPECT_FALSE(DeviceCommand::isValid(h));
     EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(RemoteWindowTest, ARasterStreamPrintsFromMemoryWithTheRemoteParameters)
+{
+    build(openReady());
+    RipTcpServer *tcp = window->remoteChannels()->ripTcpServer();
+    ASSERT_FALSE(tcp->isRunning()); // not before the board is connected
+    emit window->sigConnectSuccessed();
+    ASSERT_TRUE(tcp->isRunning());
+
+    const auto stream = [tcp](const QByteArray &bytes) {
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, tcp->port());
+        EXPECT_TRUE(s.waitForConnected(3000));
+        s.write(bytes);
+        s.flush();
+        EXPECT_TRUE(waitUntil([&] { return s.state() == QAbstractSocket::UnconnectedState; }));
+        return s.readAll();
+    };
+    const QByteArray job = QByteArray::fromStdString(jobtest::qmrxHeader(9, 4, 100))
+        + QByteArray::fromStdString(jobtest::rasterRows(9, 4 * 100));
+
+    EXPECT_EQ(udp("SetPrintPara XMargin=10.5"), "SetPrintPara XMargin=10.5:ok");
+    stream(job);
+    TL_PRINT_TASK task{};
+    ASSERT_EQ(tlsimGetLastTask(nullptr, &task), 0);
+    EXPECT_DOUBLE_EQ(task.fXMargin, 10.5);
+    EXPECT_TRUE(task.bTaskMarginEnable);
+    EXPECT_STREQ(task.cImageFileName, "PRINT:MEM");
+
+    // A parameter that is no number refuses the job: nothing is sent.
+    tlsimAdvanceTime(600000);
+    tlsimClearCommands();
+    EXPECT_EQ(udp("SetPrintPara YMargin=abc"), "SetPrintPara YMargin=abc:ok");
+    EXPECT_EQ(stream(job), "print head data is error!");
+    EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), 0);
+    EXPECT_TRUE(log().contains("catch error:"));
+}
+
+TEST_F(RemoteWindowTest, APictureIsRippedAndAnsweredOnceOnTheChannelThatAsked)
+{
+    const QString program = programDir();
+    QDir(program).mkpath("RIP");
+    QFile::copy(QString::fromStdString(trelvo::test::binDir()) + "/RIP/Rip.so", program + "/RIP/Rip.so");
+    const QString picture = program + "/temp/pic.png";
+    riptest::writeSolidImage(picture.toStdString(), 40, 30, 0, 255, 0);
+    build(openReady());
+
+    // The serial line: the job runs, then the one answer. The print road makes
+    // no task of it here, and the answer says so.
+    QSignalSpy serialReplies(window.get(), &TrelvoPrinterClassic::sigSerialPortMessage);
+    window->onSerialPortMessage(QString::fromUtf8(QJsonDocument(command("add_picture_file", {{"path", "pic.png"}})).toJson()));
+    ASSERT_TRUE(waitUntil([&] { return serialReplies.count() == 1; }, 20000));
+    const QJsonObject answer = QJsonDocument::fromJson(serialReplies.first().at(0).toString().toUtf8()).object();
+    EXPECT_EQ(answer.value("command").toString(), "add_picture_file");
+    EXPECT_EQ(answer.value("data").toObject(),
+              QJsonObject({{"ret", false}, {"uuid", ""}, {"message", "The task create error!"}}));
+    EXPECT_TRUE(QFileInfo::exists(program + "/temp/pic.prn"));
+    QTest::qWait(50);
+    EXPECT_EQ(serialReplies.count(), 1);
+
+    // A RIP that cannot start is answered at once; the WebSocket server's
+    // RIP reports stop with it.
+    ASSERT_TRUE(QFile::remove(program + "/RIP/Rip.so"));
+    riptest::writeSolidImage(picture.toStdString(), 40, 30, 0, 255, 0); // the RIP took the first from "temp"
+
+    const QList<QJsonObject> replies = [&] {
+        QSignalSpy r(window.get(), &TrelvoPrinterClassic::sigSerialPortMessage);
+        window->onSerialPortMessage(
+            QString::fromUtf8(QJsonDocument(command("add_picture_file", {{"path", "pic.png"}})).toJson()));
+        QList<QJsonObject> out;
+        for (const QList<QVariant> &a : r)
+            out << QJsonDocument::fromJson(a.at(0).toString().toUtf8()).object().value("data").toObject();
+        return out;
+    }();
+    ASSERT_EQ(replies.size(), 1);
+    EXPECT_EQ(replies.first(), QJsonObject({{"ret", false}, {"uuid", ""}, {"message", "rip error."}}));
 }
