@@ -659,7 +659,14 @@ void RemoteWindowSide::exitApp()
 
 void RemoteWindowSide::restartApp()
 {
-    QTimer::singleShot(m_window.m_remoteExitDelayMs, &m_window, [] { AppStartup::startReplacement(); });
+    QTimer::singleShot(m_window.m_remoteExitDelayMs, &m_window, [this] {
+        XLOG_INFO(QStringLiteral("restart"));
+        // The new instance waits for this one to go; it leaves as on exit.
+        if (AppStartup::startReplacement())
+            m_window.exitApp();
+        else
+            XLOG_ERROR(QStringLiteral("restart failed: the program could not be started"));
+    });
 }
 
 void RemoteWindowSide::powerOff(bool reboot)

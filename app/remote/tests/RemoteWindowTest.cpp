@@ -18,6 +18,7 @@
 #include "UdpServerWorker.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QJsonDocument>
 #include <QNetworkDatagram>
 #include <QSignalSpy>
@@ -387,4 +388,34 @@ TEST_F(RemoteWindowTest, APictureIsRippedAndAnsweredOnceOnTheChannelThatAsked)
     }();
     ASSERT_EQ(replies.size(), 1);
     EXPECT_EQ(replies.first(), QJsonObject({{"ret", false}, {"uuid", ""}, {"message", "rip error."}}));
+}
+
+TEST_F(RemoteWindowTest, TheClientAndUdpJsonTablesSelectTheirOwnCommands)
+{
+    build(openReady());
+    tlsimClearCommands();
+    QSignalSpy client(window.get(), &TrelvoPrinterClassic::sigWebSocketClientMessageReply);
+    QSignalSpy udpJson(window.get(), &TrelvoPrinterClassic::sigSendUdpJsonMessage);
+    const auto toClient = [this](const QJsonObject &c) {
+        window->onWebSocketClientMessage(QString::fromUtf8(QJsonDocument(c).toJson()));
+    };
+
+    // Serial-only names have no number on the client; homing X is number 9.
+    toClient(command("get_version"));
+    EXPECT_TRUE(client.isEmpty());
+    toClient(command("motor_x_reset"));
+    ASSERT_EQ(client.count(), 1);
+    EXPECT_EQ(QJsonDocument::fromJson(client.first().at(0).toString().toUtf8()).object().value("command").toString(),
+              "motor_x_reset");
+    EXPECT_EQ(tlsimCountCommands("tlXMotorReset start=1"), 1);
+
+    // UDP JSON knows one command.
+    window->onUdpJsonMessage(command("clean"));
+    EXPECT_TRUE(udpJson.isEmpty());
+    EXPECT_EQ(tlsimCountCommands("tlCleanStart"), 0);
+    window->onUdpJsonMessage(command("motor_x_left"));
+    ASSERT_EQ(udpJson.count(), 1);
+    EXPECT_EQ(udpJson.first().at(0).toJsonObject().value("data").toObject(), QJsonObject({{"ret", true}}));
+    // One error line names the refused command (the log file is in the local code page).
+    EXPECT_TRUE(log().contains(QRegularExpression("error remotejsoncommands:\\d+ run:.*clean")));
 }
