@@ -90,6 +90,16 @@ bool NozzleTempTable::isFalling() const
     return m_values[0] - m_values[static_cast<size_t>(other)] > 0;
 }
 
+bool NozzleTempTable::temperatureAt(unsigned raw, double *celsius) const
+{
+    if (raw >= kMaxRaw)
+        return false;
+    const unsigned k = raw / kStep;
+    const double a = m_values[k], b = m_values[k + 1];
+    *celsius = a + double(raw - kStep * k) * (b - a) / kStep;
+    return true;
+}
+
 QString NozzleTempTable::failureText(LoadResult result) const
 {
     switch (result) {

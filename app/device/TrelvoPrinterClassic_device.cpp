@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLibrary>
 #include <QThread>
 #include <QTimer>
 
@@ -71,10 +72,13 @@ void TrelvoPrinterClassic::initStandbyWorker()
 void TrelvoPrinterClassic::initErrorWorker()
 {
     m_errorWorker = new TLErrorMsgWork;
+    // A Cancel answer stops the print the error is about: its end is a cancel.
+    m_errorWorker->setOnCanceled([this] { m_printTracker.noteErrorCanceled(); });
     m_errorThread = startWorkerThread(m_errorWorker, QStringLiteral("DeviceErrors"));
     connect(this, &TrelvoPrinterClassic::siginited, m_errorWorker, &TLErrorMsgWork::work, Qt::QueuedConnection);
     m_errorDialog = std::make_unique<DeviceErrorDialog>(m_errorWorker);
-    m_errorDialog->setOnPrintContinued([this] { m_printEndWaitTicks = 3; });
+    m_errorDialog->setOnPrintContinued([this] { m_printTracker.holdEndDetection(); });
+    m_errorDialog->setOnCanceled([this] { m_printTracker.noteErrorCanceled(); });
 }
 
 void TrelvoPrinterClassic::stopDeviceControl()
@@ -104,6 +108,15 @@ void TrelvoPrinterClassic::stopDeviceControl()
         m_standby = nullptr;
     }
     m_errorDialog.reset();
+    m_stopWorker.stop();
+    // The RIP folder's libraries, in reverse order of loading.
+    for (int i = int(sizeof m_ripLibraries / sizeof m_ripLibraries[0]) - 1; i >= 0; --i) {
+        if (m_ripLibraries[i]) {
+            m_ripLibraries[i]->unload();
+            delete m_ripLibraries[i];
+            m_ripLibraries[i] = nullptr;
+        }
+    }
 }
 
 bool TrelvoPrinterClassic::isDeviceValid()

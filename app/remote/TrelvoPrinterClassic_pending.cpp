@@ -11,3 +11,5 @@ void TrelvoPrinterClassic::initSerialWorker() {}
 void TrelvoPrinterClassic::initRemoteServers() {}
 void TrelvoPrinterClassic::stopSerialWorker() {}
 void TrelvoPrinterClassic::onNetworkFileReceived(const QString &path) { Q_UNUSED(path) }
+void TrelvoPrinterClassic::onSerialPortImageDownloaderSaved(const QString &path) { Q_UNUSED(path) }
+void TrelvoPrinterClassic::onSerialPortImageDownloaderErrorMessage(const QString &message) { Q_UNUSED(message) }

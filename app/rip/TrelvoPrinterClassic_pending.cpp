@@ -13,3 +13,4 @@ void TrelvoPrinterClassic::onRIPStartEvent(const QString &path)
 void TrelvoPrinterClassic::onMainTopRipBrowseClicked() {}
 void TrelvoPrinterClassic::onMainTopRipStartClicked() {}
 void TrelvoPrinterClassic::onMainTopRipOutPathBrowseClicked() {}
+void TrelvoPrinterClassic::initMainTopRipLists() {}
