@@ -22,7 +22,6 @@ namespace {
 
 constexpr int kStoreBusy = 0x1;
 constexpr int kLoadBusy = 0x100;
-constexpr int kRefreshDelayMs = 1000;
 
 } // namespace
 
@@ -50,7 +49,7 @@ void TrelvoPrinterClassic::onTBtnLoadBoardClicked()
         if (!name.isEmpty() && name != center->path())
             center->setPath(name);
     }
-    QTimer::singleShot(kRefreshDelayMs, this, [this] { completeBoardParameterLoad(); });
+    QTimer::singleShot(m_boardLoadRefreshMs, this, [this] { completeBoardParameterLoad(); });
 }
 
 void TrelvoPrinterClassic::onTBtnSaveBoardClicked()

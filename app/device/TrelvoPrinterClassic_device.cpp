@@ -202,25 +202,33 @@ int TrelvoPrinterClassic::loadSpecialPrn(unsigned n)
     return size;
 }
 
+BoardFilesStore TrelvoPrinterClassic::boardFiles() const
+{
+    BoardFilesStore store(centerConfig(), appDir());
+    if (m_deviceSleep)
+        store.setSleep(m_deviceSleep);
+    return store;
+}
+
 bool TrelvoPrinterClassic::saveCleanAndWave2Board()
 {
-    return BoardFilesStore(centerConfig(), appDir()).saveCleanAndWave2Board(m_deviceHandle.load());
+    return boardFiles().saveCleanAndWave2Board(m_deviceHandle.load());
 }
 
 bool TrelvoPrinterClassic::readCleanAndWaveData()
 {
-    return BoardFilesStore(centerConfig(), appDir()).readCleanAndWaveData(m_deviceHandle.load(), &m_config);
+    return boardFiles().readCleanAndWaveData(m_deviceHandle.load(), &m_config);
 }
 
 bool TrelvoPrinterClassic::parseCleanAndWaveData(const QByteArray &payload)
 {
-    return BoardFilesStore(centerConfig(), appDir()).parseCleanAndWaveData(m_deviceHandle.load(), payload, &m_config);
+    return boardFiles().parseCleanAndWaveData(m_deviceHandle.load(), payload, &m_config);
 }
 
 bool TrelvoPrinterClassic::readSubConfigData()
 {
     QString stored;
-    if (!BoardFilesStore(centerConfig(), appDir()).readSubConfigData(m_deviceHandle.load(), &stored))
+    if (!boardFiles().readSubConfigData(m_deviceHandle.load(), &stored))
         return false;
     if (!stored.isEmpty())
         ConfigFileList::fillWithStored(findChild<QComboBox *>(QStringLiteral("comboBox_configFile")), centerConfig(),

@@ -36,6 +36,7 @@
 namespace Ui {
 class TrelvoPrinterClassicClass;
 }
+class BoardFilesStore;
 class ColorChannelSlider;
 class ConfigFileBackup;
 class EngineerSetWidget;
@@ -241,8 +242,12 @@ public:
     // The window's clock for the device ticks (the wall clock by default).
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
     QDateTime now() const { return m_clock ? m_clock() : QDateTime::currentDateTime(); }
-    // The pause of the board store before it starts (2 s).
-    void setBoardStoreDelayMs(int ms) { m_boardStoreDelayMs = ms; }
+    // The refresh after a board load (1 s) and the pause before a board store (2 s).
+    void setBoardDelaysMs(int loadRefreshMs, int storeDelayMs)
+    {
+        m_boardLoadRefreshMs = loadRefreshMs;
+        m_boardStoreDelayMs = storeDelayMs;
+    }
 
     static constexpr unsigned kForceStatusRefresh = 0x10000000;
 
@@ -569,6 +574,8 @@ private:
     bool startStopWorker(const std::function<void(StopFumThread &)> &configure);
     // Waits on the GUI thread (the device sleep when one is set).
     void deviceWait(int ms);
+    // The board's file blocks, waiting the way the window's device waits do.
+    BoardFilesStore boardFiles() const;
 
     std::atomic<qint64> m_deviceHandle{0};
     TL_PRINTER_CONFIG m_config;
@@ -620,6 +627,7 @@ private:
     QProcess *m_sketchProcess = nullptr;
     MainTopRipManager *m_mainTopRipManager = nullptr;
     QLibrary *m_ripLibraries[3] = {};
+    int m_boardLoadRefreshMs = 1000;
     int m_boardStoreDelayMs = 2000;
     bool m_inkCountRunning = false;
     DeviceWait::Sleep m_deviceSleep;

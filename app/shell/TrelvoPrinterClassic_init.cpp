@@ -10,6 +10,7 @@
 #include "SettingsVisibility.h"
 #include "StyleSheetScale.h"
 #include "XFileSystemModel.h"
+#include "xNumericDelegate.h"
 
 #include <QDir>
 #include <QDoubleValidator>
@@ -207,6 +208,9 @@ void TrelvoPrinterClassic::initUi()
     LoadTempConfig();
 
     initTableModels(f);
+    auto *whole = new xNumericDelegate(ui->tableView_headCorrect);
+    whole->setRange(-999999, 999999);
+    ui->tableView_headCorrect->setItemDelegate(whole);
     initHeadCorrectRows();
     loadConfigFileList();
     MainWindowTexts::fillCombos(this, tr);
