@@ -186,7 +186,7 @@ void TrelvoPrinterClassic::reloadSettingsCombos()
     ui->btn_maintopRip->setVisible(v.mainTopRip);
     if (v.mainTopRip) {
         ui->widget_24->setEnabled(true);
-        initMainTopRipLists();
+        initMainTopRip();
     }
     ui->label_29->setText(v.cleanIntervalInSeconds ? QStringLiteral("s") : QString());
     ui->groupBox_cuttingKnifeSet->setVisible(v.cuttingKnife);

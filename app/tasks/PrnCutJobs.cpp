@@ -4,6 +4,7 @@
 
 PrnCutJobs::~PrnCutJobs()
 {
+    m_cancel = true;
     waitForDone();
 }
 

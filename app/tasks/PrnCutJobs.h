@@ -2,10 +2,13 @@
 #include <QMutex>
 #include <QWaitCondition>
 
+#include <atomic>
 #include <functional>
 
-// The PRN cuts running on the global thread pool. The owner waits for them
-// when it goes, so that no cut outlives what it reads.
+// The PRN cuts running on the global thread pool. When the owner goes (the
+// program ends) it raises the cancel flag, so that running cuts stop and drop
+// their unfinished halves, and waits for them, so that no cut outlives what
+// it reads.
 class PrnCutJobs
 {
 public:
@@ -19,9 +22,12 @@ public:
     // Blocks until no job runs.
     void waitForDone();
     int running() const;
+    // The flag the cuts look at; raised by the destructor.
+    const std::atomic<bool> *cancelFlag() const { return &m_cancel; }
 
 private:
     mutable QMutex m_lock;
     QWaitCondition m_done;
     int m_running = 0;
+    std::atomic<bool> m_cancel{false};
 };

@@ -1,10 +1,16 @@
 #include "PrnCutter.h"
 
+#include "FileRangeCopy.h"
 #include "PrnFormat.h"
+#include "PrnHalfPair.h"
 #include "XLogger.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -22,97 +28,126 @@ void setField(uint8_t *header, prn::HeaderKind kind, prn::Field field, uint32_t 
     prn::putLe32(header + prn::fieldOffset(kind, field), value);
 }
 
-// The open source and halves of one cut; any failure removes both halves.
-class CutFiles
+// One cut: the source, checked whole before anything is written, and the
+// two halves under temporary names until commit().
+class Cut
 {
 public:
-    CutFiles(const QString &path, const char *func, const char *firstSuffix, const char *secondSuffix)
-        : m_func(func), m_source(path), m_first(PrnCutter::halfPath(path, firstSuffix)),
-          m_second(PrnCutter::halfPath(path, secondSuffix))
+    Cut(const QString &path, const char *func, const char *firstSuffix, const char *secondSuffix,
+        const std::atomic<bool> *cancel)
+        : m_func(func), m_path(path),
+          m_halves(PrnCutter::halfPath(path, firstSuffix), PrnCutter::halfPath(path, secondSuffix)),
+          m_cancel(cancel)
     {
     }
-
-    // Opens everything and reads the header; logs and cleans up on failure.
-    bool open(const char *firstName, const char *secondName)
+    ~Cut()
     {
-        if (!m_source.open(QIODevice::ReadOnly)) {
-            log("File [" + m_source.fileName() + " ] open failed!");
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Cut(const Cut &) = delete;
+    Cut &operator=(const Cut &) = delete;
+
+    // Opens the source, reads and checks its header; logs on failure.
+    bool openSource()
+    {
+        m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC);
+        struct stat st{};
+        if (m_fd < 0 || ::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            log("File [" + m_path + " ] open failed!");
             return false;
         }
-        if (m_source.read(reinterpret_cast<char *>(header), 4) < 4) {
+        if (!FileRangeCopy::readAt(m_fd, header, 4, 0)) {
             log("Failed to read prn file flag!");
             return false;
         }
-        const uint32_t tag = prn::le32(header);
-        kind = prn::kindOfTag(tag);
+        kind = prn::kindOfTag(prn::le32(header));
         headerBytes = prn::headerSize(kind);
-        if (!m_first.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            log(QString("half %1 file create error!").arg(firstName));
+        if (!FileRangeCopy::readAt(m_fd, header, headerBytes, 0)) {
+            log("read head error!");
             return false;
         }
-        m_firstOpened = true;
-        if (!m_second.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            log(QString("half %1 file create error!").arg(secondName));
-            return fail(QString());
-        }
-        m_secondOpened = true;
-        if (!m_source.seek(0) || m_source.read(reinterpret_cast<char *>(header), qint64(headerBytes))
-                                     < qint64(headerBytes))
-            return fail("read head error!");
         height = getField(header, kind, prn::Field::Height);
         planes = getField(header, kind, prn::Field::Planes);
         bytesPerLine = getField(header, kind, prn::Field::BytesPerLine);
         width = getField(header, kind, prn::Field::Width);
         const uint64_t row = uint64_t(planes) * bytesPerLine;
-        if (row == 0 || row > PrnCutter::kMaxRowBytes)
-            return fail("Invalid raster size in prn header!");
+        if (row == 0 || row > PrnCutter::kMaxRowBytes) {
+            log("Invalid raster size in prn header!");
+            return false;
+        }
         rowBytes = row;
         // Only rows that are really in the file are cut.
-        const uint64_t fileSize = uint64_t(m_source.size());
+        const uint64_t fileSize = uint64_t(st.st_size);
         const uint64_t inFile = fileSize > headerBytes ? (fileSize - headerBytes) / row : 0;
         rows = uint32_t(std::min<uint64_t>(height, inFile));
         return true;
     }
 
-    bool writeHeaders(const uint8_t *first, const uint8_t *second)
+    // Creates both temporary halves and writes their headers.
+    bool createHalves(const char *firstName, const char *secondName, const uint8_t *firstHeader,
+                      const uint8_t *secondHeader)
     {
-        return write(m_first, first, headerBytes) && write(m_second, second, headerBytes);
+        if (!m_halves.create(PrnHalfPair::First)) {
+            log(QString("half %1 file create error!").arg(firstName));
+            return false;
+        }
+        if (!m_halves.create(PrnHalfPair::Second)) {
+            log(QString("half %1 file create error!").arg(secondName));
+            return false;
+        }
+        return writeFirst(firstHeader, headerBytes) && writeSecond(secondHeader, headerBytes);
     }
-    bool readSource(uint8_t *to, uint64_t n)
-    {
-        return m_source.read(reinterpret_cast<char *>(to), qint64(n)) == qint64(n);
-    }
-    bool writeFirst(const uint8_t *p, uint64_t n) { return write(m_first, p, n); }
-    bool writeSecond(const uint8_t *p, uint64_t n) { return write(m_second, p, n); }
 
-    // Logs (when a message is given), closes and removes both halves.
-    bool fail(const QString &message)
+    bool readSource(uint8_t *to, uint64_t n, uint64_t offset)
     {
-        if (!message.isEmpty())
-            log(message);
-        m_source.close();
-        m_first.close();
-        m_second.close();
-        if (m_firstOpened)
-            m_first.remove();
-        if (m_secondOpened)
-            m_second.remove();
+        if (FileRangeCopy::readAt(m_fd, to, std::size_t(n), offset))
+            return true;
+        log("read prn data error!");
+        return false;
+    }
+    bool writeFirst(const uint8_t *p, uint64_t n) { return write(PrnHalfPair::First, p, n); }
+    bool writeSecond(const uint8_t *p, uint64_t n) { return write(PrnHalfPair::Second, p, n); }
+
+    // Source bytes [offset, offset + n) to the end of one half.
+    bool copyTo(PrnHalfPair::Half half, uint64_t offset, uint64_t n, bool kernel)
+    {
+        switch (FileRangeCopy::copy(m_fd, offset, n, m_halves.fd(half), kernel, m_cancel)) {
+        case FileRangeCopy::Status::Ok: return true;
+        case FileRangeCopy::Status::ReadFailed: log("read prn data error!"); return false;
+        case FileRangeCopy::Status::WriteFailed: log("half file write error!"); return false;
+        case FileRangeCopy::Status::Cancelled: break;
+        }
+        logStopped();
         return false;
     }
 
-    bool finish()
+    bool cancelled()
     {
-        const bool flushed = m_first.flush() && m_second.flush();
-        m_first.close();
-        m_second.close();
-        m_source.close();
-        if (!flushed || m_first.error() != QFile::NoError || m_second.error() != QFile::NoError)
-            return fail("half file write error!");
+        if (!m_cancel || !m_cancel->load())
+            return false;
+        logStopped();
         return true;
     }
 
-    QString firstPath() const { return m_first.fileName(); }
-    QString secondPath() const { return m_second.fileName(); }
+    // Both halves whole: they take their final names together.
+    bool commit()
+    {
+        if (cancelled())
+            return false;
+        if (m_halves.commit())
+            return true;
+        log("half file write error!");
+        return false;
+    }
+
+    QString firstPath() const { return m_halves.finalPath(PrnHalfPair::First); }
+    QString secondPath() const { return m_halves.finalPath(PrnHalfPair::Second); }
+
+    void log(const QString &message, XLogger::Level level = XLogger::Error)
+    {
+        XLogger::instance()->log(level, XLogger::callerFile(__FILE__), m_func, __LINE__, message);
+    }
 
     uint8_t header[prn::kMaxHeaderSize] = {};
     prn::HeaderKind kind = prn::HeaderKind::Legacy;
@@ -121,20 +156,20 @@ public:
     uint64_t rowBytes = 0;
 
 private:
-    bool write(QFile &f, const uint8_t *p, uint64_t n)
+    bool write(PrnHalfPair::Half half, const uint8_t *p, uint64_t n)
     {
-        if (f.write(reinterpret_cast<const char *>(p), qint64(n)) == qint64(n))
+        if (FileRangeCopy::writeAll(m_halves.fd(half), p, std::size_t(n)))
             return true;
-        return fail("half file write error!");
+        log("half file write error!");
+        return false;
     }
-    void log(const QString &message)
-    {
-        XLogger::instance()->log(XLogger::Error, XLogger::callerFile(__FILE__), m_func, __LINE__, message);
-    }
+    void logStopped() { log("Cut of [" + m_path + " ] stopped: the program is ending.", XLogger::Info); }
 
     const char *m_func;
-    QFile m_source, m_first, m_second;
-    bool m_firstOpened = false, m_secondOpened = false;
+    QString m_path;
+    PrnHalfPair m_halves;
+    const std::atomic<bool> *m_cancel;
+    int m_fd = -1;
 };
 
 } // namespace
@@ -166,77 +201,58 @@ uint64_t PrnCutter::maskBytesNeeded(uint32_t b)
 PrnCutter::Result PrnCutter::cutHorizontal(const QString &path)
 {
     Result result;
-    CutFiles files(path, "startHorizontalCut", "_half_top.prn", "_half_bottom.prn");
-    if (!files.open("top", "bottom"))
+    Cut cut(path, "startHorizontalCut", "_half_top.prn", "_half_bottom.prn", m_cancel);
+    if (!cut.openSource())
         return result;
 
     // The rows in the file: a header that promises more gives what is there.
-    const uint32_t h = files.rows;
+    const uint32_t h = cut.rows;
     const uint32_t t = h - h / 2; // rows up to the middle, rounded up
     const uint32_t topEnd = std::min<uint64_t>(uint64_t(t) + kOverlapRows, h);
     const uint32_t bottomStart = t > kOverlapRows ? t - kOverlapRows : 0;
 
     uint8_t top[prn::kMaxHeaderSize], bottom[prn::kMaxHeaderSize];
-    std::memcpy(top, files.header, files.headerBytes);
-    std::memcpy(bottom, files.header, files.headerBytes);
-    setField(top, files.kind, prn::Field::Height, topEnd);
-    setField(bottom, files.kind, prn::Field::Height, h - bottomStart);
-    if (!files.writeHeaders(top, bottom))
+    std::memcpy(top, cut.header, cut.headerBytes);
+    std::memcpy(bottom, cut.header, cut.headerBytes);
+    setField(top, cut.kind, prn::Field::Height, topEnd);
+    setField(bottom, cut.kind, prn::Field::Height, h - bottomStart);
+    if (!cut.createHalves("top", "bottom", top, bottom))
         return result;
 
-    // Blocks of whole rows keep the calls few; memory stays bounded.
-    const uint64_t perBlock = std::max<uint64_t>(1, (uint64_t(512) << 10) / files.rowBytes);
-    std::vector<uint8_t> block(std::size_t(perBlock * files.rowBytes));
-    for (uint32_t row = 0; row < h;) {
-        const uint32_t n = uint32_t(std::min<uint64_t>(perBlock, h - row));
-        const uint64_t bytes = uint64_t(n) * files.rowBytes;
-        if (!files.readSource(block.data(), bytes)) {
-            files.fail("read prn data error!");
-            return result;
-        }
-        // Rows [row, row + n) go to the top below topEnd, to the bottom from bottomStart.
-        if (row < topEnd) {
-            const uint32_t k = std::min(n, topEnd - row);
-            if (!files.writeFirst(block.data(), uint64_t(k) * files.rowBytes))
-                return result;
-        }
-        if (row + n > bottomStart) {
-            const uint32_t skip = row < bottomStart ? bottomStart - row : 0;
-            if (!files.writeSecond(block.data() + uint64_t(skip) * files.rowBytes,
-                                   uint64_t(n - skip) * files.rowBytes))
-                return result;
-        }
-        row += n;
-    }
-    if (!files.finish())
+    // Each half is one contiguous range of the source.
+    const uint64_t rowsStart = cut.headerBytes;
+    if (!cut.copyTo(PrnHalfPair::First, rowsStart, uint64_t(topEnd) * cut.rowBytes, m_kernelCopy)
+        || !cut.copyTo(PrnHalfPair::Second, rowsStart + uint64_t(bottomStart) * cut.rowBytes,
+                       uint64_t(h - bottomStart) * cut.rowBytes, m_kernelCopy)
+        || !cut.commit())
         return result;
     result.ok = true;
-    result.halves = QStringList{files.firstPath(), files.secondPath()};
+    result.halves = QStringList{cut.firstPath(), cut.secondPath()};
     return result;
 }
 
 PrnCutter::Result PrnCutter::cutVertical(const QString &path, const QByteArray &mask)
 {
     Result result;
-    CutFiles files(path, "startVerticalCut", "_half_left.prn", "_half_right.prn");
-    if (!files.open("left", "right"))
+    Cut cut(path, "startVerticalCut", "_half_left.prn", "_half_right.prn", m_cancel);
+    if (!cut.openSource())
         return result;
 
-    const uint32_t L = files.bytesPerLine, w = files.width;
+    const uint32_t L = cut.bytesPerLine, w = cut.width;
     const uint32_t b = bitDepth(L, w);
     if (b == 0 || b > 8) {
-        files.fail("Invalid raster size in prn header!");
+        cut.log("Invalid raster size in prn header!");
         return result;
     }
     const uint32_t o = 64 * b;  // overlap bytes on each side of the middle
     const uint32_t m = L / 2;
     if (m < o) {
-        files.fail("The print file is too narrow to cut!");
+        cut.log("The print file is too narrow to cut!");
         return result;
     }
     const uint64_t column = uint64_t(8192) * b;
     if (uint64_t(mask.size()) < maskBytesNeeded(b)) {
-        files.fail(QString("Feathering mask missing or too small for %1-bit data!").arg(b));
+        cut.log(QString("Feathering mask missing or too small for %1-bit data!").arg(b));
         return result;
     }
     const uint32_t leftBytes = m + o;
@@ -244,42 +260,51 @@ PrnCutter::Result PrnCutter::cutVertical(const QString &path, const QByteArray &
     const uint32_t seam = 2 * o;
 
     uint8_t left[prn::kMaxHeaderSize], right[prn::kMaxHeaderSize];
-    std::memcpy(left, files.header, files.headerBytes);
-    std::memcpy(right, files.header, files.headerBytes);
-    setField(left, files.kind, prn::Field::BytesPerLine, leftBytes);
-    setField(right, files.kind, prn::Field::BytesPerLine, rightBytes);
+    std::memcpy(left, cut.header, cut.headerBytes);
+    std::memcpy(right, cut.header, cut.headerBytes);
+    setField(left, cut.kind, prn::Field::BytesPerLine, leftBytes);
+    setField(right, cut.kind, prn::Field::BytesPerLine, rightBytes);
     // The pixels each half really holds (w/2 + 512 when the line fits the width exactly).
     const uint64_t rightFirstPixel = uint64_t(m - o) * 8 / b;
-    setField(left, files.kind, prn::Field::Width, uint32_t(std::min<uint64_t>(w, uint64_t(leftBytes) * 8 / b)));
-    setField(right, files.kind, prn::Field::Width, uint32_t(w > rightFirstPixel ? w - rightFirstPixel : 0));
-    setField(left, files.kind, prn::Field::Height, files.rows);
-    setField(right, files.kind, prn::Field::Height, files.rows);
-    if (!files.writeHeaders(left, right))
+    setField(left, cut.kind, prn::Field::Width, uint32_t(std::min<uint64_t>(w, uint64_t(leftBytes) * 8 / b)));
+    setField(right, cut.kind, prn::Field::Width, uint32_t(w > rightFirstPixel ? w - rightFirstPixel : 0));
+    setField(left, cut.kind, prn::Field::Height, cut.rows);
+    setField(right, cut.kind, prn::Field::Height, cut.rows);
+    if (!cut.createHalves("left", "right", left, right))
         return result;
 
+    // Lines go in blocks of a few MiB: few calls, bounded memory.
     const auto *table = reinterpret_cast<const uint8_t *>(mask.constData());
-    std::vector<uint8_t> src(L), outLeft(leftBytes), outRight(rightBytes);
-    const uint64_t lines = uint64_t(files.rows) * files.planes;
-    for (uint64_t n = 0; n < lines; ++n) {
-        if (!files.readSource(src.data(), L)) {
-            files.fail("read prn data error!");
+    const uint64_t lines = uint64_t(cut.rows) * cut.planes;
+    const uint64_t perBlock = std::max<uint64_t>(1, (uint64_t(4) << 20) / L);
+    std::vector<uint8_t> src(std::size_t(perBlock * L)), outLeft(std::size_t(perBlock * leftBytes)),
+        outRight(std::size_t(perBlock * rightBytes));
+    for (uint64_t first = 0; first < lines; first += perBlock) {
+        if (cut.cancelled())
             return result;
+        const uint64_t k = std::min(perBlock, lines - first);
+        if (!cut.readSource(src.data(), k * L, cut.headerBytes + first * L))
+            return result;
+        for (uint64_t j = 0; j < k; ++j) {
+            const uint8_t *line = src.data() + j * L;
+            uint8_t *l = outLeft.data() + j * leftBytes;
+            uint8_t *r = outRight.data() + j * rightBytes;
+            const uint8_t *maskLine = table + ((first + j) % column);
+            std::memcpy(l, line, leftBytes);
+            std::memcpy(r, line + (m - o), rightBytes);
+            uint8_t *leftSeam = l + (m - o);
+            for (uint32_t i = 0; i < seam; ++i) {
+                const uint8_t bits = maskLine[uint64_t(i) * column];
+                leftSeam[i] &= uint8_t(~bits); // a set mask bit gives the dot to the right
+                r[i] &= bits;
+            }
         }
-        const uint8_t *maskLine = table + (n % column);
-        std::memcpy(outLeft.data(), src.data(), leftBytes);
-        std::memcpy(outRight.data(), src.data() + (m - o), rightBytes);
-        uint8_t *leftSeam = outLeft.data() + (m - o);
-        for (uint32_t i = 0; i < seam; ++i) {
-            const uint8_t bits = maskLine[uint64_t(i) * column];
-            leftSeam[i] &= uint8_t(~bits); // a set mask bit gives the dot to the right
-            outRight[i] &= bits;
-        }
-        if (!files.writeFirst(outLeft.data(), leftBytes) || !files.writeSecond(outRight.data(), rightBytes))
+        if (!cut.writeFirst(outLeft.data(), k * leftBytes) || !cut.writeSecond(outRight.data(), k * rightBytes))
             return result;
     }
-    if (!files.finish())
+    if (!cut.commit())
         return result;
     result.ok = true;
-    result.halves = QStringList{files.secondPath(), files.firstPath()};
+    result.halves = QStringList{cut.secondPath(), cut.firstPath()};
     return result;
 }

@@ -5,13 +5,18 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <cstdint>
 
 // Splits a PRN file into two overlapping halves of the same header variant:
 // top and bottom (rows), or left and right (bytes of every line, the seam
 // shared through a feathering mask). The halves lie beside the source as
 // "<base>_half_top.prn", "_half_bottom.prn", "_half_left.prn",
-// "_half_right.prn". Plain class; the main window runs it on a pool thread.
+// "_half_right.prn". The source is checked before anything is written; both
+// halves are written under temporary names and take their final names only
+// when both are whole, so a failed or stopped cut leaves the halves of an
+// earlier cut as they were. Plain class; the main window runs it on a pool
+// thread.
 class PrnCutter
 {
 public:
@@ -29,6 +34,13 @@ public:
 
     static QString halfPath(const QString &source, const char *suffix);
 
+    // Looked at while a cut runs: once set, the cut stops and writes nothing
+    // under the final names (the program is ending).
+    void setCancelFlag(const std::atomic<bool> *cancel) { m_cancel = cancel; }
+    // The top/bottom halves are copied inside the kernel where the file
+    // system allows it; off, they go through a buffer (same bytes).
+    void setKernelCopy(bool on) { m_kernelCopy = on; }
+
     // A raster is cut only from 100 mm on: its length (horizontal cut) or
     // width (vertical cut) from the header. A header without resolution gives
     // no length and is left to the cut to judge.
@@ -44,4 +56,8 @@ public:
     // Bit depth the vertical cut uses: max(1, L * 8 / w); 0 when w is 0.
     static uint32_t bitDepth(uint32_t bytesPerLine, uint32_t width);
     static uint64_t maskBytesNeeded(uint32_t bitDepth);
+
+private:
+    const std::atomic<bool> *m_cancel = nullptr;
+    bool m_kernelCopy = true;
 };

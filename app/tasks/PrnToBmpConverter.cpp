@@ -1,16 +1,21 @@
 #include "PrnToBmpConverter.h"
 
+#include "AtomicFile.h"
 #include "TrelvoPrinter.h"
 #include "XLogger.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 // The messages name the operation the callers know: converter.
@@ -40,6 +45,21 @@ inline uint32_t byteDots(uint8_t v, uint32_t b)
     case 4: return (v & 7u) + ((v >> 4) & 7u);
     default: return 0;
     }
+}
+
+// Reads up to size bytes at offset; fewer where the file ends.
+uint64_t readUpTo(int fd, uint8_t *buffer, std::size_t size, uint64_t offset)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, buffer + done, size - done, off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += std::size_t(n);
+    }
+    return done;
 }
 
 // Mixes plane coverages into one BGRA pixel.
@@ -194,27 +214,21 @@ bool PrnToBmpConverter::convertWith(const QString &path, bool highQuality, const
     uint8_t dotsOf[256];
     for (int v = 0; v < 256; ++v)
         dotsOf[v] = uint8_t(byteDots(uint8_t(v), b));
-    double f = 0.0;
-    uint8_t *out = picture.data() + 54;
-    uint32_t coverage[16];
+    const int fd = file.handle();
+    std::atomic<uint64_t> rowsDone{0};
 
-    for (uint64_t i = 0; i < height; ++i) {
+    // One preview row: its block read where the row starts, its pixels mixed
+    // into their place. False once the block lies past the end of the file
+    // (a cut raster): that row and the ones below stay white.
+    auto previewRow = [&](uint64_t i, std::vector<uint8_t> &block, double &f) {
         const uint64_t s = uint64_t(double(i) * yRatio * scale);
-        if (!file.seek(0)) {
-            CONVERTER_ERROR("Move file pointer header failed!");
+        const uint64_t valid = readUpTo(fd, block.data(), std::size_t(blockBytes), uint64_t(headerBytes) + rowSize * s);
+        if (valid == 0 && blockBytes > 0)
             return false;
-        }
-        if (!file.seek(qint64(uint64_t(headerBytes) + rowSize * s))) {
-            CONVERTER_ERROR("Move file pointer data failed!");
-            return false;
-        }
-        const qint64 got = file.read(reinterpret_cast<char *>(block.data()), qint64(blockBytes));
-        if (got <= 0 && blockBytes > 0)
-            break; // past the end of a cut raster: the rest stays white
         // Rows the file does not hold count as empty; the ones it holds show.
-        const uint64_t valid = uint64_t(std::max<qint64>(got, 0));
         std::fill(block.begin() + std::ptrdiff_t(valid), block.end(), uint8_t(0));
-
+        uint8_t *out = picture.data() + 54 + 4 * width * i;
+        uint32_t coverage[16];
         for (uint64_t xi = width; xi-- > 0;) {
             const uint64_t c0 = uint64_t(double(xi) * xRatio * scale * double(bits) * 0.125) + rowOffset;
             for (uint32_t p = 0; p < planes; ++p) {
@@ -239,16 +253,52 @@ bool PrnToBmpConverter::convertWith(const QString &path, bool highQuality, const
             mixPixel(coverage, planes, inks, out);
             out += 4;
         }
-        m_progress = float(double(out - picture.data()) * 100.0 / double(pictureBytes));
+        const uint64_t done = ++rowsDone;
+        m_progress = float(double(54 + 4 * width * done) * 100.0 / double(pictureBytes));
+        return true;
+    };
+
+    // The running fraction of an uneven resolution ratio carries from pixel
+    // to pixel, so such rows go in order. Otherwise rows stand alone, and a
+    // few threads read their blocks at once: the preview is bound by copying
+    // the sampled blocks, not by the sampling.
+    const uint64_t threads = yFraction != 0.0 ? 1
+        : std::clamp<uint64_t>(std::min<uint64_t>(m_readThreads, kMaxAllocBytes / std::max<uint64_t>(1, blockBytes)),
+                               1, std::max<uint64_t>(1, height));
+    auto rowsOf = [&](uint64_t first, std::vector<uint8_t> &ownBlock) {
+        double f = 0.0;
+        for (uint64_t i = first; i < height; i += threads)
+            if (!previewRow(i, ownBlock, f))
+                break;
+    };
+    if (threads == 1) {
+        rowsOf(0, block);
+    } else {
+        std::vector<std::thread> helpers;
+        std::vector<std::vector<uint8_t>> blocks(std::size_t(threads - 1));
+        try {
+            for (uint64_t t = 1; t < threads; ++t) {
+                blocks[std::size_t(t - 1)].assign(std::size_t(blockBytes), 0);
+                helpers.emplace_back(rowsOf, t, std::ref(blocks[std::size_t(t - 1)]));
+            }
+        } catch (const std::exception &) {
+            for (std::thread &h : helpers)
+                h.join();
+            CONVERTER_ERROR("Out of memory or threads for the preview!");
+            return false;
+        }
+        rowsOf(0, block);
+        for (std::thread &h : helpers)
+            h.join();
     }
     file.close();
 
     // Written whole through a temporary file: a reader never sees half a
-    // preview, and two conversions of one file do not mix their bytes.
-    QSaveFile bmp(path + ".bmp");
-    if (!bmp.open(QIODevice::WriteOnly)
-        || bmp.write(reinterpret_cast<const char *>(picture.data()), qint64(pictureBytes)) != qint64(pictureBytes)
-        || !bmp.commit()) {
+    // preview, and two conversions of one file do not mix their bytes. No
+    // sync: a preview can be made again, and a sync would first wait for the
+    // gigabytes the RIP has just written.
+    if (!trelvo::paths::writeCacheFileAtomically(QFile::encodeName(path + ".bmp").toStdString(), picture.data(),
+                                                  std::size_t(pictureBytes))) {
         CONVERTER_ERROR("Preview file [" + path + ".bmp ] write failed!");
         return false;
     }

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <algorithm>
 #include <atomic>
 
 // Makes the BMP preview of a PRN file: the file's name with ".bmp" appended,
@@ -33,10 +34,15 @@ public:
 
     // Largest picture or sampling block the converter allocates.
     static constexpr quint64 kMaxAllocBytes = quint64(64) << 20;
+    // Threads that read sampled blocks at once (their blocks together stay
+    // within kMaxAllocBytes).
+    static constexpr quint64 kMaxReadThreads = 4;
+    void setReadThreads(quint64 threads) { m_readThreads = std::max<quint64>(1, threads); }
 
 private:
     QStringList m_files;
     bool m_busy = false;
     std::atomic<float> m_progress{0.0f};
     qint64 m_handle = 0;
+    quint64 m_readThreads = kMaxReadThreads;
 };

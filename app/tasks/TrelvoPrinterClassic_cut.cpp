@@ -90,11 +90,15 @@ void TrelvoPrinterClassic::previewItemCut(const QString &path, bool horizontal)
 
 void TrelvoPrinterClassic::startHorizontalCut(const QString &path)
 {
-    finishCut(PrnCutter().cutHorizontal(path), m_cutEventPauseMs.load());
+    PrnCutter cutter;
+    cutter.setCancelFlag(m_cutJobs.cancelFlag());
+    finishCut(cutter.cutHorizontal(path), m_cutEventPauseMs.load());
 }
 
 void TrelvoPrinterClassic::startVerticalCut(const QString &path, const QByteArray &mask)
 {
-    // Without a mask the cut aborts and removes the halves.
-    finishCut(PrnCutter().cutVertical(path, mask), m_cutEventPauseMs.load());
+    // Without a mask the cut aborts and writes no half.
+    PrnCutter cutter;
+    cutter.setCancelFlag(m_cutJobs.cancelFlag());
+    finishCut(cutter.cutVertical(path, mask), m_cutEventPauseMs.load());
 }

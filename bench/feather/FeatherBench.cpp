@@ -1,8 +1,13 @@
-// bench_feather [size=10000] [templateSize=4096]
+// bench_feather [size=10000] [templateSize=4096] [runs=5]
 // Dithers a size x size grey image to 1 and 2 bits, dithers the same image
-// with ImageMagick ("convert in.pgm -dither FloydSteinberg -monochrome
-// out.pbm", when installed), and draws a random template, each timed; the
-// template runs in a child process so that its peak memory is its own.
+// with ImageMagick, and draws a random template, each timed over several
+// runs; the template runs in a child process so that its peak memory is its
+// own. ImageMagick is timed twice: the whole program run ("convert in.pgm
+// -dither FloydSteinberg -monochrome out.pbm", with its start, reading and
+// writing), and its dither step alone: the picture read from an in-memory
+// cache file (.mpc) into null:, with and without the dither, the difference
+// being the dither.
+#include "BenchStats.h"
 #include "DitherTable.h"
 #include "PassBlendEx.h"
 
@@ -12,18 +17,15 @@
 #include <cstdlib>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::time_point since)
-{
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
+using bench::Clock;
+using bench::secondsSince;
 
 int stride(int width, int bits)
 {
@@ -64,7 +66,7 @@ double runChild(const std::vector<std::string> &args, long &maxKb)
     if (wait4(pid, &status, 0, &usage) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return -1;
     maxKb = usage.ru_maxrss;
-    return seconds(start);
+    return secondsSince(start);
 }
 
 } // namespace
@@ -73,6 +75,7 @@ int main(int argc, char **argv)
 {
     const int n = argc > 1 ? std::atoi(argv[1]) : 10000;
     const int tn = argc > 2 ? std::atoi(argv[2]) : 4096;
+    const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
     if (n <= 0 || tn < 2) {
         std::fprintf(stderr, "usage: %s [size] [templateSize]\n", argv[0]);
         return 2;
@@ -81,46 +84,46 @@ int main(int argc, char **argv)
     const double mpix = double(n) * n / 1e6;
 
     std::vector<unsigned char> out1(size_t(stride(n, 1)) * n);
-    auto t0 = Clock::now();
-    TL_GetImageTempateData_1Bit(img.data(), out1.data(), n, n);
-    const double s1 = seconds(t0);
     std::vector<unsigned char> out2(size_t(stride(n, 2)) * n);
-    t0 = Clock::now();
-    TL_GetImageTempateData_2Bit(img.data(), out2.data(), n, n);
-    const double s2 = seconds(t0);
-    std::printf("DitherTable %dx%d: 1 bit %.3f s (%.1f Mpixel/s), 2 bits %.3f s (%.1f Mpixel/s)\n",
-                n, n, s1, mpix / s1, s2, mpix / s2);
+    const bench::Timing d1 = bench::timeRuns(runs, [&] { return TL_GetImageTempateData_1Bit(img.data(), out1.data(), n, n) == 1; });
+    const bench::Timing d2 = bench::timeRuns(runs, [&] { return TL_GetImageTempateData_2Bit(img.data(), out2.data(), n, n) == 1; });
 
-    // ImageMagick reads the same picture as PGM files (no row padding). Its
-    // default resource policy refuses pictures much above 25 Mpixel, so it
-    // takes the picture in strips of at most that size, one run per strip.
-    const int stripRows = std::max(1, std::min(n, 25000000 / n));
-    const std::string pgm = "/tmp/bench_feather_in.pgm", pbm = "/tmp/bench_feather_out.pbm";
-    double sm = 0;
-    int strips = 0;
-    for (int top = 0; top < n && sm >= 0; top += stripRows, ++strips) {
-        const int rows = std::min(stripRows, n - top);
-        FILE *f = std::fopen(pgm.c_str(), "wb");
-        if (!f) {
-            sm = -1;
-            break;
-        }
-        std::fprintf(f, "P5\n%d %d\n255\n", n, rows);
-        for (int y = top; y < top + rows; ++y)
+    // ImageMagick reads the same picture as a PGM file (no row padding).
+    const std::string dir = "/tmp/bench_feather_" + std::to_string(getpid());
+    ::mkdir(dir.c_str(), 0700);
+    bench::liftMagickLimits(dir);
+    const std::string pgm = dir + "/in.pgm", pbm = dir + "/out.pbm", mpc = dir + "/in.mpc";
+    if (FILE *f = std::fopen(pgm.c_str(), "wb")) {
+        std::fprintf(f, "P5\n%d %d\n255\n", n, n);
+        for (int y = 0; y < n; ++y)
             std::fwrite(img.data() + size_t(y) * stride(n, 8), 1, size_t(n), f);
         std::fclose(f);
-        long kb = 0;
-        const double t = runChild({"convert", pgm, "-dither", "FloydSteinberg", "-monochrome", pbm}, kb);
-        sm = t < 0 ? -1 : sm + t;
     }
-    std::remove(pgm.c_str());
-    std::remove(pbm.c_str());
-    if (sm > 0)
-        std::printf("ImageMagick convert (%d strip(s)): %.3f s (%.1f Mpixel/s, including its "
-                    "file input and output); DitherTable 1 bit is %.1fx faster, 2 bits %.1fx\n",
-                    strips, sm, mpix / sm, sm / s1, sm / s2);
-    else
-        std::printf("ImageMagick convert: not available or refused the picture\n");
+    long kb = 0;
+    auto run = [&](const std::vector<std::string> &args) { return runChild(args, kb) >= 0; };
+    const bench::Timing whole =
+        bench::timeRuns(runs, [&] { return run({"convert", pgm, "-dither", "FloydSteinberg", "-monochrome", pbm}); });
+    const bool cached = run({"convert", pgm, mpc});
+    const bench::Timing readOnly = bench::timeRuns(runs, [&] { return cached && run({"convert", mpc, "null:"}); });
+    const bench::Timing withDither = bench::timeRuns(
+        runs, [&] { return cached && run({"convert", mpc, "-dither", "FloydSteinberg", "-monochrome", "null:"}); });
+    // The dither step alone, run by run: the cached read subtracted.
+    bench::Timing step;
+    step.failed = readOnly.failed || withDither.failed;
+    for (std::size_t i = 0; i < withDither.runs.size(); ++i)
+        step.runs.push_back(std::max(0.0, withDither.runs[i] - readOnly.median()));
+    run({"rm", "-rf", dir});
+
+    char size[64];
+    std::snprintf(size, sizeof size, " (%.0f Mpixel)", mpix);
+    bench::printHeader();
+    bench::printRow(std::string("DitherTable 1 bit") + size, d1, &step, "ImageMagick dither step");
+    bench::printRow("DitherTable 2 bits", d2, &step, "ImageMagick dither step");
+    bench::printRow("ImageMagick dither step alone", step);
+    bench::printRow("ImageMagick convert, whole run", whole);
+    bench::printRow("DitherTable 1 bit", d1, &whole, "ImageMagick whole run");
+    bench::printRow("ImageMagick read of the cached picture", readOnly);
+    std::printf("%s\n", bench::load().c_str());
 
     // Random template in a child: time and peak resident memory (the images
     // are released first so the child does not carry them).
@@ -133,7 +136,7 @@ int main(int argc, char **argv)
         std::vector<unsigned char> buf(size_t(stride(tn, 8)) * tn);
         const auto start = Clock::now();
         EPEX_CreateTemplate(buf.data(), tn, tn, 0, 0, 0, 0);
-        std::printf("PassBlendEx %dx%d template: %.3f s\n", tn, tn, seconds(start));
+        std::printf("PassBlendEx %dx%d template: %.3f s\n", tn, tn, secondsSince(start));
         std::fflush(stdout);
         _exit(0);
     }

@@ -1,6 +1,9 @@
 // Streams a PRN file over loopback through TrelvoLink into RasterInbox (host
-// callback that only counts bytes) and the same file with socat from the file
-// to a TCP sink; then times 1,000 command round trips.
+// callback that only counts bytes) and the same file with socat (1 MiB
+// buffers) from the file to a TCP sink, each over several runs; then times
+// 1,000 command round trips.
+// Usage: bench_jobs [megabytes, default 2000] [runs, default 5]
+#include "BenchStats.h"
 #include "PrnFormat.h"
 #include "RasterInbox.h"
 #include "TrelvoLink.h"
@@ -23,7 +26,7 @@ extern char **environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = bench::Clock;
 std::atomic<uint64_t> g_bytes{0};
 
 bool onStart(const void *) { return true; }
@@ -35,7 +38,7 @@ bool onData(const char *, unsigned, unsigned bytes)
 bool onContinue() { return true; }
 bool onStop() { return true; }
 
-double seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+double seconds(Clock::time_point from) { return bench::secondsSince(from); }
 
 // Writes an own PRN file of about megabytes MB; returns its raster size.
 uint64_t writePrn(const std::string &path, uint64_t megabytes)
@@ -136,25 +139,31 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    const auto start = Clock::now();
-    if (!tiPrint(path.c_str())) {
-        std::fprintf(stderr, "print refused\n");
-        return 1;
-    }
-    while (g_bytes < raster)
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    const double linkSeconds = seconds(start);
-    const double linkMBs = fileMB / linkSeconds;
-    std::printf("TrelvoLink -> RasterInbox: %.1f MB in %.3f s = %.0f MB/s\n", fileMB, linkSeconds, linkMBs);
-
-    for (const char *buffer : {"8192", "1048576"}) {
-        const double s = socatSeconds(path, buffer);
-        if (s < 0)
-            std::printf("socat (-b %s): not run (is socat installed?)\n", buffer);
-        else
-            std::printf("socat file -> TCP sink (-b %s): %.3f s = %.0f MB/s; ratio TrelvoLink/socat = %.2f\n",
-                        buffer, s, fileMB / s, linkMBs / (fileMB / s));
-    }
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    std::printf("%s\n", bench::load().c_str());
+    const bench::Timing link = bench::timeRuns(
+        runs,
+        [&] {
+            if (!tiPrint(path.c_str()))
+                return false;
+            const auto limit = Clock::now() + std::chrono::minutes(5);
+            while (g_bytes < raster && Clock::now() < limit)
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            return g_bytes >= raster;
+        },
+        [&] {
+            // The previous job is over before the next starts.
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            g_bytes = 0;
+        });
+    // socat's default 8 KB buffer would flatter the ratio: 1 MiB only.
+    const bench::Timing socat = bench::timeRuns(runs, [&] { return socatSeconds(path, "1048576") >= 0; });
+    bench::printHeader();
+    bench::printRow("socat file -> TCP sink (-b 1048576)", socat, nullptr, {},
+                    std::to_string(int(fileMB / socat.median())) + " MB/s");
+    bench::printRow("TrelvoLink -> RasterInbox", link, &socat, "socat",
+                    std::to_string(int(fileMB / link.median())) + " MB/s (" + std::to_string(fileMB) + " MB)");
+    std::printf("%s\n", bench::load().c_str());
 
     std::vector<double> rtt;
     for (int i = 0; i < 1000; ++i) {

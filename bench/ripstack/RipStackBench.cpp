@@ -1,17 +1,22 @@
-// ripstack_bench [--size N] [--white WxH] [--dir FOLDER] [--skip-magick] [--skip-white]
+// ripstack_bench [--size N] [--white WxH] [--dir FOLDER] [--runs R] [--bin PROGRAMDIR]
+//                [--skip-magick] [--skip-white]
 //
 // 1. Rips an N x N RGB PNG (default 10000) to a 4-channel 2-bit PRN with the
 //    stand-in engine (ordered and error-diffusion screens), and converts the
 //    same image with ImageMagick:
 //      convert in.png -colorspace CMYK -separate -dither FloydSteinberg -monochrome out-%d.pbm
-//    printing both times and the ratio.
+//    each over R runs (default 5), printing minimum, median and the ratio.
 // 2. Adds two white layers (one grown, one shrunk) to a W x H CMYK TIFF
 //    (default 20000 x 30000) through WhiteLayer and PixelSource: rows per second.
+// The engine is loaded from the RIP folder of the program folder (the build's
+// bin/ unless --bin names another).
+#include "BenchStats.h"
 #include "CommandRunner.h"
 #include "ImageReader.h"
 #include "ModulePaths.h"
 #include "PrnFormat.h"
 #include "RipEngineApi.h"
+#include "RipStackCommon.h"
 #include "RipText.h"
 #include "TiffWriter.h"
 #include "WhiteLayerApi.h"
@@ -25,34 +30,17 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point t0)
-{
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
+using bench::Clock;
+using bench::secondsSince;
 
 int runProgram(const std::vector<std::string> &argv)
 {
     return ProcessRunner().run(argv);
-}
-
-bool makeRgbPng(const std::string &path, int n)
-{
-    cv::Mat m(n, n, CV_8UC3);
-    for (int y = 0; y < n; ++y) {
-        auto *row = m.ptr<uint8_t>(y);
-        for (int x = 0; x < n; ++x) {
-            row[3 * x + 0] = uint8_t(x * 255 / n);                 // blue
-            row[3 * x + 1] = uint8_t(y * 255 / n);                 // green
-            row[3 * x + 2] = uint8_t(((x / 64 + y / 64) & 1) * 200); // red checks
-        }
-    }
-    return cv::imwrite(path, m, {cv::IMWRITE_PNG_COMPRESSION, 1});
 }
 
 bool makeCmykTiff(const std::string &path, int w, int h)
@@ -81,7 +69,7 @@ bool makeCmykTiff(const std::string &path, int w, int h)
     return writer.finish();
 }
 
-double ripOnce(IImageRipApi *engine, const std::string &image, const std::string &prnPath, int screen)
+bool ripOnce(IImageRipApi *engine, const std::string &image, const std::string &prnPath, int screen)
 {
     __STRUCT_RIP_PATH_INFO paths{};
     ripcore::utf8ToUtf16Field(image, paths.strImagePath, kRipPathChars);
@@ -90,10 +78,7 @@ double ripOnce(IImageRipApi *engine, const std::string &image, const std::string
     p.nBit = 2;
     p.ripEngine = screen;
     engine->Reset();
-    const auto t0 = Clock::now();
-    const bool ok = engine->Rip(&paths, &p);
-    const double s = secondsSince(t0);
-    return ok ? s : -1.0;
+    return engine->Rip(&paths, &p);
 }
 
 } // namespace
@@ -102,6 +87,8 @@ int main(int argc, char **argv)
 {
     int size = 10000, whiteW = 20000, whiteH = 30000;
     std::string dir = "/tmp/ripstack-bench";
+    std::string programDir = TRELVO_PROGRAM_DIR;
+    int runs = 5;
     bool magick = true, white = true;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -111,23 +98,29 @@ int main(int argc, char **argv)
             std::sscanf(argv[++i], "%dx%d", &whiteW, &whiteH);
         else if (a == "--dir" && i + 1 < argc)
             dir = argv[++i];
+        else if (a == "--runs" && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--bin" && i + 1 < argc)
+            programDir = argv[++i];
         else if (a == "--skip-magick")
             magick = false;
         else if (a == "--skip-white")
             white = false;
         else {
-            std::fprintf(stderr, "usage: %s [--size N] [--white WxH] [--dir FOLDER] [--skip-magick] [--skip-white]\n",
+            std::fprintf(stderr,
+                         "usage: %s [--size N] [--white WxH] [--dir FOLDER] [--runs R] [--bin PROGRAMDIR] "
+                         "[--skip-magick] [--skip-white]\n",
                          argv[0]);
             return 2;
         }
     }
     runProgram({"mkdir", "-p", dir});
-    const std::string ripFolder = trelvo::paths::join(trelvo::paths::executableDir(), "RIP");
+    const std::string ripFolder = trelvo::paths::join(programDir, "RIP");
 
     // 1. RIP against ImageMagick.
     const std::string png = dir + "/in.png";
     std::printf("making %d x %d RGB PNG...\n", size, size);
-    if (!makeRgbPng(png, size)) {
+    if (!ripbench::makeRgbPng(png, size)) {
         std::fprintf(stderr, "cannot write %s\n", png.c_str());
         return 1;
     }
@@ -140,41 +133,28 @@ int main(int argc, char **argv)
     }
     IImageRipApi *engine = create();
     engine->Init();
-    const double ordered = ripOnce(engine, png, dir + "/out.prn", 0);
-    const double diffused = ripOnce(engine, png, dir + "/out-fs.prn", 1);
+    std::printf("%d x %d RGB -> KCMY 2-bit PRN, %u cores; %s\n", size, size, std::thread::hardware_concurrency(),
+                bench::load().c_str());
+    const bench::Timing ordered = bench::timeRuns(runs, [&] { return ripOnce(engine, png, dir + "/out.prn", 0); });
+    const bench::Timing diffused = bench::timeRuns(runs, [&] { return ripOnce(engine, png, dir + "/out-fs.prn", 1); });
     engine->Release();
     release(engine);
-    std::printf("stand-in RIP, %d x %d RGB -> KCMY 2-bit PRN: ordered screen %.2f s, error diffusion %.2f s\n",
-                size, size, ordered, diffused);
+    bench::Timing im;
     if (magick) {
-        // The distribution's resource policy stops ImageMagick well below
-        // 100 megapixels; a policy of our own lifts it for this run.
-        if (std::FILE *f = std::fopen((dir + "/policy.xml").c_str(), "w")) {
-            std::fputs("<policymap>\n"
-                       "  <policy domain=\"resource\" name=\"memory\" value=\"8GiB\"/>\n"
-                       "  <policy domain=\"resource\" name=\"map\" value=\"8GiB\"/>\n"
-                       "  <policy domain=\"resource\" name=\"area\" value=\"2GP\"/>\n"
-                       "  <policy domain=\"resource\" name=\"disk\" value=\"16GiB\"/>\n"
-                       "  <policy domain=\"resource\" name=\"width\" value=\"64KP\"/>\n"
-                       "  <policy domain=\"resource\" name=\"height\" value=\"64KP\"/>\n"
-                       "</policymap>\n",
-                       f);
-            std::fclose(f);
-            setenv("MAGICK_CONFIGURE_PATH", dir.c_str(), 1);
-        }
-        const auto t0 = Clock::now();
-        int code = runProgram({"convert", png, "-colorspace", "CMYK", "-separate", "-dither", "FloydSteinberg",
-                               "-monochrome", dir + "/magick-%d.pbm"});
-        const double im = secondsSince(t0);
-        if (code != 0) {
-            std::printf("ImageMagick: failed (exit %d) after %.2f s\n", code, im);
-        } else {
-            std::printf("ImageMagick convert -colorspace CMYK -separate -dither FloydSteinberg -monochrome: %.2f s\n",
-                        im);
-            std::printf("ratio ImageMagick / stand-in: %.1fx (ordered), %.1fx (error diffusion)\n", im / ordered,
-                        im / diffused);
-        }
+        bench::liftMagickLimits(dir);
+        im = bench::timeRuns(runs, [&] {
+            return runProgram({"convert", png, "-colorspace", "CMYK", "-separate", "-dither", "FloydSteinberg",
+                               "-monochrome", dir + "/magick-%d.pbm"}) == 0;
+        });
     }
+    bench::printHeader();
+    if (magick)
+        bench::printRow("ImageMagick convert (CMYK, separate, FS dither)", im);
+    bench::printRow("stand-in RIP, ordered screen", ordered, magick ? &im : nullptr, "ImageMagick",
+                    "target <= 2 s, ratio <= 1/15");
+    bench::printRow("stand-in RIP, error diffusion", diffused, magick ? &im : nullptr, "ImageMagick",
+                    "target <= 4 s, ratio <= 1/15");
+    std::printf("%s\n", bench::load().c_str());
 
     // 2. White layers.
     if (white) {

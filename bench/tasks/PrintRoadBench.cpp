@@ -1,6 +1,13 @@
-// Makes a large PRN file (8 planes, 2 bits per pixel) and times, against one
-// raw read with cat: the ink count, the BMP preview and a top/bottom cut.
-// Usage: bench_tasks [folder] [size in MiB, default 2048]
+// Makes a large PRN file (8 planes, 2 bits per pixel) and times the print
+// road's steps against their peers, each over several runs:
+//   raw read     cat of the file after it has been read back once
+//   ink count    against the raw read
+//   BMP preview  of a file just written (its pages not yet flushed), against
+//                the raw read
+//   cut          top/bottom halves, against cp of the same file (the disk
+//                settled with sync before each run of either)
+// Usage: bench_tasks [folder] [size in MiB, default 2048] [runs, default 5]
+#include "BenchStats.h"
 #include "InkDotCounter.h"
 #include "PrnCutter.h"
 #include "PrnFormat.h"
@@ -10,20 +17,11 @@
 #include <QFile>
 #include <QProcess>
 
-#include <chrono>
 #include <cstdio>
-#include <functional>
 #include <random>
 #include <vector>
 
 namespace {
-
-double seconds(const std::function<void()> &f)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
 
 // About 30 % of pixels carry a dot, of mixed sizes, in bands that vary by row.
 bool makeFile(const QString &path, uint64_t targetBytes, uint32_t width, TL_PRN_IMAGE_INFO *info)
@@ -59,6 +57,11 @@ bool makeFile(const QString &path, uint64_t targetBytes, uint32_t width, TL_PRN_
     return std::fclose(f) == 0;
 }
 
+bool shell(const QString &command)
+{
+    return QProcess::execute("sh", {"-c", command}) == 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -66,7 +69,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp");
     const uint64_t mib = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 2048;
+    const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
     const QString path = folder + "/bench_tasks_raster.prn";
+    const QString quoted = "'" + path + "'";
 
     TL_PRN_IMAGE_INFO info{};
     std::printf("making %llu MiB PRN file %s ...\n", static_cast<unsigned long long>(mib), qPrintable(path));
@@ -74,49 +79,69 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         return 1;
     }
-    std::printf("raster %u x %u px, %u planes, %u-bit, %u bytes per line, %lld bytes\n", info.nWidth,
+    std::printf("raster %u x %u px, %u planes, %u-bit, %u bytes per line, %lld bytes; %s\n", info.nWidth,
                 info.nHeight, info.nColorChannelNum, info.nDotBit, info.nBytesPerLine,
-                static_cast<long long>(QFile(path).size()));
+                static_cast<long long>(QFile(path).size()), bench::load().c_str());
 
-    const auto cat = [&] { QProcess::execute("sh", {"-c", "cat '" + path + "' > /dev/null"}); };
-    cat(); // warm the page cache so every run reads from the same place
-    const double raw = seconds(cat);
-
-    // Writing the same bytes once: what the disk allows a cut at best.
-    const QString copyPath = path + ".copy";
-    const double copy = seconds([&] { QProcess::execute("sh", {"-c", "cat '" + path + "' > '" + copyPath + "'"}); });
-    QFile::remove(copyPath);
+    // The raw read: the file flushed and read back once, then timed.
+    shell("sync; cat " + quoted + " > /dev/null");
+    const bench::Timing raw = bench::timeRuns(runs, [&] { return shell("cat " + quoted + " > /dev/null"); });
 
     InkDotCounter::Counts counts;
-    bool counted = false;
-    const double ink = seconds([&] { counted = InkDotCounter::countDots(path, info, counts); });
-    const double inkOne = seconds([&] { InkDotCounter::countDots(path, info, counts, nullptr, nullptr, UINT64_MAX); });
+    const bench::Timing ink = bench::timeRuns(runs, [&] { return InkDotCounter::countDots(path, info, counts); });
+    const bench::Timing inkOne = bench::timeRuns(runs, [&] {
+        return InkDotCounter::countDots(path, info, counts, nullptr, nullptr, UINT64_MAX);
+    });
 
+    // The preview of a file the RIP has just written: its pages are still
+    // waiting to be flushed when the preview is made.
     PrnToBmpConverter conv;
-    bool previewed = false;
-    const double preview = seconds([&] { previewed = conv.convertWith(path, false, PreviewInkSource{}); });
+    TL_PRN_IMAGE_INFO again{};
+    const bench::Timing preview = bench::timeRuns(
+        runs, [&] { return conv.convertWith(path, false, PreviewInkSource{}); },
+        [&] { makeFile(path, mib << 20, 20000, &again); });
+    shell("sync");
+    const bench::Timing previewSettled =
+        bench::timeRuns(runs, [&] { return conv.convertWith(path, false, PreviewInkSource{}); });
 
+    // The cut against cp of the same bytes, each from a settled disk.
+    const QString copyPath = path + ".copy";
     PrnCutter cutter;
     PrnCutter::Result cut;
-    const double cutTime = seconds([&] { cut = cutter.cutHorizontal(path); });
+    auto settle = [&] {
+        QFile::remove(copyPath);
+        for (const char *s : {"_half_top.prn", "_half_bottom.prn"})
+            QFile::remove(PrnCutter::halfPath(path, s));
+        shell("sync");
+    };
+    const bench::Timing cp =
+        bench::timeRuns(runs, [&] { return shell("cp " + quoted + " '" + copyPath + "'"); }, settle);
+    const bench::Timing cutTime = bench::timeRuns(
+        runs,
+        [&] {
+            cut = cutter.cutHorizontal(path);
+            return cut.ok;
+        },
+        settle);
 
-    std::printf("\n%-22s %10s %8s %s\n", "step", "seconds", "x raw", "target");
-    std::printf("%-22s %10.3f %8.2f\n", "raw read (cat)", raw, 1.0);
-    std::printf("%-22s %10.3f %8.2f\n", "file copy (cat > file)", copy, copy / raw);
-    std::printf("%-22s %10.3f %8.2f %s%s\n", "ink count", ink, ink / raw, "<= 1.5", counted ? "" : "  FAILED");
-    std::printf("%-22s %10.3f %8.2f\n", "ink count, one thread", inkOne, inkOne / raw);
-    std::printf("%-22s %10.3f %8.3f %s%s\n", "BMP preview", preview, preview / raw, "<= 0.2",
-                previewed ? "" : "  FAILED");
-    std::printf("%-22s %10.3f %8.2f %s%s (%.2f x the file copy)\n", "top/bottom cut", cutTime, cutTime / raw,
-                "<= 3", cut.ok ? "" : "  FAILED", cutTime / copy);
+    std::printf("\n");
+    bench::printHeader();
+    bench::printRow("raw read (cat, read back once)", raw);
+    bench::printRow("ink count", ink, &raw, "raw read", "target <= 1.5");
+    bench::printRow("ink count, one thread", inkOne, &raw, "raw read");
+    bench::printRow("BMP preview of a just-written file", preview, &raw, "raw read", "target <= 0.05");
+    bench::printRow("BMP preview of a settled file", previewSettled, &raw, "raw read");
+    bench::printRow("file copy (cp)", cp, &raw, "raw read");
+    bench::printRow("top/bottom cut", cutTime, &cp, "cp", "target <= 1.1");
+    bench::printRow("top/bottom cut", cutTime, &raw, "raw read");
+    std::printf("%s\n", bench::load().c_str());
     uint64_t dots = 0;
     for (auto &plane : counts)
         dots += plane[0] + plane[1];
     std::printf("\ndot weights counted: %llu\n", static_cast<unsigned long long>(dots));
 
-    for (const QString &half : cut.halves)
-        QFile::remove(half);
+    settle();
     QFile::remove(path + ".bmp");
     QFile::remove(path);
-    return (counted && previewed && cut.ok) ? 0 : 1;
+    return (!ink.failed && !preview.failed && !cutTime.failed) ? 0 : 1;
 }

@@ -4,10 +4,12 @@
 #include <opencv2/imgproc.hpp>
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <sys/stat.h>
 
 namespace ripcore {
 
@@ -15,6 +17,43 @@ namespace {
 constexpr int32_t kMaxSide = 1 << 20;
 
 void silentTiffHandler(const char *, const char *, va_list) {}
+
+// The most bytes one byte of strip data can decode to under a compression;
+// 0 where no bound is known.
+uint64_t maxExpansion(uint16_t compression)
+{
+    switch (compression) {
+    case COMPRESSION_NONE: return 1;
+    case COMPRESSION_PACKBITS: return 64;   // two bytes repeat one byte 128 times
+    case COMPRESSION_LZW: return 4096;      // a code of 9 bits or more stands for at most 4096 bytes
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE: return 1032;  // the format's own limit
+    default: return 0;
+    }
+}
+
+// True when every strip lies inside the file and its data can decode to the
+// rows it stands for: a file of a few bytes that claims a huge picture is
+// refused before any buffer for that picture is taken.
+bool stripsFitFile(TIFF *t, uint64_t fileBytes, uint32_t height, uint32_t rowsPerStrip, std::size_t rowBytes)
+{
+    uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression);
+    const uint64_t ratio = maxExpansion(compression);
+    const uint32_t needed = uint32_t((uint64_t(height) + rowsPerStrip - 1) / rowsPerStrip);
+    if (TIFFNumberOfStrips(t) < needed)
+        return false;
+    for (uint32_t s = 0; s < needed; ++s) {
+        const uint64_t offset = TIFFGetStrileOffset(t, s);
+        const uint64_t bytes = TIFFGetStrileByteCount(t, s);
+        if (bytes == 0 || offset > fileBytes || bytes > fileBytes - offset)
+            return false;
+        const uint64_t rows = std::min<uint64_t>(rowsPerStrip, height - uint64_t(s) * rowsPerStrip);
+        if (ratio != 0 && bytes * ratio < rows * rowBytes)
+            return false;
+    }
+    return true;
+}
 
 bool looksLikeTiff(const std::string &path)
 {
@@ -45,6 +84,7 @@ struct ImageReader::Impl
     std::size_t srcRowBytes = 0;
     // OpenCV
     cv::Mat mat;
+    int swapCode = -1; // the cvtColor code that turns a decoded row into RGB(A)
 
     ~Impl()
     {
@@ -141,6 +181,12 @@ bool ImageReader::open(const std::string &path)
             m_error = "bad TIFF strip size";
             return false;
         }
+        struct stat st{};
+        if (::stat(path.c_str(), &st) != 0
+            || !stripsFitFile(t, uint64_t(st.st_size), h, impl->rowsPerStrip, impl->srcRowBytes)) {
+            m_error = "TIFF file holds less data than the image it claims";
+            return false;
+        }
         impl->strip.reset(new (std::nothrow) uint8_t[std::size_t(stripSize)]);
         if (!impl->strip) {
             m_error = "out of memory";
@@ -172,8 +218,10 @@ bool ImageReader::open(const std::string &path)
     info.height = m.rows;
     switch (m.channels()) {
     case 1: info.model = ColorModel::Grey; break;
-    case 3: cv::cvtColor(m, m, cv::COLOR_BGR2RGB); info.model = ColorModel::Rgb; break;
-    case 4: cv::cvtColor(m, m, cv::COLOR_BGRA2RGBA); info.model = ColorModel::Rgb; info.alpha = true; break;
+    // Blue and red change places row by row as they are read: converting the
+    // whole picture here would first touch a second picture's worth of memory.
+    case 3: impl->swapCode = cv::COLOR_BGR2RGB; info.model = ColorModel::Rgb; break;
+    case 4: impl->swapCode = cv::COLOR_BGRA2RGBA; info.model = ColorModel::Rgb; info.alpha = true; break;
     default: m_error = "unsupported channel count"; return false;
     }
     info.channels = m.channels();
@@ -188,8 +236,15 @@ bool ImageReader::readRows(uint8_t *dst, int32_t first, int32_t end, std::size_t
         return false;
     const std::size_t rowBytes = m_info.rowBytes();
     if (!d->tif) {
-        for (int32_t y = first; y < end; ++y)
-            std::memcpy(dst + std::size_t(y - first) * dstStride, d->mat.ptr(y), rowBytes);
+        for (int32_t y = first; y < end; ++y) {
+            uint8_t *out = dst + std::size_t(y - first) * dstStride;
+            if (d->swapCode < 0) {
+                std::memcpy(out, d->mat.ptr(y), rowBytes);
+            } else {
+                cv::Mat to(1, m_info.width, d->mat.type(), out);
+                cv::cvtColor(d->mat.row(y), to, d->swapCode);
+            }
+        }
         return true;
     }
     for (int32_t y = first; y < end; ++y) {

@@ -1,5 +1,6 @@
 #include "RipCore.h"
 
+#include "BandWorkers.h"
 #include "ImageReader.h"
 #include "InkCurves.h"
 #include "PrnFormat.h"
@@ -12,9 +13,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -38,7 +41,11 @@ namespace {
 
 constexpr int64_t kMaxSide = 400000;
 constexpr int64_t kMaxPixels = int64_t(4) << 30;
-constexpr int kRowChunk = 64;
+// Source rows read and converted together: up to 256, within 16 MiB.
+constexpr int kRowChunk = 256;
+constexpr std::size_t kChunkBytes = std::size_t(16) << 20;
+// Output rows screened together before they are written.
+constexpr int32_t kBandRows = 256;
 
 bool isFile(const std::string &path)
 {
@@ -80,6 +87,25 @@ bool openProfile(const std::string &path, Profile &p, std::string *error)
     return true;
 }
 
+struct FreeDeleter
+{
+    void operator()(uint8_t *p) const { std::free(p); }
+};
+using LargeBuffer = std::unique_ptr<uint8_t[], FreeDeleter>;
+
+// A picture-sized buffer, not zero-filled, in huge pages where the system
+// offers them: a first touch of each small page costs more than the pixel
+// work on it.
+LargeBuffer allocateLarge(std::size_t bytes)
+{
+    constexpr std::size_t kHugePage = std::size_t(2) << 20;
+    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    auto *p = static_cast<uint8_t *>(std::aligned_alloc(kHugePage, rounded));
+    if (p)
+        ::madvise(p, rounded, MADV_HUGEPAGE);
+    return LargeBuffer(p);
+}
+
 // The source converted to CMYK (4 bytes a pixel) plus, when asked, its first
 // spot channel.
 struct InkImage
@@ -89,12 +115,25 @@ struct InkImage
     // Not zero-filled: every byte is written from the image, and a header
     // that claims far more pixels than the file holds fails on its first
     // missing rows before it has cost that memory.
-    std::unique_ptr<uint8_t[]> cmyk;
-    std::unique_ptr<uint8_t[]> spot;
+    LargeBuffer cmyk;
+    LargeBuffer spot;
+};
+
+// d * 255 / m for 0 <= d <= m <= 255, looked up instead of divided.
+struct Scale255Table
+{
+    uint8_t q[256][256] = {};
+    Scale255Table()
+    {
+        for (int m = 1; m < 256; ++m)
+            for (int d = 0; d <= m; ++d)
+                q[m][d] = uint8_t(d * 255 / m);
+    }
 };
 
 void naiveRgbToCmyk(const uint8_t *rgb, uint8_t *cmyk, int32_t n)
 {
+    static const Scale255Table table;
     for (int32_t i = 0; i < n; ++i, rgb += 3, cmyk += 4) {
         int r = rgb[0], g = rgb[1], b = rgb[2];
         int mx = std::max(r, std::max(g, b));
@@ -102,15 +141,17 @@ void naiveRgbToCmyk(const uint8_t *rgb, uint8_t *cmyk, int32_t n)
         if (mx == 0) {
             cmyk[0] = cmyk[1] = cmyk[2] = 0;
         } else {
-            cmyk[0] = uint8_t((mx - r) * 255 / mx);
-            cmyk[1] = uint8_t((mx - g) * 255 / mx);
-            cmyk[2] = uint8_t((mx - b) * 255 / mx);
+            const uint8_t *q = table.q[mx];
+            cmyk[0] = q[mx - r];
+            cmyk[1] = q[mx - g];
+            cmyk[2] = q[mx - b];
         }
         cmyk[3] = uint8_t(k);
     }
 }
 
-bool loadInks(const RipJob &job, bool wantSpot, InkImage &ink, std::string *error, RipCore::Failure &kind)
+bool loadInks(const RipJob &job, bool wantSpot, InkImage &ink, std::string *error, RipCore::Failure &kind,
+               BandWorkers &workers)
 {
     ImageReader reader;
     if (!reader.open(job.image)) {
@@ -158,71 +199,107 @@ bool loadInks(const RipJob &job, bool wantSpot, InkImage &ink, std::string *erro
     ink.width = info.width;
     ink.height = info.height;
     const std::size_t pixels = std::size_t(info.width) * std::size_t(info.height);
-    ink.cmyk.reset(new (std::nothrow) uint8_t[pixels * 4]);
+    ink.cmyk = allocateLarge(pixels * 4);
     if (ink.cmyk && wantSpot && spotIndex >= 0)
-        ink.spot.reset(new (std::nothrow) uint8_t[pixels]);
+        ink.spot = allocateLarge(pixels);
     if (!ink.cmyk || (wantSpot && spotIndex >= 0 && !ink.spot)) {
         *error = "out of memory";
         return false;
     }
     kind = RipCore::Failure::Input;
     const std::size_t rowBytes = info.rowBytes();
-    std::unique_ptr<uint8_t[]> chunk(new (std::nothrow) uint8_t[rowBytes * kRowChunk]);
-    if (!chunk) {
+    // Two chunks: one is converted while the next is read.
+    const int32_t chunkRows = int32_t(std::clamp<std::size_t>(kChunkBytes / std::max<std::size_t>(1, rowBytes), 1, kRowChunk));
+    std::unique_ptr<uint8_t[]> chunks[2] = {std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[rowBytes * chunkRows]),
+                                            std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[rowBytes * chunkRows])};
+    if (!chunks[0] || !chunks[1]) {
         kind = RipCore::Failure::Memory;
         *error = "out of memory";
         return false;
     }
-    std::vector<uint8_t> packed(std::size_t(info.width) * 4);
-    for (int32_t y0 = 0; y0 < info.height; y0 += kRowChunk) {
-        int32_t y1 = std::min(info.height, y0 + kRowChunk);
-        if (!reader.readRows(chunk.get(), y0, y1, rowBytes)) {
-            *error = reader.error().empty() ? "image read error" : reader.error();
-            return false;
-        }
-        for (int32_t y = y0; y < y1; ++y) {
-            const uint8_t *src = chunk.get() + std::size_t(y - y0) * rowBytes;
-            uint8_t *dst = ink.cmyk.get() + std::size_t(y) * std::size_t(info.width) * 4;
-            const int ch = info.channels;
-            if (info.model == ColorModel::Cmyk) {
+    // One scratch row per worker; the rows of a chunk are converted at once.
+    std::vector<std::vector<uint8_t>> scratch(std::size_t(workers.size()),
+                                              std::vector<uint8_t>(std::size_t(info.width) * 4));
+    const int ch = info.channels;
+    auto convertRow = [&](const uint8_t *src, int32_t y, uint8_t *packed) {
+        uint8_t *dst = ink.cmyk.get() + std::size_t(y) * std::size_t(info.width) * 4;
+        const uint8_t *in = packed;
+        if (info.model == ColorModel::Cmyk) {
+            if (alphaIndex < 0 && ch == 4) {
+                in = src; // opaque: the values as they are
+            } else {
                 for (int32_t x = 0; x < info.width; ++x) {
                     const uint8_t *p = src + std::size_t(x) * ch;
                     int a = alphaIndex >= 0 ? p[alphaIndex] : 255;
                     for (int k = 0; k < 4; ++k)
                         packed[std::size_t(x) * 4 + k] = uint8_t(p[k] * a / 255);
                 }
-                if (xf.h)
-                    cmsDoTransform(xf.h, packed.data(), dst, cmsUInt32Number(info.width));
-                else
-                    std::memcpy(dst, packed.data(), std::size_t(info.width) * 4);
-            } else {
-                // Grey and RGB over white.
+            }
+            if (xf.h)
+                cmsDoTransform(xf.h, in, dst, cmsUInt32Number(info.width));
+            else
+                std::memcpy(dst, in, std::size_t(info.width) * 4);
+        } else {
+            // Grey and RGB over white.
+            if (alphaIndex < 0 && cc == 3 && ch == 3) {
+                in = src; // opaque RGB: the values as they are
+            } else if (alphaIndex < 0) {
                 for (int32_t x = 0; x < info.width; ++x) {
                     const uint8_t *p = src + std::size_t(x) * ch;
-                    int a = alphaIndex >= 0 ? p[alphaIndex] : 255;
+                    for (int k = 0; k < 3; ++k)
+                        packed[std::size_t(x) * 3 + k] = p[cc == 1 ? 0 : k];
+                }
+            } else {
+                for (int32_t x = 0; x < info.width; ++x) {
+                    const uint8_t *p = src + std::size_t(x) * ch;
+                    int a = p[alphaIndex];
                     for (int k = 0; k < 3; ++k) {
                         int v = p[cc == 1 ? 0 : k];
                         packed[std::size_t(x) * 3 + k] = uint8_t(255 - (255 - v) * a / 255);
                     }
                 }
-                if (info.model == ColorModel::Grey && !xf.h) {
-                    for (int32_t x = 0; x < info.width; ++x) {
-                        uint8_t *q = dst + std::size_t(x) * 4;
-                        q[0] = q[1] = q[2] = 0;
-                        q[3] = uint8_t(255 - packed[std::size_t(x) * 3]);
-                    }
-                } else if (xf.h) {
-                    cmsDoTransform(xf.h, packed.data(), dst, cmsUInt32Number(info.width));
-                } else {
-                    naiveRgbToCmyk(packed.data(), dst, info.width);
-                }
             }
-            if (ink.spot) {
-                uint8_t *s = ink.spot.get() + std::size_t(y) * std::size_t(info.width);
-                for (int32_t x = 0; x < info.width; ++x)
-                    s[x] = src[std::size_t(x) * ch + spotIndex];
+            if (info.model == ColorModel::Grey && !xf.h) {
+                for (int32_t x = 0; x < info.width; ++x) {
+                    uint8_t *q = dst + std::size_t(x) * 4;
+                    q[0] = q[1] = q[2] = 0;
+                    q[3] = uint8_t(255 - in[std::size_t(x) * 3]);
+                }
+            } else if (xf.h) {
+                cmsDoTransform(xf.h, in, dst, cmsUInt32Number(info.width));
+            } else {
+                naiveRgbToCmyk(in, dst, info.width);
             }
         }
+        if (ink.spot) {
+            uint8_t *s = ink.spot.get() + std::size_t(y) * std::size_t(info.width);
+            for (int32_t x = 0; x < info.width; ++x)
+                s[x] = src[std::size_t(x) * ch + spotIndex];
+        }
+    };
+    auto chunkEnd = [&](int32_t y0) { return std::min(info.height, y0 + chunkRows); };
+    auto readFailed = [&]() {
+        *error = reader.error().empty() ? "image read error" : reader.error();
+        return false;
+    };
+    if (!reader.readRows(chunks[0].get(), 0, chunkEnd(0), rowBytes))
+        return readFailed();
+    for (int32_t y0 = 0, k = 0; y0 < info.height; y0 += chunkRows, k ^= 1) {
+        const int32_t y1 = chunkEnd(y0);
+        // Item 0 reads the next chunk (the reader is used by one item at a
+        // time); the others convert the rows of this one.
+        const int reads = y1 < info.height ? 1 : 0;
+        bool readOk = true;
+        workers.run(reads + (y1 - y0), [&](int item, int worker) {
+            if (item < reads) {
+                readOk = reader.readRows(chunks[k ^ 1].get(), y1, chunkEnd(y1), rowBytes);
+                return;
+            }
+            const int i = item - reads;
+            convertRow(chunks[k].get() + std::size_t(i) * rowBytes, y0 + i, scratch[std::size_t(worker)].data());
+        });
+        if (!readOk)
+            return readFailed();
     }
     return true;
 }
@@ -332,38 +409,53 @@ std::vector<PlaneSource> planeSources(const __STRUCT_RIP_PARAM &p)
     return planes;
 }
 
-// The output ink values of one pixel: light split, curves, limits.
-struct InkMixer
+// The output ink values of one pixel: light split, curves, limits. Curve
+// and channel limit are one table per channel; the mix limit is computed as
+// it always was, since it scales by the pixel's own sum.
+class InkMixer
 {
-    const InkCurves &curves;
-    bool light;
+public:
+    InkMixer(const InkCurves &curves, bool light) : m_light(light)
+    {
+        for (int k = 0; k < 6; ++k) {
+            const double lim = curves.channelLimit(k);
+            for (int v = 0; v < 256; ++v) {
+                const int t = curves.table(k)[v];
+                m_limited[k][v] = uint8_t(lim < 1.0 ? int(t * lim) : t);
+            }
+        }
+        for (int n = 2; n <= 4; ++n)
+            m_cap[n] = curves.mixLimit(n) * 255.0;
+    }
     void mix(const uint8_t *cmyk, int out[6]) const
     {
         int v[6] = {cmyk[0], cmyk[1], cmyk[2], cmyk[3], 0, 0};
-        if (light) {
+        if (m_light) {
             for (int k = 0; k < 2; ++k) {
                 int dark = std::max(0, 2 * v[k] - 255);
                 v[4 + k] = std::min(255, 2 * v[k]) - dark;
                 v[k] = dark;
             }
         }
-        for (int k = 0; k < 6; ++k) {
-            int t = curves.table(k)[v[k]];
-            double lim = curves.channelLimit(k);
-            out[k] = lim < 1.0 ? int(t * lim) : t;
-        }
+        for (int k = 0; k < 6; ++k)
+            out[k] = m_limited[k][v[k]];
         int n = 0, sum = 0;
         for (int k = 0; k < 4; ++k) {
             n += out[k] > 0;
             sum += out[k];
         }
         if (n >= 2) {
-            double cap = curves.mixLimit(n) * 255.0;
+            const double cap = m_cap[n];
             if (sum > cap)
                 for (int k = 0; k < 4; ++k)
                     out[k] = int(out[k] * cap / sum);
         }
     }
+
+private:
+    bool m_light;
+    uint8_t m_limited[6][256];
+    double m_cap[5] = {};
 };
 
 uint8_t densityLevel(float density)
@@ -373,14 +465,17 @@ uint8_t densityLevel(float density)
 }
 
 bool buildWhite(const __STRUCT_RIP_PARAM &p, const InkImage &ink, const Geometry &g, int layer,
-                std::vector<uint8_t> &plane, const std::atomic<bool> *cancel)
+                std::vector<uint8_t> &plane, const std::atomic<bool> *cancel, BandWorkers &workers)
 {
     const RipWhiteSpot &w = p.WhiteSpot[layer];
     plane.assign(std::size_t(g.outW) * std::size_t(g.outH), 0);
     const uint8_t level = densityLevel(w.density);
-    for (int32_t y = 0; y < g.outH; ++y) {
-        if (cancel && cancel->load())
-            return false;
+    std::atomic<bool> stopped{false};
+    workers.run(g.outH, [&](int y, int) {
+        if (stopped.load() || (cancel && cancel->load())) {
+            stopped = true;
+            return;
+        }
         uint8_t *row = plane.data() + std::size_t(y) * std::size_t(g.outW);
         const int64_t base = g.rowPart[std::size_t(y)];
         for (int32_t x = 0; x < g.outW; ++x) {
@@ -403,7 +498,9 @@ bool buildWhite(const __STRUCT_RIP_PARAM &p, const InkImage &ink, const Geometry
             default: break;
             }
         }
-    }
+    });
+    if (stopped)
+        return false;
     if (w.indent != 0) {
         cv::Mat m(g.outH, g.outW, CV_8UC1, plane.data());
         cv::Mat k = cv::getStructuringElement(cv::MORPH_CROSS, cv::Size(3, 3));
@@ -472,9 +569,10 @@ RipCore::Result RipCore::run(const RipJob &job, RipProgress &progress, const std
             anyWhite = true;
             wantSpot |= p.WhiteSpot[s.index].type == kWhiteSpot;
         }
+    BandWorkers workers(job.threads);
     InkImage ink;
     Failure inkFailure = Failure::Input;
-    if (!loadInks(job, wantSpot, ink, error, inkFailure))
+    if (!loadInks(job, wantSpot, ink, error, inkFailure, workers))
         return failed(*error, inkFailure);
     if (cancel && cancel->load())
         return cancelled();
@@ -488,7 +586,7 @@ RipCore::Result RipCore::run(const RipJob &job, RipProgress &progress, const std
         for (const PlaneSource &s : planes)
             if (s.kind == PlaneSource::White && white[std::size_t(s.index)].empty()) {
                 try {
-                    if (!buildWhite(p, ink, g, s.index, white[std::size_t(s.index)], cancel))
+                    if (!buildWhite(p, ink, g, s.index, white[std::size_t(s.index)], cancel, workers))
                         return cancelled();
                 } catch (const std::exception &e) {
                     return failed(std::string("white layer: ") + e.what(), Failure::Memory);
@@ -517,42 +615,100 @@ RipCore::Result RipCore::run(const RipJob &job, RipProgress &progress, const std
     }
     progress.total = g.outH;
 
-    const InkMixer mixer{curves, p.nLightCount == 2};
+    const InkMixer mixer(curves, p.nLightCount == 2);
     const std::size_t np = planes.size();
-    std::vector<uint8_t> values(np * std::size_t(g.outW));
-    std::vector<uint8_t> row(np * bpl);
+    const std::size_t W = std::size_t(g.outW);
+    const std::size_t rowBytes = np * bpl;
     std::vector<Screen> screens;
     for (std::size_t i = 0; i < np; ++i)
         screens.emplace_back(p.ripEngine == 0 ? Screen::Ordered : Screen::Diffusion, p.nBit, g.outW);
-    int mixed[6];
-    for (int32_t y = 0; y < g.outH; ++y) {
-        if (cancel && cancel->load()) {
-            abandon();
-            return cancelled();
-        }
+    const bool diffusion = p.ripEngine != 0;
+
+    // The plane values of output row y, plane after plane.
+    auto mixRow = [&](int32_t y, uint8_t *values) {
         const int64_t base = g.rowPart[std::size_t(y)];
-        for (int32_t x = 0; x < g.outW; ++x) {
-            mixer.mix(ink.cmyk.get() + (base + g.colPart[std::size_t(x)]) * 4, mixed);
+        int mixed[6];
+        for (std::size_t x = 0; x < W; ++x) {
+            mixer.mix(ink.cmyk.get() + (base + g.colPart[x]) * 4, mixed);
             for (std::size_t i = 0; i < np; ++i) {
                 const PlaneSource &s = planes[i];
                 uint8_t v = 0;
                 if (s.kind == PlaneSource::Ink)
                     v = uint8_t(mixed[s.index]);
                 else if (s.kind == PlaneSource::White)
-                    v = white[std::size_t(s.index)][std::size_t(y) * std::size_t(g.outW) + std::size_t(x)];
-                values[i * std::size_t(g.outW) + std::size_t(x)] = v;
+                    v = white[std::size_t(s.index)][std::size_t(y) * W + x];
+                values[i * W + x] = v;
             }
         }
-        for (std::size_t i = 0; i < np; ++i)
-            screens[i].row(values.data() + i * std::size_t(g.outW), y, row.data() + i * bpl, bpl);
-        if (std::fwrite(row.data(), 1, row.size(), out.get()) != row.size()) {
+    };
+
+    // Rows go in bands. Ordered: each row is mixed and screened on its own,
+    // the rows of a band on all workers. Error diffusion carries its error
+    // down each plane, so a plane's rows go in order on one worker while the
+    // planes run side by side; the next band is mixed meanwhile by the
+    // other workers. Either way the file holds the bytes one thread writes.
+    const int32_t bandRows = kBandRows;
+    std::vector<uint8_t> band(std::size_t(bandRows) * rowBytes);
+    std::vector<uint8_t> mixedBands[2];
+    std::vector<std::vector<uint8_t>> rowValues;
+    if (diffusion) {
+        for (auto &m : mixedBands)
+            m.resize(std::size_t(bandRows) * np * W);
+    } else {
+        rowValues.assign(std::size_t(workers.size()), std::vector<uint8_t>(np * W));
+    }
+    auto bandEnd = [&](int32_t y0) { return std::min(g.outH, y0 + bandRows); };
+    auto mixBand = [&](int32_t y0, int i, std::vector<uint8_t> &into) {
+        mixRow(y0 + i, into.data() + std::size_t(i) * np * W);
+    };
+    if (diffusion)
+        workers.run(bandEnd(0), [&](int i, int) { mixBand(0, i, mixedBands[0]); });
+    for (int32_t y0 = 0, k = 0; y0 < g.outH; y0 += bandRows, k ^= 1) {
+        if (cancel && cancel->load()) {
+            abandon();
+            return cancelled();
+        }
+        const int32_t y1 = bandEnd(y0);
+        const int rows = int(y1 - y0);
+        if (diffusion) {
+            const int32_t next0 = y1;
+            const int nextRows = next0 < g.outH ? int(bandEnd(next0) - next0) : 0;
+            const std::vector<uint8_t> &mixed = mixedBands[k];
+            workers.run(int(np) + nextRows, [&](int item, int) {
+                if (item < int(np)) {
+                    const std::size_t plane = std::size_t(item);
+                    for (int i = 0; i < rows; ++i)
+                        screens[plane].row(mixed.data() + (std::size_t(i) * np + plane) * W, y0 + i,
+                                           band.data() + std::size_t(i) * rowBytes + plane * bpl, bpl);
+                } else {
+                    mixBand(next0, item - int(np), mixedBands[k ^ 1]);
+                }
+            });
+        } else {
+            workers.run(rows, [&](int i, int worker) {
+                uint8_t *values = rowValues[std::size_t(worker)].data();
+                mixRow(y0 + i, values);
+                for (std::size_t plane = 0; plane < np; ++plane)
+                    screens[plane].row(values + plane * W, y0 + i,
+                                       band.data() + std::size_t(i) * rowBytes + plane * bpl, bpl);
+            });
+        }
+        const std::size_t bytes = std::size_t(rows) * rowBytes;
+        if (std::fwrite(band.data(), 1, bytes, out.get()) != bytes) {
             abandon();
             return failed("write error", Failure::WriteOutput);
         }
-        if (y + 1 < g.outH)
-            progress.done = y + 1;
-        if (progress.onRow)
-            progress.onRow(y);
+        for (int32_t y = y0; y < y1; ++y) {
+            if (y + 1 < g.outH)
+                progress.done = y + 1;
+            if (progress.onRow)
+                progress.onRow(y);
+            // A cancel is seen by the next row, as when rows went one by one.
+            if (y + 1 < g.outH && cancel && cancel->load()) {
+                abandon();
+                return cancelled();
+            }
+        }
     }
     if (std::fflush(out.get()) != 0) {
         abandon();

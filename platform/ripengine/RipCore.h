@@ -35,6 +35,8 @@ struct RipJob
     std::string inIcc;  // profile of the source picture
     std::string outIcc; // CMYK output profile used when icc is empty
     __STRUCT_RIP_PARAM param = defaultRipParam();
+    // Worker threads for the per-pixel work; 0 = one per core.
+    int threads = 0;
 };
 
 RipJob jobFromBlocks(const __STRUCT_RIP_PATH_INFO &paths, const __STRUCT_RIP_PARAM &param);

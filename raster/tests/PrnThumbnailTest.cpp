@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace rastertest;
@@ -216,4 +218,30 @@ TEST(PrnThumbnail, TruncatedRasterGivesWhiteRowsAndUnwritableBmpIsReported)
     options.progress = [&](float p) { calls += p >= 100 ? 1000 : 1; };
     EXPECT_EQ(raster::makeThumbnail(prn, dir.file("no/such/folder.bmp"), options), ThumbnailResult::NotWritten);
     EXPECT_LT(calls, 1000);
+}
+
+TEST(PrnThumbnail, PreviewIsReplacedWholeNotRewrittenInPlace)
+{
+    TempDir dir;
+    const std::string prn = dir.file("r.prn");
+    PrnSpec s;
+    s.fill = inkIn({{1, 0xFF}});
+    ASSERT_TRUE(writePrn(prn, s));
+    // An older preview, still open in a viewer (a second name for its bytes).
+    const std::string old = "an older preview";
+    ASSERT_TRUE(trelvo::test::writeFile(prn + ".bmp", old));
+    ASSERT_EQ(::link((prn + ".bmp").c_str(), dir.file("viewer.bmp").c_str()), 0);
+    ASSERT_EQ(raster::makeThumbnail(prn, prn + ".bmp", {}), ThumbnailResult::Written);
+    EXPECT_EQ(trelvo::test::readFile(dir.file("viewer.bmp")), old);
+    const Bmp bmp = readBmp32(prn + ".bmp");
+    ASSERT_TRUE(bmp.ok);
+    EXPECT_EQ(trelvo::test::readFile(prn + ".bmp").size(), 54 + 4 * std::size_t(bmp.width) * bmp.height);
+    // Nothing but the three files: no temporary file is left.
+    int files = 0;
+    if (DIR *d = ::opendir(dir.path().c_str())) {
+        while (dirent *e = ::readdir(d))
+            files += e->d_name[0] != '.';
+        ::closedir(d);
+    }
+    EXPECT_EQ(files, 3);
 }

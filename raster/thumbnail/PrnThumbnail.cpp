@@ -1,5 +1,6 @@
 #include "PrnThumbnail.h"
 
+#include "AtomicFile.h"
 #include "PrnFormat.h"
 
 #include <algorithm>
@@ -19,6 +20,9 @@ namespace raster {
 namespace {
 
 constexpr int kBmpHeaderSize = 54;
+// How far ahead the sampled blocks are announced to the kernel.
+constexpr long long kReadAheadBlocks = 256;
+constexpr long long kReadAheadBytes = 256ll << 20;
 constexpr int kMaxPlanesSampled = 8;
 
 // Ink of one byte at 1, 2 and 4 bits (the top bit of a 4-bit value is not ink).
@@ -192,13 +196,33 @@ ThumbnailResult makeThumbnail(const std::string &prnPath, const std::string &bmp
 
     double F = 0;
     std::size_t filled = kBmpHeaderSize;
-    for (long long r = 0; r < v; ++r) {
+    // File offset of the block of preview row r; -1 past what an offset holds.
+    auto blockOffset = [&](long long r) -> int64_t {
         const double rowIndexD = std::floor(double(r) * t * w);
         const double offsetD = double(headerLen) + rowIndexD * double(R);
         if (offsetD > 9.0e18)
+            return -1;
+        return int64_t(headerLen + uint64_t(rowIndexD) * R);
+    };
+    // The blocks are far apart, so the kernel's own read-ahead does not see
+    // them coming: it is told a window of blocks ahead, and a cold file is
+    // read with many requests in flight instead of one after another.
+    const long long aheadBlocks = std::max<long long>(
+        1, std::min<long long>(kReadAheadBlocks, kReadAheadBytes / std::max<long long>(1, (long long)blockBytes)));
+    auto adviseBlock = [&](long long r) {
+        const int64_t at = r < v ? blockOffset(r) : -1;
+        if (at >= 0 && blockBytes > 0)
+            ::posix_fadvise(fd.get(), off_t(at), off_t(blockBytes), POSIX_FADV_WILLNEED);
+    };
+    ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_RANDOM);
+    for (long long r = 0; r < aheadBlocks; ++r)
+        adviseBlock(r);
+    for (long long r = 0; r < v; ++r) {
+        const int64_t offset = blockOffset(r);
+        if (offset < 0)
             break;
-        const uint64_t offset = headerLen + uint64_t(rowIndexD) * R;
-        if (!readAt(fd.get(), block.get(), blockBytes, offset))
+        adviseBlock(r + aheadBlocks);
+        if (!readAt(fd.get(), block.get(), blockBytes, uint64_t(offset)))
             break;
 
         uint8_t *out = bmp.get() + filled;
@@ -253,11 +277,9 @@ ThumbnailResult makeThumbnail(const std::string &prnPath, const std::string &bmp
         }
     }
 
-    std::FILE *f = std::fopen(bmpPath.c_str(), "wb");
-    if (!f)
-        return ThumbnailResult::NotWritten;
-    const bool whole = std::fwrite(bmp.get(), 1, bmpSize, f) == bmpSize;
-    if (std::fclose(f) != 0 || !whole)
+    // Replaced whole, so a viewer never shows half a preview; not synced, so
+    // it never waits for the flush of a large PRN file written just before.
+    if (!trelvo::paths::writeCacheFileAtomically(bmpPath, bmp.get(), bmpSize))
         return ThumbnailResult::NotWritten;
     progress = 100;
     if (options.progress)

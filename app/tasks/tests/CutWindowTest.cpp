@@ -151,7 +151,7 @@ TEST_F(CutWindowTest, MissingMaskIsReportedAndLeavesNoHalves)
     EXPECT_FALSE(halvesExist(src));
     closeBoxes();
 
-    // A cut that gets no mask at all aborts: its halves go, the wait closes.
+    // A cut that gets no mask at all aborts: it writes no half, the wait closes.
     TLDialog::showMessage("information", "wait", "Yes", false, "No", false, TLDialog::ModeUntilDone);
     window->startVerticalCut(src, QByteArray());
     settle();

@@ -1,7 +1,16 @@
+#include "PrnCutJobs.h"
 #include "PrnCutter.h"
 #include "PrnTestFiles.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <map>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -226,4 +235,151 @@ TEST(PrnCutLength, OnlyFrom100mm)
         (c.horizontal ? info.nYDPI : info.nXDPI) = c.dpi;
         EXPECT_EQ(PrnCutter::longEnoughToCut(info, c.horizontal), c.ok) << c.pixels << "/" << c.dpi;
     }
+}
+
+namespace {
+
+// Names in the folder other than the given ones: temporary halves left behind.
+QStringList strayFiles(const TempDir &dir, const QStringList &known)
+{
+    QStringList stray;
+    for (const QString &name : QDir(QString::fromStdString(dir.path())).entryList(QDir::Files))
+        if (!known.contains(name))
+            stray << name;
+    return stray;
+}
+
+std::vector<uint8_t> numberedRows(uint32_t rows, uint32_t rowBytes)
+{
+    std::vector<uint8_t> raster(std::size_t(rows) * rowBytes);
+    for (uint32_t r = 0; r < rows; ++r)
+        for (uint32_t i = 0; i < rowBytes; ++i)
+            raster[std::size_t(r) * rowBytes + i] = uint8_t(r * 31 + i);
+    return raster;
+}
+
+} // namespace
+
+TEST_F(CutTest, FailedReCutLeavesTheEarlierHalvesAlone)
+{
+    // A good cut first: its halves may already be queued tasks.
+    const std::string good = tasks_test::qmrxFile(4096, 3000, 2, 1, numberedRows(3000, 1024));
+    const QByteArray mask(int(PrnCutter::maskBytesNeeded(1)), '\x0f');
+    const QString src = put("poster.prn", good);
+    const auto horizontal = cutter.cutHorizontal(src);
+    const auto vertical = cutter.cutVertical(src, mask);
+    ASSERT_TRUE(horizontal.ok && vertical.ok);
+    QStringList halves = horizontal.halves + vertical.halves;
+    std::map<QString, std::string> before;
+    QStringList names{"poster.prn"};
+    for (const QString &h : halves) {
+        before[h] = readFile(h.toStdString());
+        names << QFileInfo(h).fileName();
+    }
+
+    using tasks_test::header;
+    struct Case {
+        const char *name;
+        std::string source; // what the source became
+        bool vertical;
+        QByteArray mask;
+        long fileLimit = 0; // bytes a file may grow to: a full disk
+        bool stopped = false;
+    } cases[] = {
+        {"beingRewritten", "", false, {}},
+        {"flag", "qm", true, mask},
+        {"shortHeader", std::string("qmrx") + std::string(20, '\0'), false, {}},
+        {"hugeRow", header(prn::kTagQmrx, 64, {{12, 0xFFFFFFFFu}, {16, 10}, {20, 8}, {24, 16}}), false, {}},
+        {"noMask", good, true, {}},
+        {"diskFullTop", good, false, {}, 256 << 10},
+        {"diskFullLeft", good, true, mask, 256 << 10},
+        {"programEnds", good, false, {}, 0, true},
+        {"programEndsVertical", good, true, mask, 0, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(writeFile(src.toStdString(), c.source));
+        PrnCutter again;
+        std::atomic<bool> stop{c.stopped};
+        again.setCancelFlag(&stop);
+        rlimit saved{};
+        if (c.fileLimit) {
+            // Writes past the limit fail with EFBIG instead of ending the process.
+            std::signal(SIGXFSZ, SIG_IGN);
+            ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+            rlimit limit = saved;
+            limit.rlim_cur = rlim_t(c.fileLimit);
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        }
+        const auto res = c.vertical ? again.cutVertical(src, c.mask) : again.cutHorizontal(src);
+        if (c.fileLimit) {
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+        }
+        EXPECT_FALSE(res.ok);
+        for (const QString &h : halves)
+            EXPECT_EQ(readFile(h.toStdString()), before[h]) << h.toStdString();
+        EXPECT_EQ(strayFiles(dir, names), QStringList());
+    }
+}
+
+TEST_F(CutTest, ReCutReplacesTheHalvesWhole)
+{
+    const QString src = put("job.prn", tasks_test::qmrxFile(64, 2000, 1, 2, numberedRows(2000, 16)));
+    ASSERT_TRUE(cutter.cutHorizontal(src).ok);
+    const std::string oldTop = readFile(PrnCutter::halfPath(src, "_half_top.prn").toStdString());
+    // The source is ripped again, shorter; the new halves replace the old ones.
+    put("job.prn", tasks_test::qmrxFile(64, 1200, 1, 2, std::vector<uint8_t>(1200 * 16, 0x5A)));
+    const auto res = cutter.cutHorizontal(src);
+    ASSERT_TRUE(res.ok);
+    const Prn top = load(res.halves[0]), bottom = load(res.halves[1]);
+    EXPECT_EQ(top.info.nHeight, 1112u);
+    EXPECT_EQ(top.raster, std::string(1112 * 16, '\x5A'));
+    EXPECT_EQ(bottom.raster, std::string(1112 * 16, '\x5A'));
+    EXPECT_EQ(strayFiles(dir, {"job.prn", "job_half_top.prn", "job_half_bottom.prn"}), QStringList());
+}
+
+TEST_F(CutTest, KernelCopyAndBufferedCopyGiveTheSameHalves)
+{
+    struct Case {
+        const char *name;
+        uint32_t rows, planes, bpl;
+    } cases[] = {
+        {"short", 700, 1, 3},
+        {"odd", 5001, 3, 77},
+        {"wide", 2600, 2, 1024},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString src = put("copy.prn", tasks_test::qmrxFile(c.bpl * 4, c.rows, c.planes, 2,
+                                                                  tasks_test::noise(std::size_t(c.rows) * c.planes * c.bpl, c.rows)));
+        std::vector<std::string> halves[2];
+        for (bool kernel : {false, true}) {
+            PrnCutter one;
+            one.setKernelCopy(kernel);
+            const auto res = one.cutHorizontal(src);
+            ASSERT_TRUE(res.ok);
+            for (const QString &h : res.halves)
+                halves[kernel].push_back(readFile(h.toStdString()));
+        }
+        ASSERT_EQ(halves[0].size(), 2u);
+        EXPECT_TRUE(halves[0] == halves[1]);
+        const Prn top = load(PrnCutter::halfPath(src, "_half_top.prn"));
+        const std::string all = readFile(src.toStdString()).substr(64);
+        EXPECT_EQ(top.raster, all.substr(0, top.raster.size()));
+    }
+}
+
+TEST(PrnCutJobs, EndingRaisesTheCancelFlagBeforeWaiting)
+{
+    auto jobs = std::make_unique<PrnCutJobs>();
+    const std::atomic<bool> *flag = jobs->cancelFlag();
+    std::atomic<bool> started{false}, sawCancel{false};
+    jobs->run([&] {
+        started = true;
+        // A long cut: it runs until it is told to stop.
+        sawCancel = trelvo::test::waitUntil([&] { return flag->load(); }, std::chrono::seconds(10));
+    });
+    ASSERT_TRUE(trelvo::test::waitUntil([&] { return started.load(); }));
+    jobs.reset();
+    EXPECT_TRUE(sawCancel);
 }

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 using trelvo::test::TempDir;
@@ -207,6 +209,53 @@ TEST_F(PreviewTest, UnwritablePreviewIsAFailure)
     const std::string p = put("ro.prn", tasks_test::qmrxFile(16, 16, 1, 1, std::vector<uint8_t>(32, 0)));
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(p + ".bmp"))); // a folder where the file should go
     EXPECT_FALSE(convert(p));
+}
+
+TEST_F(PreviewTest, RowsReadAtOnceGiveTheSamePreview)
+{
+    // Noise over 4 planes, 2-bit, cut short so some threads meet the end.
+    const uint32_t w = 3000, h = 2600, planes = 4, bpl = w / 4;
+    const auto raster = tasks_test::noise(std::size_t(bpl) * planes * h, 11);
+    struct Case {
+        const char *name;
+        uint32_t xdpi, ydpi;
+        std::size_t keepRows;
+    } cases[] = {
+        {"equal", 720, 720, h},
+        {"tall", 360, 720, h},
+        {"cut", 720, 720, 1700},
+        {"uneven", 720, 1000, h}, // rows go in order: one thread whatever is asked
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string file = tasks_test::qmrxFile(w, h, planes, 2, raster, c.xdpi, c.ydpi);
+        file.resize(64 + c.keepRows * bpl * planes);
+        const std::string p = put("rows.prn", file);
+        std::string previews[2];
+        for (int i = 0; i < 2; ++i) {
+            conv.setReadThreads(i == 0 ? 1 : 4);
+            ASSERT_TRUE(convert(p, true));
+            previews[i] = bmp(p).bytes;
+        }
+        EXPECT_GT(previews[0].size(), 54u);
+        EXPECT_TRUE(previews[0] == previews[1]);
+    }
+}
+
+TEST_F(PreviewTest, PreviewIsReplacedWholeNotRewrittenInPlace)
+{
+    const std::string p = put("again.prn", tasks_test::qmrxFile(16, 16, 1, 1, std::vector<uint8_t>(32, 0xFF)));
+    // An older preview, still open in a viewer (a second name for its bytes).
+    const std::string old = "an older preview";
+    put("again.prn.bmp", old);
+    ASSERT_EQ(::link((p + ".bmp").c_str(), dir.file("viewer.bmp").c_str()), 0);
+    ASSERT_TRUE(convert(p));
+    EXPECT_EQ(readFile(dir.file("viewer.bmp")), old);
+    const Bmp b = bmp(p);
+    EXPECT_EQ(b.bytes.size(), 54 + 4 * std::size_t(b.width()) * b.height());
+    EXPECT_NE(b.px(0, 0), kWhite);
+    EXPECT_EQ(QDir(QString::fromStdString(dir.path())).entryList(QDir::Files),
+              (QStringList{"again.prn", "again.prn.bmp", "viewer.bmp"}));
 }
 
 namespace {

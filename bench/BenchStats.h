@@ -1,0 +1,107 @@
+#pragma once
+// What every benchmark prints: each step timed over several runs, its
+// minimum and median, the ratio of medians to its peer, and the machine's
+// load while it ran (the machine may be shared).
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+using Clock = std::chrono::steady_clock;
+
+inline double secondsSince(Clock::time_point t0)
+{
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+struct Timing
+{
+    std::vector<double> runs;
+    bool failed = false;
+    double min() const { return runs.empty() ? 0 : *std::min_element(runs.begin(), runs.end()); }
+    double median() const
+    {
+        if (runs.empty())
+            return 0;
+        std::vector<double> s = runs;
+        std::sort(s.begin(), s.end());
+        const std::size_t n = s.size();
+        return n % 2 ? s[n / 2] : (s[n / 2 - 1] + s[n / 2]) / 2;
+    }
+};
+
+// Runs step `runs` times, timing only the step; prepare (untimed) runs
+// before each. A step that returns false marks the timing failed.
+inline Timing timeRuns(int runs, const std::function<bool()> &step, const std::function<void()> &prepare = {})
+{
+    Timing t;
+    for (int i = 0; i < runs; ++i) {
+        if (prepare)
+            prepare();
+        const auto t0 = Clock::now();
+        const bool ok = step();
+        t.runs.push_back(secondsSince(t0));
+        t.failed |= !ok;
+    }
+    return t;
+}
+
+// The load averages over 1, 5 and 15 minutes.
+inline std::string load()
+{
+    std::ifstream f("/proc/loadavg");
+    double a = 0, b = 0, c = 0;
+    f >> a >> b >> c;
+    char text[64];
+    std::snprintf(text, sizeof text, "load %.2f %.2f %.2f", a, b, c);
+    return text;
+}
+
+inline void printHeader()
+{
+    std::printf("%-44s %5s %10s %10s %14s  %s\n", "step", "runs", "min s", "median s", "ratio (median)", "peer");
+}
+
+// One line: the step, its runs, and the ratio of its median to the peer's.
+inline void printRow(const std::string &what, const Timing &t, const Timing *peer = nullptr,
+                     const std::string &peerName = {}, const std::string &note = {})
+{
+    if (t.failed) {
+        std::printf("%-44s FAILED\n", what.c_str());
+        return;
+    }
+    char ratio[32] = "";
+    if (peer && peer->median() > 0)
+        std::snprintf(ratio, sizeof ratio, "%.3f", t.median() / peer->median());
+    std::printf("%-44s %5zu %10.3f %10.3f %14s  %s%s%s\n", what.c_str(), t.runs.size(), t.min(), t.median(), ratio,
+                peer ? peerName.c_str() : "", note.empty() ? "" : "  ", note.c_str());
+    std::fflush(stdout);
+}
+
+// The distribution's ImageMagick policy stops well below 100 megapixels; a
+// policy in dir lifts that for the runs of this benchmark.
+inline bool liftMagickLimits(const std::string &dir)
+{
+    std::FILE *f = std::fopen((dir + "/policy.xml").c_str(), "w");
+    if (!f)
+        return false;
+    std::fputs("<policymap>\n"
+               "  <policy domain=\"resource\" name=\"memory\" value=\"8GiB\"/>\n"
+               "  <policy domain=\"resource\" name=\"map\" value=\"8GiB\"/>\n"
+               "  <policy domain=\"resource\" name=\"area\" value=\"2GP\"/>\n"
+               "  <policy domain=\"resource\" name=\"disk\" value=\"16GiB\"/>\n"
+               "  <policy domain=\"resource\" name=\"width\" value=\"64KP\"/>\n"
+               "  <policy domain=\"resource\" name=\"height\" value=\"64KP\"/>\n"
+               "</policymap>\n",
+               f);
+    std::fclose(f);
+    return ::setenv("MAGICK_CONFIGURE_PATH", dir.c_str(), 1) == 0;
+}
+
+} // namespace bench
