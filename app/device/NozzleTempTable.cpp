@@ -94,9 +94,7 @@ bool NozzleTempTable::temperatureAt(unsigned raw, double *celsius) const
 {
     if (raw >= kMaxRaw)
         return false;
-    const unsigned k = raw / kStep;
-    const double a = m_values[k], b = m_values[k + 1];
-    *celsius = a + double(raw - kStep * k) * (b - a) / kStep;
+    *celsius = codeToTemperature(static_cast<uint16_t>(raw));
     return true;
 }
 
@@ -110,4 +108,27 @@ QString NozzleTempTable::failureText(LoadResult result) const
     default:
         return QString();
     }
+}
+
+double NozzleTempTable::codeToTemperature(uint16_t code) const
+{
+    const int segment = code / kStep;
+    if (segment >= kMaxValues - 1)
+        return 0;
+    const double t0 = m_values[static_cast<size_t>(segment)];
+    const double t1 = m_values[static_cast<size_t>(segment + 1)];
+    const int d = code - kStep * segment;
+    return t1 > t0 ? t0 + (t1 - t0) / kStep * d : t0 - (t0 - t1) / kStep * d;
+}
+
+int NozzleTempTable::temperatureToCode(double t) const
+{
+    for (int i = 0; i + 1 < kMaxValues; ++i) {
+        const double t0 = m_values[static_cast<size_t>(i)], t1 = m_values[static_cast<size_t>(i + 1)];
+        if (t0 <= t && t < t1)
+            return static_cast<int>(kStep * i + kStep / (t1 - t0) * (t - t0));
+        if (t1 <= t && t < t0)
+            return static_cast<int>(kStep * i + kStep / (t0 - t1) * (t0 - t));
+    }
+    return 0;
 }
