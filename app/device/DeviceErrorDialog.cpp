@@ -42,6 +42,8 @@ int DeviceErrorDialog::handle(const QString &title, const QString &message, cons
     const int answer = result == 1 ? TL_ERROR_ANSWER_CONTINUE : TL_ERROR_ANSWER_CANCEL;
     if (code == kPrintErrorCode && answer == TL_ERROR_ANSWER_CONTINUE && m_onPrintContinued)
         m_onPrintContinued();
+    if (answer == TL_ERROR_ANSWER_CANCEL && m_onCanceled)
+        m_onCanceled();
     XLOG_FOR(XLogger::Error, "handleThreadErrorMsg",
              QStringLiteral("set sdk error,code:%1,msg:%2,value:%3,nItem:%4")
                  .arg(code)

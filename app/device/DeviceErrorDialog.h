@@ -28,6 +28,8 @@ public:
     // Called before the answer goes out when a print error (1004) is
     // continued: the print tracking holds back its end detection.
     void setOnPrintContinued(std::function<void()> f) { m_onPrintContinued = std::move(f); }
+    // Called before a Cancel answer goes out: it stops a running print.
+    void setOnCanceled(std::function<void()> f) { m_onCanceled = std::move(f); }
 
     static constexpr int kBoxMode = 1022;
     static constexpr int kPrintErrorCode = 1004;
@@ -36,4 +38,5 @@ private:
     TLErrorMsgWork *m_worker;
     std::atomic<int> m_currentCode{0};
     std::function<void()> m_onPrintContinued;
+    std::function<void()> m_onCanceled;
 };

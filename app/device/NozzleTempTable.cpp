@@ -90,6 +90,14 @@ bool NozzleTempTable::isFalling() const
     return m_values[0] - m_values[static_cast<size_t>(other)] > 0;
 }
 
+bool NozzleTempTable::temperatureAt(unsigned raw, double *celsius) const
+{
+    if (raw >= kMaxRaw)
+        return false;
+    *celsius = codeToTemperature(static_cast<uint16_t>(raw));
+    return true;
+}
+
 QString NozzleTempTable::failureText(LoadResult result) const
 {
     switch (result) {

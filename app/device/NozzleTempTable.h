@@ -38,6 +38,11 @@ public:
     // True when the table falls over its first 41 values (or over all it has).
     bool isFalling() const;
 
+    // The nozzle temperature of a raw reading: segment k (41 x k <= raw <
+    // 41 x k + 41, k up to 98) interpolated between entries k and k + 1.
+    // False for a reading of 4059 or more, which lies past the last segment.
+    bool temperatureAt(unsigned raw, double *celsius) const;
+    static constexpr unsigned kMaxRaw = kStep * (kEntries - 2);
     // The head page's conversions over the whole table (entries not read
     // are 0). The temperature of a board code, interpolated in its segment
     // of 41 codes; 0 for codes of 4059 and above.

@@ -85,6 +85,8 @@ void TLErrorMsgWork::answerOverdue()
     }
     for (int index : due) {
         XLOG_ERROR(QStringLiteral("sdk error not taken in time, answered with cancel, nItem:%1").arg(index));
+        if (m_onCanceled)
+            m_onCanceled();
         tlSetErrorInfoVaule(index, TL_ERROR_ANSWER_CANCEL);
     }
 }

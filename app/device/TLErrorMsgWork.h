@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 
 // The device error worker: takes the errors that wait for an operator's
 // decision from the device library on a thread of its own and posts each to
@@ -36,6 +37,9 @@ public:
     static QString errorInfo();
 
     void setSleep(DeviceWait::Sleep sleep) { m_sleep = std::move(sleep); }
+    // Called on the worker's thread when it answers an error with Cancel
+    // (which stops a running print). Set before the loop starts.
+    void setOnCanceled(std::function<void()> f) { m_onCanceled = std::move(f); }
 
     static constexpr int kPollMs = 200;
     // Idle polls an error may wait for the GUI before the worker answers it.
@@ -56,4 +60,5 @@ private:
     QMap<int, int> m_waiting;   // index -> idle polls since it was posted
     QSet<int> m_answered;       // answered by the worker, not yet seen by the GUI
     DeviceWait::Sleep m_sleep;
+    std::function<void()> m_onCanceled;
 };

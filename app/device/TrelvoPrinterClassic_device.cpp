@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLibrary>
 #include <QThread>
 #include <QTimer>
 
@@ -71,10 +72,13 @@ void TrelvoPrinterClassic::initStandbyWorker()
 void TrelvoPrinterClassic::initErrorWorker()
 {
     m_errorWorker = new TLErrorMsgWork;
+    // A Cancel answer stops the print the error is about: its end is a cancel.
+    m_errorWorker->setOnCanceled([this] { m_printTracker.noteErrorCanceled(); });
     m_errorThread = startWorkerThread(m_errorWorker, QStringLiteral("DeviceErrors"));
     connect(this, &TrelvoPrinterClassic::siginited, m_errorWorker, &TLErrorMsgWork::work, Qt::QueuedConnection);
     m_errorDialog = std::make_unique<DeviceErrorDialog>(m_errorWorker);
-    m_errorDialog->setOnPrintContinued([this] { m_printEndWaitTicks = 3; });
+    m_errorDialog->setOnPrintContinued([this] { m_printTracker.holdEndDetection(); });
+    m_errorDialog->setOnCanceled([this] { m_printTracker.noteErrorCanceled(); });
 }
 
 void TrelvoPrinterClassic::stopDeviceControl()
@@ -104,6 +108,15 @@ void TrelvoPrinterClassic::stopDeviceControl()
         m_standby = nullptr;
     }
     m_errorDialog.reset();
+    m_stopWorker.stop();
+    // The RIP folder's libraries, in reverse order of loading.
+    for (int i = int(sizeof m_ripLibraries / sizeof m_ripLibraries[0]) - 1; i >= 0; --i) {
+        if (m_ripLibraries[i]) {
+            m_ripLibraries[i]->unload();
+            delete m_ripLibraries[i];
+            m_ripLibraries[i] = nullptr;
+        }
+    }
 }
 
 bool TrelvoPrinterClassic::isDeviceValid()
@@ -186,25 +199,33 @@ int TrelvoPrinterClassic::loadSpecialPrn(unsigned n)
     return size;
 }
 
+BoardFilesStore TrelvoPrinterClassic::boardFiles() const
+{
+    BoardFilesStore store(centerConfig(), appDir());
+    if (m_deviceSleep)
+        store.setSleep(m_deviceSleep);
+    return store;
+}
+
 bool TrelvoPrinterClassic::saveCleanAndWave2Board()
 {
-    return BoardFilesStore(centerConfig(), appDir()).saveCleanAndWave2Board(m_deviceHandle.load());
+    return boardFiles().saveCleanAndWave2Board(m_deviceHandle.load());
 }
 
 bool TrelvoPrinterClassic::readCleanAndWaveData()
 {
-    return BoardFilesStore(centerConfig(), appDir()).readCleanAndWaveData(m_deviceHandle.load(), &m_config);
+    return boardFiles().readCleanAndWaveData(m_deviceHandle.load(), &m_config);
 }
 
 bool TrelvoPrinterClassic::parseCleanAndWaveData(const QByteArray &payload)
 {
-    return BoardFilesStore(centerConfig(), appDir()).parseCleanAndWaveData(m_deviceHandle.load(), payload, &m_config);
+    return boardFiles().parseCleanAndWaveData(m_deviceHandle.load(), payload, &m_config);
 }
 
 bool TrelvoPrinterClassic::readSubConfigData()
 {
     QString stored;
-    if (!BoardFilesStore(centerConfig(), appDir()).readSubConfigData(m_deviceHandle.load(), &stored))
+    if (!boardFiles().readSubConfigData(m_deviceHandle.load(), &stored))
         return false;
     if (!stored.isEmpty())
         ConfigFileList::fillWithStored(findChild<QComboBox *>(QStringLiteral("comboBox_configFile")), centerConfig(),

@@ -13,7 +13,11 @@ public:
     // Placeholder until the slider is built: keeps the channel's name.
     void setName(const QString &name);
     QString name() const { return m_name; }
+    // Placeholder until the slider is built: keeps the percentage.
+    void setValue(int percent) { m_value = percent; }
+    int value() const { return m_value; }
 
 private:
     QString m_name;
+    int m_value = 0;
 };

@@ -5,52 +5,66 @@
 #include "FramelessWindow.h"
 #include "InkCounterHost.h"
 #include "LanguageList.h"
+#include "MacAdapterInfo.h"
 #include "MainWindowTexts.h"
 #include "NozzleTempTable.h"
+#include "PrintEndTracker.h"
 #include "PrnCutJobs.h"
 #include "SpecialPrnData.h"
+#include "StatusButtonMapper.h"
+#include "StopFumThread.h"
 #include "TLInkCountControl.h"
 #include "TrelvoPrinter.h"
 
+#include <QDateTime>
 #include <QJsonObject>
 #include <QMap>
 #include <QModelIndex>
 #include <QPoint>
+#include <QProcess>
 #include <QRect>
 #include <QStringList>
 #include <QUrl>
 #include <QWidget>
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Ui {
 class TrelvoPrinterClassicClass;
 }
+class BoardFilesStore;
+class ColorChannelSlider;
 class CommandRunner;
 class ConfigFileBackup;
 class EngineerSetWidget;
 class ExitSequence;
 class FloatingToolBar;
 class HistoryTaskManager;
+class MainTopRipManager;
 class NetworkImageDownloader;
 class PrintProgressWatchdog;
 class PrintTaskManager;
 class QAbstractButton;
 class QAction;
+class QLabel;
+class QLibrary;
 class QMenu;
 class QStandardItemModel;
 class QThread;
 class QTimer;
+class QToolButton;
 class RipCanvas;
-class MainTopRipManager;
 class RipDlg;
 class RemoteChannels;
 class RemoteJsonCommands;
 class RemoteWindowSide;
+class SketchTools;
 class StandbyAction;
 class TaskConfigManager;
 class TLErrorMsgWork;
@@ -133,6 +147,14 @@ public:
     static bool isDeviceValid();
     static unsigned getFunctionStatus();
     static double getPrintProgress();
+    // The carriage's X in mm through the window's handle, -1 when unread.
+    static double getXPos();
+    // Records an application code for remote queries and sends it to the
+    // serial channel (tlevent::AppCode). Any thread.
+    static void postAppCode(unsigned code);
+    unsigned appStateBits() const { return m_appStateBits.load(); }
+    // Remote commands read the codes and clear them.
+    unsigned takeAppStateBits() { return m_appStateBits.exchange(0); }
     // The six axis toggles (start when stopped, stop while running) over the
     // window's handle; keys, jog buttons and remote commands share them.
     static bool RipXLeft();
@@ -150,7 +172,9 @@ public:
     // The device function status the action tick saw last; 0x10000000 makes
     // the next tick re-evaluate the buttons.
     unsigned lastFunctionStatus() const { return m_lastFunctionStatus.load(); }
-    bool stopRequested() const { return m_stopRequested; }
+    void forceStatusRefresh() { m_lastFunctionStatus = kForceStatusRefresh; }
+    int busyFlags() const { return m_busyFlags.load(); }
+    bool stopRequested() const { return m_printTracker.stopRequested(); }
 
     // Shows a device error (tlevent::DeviceError) and hands the answer to the library.
     void handleThreadErrorMsg(const QString &title, const QString &message, const QString &button1,
@@ -175,13 +199,59 @@ public:
     StandbyAction *standbyAction() const { return m_standby; }
     PrintProgressWatchdog *printWatchdog() const { return m_printWatchdog; }
 
+    // The parameter widgets from the window's record, without storing anything.
     void updateConfigUi();
-    // Hands a stop (action 19: the print) to the stop worker; false while it is busy.
+    // The optional controls, lists and tables of the pages from the record.
+    void reloadSettingsCombos();
+    // The tool bar after one function-status word (the action tick's step).
+    void updateFunctionStatus(unsigned status);
+    // Every tool button but exempt off; the configuration save stays on.
+    void lockToolbarExcept(QToolButton *exempt);
+    // The task settings panel back after a print of the selected task.
+    void updatePrintStartEnabled();
+    bool isXInStationRange();
+    // Hands a stop (19 the print, 20 a cleaning) or a pause (true) or
+    // continue (false) to the stop worker; false while it is busy.
     bool startStopAction(int action);
+    bool startPauseAction(bool pause);
     bool isStopActionRunning() const;
+    StopFumThread &stopWorker() { return m_stopWorker; }
+    // The action tick skips its next pass (the print start, pause and stop set it).
+    void skipNextActionTick() { m_skipNextActionTick = true; }
+    // Follows the print the window sent; the print road begins prints on it.
+    PrintEndTracker &printTracker() { return m_printTracker; }
     void onConnectStatusChanged(qint64 handle, bool connected);
     void onCreated();
     void onBtnZMotorClicked(bool up);
+    void setZControlsEnabled(bool enabled);
+    bool isZAdjusting() const { return m_isZAdjusting; }
+    int jogState() const { return m_jogState; }
+    // Accepts an edited task from the advanced task settings or the task page.
+    bool onCurrentTaskSetEdited(const TL_PRINT_TASK_EA &task, const QString &taskId);
+    void onDetectPortPrint();
+    void toggleInkLackLabel(int code);
+    int inkLackMask() const { return m_inkLackMask; }
+    void chooseCleanHead();
+    // Stores the library's configuration on the board (pool thread).
+    bool saveConfigToBoard();
+    SketchTools *sketchTools() const { return m_sketchTools; }
+    // The network adapters the settings refresh lists (the library's by default).
+    void setAdapterSource(std::function<std::vector<MacAdapterInfo>()> source) { m_adapterSource = std::move(source); }
+    // The clean head menu's choice (tests answer it instead of the operator).
+    void setMenuChooser(std::function<QAction *(QMenu *)> chooser) { m_menuChooser = std::move(chooser); }
+    // How the stop worker and the sketch tool wait (tests move the board's clock).
+    void setDeviceSleep(DeviceWait::Sleep sleep);
+    // The window's clock for the device ticks (the wall clock by default).
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+    QDateTime now() const { return m_clock ? m_clock() : QDateTime::currentDateTime(); }
+    // The refresh after a board load (1 s) and the pause before a board store (2 s).
+    void setBoardDelaysMs(int loadRefreshMs, int storeDelayMs)
+    {
+        m_boardLoadRefreshMs = loadRefreshMs;
+        m_boardStoreDelayMs = storeDelayMs;
+    }
+
+    static constexpr unsigned kForceStatusRefresh = 0x10000000;
 
     // ===== Print tasks (app/tasks) =====
     // Pool thread: cut a PRN file into halves, post each half as a file to
@@ -203,6 +273,14 @@ public:
     HistoryTaskManager *historyTaskManager() const { return m_historyTaskManager; }
 
     bool printTestFile(int code);
+    // The print-file and image hot folders once the device is ready (and the
+    // offer to resume a print cut by a power loss); again at every connection.
+    void startHotFolders();
+    // The history table's row of a record, and the task table's state columns.
+    void appendHistoryTaskRow(const TL_PRINT_TASK_EA &task);
+    void updateTaskRowState(const PrintStatusBlock &state, int row);
+    // A task's settings in the single-task settings panel.
+    void loadTaskSettings(const TL_PRINT_TASK_EA &task);
     void onRipFileInfo(const TL_PRN_IMAGE_INFO &info, const QString &taskId);
     void onRipHeadData(const QString &name);
     void appendPropertyPage();
@@ -342,6 +420,8 @@ public slots:
     void onActionTimeout();
     void onStateCheckTimeout();
     void onZAdjuestTimeOut();
+    void onConnectSuccessed();
+    void onSketchProcessStatusChanged(QProcess::ProcessState newState);
 
     // --- Print tasks ---
     void onPreviewItemHorizontalCut(const QString &path);
@@ -400,6 +480,8 @@ public slots:
     void onBtnLoginClicked();
     void onBtnImagePreviewPathClicked();
     void onBtnNetworkInfoSetClicked();
+
+    // --- Remote control ---
 
     // --- RIP front end ---
     void onMainTopRipBrowseClicked();
@@ -475,10 +557,58 @@ private:
     int m_detectPortPrintMode = 0;
 
     // ===== Device control =====
+    class PrintEndAdapter : public PrintEndSink
+    {
+    public:
+        explicit PrintEndAdapter(TrelvoPrinterClassic *window) : m_window(window) {}
+        void updateTaskRowState(const PrintStatusBlock &state, int row) override;
+        void showPrintPanel(const QString &speed, const QString &length, const QString &elapsed) override;
+        void recordHistory(const TL_PRINT_TASK_EA &task) override;
+        void onPrintFinished() override;
+        void onPrintCancelhed() override;
+
+    private:
+        TrelvoPrinterClassic *m_window;
+    };
+
     void initPrintWatchdog();
     void initStandbyWorker();
     void initErrorWorker();
     void stopDeviceControl();
+    QString deviceText(const char *english) const;
+    StatusButtonMapper::Toolbar readToolbar() const;
+    void applyToolbar(const StatusButtonMapper::Toolbar &bar);
+    QToolButton *toolButton(StatusButtonMapper::Button button) const;
+    void fillAddInkList();
+    // The ink-level labels and the cut-ink panels, by channel code 0..14.
+    std::array<QLabel *, 15> inkLevelLabels() const;
+    std::array<ColorChannelSlider *, 15> cutInkPanels() const;
+    void refreshNetworkPanel();
+    void applyStateTickStatus(unsigned status, bool inStation);
+    void showHeadTemperature();
+    void showPositions(bool *inStation);
+    void checkInkLevel();
+    void checkHeadBoard42V();
+    void startInkCount();
+    // The last ink count rescaled to what the print used, into the log.
+    void logInkUse();
+    void loadRipFolderLibraries();
+    bool boardReady(unsigned *status, unsigned *runState);
+    void runFirstConnection();
+    bool jogPress(int jog, int action, int (*command)(TLHANDLE, bool));
+    void jogRelease(QToolButton *button, int (*command)(TLHANDLE, bool), bool forceRefresh);
+    bool resetAxis(int action, int (*command)(TLHANDLE, bool));
+    void moveYBy(int direction);
+    void setInkSwitch(int channel, bool on, const char *what);
+    void showDataError();
+    // The scanner's serial speed on the board, and the sketch tool made once.
+    void prepareScanner(TLHANDLE handle);
+    void releaseZJog(QToolButton *button, int (*command)(TLHANDLE, bool));
+    bool startStopWorker(const std::function<void(StopFumThread &)> &configure);
+    // Waits on the GUI thread (the device sleep when one is set).
+    void deviceWait(int ms);
+    // The board's file blocks, waiting the way the window's device waits do.
+    BoardFilesStore boardFiles() const;
 
     std::atomic<qint64> m_deviceHandle{0};
     TL_PRINTER_CONFIG m_config;
@@ -491,14 +621,51 @@ private:
     PrintProgressWatchdog *m_printWatchdog = nullptr;
     NozzleTempTable m_tempTable;
     SpecialPrnData m_specialPrn;
-    // Print tracking skips its end detection for this many ticks after a
-    // continued print error.
-    int m_printEndWaitTicks = 0;
-    std::atomic<unsigned> m_lastFunctionStatus{0x10000000};
+    PrintEndAdapter m_printEndSink{this};
+    PrintEndTracker m_printTracker{&m_printEndSink};
+    StopFumThread m_stopWorker;
+    std::atomic<unsigned> m_lastFunctionStatus{kForceStatusRefresh};
     // 0x100 while a board-parameter load or ink adding runs, 0x1 while a
     // board-parameter save runs.
     std::atomic<int> m_busyFlags{0};
-    bool m_stopRequested = false;
+    // Application codes for remote queries, ORed in by workers.
+    std::atomic<unsigned> m_appStateBits{0};
+    bool m_skipNextActionTick = false;
+    bool m_actionTickFlashTurn = false;
+    bool m_closing = false;
+    // Press-and-hold jog: 0 none, 1 X left, 2 X right, 3 Y feed, 4 Y back, 5 Z up, 6 Z down.
+    int m_jogState = 0;
+    bool m_isFlashOn = false;
+    bool m_isInkLack = false;
+    int m_inkLackMask = 0;
+    bool m_isPaused = false;
+    bool m_altimetryRunning = false;
+    bool m_addInkDialogShown = false;
+    QDateTime m_addInkStartTime;
+    bool m_headBoard42vBlink = true;
+    bool m_headBoard42vOk = false;
+    bool m_cleanDialogShown = false;
+    int m_tempHeadIndex = 0;
+    bool m_isZAdjusting = false;
+    // The Z margin change of the moves sent, booked at their arrival.
+    double m_zAdjustDeltaMM = 0;
+    unsigned m_boardIdHigh = 0;
+    unsigned m_boardIdLow = 0;
+    int m_previewMode = 0;
+    bool m_previewModeChanged = false;
+    TL_CORRECT_PRINT_CONFIG m_correctPrintConfig{};
+    QMenu *m_cleanHeadMenu = nullptr;
+    int m_cleanMenuHeads = -1;
+    SketchTools *m_sketchTools = nullptr;
+    QProcess *m_sketchProcess = nullptr;
+    QLibrary *m_ripLibraries[3] = {};
+    int m_boardLoadRefreshMs = 1000;
+    int m_boardStoreDelayMs = 2000;
+    bool m_inkCountRunning = false;
+    DeviceWait::Sleep m_deviceSleep;
+    std::function<std::vector<MacAdapterInfo>()> m_adapterSource;
+    std::function<QAction *(QMenu *)> m_menuChooser;
+    std::function<QDateTime()> m_clock;
     QTimer *m_checkDeviceTimer = nullptr;
     QTimer *m_deviceInfoTimer = nullptr;
     QTimer *m_actionTimer = nullptr;

@@ -88,7 +88,7 @@ void TrelvoPrinterClassic::remoteStop()
     const unsigned status = DeviceCommand::functionStatus(m_deviceHandle.load());
     armStatusRefresh(kRefreshDelayMs);
     if ((status & TL_FS_PRINTING) && startStopAction(TL_ACTION_PRINT_STOP))
-        m_stopRequested = true;
+        m_printTracker.requestStop();
 }
 
 void TrelvoPrinterClassic::armStatusRefresh(int delayMs)

@@ -7,8 +7,10 @@
 #include "AppUiConfig.h"
 #include "MainWindowTexts.h"
 #include "RecordText.h"
+#include "SettingsVisibility.h"
 #include "StyleSheetScale.h"
 #include "XFileSystemModel.h"
+#include "xNumericDelegate.h"
 
 #include <QDir>
 #include <QDoubleValidator>
@@ -23,18 +25,11 @@
 
 namespace {
 
-// The record's head tables hold 32 heads.
-constexpr int kMaxHeads = 32;
 constexpr int kHeadItemRole = Qt::UserRole + 20;
 
 int scaled(int pixels, double factor)
 {
     return static_cast<int>(pixels * factor);
-}
-
-int headCount(const TL_PRINTER_CONFIG &config)
-{
-    return std::clamp(config.stHeadConfig.nHeadCount, 0, kMaxHeads);
 }
 
 } // namespace
@@ -192,13 +187,7 @@ void TrelvoPrinterClassic::initUi()
 
     m_printLogModeAtStart = uiConfig->printLogMode();
 
-    // At most eight heads are offered one by one; "All Head" follows.
-    const int heads = headCount(m_config);
-    const int items = heads < 9 ? heads + 1 : 9;
-    ui->comboBox_AddInk->clear();
-    for (int k = 1; k < items; ++k)
-        ui->comboBox_AddInk->addItem(translate("Head %1").arg(k), k - 1);
-    ui->comboBox_AddInk->addItem(translate("All Head"), items);
+    fillAddInkList();
 
     m_fileTreeModel = new XFileSystemModel(ui->fileTreeView);
     m_fileTreeModel->setRootPath(QString());
@@ -219,6 +208,9 @@ void TrelvoPrinterClassic::initUi()
     LoadTempConfig();
 
     initTableModels(f);
+    auto *whole = new xNumericDelegate(ui->tableView_headCorrect);
+    whole->setRange(-999999, 999999);
+    ui->tableView_headCorrect->setItemDelegate(whole);
     initHeadCorrectRows();
     loadConfigFileList();
     MainWindowTexts::fillCombos(this, tr);
@@ -262,7 +254,7 @@ void TrelvoPrinterClassic::initHeadCorrectRows()
     const int32_t *const xLeft[] = {h.nHeadsXLPos, h.nHeadsXLPos1, h.nHeadsXLPos2};
     const int32_t *const xRight[] = {h.nHeadsXRPos, h.nHeadsXRPos1, h.nHeadsXRPos2};
     const int32_t *const y[] = {h.nHeadsYPos, h.nHeadsYPos1, h.nHeadsYPos2};
-    const int heads = headCount(m_config);
+    const int heads = SettingsVisibility::headCount(m_config);
     for (int i = 0; i < heads; ++i) {
         const QString values[] = {translate("Head %1").arg(i + 1), QString::number(xLeft[material][i]),
                                   QString::number(xRight[material][i]), QString::number(y[material][i])};

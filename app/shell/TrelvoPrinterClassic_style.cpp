@@ -9,7 +9,6 @@
 #include "WindowStyleSheet.h"
 
 #include <QStyle>
-#include <QToolButton>
 
 void TrelvoPrinterClassic::loadStyleSheet()
 {
@@ -36,12 +35,7 @@ void TrelvoPrinterClassic::setWidgetStyleProperty(QWidget *widget, const char *n
 
 void TrelvoPrinterClassic::setDeviceButtonsEnabled(bool on)
 {
-    for (QToolButton *button : ui->widget_Toolbar->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly))
-        button->setEnabled(on);
-    ui->tbtn_flash->setEnabled(on);
-    ui->tbtn_pause->setEnabled(on);
-    ui->tbtn_SaveConfig->setEnabled(true);
-    const QString state = on ? QStringLiteral("Normal") : QStringLiteral("Disable");
-    setWidgetProperty(ui->tbtn_flash, "IconState", state);
-    setWidgetProperty(ui->tbtn_pause, "IconState", state);
+    StatusButtonMapper::Toolbar bar = readToolbar();
+    StatusButtonMapper::setDeviceButtonsEnabled(bar, on);
+    applyToolbar(bar);
 }

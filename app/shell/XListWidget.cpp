@@ -19,3 +19,9 @@ void XListWidget::setPuctureSize(const QSize &size)
 {
     m_pictureSize = size;
 }
+
+void XListWidget::loadFolder(const QString &path, int mode)
+{
+    m_folder = path;
+    m_folderMode = mode;
+}

@@ -14,6 +14,16 @@ public:
     void setItemWidth(int width);
     void setItemHeight(int height);
     void setPuctureSize(const QSize &size);
+    // Placeholders until the list is built: the folder shown (mode 1 shows
+    // the thumbnails of the print files), the cut actions of the menu and
+    // the thumbnail quality are only kept.
+    void loadFolder(const QString &path, int mode);
+    QString folder() const { return m_folder; }
+    int folderMode() const { return m_folderMode; }
+    void setCutActionVisible(bool visible) { m_cutActionVisible = visible; }
+    bool isCutActionVisible() const { return m_cutActionVisible; }
+    void setHighQualityPreview(bool on) { m_highQualityPreview = on; }
+    bool isHighQualityPreview() const { return m_highQualityPreview; }
 
 signals:
     void previewItemClicked(const QString &path);
@@ -27,4 +37,8 @@ private:
     int m_itemWidth = 0;
     int m_itemHeight = 0;
     QSize m_pictureSize;
+    QString m_folder;
+    int m_folderMode = 0;
+    bool m_cutActionVisible = false;
+    bool m_highQualityPreview = false;
 };

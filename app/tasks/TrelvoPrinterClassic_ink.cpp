@@ -17,4 +17,6 @@ void TrelvoPrinterClassic::onInkCountFinished()
     TLInkCountControl *counter = m_inkCounter->counter();
     counter->getInkResult(&m_inkCountResult);
     counter->getTask(&m_inkCountTask);
+    // The counts follow the ends of prints: what the print used, per channel.
+    logInkUse();
 }

@@ -58,3 +58,13 @@ void TrelvoPrinterClassic::onPrintFinished() {}
 void TrelvoPrinterClassic::onPrintCancelhed() {}
 void TrelvoPrinterClassic::onOilInkChanged() {}
 void TrelvoPrinterClassic::onArrayPrintModeChanged() {}
+void TrelvoPrinterClassic::startHotFolders() {}
+void TrelvoPrinterClassic::appendHistoryTaskRow(const TL_PRINT_TASK_EA &task) { Q_UNUSED(task) }
+
+void TrelvoPrinterClassic::updateTaskRowState(const PrintStatusBlock &state, int row)
+{
+    Q_UNUSED(state)
+    Q_UNUSED(row)
+}
+
+void TrelvoPrinterClassic::loadTaskSettings(const TL_PRINT_TASK_EA &task) { Q_UNUSED(task) }

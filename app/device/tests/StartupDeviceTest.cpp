@@ -1,5 +1,6 @@
 // The program started against the simulated board: the device-open worker
-// opens the device on its own thread, and the program still ends in order.
+// opens the device on its own thread, the window takes the connection, and
+// the program still ends in order.
 #include "ProgramFolder.h"
 
 namespace {
@@ -9,6 +10,9 @@ TEST(StartupDevice, ProgramOpensTheBoardAndEndsInOrder)
     ProgramFolder folder;
     auto program = folder.start();
     ASSERT_TRUE(folder.waitForTrace("device opened, handle=")) << folder.trace().toStdString();
+    // The window takes the connection and, once the board has started, reads its id.
+    ASSERT_TRUE(folder.waitForTrace("board id:")) << folder.trace().toStdString();
+    EXPECT_TRUE(folder.trace().contains("Device connected"));
     ProgramFolder::stop(*program);
     EXPECT_EQ(program->exitCode(), 0);
     const QString trace = folder.trace();

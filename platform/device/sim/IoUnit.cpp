@@ -116,6 +116,8 @@ int IoUnit::uartSend(const unsigned char *data, int length, double xMm)
         m_reply.insert(m_reply.begin(), 0x00);
         m_reply.resize(9);
     }
+    if (m_faults.on("scanner_short_reply"))
+        m_reply.resize(4);
     return TL_OK;
 }
 

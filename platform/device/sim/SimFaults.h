@@ -17,6 +17,7 @@ namespace tlsim {
 //   "flash_short_progress" transfers end at 99 % and write nothing
 //   "scanner_silent"       the distance scanner on the board UART never answers
 //   "scanner_stray_byte"   scanner replies come with one leading stray byte
+//   "scanner_short_reply"  scanner replies are cut after their fourth byte
 class SimFaults
 {
 public:

@@ -1,0 +1,73 @@
+// The close button of the frameless window: refused while a print runs,
+// otherwise asked, then the program's parts are ended in order.
+#include "TrelvoPrinterClassic.h"
+#include "ui_TrelvoPrinterClassic.h"
+
+#include "AppCenterConfig.h"
+#include "HistoryTaskManager.h"
+#include "MaskWidget.h"
+#include "TLDialog.h"
+#include "WebSocketServerWorker.h"
+#include "XLogger.h"
+
+#include <QApplication>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+
+constexpr unsigned kPrintFamily = 0x380000;
+
+struct OwnedWindow
+{
+    const char *className;
+    bool deleted;
+};
+constexpr OwnedWindow kOwnedWindows[] = {
+    {"QRCodeWid", true},         {"TLPrnFileInfo", true}, {"EngineerSetWidget", true},
+    {"AdvancedTaskSetWidget", true}, {"RipDlg", false},
+};
+
+} // namespace
+
+void TrelvoPrinterClassic::onBtnCloseClicked()
+{
+    unsigned status = 0;
+    tlGetFunctionStatus(m_deviceHandle.load(), &status);
+    if (status & kPrintFamily) {
+        TLDialog::showMessage(translate("warning"), translate("Printing action is in progress!"), translate("Ok"),
+                              false, translate("Cancel"), false, 0);
+        return;
+    }
+    if (TLDialog::showMessage(translate("question"), translate("Are you sure to exit?"), translate("Yes"), true,
+                              translate("No"), true, 0)
+        != 1)
+        return;
+
+    XLOG_INFO(QStringLiteral("exit confirmed"));
+    m_closing = true;
+    for (QTimer *timer : {m_checkDeviceTimer, m_deviceInfoTimer, m_actionTimer, m_zAdjustTimer, m_stateCheckTimer})
+        timer->stop();
+    emit sigApplicationQuit();
+    // The windows opened from this one go with it; the RIP dialog is only closed.
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        for (const OwnedWindow &owned : kOwnedWindows) {
+            if (!w->inherits(owned.className))
+                continue;
+            w->close();
+            if (owned.deleted)
+                w->deleteLater();
+        }
+    }
+    m_engineerSetWidget = nullptr;
+    m_ripDlg = nullptr;
+    if (m_sketchProcess) {
+        delete m_sketchProcess;
+        m_sketchProcess = nullptr;
+    }
+    m_historyTaskManager->saveHistoryTask();
+    // Emptied only now that leaving is confirmed: remote peers fill it.
+    clearDirectory(AppCenterEnvConfig::instance()->config()->appDirPath() + QStringLiteral("/temp/"));
+    MaskWidget::releaseInstance();
+    close();
+}

@@ -1,0 +1,277 @@
+// The window and its device: the handle and the connection shown as it
+// comes and goes, the wait for a board that is still starting up, and the
+// services started once the board is ready.
+#include "TrelvoPrinterClassic.h"
+#include "ui_TrelvoPrinterClassic.h"
+
+#include "AppCenterConfig.h"
+#include "AppUiConfig.h"
+#include "ConfigFileBackup.h"
+#include "DeviceCommand.h"
+#include "HistoryTaskManager.h"
+#include "RecordText.h"
+#include "StandbyAction.h"
+#include "StateTickRules.h"
+#include "TLErrorMsgWork.h"
+#include "XFileSystemModel.h"
+#include "XLogger.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr int kSuccessDelayMs = 1000;
+constexpr int kBackupDelayMs = 2000;
+constexpr int kErrorWorkerCheckMs = 1000;
+constexpr int kBoardConfigRetryMs = 1000;
+constexpr int kBoardConfigSettleMs = 1000;
+constexpr int kLoadFromBoard = 2;
+constexpr int kShowCurrentConfigOnly = 1;
+
+// The port kinds tlGetCommPort reports: label text and picture.
+struct PortKind
+{
+    const char *label;
+    const char *picture;
+};
+constexpr PortKind kPortKinds[] = {
+    {"GigE", "Connect_LINK"},  // 0 Gigabit Ethernet
+    {"usb2.0", "Connect_USB"}, // 1 USB 2.0
+    {"usb3.0", "Connect_USB"}, // 2 USB 3.0
+};
+
+// The libraries of the RIP folder kept loaded for the outside RIP engine, in
+// load order; the window frees them in reverse.
+struct RipLibrary
+{
+    const char *file;
+    const char *failure;
+};
+constexpr RipLibrary kRipLibraries[] = {
+    {"RIP/libtiff.so", "The libtiff.dll load error!"},
+    {"RIP/libquill.so", "The libquill.dll load error!"},
+    {"RIP/opencv_world420.so", "The opencv_world420.dll load error!"},
+};
+
+IAppCenterConfig *centerConfig()
+{
+    return AppCenterEnvConfig::instance()->config();
+}
+
+} // namespace
+
+void TrelvoPrinterClassic::onConnectStatusChanged(qint64 handle, bool connected)
+{
+    m_deviceHandle = handle;
+    if (connected) {
+        XLOG_INFO(QStringLiteral("Device connected"));
+        m_checkDeviceTimer->start();
+        unsigned char kind = 0;
+        tlGetCommPort(handle, &kind);
+        if (kind < sizeof kPortKinds / sizeof kPortKinds[0]) {
+            ui->label_connectInfo->setText(QLatin1String(kPortKinds[kind].label));
+            setWidgetStyleProperty(ui->label_connectPicture, "IconState", QLatin1String(kPortKinds[kind].picture));
+        } else {
+            XLOG_WARN(QStringLiteral("unknown port kind: %1").arg(kind));
+        }
+        return;
+    }
+    XLOG_INFO(QStringLiteral("Device Disconnected"));
+    m_checkDeviceTimer->stop();
+    ui->label_connectStateInfo->setText(translate("Disconnected!"));
+    setDeviceButtonsEnabled(false);
+    m_actionTimer->stop();
+    m_stateCheckTimer->stop();
+    const bool usb = RecordText::read(m_config.stBoardBaseCfg.BoardIp[0]) == QLatin1String("0.0.0.0");
+    setWidgetStyleProperty(ui->label_connectPicture, "IconState",
+                           usb ? QStringLiteral("Unconnect_USB") : QStringLiteral("Unconnect_LINK"));
+}
+
+void TrelvoPrinterClassic::onConnectSuccessed()
+{
+    // A record the library cannot give keeps the one the window has.
+    if (ConfigRecordEdit::read(m_deviceHandle.load(), &m_config, "connection"))
+        updateConfigUi();
+    initTitleLabelText();
+    startHotFolders();
+
+    QTimer::singleShot(kErrorWorkerCheckMs, this, [this] {
+        if (m_errorWorker && !m_errorWorker->isWorking())
+            emit siginited();
+    });
+    if (m_standby)
+        m_standby->setHandle(m_deviceHandle.load());
+    // Remote control starts its WebSocket and raster servers on this signal.
+    emit sigConnectSuccessed();
+
+    // The wave and cleaning files the record names; only logged.
+    const QString appDir = centerConfig()->appDirPath();
+    const QString wave = RecordText::read(m_config.stCommonConfig.sWaveCfgPathName);
+    if (wave != m_waveName)
+        XLOG_ERROR(QStringLiteral("config wave:%1,ini file wave:%2").arg(m_waveName, wave));
+    const QString waveName = wave.mid(5);
+    const QString waveFile = appDir + QStringLiteral("/wave/") + waveName;
+    if (!QFileInfo::exists(waveFile))
+        XLOG_ERROR(QStringLiteral("wave file not exists:") + waveFile);
+    const QString cleanName = RecordText::read(m_config.stCommonConfig.sCleanCfgPathName).mid(7);
+    const QString cleanFile = appDir + QStringLiteral("/Action/") + cleanName;
+    if (!QFileInfo::exists(cleanFile))
+        XLOG_ERROR(QStringLiteral("clean file not exists:") + cleanFile);
+    XLOG_INFO(QStringLiteral("wave:") + waveName);
+    XLOG_INFO(QStringLiteral("clean:") + cleanName);
+}
+
+void TrelvoPrinterClassic::loadRipFolderLibraries()
+{
+    const QString appDir = centerConfig()->appDirPath();
+    for (std::size_t i = 0; i < sizeof kRipLibraries / sizeof kRipLibraries[0]; ++i) {
+        if (m_ripLibraries[i])
+            continue;
+        auto library = std::make_unique<QLibrary>(appDir + QLatin1Char('/') + QLatin1String(kRipLibraries[i].file));
+        if (!library->load()) {
+            XLOG_ERROR(QLatin1String(kRipLibraries[i].failure));
+            continue;
+        }
+        m_ripLibraries[i] = library.release();
+    }
+}
+
+void TrelvoPrinterClassic::onCreated()
+{
+    m_deviceInfoTimer->start();
+
+    m_historyTaskManager->loadHistoryTask();
+    for (int i = 0; i < m_historyTaskManager->taskCount(); ++i) {
+        TL_PRINT_TASK_EA task;
+        std::memset(&task, 0, sizeof task);
+        if (m_historyTaskManager->getTask(&task, i))
+            appendHistoryTaskRow(task);
+    }
+
+    loadRipFolderLibraries();
+
+    IAppUiConfig *uiConfig = AppUiEnvConfig::instance()->config();
+    m_previewMode = uiConfig->previewMode();
+    const int mode = m_previewMode == 1 ? 1 : 0;
+    if (mode != m_previewMode) {
+        m_previewModeChanged = true;
+        uiConfig->setPreviewMode(mode);
+    }
+
+    QString path = RecordText::read(m_config.stCommonConfig.sImagePreviewPath);
+    if (!path.isEmpty() && QFileInfo::exists(path)) {
+        ui->lineEdit_48->setText(path);
+    } else {
+        ui->lineEdit_48->clear();
+        path = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    }
+    if (m_fileTreeModel) {
+        const QModelIndex index = m_fileTreeModel->index(path);
+        ui->fileTreeView->setCurrentIndex(index);
+        ui->fileTreeView->scrollTo(index);
+    }
+    ui->lineEdit_RioRealWidth->setReadOnly(true);
+    ui->lineEdit_RioRealHeight->setReadOnly(true);
+    ui->widget_23->show();
+    {
+        const QSignalBlocker block(ui->comboBox_previewMode);
+        ui->comboBox_previewMode->setCurrentIndex(mode);
+    }
+    ui->listWidget_itemPreview->loadFolder(path, mode);
+}
+
+bool TrelvoPrinterClassic::boardReady(unsigned *status, unsigned *runState)
+{
+    const TLHANDLE h = m_deviceHandle.load();
+    *status = 0;
+    *runState = 0;
+    if (tlGetFunctionStatus(h, status) != 0)
+        *status = 0;
+    if (tlGetBoardRunState(h, runState) != 0)
+        *runState = 0;
+    return (*status & 0x3) == 0 && *runState == 0;
+}
+
+void TrelvoPrinterClassic::onCheckDeviceTimeout()
+{
+    unsigned status = 0, runState = 0;
+    if (boardReady(&status, &runState)) {
+        m_checkDeviceTimer->stop();
+        runFirstConnection();
+        return;
+    }
+    const TLHANDLE h = m_deviceHandle.load();
+    unsigned short led = 0;
+    tlGetLEDErrorNo(h, &led);
+    if (led <= StateTickRules::kMaxLedErrorNo)
+        ui->label_connectStateInfo->setText(StateTickRules::initializingText(led, translator()));
+    else
+        XLOG_WARN(QStringLiteral("LED error number out of range: %1").arg(led));
+    bool inStation = false;
+    showPositions(&inStation);
+    XLOG_INFO(QStringLiteral("FunctionStatus:%1,BoardRunState:%2,LED:%3").arg(status).arg(runState).arg(led));
+}
+
+void TrelvoPrinterClassic::runFirstConnection()
+{
+    const TLHANDLE h = m_deviceHandle.load();
+    unsigned high = 0, low = 0;
+    tlGetFlashId(h, &high, &low);
+    if (const int result = tlGetFlashId(h, &high, &low); result != 0) {
+        XLOG_ERROR(QStringLiteral("read board id error:%1").arg(result));
+        high = low = 0;
+    }
+    const bool boardChanged = m_boardIdHigh == 0 || high != m_boardIdHigh || low != m_boardIdLow;
+    if (boardChanged) {
+        m_boardIdHigh = high;
+        m_boardIdLow = low;
+    }
+    XLOG_INFO(QStringLiteral("board id:") + QString::number(high, 16).toUpper());
+
+    IAppCenterConfig *center = centerConfig();
+    const bool fromBoard = center->loadConfigSel() == kLoadFromBoard;
+    if (fromBoard) {
+        if (const int first = tlRestoreCfgPara(h, 0); first != 0) {
+            XLOG_ERROR(QStringLiteral("Load board config failed:%1").arg(first));
+            deviceWait(kBoardConfigRetryMs);
+            if (const int second = tlRestoreCfgPara(h, 0); second != 0)
+                XLOG_ERROR(QStringLiteral("Second load board config failed:%1").arg(second));
+            if (const int backup = tlBackupCfgPara(h, nullptr); backup == 0)
+                XLOG_INFO(QStringLiteral("Backup local config succeeded!"));
+            else
+                XLOG_ERROR(QStringLiteral("Backup local config failed:%1").arg(backup));
+        }
+        deviceWait(kBoardConfigSettleMs);
+        // A record that cannot be read has no name: config/path keeps its own.
+        auto record = std::make_unique<TL_PRINTER_CONFIG>();
+        if (ConfigRecordEdit::read(h, record.get(), "board configuration name")) {
+            const QString name = RecordText::read(record->stUiConfig.szName);
+            if (!name.isEmpty() && name != center->path())
+                center->setPath(name);
+        }
+    }
+
+    QTimer::singleShot(kSuccessDelayMs, this, &TrelvoPrinterClassic::onConnectSuccessed);
+    QTimer::singleShot(kBackupDelayMs, this, [this] { m_configBackup->backupCurrentConfigFile(); });
+    ui->label_connectStateInfo->setText(translate("Connected!"));
+    if (boardChanged && fromBoard) {
+        if (AppUiEnvConfig::instance()->config()->showConfigMode() != kShowCurrentConfigOnly) {
+            loadConfigFileList();
+        } else if (!readSubConfigData()) {
+            ui->comboBox_configFile->clear();
+            ui->comboBox_configFile->addItem(center->path());
+        }
+    }
+    m_lastFunctionStatus = kForceStatusRefresh;
+    m_stateCheckTimer->start();
+    m_actionTimer->start();
+}

@@ -1,0 +1,288 @@
+// The operator's pages from the window's configuration record: the parameter
+// widgets (filled with their signals blocked, so that a refresh stores
+// nothing) and the optional controls, lists and tables of the machine.
+#include "TrelvoPrinterClassic.h"
+#include "ui_TrelvoPrinterClassic.h"
+
+#include "AdapterReset.h"
+#include "AppCenterConfig.h"
+#include "AppUiConfig.h"
+#include "RecordText.h"
+#include "SettingsVisibility.h"
+#include "TaskConfigManager.h"
+
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QStandardItemModel>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+enum Show { Fixed2, Fixed4, General6, Decimal, Value, Index };
+
+// A parameter widget and the record value it shows.
+struct FieldRow
+{
+    const char *widget;
+    Show show;
+    double (*value)(const TL_PRINTER_CONFIG &c);
+};
+
+#define FIELD(name, show, expr) {name, show, [](const TL_PRINTER_CONFIG &c) { return double(expr); }}
+const FieldRow kFields[] = {
+    FIELD("lineEdit", Fixed2, c.stCommonConfig.stMarginConfig.fX1Margin),
+    FIELD("lineEdit_2", Fixed2, c.stCommonConfig.stMarginConfig.fY1Margin),
+    FIELD("lineEdit_3", Fixed2, c.stCommonConfig.stMarginConfig.fZMargin),
+    FIELD("spinBox_2", Value, c.stCommonConfig.stCorrectPrintConfig.nStepPassMicorCorrect),
+    FIELD("spinBox_3", Value, c.stCommonConfig.stCorrectPrintConfig.nDbDirMicorCorrect),
+    FIELD("comboBox_GYSpeed", Index, c.stCommonConfig.nXPrintSpeedMode),
+    FIELD("comboBox_2", Index, c.stCommonConfig.nXPrintDirMode),
+    FIELD("comboBox_8", Index, c.stCommonConfig.stFlashConfig.nStandbyFreq),
+    FIELD("comboBox_9", Index, c.stCommonConfig.nSpacePrintMode),
+    FIELD("comboBox_10", Index, c.stCommonConfig.nYPrintSpeedMode),
+    FIELD("lineEdit_7", General6, c.stActionConfig.nYMoveDistanceStartPrint),
+    FIELD("lineEdit_6", General6, c.stActionConfig.nYMoveDistanceEndPrint),
+    FIELD("comboBox_21", Index, c.stCommonConfig.stColorBarConfig.nColorBarMode),
+    FIELD("comboBox_22", Index, c.stCommonConfig.stColorBarConfig.nColorBarDeep),
+    FIELD("lineEdit_41", Fixed2, c.stCommonConfig.stColorBarConfig.fColorBarWidth),
+    FIELD("lineEdit_42", Fixed2, c.stCommonConfig.stColorBarConfig.fColorBarSpace),
+    FIELD("comboBox_13", Index, c.stCleanPara.stPrintCleanConfig.nDeepMode),
+    FIELD("comboBox_14", Index, c.stCleanPara.stPrintCleanConfig.nTimeMode),
+    FIELD("lineEdit_43", Decimal, c.stCleanPara.stPrintCleanConfig.nSpaceTime),
+    FIELD("comboBox_15", Index, c.stCleanPara.stStandbyCleanConfig.nDeepMode),
+    FIELD("lineEdit_44", Decimal, c.stCleanPara.stStandbyCleanConfig.nSpaceTime),
+    FIELD("comboBox_11", Index, c.stCommonConfig.stEclosionConfig.nEclosionMode),
+    FIELD("spinBox_nMultyWhiteInk", Value, c.stCommonConfig.stSpecailPrintConfig.nMultyWhiteInk),
+    FIELD("spinBox_nMultyOil", Value, c.stCommonConfig.stSpecailPrintConfig.nMultyOil),
+    FIELD("spinBox_nMultySpot", Value, c.stCommonConfig.stSpecailPrintConfig.nMultySpot),
+    FIELD("comboBox_17", Index, c.stCommonConfig.nXPrintSpeedMode),
+    FIELD("comboBox_16", Index, c.stCommonConfig.stCorrectPrintConfig.nMaterialSel),
+    FIELD("comboBox_23", Index, c.stCommonConfig.stSpecailPrintConfig.nSpecialPrintMode),
+    FIELD("comboBox_24", Index, c.stCommonConfig.stSpecailPrintConfig.nPrintColorOrder),
+    FIELD("lineEdit_47", Decimal, c.stCommonConfig.stSpecailPrintConfig.nSectionWidth),
+    FIELD("lineEdit_54", Fixed2, c.stHightCyclePrintCfg.dbCircleDiameter),
+    FIELD("comboBox_25", Index, c.stHightCyclePrintCfg.nCircleConnectEclosionMode),
+    FIELD("comboBox_26", Index, c.stHightCyclePrintCfg.nCirclePrintMode),
+    FIELD("comboBox_SelStation", Index, c.stCommonConfig.stMarginConfig.nPrintStation),
+    FIELD("horizontalSlider_eclosion", Value, int(c.stCommonConfig.stEclosionConfig.fEclosionPercent)),
+    FIELD("spinBox", Value, int(c.stCommonConfig.stEclosionConfig.fEclosionPercent)),
+    FIELD("comboBox_cuttingKnifeMode", Index, c.stFunctionConfig.stCut.nMode),
+    FIELD("lineEdit_cuttingKnifeStartPos", Fixed2, c.stFunctionConfig.stCut.fStartPos),
+    FIELD("lineEdit_cuttingKnifeEndpos", Fixed2, c.stFunctionConfig.stCut.fEndPos),
+    FIELD("lineEdit_cuttingKnifeMidpos", Fixed2, c.stFunctionConfig.stCut.fMidPos),
+    FIELD("lineEdit_locationXOffset", Fixed2, c.stFunctionConfig.stXyMarginLocate.fXOffsetPos),
+    FIELD("lineEdit_locationYOffset", Fixed2, c.stFunctionConfig.stXyMarginLocate.fYOffsetPos),
+    FIELD("lineEdit_12", Fixed4, c.stMotorSpeedConfig.stYMotorSpeedConfig.fGear),
+};
+#undef FIELD
+
+QString shown(Show show, double v)
+{
+    switch (show) {
+    case Fixed2: return QString::number(v, 'f', 2);
+    case Fixed4: return QString::number(v, 'f', 4);
+    case General6: return QString::number(v, 'g', 6);
+    default: return QString::number(qint64(v));
+    }
+}
+
+// A value shown without its widget's signals.
+void showValue(QWidget *w, Show show, double v)
+{
+    const QSignalBlocker block(w);
+    if (auto *edit = qobject_cast<QLineEdit *>(w))
+        edit->setText(shown(show, v));
+    else if (auto *combo = qobject_cast<QComboBox *>(w))
+        combo->setCurrentIndex(int(v));
+    else if (auto *spin = qobject_cast<QDoubleSpinBox *>(w))
+        spin->setValue(v);
+    else if (auto *box = qobject_cast<QSpinBox *>(w))
+        box->setValue(int(v));
+    else if (auto *slider = qobject_cast<QAbstractSlider *>(w))
+        slider->setValue(int(v));
+}
+
+void setShown(QWidget *w, SettingsVisibility::Tri t)
+{
+    if (t != SettingsVisibility::Keep)
+        w->setVisible(t == SettingsVisibility::Show);
+}
+
+} // namespace
+
+std::array<QLabel *, 15> TrelvoPrinterClassic::inkLevelLabels() const
+{
+    return {ui->label_K,  ui->label_C,  ui->label_M,  ui->label_Y,    ui->label_LC,
+            ui->label_LM, ui->label_LY, ui->label_LK, ui->label_W,    ui->label_Oil,
+            ui->label_Spot, ui->label_O, ui->label_R, ui->label_G,    ui->label_B};
+}
+
+std::array<ColorChannelSlider *, 15> TrelvoPrinterClassic::cutInkPanels() const
+{
+    return {ui->widget_K,  ui->widget_C,  ui->widget_M,  ui->widget_Y,     ui->widget_LC,
+            ui->widget_LM, ui->widget_LY, ui->widget_LK, ui->widget_White, ui->widget_Oil,
+            ui->widget_Spot, ui->widget_O, ui->widget_R, ui->widget_G,     ui->widget_B};
+}
+
+void TrelvoPrinterClassic::updateConfigUi()
+{
+    const TL_PRINTER_CONFIG &c = m_config;
+    ui->btn_taskSetSave->hide();
+    for (const FieldRow &row : kFields)
+        if (QWidget *w = findChild<QWidget *>(QLatin1String(row.widget)))
+            showValue(w, row.show, row.value(c));
+    const TL_CORRECT_PRINT_CONFIG &correct = c.stCommonConfig.stCorrectPrintConfig;
+    // The tables hold three materials and three speeds.
+    const unsigned material = std::min(correct.nMaterialSel, 2u);
+    const unsigned speed = std::min(c.stCommonConfig.nXPrintSpeedMode, 2u);
+    showValue(ui->doubleSpinBox_dbDir, Value, correct.fDbDirCorrect[material][speed]);
+    showValue(ui->lineEdit_9, Fixed2, m_taskConfig->getZAdjuestDistance());
+    showValue(ui->lineEdit_8, Fixed2, m_taskConfig->getZAdjuestSpeed());
+    std::memcpy(&m_correctPrintConfig, &correct, sizeof m_correctPrintConfig);
+    const auto panels = cutInkPanels();
+    for (int i = 0; i < 15; ++i)
+        panels[i]->setValue(int(c.stCommonConfig.stCutInkConfig.fCutInkPercent[i]));
+    ui->groupBox_location->setVisible(c.stUiConfig.nMarginLocateShowMode != 0);
+    ui->listWidget_itemPreview->setCutActionVisible(c.stUiConfig.nPrnDivideShowMode != 0);
+    showValue(ui->doubleSpinBox_stepCorrect_2, Value, 0.0);
+    ui->listWidget_itemPreview->setHighQualityPreview(c.stUiConfig.nThumbShowMode == 1);
+    ui->widget_35->setVisible(c.stUiConfig.nJetFlashEn == 0);
+    ui->widget_37->setVisible(c.stCommonConfig.nPrintMode == 4 && c.stCommonConfig.stSpecailPrintConfig.nTwoCar == 1);
+    reloadSettingsCombos();
+    ui->widget_40->setVisible(c.stHeadConfig.nHeadCount > 1);
+    ui->btn_RipLayout->setVisible(AppUiEnvConfig::instance()->config()->canvasRIPLayoutShow());
+}
+
+void TrelvoPrinterClassic::fillAddInkList()
+{
+    const QSignalBlocker block(ui->comboBox_AddInk);
+    ui->comboBox_AddInk->clear();
+    for (const SettingsVisibility::AddInkEntry &e : SettingsVisibility::addInkEntries(SettingsVisibility::headCount(m_config))) {
+        const QString text = e.allHeads ? translate("All Head") : translate("Head %1").arg(e.head);
+        ui->comboBox_AddInk->addItem(text, e.data);
+        ui->comboBox_AddInk->setItemData(ui->comboBox_AddInk->count() - 1, e.allHeads,
+                                         SettingsVisibility::kAllHeadsRole);
+    }
+}
+
+void TrelvoPrinterClassic::reloadSettingsCombos()
+{
+    const TL_PRINTER_CONFIG &c = m_config;
+    IAppUiConfig *uiConfig = AppUiEnvConfig::instance()->config();
+    const SettingsVisibility::View v = SettingsVisibility::compute(c, AppCenterEnvConfig::instance()->config()->loadConfigSel());
+
+    ui->groupBox_16->setVisible(uiConfig->showYMotorAdjust());
+    showValue(ui->lineEdit_15, Fixed2, uiConfig->yMotorAdjustSpeed());
+    showValue(ui->lineEdit_16, Fixed2, uiConfig->yMotorAdjustDistance());
+    showValue(ui->lineEdit_57, Fixed2, uiConfig->scanlength());
+    showValue(ui->lineEdit_58, Fixed2, uiConfig->startPos());
+    showValue(ui->lineEdit_59, Fixed2, uiConfig->scanOffset());
+    showValue(ui->lineEdit_61, Decimal, uiConfig->scanInterval());
+    showValue(ui->comboBox_28, Index, uiConfig->scanDevice());
+    showValue(ui->comboBox_27, Index, uiConfig->scanBaud());
+
+    ui->btn_maintopRip->setVisible(v.mainTopRip);
+    if (v.mainTopRip) {
+        ui->widget_24->setEnabled(true);
+        initMainTopRip();
+    }
+    ui->label_29->setText(v.cleanIntervalInSeconds ? QStringLiteral("s") : QString());
+    ui->groupBox_cuttingKnifeSet->setVisible(v.cuttingKnife);
+    const auto panels = cutInkPanels();
+    for (int i = 0; i < 15; ++i)
+        panels[i]->setEnabled(v.channelPanels[i]);
+
+    QCheckBox *const inks[] = {ui->checkBox_colorInk, ui->checkBox_whiteInk, ui->checkBox_oilInk, ui->checkBox_spotInk};
+    for (int k = 0; k < 4; ++k) {
+        const QSignalBlocker block(inks[k]);
+        inks[k]->setChecked(v.inkChecked[k]);
+        inks[k]->setVisible(v.inkShown[k]);
+    }
+    ui->widget_13->setVisible(v.inkRow);
+
+    QWidget *const yControls[] = {ui->tbtn_YReset, ui->checkBox_GYMargin, ui->lineEdit_2, ui->label_12, ui->label_YPos,
+                                  ui->line};
+    QWidget *const zControls[] = {ui->tbtn_ZReset, ui->label_GZMargin, ui->lineEdit_3, ui->label_14, ui->label_ZPos,
+                                  ui->line_2};
+    if (!v.yControls)
+        for (QWidget *w : yControls)
+            w->hide();
+    ui->widget_21->setVisible(v.stationLayout);
+    ui->groupBox_MarginEnable->setVisible(v.stationLayout);
+    ui->widget_3->setVisible(!v.stationLayout);
+    ui->widget_5->setVisible(v.yMarginField);
+    {
+        const QSignalBlocker block(ui->checkBox_GYMargin);
+        ui->checkBox_GYMargin->setChecked(v.yMarginChecked);
+    }
+    if (!v.zControls)
+        for (QWidget *w : zControls)
+            w->hide();
+    setShown(ui->tbtn_moveUp, v.zJog);
+    setShown(ui->tbtn_moveDown, v.zJog);
+    ui->groupBox_QR->setVisible(v.qrGroup);
+    if (v.qrGroup)
+        showQRCodeSettings();
+    ui->checkBox_arrayPrint->setVisible(v.arrayPrintShown);
+    {
+        const QSignalBlocker block(ui->checkBox_arrayPrint);
+        ui->checkBox_arrayPrint->setChecked(v.arrayPrintChecked);
+    }
+
+    for (QLabel *label : ui->widget_lack->findChildren<QLabel *>())
+        label->hide();
+    ui->widget_lack->setVisible(v.inkBar);
+    const auto labels = inkLevelLabels();
+    for (int i = 0; i < 15; ++i)
+        labels[i]->setVisible(v.inkLabels[i]);
+    ui->label_RS->setVisible(v.inkLabelRS);
+    setShown(ui->tbtn_Altimetry, v.altimetry);
+    ui->groupBox_SpecialPrint->setVisible(v.specialPrint);
+    ui->tbtn_load->setVisible(v.boardLoad);
+    ui->tbtn_Save->hide();
+
+    m_headCorrectModel->removeRows(0, m_headCorrectModel->rowCount());
+    fillAddInkList();
+    initHeadCorrectRows();
+    ui->widget_49->setVisible(!v.usbBoard);
+    if (!v.usbBoard)
+        refreshNetworkPanel();
+    ui->tableView_colorMatch->loadHeadColors(&m_config);
+}
+
+void TrelvoPrinterClassic::refreshNetworkPanel()
+{
+    ui->comboBox_19->clear();
+    ui->lineEdit_50->clear();
+    ui->lineEdit_51->clear();
+    ui->lineEdit_52->clear();
+    std::vector<MacAdapterInfo> adapters;
+    if (m_adapterSource) {
+        adapters = m_adapterSource();
+    } else {
+        MacInit();
+        const int64_t count = MacGetCount();
+        for (int64_t i = 0; i < count; ++i) {
+            MacAdapterInfo info;
+            std::memset(&info, 0, sizeof info);
+            MacGetInfo(uint32_t(i), &info);
+            adapters.push_back(info);
+        }
+    }
+    const QVector<int> cards = SettingsVisibility::pcieAdapters(adapters);
+    for (int i : cards) {
+        const MacAdapterInfo &a = adapters[std::size_t(i)];
+        ui->comboBox_19->addItem(RecordText::read(a.szDescription), i);
+        if (ui->comboBox_19->count() == 1) {
+            ui->lineEdit_50->setText(RecordText::read(a.szIpAddress));
+            ui->lineEdit_51->setText(RecordText::read(a.szSubnetMask));
+            ui->lineEdit_52->setText(RecordText::read(a.szGateway));
+            ui->checkBox_11->setChecked(a.dwDhcpEnabled == 1);
+        }
+    }
+    if (!cards.isEmpty())
+        ui->comboBox_19->setCurrentIndex(0);
+    ui->pushButton_22->setEnabled(!cards.isEmpty());
+}

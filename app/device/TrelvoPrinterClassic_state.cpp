@@ -1,0 +1,197 @@
+// The once-a-second state tick: positions, ink levels, the detect-port
+// input, the 42 V supply, the status line with its cleaning and add-ink
+// boxes, one head's temperature, and the print followed to its end.
+#include "TrelvoPrinterClassic.h"
+#include "ui_TrelvoPrinterClassic.h"
+
+#include "DeviceCommand.h"
+#include "StateTickRules.h"
+#include "TLDialog.h"
+#include "TLEvent.h"
+#include "TLEventTypes.h"
+#include "XLogger.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace {
+
+constexpr double kStationMarginMM = 10.0;
+
+QString mmText(double mm)
+{
+    return QStringLiteral("%1 mm").arg(mm, 0, 'f', 2);
+}
+
+} // namespace
+
+void TrelvoPrinterClassic::showPositions(bool *inStation)
+{
+    const TLHANDLE h = m_deviceHandle.load();
+    int unused = 0;
+    double x = 0;
+    *inStation = false;
+    if (tlGetXPos(h, &unused, &x) == 0) {
+        ui->label_XPos->setText(mmText(x));
+        *inStation = x > -kStationMarginMM && x < m_config.stCleanPara.dbFlashXPos + kStationMarginMM;
+    }
+    double y = 0, z = 0;
+    if (m_config.stUiConfig.nYMarginShowMode != 0 && tlGetYPos(h, &y) == 0)
+        ui->label_YPos->setText(mmText(y));
+    if (m_config.stUiConfig.nZMarginShowMode != 0 && tlGetZPos(h, &z) == 0)
+        ui->label_ZPos->setText(mmText(z));
+}
+
+void TrelvoPrinterClassic::checkInkLevel()
+{
+    const unsigned mode = m_config.stUiConfig.nInkCheckShowMode;
+    unsigned short level = 0;
+    if (mode == 0 || tlReadUint16(m_deviceHandle.load(), TL_REG_INK_LEVEL, &level) != 0)
+        return;
+    if (level == 0) {
+        m_inkLackMask = 0;
+        if (m_isInkLack) {
+            for (QLabel *label : ui->widget_lack->findChildren<QLabel *>())
+                label->setEnabled(true);
+            m_isInkLack = false;
+        }
+    }
+    for (int code : StateTickRules::lackingInkCodes(mode, m_config.stUiConfig.nInkCheckColor, level))
+        toggleInkLackLabel(code);
+}
+
+void TrelvoPrinterClassic::checkHeadBoard42V()
+{
+    bool ok = false;
+    tlGetHeadBoard42V(m_deviceHandle.load(), &ok);
+    if (ok) {
+        m_headBoard42vOk = true;
+        setWidgetProperty(ui->btn_42vInfo, "IconState", QStringLiteral("Normal"));
+        return;
+    }
+    const bool wasOn = m_headBoard42vBlink;
+    m_headBoard42vBlink = !m_headBoard42vBlink;
+    setWidgetProperty(ui->btn_42vInfo, "IconState", wasOn ? QStringLiteral("Active") : QStringLiteral("Disable"));
+    if (m_headBoard42vOk) {
+        m_headBoard42vOk = false;
+        XLOG_ERROR(QStringLiteral("42v check error"));
+    }
+}
+
+void TrelvoPrinterClassic::applyStateTickStatus(unsigned status, bool inStation)
+{
+    const TLHANDLE h = m_deviceHandle.load();
+    StateTickRules::StatusInputs in;
+    in.status = status;
+    in.jogState = m_jogState;
+    in.printButtonEnabled = ui->tbtn_print->isEnabled();
+    in.stopButtonEnabled = ui->tbtn_stop->isEnabled();
+    in.carriageInStation = inStation;
+    in.flashOn = m_isFlashOn;
+    in.showCleanDialog = m_showCleanDialogAtStart;
+    in.cleanBoxSeen = m_cleanDialogShown;
+    in.addInkBoxSeen = m_addInkDialogShown;
+    in.ledErrorNo = [h](unsigned *led) {
+        unsigned short value = 0;
+        const bool ok = tlGetLEDErrorNo(h, &value) == 0;
+        *led = value;
+        return ok;
+    };
+    in.cleanSubState = [h](int *sub) {
+        double value = 0;
+        const bool ok = tlGetActionStatus(h, TL_STATUS_ID_CLEAN_STEP, &value) == 0;
+        *sub = int(value);
+        return ok;
+    };
+    in.addInkSeconds = m_addInkStartTime.isValid() ? m_addInkStartTime.secsTo(now()) : 0;
+    in.boxOpen = TLDialog::isOpen();
+    in.openBoxMode = TLDialog::openMode();
+
+    const StateTickRules::StatusOutcome out = StateTickRules::statusLine(in, translator());
+    if (!out.rejected.isEmpty())
+        XLOG_WARN(out.rejected);
+    if (!out.keepText)
+        ui->label_connectStateInfo->setText(out.text);
+    if (out.resetJog)
+        m_jogState = 0;
+    if (out.forceRefresh)
+        m_lastFunctionStatus = kForceStatusRefresh;
+    if (out.printingAction)
+        m_printTracker.setPrintingAction(true);
+    if (out.lockAltimetry)
+        lockToolbarExcept(ui->tbtn_Altimetry);
+    m_cleanDialogShown = out.cleanBoxSeen;
+    m_addInkDialogShown = out.addInkBoxSeen;
+
+    if (out.cleanBox == StateTickRules::UpdateBox)
+        TLEvent::post(tlevent::SetBoxText{out.cleanText});
+    else if (out.cleanBox == StateTickRules::ShowBox)
+        TLDialog::showMessage(translate("information"), out.cleanText, translate("Yes"), false, translate("No"), false,
+                              StateTickRules::kCleanBoxMode);
+    if (out.closeCleanBox || out.closeAddInkBox)
+        TLEvent::post(tlevent::CloseBox{false});
+
+    if (out.stopAddInk) {
+        m_addInkStartTime = now();
+        onBtnAddInkStopClicked();
+    }
+    if (out.addInkBox == StateTickRules::UpdateBox)
+        TLEvent::post(tlevent::SetBoxText{out.addInkText});
+    else if (out.addInkBox == StateTickRules::ShowBox)
+        TLDialog::showMessage(translate("information"), out.addInkText, translate("Stop"), false, translate("No"),
+                              false, StateTickRules::kAddInkBoxMode);
+}
+
+void TrelvoPrinterClassic::showHeadTemperature()
+{
+    if (m_tempHeadIndex >= std::clamp(m_config.stHeadConfig.nHeadCount, 0, 32))
+        m_tempHeadIndex = 0;
+    unsigned short raw = 0;
+    const bool read = tlGetTemperature(m_deviceHandle.load(), static_cast<unsigned short>(m_tempHeadIndex), &raw) == 0;
+    double celsius = 0;
+    if (read && !m_tempTable.temperatureAt(raw, &celsius))
+        XLOG_WARN(QStringLiteral("temperature reading out of range: %1").arg(raw));
+    else
+        ui->label_28->setText(StateTickRules::temperatureText(m_tempHeadIndex, read, celsius));
+    ++m_tempHeadIndex;
+}
+
+void TrelvoPrinterClassic::onStateCheckTimeout()
+{
+    const TLHANDLE h = m_deviceHandle.load();
+    if (!DeviceCommand::isValid(h))
+        return;
+    bool inStation = false;
+    showPositions(&inStation);
+    checkInkLevel();
+    if (m_detectPortEnable && !m_detectPortPath.isEmpty() && QFileInfo::exists(m_detectPortPath)) {
+        unsigned char inputs[TL_IO_STATE_BYTES] = {};
+        if (tlMBGetIOState(h, inputs) == 0
+            && StateTickRules::detectPortTriggered(inputs, TL_MB_INPUT_COUNT, m_detectPort))
+            onDetectPortPrint();
+    }
+    checkHeadBoard42V();
+
+    unsigned status = 0;
+    tlGetFunctionStatus(h, &status);
+    applyStateTickStatus(status, inStation);
+
+    if (m_busyFlags.load() == 0) {
+        const QList<QToolButton *> buttons = ui->widget_Toolbar->findChildren<QToolButton *>();
+        if (std::none_of(buttons.cbegin(), buttons.cend(), [](QToolButton *b) { return b->isEnabled(); }))
+            m_lastFunctionStatus = kForceStatusRefresh;
+    }
+    showHeadTemperature();
+    m_printTracker.tick(
+        status,
+        [h](PrintImageStatus *st) {
+            int unused = 0;
+            return tlGetPrintImageStatus(h, &unused, &st->progress, &st->pages, &st->yPages, &st->areaPerHour,
+                                         &st->length)
+                   == 0;
+        },
+        now());
+}

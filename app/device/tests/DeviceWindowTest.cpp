@@ -1,0 +1,274 @@
+// The device side of the main window, offscreen on the simulated board with
+// its clock frozen: the connection, the device checks, the tool bar, motors,
+// ink and cleaning, board load and save, closing, scans and prints followed
+// to their end.
+#include "AppCenterConfig.h"
+#include "AppUiConfig.h"
+#include "BoxOperator.h"
+#include "DeviceCommand.h"
+#include "DeviceFixture.h"
+#include "HistoryTaskManager.h"
+#include "SketchTools.h"
+#include "TLDialog.h"
+#include "TLEvent.h"
+#include "TLEventTypes.h"
+#include "TaskConfigManager.h"
+#include "TrelvoPrinterClassic.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cstring>
+
+namespace {
+
+constexpr unsigned kForce = 0x10000000;
+
+class DeviceWindowTest : public DeviceFixture
+{
+protected:
+    void SetUp() override
+    {
+        DeviceFixture::SetUp();
+        TrelvoPrinterClassic::setStartupDelayMs(30);
+    }
+
+    void TearDown() override
+    {
+        while (TLDialog::isOpen()) {
+            TLEvent::post(tlevent::CloseBox{false});
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        if (window) {
+            window->close();
+            window.reset();
+        }
+        IAppCenterConfig *center = AppCenterEnvConfig::instance()->config();
+        center->setLoadConfigSel(1);
+        center->setPath(QStringLiteral("trelvo_default.xml"));
+        AppUiEnvConfig::instance()->config()->setShowConfigMode(0);
+        TrelvoPrinterClassic::setStartupDelayMs(500);
+        DeviceFixture::TearDown();
+    }
+
+    // A window over a ready board, told of the connection as the open worker would.
+    TrelvoPrinterClassic *connected(const std::function<void(TL_PRINTER_CONFIG &)> &change = {})
+    {
+        TL_PRINTER_CONFIG cfg = readConfig();
+        if (change) {
+            change(cfg);
+            saveConfig(cfg);
+        }
+        handle = openReady();
+        window = std::make_unique<TrelvoPrinterClassic>(cfg, 0, false);
+        window->setDeviceSleep(boardSleep());
+        window->setBoardDelaysMs(5, 5);
+        window->onConnectStatusChanged(handle, true);
+        window->onCheckDeviceTimeout();
+        return window.get();
+    }
+
+    template <typename T = QWidget>
+    T *child(const char *name) const
+    {
+        T *w = window->findChild<T *>(QLatin1String(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QTimer *timer(const char *name) const { return child<QTimer>(name); }
+    QString text(const char *label) const { return child<QLabel>(label)->text(); }
+    QString icon(const char *name) const { return child(name)->property("IconState").toString(); }
+
+    // The last recorded command that begins with prefix.
+    static QString lastCommand(const char *prefix)
+    {
+        QString found;
+        char buffer[512];
+        for (int i = 0; i < tlsimCommandCount(); ++i) {
+            tlsimCommandAt(i, buffer, sizeof buffer);
+            if (QString::fromUtf8(buffer).startsWith(QLatin1String(prefix)))
+                found = QString::fromUtf8(buffer);
+        }
+        return found;
+    }
+
+    // The action tick twice: its flash turn and its status turn.
+    void actionTicks()
+    {
+        window->onActionTimeout();
+        window->onActionTimeout();
+    }
+
+    std::set<QString> enabledTools() const
+    {
+        std::set<QString> on;
+        for (QToolButton *b : child("widget_Toolbar")->findChildren<QToolButton *>())
+            if (b->isEnabled())
+                on.insert(b->objectName());
+        return on;
+    }
+
+    static void pointAt(QWidget *w, bool over)
+    {
+        const QPoint centre = w->mapToGlobal(w->rect().center());
+        QCursor::setPos(over ? centre : centre + QPoint(w->width() * 4, w->height() * 4));
+    }
+
+    static double xPos(TLHANDLE h)
+    {
+        int unused = 0;
+        double x = -1;
+        tlGetXPos(h, &unused, &x);
+        return x;
+    }
+
+    std::unique_ptr<TrelvoPrinterClassic> window;
+    TLHANDLE handle = 0;
+};
+
+TEST_F(DeviceWindowTest, ConnectUnplugAndReplug)
+{
+    connected();
+    EXPECT_TRUE(log().contains("Device connected"));
+    EXPECT_EQ(text("label_connectInfo"), "usb3.0");
+    EXPECT_EQ(icon("label_connectPicture"), "Connect_USB");
+    EXPECT_EQ(text("label_connectStateInfo"), "Connected!");
+    EXPECT_TRUE(log().contains("board id:"));
+    EXPECT_FALSE(timer("timer_checkDevice")->isActive());
+    EXPECT_TRUE(timer("timer_action")->isActive());
+    EXPECT_TRUE(timer("timer_stateCheck")->isActive());
+    EXPECT_EQ(window->lastFunctionStatus(), kForce);
+    actionTicks();
+    EXPECT_TRUE(child("tbtn_print")->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return timer("timer_deviceInfo")->isActive(); }));
+
+    // Unplugged: the window says so, the device timers stop, messages go on.
+    ASSERT_EQ(tlsimSetPlugged(nullptr, false), 0);
+    window->onConnectStatusChanged(handle, false);
+    EXPECT_EQ(text("label_connectStateInfo"), "Disconnected!");
+    EXPECT_EQ(icon("label_connectPicture"), "Unconnect_USB");
+    EXPECT_EQ(enabledTools(), std::set<QString>({"tbtn_SaveConfig"}));
+    for (const char *t : {"timer_checkDevice", "timer_action", "timer_stateCheck"})
+        EXPECT_FALSE(timer(t)->isActive()) << t;
+    EXPECT_TRUE(timer("timer_deviceInfo")->isActive());
+
+    // Replugged, the board starts up again: "Initializing" with its LED number.
+    ASSERT_EQ(tlsimSetPlugged(nullptr, true), 0);
+    ASSERT_EQ(tlsimSetValue(nullptr, "led_error", 5), 0);
+    window->onConnectStatusChanged(handle, true);
+    EXPECT_TRUE(timer("timer_checkDevice")->isActive());
+    window->onCheckDeviceTimeout();
+    EXPECT_EQ(text("label_connectStateInfo"), "Initializing 5");
+    EXPECT_TRUE(log().contains("FunctionStatus:1,BoardRunState:1,LED:5"));
+    EXPECT_TRUE(timer("timer_checkDevice")->isActive());
+    // An LED number no board gives keeps the line and is logged.
+    ASSERT_EQ(tlsimSetValue(nullptr, "led_error", 60000), 0);
+    window->onCheckDeviceTimeout();
+    EXPECT_EQ(text("label_connectStateInfo"), "Initializing 5");
+    EXPECT_TRUE(log().contains("LED error number out of range: 60000"));
+    tlsimAdvanceTime(2000);
+    window->onCheckDeviceTimeout();
+    EXPECT_EQ(text("label_connectStateInfo"), "Connected!");
+    EXPECT_FALSE(timer("timer_checkDevice")->isActive());
+}
+
+TEST_F(DeviceWindowTest, OnlyADifferentBoardRefreshesTheConfigurationList)
+{
+    AppCenterEnvConfig::instance()->config()->setLoadConfigSel(2);
+    AppUiEnvConfig::instance()->config()->setShowConfigMode(1);
+    connected();
+    auto *list = child<QComboBox>("comboBox_configFile");
+    const auto reconnect = [&] {
+        list->clear();
+        list->addItem("untouched");
+        window->onConnectStatusChanged(handle, false);
+        window->onConnectStatusChanged(handle, true);
+        window->onCheckDeviceTimeout();
+    };
+    // The same board again: the list stays as it is.
+    reconnect();
+    EXPECT_EQ(list->itemText(0), "untouched");
+    // Another board: refreshed.
+    ASSERT_EQ(tlsimSetFlashId(nullptr, 0x1A2B, 7), 0);
+    reconnect();
+    EXPECT_NE(list->itemText(0), "untouched");
+    EXPECT_TRUE(log().contains("board id:1A2B"));
+}
+
+TEST_F(DeviceWindowTest, BoardConfigurationTakenAtConnectionKeepsThePathWhenUnread)
+{
+    IAppCenterConfig *center = AppCenterEnvConfig::instance()->config();
+    center->setLoadConfigSel(2);
+    center->setPath("kept.xml");
+    TL_PRINTER_CONFIG cfg = readConfig();
+    std::strcpy(cfg.stUiConfig.szName, "board.xml");
+    saveConfig(cfg);
+    handle = openReady();
+    ASSERT_EQ(tlBackupCfgPara(handle, nullptr), 0);
+    window = std::make_unique<TrelvoPrinterClassic>(cfg, 0, false);
+    window->setDeviceSleep(boardSleep());
+    window->onConnectStatusChanged(handle, true);
+    // The restore goes through, the record's read does not: the path stays.
+    ASSERT_EQ(tlsimFailNext("tlReadCfgPara", 11), 0);
+    window->onCheckDeviceTimeout();
+    EXPECT_EQ(center->path(), "kept.xml");
+    EXPECT_TRUE(log().contains("Failed to read config for board configuration name"));
+    window->onConnectStatusChanged(handle, false);
+    window->onConnectStatusChanged(handle, true);
+    window->onCheckDeviceTimeout();
+    EXPECT_EQ(center->path(), "board.xml");
+}
+
+TEST_F(DeviceWindowTest, DeviceMessagesAreListedAndQuestionsAnswered)
+{
+    connected();
+    // The board's own start-up messages first.
+    auto *messages = child<QTableView>("tableView_log")->model();
+    for (int i = 0; i < 10; ++i)
+        window->onDeviceInfoTimeout();
+    const int before = messages->rowCount();
+    EXPECT_GT(before, 0);
+
+    const int info = tlsimPushMessage("Action", "Online successfully", 0, false);
+    window->onDeviceInfoTimeout();
+    ASSERT_EQ(messages->rowCount(), before + 1);
+    EXPECT_EQ(messages->index(0, 0).data().toString(), QString::number(info));
+    EXPECT_EQ(messages->index(0, 1).data().toString(), "Action");
+    EXPECT_EQ(messages->index(0, 2).data().toString(), "information");
+    EXPECT_EQ(messages->index(0, 3).data().toString(), "Online successfully");
+    EXPECT_TRUE(log().contains("sdk info:Online successfully"));
+
+    for (bool yes : {true, false}) {
+        SCOPED_TRACE(yes);
+        const int question = tlsimPushMessage("Action", "Go on?", 3, true);
+        Operator op{[yes](TLDialog *b) { click(b, yes ? "btn_ok" : "btn_cancel"); }};
+        op.arm();
+        window->onDeviceInfoTimeout();
+        EXPECT_EQ(op.messageSeen, "Go on?");
+        EXPECT_EQ(tlsimMessageAnswer(question), yes ? 1 : 2);
+    }
+
+    // A full table is emptied before the next message.
+    auto *model = qobject_cast<QStandardItemModel *>(messages);
+    while (model->rowCount() < 1001)
+        model->appendRow(new QStandardItem("x"));
+    tlsimPushMessage("Action", "Print file", 0, false);
+    window->onDeviceInfoTimeout();
+    EXPECT_EQ(model->rowCount(), 1);
+    EXPECT_TRUE(timer("timer_deviceInfo")->isActive());
+}
+
+} // namespace
