@@ -7,6 +7,7 @@
 #include "XLogger.h"
 
 void TrelvoPrinterClassic::updateConfigUi() {}
+void TrelvoPrinterClassic::reloadSettingsCombos() {}
 
 bool TrelvoPrinterClassic::startStopAction(int action)
 {

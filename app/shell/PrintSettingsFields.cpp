@@ -1,5 +1,14 @@
 #include "PrintSettingsFields.h"
 
+#include "ColorChannelSlider.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QSpinBox>
+
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -236,4 +245,34 @@ PrintSettingsFields::Outcome PrintSettingsFields::apply(const Row *rows, std::si
     for (const Pending &p : pending)
         p.row->store(record, p.value);
     return outcome;
+}
+
+QVariant PrintSettingsFields::controlValue(const QWidget *w)
+{
+    if (const auto *e = qobject_cast<const QLineEdit *>(w))
+        return e->text();
+    if (const auto *c = qobject_cast<const QComboBox *>(w))
+        return c->currentIndex();
+    if (const auto *b = qobject_cast<const QSpinBox *>(w))
+        return b->value();
+    if (const auto *b = qobject_cast<const QDoubleSpinBox *>(w))
+        return b->value();
+    if (const auto *b = qobject_cast<const QAbstractButton *>(w))
+        return b->isChecked();
+    if (const auto *g = qobject_cast<const QGroupBox *>(w))
+        return g->isChecked();
+    if (const auto *s = qobject_cast<const ColorChannelSlider *>(w))
+        return s->value();
+    return QVariant();
+}
+
+PrintSettingsFields::Values PrintSettingsFields::collect(const QWidget *root, const Row *rows, std::size_t count)
+{
+    Values values;
+    for (std::size_t i = 0; i < count; ++i) {
+        const QString name = QLatin1String(rows[i].control);
+        if (const auto *w = root->findChild<const QWidget *>(name))
+            values.insert(name, controlValue(w));
+    }
+    return values;
 }

@@ -7,6 +7,8 @@
 
 #include <cstddef>
 
+class QWidget;
+
 // Which control of the main window writes which field of the configuration
 // record: the print settings save's map and the parameter bar's, one row per
 // control. The window collects the controls' values by object name (a line
@@ -49,6 +51,13 @@ public:
     static Outcome apply(const Row *rows, std::size_t count, const Values &values, TL_PRINTER_CONFIG &record);
     // One row's value into the record; false when it is no number.
     static bool applyOne(const Row &row, const QVariant &value, TL_PRINTER_CONFIG &record);
+
+    // A control's value as the rows read it: a line edit's text, a combo
+    // box's index, a spin box's or slider's value, a check box's or checkable
+    // group's state.
+    static QVariant controlValue(const QWidget *control);
+    // The values of the rows' controls found below root by object name.
+    static Values collect(const QWidget *root, const Row *rows, std::size_t count);
 
     // A finite number written in the C locale (blanks around allowed); an
     // empty or partial entry ("", "-", ".") is none.
