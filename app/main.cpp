@@ -5,6 +5,7 @@
 #include "CrashDump.h"
 #include "ModulePaths.h"
 #include "NoticeBox.h"
+#include "ProgramFonts.h"
 #include "OpenDeviceControl.h"
 #include "SingleInstanceGuard.h"
 #include "Translator.h"
@@ -51,6 +52,8 @@ int main(int argc, char *argv[])
 {
     const std::string appDir = trelvo::paths::executableDir();
     CrashDump::install(appDir);
+    // Before the application object: the style sheets' "SimSun" then has Chinese glyphs.
+    trelvo::fonts::loadProgramFontConfig(appDir);
 
     QApplication::setAttribute(Qt::AA_DisableHighDpiScaling, true);
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
@@ -69,15 +72,12 @@ int main(int argc, char *argv[])
     }
     XLOG_INFO(QStringLiteral("********Program started********"));
 
-    IAppCenterConfig *center = nullptr;
-    try {
-        AppUiEnvConfig::instance()->config();
-        center = AppCenterEnvConfig::instance()->config();
-    } catch (const std::exception &e) {
-        // The store has shown its message; nothing can run without it.
-        XLOG_CRITICAL(QString::fromLatin1(e.what()));
-        return 1;
-    }
+    SettingsStores stores = AppStartup::openSettingsStores();
+    AppUiEnvConfig::instance()->setConfig(stores.ui.release());
+    if (!stores.usable)
+        return 1; // the message is shown; nothing can run without the device settings
+    AppCenterEnvConfig::instance()->setConfig(stores.center.release());
+    IAppCenterConfig *center = AppCenterEnvConfig::instance()->config();
     Translator::instance()->reload();
 
     {

@@ -6,14 +6,19 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git
+  # the 32-bit client libraries, and an emulator for their 32-bit test
+  # programs where the kernel does not run 32-bit code
+  g++-multilib qemu-user
   qtbase5-dev qtbase5-dev-tools libqt5websockets5-dev libqt5serialport5-dev
   libqt5svg5-dev qttools5-dev qttools5-dev-tools libqt5opengl5-dev
   libspdlog-dev libfmt-dev
   libzint-dev libtiff-dev liblcms2-dev libopencv-dev
-  libtinyxml-dev libgs-dev ghostscript
+  libtinyxml-dev libgs-dev libgs-common ghostscript
   libfreexl-dev libquazip5-dev zlib1g-dev qt5-image-formats-plugins
   libgtest-dev libgmock-dev googletest
   iproute2 xvfb xauth socat
+  # Chinese glyphs for the texts of the program and the tools
+  fonts-wqy-microhei
 )
 if [ "${1:-}" = "--bench" ]; then
   PACKAGES+=(imagemagick socat zint)

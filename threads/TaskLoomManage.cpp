@@ -12,7 +12,20 @@ struct LockRef
     void unlock() { target.Unlock(); }
 };
 
+// Internal to this copy of the library: a host may load two copies.
+std::atomic<TaskLoomManage *> s_current{nullptr};
+
 } // namespace
+
+void TaskLoomManage::setCurrent(TaskLoomManage *queue)
+{
+    s_current = queue;
+}
+
+TaskLoomManage *TaskLoomManage::takeCurrent()
+{
+    return s_current.exchange(nullptr);
+}
 
 TaskLoomManage::TaskLoomManage(int threadCap)
     : m_nThreadCap(threadCap),
@@ -25,6 +38,8 @@ TaskLoomManage::TaskLoomManage(int threadCap)
 
 TaskLoomManage::~TaskLoomManage()
 {
+    TaskLoomManage *self = this;
+    s_current.compare_exchange_strong(self, nullptr);
     // The threads must have ended before the memory goes.
     StopAll();
     m_pThreadPool.reset();

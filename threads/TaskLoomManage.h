@@ -28,6 +28,12 @@ public:
     // How long the dispatcher sleeps on an empty list before it looks again.
     static constexpr std::chrono::milliseconds kPollInterval{10};
 
+    // The queue the create export made last, which the delete export frees.
+    // A queue its owner deletes through the interface stops being it, so
+    // the delete export never frees a queue twice or one another host owns.
+    static void setCurrent(TaskLoomManage *queue);
+    static TaskLoomManage *takeCurrent();
+
 private:
     struct TaskEntry
     {

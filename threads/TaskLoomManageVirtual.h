@@ -17,7 +17,9 @@ public:
 extern "C" {
 // Makes a new queue with a pool capped at threadCap busy workers; always 1.
 int CreateObject_TASKLOOMOBJECT(TaskLoomManageVirtual **out, int threadCap);
-// Deletes the queue made last; always 1.
+// Deletes the queue made last, unless it was deleted already; always 1. A
+// host that makes several queues deletes each of its own through the
+// interface's virtual destructor instead, after StopAll.
 int DeleteObject_TASKLOOMOBJECT();
 }
 

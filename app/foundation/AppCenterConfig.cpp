@@ -1,28 +1,11 @@
 #include "AppCenterConfig.h"
 
-#include "NoticeBox.h"
-#include "SettingsWrite.h"
-#include "Translator.h"
 #include "XLogger.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
-
-#include <stdexcept>
-
-namespace {
-
-[[noreturn]] void fail(const char *text)
-{
-    const QString ctx = QStringLiteral("AppCenterConfig");
-    NoticeBox::critical(Translator::instance()->translate(ctx, QStringLiteral("error")),
-                        Translator::instance()->translate(ctx, QString::fromLatin1(text)));
-    throw std::runtime_error(text);
-}
-
-} // namespace
 
 AppCenterConfig::AppCenterConfig(const QString &appDir)
     : m_appDirPath(appDir)
@@ -32,94 +15,117 @@ AppCenterConfig::AppCenterConfig(const QString &appDir)
 
 AppCenterConfig::~AppCenterConfig() = default;
 
+AppCenterConfig::Status AppCenterConfig::status() const
+{
+    QMutexLocker guard(m_file.lock());
+    return m_status;
+}
+
+QString AppCenterConfig::statusMessage(Status status)
+{
+    switch (status) {
+    case Status::Ok:
+        break;
+    case Status::Missing:
+        return QStringLiteral("Error : Core file missing!");
+    case Status::ReadOnly:
+        return QStringLiteral("Error : Core file read only!");
+    }
+    return QString();
+}
+
 bool AppCenterConfig::init()
 {
+    QMutexLocker guard(m_file.lock());
     if (m_appDirPath.isEmpty())
         m_appDirPath = QCoreApplication::applicationDirPath();
     m_appDirPath = QDir(m_appDirPath).absolutePath();
     const QString file = m_appDirPath + QStringLiteral("/System/DeviceConfig.ini");
-    if (!QFileInfo::exists(file))
-        fail("Error : Core file missing!");
-    auto settings = std::make_unique<QSettings>(file, QSettings::IniFormat);
-    settings->setIniCodec("GBK");
-    if (settings->status() == QSettings::FormatError)
+    if (!QFileInfo::exists(file)) {
+        m_file.close();
+        m_status = Status::Missing;
+        return false;
+    }
+    m_file.open(file, "GBK");
+    if (m_file.hasFormatError())
         XLOG_WARN(QStringLiteral("Damaged settings file, fallbacks replace what cannot be read: ") + file);
-    if (!settings->isWritable())
-        fail("Error : Core file read only!");
-    m_settings = std::move(settings);
+    if (!m_file.isWritable()) {
+        m_file.close();
+        m_status = Status::ReadOnly;
+        return false;
+    }
+    m_status = Status::Ok;
     updateConfigFilePath();
     return true;
 }
 
 void AppCenterConfig::sync()
 {
-    m_settings->sync();
+    m_file.sync();
 }
 
 QVariant AppCenterConfig::value(const QString &fullKey, const QVariant &defaultValue)
 {
-    return m_settings->value(fullKey, defaultValue);
+    return m_file.value(fullKey, defaultValue);
 }
 
 void AppCenterConfig::setValue(const QString &key, const QVariant &value, const QString &group)
 {
-    writeSetting(*m_settings, key, value, group);
+    m_file.setValue(key, value, group);
 }
 
 void AppCenterConfig::remove(const QString &key)
 {
-    removeSetting(*m_settings, key);
+    m_file.remove(key);
 }
 
 QString AppCenterConfig::configFilePath()
 {
+    QMutexLocker guard(m_file.lock());
     return m_configFilePath;
 }
 
 void AppCenterConfig::updateConfigFilePath()
 {
-    m_configFilePath = m_appDirPath + QStringLiteral("/SoftConfig/") +
-                       value(QStringLiteral("config/path"), QString()).toString();
+    m_configFilePath = m_appDirPath + QStringLiteral("/SoftConfig/") + m_file.get<QString>(DeviceSetting::Path);
 }
 
-int AppCenterConfig::intValue(const QString &fullKey, int fallback)
-{
-    return value(fullKey, fallback).toInt();
-}
-
-QString AppCenterConfig::path() { return value(QStringLiteral("config/path"), QString()).toString(); }
+QString AppCenterConfig::path() { return m_file.get<QString>(DeviceSetting::Path); }
 
 void AppCenterConfig::setPath(const QString &path)
 {
-    setValue(QStringLiteral("path"), path, QStringLiteral("config"));
+    // The stored name and the path formed from it change together.
+    QMutexLocker guard(m_file.lock());
+    m_file.set(DeviceSetting::Path, path);
     updateConfigFilePath();
 }
 
-QString AppCenterConfig::clean() { return value(QStringLiteral("config/clean"), QString()).toString(); }
-void AppCenterConfig::setClean(const QString &clean) { setValue(QStringLiteral("clean"), clean, QStringLiteral("config")); }
-int AppCenterConfig::loadConfigSel() { return intValue(QStringLiteral("config/loadConfigSel"), 1); }
-void AppCenterConfig::setLoadConfigSel(int sel) { setValue(QStringLiteral("loadConfigSel"), sel, QStringLiteral("config")); }
-QString AppCenterConfig::language() { return value(QStringLiteral("config/language"), QString()).toString(); }
-void AppCenterConfig::setLanguage(const QString &language) { setValue(QStringLiteral("language"), language, QStringLiteral("config")); }
-QString AppCenterConfig::waveDir() { return value(QStringLiteral("config/waveDir"), QString()).toString(); }
-void AppCenterConfig::setWaveDir(const QString &dir) { setValue(QStringLiteral("waveDir"), dir, QStringLiteral("config")); }
-int AppCenterConfig::waveSel0() { return intValue(QStringLiteral("config/waveSel0"), 0); }
-void AppCenterConfig::setWaveSel0(int sel) { setValue(QStringLiteral("waveSel0"), sel, QStringLiteral("config")); }
-int AppCenterConfig::waveSel1() { return intValue(QStringLiteral("config/waveSel1"), 0); }
-void AppCenterConfig::setWaveSel1(int sel) { setValue(QStringLiteral("waveSel1"), sel, QStringLiteral("config")); }
-int AppCenterConfig::xMotorMoveDistance() { return intValue(QStringLiteral("XMotor/MoveDistance"), 0); }
-void AppCenterConfig::setXMotorMoveDistance(int distance) { setValue(QStringLiteral("MoveDistance"), distance, QStringLiteral("XMotor")); }
-int AppCenterConfig::yMotorMoveDistance() { return intValue(QStringLiteral("YMotor/MoveDistance"), 0); }
-void AppCenterConfig::setYMotorMoveDistance(int distance) { setValue(QStringLiteral("MoveDistance"), distance, QStringLiteral("YMotor")); }
-int AppCenterConfig::y2MotorMoveDistance() { return intValue(QStringLiteral("Y2Motor/MoveDistance"), 0); }
-void AppCenterConfig::setY2MotorMoveDistance(int distance) { setValue(QStringLiteral("MoveDistance"), distance, QStringLiteral("Y2Motor")); }
-bool AppCenterConfig::taskIsReverse() { return intValue(QStringLiteral("task/isReverse"), 0) > 0; }
-void AppCenterConfig::setTaskIsReverse(bool reverse) { setValue(QStringLiteral("isReverse"), reverse ? 1 : 0, QStringLiteral("task")); }
-bool AppCenterConfig::taskIsHorizontalMirror() { return intValue(QStringLiteral("task/isHorizontalMirror"), 0) > 0; }
-void AppCenterConfig::setTaskIsHorizontalMirror(bool mirror) { setValue(QStringLiteral("isHorizontalMirror"), mirror ? 1 : 0, QStringLiteral("task")); }
+QString AppCenterConfig::clean() { return m_file.get<QString>(DeviceSetting::Clean); }
+void AppCenterConfig::setClean(const QString &clean) { m_file.set(DeviceSetting::Clean, clean); }
+int AppCenterConfig::loadConfigSel() { return m_file.get<int>(DeviceSetting::LoadConfigSel); }
+void AppCenterConfig::setLoadConfigSel(int sel) { m_file.set(DeviceSetting::LoadConfigSel, sel); }
+QString AppCenterConfig::language() { return m_file.get<QString>(DeviceSetting::Language); }
+void AppCenterConfig::setLanguage(const QString &language) { m_file.set(DeviceSetting::Language, language); }
+QString AppCenterConfig::waveDir() { return m_file.get<QString>(DeviceSetting::WaveDir); }
+void AppCenterConfig::setWaveDir(const QString &dir) { m_file.set(DeviceSetting::WaveDir, dir); }
+int AppCenterConfig::waveSel0() { return m_file.get<int>(DeviceSetting::WaveSel0); }
+void AppCenterConfig::setWaveSel0(int sel) { m_file.set(DeviceSetting::WaveSel0, sel); }
+int AppCenterConfig::waveSel1() { return m_file.get<int>(DeviceSetting::WaveSel1); }
+void AppCenterConfig::setWaveSel1(int sel) { m_file.set(DeviceSetting::WaveSel1, sel); }
+int AppCenterConfig::xMotorMoveDistance() { return m_file.get<int>(DeviceSetting::XMotorMoveDistance); }
+void AppCenterConfig::setXMotorMoveDistance(int distance) { m_file.set(DeviceSetting::XMotorMoveDistance, distance); }
+int AppCenterConfig::yMotorMoveDistance() { return m_file.get<int>(DeviceSetting::YMotorMoveDistance); }
+void AppCenterConfig::setYMotorMoveDistance(int distance) { m_file.set(DeviceSetting::YMotorMoveDistance, distance); }
+int AppCenterConfig::y2MotorMoveDistance() { return m_file.get<int>(DeviceSetting::Y2MotorMoveDistance); }
+void AppCenterConfig::setY2MotorMoveDistance(int distance) { m_file.set(DeviceSetting::Y2MotorMoveDistance, distance); }
+bool AppCenterConfig::taskIsReverse() { return m_file.get<bool>(DeviceSetting::TaskIsReverse); }
+void AppCenterConfig::setTaskIsReverse(bool reverse) { m_file.set(DeviceSetting::TaskIsReverse, reverse); }
+bool AppCenterConfig::taskIsHorizontalMirror() { return m_file.get<bool>(DeviceSetting::TaskIsHorizontalMirror); }
+void AppCenterConfig::setTaskIsHorizontalMirror(bool mirror) { m_file.set(DeviceSetting::TaskIsHorizontalMirror, mirror); }
 
 QString AppCenterConfig::appDirPath()
 {
+    QMutexLocker guard(m_file.lock());
     return m_appDirPath;
 }
 
@@ -135,8 +141,12 @@ AppCenterEnvConfig *AppCenterEnvConfig::instance()
 
 IAppCenterConfig *AppCenterEnvConfig::config()
 {
-    if (!m_config)
-        m_config = new AppCenterConfig; // may throw; nothing is kept then
+    if (!m_config) {
+        auto *store = new AppCenterConfig;
+        if (store->status() != AppCenterConfig::Status::Ok)
+            XLOG_CRITICAL(AppCenterConfig::statusMessage(store->status()));
+        m_config = store;
+    }
     return m_config;
 }
 

@@ -1,23 +1,35 @@
 #pragma once
+#include "DeviceSettingsTable.h"
 #include "IAppCenterConfig.h"
+#include "SettingsFile.h"
 
 #include <QObject>
-#include <QSettings>
-
-#include <memory>
 
 // The device settings store over "System/DeviceConfig.ini" (GBK). The file
-// must exist and be writable; the store writes no defaults into it.
+// must exist and be writable; the store writes no defaults into it. It is
+// used from the GUI thread and from the device-open worker: every call holds
+// the file's lock, the path fields included.
 class AppCenterConfig : public QObject, public IAppCenterConfig
 {
     Q_OBJECT
     Q_INTERFACES(IAppCenterConfig)
 public:
+    enum class Status {
+        Ok,
+        Missing,  // no file: nothing can run without it
+        ReadOnly, // the file cannot be written
+    };
+
     // appDir: the application folder; empty for the executable's folder.
-    // Runs init(): throws std::runtime_error after the error box when the
-    // file is missing or read-only.
+    // Runs init(); a store whose status is not Ok reads fallbacks and writes
+    // nothing.
     explicit AppCenterConfig(const QString &appDir = QString());
     ~AppCenterConfig() override;
+
+    // What the last init() found, and its message (untranslated; context
+    // "AppCenterConfig"), empty when Ok.
+    Status status() const;
+    static QString statusMessage(Status status);
 
     bool init() override;
     void sync() override;
@@ -54,10 +66,10 @@ public:
     QString appDirPath() override;
 
 private:
-    int intValue(const QString &fullKey, int fallback);
     void updateConfigFilePath();
 
-    std::unique_ptr<QSettings> m_settings;
+    SettingsFile m_file{deviceSettingTable()};
+    Status m_status = Status::Ok;
     QString m_configFilePath;
     QString m_appDirPath;
 };
@@ -68,7 +80,8 @@ class AppCenterEnvConfig : public QObject
     Q_OBJECT
 public:
     static AppCenterEnvConfig *instance();
-    // Creates the store on the first call; the store's error propagates.
+    // Creates the store on the first call (start-up sets it first and stops
+    // when it cannot be used).
     IAppCenterConfig *config();
     // Replaces the store, which must outlive its use; the store it replaces
     // is not deleted (tests use one over a folder of their own).

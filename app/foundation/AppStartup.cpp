@@ -1,7 +1,11 @@
 #include "AppStartup.h"
 
+#include "AppCenterConfig.h"
+#include "AppUiConfig.h"
 #include "ConfigFileBackup.h"
 #include "IAppCenterConfig.h"
+#include "NoticeBox.h"
+#include "Translator.h"
 #include "XLogger.h"
 
 #include <QCoreApplication>
@@ -27,6 +31,41 @@ int AppStartup::waitSeconds(const QStringList &arguments)
     bool ok = false;
     const int n = rest.toInt(&ok, 10);
     return ok && n > 0 ? n : 0;
+}
+
+SettingsStores::SettingsStores() = default;
+SettingsStores::SettingsStores(SettingsStores &&) noexcept = default;
+SettingsStores::~SettingsStores() = default;
+
+namespace {
+
+// The box of a store that cannot be used, texts in the store's context.
+void showStoreError(const QString &context, const QString &message)
+{
+    Translator *tr = Translator::instance();
+    NoticeBox::critical(tr->translate(context, QStringLiteral("error")), tr->translate(context, message));
+}
+
+} // namespace
+
+SettingsStores AppStartup::openSettingsStores(const QString &appDir)
+{
+    SettingsStores stores;
+    stores.ui = std::make_unique<AppUiConfig>(appDir);
+    if (stores.ui->status() != AppUiConfig::Status::Ok) {
+        const QString message = AppUiConfig::statusMessage(stores.ui->status());
+        XLOG_ERROR(message);
+        showStoreError(QStringLiteral("AppUiConfig"), message);
+    }
+    stores.center = std::make_unique<AppCenterConfig>(appDir);
+    if (stores.center->status() != AppCenterConfig::Status::Ok) {
+        const QString message = AppCenterConfig::statusMessage(stores.center->status());
+        XLOG_CRITICAL(message);
+        showStoreError(QStringLiteral("AppCenterConfig"), message);
+        return stores;
+    }
+    stores.usable = true;
+    return stores;
 }
 
 bool AppStartup::installDefaultConfiguration(IAppCenterConfig *config)

@@ -2,7 +2,22 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class AppCenterConfig;
+class AppUiConfig;
 class IAppCenterConfig;
+
+// The two settings stores as start-up opens them.
+struct SettingsStores
+{
+    std::unique_ptr<AppUiConfig> ui;
+    std::unique_ptr<AppCenterConfig> center;
+    bool usable = false; // false: the device settings cannot be used
+    SettingsStores();
+    SettingsStores(SettingsStores &&) noexcept;
+    ~SettingsStores();
+};
 
 // The pieces of program start-up that need no device and no window.
 class AppStartup
@@ -12,6 +27,13 @@ public:
     // "#n" (every '#' removed, the rest a decimal number; not a number or
     // negative gives 0). Other arguments are ignored.
     static int waitSeconds(const QStringList &arguments);
+
+    // Creates the user-interface store, then the device store, over the
+    // program folder (empty: the executable's), and shows the message of a
+    // store that cannot be used. A user-interface file that cannot be
+    // written is reported and the program goes on; without a usable device
+    // settings file nothing can run.
+    static SettingsStores openSettingsStores(const QString &appDir = QString());
 
     // Writes the built-in default parameter file to "SoftConfig/
     // trelvo_default.xml", checks that it reads back as XML and makes it the

@@ -1,36 +1,36 @@
 #pragma once
 #include "IAppUiConfig.h"
 
+#include "SettingsFile.h"
+#include "UiSettingsTable.h"
+
 #include <QMutex>
 #include <QObject>
-#include <QScopedPointer>
-#include <QSettings>
-
-#include <tuple>
-#include <vector>
 
 // The user-interface settings store over "System/UiConfig.ini" (UTF-8). On
-// creation every missing key of the default list is added; values already in
-// the file are kept. A file that cannot be written is reported and the
-// program goes on with what the file holds.
+// creation every missing key with a written default (UiSettingsTable) is
+// added; values already in the file are kept. A file that cannot be written
+// leaves a status for start-up to report; the program goes on with what the
+// file holds.
 class AppUiConfig : public QObject, public IAppUiConfig
 {
     Q_OBJECT
     Q_INTERFACES(IAppUiConfig)
 public:
+    enum class Status {
+        Ok,
+        CannotWrite,  // the file exists and cannot be written
+        CannotCreate, // the file does not exist and cannot be made
+    };
+
     // appDir: the application folder; empty for the executable's folder.
     explicit AppUiConfig(const QString &appDir = QString());
     ~AppUiConfig() override;
 
-    struct DefaultEntry
-    {
-        QString group;
-        QString key;
-        QVariant value;
-    };
-    // The ordered default list: 73 fixed entries, then the 15 ink names.
-    static std::vector<DefaultEntry> defaultList();
-    static QString defaultInkName(int index);
+    // What the last init() found, and its message (untranslated; context
+    // "AppUiConfig"), empty when Ok.
+    Status status() const;
+    static QString statusMessage(Status status);
 
     bool init() override;
     void sync() override;
@@ -180,8 +180,10 @@ public:
     void setDetectPortPrintEnable(bool value) override;
 
 private:
+
     QString m_appDir;
-    QScopedPointer<QSettings> m_settings;
+    SettingsFile m_file{uiSettingTable()};
+    Status m_status = Status::Ok;
 };
 
 // Holder of the process-wide user-interface settings store.

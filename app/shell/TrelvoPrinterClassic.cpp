@@ -10,6 +10,7 @@
 #include "HistoryTaskManager.h"
 #include "MaskWidget.h"
 #include "PrintTaskManager.h"
+#include "RipDlg.h"
 #include "RecordText.h"
 #include "StyleSheetScale.h"
 #include "TaskConfigManager.h"
@@ -62,6 +63,7 @@ TrelvoPrinterClassic::TrelvoPrinterClassic(TL_PRINTER_CONFIG config, qint64 hand
     initTitleLabelText();
     initUi();
     updateConfigUi();
+    initMainTopRip();
 
     IAppUiConfig *uiConfig = AppUiEnvConfig::instance()->config();
     m_detectPortEnable = uiConfig->detectPortPrintEnable();
@@ -103,6 +105,8 @@ TrelvoPrinterClassic::~TrelvoPrinterClassic()
     if (m_exitTimer)
         m_exitTimer->stop();
     stopSerialWorker();
+    delete m_ripDlg; // has no parent; waits for its job
+    m_ripDlg = nullptr;
     XLOG_INFO(QStringLiteral("free!"));
     stopDeviceControl();
     m_inkCounter.reset();

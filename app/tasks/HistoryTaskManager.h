@@ -1,16 +1,17 @@
 #pragma once
+#include "TaskRecordList.h"
 #include "TlPrintTask.h"
 
-#include <QMutex>
 #include <QObject>
 #include <QString>
-
-#include <vector>
 
 // The tasks printed or cancelled, newest first, kept in
 // "TrelvoPrinter/historyTask.dat". Once loaded, the list writes its file after
 // every change, so a crash loses nothing; a full list drops its oldest record
-// to take a new one. Every operation takes the list's own lock.
+// to take a new one. Records whose PRN file is not there when the file is
+// read (a share or a USB disk not mounted yet) are kept in the file but not
+// shown: they count against the limit and go when they are the oldest.
+// Every operation takes the list's own lock.
 class HistoryTaskManager : public QObject
 {
     Q_OBJECT
@@ -18,7 +19,9 @@ public:
     explicit HistoryTaskManager(QObject *parent = nullptr);
     HistoryTaskManager(int limit, QObject *parent);
 
-    // Inserts at the front; a full list drops its oldest record.
+    // Inserts at the front; a full list drops its oldest record. The changes
+    // below report false too when the file could not be written; the change
+    // is kept and written with the next successful save.
     bool addHistoryTask(const TL_PRINT_TASK_EA &task);
     // Appends at the end while below the limit.
     bool appendHistoryTask(const TL_PRINT_TASK_EA &task);
@@ -35,18 +38,15 @@ public:
     // "TrelvoPrinter/historyTask.dat" below the program folder by default.
     QString filePath() const;
     void setFilePath(const QString &path);
-    // Reads the file (2096-byte records, or 976-byte ones of older files);
-    // records whose PRN file is gone are dropped. Ties the list to its file.
+    // Reads the file (2096-byte records, or 976-byte ones of older files).
+    // Ties the list to its file when it was read whole or is not there; a
+    // file that cannot be read is not written by later changes.
     bool loadHistoryTask();
     bool saveHistoryTask();
 
 private:
-    bool saveLocked();
-    void changedLocked();
+    // True when the change was made and, where the file is kept, written.
+    bool reported(TaskRecordList::Change change, const char *operation) const;
 
-    std::vector<TL_PRINT_TASK_EA> m_tasks;
-    int m_limit = 100;
-    mutable QMutex m_lock;
-    QString m_filePath;
-    bool m_tiedToFile = false;
+    TaskRecordList m_list;
 };

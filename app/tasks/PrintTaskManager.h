@@ -1,11 +1,9 @@
 #pragma once
+#include "TaskRecordList.h"
 #include "TlPrintTask.h"
 
-#include <QMutex>
 #include <QObject>
 #include <QString>
-
-#include <vector>
 
 // The tasks waiting to print, in the order they were added. Every operation
 // takes the list's own lock; records are copied in and out whole.
@@ -37,14 +35,11 @@ public:
     // "TrelvoPrinter/TaskList.dat" below the program folder by default.
     QString filePath() const;
     void setFilePath(const QString &path);
+    // Appends the records of the file whose PRN file is present.
     bool loadTaskListFromFile();
+    // Writes the tasks whose PRN file is present and that carry no QR code.
     bool saveTaskListToFile();
 
 private:
-    int findLocked(const QString &taskId) const;
-
-    std::vector<TL_PRINT_TASK_EA> m_tasks;
-    int m_limit = 100;
-    mutable QMutex m_lock;
-    QString m_filePath;
+    TaskRecordList m_list;
 };

@@ -1,21 +1,20 @@
 #pragma once
+#include "PrintModeTable.h"
+#include "PrintTaskFactory.h"
+#include "TaskCodeRenderer.h"
+#include "TaskSettings.h"
 #include "TlPrintTask.h"
-#include "TlPrinterConfig.h"
 
 #include <QList>
 #include <QObject>
-#include <QSettings>
 #include <QString>
 #include <QVariant>
 
-#include <functional>
-#include <map>
-#include <vector>
-
-// The settings a new print task takes over ("System/taskConfig.ini": copies,
-// spacing, reverse and mirror, the task QR code, the Z adjustment), the
-// print-mode table of "System/CfDpiDef.ini", the PRN header reader of the
-// task road, and the making of print tasks.
+// The task side of the main window in one object: the settings a new print
+// task takes over ("System/taskConfig.ini": copies, spacing, reverse and
+// mirror, the task QR code, the Z adjustment; TaskSettings), the print-mode
+// table of "System/CfDpiDef.ini" (PrintModeTable), the task QR code
+// (TaskCodeRenderer) and the making of print tasks (PrintTaskFactory).
 class TaskConfigManager : public QObject
 {
     Q_OBJECT
@@ -25,127 +24,121 @@ public:
     TaskConfigManager(const QString &programDir, QObject *parent);
 
     // Header of a PRN file into nSignature..nDotBit of info (nPassNum kept).
-    static bool GetPrnFileInfo(const QString &path, TL_PRN_IMAGE_INFO *info);
+    static bool GetPrnFileInfo(const QString &path, TL_PRN_IMAGE_INFO *info)
+    {
+        return PrintTaskFactory::GetPrnFileInfo(path, info);
+    }
 
-    QString filePath() const { return m_settings.fileName(); }
+    QString filePath() const { return m_settings.filePath(); }
 
     // group task
-    int getTaskPage() const { return read("task", "nPage", 1).toInt(); }
-    void setTaskPage(int v) { write("task", "nPage", v); }
-    int getTaskXPage() const { return read("task", "nXPage", 1).toInt(); }
-    void setTaskXPage(int v) { write("task", "nXPage", v); }
-    double getTaskXSpace() const { return read("task", "fXSpace", 0.0).toDouble(); }
-    void setTaskXSpace(double v) { write("task", "fXSpace", v); }
-    int getTaskYPage() const { return read("task", "nYPage", 1).toInt(); }
-    void setTaskYPage(int v) { write("task", "nYPage", v); }
-    double getTaskYSpace() const { return read("task", "fYSpace", 0.0).toDouble(); }
-    void setTaskYSpace(double v) { write("task", "fYSpace", v); }
-    bool getTaskRegionalPrint() const { return read("task", "bRegionalPrint", false).toBool(); }
-    void setTaskRegionalPrint(bool v) { write("task", "bRegionalPrint", v); }
-    bool readTaskReverse() const { return read("task", "isReverse", false).toBool(); }
-    bool isReverse() const { return m_reverse; }
-    void setTaskReverse(bool v);
-    bool readTaskHorizontalMirror() const { return read("task", "isHorizontalMirror", false).toBool(); }
-    bool isHorizontalMirror() const { return m_horizontalMirror; }
-    void setTaskHorizontalMirror(bool v);
-    void setTaskVerticalMirror(bool v) { write("task", "isVerticalMirror", v); }
+    int getTaskPage() const { return m_settings.get<int>(TaskSetting::Page); }
+    void setTaskPage(int v) { m_settings.set(TaskSetting::Page, v); }
+    int getTaskXPage() const { return m_settings.get<int>(TaskSetting::XPage); }
+    void setTaskXPage(int v) { m_settings.set(TaskSetting::XPage, v); }
+    double getTaskXSpace() const { return m_settings.get<double>(TaskSetting::XSpace); }
+    void setTaskXSpace(double v) { m_settings.set(TaskSetting::XSpace, v); }
+    int getTaskYPage() const { return m_settings.get<int>(TaskSetting::YPage); }
+    void setTaskYPage(int v) { m_settings.set(TaskSetting::YPage, v); }
+    double getTaskYSpace() const { return m_settings.get<double>(TaskSetting::YSpace); }
+    void setTaskYSpace(double v) { m_settings.set(TaskSetting::YSpace, v); }
+    bool getTaskRegionalPrint() const { return m_settings.get<bool>(TaskSetting::RegionalPrint); }
+    void setTaskRegionalPrint(bool v) { m_settings.set(TaskSetting::RegionalPrint, v); }
+    bool readTaskReverse() const { return m_settings.get<bool>(TaskSetting::Reverse); }
+    bool isReverse() const { return m_settings.reverseCached(); }
+    void setTaskReverse(bool v) { m_settings.setReverse(v); }
+    bool readTaskHorizontalMirror() const { return m_settings.get<bool>(TaskSetting::HorizontalMirror); }
+    bool isHorizontalMirror() const { return m_settings.horizontalMirrorCached(); }
+    void setTaskHorizontalMirror(bool v) { m_settings.setHorizontalMirror(v); }
+    void setTaskVerticalMirror(bool v) { m_settings.set(TaskSetting::VerticalMirror, v); }
 
     // group QRCode
-    int getQRLevel() const { return read("QRCode", "eLevel", 0).toInt(); }
-    void setQRLevel(int v) { write("QRCode", "eLevel", v); }
-    bool getQREnabled() const { return read("QRCode", "isFlg", false).toBool(); }
-    void setQREnabled(bool v) { write("QRCode", "isFlg", v); }
-    bool getQRFromFile() const { return read("QRCode", "isFile", false).toBool(); }
-    void setQRFromFile(bool v) { write("QRCode", "isFile", v); }
-    QString getQRText() const { return read("QRCode", "szText", QString()).toString(); }
-    void setQRText(const QString &v) { write("QRCode", "szText", v); }
-    int getQRTextAdd() const { return read("QRCode", "nTextAdd", 0).toInt(); }
-    void setQRTextAdd(int v) { write("QRCode", "nTextAdd", v); }
-    QString getQRLogoPath() const { return read("QRCode", "szLogoPath", QString()).toString(); }
-    void setQRLogoPath(const QString &v) { write("QRCode", "szLogoPath", v); }
-    int getQRMode() const { return read("QRCode", "eMode", 0).toInt(); }
-    void setQRMode(int v) { write("QRCode", "eMode", v); }
-    int getQRBarHeight() const { return read("QRCode", "nBarHeight", 0).toInt(); }
-    void setQRBarHeight(int v) { write("QRCode", "nBarHeight", v); }
-    int getQRRotateAngle() const { return read("QRCode", "nRotateAngle", 0).toInt(); }
-    void setQRRotateAngle(int v) { write("QRCode", "nRotateAngle", v); }
-    int getQRVersion() const { return read("QRCode", "nVersion", 0).toInt(); }
-    void setQRVersion(int v) { write("QRCode", "nVersion", v); }
-    int getQRBlackMargin() const { return read("QRCode", "nBlackmargin", 0).toInt(); }
-    void setQRBlackMargin(int v) { write("QRCode", "nBlackmargin", v); }
-    int getQRWhiteMargin() const { return read("QRCode", "nWritemargin", 0).toInt(); }
-    void setQRWhiteMargin(int v) { write("QRCode", "nWritemargin", v); }
-    bool getQRHorizontalMirror() const { return read("QRCode", "isHorizontalMirror", false).toBool(); }
-    void setQRHorizontalMirror(bool v) { write("QRCode", "isHorizontalMirror", v); }
-    bool getQRVerticalMirror() const { return read("QRCode", "isVerticalMirror", false).toBool(); }
-    void setQRVerticalMirror(bool v) { write("QRCode", "isVerticalMirror", v); }
-    int getQRXPos() const { return read("QRCode", "nXPos", 0).toInt(); }
-    void setQRXPos(int v) { write("QRCode", "nXPos", v); }
-    int getQRYPos() const { return read("QRCode", "nYPos", 0).toInt(); }
-    void setQRYPos(int v) { write("QRCode", "nYPos", v); }
-    int getQRWidth() const { return read("QRCode", "nW", 0).toInt(); }
-    void setQRWidth(int v) { write("QRCode", "nW", v); }
-    int getQRHeight() const { return read("QRCode", "nH", 0).toInt(); }
-    void setQRHeight(int v) { write("QRCode", "nH", v); }
-    bool getQRShowText() const { return read("QRCode", "isShowText", false).toBool(); }
-    void setQRShowText(bool v) { write("QRCode", "isShowText", v); }
+    int getQRLevel() const { return m_settings.get<int>(TaskSetting::QrLevel); }
+    void setQRLevel(int v) { m_settings.set(TaskSetting::QrLevel, v); }
+    bool getQREnabled() const { return m_settings.get<bool>(TaskSetting::QrEnabled); }
+    void setQREnabled(bool v) { m_settings.set(TaskSetting::QrEnabled, v); }
+    bool getQRFromFile() const { return m_settings.get<bool>(TaskSetting::QrFromFile); }
+    void setQRFromFile(bool v) { m_settings.set(TaskSetting::QrFromFile, v); }
+    QString getQRText() const { return m_settings.get<QString>(TaskSetting::QrText); }
+    void setQRText(const QString &v) { m_settings.set(TaskSetting::QrText, v); }
+    int getQRTextAdd() const { return m_settings.get<int>(TaskSetting::QrTextAdd); }
+    void setQRTextAdd(int v) { m_settings.set(TaskSetting::QrTextAdd, v); }
+    QString getQRLogoPath() const { return m_settings.get<QString>(TaskSetting::QrLogoPath); }
+    void setQRLogoPath(const QString &v) { m_settings.set(TaskSetting::QrLogoPath, v); }
+    int getQRMode() const { return m_settings.get<int>(TaskSetting::QrMode); }
+    void setQRMode(int v) { m_settings.set(TaskSetting::QrMode, v); }
+    int getQRBarHeight() const { return m_settings.get<int>(TaskSetting::QrBarHeight); }
+    void setQRBarHeight(int v) { m_settings.set(TaskSetting::QrBarHeight, v); }
+    int getQRRotateAngle() const { return m_settings.get<int>(TaskSetting::QrRotateAngle); }
+    void setQRRotateAngle(int v) { m_settings.set(TaskSetting::QrRotateAngle, v); }
+    int getQRVersion() const { return m_settings.get<int>(TaskSetting::QrVersion); }
+    void setQRVersion(int v) { m_settings.set(TaskSetting::QrVersion, v); }
+    int getQRBlackMargin() const { return m_settings.get<int>(TaskSetting::QrBlackMargin); }
+    void setQRBlackMargin(int v) { m_settings.set(TaskSetting::QrBlackMargin, v); }
+    int getQRWhiteMargin() const { return m_settings.get<int>(TaskSetting::QrWhiteMargin); }
+    void setQRWhiteMargin(int v) { m_settings.set(TaskSetting::QrWhiteMargin, v); }
+    bool getQRHorizontalMirror() const { return m_settings.get<bool>(TaskSetting::QrHorizontalMirror); }
+    void setQRHorizontalMirror(bool v) { m_settings.set(TaskSetting::QrHorizontalMirror, v); }
+    bool getQRVerticalMirror() const { return m_settings.get<bool>(TaskSetting::QrVerticalMirror); }
+    void setQRVerticalMirror(bool v) { m_settings.set(TaskSetting::QrVerticalMirror, v); }
+    int getQRXPos() const { return m_settings.get<int>(TaskSetting::QrXPos); }
+    void setQRXPos(int v) { m_settings.set(TaskSetting::QrXPos, v); }
+    int getQRYPos() const { return m_settings.get<int>(TaskSetting::QrYPos); }
+    void setQRYPos(int v) { m_settings.set(TaskSetting::QrYPos, v); }
+    int getQRWidth() const { return m_settings.get<int>(TaskSetting::QrWidth); }
+    void setQRWidth(int v) { m_settings.set(TaskSetting::QrWidth, v); }
+    int getQRHeight() const { return m_settings.get<int>(TaskSetting::QrHeight); }
+    void setQRHeight(int v) { m_settings.set(TaskSetting::QrHeight, v); }
+    bool getQRShowText() const { return m_settings.get<bool>(TaskSetting::QrShowText); }
+    void setQRShowText(bool v) { m_settings.set(TaskSetting::QrShowText, v); }
 
     // group ZMotor
-    double getZAdjuestDistance() const { return read("ZMotor", "ZAdjuestDistance", 0.0).toDouble(); }
-    void setZAdjuestDistance(double v) { write("ZMotor", "ZAdjuestDistance", v); }
-    double getZAdjuestSpeed() const { return read("ZMotor", "ZAdjuestSpeed", 0.0).toDouble(); }
-    void setZAdjuestSpeed(double v) { write("ZMotor", "ZAdjuestSpeed", v); }
+    double getZAdjuestDistance() const { return m_settings.get<double>(TaskSetting::ZAdjuestDistance); }
+    void setZAdjuestDistance(double v) { m_settings.set(TaskSetting::ZAdjuestDistance, v); }
+    double getZAdjuestSpeed() const { return m_settings.get<double>(TaskSetting::ZAdjuestSpeed); }
+    void setZAdjuestSpeed(double v) { m_settings.set(TaskSetting::ZAdjuestSpeed, v); }
 
     // Generic access; key may be "group/key".
-    QVariant value(const QString &key, const QVariant &defaultValue = QVariant()) const;
-    void setValue(const QString &key, const QVariant &value, const QString &group = QString());
-    void remove(const QString &key);
+    QVariant value(const QString &key, const QVariant &defaultValue = QVariant()) const
+    {
+        return m_settings.value(key, defaultValue);
+    }
+    void setValue(const QString &key, const QVariant &value, const QString &group = QString())
+    {
+        m_settings.setValue(key, value, group);
+    }
+    void remove(const QString &key) { m_settings.remove(key); }
 
     // The task QR code: fills the held record from the QRCode keys, and
     // renders it for a task's resolution into the task's QR block. False (and
     // a log line) when the code cannot be made; the task then keeps its block.
-    void loadQREncodeInfo();
-    bool flushTaskQREncode(TL_PRINT_TASK_EA &task);
+    void loadQREncodeInfo() { m_code.loadQREncodeInfo(); }
+    bool flushTaskQREncode(TL_PRINT_TASK_EA &task) { return m_code.flushTaskQREncode(task); }
     // Local 8-bit text into a fixed field; an empty text clears the field.
-    static void qStringToChar(char *field, std::size_t size, const QString &text);
+    static void qStringToChar(char *field, std::size_t size, const QString &text)
+    {
+        TaskCodeRenderer::qStringToChar(field, size, text);
+    }
     // The barcode renderer (the barcode library's by default).
-    using CodeRenderer = std::function<bool(EncodeInof *)>;
-    void setCodeRenderer(CodeRenderer renderer) { m_renderCode = std::move(renderer); }
+    using CodeRenderer = TaskCodeRenderer::CodeRenderer;
+    void setCodeRenderer(CodeRenderer renderer) { m_code.setCodeRenderer(std::move(renderer)); }
 
     // Tasks from a PRN file or from a raster received in memory. Both read
     // the printer configuration and fail when it cannot be read.
-    bool createPrintTask(TL_PRINT_TASK_EA &task, const QString &path);
-    bool createMemoryTask(TL_PRINT_TASK_EA &task, TL_PRN_IMAGE_INFO &info);
+    bool createPrintTask(TL_PRINT_TASK_EA &task, const QString &path) { return m_factory.createPrintTask(task, path); }
+    bool createMemoryTask(TL_PRINT_TASK_EA &task, TL_PRN_IMAGE_INFO &info)
+    {
+        return m_factory.createMemoryTask(task, info);
+    }
 
     // Print-mode table: pass count of mode 0 (0 and a log line when the
     // resolution is unknown), and the whole pass list.
-    int getPass0(unsigned xdpi, unsigned ydpi) const;
-    QList<int> getPassList(unsigned xdpi, unsigned ydpi) const;
+    int getPass0(unsigned xdpi, unsigned ydpi) const { return m_printModes.getPass0(xdpi, ydpi); }
+    QList<int> getPassList(unsigned xdpi, unsigned ydpi) const { return m_printModes.getPassList(xdpi, ydpi); }
 
 private:
-    struct PrintMode
-    {
-        int modeCount = -1;
-        QList<int> passes;
-    };
-
-    void fillCommonSettings(TL_PRINT_TASK &task) const;
-    static bool fillFromConfig(TL_PRINT_TASK &task, const TL_PRINTER_CONFIG &cfg);
-    static int passCount(const TL_PRN_IMAGE_INFO &info, const TL_PRINTER_CONFIG &cfg);
-    static void stampTaskId(TL_PRINT_TASK_EA &task);
-
-    QVariant read(const char *group, const char *key, const QVariant &def) const;
-    void write(const QString &group, const QString &key, const QVariant &value);
-    void writeDefaults();
-    void loadPrintModes(const QString &path);
-
-    QString m_programDir;
-    mutable QSettings m_settings;
-    std::map<QString, PrintMode> m_printModes;
-    bool m_reverse = false;
-    bool m_horizontalMirror = false;
-    bool m_qrLoaded = false;
-    EncodeInof m_qr{};
-    std::vector<uint8_t> m_qrImage;
-    CodeRenderer m_renderCode;
+    TaskSettings m_settings;
+    PrintModeTable m_printModes;
+    TaskCodeRenderer m_code{m_settings};
+    PrintTaskFactory m_factory{m_settings, m_code};
 };

@@ -1,11 +1,64 @@
 #include "TaskRecord.h"
 
 #include "Gbk.h"
+#include "QtGbk.h"
 
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
 namespace TaskRecord {
+
+namespace {
+
+#define TASK_FLAG(field) offsetof(TL_PRINT_TASK_EA, stTask.field)
+// Every one-byte flag of the record; a file may hold any byte there.
+constexpr std::size_t kFlagOffsets[] = {
+    offsetof(TL_PRINT_TASK_EA, isMemoryTask),
+    offsetof(TL_PRINT_TASK_EA, isMemoryTaskTail),
+    TASK_FLAG(bRegionalPrint),
+    TASK_FLAG(bTaskMarginEnable),
+    TASK_FLAG(nYMarginEn),
+    TASK_FLAG(nAStationEn),
+    TASK_FLAG(bTaskOtherParaEnable),
+    TASK_FLAG(bPasssEclosionEn),
+    TASK_FLAG(bBetweenHeadEclosion),
+    TASK_FLAG(bFirstPassEclosionIndent),
+    TASK_FLAG(bEclosionBold),
+    TASK_FLAG(isReverse),
+    TASK_FLAG(isHorizontalMirror),
+    TASK_FLAG(isVerticalMirror),
+    TASK_FLAG(bChannelInTask),
+    TASK_FLAG(bColorInk),
+    TASK_FLAG(bWhiteInk),
+    TASK_FLAG(bOilInk),
+    TASK_FLAG(bSpotInk),
+    TASK_FLAG(stEncodeInof.isFlg),
+    TASK_FLAG(stEncodeInof.isFile),
+    TASK_FLAG(stEncodeInof.isShowText),
+    TASK_FLAG(stEncodeInof.isHorizontalMirror),
+    TASK_FLAG(stEncodeInof.isVerticalMirror),
+    TASK_FLAG(stEncodeInof.isReserved),
+};
+#undef TASK_FLAG
+static_assert(std::size(kFlagOffsets) == 25, "the record's 25 flags");
+
+} // namespace
+
+TL_PRINT_TASK_EA fromRaw(const char *bytes, std::size_t size)
+{
+    unsigned char raw[sizeof(TL_PRINT_TASK_EA)] = {};
+    std::memcpy(raw, bytes, std::min(size, sizeof raw));
+    for (const std::size_t offset : kFlagOffsets)
+        raw[offset] = raw[offset] != 0 ? 1 : 0;
+    TL_PRINT_TASK_EA task;
+    std::memcpy(&task, raw, sizeof task);
+    task.stTask.stEncodeInof.pDataValue = 0;
+    return task;
+}
 
 QString taskId(const TL_PRINT_TASK_EA &task)
 {
@@ -14,8 +67,7 @@ QString taskId(const TL_PRINT_TASK_EA &task)
 
 QString filePath(const TL_PRINT_TASK &task)
 {
-    const std::string local = trelvo::text::fromField(task.cImageFilePath, sizeof task.cImageFilePath);
-    QString path = QString::fromStdString(trelvo::text::gbkToUtf8(local));
+    QString path = trelvo::text::fromGbkField(task.cImageFilePath);
     path.replace(QStringLiteral("//"), QStringLiteral("/"));
     return path;
 }
@@ -33,7 +85,7 @@ QString taskToString(const TL_PRINT_TASK &t)
         out += QLatin1String(name) + ':' + value + '\n';
     };
     const auto text = [](const char *field, std::size_t n) {
-        return QString::fromStdString(trelvo::text::gbkToUtf8(trelvo::text::fromField(field, n)));
+        return trelvo::text::fromGbkField(field, n);
     };
     const auto num = [](double v) { return QString::number(v, 'g', 6); };
     const auto flag = [](bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); };

@@ -3,9 +3,17 @@
 
 #include <QString>
 
+#include <cstddef>
+
 // Helpers over the print task record shared by the task lists, the print
 // road and the task tables.
 namespace TaskRecord {
+
+// A record as read raw from a task or history file: size bytes (a whole
+// record, or the 976 bytes of an older one) into a zeroed record, every flag
+// byte made 0 or 1 (any other byte is true), and the code image address of
+// the run that wrote it cleared.
+TL_PRINT_TASK_EA fromRaw(const char *bytes, std::size_t size);
 
 // The task id as text.
 QString taskId(const TL_PRINT_TASK_EA &task);

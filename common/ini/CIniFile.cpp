@@ -84,13 +84,17 @@ double parseDouble(const std::string &text)
     return negative ? -v : v;
 }
 
+// "%.8f". A value whose fixed text the numeric readers would cut (beyond
+// about 1e118, as garbage from a damaged record can be) is written in the
+// shortest form that reads back exactly, with an exponent.
 std::string formatFixed8(double v)
 {
     char buf[kStringBuffer];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 8);
-    if (res.ec != std::errc())
-        return std::string("0.00000000");
-    return std::string(buf, res.ptr);
+    const auto fixed = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 8);
+    if (fixed.ec == std::errc() && std::size_t(fixed.ptr - buf) < kNumberBuffer)
+        return std::string(buf, fixed.ptr);
+    const auto general = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, general.ptr);
 }
 
 } // namespace
@@ -111,7 +115,7 @@ bool CIniFile::beginBatch()
 {
     if (m_batch)
         return false;
-    m_batch.emplace();
+    m_batch = Batch{}; // not emplace(): clang 14 refuses it for this nested type
     return true;
 }
 

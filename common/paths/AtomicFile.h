@@ -5,10 +5,11 @@
 namespace trelvo::paths {
 
 // Replaces the file with data through a unique temporary file in the same
-// folder, fsync and a rename, so a crash or a full disk leaves the old file
-// whole. An existing file keeps its permissions; a read-only one is refused,
-// as the Windows calls refuse it. False on any failure, with the temporary
-// file removed.
+// folder, fsync, a rename and an fsync of the folder, so a crash, a power cut
+// or a full disk leaves the old file whole. A symbolic link is followed: the
+// file it names gets the data and the link stays. An existing file keeps its
+// permissions; a read-only one is refused, as the Windows calls refuse it.
+// False on any failure, with the temporary file removed.
 bool writeFileAtomically(const std::string &path, const void *data, std::size_t size);
 inline bool writeFileAtomically(const std::string &path, const std::string &data)
 {

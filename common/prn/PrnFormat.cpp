@@ -98,7 +98,8 @@ std::size_t fieldOffset(HeaderKind kind, Field field)
     return k >= 0 && k < 9 ? at[k] : 0;
 }
 
-ReadStatus readHeader(const std::string &path, TL_PRN_IMAGE_INFO *info, HeaderKind *kind, std::size_t *headerBytes)
+ReadStatus readHeader(const std::string &path, TL_PRN_IMAGE_INFO *info, HeaderKind *kind, std::size_t *headerBytes,
+                      uint64_t *fileBytes)
 {
     struct stat st {};
     if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
@@ -106,6 +107,13 @@ ReadStatus readHeader(const std::string &path, TL_PRN_IMAGE_INFO *info, HeaderKi
     std::FILE *f = std::fopen(path.c_str(), "rb");
     if (!f)
         return ReadStatus::OpenFailed;
+    // The size of the file opened, not of whatever the path named a moment ago.
+    if (::fstat(::fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+        std::fclose(f);
+        return ReadStatus::OpenFailed;
+    }
+    if (fileBytes)
+        *fileBytes = uint64_t(st.st_size);
     uint8_t buf[kMaxHeaderSize];
     std::size_t got = std::fread(buf, 1, 4, f);
     if (got < 4) {

@@ -87,9 +87,11 @@ bool mapHeaderFields(const uint8_t *data, std::size_t size, TL_PRN_IMAGE_INFO *i
                      HeaderKind *kind = nullptr);
 
 // Reads the header of a file. headerBytes, when given, receives the header's
-// size, which is where the raster starts.
+// size, which is where the raster starts; fileBytes the size of the file the
+// header was read from.
 ReadStatus readHeader(const std::string &path, TL_PRN_IMAGE_INFO *info,
-                      HeaderKind *kind = nullptr, std::size_t *headerBytes = nullptr);
+                      HeaderKind *kind = nullptr, std::size_t *headerBytes = nullptr,
+                      uint64_t *fileBytes = nullptr);
 
 // Raster sizes in 64 bits; 0 for absurd values.
 uint64_t rowBytes(const TL_PRN_IMAGE_INFO &info);

@@ -1,5 +1,19 @@
 #include "CRipBase.h"
 
+namespace {
+thread_local bool t_ownThread = false;
+}
+
+void CRipBase::markOwnThread()
+{
+    t_ownThread = true;
+}
+
+bool CRipBase::onOwnThread()
+{
+    return t_ownThread;
+}
+
 bool CRipBase::IsBusy() const
 {
     return m_fun.m_printStateFun && m_fun.m_printStateFun() != 0;
@@ -14,37 +28,60 @@ bool CRipBase::PrintFile(const char *path)
 
 bool CRipBase::PrintStart(const void *header, uint64_t owner)
 {
+    {
+        std::unique_lock<std::mutex> lock(m_jobLock);
+        // A job being stopped may free the way: wait for the host's answer.
+        m_stopSettled.wait(lock, [this] { return !m_bStopping; });
+        uint64_t none = 0;
+        if (owner == 0 || m_bPrinting || !m_jobOwner.compare_exchange_strong(none, owner))
+            return false;
+    }
+    const bool accepted = m_fun.m_printStartFun && m_fun.m_printStartFun(header);
     std::lock_guard<std::mutex> lock(m_jobLock);
-    uint64_t none = 0;
-    if (owner == 0 || m_bPrinting || !m_jobOwner.compare_exchange_strong(none, owner))
-        return false;
-    if (m_fun.m_printStartFun && m_fun.m_printStartFun(header)) {
+    if (accepted && m_jobOwner == owner) {
         m_bPaused = false;
         m_bPrinting = true;
         return true;
     }
-    m_jobOwner = 0;
+    if (m_jobOwner == owner)
+        m_jobOwner = 0;
     return false;
 }
 
 bool CRipBase::PrintStop(uint64_t owner)
 {
+    {
+        std::lock_guard<std::mutex> lock(m_jobLock);
+        if (!ownsJob(owner))
+            return true; // nothing of this connection's to stop
+        m_bStopping = true;
+    }
+    const bool stopped = m_fun.m_printStopFun && m_fun.m_printStopFun();
     std::lock_guard<std::mutex> lock(m_jobLock);
-    if (!ownsJob(owner))
-        return true; // nothing of this connection's to stop
-    if (m_fun.m_printStopFun && m_fun.m_printStopFun())
-        releaseJob();
-    return !m_bPrinting;
+    stopSettled(stopped && m_jobOwner == owner);
+    return !ownsJob(owner);
 }
 
 void CRipBase::PrintBroken(uint64_t owner)
 {
-    std::lock_guard<std::mutex> lock(m_jobLock);
-    if (!ownsJob(owner))
-        return;
+    {
+        std::lock_guard<std::mutex> lock(m_jobLock);
+        if (!ownsJob(owner))
+            return;
+        m_bStopping = true;
+    }
     if (m_fun.m_printStopFun)
         m_fun.m_printStopFun();
-    releaseJob();
+    std::lock_guard<std::mutex> lock(m_jobLock);
+    stopSettled(m_jobOwner == owner);
+}
+
+void CRipBase::stopSettled(bool release)
+{
+    if (release)
+        releaseJob();
+    m_bStopping = false;
+    m_stopSettled.notify_all();
 }
 
 bool CRipBase::PrintPause(uint64_t owner)

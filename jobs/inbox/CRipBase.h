@@ -2,6 +2,7 @@
 #include "RasterInbox.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 
@@ -46,13 +47,21 @@ struct RipCallbacks
 
 // Holds the callbacks and the job flags, and runs the job steps. A job belongs
 // to the connection that started it (owner, never 0): only that connection
-// delivers its rows and ends it. Starting, stopping and ending a job are one
-// step each under the job lock, so a job whose stop the host has heard of no
-// longer refuses the next one.
+// delivers its rows and ends it. The job is claimed, committed and released
+// under the job lock, but the host is called outside it: a host that takes
+// its time blocks no other connection, and may call back into the exports.
+// A start that arrives while the host is stopping a job waits for that stop,
+// so a job whose stop the host has heard of no longer refuses the next one.
 class CRipBase
 {
 public:
     virtual ~CRipBase() = default;
+
+    // Marks the calling thread as one of the receiver's own (accept,
+    // connection and command threads) for the rest of its life.
+    static void markOwnThread();
+    // True on such a thread: an export called there comes from a host callback.
+    static bool onOwnThread();
 
     RipCallbacks &callbacks() { return m_fun; }
     const RipCallbacks &callbacks() const { return m_fun; }
@@ -76,9 +85,14 @@ public:
 protected:
     void releaseJob();
 
+    // Ends a stop the host was asked for (under the job lock).
+    void stopSettled(bool release);
+
     RipCallbacks m_fun;
     std::mutex m_jobLock;
-    // Set from the start of the header check on, so two connections cannot
+    std::condition_variable m_stopSettled; // m_bStopping has gone back to false
+    bool m_bStopping = false;              // the host is stopping the job (under m_jobLock)
+    // Claimed before the host is asked to start, so two connections cannot
     // both start a job.
     std::atomic<uint64_t> m_jobOwner{0};
     std::atomic<bool> m_bPrinting{false};

@@ -79,6 +79,7 @@ void CRipTcpSever::reapEnded()
 
 void CRipTcpSever::AcceptThread()
 {
+    markOwnThread();
     while (!m_bStop) {
         reapEnded();
         if (jobnet::waitReadable(m_listenSocket, kPollMs) != jobnet::Wait::Ready)
@@ -113,4 +114,10 @@ void CRipTcpSever::AcceptThread()
         else
             m_config.log("raster connection refused: no thread (peer " + who + ")");
     }
+    // Stopping, perhaps from a host callback that cannot wait for its own
+    // thread: nothing is accepted any more, and every connection ends.
+    jobnet::closeHard(m_listenSocket);
+    m_boundPort = 0;
+    for (auto &client : m_clients)
+        client->requestStop();
 }

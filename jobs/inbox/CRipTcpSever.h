@@ -22,6 +22,10 @@ public:
     bool start(const RipCallbacks &callbacks, const RipConfig &config);
     // Ends the accept thread and every connection, closes the listening socket.
     void stop();
+    // stop() for a host callback on one of the receiver's threads, which
+    // cannot join itself: the accept thread closes the listening socket and
+    // asks every connection to end; stop() or start() joins them later.
+    void requestStop() { m_bStop = true; }
     // The port listened on; 0 while stopped.
     unsigned listeningPort() const { return m_boundPort; }
 
@@ -34,7 +38,7 @@ private:
 
     RipConfig m_config;
     int m_listenSocket = -1;
-    unsigned m_boundPort = 0;
+    std::atomic<unsigned> m_boundPort{0};
     std::thread m_acceptThread;
     std::atomic<bool> m_bStop{true};
     std::list<std::unique_ptr<RipClient>> m_clients; // accept thread only, until stop()

@@ -146,6 +146,7 @@ bool CRipUdpSever::RefreshLocalAddresses()
 
 void CRipUdpSever::UdpThread()
 {
+    markOwnThread();
     m_bRunning = true;
     char buffer[kDatagramBytes + 1];
     while (!m_bStop) {
@@ -165,6 +166,8 @@ void CRipUdpSever::UdpThread()
         const std::string reply = answer(text);
         ::sendto(m_udpSocket, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr *>(&from), len);
     }
+    jobnet::closeHard(m_udpSocket);
+    m_boundPort = 0;
     m_bRunning = false;
 }
 

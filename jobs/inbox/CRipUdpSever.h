@@ -17,6 +17,9 @@ public:
 
     bool start(const RipCallbacks &callbacks, const RipConfig &config);
     void stop();
+    // stop() for a host callback on one of the receiver's threads: the
+    // command thread closes its socket and ends; stop() or start() joins it.
+    void requestStop() { m_bStop = true; }
     unsigned boundPort() const { return m_boundPort; }
 
     // The reply datagram to one command text (the received bytes up to the
@@ -34,7 +37,7 @@ private:
 
     RipConfig m_config;
     int m_udpSocket = -1;
-    unsigned m_boundPort = 0;
+    std::atomic<unsigned> m_boundPort{0};
     std::atomic<bool> m_bRunning{false};
     std::atomic<bool> m_bStop{true};
     std::thread m_hThread;

@@ -67,6 +67,9 @@ RR_REGISTER(RR_SetIOInSignalFun, RipIoFun, m_ioInSignalFun, fun != nullptr)
 
 bool RR_Start()
 {
+    // A host callback runs on a thread the restart would have to join.
+    if (CRipBase::onOwnThread())
+        return false;
     RR_Stop();
     const bool tcp = g_tcpServer.start(g_rip.callbacks(), g_config);
     const bool udp = g_udpServer.start(g_rip.callbacks(), g_config);
@@ -75,6 +78,12 @@ bool RR_Start()
 
 bool RR_Stop()
 {
+    if (CRipBase::onOwnThread()) {
+        // From a host callback: the servers end by themselves once it returns.
+        g_tcpServer.requestStop();
+        g_udpServer.requestStop();
+        return true;
+    }
     g_tcpServer.stop();
     g_udpServer.stop();
     return true;

@@ -64,8 +64,10 @@ RASTERINBOX_API bool RR_SetIOOutFun(RipIoFun fun);
 RASTERINBOX_API bool RR_SetIOInSignalFun(RipIoFun fun);
 
 // (Re)starts both servers; false when a side could not start (the other side
-// runs all the same).
+// runs all the same), and false from within a callback.
 RASTERINBOX_API bool RR_Start();
+// Stops both servers and ends every connection. Called from within a
+// callback it returns at once, and the servers end once the callback returns.
 RASTERINBOX_API bool RR_Stop();
 // The raster port for the next start (default 9100; 0 lets the system pick).
 RASTERINBOX_API bool RR_SetTcpPort(unsigned port);

@@ -35,21 +35,26 @@ bool RipClient::start()
     return true;
 }
 
+void RipClient::requestStop()
+{
+    m_bStop = true;
+    std::lock_guard<std::mutex> lock(m_socketLock);
+    if (m_socket >= 0)
+        ::shutdown(m_socket, SHUT_RDWR); // wakes a waiting thread at once
+}
+
 void RipClient::stop()
 {
     m_bStop = true;
     if (!m_thread.joinable())
         return;
-    {
-        std::lock_guard<std::mutex> lock(m_socketLock);
-        if (m_socket >= 0)
-            ::shutdown(m_socket, SHUT_RDWR); // wakes a waiting thread at once
-    }
+    requestStop();
     m_thread.join();
 }
 
 void RipClient::run()
 {
+    CRipBase::markOwnThread();
     const RipConfig &config = m_pServer->config();
     const RipLimits &limits = config.limits();
     std::vector<char> buffer(kReceiveBytes);

@@ -21,6 +21,8 @@ public:
     bool start();
     // Asks the thread to leave, wakes it by shutting the socket down, joins it.
     void stop();
+    // As stop(), without the join.
+    void requestStop();
     bool hasEnded() const { return m_bEnded; }
 
 private:

@@ -43,7 +43,6 @@ void record(const std::string &call, int InboxHost::*counter = nullptr)
         record(name);                                                                                        \
         return g_host->notifyResult;                                                                         \
     }
-NOTIFY_CB(onXLeft, "xLeft")
 NOTIFY_CB(onXRight, "xRight")
 NOTIFY_CB(onYFront, "yFront")
 NOTIFY_CB(onYBack, "yBack")
@@ -57,6 +56,14 @@ NOTIFY_CB(onZReset, "zReset")
 NOTIFY_CB(onClean, "clean")
 NOTIFY_CB(onConnectState, "connectState")
 #undef NOTIFY_CB
+
+bool onXLeft()
+{
+    record("xLeft");
+    if (g_host->hook)
+        g_host->hook();
+    return g_host->notifyResult;
+}
 
 bool onStop()
 {
@@ -87,6 +94,8 @@ bool onStart(const void *header)
         g_host->header.assign(h, size);
     }
     record("start");
+    while (g_host->holdStart)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return g_host->startResult;
 }
 
@@ -101,6 +110,8 @@ bool onData(const char *row, unsigned index, unsigned bytes)
         g_host->rowBytes.append(row, bytes);
     }
     g_host->events.notify();
+    if (g_host->hook)
+        g_host->hook();
     return g_host->dataResult;
 }
 

@@ -3,6 +3,7 @@
 #include "RasterInbox.h"
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ struct InboxHost
     std::atomic<bool> queryResult{true};
     std::atomic<bool> holdRows{false}; // the row callback waits while set
     std::atomic<bool> holdStop{false}; // the stop callback, once recorded, waits while set
+    std::atomic<bool> holdStart{false}; // the start callback, once recorded, waits while set
+    // Run by the row and the XLeft callbacks when set; set it before the
+    // connection or command that runs it.
+    std::function<void()> hook;
     std::atomic<unsigned> state{0};
     std::atomic<unsigned> errorCode{0};
     std::atomic<unsigned> ioValue{0};

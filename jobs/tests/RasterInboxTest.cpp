@@ -29,6 +29,7 @@ protected:
     {
         host.holdRows = false; // a failed test must not leave a connection waiting
         host.holdStop = false;
+        host.holdStart = false;
         RR_Stop();
         registerHost(false);
         RR_SetPrintFileFolder(nullptr);
@@ -454,6 +455,78 @@ TEST_F(RasterInboxTest, StopDuringTransferEndsItWithoutStopCallback)
     closeFd(fd);
     EXPECT_EQ(host.count("stop"), 0);
     EXPECT_EQ(tcpConnect(tcpPort), -1); // nothing listens any more
+}
+
+// The host is called outside the job lock: a start or a stop that takes the
+// host its time holds up no other connection.
+TEST_F(RasterInboxTest, ASlowHostHoldsUpNoOtherConnection)
+{
+    host.holdStart = true;
+    int first = tcpConnect(tcpPort);
+    ASSERT_TRUE(sendAll(first, qmrxHeader(2, 1, 4)));
+    ASSERT_TRUE(host.events.waitFor([&] { return !host.header.empty(); }));
+    int second = tcpConnect(tcpPort);
+    ASSERT_TRUE(sendAll(second, qmrxHeader(1, 1, 4) + "abcd"));
+    EXPECT_TRUE(waitClosed(second)) << "a second job is refused at once, not after the first start";
+    closeFd(second);
+    host.holdStart = false;
+    ASSERT_TRUE(sendAll(first, rasterRows(2, 4)));
+    EXPECT_TRUE(waitRows(2));
+    EXPECT_TRUE(waitClosed(first));
+    closeFd(first);
+
+    // The first job breaks off and its stop takes a while: a connection that
+    // sends nonsense is still refused and closed meanwhile.
+    first = tcpConnect(tcpPort);
+    ASSERT_TRUE(sendAll(first, qmrxHeader(3, 1, 4) + "abcd"));
+    ASSERT_TRUE(waitRows(3));
+    host.holdStop = true;
+    closeFd(first);
+    ASSERT_TRUE(host.events.waitFor([&] { return host.stops == 1; }));
+    second = tcpConnect(tcpPort);
+    ASSERT_TRUE(sendAll(second, header("qmrx", 64, {})));
+    EXPECT_TRUE(waitClosed(second)) << "closed while the host is still stopping the other job";
+    closeFd(second);
+    host.holdStop = false;
+}
+
+// A host may stop the receiver from within any of its callbacks: the servers
+// end once the callback returns, and the host can start them again.
+TEST_F(RasterInboxTest, StopFromACallbackEndsTheServersOnceItReturns)
+{
+    const struct
+    {
+        const char *what;
+        bool raster; // from the row callback of a connection, or from a command
+    } cases[] = {{"row callback", true}, {"command callback", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::atomic<int> stopped{0}, restarted{0};
+        host.hook = [&] {
+            stopped += RR_Stop() ? 1 : 0;
+            restarted += RR_Start() ? 1 : 0; // refused from within: it would join its own thread
+        };
+        if (c.raster) {
+            int fd = tcpConnect(tcpPort);
+            ASSERT_TRUE(sendAll(fd, qmrxHeader(3, 1, 4) + rasterRows(3, 4)));
+            EXPECT_TRUE(waitClosed(fd));
+            closeFd(fd);
+        } else {
+            EXPECT_EQ(ask("XLeft"), z("XLeft:ok"));
+        }
+        ASSERT_TRUE(eventually([&] { return stopped.load() >= 1; }));
+        EXPECT_EQ(restarted.load(), 0);
+        const uint16_t oldTcp = tcpPort;
+        EXPECT_TRUE(eventually([&] { return tcpConnect(oldTcp) == -1; })) << "nothing listens any more";
+        EXPECT_TRUE(eventually([&] { return udpAsk(udpPort, "XRight", 200) == "<none>"; }));
+        host.hook = nullptr;
+        restart();
+        EXPECT_EQ(ask("XRight"), z("XRight:ok"));
+        int fd = tcpConnect(tcpPort);
+        ASSERT_TRUE(sendAll(fd, qmrxHeader(1, 1, 4) + "abcd"));
+        EXPECT_TRUE(waitClosed(fd));
+        closeFd(fd);
+    }
 }
 
 // ---- Library interface ------------------------------------------------------

@@ -78,7 +78,8 @@ bool utf8ToUtf16Field(const std::string &text, char16_t *field, std::size_t n)
     }
     if (units.size() + 1 > n)
         return false;
-    std::memcpy(field, units.data(), units.size() * sizeof(char16_t));
+    if (!units.empty()) // an empty text has no buffer to copy from
+        std::memcpy(field, units.data(), units.size() * sizeof(char16_t));
     return true;
 }
 

@@ -12,8 +12,20 @@
 namespace {
 
 std::atomic<int> g_quality{0};
+// Internal to this copy of the library: a host may load two copies.
+std::atomic<PrnGlance *> s_current{nullptr};
 
 } // namespace
+
+void PrnGlance::setCurrent(PrnGlance *object)
+{
+    s_current = object;
+}
+
+PrnGlance *PrnGlance::takeCurrent()
+{
+    return s_current.exchange(nullptr);
+}
 
 PrnGlance::PrnGlance(const std::string &libraryDir)
 {
@@ -28,11 +40,14 @@ PrnGlance::PrnGlance(const std::string &libraryDir)
 
 PrnGlance::~PrnGlance()
 {
+    PrnGlance *self = this;
+    s_current.compare_exchange_strong(self, nullptr);
     if (m_pPool) {
         m_pPool->StopAll();
-        auto del = reinterpret_cast<DeleteTaskLoomFn>(::dlsym(m_hTaskLoom, "DeleteObject_TASKLOOMOBJECT"));
-        if (del)
-            del();
+        // This object's own queue, through the interface: the library's delete
+        // export frees whichever queue was made last, which may be another
+        // preview object's.
+        delete m_pPool;
         m_pPool = nullptr;
     }
     if (m_hTaskLoom) {

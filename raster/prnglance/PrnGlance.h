@@ -29,6 +29,11 @@ public:
 
     static bool quality();
 
+    // The object the create export made last, which the delete export
+    // destroys; an object its host deletes directly stops being it.
+    static void setCurrent(PrnGlance *object);
+    static PrnGlance *takeCurrent();
+
 private:
     PrnGlanceCallback m_pCallback = nullptr;
     void *m_pUser = nullptr;

@@ -291,3 +291,23 @@ TEST(PrnGlance, LoadsTaskLoomFromItsOwnFolderOnly)
     EXPECT_EQ(destroy(), 1);
     ::dlclose(lib);
 }
+
+// Two preview objects of two hosts: deleting the older one must not take the
+// newer one's worker queue with it.
+TEST(PrnGlance, DeletingOneObjectLeavesTheOthersQueueAlone)
+{
+    TempDir dir;
+    const std::string prn = dir.file("two.prn");
+    ASSERT_TRUE(writePrn(prn, inked()));
+    PrnGlanceInterface *first = nullptr, *second = nullptr;
+    CreateObject_PRNGLANCEOBJECT(&first);
+    CreateObject_PRNGLANCEOBJECT(&second);
+    delete first;
+
+    Recorder rec;
+    second->SetCallback(&Recorder::callback, &rec, 0);
+    second->AddFile(prn.c_str(), nullptr);
+    EXPECT_TRUE(rec.waitFor([&] { return rec.finals() == 1; })) << "the second object's queue still runs";
+    EXPECT_EQ(DeleteObject_PRNGLANCEOBJECT(), 1); // the second, current object
+    EXPECT_EQ(DeleteObject_PRNGLANCEOBJECT(), 1);
+}

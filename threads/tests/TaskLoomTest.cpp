@@ -263,3 +263,23 @@ TEST(TaskLoom, DeleteWithoutQueueDoesNothing)
     first->StopAll();
     delete first;
 }
+
+// Two hosts, each with its own queue: one host deleting its queue leaves the
+// other's alone, and the delete export then finds nothing of the first to free.
+TEST(TaskLoom, AnOwnerDeletesOnlyItsOwnQueue)
+{
+    TaskLoomManageVirtual *first = nullptr, *second = nullptr;
+    CreateObject_TASKLOOMOBJECT(&first, 3);
+    CreateObject_TASKLOOMOBJECT(&second, 3);
+
+    second->StopAll();
+    delete second; // the newest queue, deleted by its owner
+    EXPECT_EQ(DeleteObject_TASKLOOMOBJECT(), 1) << "must not free the deleted queue again";
+
+    std::atomic<int> runs{0};
+    first->AddTask(new GateJob(nullptr, nullptr, [&] { ++runs; }), nullptr, true);
+    EXPECT_TRUE(waitUntil([&] { return runs.load() == 1; })) << "the first queue still runs jobs";
+    first->StopAll();
+    delete first;
+    EXPECT_EQ(DeleteObject_TASKLOOMOBJECT(), 1);
+}

@@ -1,12 +1,17 @@
 #include "AppCenterConfig.h"
+#include "AppStartup.h"
+#include "AppUiConfig.h"
 #include "LogCapture.h"
 #include "SettingsTestSupport.h"
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QTextCodec>
 
 #include <gtest/gtest.h>
+#include <atomic>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,21 +32,29 @@ protected:
 
 TEST_F(AppCenterConfigTest, MissingOrUnwritableFileStopsWithTheCoreFileMessage)
 {
-    const std::pair<bool, const char *> cases[] = {
-        {false, "Error : Core file missing!"},
-        {true, "Error : Core file read only!"},
+    const std::tuple<bool, AppCenterConfig::Status, const char *> cases[] = {
+        {false, AppCenterConfig::Status::Missing, "Error : Core file missing!"},
+        {true, AppCenterConfig::Status::ReadOnly, "Error : Core file read only!"},
     };
-    for (const auto &[present, message] : cases) {
+    for (const auto &[present, status, message] : cases) {
+        SCOPED_TRACE(message);
         if (present) // a folder in place of the file cannot be written, even by root
             QDir().mkpath(QString::fromStdString(iniPath));
         boxes.shown.clear();
-        try {
+        {
+            // The store reports; it shows nothing itself.
             AppCenterConfig store(appDir);
-            FAIL() << "no error for " << message;
-        } catch (const std::runtime_error &e) {
-            EXPECT_STREQ(e.what(), message);
+            EXPECT_EQ(store.status(), status);
+            EXPECT_FALSE(store.init());
+            EXPECT_EQ(AppCenterConfig::statusMessage(store.status()), message);
+            EXPECT_TRUE(boxes.shown.isEmpty());
+            store.setPath("x.xml"); // nothing to write to
+            EXPECT_EQ(store.path(), "");
         }
-        EXPECT_EQ(boxes.shown, QStringList{QString("error: ") + message});
+        // Start-up shows the message and stops.
+        const SettingsStores stores = AppStartup::openSettingsStores(appDir);
+        EXPECT_FALSE(stores.usable);
+        EXPECT_EQ(boxes.shown.last(), QString("error: ") + message);
     }
     EXPECT_FALSE(QFileInfo(QString::fromStdString(iniPath)).isFile());
 }
@@ -52,7 +65,9 @@ TEST_F(AppCenterConfigTest, WriteProtectedFileIsRefused)
         GTEST_SKIP() << "root writes any file";
     writeFile(iniPath, "[config]\npath=a.xml\n");
     ::chmod(iniPath.c_str(), 0444);
-    EXPECT_THROW(AppCenterConfig store(appDir), std::runtime_error);
+    AppCenterConfig store(appDir);
+    EXPECT_EQ(store.status(), AppCenterConfig::Status::ReadOnly);
+    EXPECT_FALSE(AppStartup::openSettingsStores(appDir).usable);
     EXPECT_EQ(readFile(iniPath), "[config]\npath=a.xml\n");
 }
 
@@ -85,6 +100,7 @@ TEST_F(AppCenterConfigTest, DamagedFileIsReportedAndFallbacksTakeOver)
     XLogger::instance()->flush();
     EXPECT_TRUE(LogCapture::instance().since(mark).contains("Damaged settings file"));
     EXPECT_EQ(s.loadConfigSel(), 1);
+    EXPECT_EQ(s.status(), AppCenterConfig::Status::Ok);
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
@@ -137,6 +153,39 @@ TEST_F(AppCenterConfigTest, SettersWriteAtOnceAndKeepForeignKeys)
     AppCenterConfig again(appDir);
     EXPECT_EQ(again.path(), "other.xml");
     EXPECT_EQ(again.waveSel1(), 7);
+}
+
+// The device-open worker changes the current file while the GUI thread
+// reads the settings: neither may see a half-changed store.
+TEST_F(AppCenterConfigTest, TwoThreadsShareTheStore)
+{
+    writeFile(iniPath, "[config]\npath=a.xml\n");
+    AppCenterConfig s(appDir);
+    const QString softConfig = QDir(appDir).absolutePath() + "/SoftConfig/";
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        for (int i = 0; i < 60; ++i) {
+            s.setPath(QString("worker%1.xml").arg(i));
+            s.setClean(QString("clean%1.xml").arg(i));
+        }
+        done = true;
+    });
+    int reads = 0;
+    while (!done) {
+        const QString current = s.configFilePath();
+        EXPECT_TRUE(current.startsWith(softConfig) && current.endsWith(".xml")) << current.toStdString();
+        EXPECT_TRUE(s.path().endsWith(".xml"));
+        EXPECT_EQ(s.loadConfigSel(), 1);
+        s.value("config/clean");
+        ++reads;
+    }
+    worker.join();
+    QCoreApplication::processEvents(); // the settings library's deferred write, if any
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(s.configFilePath(), softConfig + "worker59.xml");
+    AppCenterConfig again(appDir);
+    EXPECT_EQ(again.path(), "worker59.xml");
+    EXPECT_EQ(again.clean(), "clean59.xml");
 }
 
 } // namespace

@@ -1,12 +1,17 @@
+#include "AppCenterConfig.h"
+#include "AppStartup.h"
 #include "AppUiConfig.h"
 #include "LogCapture.h"
 #include "SettingsTestSupport.h"
 #include "TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QSettings>
 
 #include <gtest/gtest.h>
+#include <atomic>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -172,7 +177,11 @@ TEST_F(AppUiConfigTest, UnwritableFileIsReportedAndGettersUseFallbacks)
     writeFile(dir.path() + "/System", "");
     AppUiConfig s(appDir);
     EXPECT_FALSE(s.init());
-    EXPECT_EQ(boxes.shown.last(), "error: Error : Failed to create Ui config file!");
+    EXPECT_EQ(s.status(), AppUiConfig::Status::CannotCreate);
+    EXPECT_TRUE(boxes.shown.isEmpty()); // the store reports; start-up shows
+    AppStartup::openSettingsStores(appDir); // no device settings either
+    EXPECT_EQ(boxes.shown, (QStringList{"error: Error : Failed to create Ui config file!",
+                                        "error: Error : Core file missing!"}));
     EXPECT_EQ(s.ripTcpSverPort(), 9100u);
     EXPECT_EQ(s.uiShowMode(), 1);
     EXPECT_EQ(s.webSocketServerPort(), 9896);
@@ -184,10 +193,38 @@ TEST_F(AppUiConfigTest, WriteProtectedFileKeepsItsValues)
         GTEST_SKIP() << "root writes any file";
     put("[config]\nUIShowMode=2\n");
     ::chmod(iniPath.c_str(), 0444);
-    AppUiConfig s(appDir);
-    EXPECT_EQ(boxes.shown, QStringList{"error: Error : Failed to write Ui config file!"});
+    SettingsStores stores = AppStartup::openSettingsStores(appDir);
+    AppUiConfig &s = *stores.ui;
+    EXPECT_EQ(s.status(), AppUiConfig::Status::CannotWrite);
+    EXPECT_EQ(boxes.shown, (QStringList{"error: Error : Failed to write Ui config file!",
+                                        "error: Error : Core file missing!"}));
     EXPECT_EQ(s.uiShowMode(), 2);
     EXPECT_EQ(readFile(iniPath), "[config]\nUIShowMode=2\n");
+}
+
+// The WebSocket client worker reads the heartbeat (a read that may repair
+// the file) while the GUI thread saves the settings.
+TEST_F(AppUiConfigTest, TwoThreadsShareTheStore)
+{
+    AppUiConfig s(appDir);
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        for (int i = 0; i < 60; ++i) {
+            s.setWebSocketServerHeartbeat(i % 40);
+            s.setFont(QString("Font%1").arg(i));
+        }
+        done = true;
+    });
+    while (!done) {
+        EXPECT_GE(s.webSocketServerHeartbeat(), 20);
+        const QString font = s.font();
+        EXPECT_TRUE(font.startsWith("Font") || font == "SimSun") << font.toStdString();
+        s.value("config/UIShowMode");
+    }
+    worker.join();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.font(), "Font59");
+    EXPECT_EQ(stored("WebSocket/WebSocketServerHeartbeat").toInt(), 20); // 59 % 40 = 19 is raised
 }
 
 } // namespace

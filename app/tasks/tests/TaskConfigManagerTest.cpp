@@ -39,6 +39,34 @@ TEST_F(TaskConfigTest, FirstRunWritesTheDefaults)
     EXPECT_FALSE(cfg.getQREnabled());
 }
 
+TEST_F(TaskConfigTest, TableGivesTheWrittenDefaultsAndTheFallbacks)
+{
+    TaskConfigManager fresh(programDir(), nullptr);
+    QSettings file(QString::fromStdString(systemFile("taskConfig.ini")), QSettings::IniFormat);
+    file.setIniCodec("UTF8");
+    int written = 0;
+    for (const SettingRow &row : taskSettingTable()) {
+        SCOPED_TRACE(row.fullKey().toStdString());
+        if (row.written.isNone()) {
+            EXPECT_FALSE(file.contains(row.fullKey()));
+            continue;
+        }
+        ++written;
+        EXPECT_EQ(file.value(row.fullKey()).toString(), row.written.toVariant().toString());
+    }
+    EXPECT_EQ(written, 27);
+
+    // A file without the keys (and not completed) reads every fallback.
+    TempDir other;
+    ASSERT_TRUE(writeFile(other.file("System/taskConfig.ini"), "[Other]\nkeep=1\n"));
+    TaskSettings settings(QString::fromStdString(other.path()));
+    for (const SettingRow &row : taskSettingTable()) {
+        SCOPED_TRACE(row.fullKey().toStdString());
+        EXPECT_EQ(settings.get<QVariant>(TaskSetting(row.id)).toString(), row.fallback.toVariant().toString());
+    }
+    EXPECT_EQ(trelvo::test::readFile(other.file("System/taskConfig.ini")), "[Other]\nkeep=1\n");
+}
+
 TEST_F(TaskConfigTest, ExistingFileIsNotCompleted)
 {
     ASSERT_TRUE(writeFile(systemFile("taskConfig.ini"), "[task]\nnXPage=3\n"));

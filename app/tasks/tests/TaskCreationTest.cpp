@@ -1,4 +1,8 @@
+#include "CodeImageStore.h"
+#include "HistoryTaskManager.h"
+#include "PrintTaskManager.h"
 #include "TaskConfigManager.h"
+#include "TaskIdIssuer.h"
 #include "TaskRecord.h"
 #include "LogCapture.h"
 #include "PrnTestFiles.h"
@@ -7,6 +11,7 @@
 #include "Gbk.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 #include <gtest/gtest.h>
 #include <cstring>
@@ -295,3 +300,162 @@ TEST_F(TaskCreationTest, FileTaskCarriesTheRenderedCode)
     EXPECT_GT(white, 100);
     EXPECT_STREQ(q.szText, "HELLO 42");
 }
+
+TEST(TaskIdIssuerTest, StepsOnPastIssuedAndUsedIds)
+{
+    const QDateTime t0(QDate(2024, 3, 1), QTime(12, 59, 59, 998));
+    const QSet<QString> used = {"20240301130010000", "20240301130010001"};
+    struct Step {
+        const char *what;
+        QDateTime now;
+        const char *id;
+    } steps[] = {
+        {"first", t0, "20240301125959998"},
+        {"same millisecond", t0, "20240301125959999"},
+        {"same again, into the next minute", t0, "20240301130000000"},
+        {"the clock went back an hour", t0.addSecs(-3600), "20240301130000001"},
+        {"later", t0.addMSecs(10001), "20240301130009999"},
+        {"the next two are in use", t0.addMSecs(10001), "20240301130010002"},
+    };
+    TaskIdIssuer issuer;
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.what);
+        EXPECT_EQ(issuer.next(s.now, [&](const QString &id) { return used.contains(id); }).toStdString(), s.id);
+    }
+}
+
+// Files added together (a drop of several files, a hot folder) each get an
+// id of their own, so a look-up by id finds the right task.
+TEST_F(TaskCreationTest, FilesAddedTogetherGetIdsOfTheirOwn)
+{
+    TaskConfigManager m(QString::fromStdString(programDir.path()), nullptr);
+    PrintTaskManager list(300, nullptr);
+    QSet<QString> ids;
+    for (int i = 0; i < 200; ++i) {
+        TL_PRINT_TASK_EA task = zeroTask();
+        ASSERT_TRUE(m.createPrintTask(task, QString::fromStdString(prnPath)));
+        task.stTask.nPage = uint32_t(i);
+        ASSERT_TRUE(list.addTask(task));
+        ids << TaskRecord::taskId(task);
+    }
+    EXPECT_EQ(ids.size(), 200);
+    TL_PRINT_TASK_EA found;
+    ASSERT_TRUE(list.getTask(&found, list.taskIdAt(150)));
+    EXPECT_EQ(found.stTask.nPage, 150u);
+
+    // An id still held by a list (here one far ahead, as after a clock
+    // change) is not handed out again.
+    const QString ahead = QDateTime::currentDateTime().addSecs(3600).toString(TaskIdIssuer::kFormat);
+    TL_PRINT_TASK_EA held = zeroTask();
+    trelvo::text::copyToField(held.szTaskId, sizeof held.szTaskId, ahead.toStdString());
+    ASSERT_TRUE(list.addTask(held));
+    EXPECT_TRUE(TaskRecordList::isIdInUse(ahead));
+    TaskIdIssuer issuer;
+    EXPECT_NE(issuer.next(QDateTime::currentDateTime().addSecs(3600), TaskRecordList::isIdInUse), ahead);
+}
+
+// The record holds the path in the local code page: a name with characters
+// it lacks (Korean, say) would become a task naming a file that does not
+// exist. Such a file is refused with a message naming it.
+TEST_F(TaskCreationTest, PathsTheLocalCodePageCannotHoldAreRefused)
+{
+    TaskConfigManager m(QString::fromStdString(programDir.path()), nullptr);
+    const std::string bytes = trelvo::test::readFile(prnPath);
+    struct Case {
+        const char *what;
+        const char *relative;
+        bool made;
+    } cases[] = {
+        {"Chinese name", "jobs/海报 2.prn", true},
+        {"Korean name", "jobs/포스터.prn", false},
+        {"Korean folder", "작업/a.prn", false},
+        {"emoji", "jobs/a😀.prn", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = programDir.file(c.relative);
+        ASSERT_TRUE(writeFile(path, bytes));
+        TL_PRINT_TASK_EA task = zeroTask();
+        bool made = false;
+        const std::string log = tasks_test::errorsDuring(
+            [&] { made = m.createPrintTask(task, QString::fromStdString(path)); });
+        EXPECT_EQ(made, c.made);
+        if (c.made) {
+            EXPECT_EQ(TaskRecord::filePath(task.stTask), QString::fromStdString(path));
+            EXPECT_TRUE(TaskRecord::isFilePresent(task));
+        } else {
+            const QString named = QString::fromStdString(path).toUtf8().toPercentEncoding("/ ");
+            EXPECT_NE(log.find("cannot hold: "), std::string::npos) << log;
+            EXPECT_NE(log.find(named.toStdString()), std::string::npos) << log;
+            EXPECT_EQ(task.stTask.cImageFilePath[0], 0);
+        }
+    }
+}
+
+// Variable-data tasks make a new code image each: an image lives while a
+// list holds a task using it (or while it is among the newest few), not for
+// the life of the program.
+TEST_F(TaskCreationTest, CodeImagesGoWithTheLastTaskUsingThem)
+{
+    TaskConfigManager m(QString::fromStdString(programDir.path()), nullptr);
+    int serial = 0;
+    m.setCodeRenderer([&](EncodeInof *r) {
+        // Every image differs, as the serial numbers of variable data do.
+        std::memset(r->pData, 255, r->nDataSize);
+        std::memcpy(r->pData, &serial, sizeof serial);
+        ++serial;
+        return true;
+    });
+    m.setQREnabled(true);
+    m.setQRText("SN");
+    m.setQRWidth(40);
+    m.setQRHeight(40);
+    m.loadQREncodeInfo();
+    CodeImageStore &store = CodeImageStore::instance();
+    const auto render = [&] {
+        TL_PRINT_TASK_EA t = zeroTask();
+        EXPECT_TRUE(m.flushTaskQREncode(t));
+        return t;
+    };
+
+    // A task waiting to print and one in the history keep their images.
+    PrintTaskManager list;
+    HistoryTaskManager history;
+    history.setFilePath(QString::fromStdString(programDir.file("TrelvoPrinter/historyTask.dat")));
+    TL_PRINT_TASK_EA waiting = render();
+    trelvo::text::copyToField(waiting.szTaskId, sizeof waiting.szTaskId, "W");
+    ASSERT_TRUE(list.addTask(waiting));
+    TL_PRINT_TASK_EA printed = render();
+    ASSERT_TRUE(history.addHistoryTask(printed));
+    const std::vector<uint8_t> waitingPixels(waiting.stTask.stEncodeInof.pData,
+                                             waiting.stTask.stEncodeInof.pData + 1600);
+
+    // Many more tasks that no list keeps: only the newest few images stay.
+    for (int i = 0; i < 50; ++i)
+        render();
+    EXPECT_EQ(store.liveCount(), CodeImageStore::kRecentImages + 2);
+    TL_PRINT_TASK_EA out;
+    ASSERT_TRUE(list.getTask(&out, "W"));
+    ASSERT_EQ(out.stTask.stEncodeInof.pData, waiting.stTask.stEncodeInof.pData);
+    EXPECT_TRUE(std::equal(waitingPixels.begin(), waitingPixels.end(), out.stTask.stEncodeInof.pData));
+
+    // The task leaves the list: once it is no longer among the newest, its
+    // image goes; the history's stays.
+    ASSERT_TRUE(list.removeTask("W"));
+    for (int i = 0; i < CodeImageStore::kRecentImages; ++i)
+        render();
+    EXPECT_EQ(store.liveCount(), CodeImageStore::kRecentImages + 1);
+    ASSERT_TRUE(history.getTask(&out, 0));
+    EXPECT_TRUE(store.hold(out.stTask.stEncodeInof));
+    EXPECT_EQ(out.stTask.stEncodeInof.pData[0], printed.stTask.stEncodeInof.pData[0]);
+
+    // A record whose address is no image of this run enters a list without
+    // it: the address is never followed.
+    TL_PRINT_TASK_EA stale = printed;
+    stale.stTask.stEncodeInof.pDataValue = 0xDEADBEEF;
+    ASSERT_TRUE(list.addTask(stale));
+    ASSERT_TRUE(list.getTaskAt(&out, 0));
+    EXPECT_EQ(out.stTask.stEncodeInof.pData, nullptr);
+    EXPECT_TRUE(out.stTask.stEncodeInof.isFlg);
+}
+

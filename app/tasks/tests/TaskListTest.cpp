@@ -6,11 +6,14 @@
 #include "LogCapture.h"
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using trelvo::test::TempDir;
 using trelvo::test::readFile;
@@ -180,8 +183,9 @@ TEST_F(ListTest, PathsWithDoubledSlashesAndDeletedFiles)
     h.addHistoryTask(makeTask("1", doubled));
     h.addHistoryTask(makeTask("2", dir.file("gone.prn")));
     ASSERT_TRUE(h.saveHistoryTask());
-    EXPECT_EQ(QFileInfo(historyFile()).size(), 2096); // the gone file's record is left out
-    EXPECT_EQ(h.taskCount(), 2);                      // but stays in the list
+    // The gone file's record is kept in the file too: its disk may come back.
+    EXPECT_EQ(QFileInfo(historyFile()).size(), 2 * 2096);
+    EXPECT_EQ(h.taskCount(), 2); // and stays in the list
     HistoryTaskManager empty;
     empty.setFilePath(QString::fromStdString(dir.file("none/historyTask.dat")));
     EXPECT_TRUE(empty.saveHistoryTask());
@@ -234,3 +238,161 @@ TEST(TaskRecordText, ZeroedRecordAndNumberForms)
     EXPECT_EQ(l[37], "bSpotInk:true");
     EXPECT_EQ(l[3], "ePass:-3");
 }
+
+// Flag fields of records read from a file hold 0 or 1 whatever byte the file
+// had there, so that no bool carries another value.
+TEST_F(ListTest, FlagBytesOfStoredRecordsAreReadAsZeroOrOne)
+{
+    struct Flag {
+        const char *name;
+        std::size_t offset;
+    } flags[] = {
+        {"isMemoryTask", offsetof(TL_PRINT_TASK_EA, isMemoryTask)},
+        {"bRegionalPrint", offsetof(TL_PRINT_TASK_EA, stTask.bRegionalPrint)},
+        {"nAStationEn", offsetof(TL_PRINT_TASK_EA, stTask.nAStationEn)},
+        {"bEclosionBold", offsetof(TL_PRINT_TASK_EA, stTask.bEclosionBold)},
+        {"isReverse", offsetof(TL_PRINT_TASK_EA, stTask.isReverse)},
+        {"bSpotInk", offsetof(TL_PRINT_TASK_EA, stTask.bSpotInk)},
+        {"isFlg", offsetof(TL_PRINT_TASK_EA, stTask.stEncodeInof.isFlg)},
+        {"isReserved", offsetof(TL_PRINT_TASK_EA, stTask.stEncodeInof.isReserved)},
+        {"isMemoryTaskTail", offsetof(TL_PRINT_TASK_EA, isMemoryTaskTail)},
+    };
+    const TL_PRINT_TASK_EA plain = task("20240101120000000");
+    std::string record(reinterpret_cast<const char *>(&plain), sizeof plain);
+    for (const Flag &f : flags)
+        record[f.offset] = char(0x07);
+    record[offsetof(TL_PRINT_TASK_EA, stTask.bColorInk)] = char(0xFF);
+    record[offsetof(TL_PRINT_TASK_EA, stTask.bWhiteInk)] = 0;
+    const auto byteAt = [](const TL_PRINT_TASK_EA &t, std::size_t offset) {
+        return int(reinterpret_cast<const unsigned char *>(&t)[offset]);
+    };
+    const auto check = [&](const TL_PRINT_TASK_EA &t) {
+        for (const Flag &f : flags)
+            EXPECT_EQ(byteAt(t, f.offset), 1) << f.name;
+        EXPECT_EQ(byteAt(t, offsetof(TL_PRINT_TASK_EA, stTask.bColorInk)), 1);
+        EXPECT_EQ(byteAt(t, offsetof(TL_PRINT_TASK_EA, stTask.bWhiteInk)), 0);
+    };
+
+    ASSERT_TRUE(writeFile(historyFile().toStdString(), record));
+    HistoryTaskManager history;
+    history.setFilePath(historyFile());
+    ASSERT_TRUE(history.loadHistoryTask());
+    TL_PRINT_TASK_EA out;
+    ASSERT_TRUE(history.getTask(&out, 0));
+    check(out);
+    ASSERT_TRUE(history.saveHistoryTask());
+    const std::string saved = readFile(historyFile().toStdString());
+    ASSERT_EQ(saved.size(), sizeof out);
+    check(*reinterpret_cast<const TL_PRINT_TASK_EA *>(saved.data()));
+
+    // The task list file: a record whose code flag is set is kept in the
+    // list and left out of the file, as a code task.
+    const QString taskFile = QString::fromStdString(dir.file("TrelvoPrinter/TaskList.dat"));
+    ASSERT_TRUE(writeFile(taskFile.toStdString(), record));
+    PrintTaskManager list;
+    list.setFilePath(taskFile);
+    ASSERT_TRUE(list.loadTaskListFromFile());
+    ASSERT_TRUE(list.getTaskAt(&out, 0));
+    check(out);
+    ASSERT_TRUE(list.saveTaskListToFile());
+    EXPECT_EQ(readFile(taskFile.toStdString()), "");
+}
+
+// A history whose PRN files lie on a share or a USB disk that is not mounted
+// at start: their records stay in the file, unseen, until the disk is back.
+TEST_F(ListTest, HistoryKeepsRecordsOfFilesNotThereAtStart)
+{
+    const std::string usb = dir.file("usb/job.prn");
+    const auto onUsb = [&](const char *id) { return makeTask(id, usb); };
+    std::string bytes;
+    for (const TL_PRINT_TASK_EA &t : {task("C"), onUsb("B"), task("A")}) // newest first
+        bytes.append(reinterpret_cast<const char *>(&t), sizeof t);
+    ASSERT_TRUE(writeFile(historyFile().toStdString(), bytes));
+
+    const auto ids = [](const HistoryTaskManager &h) {
+        QStringList out;
+        TL_PRINT_TASK_EA t;
+        for (int i = 0; h.getTask(&t, i); ++i)
+            out << TaskRecord::taskId(t);
+        return out;
+    };
+    const auto idsInFile = [&] {
+        QStringList out;
+        const std::string file = readFile(historyFile().toStdString());
+        for (std::size_t at = 0; at + 2096 <= file.size(); at += 2096)
+            out << TaskRecord::taskId(*reinterpret_cast<const TL_PRINT_TASK_EA *>(file.data() + at));
+        return out;
+    };
+
+    HistoryTaskManager h(4, nullptr);
+    h.setFilePath(historyFile());
+    ASSERT_TRUE(h.loadHistoryTask());
+    EXPECT_EQ(ids(h), (QStringList{"C", "A"})); // the unmounted record is not shown
+    EXPECT_EQ(h.taskCount(), 2);
+    TL_PRINT_TASK_EA out;
+    EXPECT_FALSE(h.getTask(&out, 2));
+
+    // A finished print writes the file: the unseen record stays in it.
+    ASSERT_TRUE(h.addHistoryTask(task("D")));
+    EXPECT_EQ(idsInFile(), (QStringList{"D", "C", "B", "A"}));
+    // It counts against the limit (4); the oldest goes first: A, then B.
+    ASSERT_TRUE(h.addHistoryTask(task("E")));
+    EXPECT_EQ(idsInFile(), (QStringList{"E", "D", "C", "B"}));
+    EXPECT_EQ(ids(h), (QStringList{"E", "D", "C"}));
+    // Index operations act on the shown records only.
+    ASSERT_TRUE(h.removeHistoryTaskAt(2));
+    EXPECT_EQ(idsInFile(), (QStringList{"E", "D", "B"}));
+
+    // The disk is back at the next start: the record shows again.
+    ASSERT_TRUE(writeFile(usb, "x"));
+    HistoryTaskManager next(4, nullptr);
+    next.setFilePath(historyFile());
+    ASSERT_TRUE(next.loadHistoryTask());
+    EXPECT_EQ(ids(next), (QStringList{"E", "D", "B"}));
+}
+
+// A history file that is there but cannot be read is left as it is; a save
+// that fails is reported.
+TEST_F(ListTest, HistoryFileThatCannotBeReadOrWrittenIsNotLost)
+{
+    const QString path = historyFile();
+    // A folder where the file should be cannot be read (by root either).
+    ASSERT_TRUE(QDir().mkpath(path));
+    HistoryTaskManager h;
+    h.setFilePath(path);
+    const std::string loadLog = tasks_test::errorsDuring([&] { EXPECT_FALSE(h.loadHistoryTask()); });
+    EXPECT_NE(loadLog.find("cannot be read"), std::string::npos) << loadLog;
+    ASSERT_TRUE(QDir().rmdir(path));
+    EXPECT_TRUE(h.addHistoryTask(task("A"))); // kept in the list ...
+    EXPECT_EQ(h.taskCount(), 1);
+    EXPECT_FALSE(QFile::exists(path)); // ... but the list is not tied to the file it could not read
+
+    // A list tied to its file reports the change its file did not take.
+    HistoryTaskManager tied;
+    tied.setFilePath(path);
+    EXPECT_FALSE(tied.loadHistoryTask()); // no file yet: tied
+    ASSERT_TRUE(tied.addHistoryTask(task("A")));
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkpath(path)); // the file cannot be replaced now
+    const std::string saveLog = tasks_test::errorsDuring([&] { EXPECT_FALSE(tied.addHistoryTask(task("B"))); });
+    EXPECT_NE(saveLog.find("addHistoryTask:Failed to write file:"), std::string::npos) << saveLog;
+    EXPECT_EQ(tied.taskCount(), 2); // the record is kept for the next save
+    EXPECT_FALSE(tied.saveHistoryTask());
+}
+
+TEST_F(ListTest, UnreadableHistoryFileIsNotOverwritten)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads any file";
+    const TL_PRINT_TASK_EA old = task("OLD");
+    const std::string bytes(reinterpret_cast<const char *>(&old), sizeof old);
+    ASSERT_TRUE(writeFile(historyFile().toStdString(), bytes));
+    ::chmod(historyFile().toLocal8Bit().constData(), 0200);
+    HistoryTaskManager h;
+    h.setFilePath(historyFile());
+    EXPECT_FALSE(h.loadHistoryTask());
+    EXPECT_TRUE(h.addHistoryTask(task("NEW")));
+    ::chmod(historyFile().toLocal8Bit().constData(), 0600);
+    EXPECT_EQ(readFile(historyFile().toStdString()), bytes);
+}
+

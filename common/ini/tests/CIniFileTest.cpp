@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using trelvo::test::readFile;
 using trelvo::test::TempDir;
@@ -106,6 +107,37 @@ TEST_F(CIniFileTest, WrittenValuesHaveTheirFormatsAndReadBack)
     EXPECT_EQ(f, 0.25f);
 }
 
+// Garbage from a damaged record can be any double: what is written reads back.
+// Values whose "%.8f" text fits what the readers take keep that text; larger
+// ones are written with an exponent.
+TEST_F(CIniFileTest, EveryDoubleReadsBackAsWritten)
+{
+    const struct
+    {
+        const char *what;
+        double value;
+        const char *text;
+    } cases[] = {
+        {"ordinary", 1.5, "1.50000000"},
+        {"negative", -2.25, "-2.25000000"},
+        {"large but fixed", 1e100,
+         "10000000000000000159028911097599180468360808563945281389781327557747838772170381060813469985856815104"
+         ".00000000"},
+        {"beyond what the reader takes in fixed form", 1e200, "1e+200"},
+        {"beyond the 260-byte buffer", 1e251, "1e+251"},
+        {"largest double", 1.7976931348623157e308, "1.7976931348623157e+308"},
+        {"large negative", -3.5e290, "-3.5e+290"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(ini.writeDouble("S", "d", c.value));
+        EXPECT_EQ(readFile(path), std::string("[S]\nd=") + c.text + "\n");
+        double back = 0;
+        EXPECT_TRUE(ini.readDouble("S", "d", back));
+        EXPECT_EQ(back, c.value);
+    }
+}
+
 TEST_F(CIniFileTest, WriteKeepsTheRestOfTheFile)
 {
     writeFile(path, "; head\r\n[One]\r\nA = 1\r\n\r\n[Two]\r\nB=2\r\n[one]\r\nA=shadow\r\n");
@@ -177,6 +209,20 @@ TEST_F(CIniFileTest, WritesThatWouldBreakTheFileOrCannotLandFail)
         EXPECT_FALSE(ini.writeInt("S", "k", 2));
         EXPECT_EQ(readFile(path), "[S]\nk=1\n");
     }
+}
+
+// "DeviceConfig.ini" linked to a file kept elsewhere: a write changes that
+// file and leaves the link in place.
+TEST_F(CIniFileTest, WritesThroughALinkedFile)
+{
+    const std::string real = dir.file("shared/DeviceConfig.ini");
+    writeFile(real, "[S]\nk=1\n");
+    ASSERT_EQ(::symlink(real.c_str(), path.c_str()), 0);
+    EXPECT_TRUE(ini.writeInt("S", "k", 2));
+    EXPECT_EQ(readFile(real), "[S]\nk=2\n");
+    struct stat st{};
+    ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
 TEST_F(CIniFileTest, SetFileNameRedirectsEveryLaterCall)

@@ -44,14 +44,16 @@ TEST(PrnFormat, ReadsEachVariantFieldByField)
     };
     for (const Case &c : cases) {
         const std::string path = dir.file("f.prn");
-        ASSERT_TRUE(writeFile(path, c.bytes));
+        ASSERT_TRUE(writeFile(path, c.bytes + std::string(7, '\0')));
         TL_PRN_IMAGE_INFO info{};
         info.nPassNum = 99;
         prn::HeaderKind kind{};
         std::size_t hsize = 0;
-        ASSERT_EQ(prn::readHeader(path, &info, &kind, &hsize), prn::ReadStatus::Ok);
+        uint64_t fileBytes = 0;
+        ASSERT_EQ(prn::readHeader(path, &info, &kind, &hsize, &fileBytes), prn::ReadStatus::Ok);
         EXPECT_EQ(kind, c.kind);
         EXPECT_EQ(hsize, c.size);
+        EXPECT_EQ(fileBytes, c.bytes.size() + 7);
         EXPECT_EQ(info.nXDPI, 720u);
         EXPECT_EQ(info.nYDPI, 600u);
         EXPECT_EQ(info.nBytesPerLine, 25u);

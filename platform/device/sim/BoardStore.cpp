@@ -33,7 +33,9 @@ bool BoardStore::readFlash(int region, uint32_t address, uint8_t *out, uint32_t 
         return false;
     FileLock lock(lockPath());
     std::vector<unsigned char> image;
-    files::readAll(flashPath(region), image); // a missing file is an erased region
+    // A missing file is an erased region; one that cannot be read is a fault.
+    if (!files::readIfPresent(flashPath(region), image))
+        return false;
     std::memset(out, 0, length);
     if (address < image.size()) {
         std::size_t n = std::min<std::size_t>(length, image.size() - address);
@@ -49,7 +51,9 @@ bool BoardStore::writeFlash(int region, uint32_t address, const uint8_t *data, u
         return false;
     FileLock lock(lockPath());
     std::vector<unsigned char> image;
-    files::readAll(flashPath(region), image);
+    // The rest of a region that cannot be read must not be rewritten as zeros.
+    if (!files::readIfPresent(flashPath(region), image))
+        return false;
     if (region == TL_FLASH_REGION_PARAM)
         image.resize(TL_FLASH_REGION0_SIZE, 0); // region 0 always has its full size
     else if (image.size() < end)

@@ -26,7 +26,9 @@ public:
 
     static uint32_t regionSize(int region);
 
-    // Reads length bytes at address; bytes never written read as 0.
+    // Reads length bytes at address; bytes never written read as 0. False
+    // when the region's file exists but cannot be read; writing then fails
+    // too, rather than rewriting the rest of the region from zeros.
     bool readFlash(int region, uint32_t address, uint8_t *out, uint32_t length) const;
     bool writeFlash(int region, uint32_t address, const uint8_t *data, uint32_t length);
 

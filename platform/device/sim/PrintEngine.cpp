@@ -57,9 +57,11 @@ int PrintEngine::send(double now, const TL_PRINT_TASK &task, const std::string &
         if (exists) {
             TL_PRN_IMAGE_INFO header{};
             std::size_t headerBytes = 0;
-            if (prn::readHeader(path, &header, nullptr, &headerBytes) != prn::ReadStatus::Ok
-                || !prn::isSaneLayout(header)
-                || !prn::rasterFits(header, std::filesystem::file_size(path, ec), headerBytes))
+            uint64_t fileBytes = 0;
+            // Header and size from one open file: a file that goes between two
+            // looks must not pass on a failed size query.
+            if (prn::readHeader(path, &header, nullptr, &headerBytes, &fileBytes) != prn::ReadStatus::Ok
+                || !prn::isSaneLayout(header) || !prn::rasterFits(header, fileBytes, headerBytes))
                 return TL_ERR_PARAMETER;
             info = header;
         } else if (task.ptdPrintType != 0) {

@@ -57,6 +57,16 @@ bool readAll(const std::string &path, std::vector<unsigned char> &bytes)
     return ok;
 }
 
+bool readIfPresent(const std::string &path, std::vector<unsigned char> &bytes)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 && errno == ENOENT) {
+        bytes.clear();
+        return true;
+    }
+    return readAll(path, bytes);
+}
+
 bool writeAtomic(const std::string &path, const void *data, std::size_t size)
 {
     const std::string tmp = path + ".tmp";

@@ -24,6 +24,9 @@ namespace files {
 bool makeDirs(const std::string &dir);
 // Whole file into bytes; false when it cannot be read.
 bool readAll(const std::string &path, std::vector<unsigned char> &bytes);
+// As readAll, but a file that is not there gives no bytes and true: only a
+// file that exists and cannot be read is false.
+bool readIfPresent(const std::string &path, std::vector<unsigned char> &bytes);
 // Writes through a temporary file and a rename, so a crash leaves the old file whole.
 bool writeAtomic(const std::string &path, const void *data, std::size_t size);
 bool appendLine(const std::string &path, const std::string &line);

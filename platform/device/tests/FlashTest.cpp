@@ -158,6 +158,37 @@ TEST_F(Flash, InjectedFaultsShowAsThePollingCallerExpects)
     EXPECT_EQ(back, std::vector<unsigned char>(4, 0x5A));
 }
 
+// A region whose file is there but cannot be read is not an erased one: a
+// read fails rather than handing back zeros, and a write fails rather than
+// rewriting the rest of the region.
+TEST_F(Flash, UnreadableRegionIsAFaultNotErased)
+{
+    TLHANDLE h = openReady();
+    std::vector<unsigned char> data = pattern(4096, 9);
+    ASSERT_EQ(tlSpiFlash(h, 0, TL_FLASH_WRITE, data.data(), 0x4000, 4096), 0);
+    ASSERT_NEAR(waitTransfer(h), 100.0, 0.01);
+
+    const std::string file = dir() + "/board_0.0.0.0/flash0.bin";
+    const std::string aside = file + ".aside";
+    std::filesystem::rename(file, aside);
+    std::filesystem::create_directory(file); // there, but no file to read
+    std::vector<unsigned char> back(4096, 0xEE);
+    EXPECT_NE(tlSpiFlash(h, 0, TL_FLASH_READ, back.data(), 0x4000, 4096), 0);
+    EXPECT_NE(tlsimReadFlash("0.0.0.0", 0, 0x4000, back.data(), 16), 0);
+    std::vector<unsigned char> other(16, 0x33);
+    ASSERT_EQ(tlSpiFlash(h, 0, TL_FLASH_WRITE, other.data(), 0, 16), 0);
+    advance(1000);
+    double p = -1;
+    EXPECT_EQ(tlGetActionStatus(h, 21, &p), TL_ERR_NO_MEMORY) << "the write must fail";
+
+    std::filesystem::remove(file);
+    std::filesystem::rename(aside, file);
+    back.assign(4096, 0xEE);
+    ASSERT_EQ(tlSpiFlash(h, 0, TL_FLASH_READ, back.data(), 0x4000, 4096), 0);
+    EXPECT_NEAR(waitTransfer(h), 100.0, 0.01);
+    EXPECT_EQ(back, data);
+}
+
 TEST_F(Flash, FirmwareWritesStayInsideTheStateFolderAndAreLogged)
 {
     TLHANDLE h = openReady();

@@ -15,7 +15,9 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <fstream>
 #include <thread>
 #include <unistd.h>
@@ -98,6 +100,30 @@ bool writeHugeClaimTiff(const std::string &path)
     return ok;
 }
 
+// A grey 8-bit TIFF of w x h in strips of rowsPerStrip rows, every pixel
+// value, written with the given compression.
+bool writeGreyTiff(const std::string &path, uint32_t w, uint32_t h, uint32_t rowsPerStrip, uint16_t compression,
+                   uint8_t value)
+{
+    TIFF *t = TIFFOpen(path.c_str(), "w");
+    if (!t)
+        return false;
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, w);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, h);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, compression);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
+    std::vector<uint8_t> row(w, value);
+    bool ok = true;
+    for (uint32_t y = 0; y < h && ok; ++y)
+        ok = TIFFWriteScanline(t, row.data(), y, 0) == 1;
+    TIFFClose(t);
+    return ok;
+}
+
 long peakKb()
 {
     rusage u{};
@@ -129,6 +155,9 @@ TEST(RipText, Utf16FieldsRoundTripAndBounds)
     EXPECT_FALSE(ripcore::utf8ToUtf16Field("12345678", field, 8)); // no room for the terminator
     EXPECT_EQ(field[0], 0);
     EXPECT_FALSE(ripcore::utf8ToUtf16Field("\xE4\xB8", field, 8)); // cut sequence
+    field[0] = u'x';
+    EXPECT_TRUE(ripcore::utf8ToUtf16Field("", field, 8)); // an empty path clears the field
+    EXPECT_EQ(field[0], 0);
     const char16_t unterminated[3] = {u'a', u'b', u'c'};
     EXPECT_EQ(ripcore::utf16ToUtf8(unterminated, 3), "abc");
 }
@@ -397,6 +426,58 @@ TEST_F(EngineFixture, HugeClaimOfATinyTiffFailsWithoutTakingItsMemory)
     __STRUCT_RIP_PARAM p = defaultRipParam();
     EXPECT_FALSE(rip(img, dir.file("claim.prn"), p));
     EXPECT_LT(peakKb() - before, 512L * 1024) << "kB taken for a file of a few bytes";
+}
+
+// Before it takes memory for the picture, the reader checks that the file can
+// hold what its header claims: strips inside the file, and no more pixels
+// than their data can decode to. Real files, however well they compress, open.
+TEST_F(EngineFixture, TiffThatCannotHoldItsClaimIsRefusedAtOpen)
+{
+    const struct
+    {
+        const char *what;
+        std::function<bool(const std::string &)> write;
+        bool opens;
+    } cases[] = {
+        {"a few LZW bytes claiming 4 GB", writeHugeClaimTiff, false},
+        {"uncompressed strip of 1000 bytes for 300 x 200 pixels",
+         [&](const std::string &path) {
+             TIFF *t = TIFFOpen(path.c_str(), "w");
+             TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 300u);
+             TIFFSetField(t, TIFFTAG_IMAGELENGTH, 200u);
+             TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+             TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+             TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 200u);
+             std::vector<uint8_t> some(1000, 0x40);
+             const bool ok = TIFFWriteRawStrip(t, 0, some.data(), tmsize_t(some.size())) == 1000;
+             TIFFClose(t);
+             return ok;
+         },
+         false},
+        {"uncompressed", [&](const std::string &path) { return writeGreyTiff(path, 300, 200, 16, COMPRESSION_NONE, 0x40); },
+         true},
+        {"blank page in LZW",
+         [&](const std::string &path) { return writeGreyTiff(path, 4000, 256, 256, COMPRESSION_LZW, 0); }, true},
+        {"blank page in deflate",
+         [&](const std::string &path) { return writeGreyTiff(path, 4000, 256, 256, COMPRESSION_ADOBE_DEFLATE, 0); },
+         true},
+        {"blank page in PackBits",
+         [&](const std::string &path) { return writeGreyTiff(path, 4000, 256, 256, COMPRESSION_PACKBITS, 0); }, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.file("case.tif");
+        std::remove(path.c_str());
+        ASSERT_TRUE(c.write(path));
+        ripcore::ImageReader reader;
+        EXPECT_EQ(reader.open(path), c.opens) << reader.error();
+        if (c.opens) {
+            std::vector<uint8_t> rows(reader.info().rowBytes() * std::size_t(reader.info().height));
+            EXPECT_TRUE(reader.readRows(rows.data(), 0, reader.info().height, reader.info().rowBytes()));
+        } else {
+            EXPECT_EQ(reader.error(), "TIFF file holds less data than the image it claims");
+        }
+    }
 }
 
 TEST_F(EngineFixture, FailuresReturnFalseAndLeaveTheEngineIdle)
