@@ -1,36 +1,34 @@
 #include "AccessCodes.h"
 
+#include "DeviceSettingsTable.h"
 #include "ISettingsStore.h"
 
 #include <QPasswordDigestor>
 
+#include <utility>
+
 namespace {
 
-// The keys of each code in "DeviceConfig.ini" and the hash of its default,
-// made once from the code the program was delivered with.
+// The rows of each code in "DeviceConfig.ini"; their fallbacks hold the
+// hashes of the codes the program was delivered with.
 struct CodeKeys
 {
-    const char *saltKey;
-    const char *hashKey;
-    const char *defaultSalt;
-    const char *defaultHash;
+    DeviceSetting salt;
+    DeviceSetting hash;
 };
 
-constexpr CodeKeys kEngineering{"engineerSalt", "engineerHash", "39ac27ed390a9220b8c0335b0cea7f63",
-                                "4bd587ae355986943f09fdd27c8c1a3db356ea769fcb005a13a6e7d2cbf87743"};
-constexpr CodeKeys kService{"serviceSalt", "serviceHash", "6a7a7b192b42766e76b9e708dc789768",
-                            "6774027e6a131b01b7a21a371b1b942b23df174e3ae26a86dee359284f75925b"};
-constexpr const char *kGroup = "access";
+constexpr CodeKeys kEngineering{DeviceSetting::AccessEngineerSalt, DeviceSetting::AccessEngineerHash};
+constexpr CodeKeys kService{DeviceSetting::AccessServiceSalt, DeviceSetting::AccessServiceHash};
 
 AccessCodes::Code readCode(ISettingsStore *settings, const CodeKeys &keys)
 {
-    const auto hexValue = [&](const char *key, const char *fallback) {
-        const QString full = QLatin1String(kGroup) + QLatin1Char('/') + QLatin1String(key);
-        const QByteArray text = settings ? settings->value(full, QString::fromLatin1(fallback)).toString().toLatin1()
-                                         : QByteArray(fallback);
-        return QByteArray::fromHex(text);
+    const auto hexValue = [&](DeviceSetting id) {
+        const SettingRow &row = deviceSettingTable().at(int(id));
+        const QVariant fallback = row.fallback.toVariant();
+        const QVariant value = settings ? settings->value(row.fullKey(), fallback) : fallback;
+        return QByteArray::fromHex(value.toString().toLatin1());
     };
-    return {hexValue(keys.saltKey, keys.defaultSalt), hexValue(keys.hashKey, keys.defaultHash)};
+    return {hexValue(keys.salt), hexValue(keys.hash)};
 }
 
 bool matches(const QString &text, const AccessCodes::Code &code)
@@ -103,6 +101,8 @@ AccessCodes::Code AccessCodes::make(const QString &code, const QByteArray &salt)
 void AccessCodes::store(ISettingsStore *settings, Kind kind, const Code &code)
 {
     const CodeKeys &keys = kind == Kind::Service ? kService : kEngineering;
-    settings->setValue(QLatin1String(keys.saltKey), QString::fromLatin1(code.salt.toHex()), QLatin1String(kGroup));
-    settings->setValue(QLatin1String(keys.hashKey), QString::fromLatin1(code.hash.toHex()), QLatin1String(kGroup));
+    for (const auto &[id, bytes] : {std::make_pair(keys.salt, code.salt), std::make_pair(keys.hash, code.hash)}) {
+        const SettingRow &row = deviceSettingTable().at(int(id));
+        settings->setValue(QLatin1String(row.key), QString::fromLatin1(bytes.toHex()), QLatin1String(row.group));
+    }
 }

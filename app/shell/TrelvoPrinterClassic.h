@@ -592,6 +592,11 @@ private:
     void engineerRoadB();
     bool requestPause(bool pause);
     void showSettingsMessage(const char *title, const char *message);
+    // The task selected in the task table, read from the task list.
+    bool selectedTask(TL_PRINT_TASK_EA *out) const;
+    void showRegionRealSize(const TL_PRINT_TASK &task);
+    // The advanced settings window of a task of the task table.
+    void openAdvancedTaskSettings(const TL_PRINT_TASK_EA &task, int row);
 
     TL_CORRECT_PRINT_CONFIG m_correctionConfig{};
     // The print settings save's own mark of its board store (the board-save
