@@ -2,6 +2,7 @@
 // to settle against a program folder with one waveform folder and one
 // cleaning file. What is settled names only those, and settles again.
 #include "EngineerSaveRoads.h"
+#include "FuzzInput.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,12 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
                              && QFile(dir.path() + QStringLiteral("/Action/c1.txt")).open(QIODevice::WriteOnly);
     if (!made)
         return 0;
-    const QString path = dir.path() + QStringLiteral("/SoftConfig.xml");
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return 0;
-    f.write(reinterpret_cast<const char *>(data), qint64(size));
-    f.close();
+    const QString path = QString::fromStdString(fuzzinput::writeTemp(data, size, ".xml"));
     const EngineerSaveRoads::Settled s = EngineerSaveRoads::settleParamFile(path, dir.path());
     if (!s.ok)
         return 0;
