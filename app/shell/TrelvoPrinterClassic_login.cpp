@@ -99,25 +99,3 @@ void TrelvoPrinterClassic::runServiceAction()
         m_serviceActionRunning = false;
     });
 }
-
-void TrelvoPrinterClassic::openEngineerSetWidget()
-{
-    if (!m_engineerSetWidget) {
-        m_engineerSetWidget = new EngineerSetWidget(nullptr);
-        connect(m_engineerSetWidget, &EngineerSetWidget::sigSaved, this, &TrelvoPrinterClassic::onEngineerSetSaved);
-        // Closed by its own button: it goes once its signal has returned, and
-        // the next opening builds a fresh one.
-        EngineerSetWidget *opened = m_engineerSetWidget;
-        connect(
-            opened, &EngineerSetWidget::sigClose, opened,
-            [this, opened] {
-                if (m_engineerSetWidget == opened)
-                    m_engineerSetWidget = nullptr;
-                opened->deleteLater();
-            },
-            Qt::DirectConnection);
-    }
-    m_engineerSetWidget->show();
-    m_engineerSetWidget->raise();
-    m_engineerSetWidget->activateWindow();
-}
