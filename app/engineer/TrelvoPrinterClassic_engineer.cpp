@@ -8,6 +8,7 @@ void TrelvoPrinterClassic::openEngineerSetWidget()
     if (!m_engineerSetWidget) {
         auto *page = new EngineerSetWidget();
         m_engineerSetWidget = page;
+        connect(page, &EngineerSetWidget::sigSaved, this, &TrelvoPrinterClassic::onEngineerSetSaved);
         // The page emits sigClose from its own button's slot: it goes once
         // that slot has returned.
         connect(page, &EngineerSetWidget::sigClose, this, [this, page] {

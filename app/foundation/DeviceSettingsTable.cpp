@@ -26,6 +26,16 @@ constexpr SettingRow kRows[] = {
     {id(S::Y2MotorMoveDistance), "Y2Motor", "MoveDistance", T::Int, noValue(), intValue(0)},
     {id(S::TaskIsReverse), "task", "isReverse", T::IntFlag, noValue(), intValue(0)},
     {id(S::TaskIsHorizontalMirror), "task", "isHorizontalMirror", T::IntFlag, noValue(), intValue(0)},
+    // The engineer page's two codes as hexadecimal salt and PBKDF2 hash; the
+    // fallbacks are the hashes of the codes the program was delivered with.
+    {id(S::AccessEngineerSalt), "access", "engineerSalt", T::Text, noValue(),
+     textValue("39ac27ed390a9220b8c0335b0cea7f63")},
+    {id(S::AccessEngineerHash), "access", "engineerHash", T::Text, noValue(),
+     textValue("4bd587ae355986943f09fdd27c8c1a3db356ea769fcb005a13a6e7d2cbf87743")},
+    {id(S::AccessServiceSalt), "access", "serviceSalt", T::Text, noValue(),
+     textValue("6a7a7b192b42766e76b9e708dc789768")},
+    {id(S::AccessServiceHash), "access", "serviceHash", T::Text, noValue(),
+     textValue("6774027e6a131b01b7a21a371b1b942b23df174e3ae26a86dee359284f75925b")},
 };
 static_assert(std::size(kRows) == std::size_t(DeviceSetting::Count), "one row per key");
 static_assert(SettingTable::inOrder(kRows), "each row at the place of its id");

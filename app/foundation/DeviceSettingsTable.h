@@ -10,6 +10,7 @@ enum class DeviceSetting {
     Path, Clean, LoadConfigSel, Language, WaveDir, WaveSel0, WaveSel1,
     XMotorMoveDistance, YMotorMoveDistance, Y2MotorMoveDistance,
     TaskIsReverse, TaskIsHorizontalMirror,
+    AccessEngineerSalt, AccessEngineerHash, AccessServiceSalt, AccessServiceHash,
     Count
 };
 

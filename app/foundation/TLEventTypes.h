@@ -67,12 +67,11 @@ struct PrintStart
     static PrintStart fromData(const QList<QVariant> &data);
 };
 
-// Remote control: pause or continue by the current state ("PAUSE" or
-// "CONTINUE", not read).
+// Remote control: "PAUSE" a running print or "CONTINUE" a paused one.
 struct PrintPause
 {
     static constexpr int kType = 1025;
-    static constexpr const char *kValues = "";
+    static constexpr const char *kValues = "s";
     QString command;
     QList<QVariant> toData() const;
     static PrintPause fromData(const QList<QVariant> &data);

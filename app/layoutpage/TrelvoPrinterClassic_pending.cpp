@@ -9,6 +9,7 @@ void TrelvoPrinterClassic::initCanvasHost() {}
 void TrelvoPrinterClassic::initCanvasShortcuts() {}
 void TrelvoPrinterClassic::setFloatingToolBarVisible(bool visible) { Q_UNUSED(visible) }
 void TrelvoPrinterClassic::reloadFloatingToolBarStyle() {}
+void TrelvoPrinterClassic::retranslateFloatingToolBar() {}
 
 void TrelvoPrinterClassic::onTBtnRipLayoutClicked()
 {

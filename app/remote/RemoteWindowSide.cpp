@@ -272,7 +272,7 @@ bool RemoteWindowSide::cancelPrint()
 {
     if (!m_window.startStopAction(TL_ACTION_PRINT_STOP))
         return false;
-    m_window.m_stopRequested = true;
+    m_window.m_printTracker.requestStop();
     return true;
 }
 

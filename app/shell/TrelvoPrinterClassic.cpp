@@ -5,6 +5,7 @@
 
 #include "AppUiConfig.h"
 #include "ConfigFileBackup.h"
+#include "EngineerSetWidget.h"
 #include "ExitSequence.h"
 #include "HistoryTaskManager.h"
 #include "MaskWidget.h"
@@ -39,6 +40,7 @@ TrelvoPrinterClassic::TrelvoPrinterClassic(TL_PRINTER_CONFIG config, qint64 hand
     if (translucent)
         setAttribute(Qt::WA_TranslucentBackground);
     std::memcpy(&m_config, &config, sizeof m_config);
+    m_correctionConfig = m_config.stCommonConfig.stCorrectPrintConfig;
 
     m_taskConfig = new TaskConfigManager(this);
     m_printTaskManager = new PrintTaskManager(this);
@@ -98,6 +100,11 @@ TrelvoPrinterClassic::TrelvoPrinterClassic(TL_PRINTER_CONFIG config, qint64 hand
 TrelvoPrinterClassic::~TrelvoPrinterClassic()
 {
     qApp->removeEventFilter(this);
+    // Background device jobs of the settings end before what they use goes.
+    m_serviceActionCancel = true;
+    m_serviceAction.waitForFinished();
+    m_boardStore.waitForFinished();
+    delete m_engineerSetWidget;
     if (m_exitTimer)
         m_exitTimer->stop();
     stopSerialWorker();

@@ -2,6 +2,7 @@
 #include "AppEventDispatch.h"
 #include "ConfigRecordEdit.h"
 #include "DeviceErrorDialog.h"
+#include "DeviceWait.h"
 #include "FramelessWindow.h"
 #include "InkCounterHost.h"
 #include "LanguageList.h"
@@ -16,7 +17,9 @@
 #include "TLInkCountControl.h"
 #include "TrelvoPrinter.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QFuture>
 #include <QJsonObject>
 #include <QMap>
 #include <QModelIndex>
@@ -289,7 +292,35 @@ public:
     bool remoteParametersRequested() const { return m_remoteParameters; }
 
     // ===== Settings pages (app/shell) =====
-    // (their slots below)
+    // The adjust page's working corrections (material, gears, bidirectional
+    // and step corrections) that the saves put into the record.
+    const TL_CORRECT_PRINT_CONFIG &correctionConfig() const { return m_correctionConfig; }
+    // Restarts the program: a detached new instance with "#2" (it waits two
+    // seconds), then this instance leaves its event loop.
+    void reStart();
+    EngineerSetWidget *engineerSetWidget() const { return m_engineerSetWidget; }
+    // True while the print settings save stores the configuration on the board.
+    bool isBoardStoreRunning() const { return m_boardStoreRunning.load(); }
+    // True while the service action writes the board flash.
+    bool isServiceActionRunning() const { return m_serviceActionRunning.load(); }
+    // Waits, bounds and the end of the event loop of the settings
+    // operations; tests shorten and record them.
+    struct SettingsRuntime
+    {
+        int boardStoreDelayMs = 2000;    // before a print settings save's board store
+        int restartDelayMs = 2000;       // before the restart after an engineering save
+        int configSwitchDelayMs = 1000;  // before the restart after a configuration switch
+        int pauseRefreshMs = 3000;       // device buttons re-evaluated after pause or continue
+        int serviceFlashLimitMs = 30000; // the service action's flash write at most
+        DeviceWait::Sleep deviceSleep = DeviceWait::realSleep(); // waits of the background device jobs
+        std::function<void()> leaveEventLoop = [] { QCoreApplication::exit(0); }; // the restart's last step
+    };
+    static SettingsRuntime &settingsRuntime();
+    // A remote "PAUSE" or "CONTINUE": acts only in the state it names.
+    bool pauseByRequest(const QString &command);
+    // The task folder of the engineer page; a path the record cannot hold
+    // whole is refused with a message.
+    bool setImagePreviewFolder(const QString &folder);
 
     // ===== RIP front end (app/rip) =====
     // A picture named by a UDP text RIP request (tlevent::RipStart): ripped
@@ -329,6 +360,8 @@ public:
     void setFloatingToolBarVisible(bool visible);
     // Reloads the floating tool bar's style sheet when it exists.
     void reloadFloatingToolBarStyle();
+    // Sets the floating tool bar's texts again when it exists.
+    void retranslateFloatingToolBar();
 
     // ===== Engineering (app/engineer) =====
     void openEngineerSetWidget();
@@ -454,9 +487,9 @@ public slots:
 
     // --- Settings pages ---
     void onBtnPrintSetSaveClicked();
-    void onBtnPrintPauseClicked();
-    void onBtnHeadStatusClicked();
-    void onBtnFlashClicked();
+    bool onBtnPrintPauseClicked();
+    bool onBtnHeadStatusClicked();
+    bool onBtnFlashClicked();
     void onGXMarginChanged();
     void onGYMarginChanged();
     void onGZMarginChanged();
@@ -480,6 +513,7 @@ public slots:
     void onBtnLoginClicked();
     void onBtnImagePreviewPathClicked();
     void onBtnNetworkInfoSetClicked();
+    void onEngineerSetSaved(int code);
 
     // --- Remote control ---
 
@@ -731,6 +765,32 @@ private:
     QAction *m_fitViewAction = nullptr;
     QAction *m_rulerAction = nullptr;
     QAction *m_floatingToolBarAction = nullptr;
+
+    // ===== Settings pages =====
+    void storeBarControl(QWidget *control);
+    bool savePrintSettings();
+    void startBoardStore();
+    void runServiceAction();
+    void engineerRoadA();
+    void engineerRoadB();
+    bool requestPause(bool pause);
+    void showSettingsMessage(const char *title, const char *message);
+    // The task selected in the task table, read from the task list.
+    bool selectedTask(TL_PRINT_TASK_EA *out) const;
+    void showRegionRealSize(const TL_PRINT_TASK &task);
+    // The advanced settings window of a task of the task table.
+    void openAdvancedTaskSettings(const TL_PRINT_TASK_EA &task, int row);
+
+    TL_CORRECT_PRINT_CONFIG m_correctionConfig{};
+    // The print settings save's own mark of its board store (the board-save
+    // button of the device controls keeps its bit apart).
+    std::atomic<bool> m_boardStoreRunning{false};
+    std::atomic<bool> m_serviceActionRunning{false};
+    std::atomic<bool> m_serviceActionCancel{false};
+    QFuture<void> m_boardStore;
+    QFuture<void> m_serviceAction;
+    // Whether standby flash spraying is on, as the window last switched it.
+    bool m_flashSpraying = false;
 
     // ===== Engineering =====
     EngineerSetWidget *m_engineerSetWidget = nullptr;

@@ -37,7 +37,8 @@ void TrelvoPrinterClassic::initDispatch()
         ui->treeView->flushData();
     });
     m_dispatch.on<PrintStart>([this](const PrintStart &) { onBtnPrintStartClicked(); });
-    m_dispatch.on<PrintPause>([this](const PrintPause &) { onBtnPrintPauseClicked(); });
+    // "PAUSE" pauses only a running print, "CONTINUE" continues only a paused one.
+    m_dispatch.on<PrintPause>([this](const PrintPause &e) { pauseByRequest(e.command); });
     m_dispatch.on<PrintStop>([this](const PrintStop &) { remoteStop(); });
     m_dispatch.on<AddFile>([this](const AddFile &e) { onPreviewItemDoubleClicked(e.path); });
     // A raster received over TCP: the task it becomes is marked as the

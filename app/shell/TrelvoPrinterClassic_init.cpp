@@ -5,6 +5,7 @@
 #include "ui_TrelvoPrinterClassic.h"
 
 #include "AppUiConfig.h"
+#include "HeadCorrectTable.h"
 #include "MainWindowTexts.h"
 #include "RecordText.h"
 #include "SettingsVisibility.h"
@@ -24,8 +25,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr int kHeadItemRole = Qt::UserRole + 20;
 
 int scaled(int pixels, double factor)
 {
@@ -246,25 +245,8 @@ void TrelvoPrinterClassic::initTableModels(double f)
 
 void TrelvoPrinterClassic::initHeadCorrectRows()
 {
-    const unsigned material = m_config.stCommonConfig.stCorrectPrintConfig.nMaterialSel;
     // A material outside M1..M3 names no column of positions: no rows.
-    if (material > 2)
-        return;
-    const TL_HEAD_CONFIG &h = m_config.stHeadConfig;
-    const int32_t *const xLeft[] = {h.nHeadsXLPos, h.nHeadsXLPos1, h.nHeadsXLPos2};
-    const int32_t *const xRight[] = {h.nHeadsXRPos, h.nHeadsXRPos1, h.nHeadsXRPos2};
-    const int32_t *const y[] = {h.nHeadsYPos, h.nHeadsYPos1, h.nHeadsYPos2};
-    const int heads = SettingsVisibility::headCount(m_config);
-    for (int i = 0; i < heads; ++i) {
-        const QString values[] = {translate("Head %1").arg(i + 1), QString::number(xLeft[material][i]),
-                                  QString::number(xRight[material][i]), QString::number(y[material][i])};
-        for (int column = 0; column < 4; ++column) {
-            auto *item = new QStandardItem(values[column]);
-            item->setTextAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-            item->setData(i, kHeadItemRole);
-            item->setFlags(column == 0 ? Qt::ItemIsSelectable | Qt::ItemIsEnabled
-                                       : Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled);
-            m_headCorrectModel->setItem(i, column, item);
-        }
-    }
+    HeadCorrectTable::fill(m_headCorrectModel, m_config,
+                           static_cast<int>(m_config.stCommonConfig.stCorrectPrintConfig.nMaterialSel),
+                           [this](int head) { return translate("Head %1").arg(head); });
 }

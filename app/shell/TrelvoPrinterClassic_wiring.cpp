@@ -67,10 +67,11 @@ void TrelvoPrinterClassic::connectControls()
     connect(u->tbtn_Save, &QToolButton::clicked, this, &W::onTBtnSaveBoardClicked);
     connect(u->tbtn_load, &QToolButton::clicked, this, &W::onTBtnLoadBoardClicked);
 
-    // Parameter bar.
-    connect(u->lineEdit, &QLineEdit::textChanged, this, &W::onGXMarginChanged);
-    connect(u->lineEdit_2, &QLineEdit::textChanged, this, &W::onGYMarginChanged);
-    connect(u->lineEdit_3, &QLineEdit::textChanged, this, &W::onGZMarginChanged);
+    // Parameter bar. A margin is stored when its edit is finished, never
+    // half typed.
+    connect(u->lineEdit, &QLineEdit::editingFinished, this, &W::onGXMarginChanged);
+    connect(u->lineEdit_2, &QLineEdit::editingFinished, this, &W::onGYMarginChanged);
+    connect(u->lineEdit_3, &QLineEdit::editingFinished, this, &W::onGZMarginChanged);
     connect(u->spinBox_2, qOverload<int>(&QSpinBox::valueChanged), this, &W::onGStepValueChanged);
     connect(u->spinBox_3, qOverload<int>(&QSpinBox::valueChanged), this, &W::onGDbDirValueChanged);
     connect(u->comboBox_GYSpeed, qOverload<int>(&QComboBox::currentIndexChanged), this, &W::onGXSpeedChanged);

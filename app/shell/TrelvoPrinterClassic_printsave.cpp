@@ -1,0 +1,203 @@
+// The tool bar's Save: every machine setting the window shows outside the
+// engineering page, checked as a whole and stored at once (the record, the
+// task and user-interface settings), then stored on the board in the
+// background; and the adjust page's material choice.
+#include "TrelvoPrinterClassic.h"
+#include "ui_TrelvoPrinterClassic.h"
+
+#include "AppCenterConfig.h"
+#include "AppUiConfig.h"
+#include "GearCorrection.h"
+#include "HeadCorrectTable.h"
+#include "PrintSettingsFields.h"
+#include "TLDialog.h"
+#include "TaskConfigManager.h"
+#include "XLogger.h"
+
+#include <QStandardItemModel>
+#include <QThread>
+#include <QtConcurrent>
+
+#include <optional>
+
+namespace {
+
+// A line edit's number, or nothing (logged with its name) when it holds none.
+std::optional<double> editNumber(const QLineEdit *edit)
+{
+    double v = 0;
+    if (PrintSettingsFields::parseNumber(edit->text(), &v))
+        return v;
+    XLOG_WARN(QStringLiteral("Not a number in %1: \"%2\"").arg(edit->objectName(), edit->text()));
+    return std::nullopt;
+}
+
+} // namespace
+
+TrelvoPrinterClassic::SettingsRuntime &TrelvoPrinterClassic::settingsRuntime()
+{
+    static SettingsRuntime timings;
+    return timings;
+}
+
+void TrelvoPrinterClassic::showSettingsMessage(const char *title, const char *message)
+{
+    TLDialog::showMessage(translate(title), translate(message), translate("Yes"), false, translate("No"), false, 0);
+}
+
+void TrelvoPrinterClassic::onBtnPrintSetSaveClicked()
+{
+    // A line edit being edited gives up its text.
+    setFocus(Qt::OtherFocusReason);
+    ui->tbtn_SaveConfig->setEnabled(false);
+    if (ui->btn_taskSetSave->isEnabled())
+        onBtnTaskSetSaveClicked();
+    savePrintSettings();
+    // While the board store runs, Save stays off; its end turns it on.
+    if (!m_boardStoreRunning)
+        ui->tbtn_SaveConfig->setEnabled(true);
+}
+
+bool TrelvoPrinterClassic::savePrintSettings()
+{
+    IAppUiConfig *uiConfig = AppUiEnvConfig::instance()->config();
+    const int material = ui->comboBox_16->currentIndex();
+    const int speed = ui->comboBox_17->currentIndex();
+
+    // Everything is checked before anything is stored.
+    const auto zDistance = editNumber(ui->lineEdit_9);
+    const auto zSpeed = editNumber(ui->lineEdit_8);
+    const auto yAdjustSpeed = editNumber(ui->lineEdit_15);
+    const auto yAdjustDistance = editNumber(ui->lineEdit_16);
+    const bool cylinder = m_config.stUiConfig.nCyclePrintShowMode != 0;
+    std::optional<double> startPos = 0, scanLength = 0, scanOffset = 0, scanInterval = 0;
+    if (cylinder) {
+        startPos = editNumber(ui->lineEdit_58);
+        scanLength = editNumber(ui->lineEdit_57);
+        scanOffset = editNumber(ui->lineEdit_59);
+        scanInterval = editNumber(ui->lineEdit_61);
+    }
+    if (!zDistance || !zSpeed || !yAdjustSpeed || !yAdjustDistance || !startPos || !scanLength || !scanOffset ||
+        !scanInterval || !GearCorrection::isMaterial(material) || speed < 0 || speed > 2) {
+        showSettingsMessage("warning", "Invalid parameter!");
+        return false;
+    }
+
+    std::size_t count = 0;
+    const PrintSettingsFields::Row *rows = PrintSettingsFields::saveRows(&count);
+    const PrintSettingsFields::Values values = PrintSettingsFields::collect(this, rows, count);
+    const double stepError = ui->doubleSpinBox_stepCorrect_2->value();
+    const double dbDir = ui->doubleSpinBox_dbDir->value();
+    TL_CORRECT_PRINT_CONFIG working = m_correctionConfig;
+    PrintSettingsFields::Outcome outcome;
+    GearCorrection::Result gear = GearCorrection::Result::Done;
+    const ConfigRecordEdit::Result stored = updatePrinterConfig(
+        [&](TL_PRINTER_CONFIG &record) {
+            outcome = PrintSettingsFields::apply(rows, count, values, record);
+            if (!outcome.ok)
+                return false;
+            gear = GearCorrection::onSave(record, working, material, speed, stepError, dbDir);
+            if (gear == GearCorrection::Result::BadMaterial)
+                return false;
+            HeadCorrectTable::writePositions(*m_headCorrectModel, record, material);
+            if (const QAbstractItemModel *lines = ui->tableView_colorMatch->model())
+                HeadCorrectTable::writeLineOffsets(*lines, record);
+            return true;
+        },
+        "print settings");
+    switch (stored) {
+    case ConfigRecordEdit::Stored:
+        break;
+    case ConfigRecordEdit::ReadFailed:
+        XLOG_ERROR(QStringLiteral("Failed to read config params!"));
+        showSettingsMessage("information", "Backup parameters error!");
+        return false;
+    case ConfigRecordEdit::Refused:
+        if (!outcome.ok)
+            XLOG_WARN(QStringLiteral("Not a number in %1, nothing stored").arg(outcome.badControl));
+        showSettingsMessage("warning", "Invalid parameter!");
+        return false;
+    case ConfigRecordEdit::StoreFailed:
+        showSettingsMessage("information", "Backup parameters error!");
+        return false;
+    }
+
+    m_correctionConfig = working;
+    for (auto it = outcome.corrected.cbegin(); it != outcome.corrected.cend(); ++it)
+        if (auto *edit = findChild<QLineEdit *>(it.key()))
+            edit->setText(it.value());
+    if (gear == GearCorrection::Result::Skipped)
+        XLOG_WARN(QStringLiteral("Step correction not applied: the heads' nozzle count is 0"));
+    ui->label_29->setText(m_config.stCleanPara.stPrintCleanConfig.nTimeMode == 0 ? QStringLiteral("s") : QString());
+    ui->lineEdit_12->setText(QString::number(m_config.stMotorSpeedConfig.stYMotorSpeedConfig.fGear, 'f', 4));
+    ui->comboBox_GYSpeed->setCurrentIndex(static_cast<int>(m_config.stCommonConfig.nXPrintSpeedMode));
+    ui->doubleSpinBox_stepCorrect_2->setValue(0);
+    ui->spinBox_3->setValue(m_config.stCommonConfig.stCorrectPrintConfig.nDbDirMicorCorrect);
+
+    m_taskConfig->setZAdjuestDistance(*zDistance);
+    m_taskConfig->setZAdjuestSpeed(*zSpeed);
+    if (cylinder) {
+        uiConfig->setStartPos(*startPos);
+        uiConfig->setScanlength(*scanLength);
+        uiConfig->setScanOffset(*scanOffset);
+        uiConfig->setScanDevice(ui->comboBox_28->currentIndex());
+        uiConfig->setScanInterval(static_cast<int>(*scanInterval));
+        uiConfig->setScanBaud(ui->comboBox_27->currentIndex());
+    }
+    uiConfig->setYMotorAdjustSpeed(*yAdjustSpeed);
+    uiConfig->setYMotorAdjustDistance(*yAdjustDistance);
+
+    if (AppCenterEnvConfig::instance()->config()->loadConfigSel() < 3 && isDeviceValid())
+        startBoardStore();
+    else
+        showSettingsMessage("information", "Backup parameters succeeded!");
+    return true;
+}
+
+void TrelvoPrinterClassic::startBoardStore()
+{
+    TLDialog::showMessage(translate("information"), translate("Saving configuration to board. Do not operate."),
+                          translate("Yes"), false, translate("No"), false, TLDialog::ModeWait);
+    m_boardStoreRunning = true;
+    ui->tbtn_SaveConfig->setEnabled(false);
+    const qint64 handle = m_deviceHandle.load();
+    const int delayMs = settingsRuntime().boardStoreDelayMs;
+    const DeviceWait::Sleep sleep = settingsRuntime().deviceSleep;
+    const QString title = translate("information");
+    const QString failed = translate("Backup parameters error!");
+    const QString yes = translate("Yes");
+    const QString no = translate("No");
+    // The window waits for this job before it goes (destructor).
+    m_boardStore = QtConcurrent::run(QThreadPool::globalInstance(), [=] {
+        sleep(delayMs);
+        const int result = tlBackupCfgPara(handle, nullptr);
+        cancelDialog(TLDialog::ModeWait);
+        if (result == 0) {
+            XLOG_INFO(QStringLiteral("Board config saved successfully!"));
+        } else {
+            XLOG_ERROR(QStringLiteral("Failed to save config! %1").arg(result));
+            TLDialog::showMessageFromAnyThread(title, failed, yes, false, no, 0);
+        }
+        m_lastFunctionStatus = 0x10000000;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_boardStoreRunning = false;
+                ui->tbtn_SaveConfig->setEnabled(true);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TrelvoPrinterClassic::onMaterialValueChanged(int index)
+{
+    if (!GearCorrection::isMaterial(index))
+        return;
+    const int speed = ui->comboBox_17->currentIndex();
+    m_correctionConfig.nMaterialSel = static_cast<unsigned>(index);
+    if (speed >= 0 && speed <= 2)
+        ui->doubleSpinBox_dbDir->setValue(m_config.stCommonConfig.stCorrectPrintConfig.fDbDirCorrect[index][speed]);
+    // Unsaved edits of the previous material's rows are dropped.
+    HeadCorrectTable::fill(m_headCorrectModel, m_config, index,
+                           [this](int head) { return translate("Head %1").arg(head); });
+}

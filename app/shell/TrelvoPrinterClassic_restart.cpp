@@ -1,0 +1,52 @@
+// The configuration switch of the print settings page and the program's
+// restart that makes every component start from the new configuration.
+#include "TrelvoPrinterClassic.h"
+#include "ui_TrelvoPrinterClassic.h"
+
+#include "AppCenterConfig.h"
+#include "AppStartup.h"
+#include "DeviceCommand.h"
+#include "ModulePaths.h"
+#include "QtGbk.h"
+#include "TLDialog.h"
+#include "XLogger.h"
+
+#include <QTimer>
+
+void TrelvoPrinterClassic::onBtnChangeConfigClicked()
+{
+    IAppCenterConfig *config = AppCenterEnvConfig::instance()->config();
+    const QString chosen = ui->comboBox_configFile->currentText();
+    if (config->path() == chosen)
+        return;
+    // No valid file in the list: nothing to switch to.
+    if (chosen.isEmpty() || !trelvo::paths::isPlainFileName(chosen.toStdString())) {
+        XLOG_WARN(QStringLiteral("Configuration switch refused: no file chosen"));
+        showSettingsMessage("warning", "Invalid parameter!");
+        return;
+    }
+    if (TLDialog::showMessage(translate("question"), translate("Are you sure to reboot?"), translate("Ok"), true,
+                              translate("Cancel"), true, 0) != 1)
+        return;
+    config->setPath(chosen);
+    int delayMs = 0;
+    const qint64 handle = m_deviceHandle.load();
+    if (config->loadConfigSel() < 3 && DeviceCommand::isValid(handle)) {
+        const QString path = config->appDirPath() + QStringLiteral("/SoftConfig/") + chosen;
+        const std::optional<std::string> local = trelvo::text::toGbkChecked(path);
+        const int result = local ? tlBackupCfgPara(handle, local->c_str()) : -1;
+        if (result != 0)
+            XLOG_ERROR(QStringLiteral("backup data error:%1").arg(result));
+        delayMs = settingsRuntime().configSwitchDelayMs;
+    }
+    QTimer::singleShot(delayMs, this, [this] { reStart(); });
+}
+
+void TrelvoPrinterClassic::reStart()
+{
+    XLOG_INFO(QStringLiteral("restart"));
+    stopSerialWorker();
+    if (!AppStartup::startReplacement())
+        XLOG_ERROR(QStringLiteral("Failed to start the program again"));
+    settingsRuntime().leaveEventLoop();
+}

@@ -1,0 +1,271 @@
+// The task settings page: its save into the selected task, the region edits
+// checked against the print file, and the advanced settings button. The
+// machine-wide values the save also changes (print resolution, flip and QR
+// defaults, configuration margins) are written only once the task itself
+// was updated, so a refused save leaves the machine as it was.
+#include "TrelvoPrinterClassic.h"
+#include "ui_TrelvoPrinterClassic.h"
+
+#include "PrintTaskManager.h"
+#include "RecordText.h"
+#include "TaskConfigManager.h"
+#include "TaskPageSave.h"
+#include "XLogger.h"
+
+#include <QStandardItemModel>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr int kPagesColumn = 5;
+constexpr int kStateColumn = 3;
+constexpr int kStatePrinting = 2;
+
+QString mmText(uint32_t pixels, uint32_t dpi)
+{
+    const double mm = dpi ? pixels * 25.4 / double(dpi) : 0.0;
+    return QStringLiteral("%1 mm").arg(mm, 0, 'f', 2);
+}
+
+// The QR defaults of "taskConfig.ini" the save changes, kept to put back.
+struct QrDefaults
+{
+    bool enabled;
+    int width, height, xPos, yPos;
+    QString text;
+    int textAdd;
+    QString logoPath;
+
+    static QrDefaults read(const TaskConfigManager &c)
+    {
+        return {c.getQREnabled(), c.getQRWidth(), c.getQRHeight(), c.getQRXPos(), c.getQRYPos(),
+                c.getQRText(),    c.getQRTextAdd(), c.getQRLogoPath()};
+    }
+    void write(TaskConfigManager &c) const
+    {
+        c.setQREnabled(enabled);
+        c.setQRWidth(width);
+        c.setQRHeight(height);
+        c.setQRXPos(xPos);
+        c.setQRYPos(yPos);
+        c.setQRText(text);
+        c.setQRTextAdd(textAdd);
+        c.setQRLogoPath(logoPath);
+    }
+};
+
+} // namespace
+
+bool TrelvoPrinterClassic::selectedTask(TL_PRINT_TASK_EA *out) const
+{
+    const QModelIndex current = ui->tableView_task->selectionModel()->currentIndex();
+    if (!current.isValid())
+        return false;
+    const QModelIndex idIndex = m_taskTableModel->index(current.row(), 0);
+    if (!idIndex.isValid())
+        return false;
+    std::memset(out, 0, sizeof *out);
+    return m_printTaskManager->getTask(out, idIndex.data(Qt::UserRole).toString());
+}
+
+void TrelvoPrinterClassic::showRegionRealSize(const TL_PRINT_TASK &task)
+{
+    ui->lineEdit_RioRealWidth->setText(mmText(task.Roi.w, task.stPrnInfo.nXDPI));
+    ui->lineEdit_RioRealHeight->setText(mmText(task.Roi.h, task.stPrnInfo.nYDPI));
+}
+
+void TrelvoPrinterClassic::onRioValueChanged()
+{
+    auto shown = std::make_unique<TL_PRINT_TASK_EA>();
+    if (!selectedTask(shown.get()))
+        return;
+    const QRect typed(int(ui->lineEdit_RioX->text().toUInt()), int(ui->lineEdit_RioY->text().toUInt()),
+                      int(ui->lineEdit_RioWidth->text().toUInt()), int(ui->lineEdit_RioHeight->text().toUInt()));
+    const TL_PRN_IMAGE_INFO &info = shown->stTask.stPrnInfo;
+    const QRect image(0, 0, int(info.nWidth), int(info.nHeight));
+    if (image.contains(typed))
+        return;
+    // Not inside the print file: the whole image again.
+    TL_PRINT_TASK whole = shown->stTask;
+    whole.Roi = {0, 0, info.nWidth, info.nHeight};
+    ui->lineEdit_RioX->setText(QStringLiteral("0"));
+    ui->lineEdit_RioY->setText(QStringLiteral("0"));
+    ui->lineEdit_RioWidth->setText(QString::number(info.nWidth));
+    ui->lineEdit_RioHeight->setText(QString::number(info.nHeight));
+    showRegionRealSize(whole);
+    showSettingsMessage("warning", "Invalid parameter!");
+}
+
+void TrelvoPrinterClassic::onBtnTaskSetSaveClicked()
+{
+    ui->btn_taskSetSave->setEnabled(false);
+    const QModelIndex current = ui->tableView_task->selectionModel()->currentIndex();
+    if (!current.isValid()) {
+        XLOG_WARN(QStringLiteral("Current selected item invalid!"));
+        return;
+    }
+    const int row = current.row();
+    if (!m_taskTableModel->item(row, kPagesColumn)) {
+        XLOG_ERROR(QStringLiteral("Current task index invalid!"));
+        return;
+    }
+    if (m_taskTableModel->index(row, kStateColumn).data(Qt::UserRole).toInt() == kStatePrinting) {
+        XLOG_WARN(QStringLiteral("Task is printing!"));
+        showSettingsMessage("warning", "The current task is printing, please wait.");
+        return;
+    }
+    const QModelIndex idIndex = m_taskTableModel->index(row, 0);
+    if (!idIndex.isValid()) {
+        XLOG_ERROR(QStringLiteral("Current task name invalid!"));
+        return;
+    }
+    const QString taskId = idIndex.data(Qt::UserRole).toString();
+    auto record = std::make_unique<TL_PRINT_TASK_EA>();
+    std::memset(record.get(), 0, sizeof *record);
+    if (!m_printTaskManager->getTask(record.get(), taskId)) {
+        XLOG_INFO(QStringLiteral("Failed to get single task"));
+        return;
+    }
+    TL_PRINT_TASK &task = record->stTask;
+
+    TaskPageSave::Page page;
+    page.pass = ui->comboBox_Pass->currentText();
+    page.page = ui->lineEdit_nPage->text();
+    page.xPage = ui->lineEdit_XPage->text();
+    page.yPage = ui->lineEdit_YPage->text();
+    page.xSpace = ui->lineEdit_XSpace->text();
+    page.ySpace = ui->lineEdit_YSpace->text();
+    page.reverse = ui->checkBox_reverse->isChecked();
+    page.horizontalMirror = ui->checkBox_HMirror->isChecked();
+    page.region = ui->groupBox_Rio->isChecked();
+    page.regionX = ui->lineEdit_RioX->text();
+    page.regionY = ui->lineEdit_RioY->text();
+    page.regionWidth = ui->lineEdit_RioWidth->text();
+    page.regionHeight = ui->lineEdit_RioHeight->text();
+    page.marginEnable = ui->groupBox_MarginEnable->isChecked();
+    page.xMargin = ui->lineEdit_XMargin->text();
+    page.yMarginEn = ui->checkBox_YMargin->isChecked();
+    page.yMargin = ui->lineEdit_YMargin->text();
+    page.x2Margin = ui->lineEdit_AXMargin->text();
+    page.aStationEn = ui->checkBox_AYMargin->isChecked();
+    page.y2Margin = ui->lineEdit_AYMargin->text();
+
+    const bool passChanged = task.ePass != int32_t(page.pass.trimmed().toLongLong());
+    const int passIndex = ui->comboBox_Pass->currentIndex();
+    const TaskPageSave::Outcome outcome = TaskPageSave::apply(page, task);
+    if (!outcome.notNumber.isEmpty())
+        XLOG_WARN(QStringLiteral("Not a number in %1, the task keeps its value").arg(outcome.notNumber));
+    if (outcome.regionReplaced) {
+        ui->lineEdit_RioX->setText(QString::number(task.Roi.x));
+        ui->lineEdit_RioY->setText(QString::number(task.Roi.y));
+        ui->lineEdit_RioWidth->setText(QString::number(task.Roi.w));
+        ui->lineEdit_RioHeight->setText(QString::number(task.Roi.h));
+        ui->btn_taskSetSave->setEnabled(false);
+        showRegionRealSize(task);
+        showSettingsMessage("warning", "Invalid parameter!");
+    }
+    onRioValueChanged();
+
+    // The margin group counts only while the operator sees it (never when
+    // the print settings save runs this).
+    const bool storeMargins = ui->groupBox_MarginEnable->isVisible()
+                              && TaskPageSave::marginsDiffer(task, m_config.stCommonConfig.stMarginConfig);
+
+    // The QR code is rendered into the task from the defaults, so they are
+    // set first and put back when the task is not updated.
+    const bool qrShown = m_config.stUiConfig.nQrCodeShowMode != 0;
+    const QrDefaults qrBefore = QrDefaults::read(*m_taskConfig);
+    if (qrShown) {
+        const QrDefaults typed{ui->groupBox_QR->isChecked(),
+                               ui->lineEdit_QR_width->text().toInt(),
+                               ui->lineEdit_QR_height->text().toInt(),
+                               ui->lineEdit_QR_XPos->text().toInt(),
+                               ui->lineEdit_QR_YPos->text().toInt(),
+                               ui->lineEdit_QR_Data->text(),
+                               ui->lineEdit_QR_Add->text().toInt(),
+                               ui->lineEdit_QR_LogoPath->text()};
+        typed.write(*m_taskConfig);
+        m_taskConfig->loadQREncodeInfo();
+        m_taskConfig->flushTaskQREncode(*record);
+    }
+
+    QStandardItem *pagesItem = m_taskTableModel->item(row, kPagesColumn);
+    if (!pagesItem) {
+        XLOG_INFO(QStringLiteral("Failed to update task data"));
+        return;
+    }
+    if (!m_printTaskManager->updateTask(*record, taskId)) {
+        XLOG_ERROR(QStringLiteral("Failed to replace task!") + RecordText::read(task.cImageFilePath));
+        if (qrShown) {
+            qrBefore.write(*m_taskConfig);
+            m_taskConfig->loadQREncodeInfo();
+        }
+        return;
+    }
+    pagesItem->setData(QPoint(int(task.nPage), int(task.nYPage)), Qt::UserRole);
+    pagesItem->setText(TaskPageSave::pagesText(task));
+    ui->btn_taskSetSave->setEnabled(false);
+
+    // The task is stored: now the values that are the machine's too.
+    if (passChanged) {
+        const double precision = m_config.stBoardConfig.stRasterCfgInfo.fXRasterPrecision;
+        updatePrinterConfig([&](TL_PRINTER_CONFIG &c) {
+            c.stHeadConfig.fPrintDPI = TaskPageSave::printDpiForPass(precision, passIndex, c.stHeadConfig.fPrintDPI);
+            return true;
+        }, "print resolution");
+    }
+    if (ui->checkBox_reverse->isChecked() != m_taskConfig->isReverse())
+        m_taskConfig->setTaskReverse(ui->checkBox_reverse->isChecked());
+    if (ui->checkBox_HMirror->isChecked() != m_taskConfig->isHorizontalMirror())
+        m_taskConfig->setTaskHorizontalMirror(ui->checkBox_HMirror->isChecked());
+    if (storeMargins) {
+        const auto stored = updatePrinterConfig([&task](TL_PRINTER_CONFIG &c) {
+            TaskPageSave::copyMargins(task, c.stCommonConfig.stMarginConfig);
+            return true;
+        }, "task margins");
+        if (stored == ConfigRecordEdit::Stored) {
+            // The bar shows what was stored; setting its texts stores nothing.
+            const TL_MARGIN_CONFIG &m = m_config.stCommonConfig.stMarginConfig;
+            ui->lineEdit->setText(QString::number(m.fX1Margin, 'f', 2));
+            ui->lineEdit_2->setText(QString::number(m.fY1Margin, 'f', 2));
+            ui->lineEdit_3->setText(QString::number(m.fZMargin, 'f', 2));
+            ui->checkBox_GYMargin->setChecked(m.nYMarginEn);
+        }
+    }
+}
+
+void TrelvoPrinterClassic::onBtnSingleTaskSetClicked()
+{
+    if (m_taskTableModel->rowCount() == 0) {
+        XLOG_INFO(QStringLiteral("No task in current task list!"));
+        return;
+    }
+    const QModelIndex current = ui->tableView_task->selectionModel()->currentIndex();
+    const int row = current.isValid() ? current.row() : 0;
+    const QModelIndex idIndex = m_taskTableModel->index(row, 0);
+    if (!idIndex.isValid()) {
+        XLOG_ERROR(QStringLiteral("Current task index invalid!"));
+        return;
+    }
+    if (ui->btn_taskSetSave->isEnabled()) {
+        showSettingsMessage("information", "Please save the settings!");
+        return;
+    }
+    auto record = std::make_unique<TL_PRINT_TASK_EA>();
+    std::memset(record.get(), 0, sizeof *record);
+    if (!m_printTaskManager->getTask(record.get(), idIndex.data(Qt::UserRole).toString())) {
+        XLOG_INFO(QStringLiteral("Failed to get single task"));
+        return;
+    }
+    openAdvancedTaskSettings(*record, row);
+}
+
+void TrelvoPrinterClassic::openAdvancedTaskSettings(const TL_PRINT_TASK_EA &task, int row)
+{
+    // The advanced task settings window comes with the print road; until it
+    // is there the request is only logged.
+    Q_UNUSED(task)
+    XLOG_INFO(QStringLiteral("Advanced task settings not available for row %1").arg(row));
+}

@@ -1,0 +1,401 @@
+// The settings side of the main window against the simulated board: the
+// parameter bar, the print settings save, the machine buttons, the task
+// folder, the network group and remote pause; records read back from the
+// board.
+#include "AdapterReset.h"
+#include "DeviceCommand.h"
+#include "QtGbk.h"
+#include "SettingsWindowFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QToolButton>
+
+#include <cstring>
+
+namespace {
+
+class SettingsPagesTest : public SettingsWindowFixture
+{
+protected:
+    // Every number field of the print settings save holds a number.
+    void fillNumbers()
+    {
+        for (const char *name : {"lineEdit", "lineEdit_2", "lineEdit_3", "lineEdit_7", "lineEdit_6", "lineEdit_41",
+                                 "lineEdit_42", "lineEdit_47", "lineEdit_54", "lineEdit_43", "lineEdit_44",
+                                 "lineEdit_cuttingKnifeStartPos", "lineEdit_cuttingKnifeMidpos",
+                                 "lineEdit_cuttingKnifeEndpos", "lineEdit_locationXOffset",
+                                 "lineEdit_locationYOffset", "lineEdit_8", "lineEdit_9", "lineEdit_15", "lineEdit_16",
+                                 "lineEdit_57", "lineEdit_58", "lineEdit_59", "lineEdit_61"})
+            child<QLineEdit>(name)->setText("10");
+    }
+    void type(const char *name, const QString &text, bool finish = true)
+    {
+        auto *edit = child<QLineEdit>(name);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        if (finish)
+            QTest::keyClick(edit, Qt::Key_Return);
+    }
+    static int saves() { return tlsimCountCommands("tlSaveCfgPara"); }
+    // A machine whose step error v corrects the gears by v / 1280 + 1, with
+    // material gears 500, 600 and 700.
+    void buildGearMachine()
+    {
+        TL_PRINTER_CONFIG cfg = readConfig();
+        cfg.stHeadConfig.nNozzolePerLine = 1280;
+        cfg.stHeadConfig.nHeadsVerGroup = 2;
+        cfg.stMotorSpeedConfig.stYMotorSpeedConfig.fGear = 500;
+        TL_CORRECT_PRINT_CONFIG &c = cfg.stCommonConfig.stCorrectPrintConfig;
+        c.nMaterialSel = 0;
+        c.fMaterialGear[0] = 500;
+        c.fMaterialGear[1] = 600;
+        c.fMaterialGear[2] = 700;
+        saveConfig(cfg);
+        build(openReady());
+    }
+};
+
+} // namespace
+
+TEST_F(SettingsPagesTest, ParameterBarStoresEachFieldOnItsOwn)
+{
+    build(openReady());
+    tlsimClearCommands();
+
+    // A margin is stored once its edit is finished, never half typed.
+    type("lineEdit", "12.5", false);
+    EXPECT_EQ(saves(), 0);
+    QTest::keyClick(child<QLineEdit>("lineEdit"), Qt::Key_Return);
+    EXPECT_EQ(saves(), 1);
+    EXPECT_DOUBLE_EQ(readConfig().stCommonConfig.stMarginConfig.fX1Margin, 12.5);
+    EXPECT_DOUBLE_EQ(window->config().stCommonConfig.stMarginConfig.fX1Margin, 12.5);
+    // A lone "-" is no number: Return does nothing.
+    type("lineEdit_2", "-");
+    EXPECT_EQ(saves(), 1);
+    type("lineEdit_2", "-3.25");
+    EXPECT_DOUBLE_EQ(readConfig().stCommonConfig.stMarginConfig.fY1Margin, -3.25);
+    // Finishing an edit without a change stores nothing.
+    QTest::keyClick(child<QLineEdit>("lineEdit_2"), Qt::Key_Return);
+    EXPECT_EQ(saves(), 2);
+
+    child<QComboBox>("comboBox_GYSpeed")->setCurrentIndex(2);
+    EXPECT_EQ(readConfig().stCommonConfig.nXPrintSpeedMode, 2u);
+    EXPECT_EQ(child<QComboBox>("comboBox_17")->currentIndex(), 2);
+    child<QComboBox>("comboBox_2")->setCurrentIndex(1);
+    EXPECT_EQ(readConfig().stCommonConfig.nXPrintDirMode, 1u);
+    child<QCheckBox>("checkBox_GYMargin")->click();
+    EXPECT_EQ(readConfig().stCommonConfig.stMarginConfig.nYMarginEn,
+              child<QCheckBox>("checkBox_GYMargin")->isChecked());
+    child<QSpinBox>("spinBox_2")->setValue(-42);
+    EXPECT_EQ(readConfig().stCommonConfig.stCorrectPrintConfig.nStepPassMicorCorrect, -42);
+
+    // A failed read stores nothing: the board and the window keep their record.
+    const int before = saves();
+    tlsimFailNext("tlReadCfgPara", 11);
+    child<QComboBox>("comboBox_SelStation")->setCurrentIndex(2);
+    EXPECT_EQ(saves(), before);
+    EXPECT_NE(readConfig().stCommonConfig.stMarginConfig.nPrintStation, 2u);
+    EXPECT_NE(window->config().stCommonConfig.stMarginConfig.nPrintStation, 2u);
+}
+
+TEST_F(SettingsPagesTest, PrintSettingsSaveStoresThePageAtOnce)
+{
+    buildGearMachine();
+    fillNumbers();
+    child<QLineEdit>("lineEdit_7")->setText("12.5");
+    child<QLineEdit>("lineEdit_44")->setText("3");
+    child<QComboBox>("comboBox_16")->setCurrentIndex(1);
+    child<QDoubleSpinBox>("doubleSpinBox_stepCorrect_2")->setValue(12.8);
+    tlsimClearCommands();
+
+    child<QToolButton>("tbtn_SaveConfig")->click();
+    EXPECT_EQ(saves(), 1);
+    const TL_PRINTER_CONFIG stored = readConfig();
+    EXPECT_DOUBLE_EQ(stored.stActionConfig.nYMoveDistanceStartPrint, 12.5);
+    EXPECT_EQ(stored.stCleanPara.stStandbyCleanConfig.nSpaceTime, 5u);
+    EXPECT_EQ(child<QLineEdit>("lineEdit_44")->text(), "5");
+    // Every material gear corrected by 1.01; M2 chosen.
+    EXPECT_EQ(stored.stCommonConfig.stCorrectPrintConfig.nMaterialSel, 1u);
+    EXPECT_DOUBLE_EQ(stored.stMotorSpeedConfig.stYMotorSpeedConfig.fGear, 606);
+    EXPECT_EQ(child<QLineEdit>("lineEdit_12")->text(), "606.0000");
+    EXPECT_DOUBLE_EQ(child<QDoubleSpinBox>("doubleSpinBox_stepCorrect_2")->value(), 0);
+    EXPECT_EQ(std::memcmp(&window->config(), &stored, sizeof stored), 0);
+    EXPECT_EQ(boxes(), QStringList{"Backup parameters succeeded!"});
+    EXPECT_TRUE(child<QToolButton>("tbtn_SaveConfig")->isEnabled());
+    EXPECT_EQ(tlsimCountCommands("tlBackupCfgPara"), 0);
+}
+
+TEST_F(SettingsPagesTest, PrintSettingsSaveRefusesAndReportsFailures)
+{
+    build(openReady());
+    fillNumbers();
+    const TL_PRINTER_CONFIG before = readConfig();
+    const struct
+    {
+        const char *what;
+        const char *failNext; // a device call that fails once
+        const char *badField; // a field holding no number
+        const char *message;
+    } cases[] = {
+        {"partial number", nullptr, "lineEdit_41", "Invalid parameter!"},
+        {"empty field outside the record", nullptr, "lineEdit_9", "Invalid parameter!"},
+        {"read fails", "tlReadCfgPara", nullptr, "Backup parameters error!"},
+        {"store fails", "tlSaveCfgPara", nullptr, "Backup parameters error!"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        fillNumbers();
+        if (c.badField)
+            child<QLineEdit>(c.badField)->setText(QString(c.badField) == "lineEdit_9" ? "" : "-");
+        child<QLineEdit>("lineEdit_7")->setText("77");
+        if (c.failNext)
+            tlsimFailNext(c.failNext, 11);
+        child<QToolButton>("tbtn_SaveConfig")->click();
+        EXPECT_EQ(boxes(), QStringList{c.message});
+        closeBoxes();
+        EXPECT_EQ(readConfig().stActionConfig.nYMoveDistanceStartPrint, before.stActionConfig.nYMoveDistanceStartPrint);
+        EXPECT_TRUE(child<QToolButton>("tbtn_SaveConfig")->isEnabled());
+    }
+}
+
+TEST_F(SettingsPagesTest, PrintSettingsSaveStoresOnTheBoardInTheBackground)
+{
+    centerConfig()->setLoadConfigSel(1);
+    build(openReady());
+    fillNumbers();
+    tlsimClearCommands();
+    auto *save = child<QToolButton>("tbtn_SaveConfig");
+    save->click();
+    // Save stays off while the board store runs, under the wait box.
+    EXPECT_EQ(TLDialog::openMode(), int(TLDialog::ModeWait));
+    EXPECT_TRUE(window->isBoardStoreRunning());
+    EXPECT_FALSE(save->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return save->isEnabled(); }));
+    EXPECT_FALSE(window->isBoardStoreRunning());
+    EXPECT_EQ(tlsimCountCommands("tlBackupCfgPara"), 1);
+    EXPECT_EQ(window->lastFunctionStatus(), 0x10000000u);
+    ASSERT_TRUE(waitUntil([] { return boxes().isEmpty(); }));
+
+    // A failed board store is reported.
+    tlsimFailNext("tlBackupCfgPara", 17);
+    save->click();
+    ASSERT_TRUE(waitUntil([&] { return save->isEnabled(); }));
+    ASSERT_TRUE(waitUntil([] { return boxes() == QStringList{"Backup parameters error!"}; }));
+}
+
+TEST_F(SettingsPagesTest, MaterialsShowTheirOwnHeadRows)
+{
+    TL_PRINTER_CONFIG cfg = readConfig();
+    cfg.stHeadConfig.nHeadCount = 2;
+    for (int i = 0; i < 2; ++i) {
+        cfg.stHeadConfig.nHeadsXLPos[i] = 100 + i;
+        cfg.stHeadConfig.nHeadsXLPos1[i] = 200 + i;
+        cfg.stHeadConfig.nHeadsXLPos2[i] = 300 + i;
+    }
+    cfg.stCommonConfig.stCorrectPrintConfig.fDbDirCorrect[2][0] = 4.5;
+    saveConfig(cfg);
+    build(openReady());
+    auto *rows = qobject_cast<QStandardItemModel *>(child<QTableView>("tableView_headCorrect")->model());
+    const struct
+    {
+        int material;
+        const char *first;
+    } cases[] = {{1, "200"}, {2, "300"}, {0, "100"}};
+    child<QComboBox>("comboBox_17")->setCurrentIndex(0);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.material);
+        child<QComboBox>("comboBox_16")->setCurrentIndex(c.material);
+        ASSERT_EQ(rows->rowCount(), 2);
+        EXPECT_EQ(rows->item(0, 1)->text(), c.first);
+        EXPECT_EQ(window->correctionConfig().nMaterialSel, unsigned(c.material));
+    }
+    child<QComboBox>("comboBox_16")->setCurrentIndex(2);
+    EXPECT_DOUBLE_EQ(child<QDoubleSpinBox>("doubleSpinBox_dbDir")->value(), 4.5);
+
+    // An edited cell goes into that material's positions with the save.
+    rows->item(1, 1)->setText("-7");
+    fillNumbers();
+    child<QToolButton>("tbtn_SaveConfig")->click();
+    EXPECT_EQ(readConfig().stHeadConfig.nHeadsXLPos2[1], -7);
+    EXPECT_EQ(readConfig().stHeadConfig.nHeadsXLPos1[1], 201);
+}
+
+TEST_F(SettingsPagesTest, MachineButtonsReachTheBoard)
+{
+    const TLHANDLE h = openReady();
+    build(h);
+    tlsimClearCommands();
+
+    child<QLineEdit>("lineEdit_locationXOffset")->setText("5");
+    child<QPushButton>("btn_locationStart")->click();
+    EXPECT_EQ(tlsimCountCommands("TlXYMarginLocate"), 1);
+    EXPECT_EQ(child<QLineEdit>("lineEdit")->text(), "5.00");
+    EXPECT_DOUBLE_EQ(readConfig().stCommonConfig.stMarginConfig.fX1Margin, 5);
+
+    auto *cut = child<QPushButton>("btn_cut");
+    tlsimAdvanceTime(5000); // the locating action ends
+    cut->click();
+    EXPECT_EQ(tlsimCountCommands("tlCut"), 1);
+    EXPECT_FALSE(cut->isEnabled());
+
+    // A busy machine: neither moves.
+    tlsimAdvanceTime(5000);
+    ASSERT_EQ(tlXMotorMoveToLeft(h, true), 0);
+    ASSERT_NE(DeviceCommand::functionStatus(h), 0u);
+    tlsimClearCommands();
+    child<QPushButton>("btn_locationStart")->click();
+    EXPECT_EQ(tlsimCountCommands("TlXYMarginLocate"), 0);
+    EXPECT_EQ(tlsimCountCommands("tlGetXPos"), 0);
+    tlXMotorMoveToLeft(h, false);
+
+    // Flash spraying on, off, and a refusal that leaves the record off.
+    for (bool expected : {true, false}) {
+        EXPECT_TRUE(window->onBtnFlashClicked());
+        EXPECT_EQ(readConfig().stCommonConfig.stFlashConfig.bFlashEn, expected);
+    }
+    tlsimFailNext("tlFlash", 16);
+    EXPECT_TRUE(window->onBtnFlashClicked());
+    EXPECT_FALSE(readConfig().stCommonConfig.stFlashConfig.bFlashEn);
+    EXPECT_EQ(tlsimCountCommands("tlFlash on=1"), 1); // a refused call leaves no record
+}
+
+TEST_F(SettingsPagesTest, GearConfirmCorrectsAndStores)
+{
+    buildGearMachine();
+    child<QComboBox>("comboBox_16")->setCurrentIndex(0);
+    child<QDoubleSpinBox>("doubleSpinBox_stepCorrect_2")->setValue(2);
+    child<QPushButton>("pushButton_21")->click();
+    const TL_PRINTER_CONFIG stored = readConfig();
+    EXPECT_DOUBLE_EQ(stored.stCommonConfig.stCorrectPrintConfig.fMaterialGear[2], 701.09375);
+    EXPECT_DOUBLE_EQ(stored.stMotorSpeedConfig.stYMotorSpeedConfig.fGear, 500.78125);
+    EXPECT_EQ(child<QLineEdit>("lineEdit_12")->text(), "500.7812");
+    EXPECT_FALSE(child<QPushButton>("pushButton_21")->isEnabled());
+
+    // A failed read corrects nothing.
+    tlsimFailNext("tlReadCfgPara", 11);
+    child<QDoubleSpinBox>("doubleSpinBox_stepCorrect_2")->setValue(2);
+    window->onBtnF2GearSaveClicked();
+    EXPECT_DOUBLE_EQ(readConfig().stCommonConfig.stCorrectPrintConfig.fMaterialGear[2], 701.09375);
+}
+
+TEST_F(SettingsPagesTest, PauseByButtonAndByRemoteRequest)
+{
+    build(openReady());
+    tlsimClearCommands();
+    // Idle: the button asks for a pause; the buttons are re-evaluated later.
+    EXPECT_TRUE(window->onBtnPrintPauseClicked());
+    ASSERT_TRUE(waitUntil([] { return tlsimCountCommands("tlPrintPause") == 1; }));
+    EXPECT_FALSE(child<QToolButton>("tbtn_print")->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return window->lastFunctionStatus() == 0x10000000u; }));
+
+    // Remote requests act only in the state they name: an idle machine is
+    // neither paused nor continued.
+    const int before = tlsimCommandCount();
+    for (const char *command : {"PAUSE", "CONTINUE", "", "pause"}) {
+        TLEvent::post(tlevent::PrintPause{QString::fromLatin1(command)});
+        QCoreApplication::sendPostedEvents();
+    }
+    QTest::qWait(20);
+    EXPECT_EQ(tlsimCountCommands("tlPrintPause"), 1);
+    EXPECT_EQ(tlsimCountCommands("tlPrintContinue"), 0);
+    EXPECT_GE(tlsimCommandCount(), before);
+
+    // Without a device nothing is asked.
+    window.reset();
+    build(0);
+    EXPECT_FALSE(window->onBtnPrintPauseClicked());
+}
+
+TEST_F(SettingsPagesTest, TaskFolderFitsTheRecordOrIsRefused)
+{
+    build(openReady());
+    const QString folder = appDir() + QStringLiteral("/打印任务");
+    QDir().mkpath(folder);
+    ASSERT_TRUE(window->setImagePreviewFolder(folder));
+    EXPECT_EQ(child<QLineEdit>("lineEdit_48")->text(), folder);
+    const TL_PRINTER_CONFIG stored = readConfig();
+    EXPECT_EQ(trelvo::text::fromGbkField(stored.stCommonConfig.sImagePreviewPath), folder);
+
+    // A path of 260 bytes or more does not fit: refused, never cut.
+    const QString deep = appDir() + QLatin1Char('/') + QString(300, QLatin1Char('d'));
+    EXPECT_FALSE(window->setImagePreviewFolder(deep));
+    EXPECT_EQ(boxes(), QStringList{"The folder's path is too long for the configuration."});
+    EXPECT_EQ(child<QLineEdit>("lineEdit_48")->text(), folder);
+    EXPECT_EQ(trelvo::text::fromGbkField(readConfig().stCommonConfig.sImagePreviewPath), folder);
+}
+
+namespace {
+
+class RecordingRunner : public CommandRunner
+{
+public:
+    int run(const std::vector<std::string> &argv) override
+    {
+        commands.push_back(argv);
+        return 0;
+    }
+    std::vector<std::vector<std::string>> commands;
+};
+
+} // namespace
+
+TEST_F(SettingsPagesTest, NetworkAddressesAreCheckedBeforeTheAdapterCommands)
+{
+    RecordingRunner runner;
+    adapterreset::setCommandRunner(&runner);
+    ASSERT_TRUE(MacInit());
+    int lo = -1;
+    for (int i = 0; i < MacGetCount(); ++i) {
+        MacAdapterInfo info{};
+        if (MacGetInfo(uint32_t(i), &info) && QLatin1String(info.szAdapterName) == "lo")
+            lo = i;
+    }
+    ASSERT_GE(lo, 0);
+    build(0);
+    child<QComboBox>("comboBox_19")->addItem("loopback", lo);
+
+    const struct
+    {
+        const char *what;
+        bool dhcp;
+        const char *address, *mask, *gateway;
+        std::size_t commands; // 0: refused
+    } cases[] = {
+        {"static without gateway", false, "127.0.0.5", "255.0.0.0", "", 2},
+        {"static with gateway", false, "127.0.0.5", "255.0.0.0", "127.0.0.1", 3},
+        {"command in the address", false, "127.0.0.5; reboot", "255.0.0.0", "", 0},
+        {"mask with holes", false, "127.0.0.5", "255.0.255.0", "", 0},
+        {"gateway not an address", false, "127.0.0.5", "255.0.0.0", "gw", 0},
+        {"too long", false, "127.000000000000000000000000000000000000000000000000000000000000000.0.5", "255.0.0.0", "", 0},
+        {"dhcp ignores the fields", true, "x", "", "", 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        runner.commands.clear();
+        child<QCheckBox>("checkBox_11")->setChecked(c.dhcp);
+        child<QLineEdit>("lineEdit_50")->setText(c.address);
+        child<QLineEdit>("lineEdit_51")->setText(c.mask);
+        child<QLineEdit>("lineEdit_52")->setText(c.gateway);
+        child<QPushButton>("pushButton_22")->click();
+        EXPECT_EQ(runner.commands.size(), c.commands);
+        if (c.commands == 0)
+            EXPECT_EQ(boxes(), QStringList{"Invalid parameter!"});
+        else
+            EXPECT_TRUE(log().contains(QStringLiteral("Set IP succeeded!") + c.address));
+        closeBoxes();
+    }
+    adapterreset::setCommandRunner(nullptr);
+
+    // An adapter the library does not know: nothing changes.
+    child<QComboBox>("comboBox_19")->setItemData(0, 9999);
+    runner.commands.clear();
+    child<QPushButton>("pushButton_22")->click();
+    EXPECT_TRUE(log().contains("Failed to get network info!"));
+}

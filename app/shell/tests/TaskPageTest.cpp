@@ -1,0 +1,230 @@
+// The task settings page of the window on the simulated board: the save
+// writes the page into the selected task and its row, and only then the
+// machine's own values; the region edits; the advanced-settings button.
+#include "PrintTaskManager.h"
+#include "SettingsWindowFixture.h"
+#include "TaskConfigManager.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+class TaskPageTest : public SettingsWindowFixture
+{
+protected:
+    // A machine with a raster precision of 1441 and margins of zero, its
+    // window on the task page.
+    void buildMachine()
+    {
+        TL_PRINTER_CONFIG cfg = readConfig();
+        cfg.stBoardConfig.stRasterCfgInfo.fXRasterPrecision = 1441.0;
+        cfg.stHeadConfig.fPrintDPI = 1441.0;
+        cfg.stUiConfig.nQrCodeShowMode = 0;
+        TL_MARGIN_CONFIG &m = cfg.stCommonConfig.stMarginConfig;
+        m.fX1Margin = m.fX2Margin = m.fY1Margin = m.fY2Margin = 0;
+        m.fZMargin = 3;
+        m.nYMarginEn = m.nAStationEn = false;
+        saveConfig(cfg);
+        build(openReady());
+        window->show();
+        window->onTBtnTaskSetClicked();
+        model = qobject_cast<QStandardItemModel *>(child<QTableView>("tableView_task")->model());
+        ASSERT_NE(model, nullptr);
+        ASSERT_GE(model->columnCount(), 6);
+    }
+    // A 1000 x 800 task of one pass, its row in the table, and the page
+    // showing it (the pass list as the task display fills it).
+    void addTask(const QString &id, int state = 0)
+    {
+        auto t = std::make_unique<TL_PRINT_TASK_EA>();
+        std::memset(t.get(), 0, sizeof *t);
+        std::strncpy(t->szTaskId, id.toLatin1().constData(), sizeof t->szTaskId - 1);
+        std::strcpy(t->stTask.cImageFilePath, "/prn/test.prn");
+        t->stTask.ePass = 1;
+        t->stTask.nPage = 1;
+        t->stTask.nXPage = t->stTask.nYPage = 1;
+        t->stTask.stPrnInfo.nWidth = 1000;
+        t->stTask.stPrnInfo.nHeight = 800;
+        t->stTask.stPrnInfo.nXDPI = 720;
+        t->stTask.stPrnInfo.nYDPI = 600;
+        t->stTask.Roi = {0, 0, 1000, 800};
+        ASSERT_TRUE(window->printTaskManager()->addTask(*t));
+        QList<QStandardItem *> row;
+        for (int c = 0; c < model->columnCount(); ++c)
+            row << new QStandardItem;
+        row[0]->setData(id, Qt::UserRole);
+        row[3]->setData(state, Qt::UserRole);
+        row[5]->setText("1/1/0/0");
+        model->appendRow(row);
+        auto *pass = child<QComboBox>("comboBox_Pass");
+        pass->clear();
+        pass->addItems({"1", "2", "4"});
+        set("lineEdit_nPage", "1");
+        set("lineEdit_XPage", "1");
+        set("lineEdit_YPage", "1");
+        for (const char *n : {"lineEdit_XSpace", "lineEdit_YSpace", "lineEdit_XMargin", "lineEdit_YMargin",
+                              "lineEdit_AXMargin", "lineEdit_AYMargin", "lineEdit_RioX", "lineEdit_RioY"})
+            set(n, "0");
+        set("lineEdit_RioWidth", "1000");
+        set("lineEdit_RioHeight", "800");
+    }
+    void select(int row) { child<QTableView>("tableView_task")->setCurrentIndex(model->index(row, 0)); }
+    void set(const char *name, const QString &text) { child<QLineEdit>(name)->setText(text); }
+    QString text(const char *name) { return child<QLineEdit>(name)->text(); }
+    TL_PRINT_TASK_EA stored(const QString &id)
+    {
+        TL_PRINT_TASK_EA t;
+        std::memset(&t, 0, sizeof t);
+        EXPECT_TRUE(window->printTaskManager()->getTask(&t, id));
+        return t;
+    }
+    void save()
+    {
+        child<QPushButton>("btn_taskSetSave")->setEnabled(true);
+        QTest::mouseClick(child<QPushButton>("btn_taskSetSave"), Qt::LeftButton);
+    }
+
+    QStandardItemModel *model = nullptr;
+};
+
+} // namespace
+
+TEST_F(TaskPageTest, SaveStoresThePageInTheTaskItsRowAndTheMachine)
+{
+    buildMachine();
+    addTask("T1");
+    select(0);
+    child<QComboBox>("comboBox_Pass")->setCurrentIndex(1);
+    set("lineEdit_nPage", "2");
+    set("lineEdit_YPage", "3");
+    set("lineEdit_XSpace", "12.5");
+    child<QCheckBox>("checkBox_reverse")->setChecked(true);
+    set("lineEdit_RioX", "1001");
+    set("lineEdit_RioWidth", "100");
+    set("lineEdit_XMargin", "4.5");
+    set("lineEdit_YMargin", "6");
+    child<QAbstractButton>("checkBox_YMargin")->setChecked(true);
+    tlsimClearCommands();
+    save();
+
+    const TL_PRINT_TASK_EA t = stored("T1");
+    EXPECT_EQ(t.stTask.ePass, 2);
+    EXPECT_EQ(t.stTask.nPage, 2u);
+    EXPECT_EQ(t.stTask.nYPage, 3.0f);
+    EXPECT_EQ(t.stTask.fXSpace, 12.5);
+    EXPECT_TRUE(t.stTask.isReverse);
+    EXPECT_EQ(t.stTask.Roi.x, 0u);
+    EXPECT_EQ(t.stTask.Roi.w, 100u);
+    EXPECT_EQ(t.stTask.fXMargin, 4.5);
+    EXPECT_EQ(model->item(0, 5)->text(), "2/3/0/0");
+    EXPECT_EQ(model->item(0, 5)->data(Qt::UserRole).toPoint(), QPoint(2, 3));
+    // The region that did not fit is shown as stored, with its real size.
+    EXPECT_EQ(text("lineEdit_RioX"), "0");
+    EXPECT_EQ(text("lineEdit_RioRealWidth"), "3.53 mm");
+    EXPECT_TRUE(boxes().contains("Invalid parameter!"));
+    EXPECT_FALSE(child<QPushButton>("btn_taskSetSave")->isEnabled());
+
+    // The machine: the second pass halves the resolution, the margins and the
+    // flip default follow the page.
+    const TL_PRINTER_CONFIG cfg = readConfig();
+    EXPECT_EQ(cfg.stHeadConfig.fPrintDPI, 720.0);
+    EXPECT_EQ(cfg.stCommonConfig.stMarginConfig.fX1Margin, 4.5);
+    EXPECT_EQ(cfg.stCommonConfig.stMarginConfig.fY1Margin, 6.0);
+    EXPECT_TRUE(cfg.stCommonConfig.stMarginConfig.nYMarginEn);
+    EXPECT_EQ(cfg.stCommonConfig.stMarginConfig.fZMargin, 3.0);
+    EXPECT_EQ(window->config().stHeadConfig.fPrintDPI, 720.0);
+    EXPECT_EQ(text("lineEdit"), "4.50");
+    EXPECT_TRUE(window->taskConfig()->isReverse());
+
+    // Saved again unchanged: the task is updated, the machine is not.
+    closeBoxes();
+    tlsimClearCommands();
+    save();
+    EXPECT_EQ(tlsimCountCommands("tlSaveCfgPara"), 0);
+    EXPECT_TRUE(boxes().isEmpty());
+}
+
+TEST_F(TaskPageTest, RefusedSavesLeaveTaskAndMachineAlone)
+{
+    buildMachine();
+    addTask("T1");
+    addTask("T2", 2);
+    addTask("T3");
+    window->printTaskManager()->removeTask("T3");
+    struct Case
+    {
+        const char *name;
+        int row; // -1: no selection
+        const char *message;
+    };
+    const Case cases[] = {
+        {"no selection", -1, nullptr},
+        {"printing task", 1, "The current task is printing, please wait."},
+        {"task gone from the list", 2, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        child<QTableView>("tableView_task")->selectionModel()->clearCurrentIndex();
+        if (c.row >= 0)
+            select(c.row);
+        child<QComboBox>("comboBox_Pass")->setCurrentIndex(2);
+        child<QCheckBox>("checkBox_HMirror")->setChecked(true);
+        set("lineEdit_XMargin", "9");
+        set("lineEdit_nPage", "7");
+        tlsimClearCommands();
+        save();
+        EXPECT_EQ(tlsimCountCommands("tlSaveCfgPara"), 0);
+        EXPECT_EQ(readConfig().stHeadConfig.fPrintDPI, 1441.0);
+        EXPECT_EQ(readConfig().stCommonConfig.stMarginConfig.fX1Margin, 0.0);
+        EXPECT_FALSE(window->taskConfig()->isHorizontalMirror());
+        EXPECT_EQ(model->item(c.row < 0 ? 0 : c.row, 5)->text(), "1/1/0/0");
+        EXPECT_EQ(boxes(), c.message ? QStringList{c.message} : QStringList{});
+        EXPECT_FALSE(child<QPushButton>("btn_taskSetSave")->isEnabled());
+        closeBoxes();
+    }
+    EXPECT_EQ(stored("T2").stTask.nPage, 1u);
+}
+
+TEST_F(TaskPageTest, RegionEditsOutsideTheFileShowTheWholeImage)
+{
+    buildMachine();
+    addTask("T1");
+    select(0);
+    set("lineEdit_RioX", "10");
+    set("lineEdit_RioWidth", "100");
+    QTest::keyClick(child<QLineEdit>("lineEdit_RioWidth"), Qt::Key_Return);
+    EXPECT_EQ(text("lineEdit_RioX"), "10");
+    EXPECT_TRUE(boxes().isEmpty());
+
+    set("lineEdit_RioWidth", "1500");
+    window->onRioValueChanged();
+    EXPECT_EQ(text("lineEdit_RioX"), "0");
+    EXPECT_EQ(text("lineEdit_RioY"), "0");
+    EXPECT_EQ(text("lineEdit_RioWidth"), "1000");
+    EXPECT_EQ(text("lineEdit_RioHeight"), "800");
+    // Each real size with its own resolution.
+    EXPECT_EQ(text("lineEdit_RioRealWidth"), "35.28 mm");
+    EXPECT_EQ(text("lineEdit_RioRealHeight"), "33.87 mm");
+    EXPECT_EQ(boxes(), QStringList{"Invalid parameter!"});
+}
+
+TEST_F(TaskPageTest, AdvancedSettingsWaitForASavedPage)
+{
+    buildMachine();
+    // No task: nothing happens.
+    window->onBtnSingleTaskSetClicked();
+    EXPECT_TRUE(boxes().isEmpty());
+    addTask("T1");
+    child<QPushButton>("btn_taskSetSave")->setEnabled(true);
+    window->onBtnSingleTaskSetClicked();
+    EXPECT_EQ(boxes(), QStringList{"Please save the settings!"});
+}

@@ -1,0 +1,329 @@
+// The thumbnail list of the preview page on folders of the test's own: PRN
+// previews made where missing, pictures and PDF covers, sort and search,
+// the context menu and deletion, and broken files met on the way.
+#include "BoxOperator.h"
+#include "DeviceFixture.h"
+#include "PrnTestFiles.h"
+#include "RipTestImages.h"
+#include "StyleSheetScale.h"
+#include "XListWidget.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTimer>
+
+namespace {
+
+class ThumbnailListTest : public DeviceFixture
+{
+protected:
+    QString folder(const QString &name)
+    {
+        const QString path = appDir() + QLatin1Char('/') + name;
+        QDir().mkpath(path);
+        return path;
+    }
+    static void writePrn(const QString &path, uint32_t seed = 1)
+    {
+        const uint32_t w = 64, h = 32, planes = 4;
+        ASSERT_TRUE(trelvo::test::writeFile(path.toStdString(),
+                                            tasks_test::qmrxFile(w, h, planes, 1,
+                                                                 tasks_test::noise(w / 8 * h * planes, seed))));
+    }
+    static void writePicture(const QString &path, const char *format, QColor color = Qt::red)
+    {
+        QImage image(40, 20, QImage::Format_RGB32);
+        image.fill(color);
+        ASSERT_TRUE(image.save(path, format));
+    }
+    // Loads and waits for the end of the load.
+    static void load(XListWidget &list, const QString &path, int mode)
+    {
+        QSignalSpy done(&list, &XListWidget::displayFinished);
+        list.loadFolder(path, mode);
+        ASSERT_TRUE(list.isLoading());
+        ASSERT_TRUE(done.wait(20000));
+        ASSERT_FALSE(list.isLoading());
+    }
+    static void reloadAndWait(XListWidget &list, const std::function<void()> &action)
+    {
+        QSignalSpy done(&list, &XListWidget::displayFinished);
+        action();
+        ASSERT_TRUE(done.wait(20000));
+    }
+    static QStringList texts(const XListWidget &list)
+    {
+        QStringList t;
+        for (int row = 0; row < list.count(); ++row)
+            t.append(list.item(row)->text());
+        return t;
+    }
+    static QStringList paths(const XListWidget &list)
+    {
+        QStringList t;
+        for (int row = 0; row < list.count(); ++row)
+            t.append(list.item(row)->data(Qt::UserRole).toString());
+        return t;
+    }
+    static void setModified(const QString &path, int secondsAgo)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo), QFileDevice::FileModificationTime));
+    }
+};
+
+} // namespace
+
+TEST_F(ThumbnailListTest, PrintFilesGetPreviewsMadeOnceInTimeOrder)
+{
+    const QString dir = folder("prints");
+    writePrn(dir + "/old.prn", 1);
+    writePrn(dir + "/new.prt", 2);
+    writePrn(dir + "/kept.prn", 3);
+    // An existing preview is used as it is.
+    writePicture(dir + "/kept.prn.bmp", "BMP", Qt::green);
+    const QDateTime keptTime = QFileInfo(dir + "/kept.prn.bmp").lastModified();
+    // A hostile header: no preview, no item, a log line; the scan goes on.
+    ASSERT_TRUE(trelvo::test::writeFile((dir + "/broken.prn").toStdString(), std::string("qmrx\x40\0\0", 7)));
+    setModified(dir + "/old.prn", 300);
+    setModified(dir + "/kept.prn", 200);
+    setModified(dir + "/new.prt", 100);
+    setModified(dir + "/broken.prn", 400);
+
+    XListWidget list;
+    load(list, dir, 0);
+    EXPECT_TRUE(QFileInfo::exists(dir + "/old.prn.bmp"));
+    EXPECT_TRUE(QFileInfo::exists(dir + "/new.prt.bmp"));
+    EXPECT_EQ(QFileInfo(dir + "/kept.prn.bmp").lastModified(), keptTime);
+    // Newest first; the items stand for the print files.
+    EXPECT_EQ(texts(list), (QStringList{"new.prt", "kept.prn", "old.prn"}));
+    EXPECT_EQ(paths(list), (QStringList{dir + "/new.prt", dir + "/kept.prn", dir + "/old.prn"}));
+    EXPECT_EQ(list.item(0)->textAlignment(), int(Qt::AlignHCenter | Qt::AlignBottom));
+    EXPECT_EQ(list.item(0)->sizeHint(), QSize(200, 200));
+    EXPECT_TRUE(log().contains("Failed to read image data : " + dir + "/broken.prn.bmp"));
+    EXPECT_EQ(list.addedPaths().size(), 4);
+
+    // The folder already shown is not loaded again; Refresh does.
+    QSignalSpy done(&list, &XListWidget::displayFinished);
+    list.loadFolder(dir, 0);
+    EXPECT_FALSE(list.isLoading());
+    reloadAndWait(list, [&] { list.onActionRefresh(); });
+    EXPECT_EQ(list.count(), 3);
+
+    // Name sort, then the same entry again: no second reload.
+    reloadAndWait(list, [&] { list.onActionNameSort(); });
+    EXPECT_EQ(texts(list), (QStringList{"kept.prn", "new.prt", "old.prn"}));
+    done.clear();
+    list.onActionNameSort();
+    EXPECT_FALSE(list.isLoading());
+    EXPECT_TRUE(done.isEmpty());
+
+    // "Preview" makes the previews again.
+    reloadAndWait(list, [&] { list.onActionPreview(); });
+    EXPECT_NE(QFileInfo(dir + "/kept.prn.bmp").lastModified(), keptTime);
+    EXPECT_EQ(list.count(), 3);
+}
+
+TEST_F(ThumbnailListTest, SearchFiltersOnThePreviewPath)
+{
+    const QString dir = folder("findme");
+    writePrn(dir + "/zzone.prn");
+    writePrn(dir + "/other.prn");
+    XListWidget list;
+    load(list, dir, 0);
+    ASSERT_EQ(list.count(), 2);
+    reloadAndWait(list, [&] { list.onActionNameSort(); });
+
+    const struct
+    {
+        const char *text;
+        QStringList expected;
+    } cases[] = {
+        {"zz", {"zzone.prn"}},
+        {"ZZ", {}}, // case matters
+        {"findme", {"other.prn", "zzone.prn"}}, // the folder's name is part of the path
+        {"", {"other.prn", "zzone.prn"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        reloadAndWait(list, [&] { list.setSearchText(QString::fromLatin1(c.text)); });
+        QStringList shown = texts(list);
+        shown.sort();
+        EXPECT_EQ(shown, c.expected);
+    }
+
+    // A text handed in while a load runs is dropped.
+    QSignalSpy done(&list, &XListWidget::displayFinished);
+    list.setSearchText("zz");
+    list.setSearchText("other");
+    ASSERT_TRUE(done.wait(20000));
+    EXPECT_EQ(list.searchText(), "zz");
+}
+
+TEST_F(ThumbnailListTest, PicturesAndPdfCovers)
+{
+    const QString dir = folder("pictures");
+    writePicture(dir + "/Photo.PNG", "PNG");
+    writePicture(dir + "/a.jpg", "JPG");
+    writePicture(dir + "/scan.prn.bmp", "BMP");
+    ASSERT_TRUE(trelvo::test::writeFile((dir + "/broken.tif").toStdString(), "not a picture"));
+    // A picture whose suffix lies is read by its content.
+    writePicture(dir + "/lying.bmp", "PNG");
+    ASSERT_TRUE(riptest::writePdf((dir + "/doc.pdf").toStdString(), 72, 0, 1, 0, 0));
+    ASSERT_TRUE(riptest::writePdf((dir + "/upper.PDF").toStdString(), 72, 1, 0, 0, 0));
+
+    XListWidget list;
+    load(list, dir, 1);
+    const QString cover = dir + "/gswin_coverdoc.tif";
+    ASSERT_TRUE(QFileInfo::exists(cover));
+    EXPECT_FALSE(QFileInfo::exists(dir + "/gswin_coverupper.tif"));
+    EXPECT_EQ(texts(list), (QStringList{"a", "doc", "lying", "Photo"}));
+    EXPECT_EQ(paths(list).at(1), cover);
+    EXPECT_TRUE(log().contains("Failed to read image data : " + dir + "/broken.tif"));
+
+    // Next time the cover is an ordinary picture of the folder.
+    const QDateTime rendered = QFileInfo(cover).lastModified();
+    reloadAndWait(list, [&] { list.onActionRefresh(); });
+    EXPECT_EQ(texts(list), (QStringList{"a", "doc", "lying", "Photo"}));
+    EXPECT_EQ(QFileInfo(cover).lastModified(), rendered);
+}
+
+TEST_F(ThumbnailListTest, ContextMenuFollowsTheSelection)
+{
+    const QString dir = folder("menu");
+    writePrn(dir + "/a.prn");
+    writePrn(dir + "/b.prn");
+    XListWidget list;
+    list.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list.setCutActionVisible(true);
+    load(list, dir, 0);
+    const QList<QAction *> actions = list.contextMenu()->actions();
+    QStringList names;
+    for (QAction *a : actions)
+        names.append(a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(names, (QStringList{"Print", "Delete", "Preview", "Refresh", "-", "Name Sort", "Time Sort",
+                                  "Add Selected", "Delete Selected", "Vertical Cut"}));
+    auto action = [&](const char *text) {
+        for (QAction *a : actions)
+            if (a->text() == QLatin1String(text))
+                return a;
+        return static_cast<QAction *>(nullptr);
+    };
+
+    const struct
+    {
+        const char *what;
+        int selected;
+        bool single;
+        bool several;
+    } cases[] = {{"none", 0, false, false}, {"one", 1, true, false}, {"two", 2, false, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        list.clearSelection();
+        for (int row = 0; row < c.selected; ++row)
+            list.item(row)->setSelected(true);
+        list.updateMenuState();
+        EXPECT_EQ(action("Print")->isEnabled(), c.single);
+        EXPECT_EQ(action("Delete")->isEnabled(), c.single);
+        EXPECT_EQ(action("Vertical Cut")->isEnabled(), c.single);
+        EXPECT_EQ(action("Add Selected")->isEnabled(), c.several);
+        EXPECT_EQ(action("Delete Selected")->isEnabled(), c.several);
+        EXPECT_TRUE(action("Time Sort")->isChecked());
+        EXPECT_TRUE(action("Vertical Cut")->isVisible());
+    }
+    list.setCutActionVisible(false);
+    list.updateMenuState();
+    EXPECT_FALSE(action("Vertical Cut")->isVisible());
+
+    QSignalSpy added(&list, &XListWidget::sigActionAddSelected);
+    action("Add Selected")->trigger();
+    ASSERT_EQ(added.size(), 1);
+    EXPECT_EQ(added.first().at(0).toStringList().size(), 2);
+
+    // The menu opens in mode 0 only.
+    bool opened = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget *popup = QApplication::activePopupWidget()) {
+            opened = true;
+            popup->close();
+        }
+    });
+    closer.start(10);
+    list.onCustomContextMenu(QPoint(1, 1));
+    EXPECT_TRUE(opened);
+    opened = false;
+    reloadAndWait(list, [&] { list.setPreviewMode(1); });
+    list.onCustomContextMenu(QPoint(1, 1));
+    QTest::qWait(30);
+    EXPECT_FALSE(opened);
+}
+
+TEST_F(ThumbnailListTest, DeleteAsksAndRemovesFileAndPreview)
+{
+    const QString dir = folder("delete");
+    for (const char *name : {"a", "b", "c"})
+        writePrn(dir + "/" + name + ".prn");
+    XListWidget list;
+    list.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    load(list, dir, 0);
+    list.onActionNameSort();
+    ASSERT_TRUE(waitUntil([&] { return !list.isLoading(); }));
+    ASSERT_EQ(texts(list), (QStringList{"a.prn", "b.prn", "c.prn"}));
+
+    // "No" keeps everything.
+    Operator no([](TLDialog *box) { click(box, "btn_cancel"); });
+    no.arm();
+    list.setCurrentRow(0);
+    list.onActionDel();
+    EXPECT_EQ(no.messageSeen, "Are you sure to del?");
+    EXPECT_TRUE(QFileInfo::exists(dir + "/a.prn"));
+
+    // "Yes" removes the file and its preview and reloads.
+    Operator yes([](TLDialog *box) { click(box, "btn_ok"); });
+    yes.arm();
+    reloadAndWait(list, [&] {
+        list.setCurrentRow(0);
+        list.onActionDel();
+    });
+    EXPECT_FALSE(QFileInfo::exists(dir + "/a.prn"));
+    EXPECT_FALSE(QFileInfo::exists(dir + "/a.prn.bmp"));
+    EXPECT_EQ(texts(list), (QStringList{"b.prn", "c.prn"}));
+
+    // A file that cannot be removed is logged; the others still go.
+    QFile::remove(dir + "/b.prn");
+    QDir().mkpath(dir + "/b.prn/inside");
+    list.selectAll();
+    Operator yesAll([](TLDialog *box) { click(box, "btn_ok"); });
+    yesAll.arm();
+    reloadAndWait(list, [&] { list.onActionDeleteSelected(); });
+    EXPECT_TRUE(log().contains("remove error:"));
+    EXPECT_FALSE(QFileInfo::exists(dir + "/c.prn"));
+    EXPECT_FALSE(QFileInfo::exists(dir + "/b.prn.bmp"));
+    EXPECT_EQ(list.count(), 0);
+}
+
+TEST_F(ThumbnailListTest, SizesFollowTheWindow)
+{
+    XListWidget list;
+    EXPECT_EQ(list.sizeHint(), QSize(200, 200));
+    list.setPuctureSize(QSize(300, 300));
+    const int side = static_cast<int>(200 - 40 * uiScaleFactor());
+    EXPECT_EQ(list.iconSize(), QSize(side, side));
+    list.setPuctureSize(QSize(50, 60));
+    EXPECT_EQ(list.iconSize(), QSize(50, 60));
+
+    const QString dir = folder("sizes");
+    writePrn(dir + "/a.prn");
+    load(list, dir, 0);
+    list.setItemWidth(120);
+    list.setItemHeight(140);
+    EXPECT_EQ(list.item(0)->sizeHint(), QSize(120, 140));
+    EXPECT_EQ(list.property("itemWidth").toInt(), 120);
+}
