@@ -254,6 +254,8 @@ private:
         QLabel *status = nullptr;
         QLineEdit *acc = nullptr, *speed = nullptr, *distance = nullptr;
         QList<QWidget *> movingOn, movingOff, stoppedOn, stoppedOff;
+        // Set when a Move End or Move Orign is accepted.
+        QList<QWidget *> startedOn, startedOff;
         // Disabled while its sequence runs, enabled again when it ends.
         QList<QWidget *> sequenceButtons;
         MotorSequencer sequence{0};
@@ -272,6 +274,15 @@ private:
     void moveByMillimetres(MotorIndex index, QLineEdit *distanceField, QLineEdit *pulsesField, double minimumMM,
                            double speed, double acc);
     void testCleanXPosition(QPushButton *button, QLineEdit *field);
+    // The cleaning page's Test buttons with the field each one moves to.
+    struct CleanTest
+    {
+        MotorIndex motor;
+        QPushButton *button;
+        QLineEdit *field;
+    };
+    QList<CleanTest> m_cleanTests;
+    void syncCleanTestButtons();
     void testCleanHeight(MotorIndex index, QPushButton *button, QLineEdit *field);
     void computePulsesPerMM(QLineEdit *commanded, QLineEdit *measured, QLineEdit *result);
     bool printFeedTest(quint32 type, QLineEdit *lengthField);

@@ -44,6 +44,8 @@ void EngineerSetWidget::wireMotors()
     x->movingOff = {ui->btn_XMotorAutoCalculation};
     x->stoppedOn = {ui->pushButton_4, ui->pushButton_6, ui->btn_XMotorReset, ui->btn_XMotorAutoCalculation};
     x->stoppedOff = {ui->pushButton_5};
+    x->startedOn = {ui->pushButton_4, ui->pushButton_5, ui->pushButton_6, ui->btn_XMotorReset};
+    x->startedOff = {ui->btn_XMotorAutoCalculation};
     x->sequenceButtons = {ui->pushButton_7,  ui->pushButton_32, ui->pushButton_33, ui->pushButton_19,
                           ui->pushButton_21, ui->pushButton_20, ui->pushButton_23, ui->pushButton_43};
 
@@ -53,6 +55,8 @@ void EngineerSetWidget::wireMotors()
     y->movingOff = {ui->pushButton_18, ui->pushButton_14, ui->pushButton_10, ui->pushButton_13};
     y->stoppedOn = {ui->pushButton_9,  ui->pushButton_17, ui->pushButton_16, ui->pushButton_18,
                     ui->pushButton_14, ui->pushButton_10, ui->pushButton_13};
+    y->startedOn = {ui->pushButton_15, ui->pushButton_16, ui->pushButton_17};
+    y->startedOff = {ui->pushButton_9};
     y->sequenceButtons = {ui->pushButton_18, ui->pushButton_9};
 
     MotorPanel *y2 = panel(kMotorY2, TL_MOTOR_Y2, &m_y2StateTimer, nullptr, nullptr, nullptr, nullptr, nullptr);
@@ -65,6 +69,8 @@ void EngineerSetWidget::wireMotors()
     z->movingOff = {ui->pushButton_22, ui->pushButton_24};
     z->stoppedOn = {ui->z, ui->pushButton_27, ui->pushButton_22, ui->pushButton_24};
     z->stoppedOff = {ui->pushButton_26};
+    z->startedOn = {ui->pushButton_25, ui->pushButton_26, ui->pushButton_27};
+    z->startedOff = {ui->pushButton_22, ui->pushButton_24};
     z->sequenceButtons = {ui->z, ui->pushButton_22};
 
     MotorPanel *ic = panel(kMotorIC, TL_MOTOR_IC, &m_icStateTimer, &m_icMoveTestTimer, ui->label_21, ui->lineEdit_69,
@@ -72,6 +78,7 @@ void EngineerSetWidget::wireMotors()
     ic->movingOn = {ui->pushButton_29, ui->pushButton_31, ui->pushButton_30};
     ic->stoppedOn = {ui->pushButton_29, ui->pushButton_31};
     ic->stoppedOff = {ui->pushButton_30};
+    ic->startedOn = {ui->pushButton_29, ui->pushButton_30, ui->pushButton_31};
     ic->sequenceButtons = {ui->pushButton_45, ui->pushButton_46, ui->pushButton_47, ui->pushButton_48};
 
     MotorPanel *si = panel(kMotorSI, TL_MOTOR_SI, &m_siStateTimer, &m_siMoveTestTimer, ui->label_294, ui->lineEdit_79,
@@ -79,6 +86,7 @@ void EngineerSetWidget::wireMotors()
     si->movingOn = {ui->pushButton_35, ui->pushButton_37, ui->pushButton_36};
     si->stoppedOn = {ui->pushButton_35, ui->pushButton_37};
     si->stoppedOff = {ui->pushButton_36};
+    si->startedOn = {ui->pushButton_35, ui->pushButton_36, ui->pushButton_37};
     si->sequenceButtons = {ui->pushButton_49, ui->pushButton_50, ui->pushButton_51, ui->pushButton_52,
                            ui->pushButton_53};
 
@@ -128,35 +136,37 @@ void EngineerSetWidget::wireMotors()
     connect(ui->pushButton_22, &QPushButton::clicked, this, &EngineerSetWidget::ZMotorMoveBtnClicked);
 
     // The cleaning page: carriage positions, capping heights, wiper positions.
-    const struct
-    {
-        QPushButton *button;
-        QLineEdit *field;
-    } xPositions[] = {{ui->pushButton_32, ui->lineEdit_91}, {ui->pushButton_33, ui->lineEdit_90},
-                      {ui->pushButton_19, ui->lineEdit_88}, {ui->pushButton_21, ui->lineEdit_86},
-                      {ui->pushButton_20, ui->lineEdit_89}, {ui->pushButton_23, ui->lineEdit_87},
-                      {ui->pushButton_43, ui->lineEdit_99}};
-    for (const auto &pos : xPositions) {
-        QPushButton *button = pos.button;
-        QLineEdit *field = pos.field;
-        connect(button, &QPushButton::clicked, this, [this, button, field] { testCleanXPosition(button, field); });
+    m_cleanTests = {{kMotorX, ui->pushButton_32, ui->lineEdit_91},  {kMotorX, ui->pushButton_33, ui->lineEdit_90},
+                    {kMotorX, ui->pushButton_19, ui->lineEdit_88},  {kMotorX, ui->pushButton_21, ui->lineEdit_86},
+                    {kMotorX, ui->pushButton_20, ui->lineEdit_89},  {kMotorX, ui->pushButton_23, ui->lineEdit_87},
+                    {kMotorX, ui->pushButton_43, ui->lineEdit_99},  {kMotorIC, ui->pushButton_45, ui->lineEdit_103},
+                    {kMotorIC, ui->pushButton_46, ui->lineEdit_104}, {kMotorIC, ui->pushButton_47, ui->lineEdit_105},
+                    {kMotorIC, ui->pushButton_48, ui->lineEdit_106}, {kMotorSI, ui->pushButton_49, ui->lineEdit_107},
+                    {kMotorSI, ui->pushButton_50, ui->lineEdit_108}, {kMotorSI, ui->pushButton_51, ui->lineEdit_109},
+                    {kMotorSI, ui->pushButton_52, ui->lineEdit_110}, {kMotorSI, ui->pushButton_53, ui->lineEdit_111}};
+    for (const CleanTest &t : qAsConst(m_cleanTests)) {
+        QPushButton *button = t.button;
+        QLineEdit *field = t.field;
+        if (t.motor == kMotorX)
+            connect(button, &QPushButton::clicked, this, [this, button, field] { testCleanXPosition(button, field); });
+        else
+            connect(button, &QPushButton::clicked, this,
+                    [this, motor = t.motor, button, field] { testCleanHeight(motor, button, field); });
     }
-    const struct
-    {
-        MotorIndex motor;
-        QPushButton *button;
-        QLineEdit *field;
-    } heights[] = {{kMotorIC, ui->pushButton_45, ui->lineEdit_103}, {kMotorIC, ui->pushButton_46, ui->lineEdit_104},
-                   {kMotorIC, ui->pushButton_47, ui->lineEdit_105}, {kMotorIC, ui->pushButton_48, ui->lineEdit_106},
-                   {kMotorSI, ui->pushButton_49, ui->lineEdit_107}, {kMotorSI, ui->pushButton_50, ui->lineEdit_108},
-                   {kMotorSI, ui->pushButton_51, ui->lineEdit_109}, {kMotorSI, ui->pushButton_52, ui->lineEdit_110},
-                   {kMotorSI, ui->pushButton_53, ui->lineEdit_111}};
-    for (const auto &h : heights) {
-        const MotorIndex motor = h.motor;
-        QPushButton *button = h.button;
-        QLineEdit *field = h.field;
-        connect(button, &QPushButton::clicked, this,
-                [this, motor, button, field] { testCleanHeight(motor, button, field); });
+    // The pages were filled before the buttons were known.
+    syncCleanTestButtons();
+}
+
+// A Test button is usable only with its field: a position the machine does
+// not use (-1, field disabled) has nothing to move to. A button whose
+// sequence runs stays disabled until the sequence ends.
+void EngineerSetWidget::syncCleanTestButtons()
+{
+    for (const CleanTest &t : qAsConst(m_cleanTests)) {
+        if (!t.field->isEnabled())
+            t.button->setEnabled(false);
+        else if (!m_motors[t.motor].sequence.isRunning())
+            t.button->setEnabled(true);
     }
 }
 
@@ -189,9 +199,9 @@ bool EngineerSetWidget::moveMotorTo(MotorIndex index, bool toOrigin)
         showDeviceResult(result);
         return false;
     }
-    for (QWidget *w : p.movingOn)
+    for (QWidget *w : p.startedOn)
         w->setEnabled(true);
-    for (QWidget *w : p.movingOff)
+    for (QWidget *w : p.startedOff)
         w->setEnabled(false);
     p.stateTimer->start();
     return true;
@@ -321,6 +331,7 @@ void EngineerSetWidget::endSequence(MotorIndex index)
     p.testTimer->stop();
     for (QWidget *w : p.sequenceButtons)
         w->setEnabled(true);
+    syncCleanTestButtons();
 }
 
 void EngineerSetWidget::onXMotrMoveTestTimeOut()

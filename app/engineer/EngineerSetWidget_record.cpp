@@ -54,6 +54,7 @@ void EngineerSetWidget::loadRecordPages()
     EngineerRecordPages::loadMotorTabs(*ui, record);
     EngineerRecordPages::loadMoveDistances(*ui, EngineerConfigIni(appDir()));
     EngineerRecordPages::loadCleanPage(*ui, record);
+    syncCleanTestButtons();
     EngineerRecordPages::loadUvPage(*ui, record);
 
     IAppCenterConfig *center = AppCenterEnvConfig::instance()->config();

@@ -1,5 +1,6 @@
 #pragma once
 #include <QColor>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -27,6 +28,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QWidget *m_mainWidget = nullptr;
+    // The main window may go before the mask does.
+    QPointer<QWidget> m_mainWidget;
     QStringList m_dialogNames;
 };

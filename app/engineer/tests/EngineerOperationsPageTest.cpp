@@ -4,6 +4,7 @@
 #include "ConfigPack.h"
 #include "EngineerPageFixture.h"
 #include "PostedEvents.h"
+#include "TLEvent.h"
 #include "TLEventTypes.h"
 
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 
 namespace {
 
@@ -238,4 +240,178 @@ TEST_F(EngineerOperations, UvPointsLampsAndTheTestChart)
     click("btn_printUVTestFile");
     QCoreApplication::processEvents();
     EXPECT_EQ(events.texts(tlevent::PrintTestFile::kType), QStringList{QStringLiteral("40012")});
+}
+
+// The power-on action test of each motor tab: three legs with the typed
+// values, the start button and its partners disabled until the last leg
+// ends, a refused leg reported and the buttons usable again.
+TEST_F(EngineerOperations, ThePowerOnActionTestsRunTheirThreeLegs)
+{
+    const struct
+    {
+        const char *name;
+        const char *start;
+        const char *partner; // disabled with the start button
+        const char *first[3]; // speed, acceleration, end distance
+        const char *later[3]; // speed, acceleration, return distance
+        void (EngineerSetWidget::*tick)();
+        const char *call;
+        QStringList legs;
+    } rows[] = {
+        {"X", "pushButton_7", "pushButton_32", {"lineEdit_27", "lineEdit_26", "lineEdit_29"},
+         {"lineEdit_27", "lineEdit_26", "lineEdit_28"}, &EngineerSetWidget::onXMotrMoveTestTimeOut,
+         "tlMotorXMoveTest",
+         {"tlMotorXMoveTest motor=0 dir=0 speed=3000.0 acc=300.0 pulses=5000",
+          "tlMotorXMoveTest motor=0 dir=1 speed=3000.0 acc=300.0 pulses=-1",
+          "tlMotorXMoveTest motor=0 dir=0 speed=3000.0 acc=300.0 pulses=700"}},
+        {"Y", "pushButton_18", "pushButton_9", {"lineEdit_48", "lineEdit_47", "lineEdit_50"},
+         {"lineEdit_36", "lineEdit_35", "lineEdit_37"}, &EngineerSetWidget::onYMotrMoveTestTimeOut, "tlMotorMove",
+         {"tlMotorMove motor=1 dir=0 speed=3000.0 acc=300.0 pulses=5000",
+          "tlMotorMove motor=1 dir=1 speed=2500.0 acc=250.0 pulses=-1",
+          "tlMotorMove motor=1 dir=0 speed=2500.0 acc=250.0 pulses=700"}},
+        {"Z", "z", "pushButton_22", {"lineEdit_66", "lineEdit_65", "lineEdit_68"},
+         {"lineEdit_58", "lineEdit_57", "lineEdit_59"}, &EngineerSetWidget::onZMotrMoveTestTimeOut, "tlMotorMove",
+         {"tlMotorMove motor=4 dir=0 speed=3000.0 acc=300.0 pulses=5000",
+          "tlMotorMove motor=4 dir=1 speed=2500.0 acc=250.0 pulses=-1",
+          "tlMotorMove motor=4 dir=0 speed=2500.0 acc=250.0 pulses=700"}},
+    };
+    // The tests' first legs come from the board parameter block.
+    click("btn_loadBoard");
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        // The board's own power-on moves have ended.
+        tlsimAdvanceTime(kSettleMs);
+        tlsimClearCommands();
+        setText(row.later[0], "2500");
+        setText(row.later[1], "250");
+        setText(row.first[0], "3000");
+        setText(row.first[1], "300");
+        setText(row.first[2], "5000");
+        setText(row.later[2], "700");
+        click(row.start);
+        EXPECT_FALSE(w<QPushButton>(row.start)->isEnabled());
+        EXPECT_FALSE(w<QPushButton>(row.partner)->isEnabled());
+        for (int leg = 0; leg < 3; ++leg) {
+            // A tick while the motor moves starts nothing.
+            (page().*row.tick)();
+            settle(row.tick);
+        }
+        EXPECT_EQ(commands(row.call).join('\n').toStdString(), row.legs.join('\n').toStdString());
+        EXPECT_TRUE(w<QPushButton>(row.partner)->isEnabled());
+        EXPECT_TRUE(takeMessages().isEmpty());
+
+        // A board that refuses the second leg ends the test with its code.
+        click(row.start);
+        tlsimFailNext(row.call, 13);
+        settle(row.tick);
+        EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("The device refused the command (code 13).")});
+        EXPECT_TRUE(w<QPushButton>(row.partner)->isEnabled());
+        tlsimAdvanceTime(kSettleMs);
+    }
+
+    // A value the board's argument cannot hold starts nothing.
+    tlsimClearCommands();
+    setText("lineEdit_50", "99999999999");
+    click("pushButton_18");
+    EXPECT_EQ(tlsimCountCommands("tlMotorMove"), 0);
+    EXPECT_EQ(takeMessages().size(), 1);
+    EXPECT_TRUE(w<QPushButton>("pushButton_18")->isEnabled());
+}
+
+// Move End and Move Orign: the motor's own move buttons usable while it
+// runs, the group's Move buttons not, all back once it rests.
+TEST_F(EngineerOperations, AStartedMoveLocksTheGroupMoveUntilTheMotorRests)
+{
+    const struct
+    {
+        const char *name;
+        const char *end;
+        const char *origin;
+        QStringList locked;
+        void (EngineerSetWidget::*poll)();
+    } rows[] = {
+        {"X", "pushButton_4", "pushButton_6", {"btn_XMotorAutoCalculation"}, &EngineerSetWidget::onXMotrStateTimeOut},
+        {"Y", "pushButton_15", "pushButton_17", {"pushButton_9"}, &EngineerSetWidget::onYMotrStateTimeOut},
+        {"Z", "pushButton_25", "pushButton_27", {"pushButton_22", "pushButton_24"},
+         &EngineerSetWidget::onZMotrStateTimeOut},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        click(row.origin);
+        for (const QString &name : row.locked)
+            EXPECT_FALSE(w<QPushButton>(name.toLatin1().constData())->isEnabled()) << name.toStdString();
+        EXPECT_TRUE(w<QPushButton>(row.end)->isEnabled());
+        EXPECT_TRUE(w<QPushButton>(row.origin)->isEnabled());
+        settle(row.poll);
+        for (const QString &name : row.locked)
+            EXPECT_TRUE(w<QPushButton>(name.toLatin1().constData())->isEnabled()) << name.toStdString();
+    }
+}
+
+// The cleaning page's Test buttons follow their fields: a position the
+// machine does not use (-1) cannot be tested, and the end of another
+// sequence does not bring its button back.
+TEST_F(EngineerOperations, CleaningTestButtonsFollowTheirFields)
+{
+    TL_PRINTER_CONFIG cfg = currentConfig();
+    cfg.stCleanPara.dbXMotoPos[4] = -1;
+    cfg.stCleanPara.nICScrapHeight = -1;
+    cfg.stCleanPara.nSIMotoPos[0] = 300;
+    setConfig(cfg);
+    m_page.reset();
+    QSet<QString> absent{"pushButton_43", "pushButton_48"};
+    for (const char *name : {"pushButton_32", "pushButton_43", "pushButton_45", "pushButton_48", "pushButton_49"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(w<QPushButton>(name)->isEnabled(), !absent.contains(QLatin1String(name)));
+    }
+    setText("lineEdit_103", "700");
+    click("pushButton_45");
+    for (int i = 0; i < 3; ++i)
+        settle(&EngineerSetWidget::onICMotrMoveTestTimeOut);
+    EXPECT_TRUE(w<QPushButton>("pushButton_46")->isEnabled());
+    EXPECT_FALSE(w<QPushButton>("pushButton_48")->isEnabled());
+    click("pushButton_32");
+    settle(&EngineerSetWidget::onXMotrMoveTestTimeOut);
+    EXPECT_TRUE(w<QPushButton>("pushButton_33")->isEnabled());
+    EXPECT_FALSE(w<QPushButton>("pushButton_43")->isEnabled());
+}
+
+// "Import config" asks before it overwrites anything: a refusal leaves the
+// current configuration, the program folder and the board alone.
+TEST_F(EngineerOperations, ImportConfigAsksBeforeItOverwrites)
+{
+    const std::string chosen = file("import me.xml");
+    ASSERT_TRUE(trelvo::test::writeFile(
+        chosen, trelvo::test::readFile(trelvo::test::binDir() + "/SoftConfig/trelvo_default.xml")));
+    answer = QString::fromStdString(chosen);
+    const QString before = m_center->path();
+    QSignalSpy saved(&page(), &EngineerSetWidget::sigSaved);
+    QStringList questions;
+    const auto answerNextBox = [&questions](bool accept) {
+        QTimer::singleShot(0, [&questions, accept] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *box = qobject_cast<TLDialog *>(top); box && box->isVisible())
+                    if (auto *label = box->findChild<QLabel *>(QStringLiteral("label_message")))
+                        questions << label->text();
+            TLEvent::post(tlevent::CloseBox{accept});
+        });
+    };
+
+    answerNextBox(false);
+    click("btn_inportConfig");
+    EXPECT_EQ(questions, QStringList{QStringLiteral("Are you sure to import and overwrite parameters?")});
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(file("SoftConfig/import me.xml"))));
+    EXPECT_EQ(m_center->path(), before);
+    EXPECT_EQ(tlsimCountCommands("tlBackupCfgPara"), 0);
+    EXPECT_EQ(saved.count(), 0);
+
+    answerNextBox(true);
+    click("btn_inportConfig");
+    EXPECT_EQ(questions.size(), 2);
+    EXPECT_EQ(trelvo::test::readFile(file("SoftConfig/import me.xml")), trelvo::test::readFile(chosen));
+    EXPECT_EQ(m_center->path(), QStringLiteral("import me.xml"));
+    EXPECT_EQ(tlsimCountCommands("tlBackupCfgPara"), 1);
+    ASSERT_EQ(saved.count(), 1);
+    EXPECT_EQ(saved.at(0).at(0).toInt(), 2);
+    EXPECT_TRUE(takeMessages().isEmpty());
 }
