@@ -1,0 +1,516 @@
+// The layout page in the running main window, offscreen on the simulated
+// board: its tool bar and shortcuts, the dialogs the operator fills (each
+// answered by a timer), the variable codes, and the job rows of the pages
+// sent to the RIP.
+#include "AppUiConfig.h"
+#include "BarcodeDialog.h"
+#include "BarcodeItem.h"
+#include "BoxOperator.h"
+#include "DeviceFixture.h"
+#include "FileChooser.h"
+#include "FloatingToolBar.h"
+#include "RipCanvas.h"
+#include "RipDlg.h"
+#include "TLDialog.h"
+#include "TLEvent.h"
+#include "TLEventTypes.h"
+#include "TextItem.h"
+#include "TrelvoPrinterClassic.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QGraphicsScene>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QShortcut>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QUndoStack>
+
+namespace {
+
+using trelvo::test::writeFile;
+
+} // namespace
+
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+// Fills the next modal dialog once it is open, then accepts it (or rejects
+// it when fill returns false).
+void answerNextDialog(std::function<bool(QDialog *)> fill)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, fill] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (fill(dialog))
+            dialog->accept();
+        else
+            dialog->reject();
+    });
+    timer->start();
+}
+
+// With TRELVO_SHOT_DIR set, what the operator sees is kept as a picture
+// there (to be looked at; nothing is compared).
+void shot(QWidget *widget, const char *name)
+{
+    const QString dir = QString::fromLocal8Bit(qgetenv("TRELVO_SHOT_DIR"));
+    if (!dir.isEmpty() && widget)
+        widget->window()->grab().save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+}
+
+template <typename T>
+T *field(QDialog *dialog, const char *name)
+{
+    T *w = dialog->findChild<T *>(QLatin1String(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+QToolButton *ball(FloatingToolBar *bar)
+{
+    return bar ? bar->findChild<QToolButton *>(QStringLiteral("floatBallBtn")) : nullptr;
+}
+
+class LayoutPageWindowTest : public DeviceFixture
+{
+protected:
+    void SetUp() override
+    {
+        DeviceFixture::SetUp();
+        TrelvoPrinterClassic::setStartupDelayMs(30);
+        IAppUiConfig *ui = AppUiEnvConfig::instance()->config();
+        ui->setCanvasWidth(300);
+        ui->setCanvasHeight(200);
+    }
+    void TearDown() override
+    {
+        FileChooser::setAnswer({});
+        closeBoxes();
+        if (window) {
+            window->close();
+            window.reset();
+        }
+        TrelvoPrinterClassic::setStartupDelayMs(500);
+        DeviceFixture::TearDown();
+    }
+    static void closeBoxes()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("TLDIGLOG") && w->isVisible())
+                w->close();
+        QCoreApplication::sendPostedEvents();
+    }
+
+    TrelvoPrinterClassic *build(qint64 handle = 0)
+    {
+        window = std::make_unique<TrelvoPrinterClassic>(readConfig(), handle, false);
+        window->resize(1600, 900);
+        window->show();
+        QCoreApplication::processEvents();
+        return window.get();
+    }
+    template <typename T = QWidget>
+    T *child(const char *name) const
+    {
+        T *w = window->findChild<T *>(QLatin1String(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    RipCanvas *canvas() const { return window->canvas(); }
+    void openLayoutPage() { child<QAbstractButton>("btn_RipLayout")->click(); }
+    TextItem *addText(const QString &text)
+    {
+        canvas()->addText(text, QStringLiteral("Arial"), 24, Qt::black, false, false);
+        QList<QGraphicsItem *> selected = canvas()->scene()->selectedItems();
+        return selected.isEmpty() ? nullptr : dynamic_cast<TextItem *>(selected.first());
+    }
+    QString fileIn(const std::string &name) { return appDir() + QLatin1Char('/') + QString::fromStdString(name); }
+    QString boxText()
+    {
+        TLDialog *box = openBox();
+        return box ? box->findChild<QLabel *>(QStringLiteral("label_message"))->text() : QString();
+    }
+    QStandardItemModel *jobModel() const
+    {
+        return qobject_cast<QStandardItemModel *>(child<QTableView>("tableView_canvastasks")->model());
+    }
+    QString status(int row) const
+    {
+        const QStandardItem *item = jobModel()->item(row, 2);
+        return item ? item->text() : QString();
+    }
+
+    std::unique_ptr<TrelvoPrinterClassic> window;
+};
+
+TEST_F(LayoutPageWindowTest, TheFloatingToolBarComesOnceEightyPixelsInFromTheCanvasCorner)
+{
+    build();
+    EXPECT_EQ(window->floatingToolBar(), nullptr);
+    openLayoutPage();
+    FloatingToolBar *bar = window->floatingToolBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_DOUBLE_EQ(canvas()->canvasWidthMM(), 300);
+
+    QToolButton *ball = ::ball(bar);
+    ASSERT_NE(ball, nullptr);
+    const QPoint canvasTopLeft = canvas()->mapTo(window.get(), QPoint(0, 0));
+    const QPoint ballTopLeft = ball->mapTo(window.get(), QPoint(0, 0));
+    EXPECT_EQ(ballTopLeft.x(), canvasTopLeft.x() + canvas()->width() - 1 - ball->width() - 80);
+    EXPECT_EQ(ballTopLeft.y(), canvasTopLeft.y() + 80);
+
+    // The job table hides it, the canvas brings it back; the View entry too.
+    child<QAbstractButton>("btn_taskView")->click();
+    EXPECT_FALSE(bar->isVisible());
+    child<QAbstractButton>("btn_canvasView")->click();
+    EXPECT_TRUE(bar->isVisible());
+    child<QAbstractButton>("btn_taskPreview")->click();
+    EXPECT_FALSE(bar->isVisible());
+
+    canvas()->setCanvasSize(500, 400);
+    openLayoutPage();
+    EXPECT_EQ(window->floatingToolBar(), bar) << "one tool bar only";
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_DOUBLE_EQ(canvas()->canvasWidthMM(), 500) << "a later opening keeps the operator's size";
+    EXPECT_EQ(window->findChildren<FloatingToolBar *>().size(), 1);
+}
+
+TEST_F(LayoutPageWindowTest, CanvasShortcutsActOnlyWhileTheCanvasIsShown)
+{
+    build();
+    const QList<QKeySequence> canvasKeys{
+        QKeySequence(QKeySequence::Undo),      QKeySequence(QKeySequence::Redo),   QKeySequence(QKeySequence::Delete),
+        QKeySequence(QKeySequence::ZoomIn),    QKeySequence(QKeySequence::ZoomOut), QKeySequence(Qt::CTRL + Qt::Key_0),
+        QKeySequence(QKeySequence::SelectAll), QKeySequence(QKeySequence::Copy),   QKeySequence(QKeySequence::Paste),
+        QKeySequence(Qt::CTRL + Qt::Key_D)};
+    QList<QShortcut *> shortcuts;
+    QShortcut *del = nullptr;
+    for (QShortcut *s : window->findChildren<QShortcut *>()) {
+        if (canvasKeys.contains(s->key()))
+            shortcuts << s;
+        if (s->key() == QKeySequence(QKeySequence::Delete))
+            del = s;
+    }
+    ASSERT_EQ(shortcuts.size(), 10);
+    ASSERT_NE(del, nullptr);
+    ASSERT_NE(addText(QStringLiteral("keep me")), nullptr);
+
+    const struct
+    {
+        const char *what;
+        const char *button;
+        bool enabled;
+    } cases[] = {
+        {"preview page", "btn_taskPreview", false},
+        {"layout page", "btn_RipLayout", true},
+        {"layout page, job table", "btn_taskView", false},
+        {"layout page, canvas again", "btn_canvasView", true},
+        {"task settings page", "btn_taskSet", false},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        child<QAbstractButton>(k.button)->click();
+        for (QShortcut *s : shortcuts)
+            EXPECT_EQ(s->isEnabled(), k.enabled) << s->key().toString().toStdString();
+    }
+    // A disabled shortcut sends nothing; an enabled one reaches the canvas.
+    child<QAbstractButton>("btn_taskSet")->click();
+    QKeyEvent press(QEvent::ShortcutOverride, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &press);
+    EXPECT_EQ(canvas()->canvasItemCount(), 1);
+    openLayoutPage();
+    emit del->activated();
+    EXPECT_EQ(canvas()->canvasItemCount(), 0);
+}
+
+TEST_F(LayoutPageWindowTest, WhatEachDialogPassesToTheCanvasAndStores)
+{
+    build();
+    openLayoutPage();
+    IAppUiConfig *ui = AppUiEnvConfig::instance()->config();
+
+    // Canvas Size: applied as entered, stored in whole millimetres.
+    answerNextDialog([](QDialog *d) {
+        field<QDoubleSpinBox>(d, "widthSpin")->setValue(210.7);
+        field<QDoubleSpinBox>(d, "heightSpin")->setValue(297.4);
+        shot(d, "dialog-canvas-size");
+        return true;
+    });
+    child<QAbstractButton>("canvasSizeBtn")->click();
+    EXPECT_DOUBLE_EQ(canvas()->canvasWidthMM(), 210.7);
+    EXPECT_DOUBLE_EQ(canvas()->canvasHeightMM(), 297.4);
+    EXPECT_EQ(ui->canvasWidth(), 210);
+    EXPECT_EQ(ui->canvasHeight(), 297);
+
+    // Canvas Size cancelled: nothing.
+    answerNextDialog([](QDialog *d) {
+        field<QDoubleSpinBox>(d, "widthSpin")->setValue(999);
+        return false;
+    });
+    child<QAbstractButton>("canvasSizeBtn")->click();
+    EXPECT_DOUBLE_EQ(canvas()->canvasWidthMM(), 210.7);
+
+    // Add Text: an empty text adds nothing; a text adds one item.
+    answerNextDialog([](QDialog *) { return true; });
+    child<QAbstractButton>("addTextBtn")->click();
+    EXPECT_EQ(canvas()->canvasItemCount(), 0);
+    answerNextDialog([](QDialog *d) {
+        field<QLineEdit>(d, "textEdit")->setText(QStringLiteral("Lot 7 · 批次"));
+        field<QSpinBox>(d, "sizeSpin")->setValue(36);
+        field<QCheckBox>(d, "boldCheck")->setChecked(true);
+        shot(d, "dialog-add-text");
+        return true;
+    });
+    child<QAbstractButton>("addTextBtn")->click();
+    ASSERT_EQ(canvas()->canvasItemCount(), 1);
+    auto *text = dynamic_cast<TextItem *>(canvas()->canvasChildItems().first());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), QStringLiteral("Lot 7 · 批次"));
+    EXPECT_DOUBLE_EQ(text->fontSizePt(), 36);
+    EXPECT_TRUE(text->bold());
+
+    // Matrix Duplicate of the selected text: 2 x 3 gives six items.
+    text->setSelected(true);
+    answerNextDialog([](QDialog *d) {
+        field<QSpinBox>(d, "rowsSpin")->setValue(2);
+        field<QSpinBox>(d, "colsSpin")->setValue(3);
+        field<QDoubleSpinBox>(d, "hSpacingSpin")->setValue(1);
+        field<QDoubleSpinBox>(d, "vSpacingSpin")->setValue(1);
+        shot(d, "dialog-matrix");
+        return true;
+    });
+    child<QAbstractButton>("matrixBtn")->click();
+    EXPECT_EQ(canvas()->canvasItemCount(), 6);
+
+    // Auto Layout: the four settings stored, a non-zero sort stored as 1.
+    ui->setAutoLayoutSortByHeight(7);
+    int sortShown = -1;
+    answerNextDialog([&sortShown](QDialog *d) {
+        sortShown = field<QComboBox>(d, "sortCombo")->currentIndex();
+        field<QDoubleSpinBox>(d, "spacingSpin")->setValue(2.5);
+        field<QDoubleSpinBox>(d, "marginSpin")->setValue(3.5);
+        field<QCheckBox>(d, "rotateCheck")->setChecked(true);
+        shot(d, "dialog-auto-layout");
+        return true;
+    });
+    child<QAbstractButton>("autoLayoutBtn")->click();
+    EXPECT_EQ(sortShown, 1);
+    EXPECT_DOUBLE_EQ(ui->autoLayoutSpacing(), 2.5);
+    EXPECT_DOUBLE_EQ(ui->autoLayoutMargin(), 3.5);
+    EXPECT_TRUE(ui->autoLayoutAllowRotate());
+    EXPECT_EQ(ui->autoLayoutSortByHeight(), 1);
+    ball(window->floatingToolBar())->click();
+    canvas()->scene()->clearSelection();
+    canvas()->canvasChildItems().first()->setSelected(true);
+    shot(window.get(), "layout-page");
+}
+
+TEST_F(LayoutPageWindowTest, AddImageTakesTheChosenFilesAndACancelledChoiceNothing)
+{
+    build();
+    openLayoutPage();
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString path = fileIn("bilder/图片 1.png");
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    ASSERT_TRUE(picture.save(path));
+    QList<FileChooser::Request> asked;
+    FileChooser::setAnswer([&](const FileChooser::Request &r) {
+        asked << r;
+        return asked.size() == 1 ? QStringList() : QStringList{path, path};
+    });
+    child<QAbstractButton>("addImageBtn")->click();
+    EXPECT_EQ(canvas()->canvasItemCount(), 0);
+    child<QAbstractButton>("addImageBtn")->click();
+    EXPECT_EQ(canvas()->canvasItemCount(), 2);
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[0].kind, FileChooser::OpenFiles);
+    EXPECT_EQ(asked[0].filter, QStringLiteral("Images (*.png *.jpg *.bmp *.tiff *.tif)"));
+}
+
+TEST_F(LayoutPageWindowTest, AVariableCodeFromADataFileAndItsEdit)
+{
+    build();
+    openLayoutPage();
+    const QString rows = fileIn("codes/序号.txt");
+    ASSERT_TRUE(writeFile(rows.toStdString(), "  A1  \n\nA2\nA3\n"));
+    FileChooser::setAnswer([&](const FileChooser::Request &) { return QStringList{rows}; });
+
+    answerNextDialog([](QDialog *d) {
+        QList<QListWidget *> lists = d->findChildren<QListWidget *>();
+        EXPECT_EQ(lists.size(), 3);
+        lists[2]->setCurrentRow(1); // dynamic
+        for (QPushButton *b : d->findChildren<QPushButton *>())
+            if (b->text() == QStringLiteral("Browse..."))
+                b->click();
+        shot(d, "dialog-variable-code");
+        return true;
+    });
+    child<QAbstractButton>("addBarcodeBtn")->click();
+    ASSERT_EQ(canvas()->allBarcodes().size(), 1);
+    BarcodeItem *code = canvas()->allBarcodes().first();
+    EXPECT_EQ(code->mode(), BarcodeModeDynamic);
+    EXPECT_EQ(code->filePath(), rows);
+    EXPECT_EQ(code->rowDataMap(), (QMap<int, QString>{{0, "A1"}, {1, "A2"}, {2, "A3"}}));
+
+    // Editing opens with the code's own values: OK alone keeps them, and
+    // the change is one undo step.
+    code->setRowOffset(2);
+    const int steps = canvas()->undoStack()->count();
+    QString title;
+    int startRowShown = -1;
+    answerNextDialog([&](QDialog *d) {
+        title = d->windowTitle();
+        for (QSpinBox *s : d->findChildren<QSpinBox *>())
+            if (s->maximum() == 9999)
+                startRowShown = s->value();
+        return true;
+    });
+    emit canvas()->barcodeDoubleClicked(code);
+    EXPECT_EQ(title, QStringLiteral("Edit Variable Code"));
+    EXPECT_EQ(startRowShown, 3);
+    EXPECT_EQ(code->filePath(), rows);
+    EXPECT_EQ(code->rowDataMap().size(), 3);
+    EXPECT_EQ(code->rowOffset(), 2);
+    EXPECT_EQ(canvas()->undoStack()->count(), steps + 1);
+}
+
+TEST_F(LayoutPageWindowTest, AnUnreadableDataFileLeavesTheDialogsRowsAsTheyWere)
+{
+    const QString good = fileIn("good.txt");
+    const QString binary = fileIn("bad.xlsx");
+    ASSERT_TRUE(writeFile(good.toStdString(), "X1\nX2\n"));
+    ASSERT_TRUE(writeFile(binary.toStdString(), std::string("PK\x03\x04\xff\xfe garbage", 14)));
+    const QStringList answers{good, binary, fileIn("missing.txt")};
+    int asked = 0;
+    FileChooser::setAnswer([&](const FileChooser::Request &) { return QStringList{answers.value(asked++)}; });
+    // The error boxes of the dialog are answered as they come.
+    QStringList errors;
+    QTimer boxes;
+    boxes.setInterval(5);
+    QObject::connect(&boxes, &QTimer::timeout, [&errors] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            errors << box->text();
+            box->accept();
+        }
+    });
+    boxes.start();
+
+    BarcodeDialog dialog;
+    QPushButton *browse = nullptr;
+    for (QPushButton *b : dialog.findChildren<QPushButton *>())
+        if (b->text() == QStringLiteral("Browse..."))
+            browse = b;
+    ASSERT_NE(browse, nullptr);
+    browse->click();
+    ASSERT_EQ(dialog.values().rows.size(), 2);
+    browse->click();
+    browse->click();
+    boxes.stop();
+    EXPECT_EQ(errors.size(), 2);
+    EXPECT_EQ(dialog.values().filePath, good) << "the path changes only with rows read from it";
+    EXPECT_EQ(dialog.values().rows, (QMap<int, QString>{{0, "X1"}, {1, "X2"}}));
+}
+
+TEST_F(LayoutPageWindowTest, JobRowsOfTwoOverlappingPagesKeepTheirOwnStatuses)
+{
+    build();
+    openLayoutPage();
+    const QString tiff1 = fileIn("temp/101010001.tif");
+    const QString tiff2 = fileIn("temp/101010002.tif");
+    const QString prn1 = fileIn("temp/101010001.prn");
+    ASSERT_TRUE(writeFile(prn1.toStdString(), "an older PRN of the same name"));
+
+    // "RIP Settings" road: its export reports, finishes, and the RIP dialog shows.
+    const int first = window->beginCanvasRipJob(tiff1, false);
+    EXPECT_EQ(child<QStackedWidget>("stackedWidget_canvas")->currentIndex(), 1);
+    emit canvas()->exportProgress(40);
+    EXPECT_EQ(status(0), QStringLiteral("Exporting:40%"));
+    emit canvas()->exportFinished(tiff1, RipCanvas::NoError);
+    EXPECT_EQ(status(0), QStringLiteral("export finished"));
+    QPointer<RipDlg> dialog1 = window->ripDialog();
+    ASSERT_NE(dialog1, nullptr);
+    EXPECT_TRUE(dialog1->isVisible());
+    closeBoxes(); // the engine is not in this test's program folder
+
+    // A second page starts before the first one's RIP has ended.
+    window->beginCanvasRipJob(tiff2, false);
+    emit canvas()->exportProgress(5);
+    emit dialog1->sigRipProgress(12.34);
+    EXPECT_EQ(status(0), QStringLiteral("riping:12.3%"));
+    EXPECT_EQ(status(1), QStringLiteral("Exporting:5%"));
+
+    // Its export fails: only its own row goes; the error is shown.
+    emit canvas()->exportFinished(tiff2, RipCanvas::ExportWriteFailed);
+    emit canvas()->errorOccurred(RipCanvas::ExportWriteFailed);
+    ASSERT_EQ(jobModel()->rowCount(), 1);
+    EXPECT_EQ(boxText(), RipCanvas::errorString(RipCanvas::ExportWriteFailed));
+    closeBoxes();
+
+    // An alignment refusal shows its message and removes no row.
+    emit canvas()->errorOccurred(RipCanvas::AlignNothingSelected);
+    EXPECT_EQ(jobModel()->rowCount(), 1);
+    closeBoxes();
+
+    // The first RIP fails: the row says so and the older PRN is no task.
+    const int tasks = child<QTableView>("tableView_task")->model()->rowCount();
+    QSignalSpy gone(dialog1.data(), &QObject::destroyed);
+    emit dialog1->sigRipTaskFinished(false, 0, tiff1, prn1);
+    EXPECT_EQ(status(0), QStringLiteral("rip failed"));
+    EXPECT_EQ(window->ripDialog(), nullptr);
+    EXPECT_TRUE(gone.wait(1000) || dialog1.isNull());
+    EXPECT_TRUE(window->canvasJobs()->contains(first));
+    EXPECT_EQ(child<QTableView>("tableView_task")->model()->rowCount(), tasks);
+}
+
+TEST_F(LayoutPageWindowTest, PrintRoadWithTheBoardUnpluggedSaysDeviceNotConnected)
+{
+    build(0);
+    openLayoutPage();
+    const QString tiff = fileIn("temp/111111111.tif");
+    window->beginCanvasRipJob(tiff, true);
+    emit canvas()->exportFinished(tiff, RipCanvas::NoError);
+    EXPECT_EQ(boxText(), QStringLiteral("Device not connected!"));
+    EXPECT_EQ(status(0), QStringLiteral("export finished"));
+    EXPECT_EQ(window->ripDialog(), nullptr);
+}
+
+TEST_F(LayoutPageWindowTest, AFailedOrCancelledPageExportRemovesOnlyItsRow)
+{
+    build();
+    openLayoutPage();
+    const QString tiff = fileIn("temp/121212121.tif");
+    window->beginCanvasRipJob(tiff, false);
+    emit canvas()->exportFinished(tiff, RipCanvas::ExportCancelled);
+    EXPECT_EQ(jobModel()->rowCount(), 0) << "a cancelled page export removes its own row";
+    // No job's export runs now: progress goes nowhere.
+    window->beginCanvasRipJob(tiff, false);
+    emit canvas()->exportFinished(tiff, RipCanvas::NoError);
+    closeBoxes();
+    emit canvas()->exportProgress(70);
+    EXPECT_EQ(status(0), QStringLiteral("export finished"));
+}
+
+} // namespace
