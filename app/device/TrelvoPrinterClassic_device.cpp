@@ -148,10 +148,7 @@ void TrelvoPrinterClassic::handleThreadErrorMsg(const QString &title, const QStr
 
 int TrelvoPrinterClassic::cancelDialog(int mode)
 {
-    const int open = TLDialog::openMode();
-    if (open == mode)
-        TLEvent::post(tlevent::CloseBox{false});
-    return open;
+    return TLDialog::cancelIfOpen(mode);
 }
 
 int TrelvoPrinterClassic::currentDeviceErrorCode() const

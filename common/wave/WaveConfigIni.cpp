@@ -96,12 +96,22 @@ bool WaveConfigIni::read(HeadTypeTable &table)
     m_problems.clear();
     // The file is read once for all keys; a batch without writes writes nothing.
     m_ini.beginBatch();
-    readTable(table);
+    readTable(table, true);
     m_ini.commitBatch();
     return true;
 }
 
-void WaveConfigIni::readTable(HeadTypeTable &table)
+bool WaveConfigIni::readHeadTypes(HeadTypeTable &table)
+{
+    table.clear();
+    m_problems.clear();
+    m_ini.beginBatch();
+    readTable(table, false);
+    m_ini.commitBatch();
+    return m_problems.isEmpty();
+}
+
+void WaveConfigIni::readTable(HeadTypeTable &table, bool withDotModes)
 {
     int count = 0;
     readNumber(kGeneral, "nHeadTypeNums", count);
@@ -123,7 +133,7 @@ void WaveConfigIni::readTable(HeadTypeTable &table)
         std::string name;
         m_ini.readString(section, "szHeadName", name);
         trelvo::text::copyToField(head.szHeadName, sizeof head.szHeadName, name);
-        for (uint32_t j = 0; j < head.nPrintDotModeNum; ++j)
+        for (uint32_t j = 0; withDotModes && j < head.nPrintDotModeNum; ++j)
             readDotMode(dotModeSection(i, static_cast<int>(j)), head.dotModes[j]);
     }
 }

@@ -23,6 +23,12 @@ public:
     // "section/key"; their fields stay zero (or the prefix's value).
     bool read(HeadTypeTable &table);
 
+    // Reads only what a set offers a printer: the head types with their ids,
+    // dot-mode counts and names, into a cleared table. False when a count or
+    // id is missing, not a number or out of range (problems() names it); a
+    // missing name reads as empty.
+    bool readHeadTypes(HeadTypeTable &table);
+
     // Brings every dwPeriod up to date from the waveforms, then writes the
     // table. False, the file as it was, when a key is refused or the file
     // cannot be written.
@@ -36,7 +42,7 @@ private:
 
     bool readNumber(const std::string &section, const std::string &key, int &value);
     void readDotMode(const std::string &section, WaveDotMode &mode);
-    void readTable(HeadTypeTable &table);
+    void readTable(HeadTypeTable &table, bool withDotModes);
     // Writes key=text unless the key already reads as that text.
     bool put(const std::string &section, const std::string &key, const std::string &text);
     bool writeDotMode(const std::string &section, const WaveDotMode &mode);

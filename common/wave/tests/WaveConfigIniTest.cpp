@@ -299,4 +299,42 @@ TEST_F(WaveConfigIniTest, MissingFileReadsAsAnEmptySet)
     EXPECT_EQ(table->nHeadTypeNums, 0);
 }
 
+// A printer reads only the head types of a set: ids, dot-mode counts and
+// names, and refuses a set whose counts or ids it cannot trust.
+TEST_F(WaveConfigIniTest, HeadTypesOfASet)
+{
+    fillSample();
+    ASSERT_TRUE(ini.write(*table, waves));
+    HeadTypeTablePtr types = std::make_unique<HeadTypeTable>();
+    ASSERT_TRUE(ini.readHeadTypes(*types));
+    EXPECT_EQ(types->nHeadTypeNums, 2);
+    EXPECT_EQ(types->heads[1].nHeadTypeID, 513);
+    EXPECT_EQ(types->heads[0].nPrintDotModeNum, 2u);
+    EXPECT_STREQ(types->heads[0].szHeadName, table->heads[0].szHeadName);
+    EXPECT_EQ(types->heads[0].dotModes[1].drop_tick, 0); // dot modes are not read
+
+    const struct
+    {
+        const char *what;
+        const char *text;
+    } broken[] = {
+        {"missing file", nullptr},
+        {"no count", "[GENERAL_PARAMS]\n"},
+        {"negative count", "[GENERAL_PARAMS]\nnHeadTypeNums=-1\n"},
+        {"too many types", "[GENERAL_PARAMS]\nnHeadTypeNums=129\n"},
+        {"no id", "[GENERAL_PARAMS]\nnHeadTypeNums=1\n[PRINT_WAVE_PARAM_0]\nnPrintDotModeNum=1\n"},
+        {"dot modes not a number", "[GENERAL_PARAMS]\nnHeadTypeNums=1\n[PRINT_WAVE_PARAM_0]\nnHeadTypeID=259\nnPrintDotModeNum=many\n"},
+    };
+    for (const auto &b : broken) {
+        SCOPED_TRACE(b.what);
+        const std::string file = dir.file(std::string("broken_") + b.what + ".bat");
+        if (b.text) {
+            ASSERT_TRUE(writeFile(file, b.text));
+        }
+        ini.setPath(file);
+        EXPECT_FALSE(ini.readHeadTypes(*types));
+        EXPECT_FALSE(ini.problems().isEmpty());
+    }
+}
+
 } // namespace
