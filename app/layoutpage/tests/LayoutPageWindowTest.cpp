@@ -2,6 +2,7 @@
 // board: its tool bar and shortcuts, the dialogs the operator fills (each
 // answered by a timer), the variable codes, and the job rows of the pages
 // sent to the RIP.
+#include "AppCenterConfig.h"
 #include "AppUiConfig.h"
 #include "BarcodeDialog.h"
 #include "BarcodeItem.h"
@@ -11,6 +12,7 @@
 #include "FloatingToolBar.h"
 #include "RipCanvas.h"
 #include "RipDlg.h"
+#include "RipTestImages.h"
 #include "TLDialog.h"
 #include "TLEvent.h"
 #include "TLEventTypes.h"
@@ -511,6 +513,104 @@ TEST_F(LayoutPageWindowTest, AFailedOrCancelledPageExportRemovesOnlyItsRow)
     closeBoxes();
     emit canvas()->exportProgress(70);
     EXPECT_EQ(status(0), QStringLiteral("export finished"));
+}
+
+} // namespace
+
+namespace {
+
+// The pages' road through the RIP engine stand-in, the board plugged in.
+class LayoutPageRipRoadTest : public LayoutPageWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        LayoutPageWindowTest::SetUp();
+        program = AppCenterEnvConfig::instance()->config()->appDirPath();
+        for (const char *f : {"RIP/Config", "temp"})
+            QDir(program).mkpath(QLatin1String(f));
+        const QString bin = QString::fromStdString(trelvo::test::binDir());
+        QFile::remove(program + "/RIP/Rip.so");
+        QFile::copy(bin + "/RIP/Rip.so", program + "/RIP/Rip.so");
+        QFile::copy(bin + "/RIP/Config/CurveData.bin", program + "/RIP/Config/CurveData.bin");
+    }
+    QString page(const char *name)
+    {
+        const QString path = program + QStringLiteral("/temp/") + QLatin1String(name) + QStringLiteral(".tif");
+        const uint8_t cmyk[4] = {0, 128, 255, 0};
+        EXPECT_TRUE(riptest::writeCmykTiff(path.toStdString(), 60, 40, cmyk));
+        return path;
+    }
+    // Every text the status cell of a row took, in order.
+    QStringList statusesOf(int row)
+    {
+        return seen.value(row);
+    }
+    void watchStatuses()
+    {
+        QObject::connect(jobModel(), &QStandardItemModel::dataChanged, [this](const QModelIndex &a) {
+            if (a.column() == 2)
+                seen[a.row()] << a.data().toString();
+        });
+    }
+
+    QString program;
+    QMap<int, QStringList> seen;
+};
+
+TEST_F(LayoutPageRipRoadTest, TwoOverlappingPrintJobsEachKeepTheirRow)
+{
+    build(openReady());
+    openLayoutPage();
+    watchStatuses();
+    const QString first = page("100000001");
+    const QString second = page("100000002");
+
+    window->beginCanvasRipJob(first, true);
+    emit canvas()->exportProgress(100);
+    emit canvas()->exportFinished(first, RipCanvas::NoError);
+    ASSERT_NE(window->ripDialog(), nullptr);
+    ASSERT_EQ(window->ripDialog()->ripState(), 1) << "ripped without a dialog";
+    EXPECT_FALSE(window->ripDialog()->isVisible());
+
+    // The second page is ready while the first one rips: the RIP is busy,
+    // and its row says so.
+    window->beginCanvasRipJob(second, true);
+    emit canvas()->exportFinished(second, RipCanvas::NoError);
+    EXPECT_EQ(status(1), QStringLiteral("rip busy"));
+
+    ASSERT_TRUE(waitUntil([&] { return window->ripDialog() == nullptr; }, 20000));
+    EXPECT_EQ(status(0), QStringLiteral("rip finished"));
+    EXPECT_EQ(status(1), QStringLiteral("rip busy"));
+    EXPECT_TRUE(QFileInfo::exists(program + QStringLiteral("/temp/100000001.prn")));
+    EXPECT_FALSE(QFileInfo::exists(program + QStringLiteral("/temp/100000002.prn")));
+
+    const QStringList firstRow = statusesOf(0);
+    ASSERT_GE(firstRow.size(), 3);
+    EXPECT_EQ(firstRow.first(), QStringLiteral("Exporting:100%"));
+    EXPECT_EQ(firstRow.at(1), QStringLiteral("export finished"));
+    EXPECT_EQ(firstRow.last(), QStringLiteral("rip finished"));
+    for (int i = 2; i + 1 < firstRow.size(); ++i)
+        EXPECT_TRUE(firstRow.at(i).startsWith(QStringLiteral("riping:"))) << firstRow.at(i).toStdString();
+}
+
+TEST_F(LayoutPageRipRoadTest, RipSettingsShowsTheDialogAndItsPrnTakesTheAddRoad)
+{
+    build(openReady());
+    openLayoutPage();
+    const QString tiff = page("100000003");
+    window->beginCanvasRipJob(tiff, false);
+    emit canvas()->exportFinished(tiff, RipCanvas::NoError);
+    RipDlg *dialog = window->ripDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->ripState(), 0) << "the operator starts it";
+    QTimer::singleShot(0, dialog, [dialog] { dialog->onBtnRIPClicked(); });
+    ASSERT_TRUE(waitUntil([&] { return window->ripDialog() == nullptr; }, 20000));
+    EXPECT_EQ(status(0), QStringLiteral("rip finished"));
+    const QString prn = program + QStringLiteral("/temp/100000003.prn");
+    EXPECT_TRUE(QFileInfo::exists(prn));
+    EXPECT_TRUE(log().contains(prn)) << "the PRN went to the add road";
 }
 
 } // namespace
