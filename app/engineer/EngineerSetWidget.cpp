@@ -2,6 +2,8 @@
 // texts, style and window dragging.
 #include "EngineerSetWidget.h"
 
+#include "packageFirmwareWidget.h"
+
 #include "AppCenterConfig.h"
 #include "AppUiConfig.h"
 #include "CBoardParam.h"
@@ -98,6 +100,10 @@ EngineerSetWidget::EngineerSetWidget(QWidget *parent)
     setBoardParamCtlEnabled(false);
     initPages();
     wirePages();
+    wireMotors();
+    wireCalibration();
+    wireBoardTest();
+    wireFiles();
     retranslateTexts();
     loadStyleSheet();
     m_currentTranslationFile = AppUiEnvConfig::instance()->config()->translationFile();
@@ -110,7 +116,10 @@ EngineerSetWidget::EngineerSetWidget(QWidget *parent)
     m_dragArea = rect();
 }
 
-EngineerSetWidget::~EngineerSetWidget() = default;
+EngineerSetWidget::~EngineerSetWidget()
+{
+    delete m_packBuilder;
+}
 
 void EngineerSetWidget::cancelDialog(int mode)
 {

@@ -4,19 +4,27 @@
 #include "EngineerHeadPage.h"
 #include "EngineerRecordPages.h"
 #include "EngineerSoftOptions.h"
+#include "FirmwareUpdate.h"
+#include "MotorSequencer.h"
 #include "TrelvoPrinter.h"
 
 #include <QPoint>
 #include <QRect>
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CBoardParam;
 class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class packageFirmwareWidget;
 class QStandardItemModel;
 class Ui_EngineerSetWidgetClass;
 
@@ -53,6 +61,10 @@ public:
     // How flash transfers wait between polls; tests move the board's clock.
     void setDeviceSleep(DeviceWait::Sleep sleep);
     void setFileDialogs(EngineerFileDialogs dialogs) { m_fileDialogs = std::move(dialogs); }
+    // The pack import's choice of parts: (parent, the parts the pack offers)
+    // -> the chosen parts, nothing when the operator cancels. Tests answer it.
+    using PackChoices = std::function<std::optional<QSet<quint32>>(QWidget *, const QSet<quint32> &)>;
+    void setPackChoices(PackChoices choices) { m_packChoices = std::move(choices); }
 
     // --- Device selection ---
     TLHANDLE deviceHandle() const { return m_deviceHandle; }
@@ -86,11 +98,76 @@ public slots:
     void onDeviceIndexChanged(int index);
 
     // --- Motors, move tests and cleaning positions ---
-    // (their slots live in a file of their own; the timers below are theirs)
+    bool onBtnMotorMoveToClicked(bool bToOrigin);
+    bool onBtnYMotorMoveToClicked(bool bToOrigin);
+    bool onBtnZMotorMoveToClicked(bool bToOrigin);
+    bool onBtnICMotorMoveToClicked(bool bToOrigin);
+    bool onBtnSIMotorMoveToClicked(bool bToOrigin);
+    void onBtnXMotorMoveTestClicked();
+    void onBtnYMotorMoveTestClicked();
+    void onBtnZMotorMoveTestClicked();
+    void onXMotrStateTimeOut();
+    void onYMotrStateTimeOut();
+    void onY2MotrStateTimeOut();
+    void onZMotrStateTimeOut();
+    void onICMotrStateTimeOut();
+    void onSIMotrStateTimeOut();
+    void onXMotrMoveTestTimeOut();
+    void onYMotrMoveTestTimeOut();
+    void onZMotrMoveTestTimeOut();
+    void onICMotrMoveTestTimeOut();
+    void onSIMotrMoveTestTimeOut();
+    void onTBtnXMoveLeftPreased();
+    void onTBtnXMoveRightPreased();
+    void onTBtnFeedPreased();
+    void onTBtnBackPreased();
+    void onBtnXResetClicked();
+    void YMotorMoveBtnClicked();
+    void Y2MotorMoveBtnClicked();
+    void ZMotorMoveBtnClicked();
+    // Motor calibration
+    void onBtnXCalculateClicked();
+    bool onBtnXMotorAutoCalculationClicked();
+    void onXGearRateTimeOut();
+    void onYComputeBtnClicked();
+    void onY2ComputeBtnClicked();
+    void onZComputeBtnClicked();
+    bool onYPrintTestPic();
+    bool onY2PrintTestPic();
+    void onMotorCompensationChanged(int index);
+    void onYCompensationBtnClicked();
+    void onYMotorCompensatorClicked();
+    // UV lamps
+    void onBtnUVStartPointClicked();
+    void onBtnUVEndPointClicked();
+    void onTestLeftUVBtnClicked();
+    void onTestRightUVBtnClicked();
+    void onBtnUVTestFileClicked();
 
     // --- Board tests, registers and board update ---
+    void onBtn24VOutOpenAllClicked();
+    void onBtn24VOutCloseAllClicked();
+    void onBtn5VOut_H04Clicked();
+    void onShowBtnTimeOut();
+    void onBtnFlashTestClicked();
+    void onBtnReadRegisterClicked();
+    void onBtnWriteRegisterClicked();
+    void onBtnMainBoardUpdateClicked();
+    void onBtnHeadBoardUpdateClicked();
+    void onBtnStopBoardUpdateClicked();
+    void onRWFlashTimeOut();
+    void onBtnSpeedTestClicked();
+    void onSpeedTimeOut();
 
     // --- Configuration files, packs and the print log ---
+    void onBtnExportConfigClicked();
+    void onBtnInportConfigClicked();
+    bool onBtnLoadParameterClicked();
+    void onBtnExportOriginTSClicked();
+    void onBtnExportConfigPackClicked();
+    void onBtnInportConfigPackClicked();
+    void onBtnPrintLogExportClicked();
+    void onBtnPrintLogCleanClicked();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -167,15 +244,59 @@ private:
     QTimer m_xStateTimer, m_yStateTimer, m_y2StateTimer, m_zStateTimer, m_icStateTimer, m_siStateTimer;
     QTimer m_xMoveTestTimer, m_yMoveTestTimer, m_zMoveTestTimer, m_icMoveTestTimer, m_siMoveTestTimer;
     QTimer m_xGearRateTimer;
+    // One motor's controls, state polling and move sequence: every motor
+    // runs its own sequence, so two can run side by side.
+    struct MotorPanel
+    {
+        int motor = 0;
+        QTimer *stateTimer = nullptr;
+        QTimer *testTimer = nullptr;
+        QLabel *status = nullptr;
+        QLineEdit *acc = nullptr, *speed = nullptr, *distance = nullptr;
+        QList<QWidget *> movingOn, movingOff, stoppedOn, stoppedOff;
+        // Disabled while its sequence runs, enabled again when it ends.
+        QList<QWidget *> sequenceButtons;
+        MotorSequencer sequence{0};
+    };
+    enum MotorIndex { kMotorX, kMotorY, kMotorY2, kMotorZ, kMotorIC, kMotorSI, kMotorCount };
+    MotorPanel m_motors[kMotorCount];
+    void wireMotors();
+    void wireCalibration();
+    void showDeviceResult(int code);
+    bool moveMotorTo(MotorIndex index, bool toOrigin);
+    void pollMotorState(MotorIndex index);
+    void startSequence(MotorIndex index, QPushButton *pressed, std::vector<MotorLeg> legs);
+    void tickSequence(MotorIndex index);
+    void endSequence(MotorIndex index);
+    void jog(int action, int (*call)(TLHANDLE, bool));
+    void moveByMillimetres(MotorIndex index, QLineEdit *distanceField, QLineEdit *pulsesField, double minimumMM,
+                           double speed, double acc);
+    void testCleanXPosition(QPushButton *button, QLineEdit *field);
+    void testCleanHeight(MotorIndex index, QPushButton *button, QLineEdit *field);
+    void computePulsesPerMM(QLineEdit *commanded, QLineEdit *measured, QLineEdit *result);
+    bool printFeedTest(quint32 type, QLineEdit *lengthField);
     double m_uvStartXPos = 0;
     bool m_leftUvTestState = true;
     bool m_rightUvTestState = true;
 
     // --- Board tests, registers and board update ---
+    void wireBoardTest();
+    void toggle24V(int output);
+    void show24VSwitch(quint32 word);
+    void Show5V();
+    void ShowMotorLevel();
+    void ShowMBIOState();
+    void startFirmwareUpdate(bool mainBoard);
+    void endFirmwareUpdate();
+    FirmwareUpdate m_firmware;
     QTimer m_speedTimer, m_rwFlashTimer;
     // The 300 ms refresh of the IO indicators (a child of the page), connected
     // and started where its slot lives; the others 500 ms.
     QTimer *m_statusTimer = nullptr;
 
     // --- Configuration files, packs and the print log ---
+    void wireFiles();
+    static std::optional<QSet<quint32>> askPackChoices(QWidget *parent, const QSet<quint32> &offered);
+    PackChoices m_packChoices;
+    packageFirmwareWidget *m_packBuilder = nullptr;
 };
