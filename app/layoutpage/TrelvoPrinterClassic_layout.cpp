@@ -211,14 +211,19 @@ void TrelvoPrinterClassic::showLayoutMessage(const char *title, const char *text
     TLDialog::showMessage(translate(title), translate(text), translate("Yes"), false, translate("No"), false, 0);
 }
 
-int TrelvoPrinterClassic::beginCanvasRipJob(const QString &tiffPath, bool automatic)
+int TrelvoPrinterClassic::addCanvasJobRow(const QString &tiffPath, bool automatic)
 {
     if (!m_canvasJobs)
         m_canvasJobs = std::make_unique<CanvasJobList>(m_canvasTaskModel);
     ui->btn_taskView->setChecked(true);
     ui->btn_canvasView->setChecked(false);
     ui->stackedWidget_canvas->setCurrentIndex(1);
-    m_exportJob = m_canvasJobs->add(tiffPath, QDateTime::currentDateTime(), automatic);
+    return m_canvasJobs->add(tiffPath, QDateTime::currentDateTime(), automatic);
+}
+
+int TrelvoPrinterClassic::beginCanvasRipJob(const QString &tiffPath, bool automatic)
+{
+    m_exportJob = addCanvasJobRow(tiffPath, automatic);
     return m_exportJob;
 }
 
@@ -251,16 +256,19 @@ void TrelvoPrinterClassic::onCanvasExportFinished(const QString &filePath, int c
     startCanvasRip(job, filePath, m_canvasJobs->isAutomatic(job));
 }
 
+bool TrelvoPrinterClassic::canvasPrintDeviceReady()
+{
+    bool valid = false;
+    tlIsValid(m_deviceHandle, &valid);
+    if (!valid)
+        showLayoutMessage("information", "Device not connected!");
+    return valid;
+}
+
 void TrelvoPrinterClassic::startCanvasRip(int job, const QString &tiffPath, bool automatic)
 {
-    if (automatic) {
-        bool valid = false;
-        tlIsValid(m_deviceHandle, &valid);
-        if (!valid) {
-            showLayoutMessage("information", "Device not connected!");
-            return;
-        }
-    }
+    if (automatic && !canvasPrintDeviceReady())
+        return;
     if (m_ripDlg && m_ripDlg->ripState() == 1) {
         XLOG_ERROR(QStringLiteral("rip busy!"));
         m_canvasJobs->setStatus(job, CanvasJobList::ripBusyText());

@@ -582,6 +582,16 @@ private:
     void onCanvasRipProgress(RipDlg *dialog, double progress);
     void onCanvasRipFinished(RipDlg *dialog, bool result, int mode, const QString &prnPath);
     void showLayoutMessage(const char *title, const char *text);
+    // Warns about an empty page or content outside it; false when the
+    // export must not start.
+    bool canvasReadyForExport();
+    // The board answers; "Device not connected!" when it does not.
+    bool canvasPrintDeviceReady();
+    // "Print" (automatic) or "RIP Settings": the page into the temporary
+    // folder, with its row in the job table.
+    void exportPageForRip(bool automatic);
+    // The job table shown and a new job's row appended; returns the job.
+    int addCanvasJobRow(const QString &tiffPath, bool automatic);
 
     std::unique_ptr<CanvasJobList> m_canvasJobs;
     // The job whose page export runs; 0 for none or the Export button's.
