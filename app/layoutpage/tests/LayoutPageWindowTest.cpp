@@ -29,6 +29,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMenu>
+#include <QProgressDialog>
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -515,6 +517,139 @@ TEST_F(LayoutPageWindowTest, AFailedOrCancelledPageExportRemovesOnlyItsRow)
     EXPECT_EQ(status(0), QStringLiteral("export finished"));
 }
 
+TEST_F(LayoutPageWindowTest, ExportButtonWritesTheTiffWithTheSettingsChosen)
+{
+    build();
+    openLayoutPage();
+
+    // An empty page: nothing to export, no dialog.
+    child<QAbstractButton>("printBtn_Export")->click();
+    EXPECT_EQ(boxText(), QStringLiteral("The canvas is empty!"));
+    closeBoxes();
+
+    addText(QStringLiteral("Export"));
+    const QRectF bounds = canvas()->contentBoundsMM();
+    const QString path = fileIn("exports/page one.tif");
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QList<FileChooser::Request> asked;
+    FileChooser::setAnswer([&](const FileChooser::Request &r) {
+        asked << r;
+        return QStringList{path};
+    });
+    QString infoAtStart;
+    QString infoAt100Dpi;
+    answerNextDialog([&](QDialog *d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Export Settings"));
+        auto *dpi = field<QDoubleSpinBox>(d, "dpiSpin");
+        EXPECT_FALSE(dpi->isEnabled());
+        EXPECT_EQ(dpi->value(), 300) << "text only: 300 DPI";
+        EXPECT_EQ(field<QComboBox>(d, "colorCombo")->currentData().toInt(), 1);
+        infoAtStart = field<QLabel>(d, "infoLabel")->text();
+        shot(d, "dialog-export-settings");
+        field<QCheckBox>(d, "dpiAutoCheck")->setChecked(false);
+        EXPECT_TRUE(dpi->isEnabled());
+        dpi->setValue(100);
+        infoAt100Dpi = field<QLabel>(d, "infoLabel")->text();
+        field<QComboBox>(d, "colorCombo")->setCurrentIndex(0);
+        return true;
+    });
+    child<QAbstractButton>("printBtn_Export")->click();
+    EXPECT_TRUE(infoAtStart.startsWith(
+        QStringLiteral("Content: %1 x %2 mm\n").arg(bounds.width(), 0, 'f', 1).arg(bounds.height(), 0, 'f', 1)))
+        << infoAtStart.toStdString();
+    EXPECT_TRUE(infoAtStart.endsWith(QStringLiteral("@ 300 DPI)"))) << infoAtStart.toStdString();
+    EXPECT_TRUE(infoAt100Dpi.endsWith(QStringLiteral("@ 100 DPI)"))) << infoAt100Dpi.toStdString();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].kind, FileChooser::SaveFile);
+    EXPECT_EQ(asked[0].filter, QStringLiteral("TIFF Files (*.tif *.tiff)"));
+
+    ASSERT_TRUE(waitUntil([&] { return !canvas()->isExporting(); }, 10000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(QFileInfo(path).size() > 0);
+    EXPECT_EQ(canvas()->lastExportSettings().dpi, 100);
+    EXPECT_EQ(canvas()->lastExportSettings().colorMode, 0);
+    EXPECT_EQ(canvas()->lastExportSettings().widthMM, 0) << "width left automatic";
+    EXPECT_EQ(window->findChild<QProgressDialog *>(QStringLiteral("exportProgressDialog")), nullptr)
+        << "the progress dialog closes at the end";
+    EXPECT_EQ(openBox(), nullptr) << "a finished export says nothing";
+    EXPECT_EQ(jobModel()->rowCount(), 0) << "the Export button's file is no job";
+
+    // Settings dialog cancelled: no file is asked for.
+    answerNextDialog([](QDialog *) { return false; });
+    child<QAbstractButton>("printBtn_Export")->click();
+    EXPECT_EQ(asked.size(), 1);
+}
+
+TEST_F(LayoutPageWindowTest, LayoutDocumentsRoundTripThroughTheContextMenu)
+{
+    build();
+    openLayoutPage();
+    addText(QStringLiteral("Dokument"));
+    auto menuEntry = [&](const char *text) {
+        emit canvas()->customContextMenuRequested(QPoint(20, 20));
+        QMenu *menu = window->findChild<QMenu *>(QStringLiteral("canvasContextMenu"));
+        EXPECT_NE(menu, nullptr);
+        if (!menu)
+            return;
+        for (QAction *a : menu->actions())
+            if (a->text() == QLatin1String(text)) {
+                menu->close();
+                a->trigger();
+            }
+        delete menu;
+    };
+    QString answer;
+    FileChooser::setAnswer([&](const FileChooser::Request &) { return QStringList{answer}; });
+
+    struct Case
+    {
+        const char *what;
+        const char *entry;
+        QString path;
+        const char *message;
+        int itemsAfter;
+    };
+    const QString doc = fileIn("layouts/ohne Endung");
+    QDir().mkpath(QFileInfo(doc).absolutePath());
+    const QString notADoc = fileIn("layouts/notes.txt");
+    ASSERT_TRUE(writeFile(notADoc.toStdString(), "no layout here"));
+    const Case cases[] = {
+        {"saved under exactly the path chosen", "Save layout", doc, "Saved successfully!", 1},
+        {"a folder that does not exist", "Save layout", fileIn("missing/folder/x.rpldoc"), "Save failed!", 1},
+        {"any other file", "Open layout", notADoc, "Cannot open the layout.", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        answer = c.path;
+        menuEntry(c.entry);
+        EXPECT_EQ(boxText(), QLatin1String(c.message));
+        closeBoxes();
+        EXPECT_EQ(canvas()->canvasItemCount(), c.itemsAfter);
+    }
+    EXPECT_TRUE(QFileInfo::exists(doc));
+    EXPECT_FALSE(QFileInfo::exists(doc + QStringLiteral(".rpldoc")));
+
+    // The saved page comes back in place of what the canvas holds now.
+    addText(QStringLiteral("Zweiter"));
+    ASSERT_EQ(canvas()->canvasItemCount(), 2);
+    answer = doc;
+    menuEntry("Open layout");
+    EXPECT_EQ(openBox(), nullptr) << "nothing is missing";
+    EXPECT_EQ(canvas()->canvasItemCount(), 1);
+
+    // A cancelled choice does nothing.
+    answer.clear();
+    menuEntry("Open layout");
+    EXPECT_EQ(canvas()->canvasItemCount(), 1);
+
+    // "Outline" switches the outline view on and off.
+    const bool outline = canvas()->outlinePreview();
+    menuEntry("Outline");
+    EXPECT_NE(canvas()->outlinePreview(), outline);
+    menuEntry("Outline");
+    EXPECT_EQ(canvas()->outlinePreview(), outline);
+}
+
 } // namespace
 
 namespace {
@@ -611,6 +746,41 @@ TEST_F(LayoutPageRipRoadTest, RipSettingsShowsTheDialogAndItsPrnTakesTheAddRoad)
     const QString prn = program + QStringLiteral("/temp/100000003.prn");
     EXPECT_TRUE(QFileInfo::exists(prn));
     EXPECT_TRUE(log().contains(prn)) << "the PRN went to the add road";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LayoutPageRipRoadTest, PrintExportsThePageRipsItAndARefusedSecondExportLeavesNoRow)
+{
+    build(openReady());
+    openLayoutPage();
+    watchStatuses();
+    addText(QStringLiteral("Druck"));
+
+    // The first click exports; the second comes while that export still
+    // runs: the canvas refuses it, its row goes, the first job keeps its own.
+    child<QAbstractButton>("printBtn")->click();
+    ASSERT_EQ(jobModel()->rowCount(), 1);
+    EXPECT_EQ(jobModel()->item(0, 3)->text(), QStringLiteral("Network"));
+    const QString tiff = jobModel()->item(0, 4)->text();
+    EXPECT_TRUE(tiff.startsWith(program + QStringLiteral("/temp/"))) << tiff.toStdString();
+    EXPECT_EQ(child<QStackedWidget>("stackedWidget_canvas")->currentIndex(), 1);
+    ASSERT_TRUE(canvas()->isExporting());
+    child<QAbstractButton>("printBtn")->click();
+    EXPECT_EQ(boxText(), RipCanvas::errorString(RipCanvas::ExportInProgress));
+    closeBoxes();
+    EXPECT_EQ(jobModel()->rowCount(), 1);
+
+    ASSERT_TRUE(waitUntil([&] { return statusesOf(0).contains(QStringLiteral("rip finished")); }, 20000));
+    const QString prn = QFileInfo(tiff).absolutePath() + QLatin1Char('/') + QFileInfo(tiff).completeBaseName()
+                        + QStringLiteral(".prn");
+    EXPECT_TRUE(QFileInfo::exists(prn));
+    const QStringList row = statusesOf(0);
+    ASSERT_FALSE(row.isEmpty());
+    EXPECT_TRUE(row.first().startsWith(QStringLiteral("Exporting:"))) << row.first().toStdString();
+    EXPECT_TRUE(row.contains(QStringLiteral("export finished")));
 }
 
 } // namespace
