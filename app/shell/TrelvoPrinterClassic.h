@@ -1,5 +1,6 @@
 #pragma once
 #include "AppEventDispatch.h"
+#include "CanvasJobList.h"
 #include "ConfigRecordEdit.h"
 #include "DeviceErrorDialog.h"
 #include "DeviceWait.h"
@@ -24,6 +25,7 @@
 #include <QMap>
 #include <QModelIndex>
 #include <QPoint>
+#include <QPointer>
 #include <QProcess>
 #include <QRect>
 #include <QStringList>
@@ -41,6 +43,7 @@
 namespace Ui {
 class TrelvoPrinterClassicClass;
 }
+class BarcodeItem;
 class BoardFilesStore;
 class ColorChannelSlider;
 class CommandRunner;
@@ -58,6 +61,8 @@ class QAction;
 class QLabel;
 class QLibrary;
 class QMenu;
+class QProgressDialog;
+class QShortcut;
 class QStandardItemModel;
 class QThread;
 class QTimer;
@@ -360,8 +365,13 @@ public:
     void setFloatingToolBarVisible(bool visible);
     // Reloads the floating tool bar's style sheet when it exists.
     void reloadFloatingToolBarStyle();
-    // Sets the floating tool bar's texts again when it exists.
-    void retranslateFloatingToolBar();
+    RipCanvas *canvas() const { return m_canvas; }
+    FloatingToolBar *floatingToolBar() const { return m_floatingToolBar; }
+    CanvasJobList *canvasJobs() const { return m_canvasJobs.get(); }
+    // A page export for the RIP: the job table shown and the job's row
+    // appended; its export's progress and end then go to that row, and the
+    // finished TIFF to the RIP (automatic: at once, without the dialog).
+    int beginCanvasRipJob(const QString &tiffPath, bool automatic);
 
     // ===== Engineering (app/engineer) =====
     void openEngineerSetWidget();
@@ -535,6 +545,11 @@ public slots:
     void onExportTIFF();
     void onPrintCanvasClicked();
     void onCanvasRipSetClicked();
+    void onEditBarcode(BarcodeItem *item);
+    void onOutLinePreview();
+    void onCanvasContextMenu(const QPoint &pos);
+    void onOpenDocument();
+    void onSaveDocument();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -755,6 +770,33 @@ private:
     // ===== Layout page =====
     void initCanvasHost();
     void initCanvasShortcuts();
+    void initCanvasViewMenu();
+    // The canvas shortcuts act only while the canvas itself is shown.
+    void updateCanvasShortcuts();
+    bool writeLayout(const QString &path);
+    void onCanvasExportProgress(int percent);
+    void onCanvasExportFinished(const QString &filePath, int code);
+    void onCanvasErrorOccurred(int code);
+    void startCanvasRip(int job, const QString &tiffPath, bool automatic);
+    void onCanvasRipProgress(RipDlg *dialog, double progress);
+    void onCanvasRipFinished(RipDlg *dialog, bool result, int mode, const QString &prnPath);
+    void showLayoutMessage(const char *title, const char *text);
+    // Warns about an empty page or content outside it; false when the
+    // export must not start.
+    bool canvasReadyForExport();
+    // The board answers; "Device not connected!" when it does not.
+    bool canvasPrintDeviceReady();
+    // "Print" (automatic) or "RIP Settings": the page into the temporary
+    // folder, with its row in the job table.
+    void exportPageForRip(bool automatic);
+    // The job table shown and a new job's row appended; returns the job.
+    int addCanvasJobRow(const QString &tiffPath, bool automatic);
+
+    std::unique_ptr<CanvasJobList> m_canvasJobs;
+    // The job whose page export runs; 0 for none or the Export button's.
+    int m_exportJob = 0;
+    QPointer<QProgressDialog> m_exportProgressDialog;
+    QList<QShortcut *> m_canvasShortcuts;
 
     RipCanvas *m_canvas = nullptr;
     FloatingToolBar *m_floatingToolBar = nullptr;

@@ -77,7 +77,6 @@ void TrelvoPrinterClassic::engineerRoadB()
         m_translationFileAtStart = translation;
         retranslateTexts();
         ui->listWidget_itemPreview->retranslate();
-        retranslateFloatingToolBar();
     }
     reloadSettingsCombos();
 }

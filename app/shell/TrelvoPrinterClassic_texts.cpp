@@ -5,6 +5,7 @@
 
 #include "AppUiConfig.h"
 #include "CustomTableView.h"
+#include "FloatingToolBar.h"
 #include "MainWindowTexts.h"
 
 #include <QAction>
@@ -30,6 +31,8 @@ void TrelvoPrinterClassic::retranslateTexts()
     for (const auto &entry : viewMenu)
         if (entry.action)
             entry.action->setText(translate(entry.text));
+    if (m_floatingToolBar)
+        m_floatingToolBar->retranslate();
 
     ui->tableView_colorMatch->setHeaderLabels(MainWindowTexts::translated(MainWindowTexts::colorMatchHeader(), tr));
     const struct

@@ -1,0 +1,786 @@
+// The layout page in the running main window, offscreen on the simulated
+// board: its tool bar and shortcuts, the dialogs the operator fills (each
+// answered by a timer), the variable codes, and the job rows of the pages
+// sent to the RIP.
+#include "AppCenterConfig.h"
+#include "AppUiConfig.h"
+#include "BarcodeDialog.h"
+#include "BarcodeItem.h"
+#include "BoxOperator.h"
+#include "DeviceFixture.h"
+#include "FileChooser.h"
+#include "FloatingToolBar.h"
+#include "RipCanvas.h"
+#include "RipDlg.h"
+#include "RipTestImages.h"
+#include "TLDialog.h"
+#include "TLEvent.h"
+#include "TLEventTypes.h"
+#include "TextItem.h"
+#include "TrelvoPrinterClassic.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QGraphicsScene>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMenu>
+#include <QProgressDialog>
+#include <QShortcut>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QUndoStack>
+
+namespace {
+
+using trelvo::test::writeFile;
+
+} // namespace
+
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+// Fills the next modal dialog once it is open, then accepts it (or rejects
+// it when fill returns false).
+void answerNextDialog(std::function<bool(QDialog *)> fill)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, fill] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (fill(dialog))
+            dialog->accept();
+        else
+            dialog->reject();
+    });
+    timer->start();
+}
+
+// With TRELVO_SHOT_DIR set, what the operator sees is kept as a picture
+// there (to be looked at; nothing is compared).
+void shot(QWidget *widget, const char *name)
+{
+    const QString dir = QString::fromLocal8Bit(qgetenv("TRELVO_SHOT_DIR"));
+    if (!dir.isEmpty() && widget)
+        widget->window()->grab().save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+}
+
+template <typename T>
+T *field(QDialog *dialog, const char *name)
+{
+    T *w = dialog->findChild<T *>(QLatin1String(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+QToolButton *ball(FloatingToolBar *bar)
+{
+    return bar ? bar->findChild<QToolButton *>(QStringLiteral("floatBallBtn")) : nullptr;
+}
+
+class LayoutPageWindowTest : public DeviceFixture
+{
+protected:
+    void SetUp() override
+    {
+        DeviceFixture::SetUp();
+        TrelvoPrinterClassic::setStartupDelayMs(30);
+        IAppUiConfig *ui = AppUiEnvConfig::instance()->config();
+        ui->setCanvasWidth(300);
+        ui->setCanvasHeight(200);
+    }
+    void TearDown() override
+    {
+        FileChooser::setAnswer({});
+        closeBoxes();
+        if (window) {
+            window->close();
+            window.reset();
+        }
+        TrelvoPrinterClassic::setStartupDelayMs(500);
+        DeviceFixture::TearDown();
+    }
+    static void closeBoxes()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("TLDIGLOG") && w->isVisible())
+                w->close();
+        QCoreApplication::sendPostedEvents();
+    }
+
+    TrelvoPrinterClassic *build(qint64 handle = 0)
+    {
+        window = std::make_unique<TrelvoPrinterClassic>(readConfig(), handle, false);
+        window->resize(1600, 900);
+        window->show();
+        QCoreApplication::processEvents();
+        return window.get();
+    }
+    template <typename T = QWidget>
+    T *child(const char *name) const
+    {
+        T *w = window->findChild<T *>(QLatin1String(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    RipCanvas *canvas() const { return window->canvas(); }
+    void openLayoutPage() { child<QAbstractButton>("btn_RipLayout")->click(); }
+    TextItem *addText(const QString &text)
+    {
+        canvas()->addText(text, QStringLiteral("Arial"), 24, Qt::black, false, false);
+        QList<QGraphicsItem *> selected = canvas()->scene()->selectedItems();
+        return selected.isEmpty() ? nullptr : dynamic_cast<TextItem *>(selected.first());
+    }
+    QString fileIn(const std::string &name) { return appDir() + QLatin1Char('/') + QString::fromStdString(name); }
+    QString boxText()
+    {
+        TLDialog *box = openBox();
+        return box ? box->findChild<QLabel *>(QStringLiteral("label_message"))->text() : QString();
+    }
+    QStandardItemModel *jobModel() const
+    {
+        return qobject_cast<QStandardItemModel *>(child<QTableView>("tableView_canvastasks")->model());
+    }
+    QString status(int row) const
+    {
+        const QStandardItem *item = jobModel()->item(row, 2);
+        return item ? item->text() : QString();
+    }
+
+    std::unique_ptr<TrelvoPrinterClassic> window;
+};
+
+TEST_F(LayoutPageWindowTest, TheFloatingToolBarComesOnceEightyPixelsInFromTheCanvasCorner)
+{
+    build();
+    EXPECT_EQ(window->floatingToolBar(), nullptr);
+    openLayoutPage();
+    FloatingToolBar *bar = window->floatingToolBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_DOUBLE_EQ(canvas()->canvasWidthMM(), 300);
+
+    QToolButton *ball = ::ball(bar);
+    ASSERT_NE(ball, nullptr);
+    const QPoint canvasTopLeft = canvas()->mapTo(window.get(), QPoint(0, 0));
+    const QPoint ballTopLeft = ball->mapTo(window.get(), QPoint(0, 0));
+    EXPECT_EQ(ballTopLeft.x(), canvasTopLeft.x() + canvas()->width() - 1 - ball->width() - 80);
+    EXPECT_EQ(ballTopLeft.y(), canvasTopLeft.y() + 80);
+
+    // The job table hides it, the canvas brings it back; the View entry too.
+    child<QAbstractButton>("btn_taskView")->click();
+    EXPECT_FALSE(bar->isVisible());
+    child<QAbstractButton>("btn_canvasView")->click();
+    EXPECT_TRUE(bar->isVisible());
+    child<QAbstractButton>("btn_taskPreview")->click();
+    EXPECT_FALSE(bar->isVisible());
+
+    canvas()->setCanvasSize(500, 400);
+    openLayoutPage();
+    EXPECT_EQ(window->floatingToolBar(), bar) << "one tool bar only";
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_DOUBLE_EQ(canvas()->canvasWidthMM(), 500) << "a later opening keeps the operator's size";
+    EXPECT_EQ(window->findChildren<FloatingToolBar *>().size(), 1);
+}
+
+TEST_F(LayoutPageWindowTest, CanvasShortcutsActOnlyWhileTheCanvasIsShown)
+{
+    build();
+    const QList<QKeySequence> canvasKeys{
+        QKeySequence(QKeySequence::Undo),      QKeySequence(QKeySequence::Redo),   QKeySequence(QKeySequence::Delete),
+        QKeySequence(QKeySequence::ZoomIn),    QKeySequence(QKeySequence::ZoomOut), QKeySequence(Qt::CTRL + Qt::Key_0),
+        QKeySequence(QKeySequence::SelectAll), QKeySequence(QKeySequence::Copy),   QKeySequence(QKeySequence::Paste),
+        QKeySequence(Qt::CTRL + Qt::Key_D)};
+    QList<QShortcut *> shortcuts;
+    QShortcut *del = nullptr;
+    for (QShortcut *s : window->findChildren<QShortcut *>()) {
+        if (canvasKeys.contains(s->key()))
+            shortcuts << s;
+        if (s->key() == QKeySequence(QKeySequence::Delete))
+            del = s;
+    }
+    ASSERT_EQ(shortcuts.size(), 10);
+    ASSERT_NE(del, nullptr);
+    ASSERT_NE(addText(QStringLiteral("keep me")), nullptr);
+
+    const struct
+    {
+        const char *what;
+        const char *button;
+        bool enabled;
+    } cases[] = {
+        {"preview page", "btn_taskPreview", false},
+        {"layout page", "btn_RipLayout", true},
+        {"layout page, job table", "btn_taskView", false},
+        {"layout page, canvas again", "btn_canvasView", true},
+        {"task settings page", "btn_taskSet", false},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        child<QAbstractButton>(k.button)->click();
+        for (QShortcut *s : shortcuts)
+            EXPECT_EQ(s->isEnabled(), k.enabled) << s->key().toString().toStdString();
+    }
+    // A disabled shortcut sends nothing; an enabled one reaches the canvas.
+    child<QAbstractButton>("btn_taskSet")->click();
+    QKeyEvent press(QEvent::ShortcutOverride, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &press);
+    EXPECT_EQ(canvas()->canvasItemCount(), 1);
+    openLayoutPage();
+    emit del->activated();
+    EXPECT_EQ(canvas()->canvasItemCount(), 0);
+}
+
+TEST_F(LayoutPageWindowTest, WhatEachDialogPassesToTheCanvasAndStores)
+{
+    build();
+    openLayoutPage();
+    IAppUiConfig *ui = AppUiEnvConfig::instance()->config();
+
+    // Canvas Size: applied as entered, stored in whole millimetres.
+    answerNextDialog([](QDialog *d) {
+        field<QDoubleSpinBox>(d, "widthSpin")->setValue(210.7);
+        field<QDoubleSpinBox>(d, "heightSpin")->setValue(297.4);
+        shot(d, "dialog-canvas-size");
+        return true;
+    });
+    child<QAbstractButton>("canvasSizeBtn")->click();
+    EXPECT_DOUBLE_EQ(canvas()->canvasWidthMM(), 210.7);
+    EXPECT_DOUBLE_EQ(canvas()->canvasHeightMM(), 297.4);
+    EXPECT_EQ(ui->canvasWidth(), 210);
+    EXPECT_EQ(ui->canvasHeight(), 297);
+
+    // Canvas Size cancelled: nothing.
+    answerNextDialog([](QDialog *d) {
+        field<QDoubleSpinBox>(d, "widthSpin")->setValue(999);
+        return false;
+    });
+    child<QAbstractButton>("canvasSizeBtn")->click();
+    EXPECT_DOUBLE_EQ(canvas()->canvasWidthMM(), 210.7);
+
+    // Add Text: an empty text adds nothing; a text adds one item.
+    answerNextDialog([](QDialog *) { return true; });
+    child<QAbstractButton>("addTextBtn")->click();
+    EXPECT_EQ(canvas()->canvasItemCount(), 0);
+    answerNextDialog([](QDialog *d) {
+        field<QLineEdit>(d, "textEdit")->setText(QStringLiteral("Lot 7 · 批次"));
+        field<QSpinBox>(d, "sizeSpin")->setValue(36);
+        field<QCheckBox>(d, "boldCheck")->setChecked(true);
+        shot(d, "dialog-add-text");
+        return true;
+    });
+    child<QAbstractButton>("addTextBtn")->click();
+    ASSERT_EQ(canvas()->canvasItemCount(), 1);
+    auto *text = dynamic_cast<TextItem *>(canvas()->canvasChildItems().first());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), QStringLiteral("Lot 7 · 批次"));
+    EXPECT_DOUBLE_EQ(text->fontSizePt(), 36);
+    EXPECT_TRUE(text->bold());
+
+    // Matrix Duplicate of the selected text: 2 x 3 gives six items.
+    text->setSelected(true);
+    answerNextDialog([](QDialog *d) {
+        field<QSpinBox>(d, "rowsSpin")->setValue(2);
+        field<QSpinBox>(d, "colsSpin")->setValue(3);
+        field<QDoubleSpinBox>(d, "hSpacingSpin")->setValue(1);
+        field<QDoubleSpinBox>(d, "vSpacingSpin")->setValue(1);
+        shot(d, "dialog-matrix");
+        return true;
+    });
+    child<QAbstractButton>("matrixBtn")->click();
+    EXPECT_EQ(canvas()->canvasItemCount(), 6);
+
+    // Auto Layout: the four settings stored, a non-zero sort stored as 1.
+    ui->setAutoLayoutSortByHeight(7);
+    int sortShown = -1;
+    answerNextDialog([&sortShown](QDialog *d) {
+        sortShown = field<QComboBox>(d, "sortCombo")->currentIndex();
+        field<QDoubleSpinBox>(d, "spacingSpin")->setValue(2.5);
+        field<QDoubleSpinBox>(d, "marginSpin")->setValue(3.5);
+        field<QCheckBox>(d, "rotateCheck")->setChecked(true);
+        shot(d, "dialog-auto-layout");
+        return true;
+    });
+    child<QAbstractButton>("autoLayoutBtn")->click();
+    EXPECT_EQ(sortShown, 1);
+    EXPECT_DOUBLE_EQ(ui->autoLayoutSpacing(), 2.5);
+    EXPECT_DOUBLE_EQ(ui->autoLayoutMargin(), 3.5);
+    EXPECT_TRUE(ui->autoLayoutAllowRotate());
+    EXPECT_EQ(ui->autoLayoutSortByHeight(), 1);
+    ball(window->floatingToolBar())->click();
+    canvas()->scene()->clearSelection();
+    canvas()->canvasChildItems().first()->setSelected(true);
+    shot(window.get(), "layout-page");
+}
+
+TEST_F(LayoutPageWindowTest, AddImageTakesTheChosenFilesAndACancelledChoiceNothing)
+{
+    build();
+    openLayoutPage();
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString path = fileIn("bilder/图片 1.png");
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    ASSERT_TRUE(picture.save(path));
+    QList<FileChooser::Request> asked;
+    FileChooser::setAnswer([&](const FileChooser::Request &r) {
+        asked << r;
+        return asked.size() == 1 ? QStringList() : QStringList{path, path};
+    });
+    child<QAbstractButton>("addImageBtn")->click();
+    EXPECT_EQ(canvas()->canvasItemCount(), 0);
+    child<QAbstractButton>("addImageBtn")->click();
+    EXPECT_EQ(canvas()->canvasItemCount(), 2);
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[0].kind, FileChooser::OpenFiles);
+    EXPECT_EQ(asked[0].filter, QStringLiteral("Images (*.png *.jpg *.bmp *.tiff *.tif)"));
+}
+
+TEST_F(LayoutPageWindowTest, AVariableCodeFromADataFileAndItsEdit)
+{
+    build();
+    openLayoutPage();
+    const QString rows = fileIn("codes/序号.txt");
+    ASSERT_TRUE(writeFile(rows.toStdString(), "  A1  \n\nA2\nA3\n"));
+    FileChooser::setAnswer([&](const FileChooser::Request &) { return QStringList{rows}; });
+
+    answerNextDialog([](QDialog *d) {
+        QList<QListWidget *> lists = d->findChildren<QListWidget *>();
+        EXPECT_EQ(lists.size(), 3);
+        lists[2]->setCurrentRow(1); // dynamic
+        for (QPushButton *b : d->findChildren<QPushButton *>())
+            if (b->text() == QStringLiteral("Browse..."))
+                b->click();
+        shot(d, "dialog-variable-code");
+        return true;
+    });
+    child<QAbstractButton>("addBarcodeBtn")->click();
+    ASSERT_EQ(canvas()->allBarcodes().size(), 1);
+    BarcodeItem *code = canvas()->allBarcodes().first();
+    EXPECT_EQ(code->mode(), BarcodeModeDynamic);
+    EXPECT_EQ(code->filePath(), rows);
+    EXPECT_EQ(code->rowDataMap(), (QMap<int, QString>{{0, "A1"}, {1, "A2"}, {2, "A3"}}));
+
+    // Editing opens with the code's own values: OK alone keeps them, and
+    // the change is one undo step.
+    code->setRowOffset(2);
+    const int steps = canvas()->undoStack()->count();
+    QString title;
+    int startRowShown = -1;
+    answerNextDialog([&](QDialog *d) {
+        title = d->windowTitle();
+        for (QSpinBox *s : d->findChildren<QSpinBox *>())
+            if (s->maximum() == 9999)
+                startRowShown = s->value();
+        return true;
+    });
+    emit canvas()->barcodeDoubleClicked(code);
+    EXPECT_EQ(title, QStringLiteral("Edit Variable Code"));
+    EXPECT_EQ(startRowShown, 3);
+    EXPECT_EQ(code->filePath(), rows);
+    EXPECT_EQ(code->rowDataMap().size(), 3);
+    EXPECT_EQ(code->rowOffset(), 2);
+    EXPECT_EQ(canvas()->undoStack()->count(), steps + 1);
+}
+
+TEST_F(LayoutPageWindowTest, AnUnreadableDataFileLeavesTheDialogsRowsAsTheyWere)
+{
+    const QString good = fileIn("good.txt");
+    const QString binary = fileIn("bad.xlsx");
+    ASSERT_TRUE(writeFile(good.toStdString(), "X1\nX2\n"));
+    ASSERT_TRUE(writeFile(binary.toStdString(), std::string("PK\x03\x04\xff\xfe garbage", 14)));
+    const QStringList answers{good, binary, fileIn("missing.txt")};
+    int asked = 0;
+    FileChooser::setAnswer([&](const FileChooser::Request &) { return QStringList{answers.value(asked++)}; });
+    // The error boxes of the dialog are answered as they come.
+    QStringList errors;
+    QTimer boxes;
+    boxes.setInterval(5);
+    QObject::connect(&boxes, &QTimer::timeout, [&errors] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            errors << box->text();
+            box->accept();
+        }
+    });
+    boxes.start();
+
+    BarcodeDialog dialog;
+    QPushButton *browse = nullptr;
+    for (QPushButton *b : dialog.findChildren<QPushButton *>())
+        if (b->text() == QStringLiteral("Browse..."))
+            browse = b;
+    ASSERT_NE(browse, nullptr);
+    browse->click();
+    ASSERT_EQ(dialog.values().rows.size(), 2);
+    browse->click();
+    browse->click();
+    boxes.stop();
+    EXPECT_EQ(errors.size(), 2);
+    EXPECT_EQ(dialog.values().filePath, good) << "the path changes only with rows read from it";
+    EXPECT_EQ(dialog.values().rows, (QMap<int, QString>{{0, "X1"}, {1, "X2"}}));
+}
+
+TEST_F(LayoutPageWindowTest, JobRowsOfTwoOverlappingPagesKeepTheirOwnStatuses)
+{
+    build();
+    openLayoutPage();
+    const QString tiff1 = fileIn("temp/101010001.tif");
+    const QString tiff2 = fileIn("temp/101010002.tif");
+    const QString prn1 = fileIn("temp/101010001.prn");
+    ASSERT_TRUE(writeFile(prn1.toStdString(), "an older PRN of the same name"));
+
+    // "RIP Settings" road: its export reports, finishes, and the RIP dialog shows.
+    const int first = window->beginCanvasRipJob(tiff1, false);
+    EXPECT_EQ(child<QStackedWidget>("stackedWidget_canvas")->currentIndex(), 1);
+    emit canvas()->exportProgress(40);
+    EXPECT_EQ(status(0), QStringLiteral("Exporting:40%"));
+    emit canvas()->exportFinished(tiff1, RipCanvas::NoError);
+    EXPECT_EQ(status(0), QStringLiteral("export finished"));
+    QPointer<RipDlg> dialog1 = window->ripDialog();
+    ASSERT_NE(dialog1, nullptr);
+    EXPECT_TRUE(dialog1->isVisible());
+    closeBoxes(); // the engine is not in this test's program folder
+
+    // A second page starts before the first one's RIP has ended.
+    window->beginCanvasRipJob(tiff2, false);
+    emit canvas()->exportProgress(5);
+    emit dialog1->sigRipProgress(12.34);
+    EXPECT_EQ(status(0), QStringLiteral("riping:12.3%"));
+    EXPECT_EQ(status(1), QStringLiteral("Exporting:5%"));
+
+    // Its export fails: only its own row goes; the error is shown.
+    emit canvas()->exportFinished(tiff2, RipCanvas::ExportWriteFailed);
+    emit canvas()->errorOccurred(RipCanvas::ExportWriteFailed);
+    ASSERT_EQ(jobModel()->rowCount(), 1);
+    EXPECT_EQ(boxText(), RipCanvas::errorString(RipCanvas::ExportWriteFailed));
+    closeBoxes();
+
+    // An alignment refusal shows its message and removes no row.
+    emit canvas()->errorOccurred(RipCanvas::AlignNothingSelected);
+    EXPECT_EQ(jobModel()->rowCount(), 1);
+    closeBoxes();
+
+    // The first RIP fails: the row says so and the older PRN is no task.
+    const int tasks = child<QTableView>("tableView_task")->model()->rowCount();
+    QSignalSpy gone(dialog1.data(), &QObject::destroyed);
+    emit dialog1->sigRipTaskFinished(false, 0, tiff1, prn1);
+    EXPECT_EQ(status(0), QStringLiteral("rip failed"));
+    EXPECT_EQ(window->ripDialog(), nullptr);
+    EXPECT_TRUE(gone.wait(1000) || dialog1.isNull());
+    EXPECT_TRUE(window->canvasJobs()->contains(first));
+    EXPECT_EQ(child<QTableView>("tableView_task")->model()->rowCount(), tasks);
+}
+
+TEST_F(LayoutPageWindowTest, PrintRoadWithTheBoardUnpluggedSaysDeviceNotConnected)
+{
+    build(0);
+    openLayoutPage();
+    const QString tiff = fileIn("temp/111111111.tif");
+    window->beginCanvasRipJob(tiff, true);
+    emit canvas()->exportFinished(tiff, RipCanvas::NoError);
+    EXPECT_EQ(boxText(), QStringLiteral("Device not connected!"));
+    EXPECT_EQ(status(0), QStringLiteral("export finished"));
+    EXPECT_EQ(window->ripDialog(), nullptr);
+}
+
+TEST_F(LayoutPageWindowTest, AFailedOrCancelledPageExportRemovesOnlyItsRow)
+{
+    build();
+    openLayoutPage();
+    const QString tiff = fileIn("temp/121212121.tif");
+    window->beginCanvasRipJob(tiff, false);
+    emit canvas()->exportFinished(tiff, RipCanvas::ExportCancelled);
+    EXPECT_EQ(jobModel()->rowCount(), 0) << "a cancelled page export removes its own row";
+    // No job's export runs now: progress goes nowhere.
+    window->beginCanvasRipJob(tiff, false);
+    emit canvas()->exportFinished(tiff, RipCanvas::NoError);
+    closeBoxes();
+    emit canvas()->exportProgress(70);
+    EXPECT_EQ(status(0), QStringLiteral("export finished"));
+}
+
+TEST_F(LayoutPageWindowTest, ExportButtonWritesTheTiffWithTheSettingsChosen)
+{
+    build();
+    openLayoutPage();
+
+    // An empty page: nothing to export, no dialog.
+    child<QAbstractButton>("printBtn_Export")->click();
+    EXPECT_EQ(boxText(), QStringLiteral("The canvas is empty!"));
+    closeBoxes();
+
+    addText(QStringLiteral("Export"));
+    const QRectF bounds = canvas()->contentBoundsMM();
+    const QString path = fileIn("exports/page one.tif");
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QList<FileChooser::Request> asked;
+    FileChooser::setAnswer([&](const FileChooser::Request &r) {
+        asked << r;
+        return QStringList{path};
+    });
+    QString infoAtStart;
+    QString infoAt100Dpi;
+    answerNextDialog([&](QDialog *d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Export Settings"));
+        auto *dpi = field<QDoubleSpinBox>(d, "dpiSpin");
+        EXPECT_FALSE(dpi->isEnabled());
+        EXPECT_EQ(dpi->value(), 300) << "text only: 300 DPI";
+        EXPECT_EQ(field<QComboBox>(d, "colorCombo")->currentData().toInt(), 1);
+        infoAtStart = field<QLabel>(d, "infoLabel")->text();
+        shot(d, "dialog-export-settings");
+        field<QCheckBox>(d, "dpiAutoCheck")->setChecked(false);
+        EXPECT_TRUE(dpi->isEnabled());
+        dpi->setValue(100);
+        infoAt100Dpi = field<QLabel>(d, "infoLabel")->text();
+        field<QComboBox>(d, "colorCombo")->setCurrentIndex(0);
+        return true;
+    });
+    child<QAbstractButton>("printBtn_Export")->click();
+    EXPECT_TRUE(infoAtStart.startsWith(
+        QStringLiteral("Content: %1 x %2 mm\n").arg(bounds.width(), 0, 'f', 1).arg(bounds.height(), 0, 'f', 1)))
+        << infoAtStart.toStdString();
+    EXPECT_TRUE(infoAtStart.endsWith(QStringLiteral("@ 300 DPI)"))) << infoAtStart.toStdString();
+    EXPECT_TRUE(infoAt100Dpi.endsWith(QStringLiteral("@ 100 DPI)"))) << infoAt100Dpi.toStdString();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].kind, FileChooser::SaveFile);
+    EXPECT_EQ(asked[0].filter, QStringLiteral("TIFF Files (*.tif *.tiff)"));
+
+    ASSERT_TRUE(waitUntil([&] { return !canvas()->isExporting(); }, 10000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(QFileInfo(path).size() > 0);
+    EXPECT_EQ(canvas()->lastExportSettings().dpi, 100);
+    EXPECT_EQ(canvas()->lastExportSettings().colorMode, 0);
+    EXPECT_EQ(canvas()->lastExportSettings().widthMM, 0) << "width left automatic";
+    EXPECT_EQ(window->findChild<QProgressDialog *>(QStringLiteral("exportProgressDialog")), nullptr)
+        << "the progress dialog closes at the end";
+    EXPECT_EQ(openBox(), nullptr) << "a finished export says nothing";
+    EXPECT_EQ(jobModel()->rowCount(), 0) << "the Export button's file is no job";
+
+    // Settings dialog cancelled: no file is asked for.
+    answerNextDialog([](QDialog *) { return false; });
+    child<QAbstractButton>("printBtn_Export")->click();
+    EXPECT_EQ(asked.size(), 1);
+}
+
+TEST_F(LayoutPageWindowTest, LayoutDocumentsRoundTripThroughTheContextMenu)
+{
+    build();
+    openLayoutPage();
+    addText(QStringLiteral("Dokument"));
+    auto menuEntry = [&](const char *text) {
+        emit canvas()->customContextMenuRequested(QPoint(20, 20));
+        QMenu *menu = window->findChild<QMenu *>(QStringLiteral("canvasContextMenu"));
+        EXPECT_NE(menu, nullptr);
+        if (!menu)
+            return;
+        for (QAction *a : menu->actions())
+            if (a->text() == QLatin1String(text)) {
+                menu->close();
+                a->trigger();
+            }
+        delete menu;
+    };
+    QString answer;
+    FileChooser::setAnswer([&](const FileChooser::Request &) { return QStringList{answer}; });
+
+    struct Case
+    {
+        const char *what;
+        const char *entry;
+        QString path;
+        const char *message;
+        int itemsAfter;
+    };
+    const QString doc = fileIn("layouts/ohne Endung");
+    QDir().mkpath(QFileInfo(doc).absolutePath());
+    const QString notADoc = fileIn("layouts/notes.txt");
+    ASSERT_TRUE(writeFile(notADoc.toStdString(), "no layout here"));
+    const Case cases[] = {
+        {"saved under exactly the path chosen", "Save layout", doc, "Saved successfully!", 1},
+        {"a folder that does not exist", "Save layout", fileIn("missing/folder/x.rpldoc"), "Save failed!", 1},
+        {"any other file", "Open layout", notADoc, "Cannot open the layout.", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        answer = c.path;
+        menuEntry(c.entry);
+        EXPECT_EQ(boxText(), QLatin1String(c.message));
+        closeBoxes();
+        EXPECT_EQ(canvas()->canvasItemCount(), c.itemsAfter);
+    }
+    EXPECT_TRUE(QFileInfo::exists(doc));
+    EXPECT_FALSE(QFileInfo::exists(doc + QStringLiteral(".rpldoc")));
+
+    // The saved page comes back in place of what the canvas holds now.
+    addText(QStringLiteral("Zweiter"));
+    ASSERT_EQ(canvas()->canvasItemCount(), 2);
+    answer = doc;
+    menuEntry("Open layout");
+    EXPECT_EQ(openBox(), nullptr) << "nothing is missing";
+    EXPECT_EQ(canvas()->canvasItemCount(), 1);
+
+    // A cancelled choice does nothing.
+    answer.clear();
+    menuEntry("Open layout");
+    EXPECT_EQ(canvas()->canvasItemCount(), 1);
+
+    // "Outline" switches the outline view on and off.
+    const bool outline = canvas()->outlinePreview();
+    menuEntry("Outline");
+    EXPECT_NE(canvas()->outlinePreview(), outline);
+    menuEntry("Outline");
+    EXPECT_EQ(canvas()->outlinePreview(), outline);
+}
+
+} // namespace
+
+namespace {
+
+// The pages' road through the RIP engine stand-in, the board plugged in.
+class LayoutPageRipRoadTest : public LayoutPageWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        LayoutPageWindowTest::SetUp();
+        program = AppCenterEnvConfig::instance()->config()->appDirPath();
+        for (const char *f : {"RIP/Config", "temp"})
+            QDir(program).mkpath(QLatin1String(f));
+        const QString bin = QString::fromStdString(trelvo::test::binDir());
+        QFile::remove(program + "/RIP/Rip.so");
+        QFile::copy(bin + "/RIP/Rip.so", program + "/RIP/Rip.so");
+        QFile::copy(bin + "/RIP/Config/CurveData.bin", program + "/RIP/Config/CurveData.bin");
+    }
+    QString page(const char *name)
+    {
+        const QString path = program + QStringLiteral("/temp/") + QLatin1String(name) + QStringLiteral(".tif");
+        const uint8_t cmyk[4] = {0, 128, 255, 0};
+        EXPECT_TRUE(riptest::writeCmykTiff(path.toStdString(), 60, 40, cmyk));
+        return path;
+    }
+    // Every text the status cell of a row took, in order.
+    QStringList statusesOf(int row)
+    {
+        return seen.value(row);
+    }
+    void watchStatuses()
+    {
+        QObject::connect(jobModel(), &QStandardItemModel::dataChanged, [this](const QModelIndex &a) {
+            if (a.column() == 2)
+                seen[a.row()] << a.data().toString();
+        });
+    }
+
+    QString program;
+    QMap<int, QStringList> seen;
+};
+
+TEST_F(LayoutPageRipRoadTest, TwoOverlappingPrintJobsEachKeepTheirRow)
+{
+    build(openReady());
+    openLayoutPage();
+    watchStatuses();
+    const QString first = page("100000001");
+    const QString second = page("100000002");
+
+    window->beginCanvasRipJob(first, true);
+    emit canvas()->exportProgress(100);
+    emit canvas()->exportFinished(first, RipCanvas::NoError);
+    ASSERT_NE(window->ripDialog(), nullptr);
+    ASSERT_EQ(window->ripDialog()->ripState(), 1) << "ripped without a dialog";
+    EXPECT_FALSE(window->ripDialog()->isVisible());
+
+    // The second page is ready while the first one rips: the RIP is busy,
+    // and its row says so.
+    window->beginCanvasRipJob(second, true);
+    emit canvas()->exportFinished(second, RipCanvas::NoError);
+    EXPECT_EQ(status(1), QStringLiteral("rip busy"));
+
+    ASSERT_TRUE(waitUntil([&] { return window->ripDialog() == nullptr; }, 20000));
+    EXPECT_EQ(status(0), QStringLiteral("rip finished"));
+    EXPECT_EQ(status(1), QStringLiteral("rip busy"));
+    EXPECT_TRUE(QFileInfo::exists(program + QStringLiteral("/temp/100000001.prn")));
+    EXPECT_FALSE(QFileInfo::exists(program + QStringLiteral("/temp/100000002.prn")));
+
+    const QStringList firstRow = statusesOf(0);
+    ASSERT_GE(firstRow.size(), 3);
+    EXPECT_EQ(firstRow.first(), QStringLiteral("Exporting:100%"));
+    EXPECT_EQ(firstRow.at(1), QStringLiteral("export finished"));
+    EXPECT_EQ(firstRow.last(), QStringLiteral("rip finished"));
+    for (int i = 2; i + 1 < firstRow.size(); ++i)
+        EXPECT_TRUE(firstRow.at(i).startsWith(QStringLiteral("riping:"))) << firstRow.at(i).toStdString();
+}
+
+TEST_F(LayoutPageRipRoadTest, RipSettingsShowsTheDialogAndItsPrnTakesTheAddRoad)
+{
+    build(openReady());
+    openLayoutPage();
+    const QString tiff = page("100000003");
+    window->beginCanvasRipJob(tiff, false);
+    emit canvas()->exportFinished(tiff, RipCanvas::NoError);
+    RipDlg *dialog = window->ripDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->ripState(), 0) << "the operator starts it";
+    QTimer::singleShot(0, dialog, [dialog] { dialog->onBtnRIPClicked(); });
+    ASSERT_TRUE(waitUntil([&] { return window->ripDialog() == nullptr; }, 20000));
+    EXPECT_EQ(status(0), QStringLiteral("rip finished"));
+    const QString prn = program + QStringLiteral("/temp/100000003.prn");
+    EXPECT_TRUE(QFileInfo::exists(prn));
+    EXPECT_TRUE(log().contains(prn)) << "the PRN went to the add road";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LayoutPageRipRoadTest, PrintExportsThePageRipsItAndARefusedSecondExportLeavesNoRow)
+{
+    build(openReady());
+    openLayoutPage();
+    watchStatuses();
+    addText(QStringLiteral("Druck"));
+
+    // The first click exports; the second comes while that export still
+    // runs: the canvas refuses it, its row goes, the first job keeps its own.
+    child<QAbstractButton>("printBtn")->click();
+    ASSERT_EQ(jobModel()->rowCount(), 1);
+    EXPECT_EQ(jobModel()->item(0, 3)->text(), QStringLiteral("Network"));
+    const QString tiff = jobModel()->item(0, 4)->text();
+    EXPECT_TRUE(tiff.startsWith(program + QStringLiteral("/temp/"))) << tiff.toStdString();
+    EXPECT_EQ(child<QStackedWidget>("stackedWidget_canvas")->currentIndex(), 1);
+    ASSERT_TRUE(canvas()->isExporting());
+    child<QAbstractButton>("printBtn")->click();
+    EXPECT_EQ(boxText(), RipCanvas::errorString(RipCanvas::ExportInProgress));
+    closeBoxes();
+    EXPECT_EQ(jobModel()->rowCount(), 1);
+
+    ASSERT_TRUE(waitUntil([&] { return statusesOf(0).contains(QStringLiteral("rip finished")); }, 20000));
+    const QString prn = QFileInfo(tiff).absolutePath() + QLatin1Char('/') + QFileInfo(tiff).completeBaseName()
+                        + QStringLiteral(".prn");
+    EXPECT_TRUE(QFileInfo::exists(prn));
+    const QStringList row = statusesOf(0);
+    ASSERT_FALSE(row.isEmpty());
+    EXPECT_TRUE(row.first().startsWith(QStringLiteral("Exporting:"))) << row.first().toStdString();
+    EXPECT_TRUE(row.contains(QStringLiteral("export finished")));
+}
+
+} // namespace
