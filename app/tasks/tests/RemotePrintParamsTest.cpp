@@ -71,7 +71,7 @@ TEST(RemotePrintParams, ABadValueRefusesTheWholeSet)
         {"beyond the range", "nMultyWhiteInk", "101"},
         {"negative", "nDir", "-1"},
         {"beyond 32 bits", "nPrintStartAciontMode", "4294967297"},
-        {"not finite", "XMargin", "inf"},
+        {"not finite", "ZMargin", "inf"},
         {"a feathering above 100 %", "EclsionValue", "100.5"},
         {"an unknown feathering mode", "EclosionMode", "5"},
     };
