@@ -13,7 +13,7 @@ PACKAGES=(
   libqt5svg5-dev qttools5-dev qttools5-dev-tools libqt5opengl5-dev
   libspdlog-dev libfmt-dev
   libzint-dev libtiff-dev liblcms2-dev libopencv-dev
-  libtinyxml-dev libgs-dev ghostscript
+  libtinyxml-dev libgs-dev libgs-common ghostscript
   libfreexl-dev libquazip5-dev zlib1g-dev qt5-image-formats-plugins
   libgtest-dev libgmock-dev googletest
   iproute2 xvfb xauth socat

@@ -9,6 +9,7 @@
 #include "HistoryTaskManager.h"
 #include "MaskWidget.h"
 #include "PrintTaskManager.h"
+#include "RipDlg.h"
 #include "RecordText.h"
 #include "StyleSheetScale.h"
 #include "TaskConfigManager.h"
@@ -60,6 +61,7 @@ TrelvoPrinterClassic::TrelvoPrinterClassic(TL_PRINTER_CONFIG config, qint64 hand
     initTitleLabelText();
     initUi();
     updateConfigUi();
+    initMainTopRip();
 
     IAppUiConfig *uiConfig = AppUiEnvConfig::instance()->config();
     m_detectPortEnable = uiConfig->detectPortPrintEnable();
@@ -95,6 +97,8 @@ TrelvoPrinterClassic::~TrelvoPrinterClassic()
     if (m_exitTimer)
         m_exitTimer->stop();
     stopSerialWorker();
+    delete m_ripDlg; // has no parent; waits for its job
+    m_ripDlg = nullptr;
     XLOG_INFO(QStringLiteral("free!"));
     stopDeviceControl();
     m_inkCounter.reset();

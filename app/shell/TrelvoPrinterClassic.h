@@ -43,6 +43,7 @@ class QStandardItemModel;
 class QThread;
 class QTimer;
 class RipCanvas;
+class MainTopRipManager;
 class RipDlg;
 class RipTcpServer;
 class SerialPortManager;
@@ -211,7 +212,19 @@ public:
     // (their slots below)
 
     // ===== RIP front end (app/rip) =====
+    // A picture named by a UDP text RIP request (tlevent::RipStart): ripped
+    // with the request map's Mode, Width, Height and Rotate.
     void onRIPStartEvent(const QString &path);
+    // A picture or PDF from the file list: the RIP dialog shown on it; its
+    // PRN becomes a task through the add-file road when the job ends.
+    void openRipDialog(const QString &path);
+    // The MainTop page, when the printer configuration enables it: the page
+    // button, the engine manager (made once) and the mode lists.
+    void initMainTopRip();
+    RipDlg *ripDialog() const { return m_ripDlg; }
+    MainTopRipManager *mainTopRipManager() const { return m_mainTopRipManager; }
+    // The key and value parts of the last UDP text RIP request.
+    QMap<QString, QString> &ripRequestMap() { return m_ripRequestMap; }
 
     // ===== Remote control (app/remote) =====
     void onNetworkFileReceived(const QString &path);
@@ -487,7 +500,14 @@ private:
     LanguageList m_languageList;
 
     // ===== RIP front end =====
+    // A new dialog in place of the old one (which must not be running),
+    // released again when it reports closing.
+    RipDlg *replaceRipDlg();
+    void releaseRipDlg();
+
     RipDlg *m_ripDlg = nullptr;
+    QMap<QString, QString> m_ripRequestMap;
+    MainTopRipManager *m_mainTopRipManager = nullptr;
 
     // ===== Remote control =====
     void initCommandHandlers();

@@ -6,11 +6,18 @@
 
 #include "XLogger.h"
 
+#include <QFileInfo>
+
 void TrelvoPrinterClassic::onPreviewItemDoubleClicked(const QString &path)
 {
     // The one-shot requests belong to the file being added.
     m_automaticTask = false;
     m_remoteParameters = false;
+    const QString suffix = QFileInfo(path).suffix();
+    if (suffix != QLatin1String("prn") && suffix != QLatin1String("prt")) {
+        openRipDialog(path); // pictures go to the RIP dialog first
+        return;
+    }
     XLOG_WARN(QStringLiteral("adding print files is not available yet: ") + path);
 }
 

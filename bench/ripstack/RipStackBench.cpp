@@ -16,6 +16,7 @@
 #include "ModulePaths.h"
 #include "PrnFormat.h"
 #include "RipEngineApi.h"
+#include "RipStackCommon.h"
 #include "RipText.h"
 #include "TiffWriter.h"
 #include "WhiteLayerApi.h"
@@ -40,20 +41,6 @@ using bench::secondsSince;
 int runProgram(const std::vector<std::string> &argv)
 {
     return ProcessRunner().run(argv);
-}
-
-bool makeRgbPng(const std::string &path, int n)
-{
-    cv::Mat m(n, n, CV_8UC3);
-    for (int y = 0; y < n; ++y) {
-        auto *row = m.ptr<uint8_t>(y);
-        for (int x = 0; x < n; ++x) {
-            row[3 * x + 0] = uint8_t(x * 255 / n);                 // blue
-            row[3 * x + 1] = uint8_t(y * 255 / n);                 // green
-            row[3 * x + 2] = uint8_t(((x / 64 + y / 64) & 1) * 200); // red checks
-        }
-    }
-    return cv::imwrite(path, m, {cv::IMWRITE_PNG_COMPRESSION, 1});
 }
 
 bool makeCmykTiff(const std::string &path, int w, int h)
@@ -133,7 +120,7 @@ int main(int argc, char **argv)
     // 1. RIP against ImageMagick.
     const std::string png = dir + "/in.png";
     std::printf("making %d x %d RGB PNG...\n", size, size);
-    if (!makeRgbPng(png, size)) {
+    if (!ripbench::makeRgbPng(png, size)) {
         std::fprintf(stderr, "cannot write %s\n", png.c_str());
         return 1;
     }

@@ -1,5 +1,7 @@
 #include "RipEngine.h"
 
+#include "AutoPrintHandoff.h"
+
 #include <cstdio>
 
 bool RipEngine::Init()
@@ -33,6 +35,10 @@ bool RipEngine::Rip(const __STRUCT_RIP_PATH_INFO *paths, const __STRUCT_RIP_PARA
     }
     if (r != ripcore::RipCore::Result::Ok)
         std::fprintf(stderr, "Rip: %s\n", error.c_str());
+    std::string why;
+    if (r == ripcore::RipCore::Result::Ok && param->PRNGenTrans == 1
+        && !ripcore::handAutoPrintJob(ripcore::engineProgramDir(), ripcore::jobFromBlocks(*paths, *param).prn, &why))
+        std::fprintf(stderr, "Rip: Auto Print: %s; the PRN stays\n", why.c_str());
     std::lock_guard<std::mutex> lock(m_errorLock);
     m_lastError = error;
     return r == ripcore::RipCore::Result::Ok;

@@ -1,0 +1,85 @@
+#include "PDFViewManager.h"
+
+#include "AppCenterConfig.h"
+#include "PdfToTiff.h"
+#include "XLogger.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+PDFViewManager::PDFViewManager(QObject *parent)
+    : PDFViewManager(AppCenterEnvConfig::instance()->config()->appDirPath(), parent)
+{
+}
+
+PDFViewManager::PDFViewManager(const QString &appDir, QObject *parent)
+    : QObject(parent)
+    , m_appDir(appDir)
+{
+    QSettings ui(appDir + QStringLiteral("/System/UiConfig.ini"), QSettings::IniFormat);
+    ui.setIniCodec("UTF-8");
+    bool ok = false;
+    const unsigned dpi = ui.value(QStringLiteral("config/tifDpi"), 800).toUInt(&ok);
+    m_resolution = ok && dpi > 0 ? dpi : 800;
+}
+
+QString PDFViewManager::tiffCoverPath(const QString &pdfPath) const
+{
+    return m_appDir + QStringLiteral("/temp/") + QFileInfo(pdfPath).completeBaseName() + QStringLiteral(".tif");
+}
+
+QString PDFViewManager::defaultCoverPath(const QString &pdfPath)
+{
+    const QFileInfo info(pdfPath);
+    return info.absolutePath() + QStringLiteral("/gswin_cover") + info.completeBaseName() + QStringLiteral(".tif");
+}
+
+bool PDFViewManager::getPDFCover(const QString &pdfPath, const QString &outPath)
+{
+    const QString out = outPath.isEmpty() ? defaultCoverPath(pdfPath) : outPath;
+    return convert(pdfPath, out, kCoverResolution, false, "getPDFCover",
+                   QStringLiteral("Create tiff cover output path failed: "));
+}
+
+bool PDFViewManager::getTiffCover(const QString &pdfPath)
+{
+    return convert(pdfPath, tiffCoverPath(pdfPath), int(m_resolution), true, "getTiffCover",
+                   QStringLiteral("Create temp tif path failed: "));
+}
+
+bool PDFViewManager::convert(const QString &pdfPath, const QString &outPath, int resolution, bool lzw,
+                             const char *function, const QString &folderError)
+{
+    if (pdfPath.isEmpty() || !QFileInfo(pdfPath).isFile()) {
+        XLOG_FOR(XLogger::Error, function, QStringLiteral("Input path invalid!"));
+        return false;
+    }
+    XLOG_FOR(XLogger::Info, function, QStringLiteral("Convert PDF: ") + pdfPath);
+    const QByteArray in = pdfPath.toUtf8();
+    const QByteArray out = outPath.toUtf8();
+    if (in.size() > kMaxInputBytes || out.size() > kMaxOutputBytes) {
+        XLOG_FOR(XLogger::Error, function, QStringLiteral("Path too long for the conversion: ") + pdfPath);
+        return false;
+    }
+    const QString folder = QFileInfo(outPath).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        XLOG_FOR(XLogger::Error, function, folderError + outPath);
+        return false;
+    }
+    PdfToTiff::Options options;
+    options.resolution = resolution;
+    options.lzw = lzw;
+    const PdfToTiff::Result r = PdfToTiff::run(QFile::encodeName(pdfPath).toStdString(),
+                                               QFile::encodeName(outPath).toStdString(), options);
+    if (r == PdfToTiff::Result::NoInstance || r == PdfToTiff::Result::NoInput) {
+        XLOG_FOR(XLogger::Error, function, QStringLiteral("GS init failed!"));
+        return false;
+    }
+    if (r != PdfToTiff::Result::Ok) {
+        if (lzw)
+            XLOG_FOR(XLogger::Error, function, QStringLiteral("RIP convert error!"));
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,41 @@
+#pragma once
+#include <QObject>
+#include <QString>
+
+// The first page of a PDF as a 32-bit CMYK TIFF through the shared
+// Ghostscript conversion: a small cover beside the PDF for the thumbnail
+// list, or the page for the RIP in the application's "temp" folder. Any
+// thread; emits nothing.
+class PDFViewManager : public QObject
+{
+    Q_OBJECT
+public:
+    // Reads config/tifDpi of "System/UiConfig.ini" (800 when absent).
+    explicit PDFViewManager(QObject *parent = nullptr);
+    // The same over another application folder (tests).
+    PDFViewManager(const QString &appDir, QObject *parent);
+
+    // Page 1 at 100 dpi into outPath, or, when empty, into
+    // "<pdf folder>/gswin_cover<complete base name>.tif".
+    bool getPDFCover(const QString &pdfPath, const QString &outPath);
+    // Page 1 at the configured resolution, LZW-compressed, into
+    // tiffCoverPath(pdfPath).
+    bool getTiffCover(const QString &pdfPath);
+
+    // "<app>/temp/<complete base name>.tif".
+    QString tiffCoverPath(const QString &pdfPath) const;
+    static QString defaultCoverPath(const QString &pdfPath);
+    unsigned resolution() const { return m_resolution; }
+
+    static constexpr int kCoverResolution = 100;
+    // Longest UTF-8 output and input paths the interpreter's arguments take.
+    static constexpr int kMaxOutputBytes = 509;
+    static constexpr int kMaxInputBytes = 511;
+
+private:
+    bool convert(const QString &pdfPath, const QString &outPath, int resolution, bool lzw, const char *function,
+                 const QString &folderError);
+
+    QString m_appDir;
+    unsigned m_resolution = 800;
+};

@@ -1,0 +1,70 @@
+#pragma once
+#include "RipEngineApi.h"
+
+#include <QString>
+
+#include <atomic>
+#include <thread>
+
+// One RIP job at a time on an engine object: the job's own copy of both
+// blocks, its own thread (PDF conversion, the engine's blocking Rip, removal
+// of a temporary source) and the GUI thread's poll of the engine's progress.
+// A job ends when its thread returns, with that job's own result; the
+// destructor waits for the thread.
+class RipJobDriver
+{
+public:
+    enum class Event { None, WhitePretreatment, Progress, Finished, Failed };
+    struct Poll
+    {
+        Event event = Event::None;
+        double percent = 0.0; // done * 100 / total while the engine reports work
+    };
+
+    // engine may be null (not loaded): then nothing starts.
+    RipJobDriver(IImageRipApi *engine, const QString &appDir);
+    ~RipJobDriver();
+    RipJobDriver(const RipJobDriver &) = delete;
+    RipJobDriver &operator=(const RipJobDriver &) = delete;
+
+    // The busy test: an engine, no job thread of ours, and the engine's idle
+    // reading.
+    bool canStart() const;
+    // The engine's Reset, before a job's blocks are filled.
+    void resetEngine();
+    // Starts the job thread on copies of the blocks; false when busy.
+    bool start(const __STRUCT_RIP_PATH_INFO &paths, const __STRUCT_RIP_PARAM &param);
+    // One pass of the 100 ms poll (GUI thread).
+    Poll poll();
+    // Blocks until no job thread runs.
+    void wait();
+
+    // 0 never started, 1 running, 2 ended.
+    int state() const { return m_state; }
+    // The last percentage while running; 0 once ended.
+    double progress() const { return m_progress; }
+
+    // The ended job's blocks as its thread left them (a PDF source is then
+    // the temporary TIFF).
+    QString imagePath() const;
+    QString prnPath() const;
+    int mode() const { return m_param.PRNGenTrans; }
+
+    // "<app>/temp": a source inside it is removed after the job.
+    QString tempFolder() const { return m_appDir + QStringLiteral("/temp"); }
+
+private:
+    void run();
+    void logJob() const;
+    bool isTemporarySource(const QString &path) const;
+
+    IImageRipApi *m_engine;
+    QString m_appDir;
+    __STRUCT_RIP_PATH_INFO m_paths{};
+    __STRUCT_RIP_PARAM m_param = defaultRipParam();
+    std::thread m_thread;
+    std::atomic<bool> m_threadDone{false};
+    std::atomic<bool> m_result{false};
+    int m_state = 0;
+    double m_progress = 0.0;
+};

@@ -1,0 +1,164 @@
+// The main window's side of the RIP front end: the one RIP dialog it keeps,
+// the UDP text RIP request, pictures opened from the file list, and the
+// MainTop page.
+#include "TrelvoPrinterClassic.h"
+#include "ui_TrelvoPrinterClassic.h"
+
+#include "AppUiConfig.h"
+#include "MainTopRipManager.h"
+#include "QtGbk.h"
+#include "RipDlg.h"
+#include "RipRequest.h"
+#include "Translator.h"
+#include "XLogger.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+RipDlg *TrelvoPrinterClassic::replaceRipDlg()
+{
+    delete m_ripDlg;
+    m_ripDlg = new RipDlg;
+    RipDlg *dialog = m_ripDlg;
+    connect(dialog, &RipDlg::windowClosed, this, [this, dialog] {
+        if (m_ripDlg == dialog)
+            releaseRipDlg();
+    });
+    return dialog;
+}
+
+void TrelvoPrinterClassic::releaseRipDlg()
+{
+    // The dialog is inside its own signal here: it goes once that returns.
+    if (m_ripDlg)
+        m_ripDlg->deleteLater();
+    m_ripDlg = nullptr;
+}
+
+void TrelvoPrinterClassic::onRIPStartEvent(const QString &path)
+{
+    // The path comes from a datagram.
+    if (!RipRequest::isRippablePicture(path)) {
+        XLOG_ERROR(QStringLiteral("RIP picture file error:") + path);
+        return;
+    }
+    if (m_ripDlg && m_ripDlg->ripState() == 1) {
+        XLOG_ERROR(QStringLiteral("rip busy!"));
+        return;
+    }
+    RipDlg *dialog = replaceRipDlg();
+    const RipRequest request = RipRequest::fromMap(m_ripRequestMap);
+    dialog->RipFileFun(path, RipRequest::prnPathFor(path), request.mode, request.width, request.height,
+                       request.rotate);
+    connect(dialog, &RipDlg::sigRipTaskFinished, this,
+            [this, dialog](bool result, int mode, const QString &, const QString &prnPath) {
+                if (RipRequest::remoteJobMakesTask(result, mode)) {
+                    m_remoteParameters = true;
+                    onPreviewItemDoubleClicked(prnPath);
+                    m_remoteParameters = false;
+                }
+                if (m_ripDlg == dialog)
+                    releaseRipDlg();
+            });
+}
+
+void TrelvoPrinterClassic::openRipDialog(const QString &path)
+{
+    if (m_ripDlg && m_ripDlg->ripState() == 1)
+        return; // the running job is left alone
+    RipDlg *dialog = replaceRipDlg();
+    dialog->setImagePath(path);
+    connect(dialog, &RipDlg::sigRipTaskFinished, this,
+            [this, dialog](bool result, int mode, const QString &, const QString &prnPath) {
+                if (RipRequest::listJobMakesTask(result, mode, prnPath))
+                    onPreviewItemDoubleClicked(prnPath);
+                if (m_ripDlg == dialog)
+                    releaseRipDlg();
+            });
+    dialog->show();
+}
+
+void TrelvoPrinterClassic::initMainTopRip()
+{
+    if (m_config.stUiConfig.nMtRipShowMode == 0) {
+        ui->btn_maintopRip->hide();
+        return;
+    }
+    ui->btn_maintopRip->show();
+    ui->page_mainTopRip->setEnabled(true);
+    if (m_mainTopRipManager)
+        return;
+    m_mainTopRipManager = new MainTopRipManager(this);
+    connect(m_mainTopRipManager, &MainTopRipManager::sigMainTopRipMessage, this, [this](const QString &message) {
+        ui->label_15->clear();
+        ui->label_15->setText(message);
+    });
+    MainTopRipManager *m = m_mainTopRipManager;
+    m->setHeadType(m_config.stHeadConfig.nHeadType);
+    ui->comboBox->clear();
+    ui->comboBox->addItem(m->headName());
+    ui->comboBox_3->addItems(m->dpiList());
+    ui->comboBox_4->addItems(m->inkList());
+    ui->comboBox_5->addItems(m->paperList());
+    const int mode = AppUiEnvConfig::instance()->config()->mtMode();
+    ui->comboBox_3->setCurrentText(m->modeDpi(mode));
+    ui->comboBox_4->setCurrentText(m->modeInk(mode));
+    ui->comboBox_5->setCurrentText(m->modePaper(mode));
+}
+
+void TrelvoPrinterClassic::onMainTopRipBrowseClicked()
+{
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    const QString picture = QFileDialog::getOpenFileName(
+        this, Translator::instance()->translate(objectName(), QStringLiteral("File")), desktop,
+        QStringLiteral("*.tiff;*.tif;*.jpeg;*.bitmap;*.bmp;*.jpg;*.ps;*.pdf"));
+    if (picture.isEmpty())
+        return;
+    ui->lineEdit_11->setText(picture);
+    const QFileInfo info(picture);
+    const QString previewFolder = trelvo::text::fromGbkField(m_config.stCommonConfig.sImagePreviewPath);
+    const QString folder = !previewFolder.isEmpty() && QDir(previewFolder).exists() ? previewFolder : info.absolutePath();
+    ui->lineEdit_10->setText(folder + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".prn"));
+    QPixmap pixmap(picture);
+    const QPixmap scaled = pixmap.isNull() ? QPixmap()
+                                           : pixmap.scaled(ui->label_5->size(), Qt::KeepAspectRatio,
+                                                           Qt::SmoothTransformation);
+    if (scaled.isNull()) {
+        XLOG_ERROR(QStringLiteral("Monta RIP preview image failed!"));
+        return;
+    }
+    ui->label_5->setAlignment(Qt::AlignCenter);
+    ui->label_5->setPixmap(scaled);
+}
+
+void TrelvoPrinterClassic::onMainTopRipOutPathBrowseClicked()
+{
+    const QString picture = ui->lineEdit_11->text();
+    if (picture.isEmpty() || !QFileInfo(picture).isFile()) {
+        XLOG_INFO(QStringLiteral("Monta RIP output path is empty!"));
+        return;
+    }
+    const QString folder = QFileDialog::getExistingDirectory(
+        this, Translator::instance()->translate(objectName(), QStringLiteral("Directory")),
+        QStandardPaths::writableLocation(QStandardPaths::DesktopLocation), QFileDialog::ShowDirsOnly);
+    if (folder.isEmpty())
+        return;
+    // The PRN gets the picture's base name: never the picture's own file name.
+    ui->lineEdit_10->setText(folder + QLatin1Char('/') + QFileInfo(picture).completeBaseName() + QStringLiteral(".prn"));
+}
+
+void TrelvoPrinterClassic::onMainTopRipStartClicked()
+{
+    if (!m_mainTopRipManager)
+        return;
+    ui->label_15->clear();
+    MainTopRipManager *m = m_mainTopRipManager;
+    m->setImagePath(ui->lineEdit_11->text());
+    m->setOutputPath(ui->lineEdit_10->text());
+    m->setDpi(ui->comboBox_3->currentText());
+    m->setInk(ui->comboBox_4->currentText());
+    m->setPaper(ui->comboBox_5->currentText());
+    m->SetMainTopRipStart();
+}

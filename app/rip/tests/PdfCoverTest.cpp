@@ -1,0 +1,109 @@
+// PDF pages as TIFFs through Ghostscript: the cover beside the PDF and the
+// page for the RIP in the temp folder.
+#include "LogCapture.h"
+#include "PDFViewManager.h"
+#include "RipTestImages.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <tiffio.h>
+
+using trelvo::test::TempDir;
+
+namespace {
+
+struct TiffFacts
+{
+    bool ok = false;
+    uint32_t width = 0, height = 0;
+    uint16_t samples = 0, compression = 0, pages = 0;
+};
+
+TiffFacts readTiff(const QString &path)
+{
+    TiffFacts f;
+    TIFF *t = TIFFOpen(QFile::encodeName(path).constData(), "r");
+    if (!t)
+        return f;
+    f.ok = true;
+    TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &f.width);
+    TIFFGetField(t, TIFFTAG_IMAGELENGTH, &f.height);
+    TIFFGetField(t, TIFFTAG_SAMPLESPERPIXEL, &f.samples);
+    TIFFGetField(t, TIFFTAG_COMPRESSION, &f.compression);
+    f.pages = TIFFNumberOfDirectories(t);
+    TIFFClose(t);
+    return f;
+}
+
+class PdfCoverTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { LogCapture::instance(); }
+    TempDir dir{"pdfcover"};
+    QString app = QString::fromStdString(dir.path());
+};
+
+} // namespace
+
+TEST_F(PdfCoverTest, CoverBesideThePdfAtOneHundredDpi)
+{
+    trelvo::test::writeFile((app + "/System/UiConfig.ini").toStdString(), "[config]\ntifDpi=200\n");
+    QDir().mkpath(app + "/jobs");
+    const QString pdf = app + "/jobs/a.b.pdf";
+    ASSERT_TRUE(riptest::writePdf(pdf.toStdString(), 72, 0, 0, 1, 0)); // one inch
+    PDFViewManager manager(app, nullptr);
+    EXPECT_EQ(manager.resolution(), 200u);
+    ASSERT_TRUE(manager.getPDFCover(pdf, QString()));
+    const TiffFacts cover = readTiff(app + "/jobs/gswin_covera.b.tif");
+    ASSERT_TRUE(cover.ok);
+    EXPECT_EQ(cover.width, 100u);
+    EXPECT_EQ(cover.samples, 4);
+
+    ASSERT_TRUE(manager.getTiffCover(pdf));
+    const TiffFacts page = readTiff(app + "/temp/a.b.tif");
+    ASSERT_TRUE(page.ok);
+    EXPECT_EQ(page.width, 200u);
+    EXPECT_EQ(page.compression, COMPRESSION_LZW);
+    EXPECT_EQ(page.pages, 1);
+}
+
+TEST_F(PdfCoverTest, ResolutionDefaultsTo800AndBadInputIsRefused)
+{
+    PDFViewManager manager(app, nullptr);
+    EXPECT_EQ(manager.resolution(), 800u);
+    const QString notPdf = app + "/fake.pdf";
+    trelvo::test::writeFile(notPdf.toStdString(), "hello");
+    struct Row
+    {
+        const char *what;
+        std::function<bool()> run;
+        const char *logged;
+    } rows[] = {
+        {"empty path", [&] { return manager.getTiffCover(QString()); }, "getTiffCover:Input path invalid!"},
+        {"missing file", [&] { return manager.getPDFCover(app + "/none.pdf", QString()); }, "getPDFCover:Input path invalid!"},
+        {"not a PDF, page", [&] { return manager.getTiffCover(notPdf); }, "getTiffCover:RIP convert error!"},
+        {"output name too long", [&] { return manager.getPDFCover(notPdf, app + "/" + QString(600, 'x') + ".tif"); }, "Path too long"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        const int mark = LogCapture::instance().mark();
+        EXPECT_FALSE(row.run());
+        EXPECT_TRUE(LogCapture::instance().since(mark).contains(row.logged)) << LogCapture::instance().since(mark).toStdString();
+    }
+    const int mark = LogCapture::instance().mark();
+    EXPECT_FALSE(manager.getPDFCover(notPdf, QString()));
+    EXPECT_FALSE(LogCapture::instance().since(mark).contains("RIP convert error!"));
+}
+
+TEST_F(PdfCoverTest, APercentInTheOutputNameIsNoPageTemplate)
+{
+    const QString pdf = app + "/100%.pdf";
+    ASSERT_TRUE(riptest::writePdf(pdf.toStdString(), 36, 1, 0, 0, 0));
+    PDFViewManager manager(app, nullptr);
+    ASSERT_TRUE(manager.getPDFCover(pdf, QString()));
+    EXPECT_TRUE(QFileInfo::exists(app + "/gswin_cover100%.tif"));
+}

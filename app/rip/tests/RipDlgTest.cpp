@@ -1,0 +1,373 @@
+// The RIP dialog offscreen: what the operator sees and what reaches the engine.
+#include "RIPSchemeWidget.h"
+#include "RipDlg.h"
+#include "RipJobFill.h"
+#include "RipSchemeFile.h"
+#include "RipTestImages.h"
+#include "RipWindowFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+
+namespace {
+
+class RipDlgTest : public RipWindowFixture
+{
+protected:
+    std::unique_ptr<RipDlg> make()
+    {
+        auto d = std::make_unique<RipDlg>(app, store.get(), nullptr, messenger());
+        d->setIntervals(5, 5, 20, 40);
+        return d;
+    }
+    template <typename T>
+    static T *child(QObject *o, const char *name)
+    {
+        T *w = o->findChild<T *>(name);
+        EXPECT_TRUE(w) << name;
+        return w;
+    }
+    static QLineEdit *edit(QObject *o, const char *name) { return child<QLineEdit>(o, name); }
+    static QPushButton *button(QObject *o, const char *name) { return child<QPushButton>(o, name); }
+
+    // A PNG of w x h millimetres (one pixel per millimetre).
+    QString picture(const QString &name, int w, int h)
+    {
+        QImage image(w, h, QImage::Format_RGB32);
+        image.fill(Qt::cyan);
+        image.setDotsPerMeterX(1000);
+        image.setDotsPerMeterY(1000);
+        const QString path = app + "/" + name;
+        image.save(path);
+        return path;
+    }
+    static bool waitPreview(RipDlg &d)
+    {
+        return trelvo::test::waitUntil([&] {
+            QCoreApplication::processEvents();
+            return d.findChild<QPushButton *>("btn_turnLeft")->isEnabled();
+        });
+    }
+    static bool waitEnd(QSignalSpy &spy)
+    {
+        return trelvo::test::waitUntil([&] {
+            QCoreApplication::processEvents();
+            return spy.count() > 0;
+        });
+    }
+};
+
+} // namespace
+
+TEST_F(RipDlgTest, WithoutAnEngineTheDialogSaysSoAndRefusesEveryJob)
+{
+    auto d = make();
+    EXPECT_FALSE(d->engineReady());
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes[0].title, "error");
+    EXPECT_EQ(boxes[0].text, "The Rip.dll load error!");
+    EXPECT_FALSE(boxes[0].modal);
+    EXPECT_FALSE(d->RipFileFun(picture("a.png", 10, 10), app + "/a.prn", 0, 0, 0, 0));
+    EXPECT_FALSE(d->RipLayoutFileFun(app + "/a.tif"));
+    EXPECT_EQ(d->ripState(), 0);
+    // Closing does not ask.
+    QSignalSpy closed(d.get(), &RipDlg::windowClosed);
+    d->onBtnCloseClicked();
+    EXPECT_EQ(closed.count(), 1);
+}
+
+TEST_F(RipDlgTest, ControlsStartFromTheSavedSettingsAndListCompleteSchemes)
+{
+    linkEngine();
+    for (const char *name : {"B", "A"})
+        QDir(app).mkpath(QString("RIP/Scheme/") + name);
+    trelvo::test::writeFile((app + "/RIP/Scheme/A/A.ini").toStdString(), "[config]\n");
+    trelvo::test::writeFile((app + "/RIP/Scheme/A/A.bin").toStdString(), "x");
+    trelvo::test::writeFile((app + "/RIP/Scheme/B/B.ini").toStdString(), "[config]\n");
+    trelvo::test::writeFile((app + "/RIP/ICC Profile/RGB/b.icc").toStdString(), "x");
+    trelvo::test::writeFile((app + "/RIP/ICC Profile/RGB/A.icc").toStdString(), "x");
+    store->setRIPScheme("a"); // not exactly a listed name
+    store->setIccRgbProfile("b.icc");
+    store->setEnableOutputSize(false);
+    store->setColorChan("6C");
+    store->setWhiteSpot(2, true, 55.5, 3, 4);
+    store->setIsSetShow(false);
+    auto d = make();
+    EXPECT_TRUE(d->engineReady());
+    auto *schemes = child<QComboBox>(d.get(), "comboBox_2");
+    ASSERT_EQ(schemes->count(), 1);
+    EXPECT_EQ(schemes->currentText(), "A");
+    EXPECT_TRUE(schemes->isEnabled()); // Schem defaults to true
+    auto *rgb = child<QComboBox>(d.get(), "comboBox_ICC_RGB");
+    EXPECT_EQ(rgb->count(), 3);
+    EXPECT_EQ(rgb->itemText(0), "");
+    EXPECT_EQ(rgb->currentText(), "b.icc");
+    EXPECT_EQ(edit(d.get(), "lineEdit")->text(), "0.0");
+    EXPECT_TRUE(child<QRadioButton>(d.get(), "rdbtn6c")->isChecked());
+    EXPECT_EQ(d->param().nLightCount, 2);
+    EXPECT_TRUE(child<QCheckBox>(d.get(), "ckb_White3")->isChecked());
+    EXPECT_EQ(edit(d.get(), "ledit_DensityWhite3")->text(), "55.5");
+    EXPECT_EQ(child<QComboBox>(d.get(), "cmb_SrcWhite3")->currentText(), "Color Density");
+    EXPECT_FALSE(edit(d.get(), "ledit_DensityWhite1")->isEnabled());
+    EXPECT_EQ(d->param().WhiteSpot[2].indent, 3);
+    EXPECT_TRUE(child<QGroupBox>(d.get(), "groupBox_14")->isHidden());
+    EXPECT_EQ(child<QComboBox>(d.get(), "comboBox_3")->currentText(), "SCREEN268M");
+    EXPECT_EQ(button(d.get(), "btn_RIP")->text(), "RIP Start");
+    EXPECT_EQ(child<QLabel>(d.get(), "label_16")->text(), "RGB:");
+    EXPECT_EQ(d->windowFlags() & Qt::FramelessWindowHint, Qt::FramelessWindowHint);
+}
+
+TEST_F(RipDlgTest, PreviewSizeAndTheAspectLink)
+{
+    linkEngine();
+    store->setRIPScale(true);
+    auto d = make();
+    d->setImagePath(picture("a.b.png", 100, 50));
+    EXPECT_EQ(edit(d.get(), "lineEdit_PrnPath")->text(), app + "/a.prn");
+    ASSERT_TRUE(waitPreview(*d));
+    QLineEdit *width = edit(d.get(), "lineEdit"), *height = edit(d.get(), "lineEdit_2");
+    EXPECT_EQ(width->text(), "100.0");
+    EXPECT_EQ(height->text(), "50.0");
+    EXPECT_FALSE(child<QLabel>(d.get(), "label_10")->pixmap(Qt::ReturnByValue).isNull());
+    struct Row
+    {
+        QLineEdit *typed;
+        const char *text;
+        QLineEdit *other;
+        const char *expected;
+    } rows[] = {{width, "200", height, "100.0"}, {width, "5", height, "100.0"}, {width, "6", height, "3.0"},
+                {height, "40", width, "80.0"}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.text);
+        row.typed->setText(row.text);
+        EXPECT_EQ(row.other->text(), row.expected);
+    }
+    EXPECT_EQ(width->text(), "80.0"); // the set field does not set the other one back
+    child<QRadioButton>(d.get(), "radioButton_3")->setChecked(false);
+    width->setText("300");
+    EXPECT_EQ(height->text(), "40");
+}
+
+TEST_F(RipDlgTest, APictureThatDoesNotDecodeShowsNoPreview)
+{
+    linkEngine();
+    store->setOutputWidth(70);
+    auto d = make();
+    const QString bad = app + "/broken.png";
+    trelvo::test::writeFile(bad.toStdString(), std::string("\x89PNG\r\n\x1a\n", 8) + std::string(40, 'z'));
+    const int mark = LogCapture::instance().mark();
+    d->setImagePath(bad);
+    QTest::qWait(100);
+    EXPECT_FALSE(button(d.get(), "btn_turnLeft")->isEnabled());
+    EXPECT_EQ(edit(d.get(), "lineEdit")->text(), "70.0"); // the saved size stays
+    EXPECT_EQ(d->pictureWidthMM(), 0.0);
+    XLogger::instance()->flush();
+    EXPECT_TRUE(LogCapture::instance().since(mark).contains("ansyRun")) << LogCapture::instance().since(mark).toStdString();
+}
+
+TEST_F(RipDlgTest, TransformsAndTheEngineRotationTheyGive)
+{
+    linkEngine();
+    store->setRipReverse(false);
+    store->setSchem(false);
+    auto d = make();
+    d->setImagePath(picture("t.png", 40, 20));
+    ASSERT_TRUE(waitPreview(*d));
+    for (int i = 0; i < 3; ++i) {
+        d->onBtnTurnLeftClicked();
+        EXPECT_FALSE(button(d.get(), "btn_turnRight")->isEnabled()); // held for a moment
+        ASSERT_TRUE(waitPreview(*d));
+    }
+    EXPECT_EQ(d->previewRotation(), -270);
+    const QPixmap turned = child<QLabel>(d.get(), "label_10")->pixmap(Qt::ReturnByValue);
+    EXPECT_GT(turned.height(), turned.width());
+    d->onBtnHorizontalMirrorClicked();
+    ASSERT_TRUE(waitPreview(*d));
+    d->onBtnHorizontalMirrorClicked();
+    ASSERT_TRUE(waitPreview(*d));
+    EXPECT_FALSE(d->horizontalMirror());
+    d->onBtnVerticalMirrorClicked();
+
+    QSignalSpy finished(d.get(), &RipDlg::sigRipTaskFinished);
+    d->onBtnRIPClicked();
+    ASSERT_TRUE(waitEnd(finished));
+    EXPECT_EQ(d->param().rtAngle, -90); // as after one turn right
+    EXPECT_EQ(d->param().MirrorMode, 1);
+    EXPECT_TRUE(finished.at(0).at(0).toBool());
+    EXPECT_EQ(child<QLabel>(d.get(), "lb_RipSts")->text(), "RIP completed!");
+    EXPECT_EQ(child<QProgressBar>(d.get(), "ProBar_Rip")->value(), 100);
+    EXPECT_TRUE(QFileInfo(app + "/t.prn").size() > 64);
+}
+
+TEST_F(RipDlgTest, OkStoresThePageAndCancelDoesNot)
+{
+    linkEngine();
+    auto d = make();
+    auto *tabs = child<QTabWidget>(d.get(), "tabWidget");
+    tabs->setCurrentIndex(1);
+    edit(d.get(), "ledit_dpiX")->setText("abc");
+    edit(d.get(), "ledit_dpiY")->setText("600");
+    edit(d.get(), "ledit_DensityWhite2")->setText("45");
+    child<QCheckBox>(d.get(), "ckb_White2")->setChecked(true);
+    EXPECT_TRUE(edit(d.get(), "ledit_DensityWhite2")->isEnabled());
+    button(d.get(), "btn_Quit")->click();
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_EQ(store->nDpiY(), 1200);
+    EXPECT_EQ(edit(d.get(), "ledit_dpiY")->text(), "600");
+    button(d.get(), "btn_Para_Ok")->click();
+    EXPECT_EQ(store->nDpiX(), 0);
+    EXPECT_EQ(d->param().nDpiX, 0);
+    EXPECT_EQ(store->nDpiY(), 600);
+    EXPECT_TRUE(store->WhiteSpot2Enable());
+    EXPECT_EQ(store->WhiteSpot2Density(), 45.0);
+    EXPECT_EQ(d->param().WhiteSpot[1].density, 45.0f);
+    RipParamStore reread(store->filePath());
+    EXPECT_EQ(reread.nDpiY(), 600);
+    // Return neither closes the dialog nor presses a button.
+    d->show();
+    QTest::keyClick(d.get(), Qt::Key_Return);
+    EXPECT_TRUE(d->isVisible());
+}
+
+TEST_F(RipDlgTest, InteractiveStartChecksPathsAndAsksBeforeReplacing)
+{
+    linkEngine();
+    store->setSchem(false);
+    store->setEnableOutputSize(false);
+    auto d = make();
+    QLineEdit *pic = edit(d.get(), "lineEdit_PicPath"), *prn = edit(d.get(), "lineEdit_PrnPath");
+    pic->setText(app + "/none.png");
+    d->onBtnRIPClicked();
+    EXPECT_EQ(texts().last(), "The image does not exist, please select again!");
+    pic->setText(picture("p.png", 20, 20));
+    prn->setText(app + "/nofolder/p.prn");
+    d->onBtnRIPClicked();
+    EXPECT_EQ(texts().last(), "The output file directory does not exist, please select again!");
+    prn->setText(app + "/p.prn");
+    trelvo::test::writeFile((app + "/p.prn").toStdString(), "old");
+    trelvo::test::writeFile((app + "/p.prn.bmp").toStdString(), "old preview");
+    answer = 0;
+    d->onBtnRIPClicked();
+    EXPECT_EQ(texts().last(), "The file already exists, do you want to replace it ?");
+    EXPECT_EQ(d->ripState(), 0);
+    answer = 1;
+    QSignalSpy finished(d.get(), &RipDlg::sigRipTaskFinished);
+    d->onBtnRIPClicked();
+    EXPECT_FALSE(QFileInfo::exists(app + "/p.prn.bmp"));
+    EXPECT_FALSE(button(d.get(), "btn_RIP")->isEnabled());
+    ASSERT_TRUE(waitEnd(finished));
+    EXPECT_TRUE(button(d.get(), "btn_RIP")->isEnabled());
+    EXPECT_EQ(finished.at(0).at(1).toInt(), 0);
+    EXPECT_EQ(finished.at(0).at(3).toString(), app + "/p.prn");
+    double progress = 0;
+    EXPECT_EQ(d->ripProgress(&progress), 2);
+    EXPECT_EQ(progress, 100.0);
+    // With "Auto Print" on, an existing file is replaced without asking, and the job carries mode 1.
+    child<QRadioButton>(d.get(), "radioButton")->setChecked(true);
+    EXPECT_TRUE(store->RIPAutoPrint());
+    const int asked = int(boxes.size());
+    finished.clear();
+    d->onBtnRIPClicked();
+    EXPECT_EQ(int(boxes.size()), asked);
+    ASSERT_TRUE(waitEnd(finished));
+    EXPECT_EQ(finished.at(0).at(1).toInt(), 1);
+}
+
+TEST_F(RipDlgTest, APdfCoverNameMapsBackInTheFileNameOnly)
+{
+    linkEngine();
+    store->setSchem(false);
+    store->setEnableOutputSize(false);
+    QDir(app).mkpath("tifs");
+    ASSERT_TRUE(riptest::writePdf((app + "/tifs/motif.pdf").toStdString(), 18, 0, 0, 1, 0));
+    trelvo::test::writeFile((app + "/tifs/gswin_covermotif.tif").toStdString(), "cover");
+    auto d = make();
+    edit(d.get(), "lineEdit_PicPath")->setText(app + "/tifs/gswin_covermotif.tif");
+    edit(d.get(), "lineEdit_PrnPath")->setText(app + "/motif.prn");
+    QSignalSpy finished(d.get(), &RipDlg::sigRipTaskFinished);
+    d->onBtnRIPClicked();
+    ASSERT_TRUE(waitEnd(finished));
+    EXPECT_EQ(RipJobFill::fieldText(d->paths().strImagePath, kRipPathChars), app + "/tifs/motif.pdf");
+    EXPECT_EQ(finished.at(0).at(2).toString(), app + "/temp/motif.tif");
+}
+
+TEST_F(RipDlgTest, ACompletionMayDeleteTheDialogAndTwoDialogsRunTogether)
+{
+    linkEngine();
+    store->setSchem(false);
+    const QString a = picture("a.png", 30, 30), b = picture("b.png", 30, 30);
+    QPointer<RipDlg> first = make().release();
+    QPointer<RipDlg> second = make().release();
+    bool firstEnded = false, secondEnded = false;
+    QObject::connect(first, &RipDlg::sigRipTaskFinished, [&](bool ok, int, QString, QString) {
+        firstEnded = ok;
+        delete first.data();
+    });
+    QObject::connect(second, &RipDlg::sigRipTaskFinished, [&](bool ok, int, QString, QString) {
+        secondEnded = ok;
+        delete second.data();
+    });
+    ASSERT_TRUE(first->RipFileFun(a, app + "/a.prn", 0, 0, 0, 1));
+    EXPECT_FALSE(first->RipFileFun(a, app + "/a2.prn", 0, 0, 0, 0)); // busy
+    ASSERT_TRUE(second->RipFileFun(b, app + "/b.prn", 1, 0, 0, 0));
+    ASSERT_TRUE(trelvo::test::waitUntil([&] {
+        QCoreApplication::processEvents();
+        return first.isNull() && second.isNull();
+    }));
+    EXPECT_TRUE(firstEnded);
+    EXPECT_TRUE(secondEnded);
+    EXPECT_TRUE(QFileInfo::exists(app + "/a.prn"));
+    EXPECT_TRUE(QFileInfo::exists(app + "/b.prn"));
+}
+
+TEST_F(RipDlgTest, OutputBrowseSuggestsTheNameBeforeTheLastDot)
+{
+    linkEngine();
+    auto d = make();
+    QString start;
+    d->setSaveFileChooser([&](const QString &s) {
+        start = s;
+        return QString();
+    });
+    edit(d.get(), "lineEdit_PicPath")->setText(picture("a.b.png", 5, 5));
+    edit(d.get(), "lineEdit_PrnPath")->setText("kept");
+    store->setPrnDir(app + "/nowhere");
+    d->onBtnPrnFileNameSetClicked();
+    EXPECT_EQ(start, QDir::homePath() + "/a.b");
+    EXPECT_EQ(edit(d.get(), "lineEdit_PrnPath")->text(), "kept");
+    store->setPrnDir(app);
+    d->setSaveFileChooser([&](const QString &s) {
+        start = s;
+        return app + "/chosen.prn";
+    });
+    d->onBtnPrnFileNameSetClicked();
+    EXPECT_EQ(start, app + "/a.b");
+    EXPECT_EQ(edit(d.get(), "lineEdit_PrnPath")->text(), app + "/chosen.prn");
+}
+
+TEST_F(RipDlgTest, SchemeManagerIsOneWindowUntilItCloses)
+{
+    linkEngine();
+    auto d = make();
+    d->onButtonSchemeManagerClicked();
+    RIPSchemeWidget *manager = d->schemeManager();
+    ASSERT_TRUE(manager);
+    d->onButtonSchemeManagerClicked();
+    EXPECT_EQ(d->schemeManager(), manager);
+    QPointer<RIPSchemeWidget> gone(manager);
+    manager->onBtnCloseClicked();
+    EXPECT_EQ(d->schemeManager(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gone.isNull());
+    d->onButtonSchemeManagerClicked();
+    EXPECT_NE(d->schemeManager(), nullptr);
+}
