@@ -7,7 +7,11 @@
 #include "LanguageList.h"
 #include "MainWindowTexts.h"
 #include "NozzleTempTable.h"
+#include "PrintLogRecord.h"
 #include "PrnCutJobs.h"
+#include "RemotePrintParams.h"
+#include "TaskAddRoad.h"
+#include "TaskTableModel.h"
 #include "SpecialPrnData.h"
 #include "TLInkCountControl.h"
 #include "TrelvoPrinter.h"
@@ -28,6 +32,8 @@
 namespace Ui {
 class TrelvoPrinterClassicClass;
 }
+class AutoPrintMamager;
+class AutoRipWatcher;
 class ConfigFileBackup;
 class EngineerSetWidget;
 class ExitSequence;
@@ -48,7 +54,9 @@ class RipDlg;
 class RipTcpServer;
 class SerialPortManager;
 class StandbyAction;
+class QRCodeWid;
 class TaskConfigManager;
+class TLPrnFileInfo;
 class TLErrorMsgWork;
 class UdpServerWorker;
 class WebSocketClientWorker;
@@ -201,6 +209,38 @@ public:
     HistoryTaskManager *historyTaskManager() const { return m_historyTaskManager; }
 
     bool printTestFile(int code);
+    // --- the print road ---
+    // Task table rows, the information labels (target 1 the task page, 0 the
+    // preview page) and the single-task settings panel.
+    void appendTaskRow(const TL_PRINT_TASK_EA &task);
+    void updateTaskRowState(const PrintStatusBlock &state, int row);
+    void showTaskInfo(const TL_PRN_IMAGE_INFO &info, const QString &path, int target);
+    void loadTaskSettings(const TL_PRINT_TASK_EA &task);
+    void appendHistoryTaskRow(const TL_PRINT_TASK_EA &task);
+    // The history table again from the history list.
+    void refreshHistoryTable();
+    // Removes a finished print's file and its preview; only files the
+    // program made or took over. Any thread.
+    int deletePrnFile(const QString &path);
+    // The hot folders once the device is ready; the image folder again at
+    // every connection, and the offer to resume a print cut by a power loss.
+    void startHotFolders();
+    void PowerDownContinuePrintFile();
+    // A print file named by another program: taken when it lies inside the
+    // program's "temp" folder or a configured folder. The id of the task
+    // made, empty when none.
+    QString addRemotePrintFile(const QString &path);
+    QString lastCreatedTaskId() const { return m_lastCreatedTaskId; }
+    // The remote print parameters (key -> value) a received file takes.
+    RemotePrintParams::Map &remotePrintParams() { return m_remotePrintParams; }
+    // Set by the remote picture commands once their ripped file is a task:
+    // the task leaves the list after its print.
+    void setRemoteRipTask(bool on) { m_remoteRipTask = on; }
+    TaskTableModel &taskTables();
+    AutoPrintMamager *autoPrintWatcher() const { return m_autoPrint; }
+    AutoRipWatcher *autoRipWatcher() const { return m_autoRip; }
+    // Where non-PRN files and hot-folder images go: the RIP dialog.
+    void ripImageFile(const QString &path);
     void onRipFileInfo(const TL_PRN_IMAGE_INFO &info, const QString &taskId);
     void onRipHeadData(const QString &name);
     void appendPropertyPage();
@@ -346,6 +386,18 @@ public slots:
     void onPrintCancelhed();
     void onOilInkChanged();
     void onArrayPrintModeChanged();
+    void onActionPrintStart();
+    void onActionPrintPause();
+    void onActionPrintStop();
+    void onActionDelTask();
+    void onActionFileInfo();
+    void onActionHistoryAddToTask();
+    void onActionHistoryPrintStart();
+    void onActionHistoryDelTask();
+    void onActionHistoryDelAllTask();
+    void onNewAutoPrintFile(const QString &path);
+    void onAutoPrintFileList(const QStringList &list);
+    void onAutoRipNewFile(const QString &srcPath);
 
     // --- Settings pages ---
     void onBtnPrintSetSaveClicked();
@@ -489,6 +541,41 @@ private:
     HistoryTaskManager *m_historyTaskManager = nullptr;
     bool m_automaticTask = false;
     bool m_remoteParameters = false;
+    // The print road's own state.
+    bool printRunning() const;
+    QString printingTaskId() const;
+    bool printPaused() const;
+    void setPrintingRow(int row);
+    // The speed, length and time texts of a task's print, when it has one.
+    bool printStatistics(const QString &taskId, QString *speed, QString *length, QString *time) const;
+    void addFileFrom(const QString &path, bool memory, const char *source);
+    void showTaskPreview(const TL_PRINT_TASK_EA &task, bool region);
+    // A task whose code is on but whose image is gone (read from a file, an
+    // earlier run) gets its code made again, in the list too.
+    void renderTaskCode(TL_PRINT_TASK_EA &task);
+    void disableTaskPanel();
+    // The folders a handed-over file may come from.
+    QStringList handOverFolders() const;
+    TL_PRINT_TASK_EA selectedTask(bool *found, int *row = nullptr) const;
+    std::unique_ptr<TaskTableModel> m_taskTables;
+    std::unique_ptr<TaskAddRoad> m_addRoad;
+    bool m_automaticTaskLate = false;
+    bool m_resumeMode = false;
+    bool m_remoteRipTask = false;
+    bool m_folderOpened = false;
+    QString m_lastCreatedTaskId;
+    QString m_currentTaskId;
+    int m_nextRow = 0;
+    RemotePrintParams::Map m_remotePrintParams;
+    TL_PRINT_TASK_EA m_panelTask{};
+    QMenu *m_taskMenu = nullptr;
+    QAction *m_taskActions[6] = {};
+    QMenu *m_historyMenu = nullptr;
+    QAction *m_historyActions[4] = {};
+    TLPrnFileInfo *m_prnFileInfo = nullptr;
+    QRCodeWid *m_qrCodeWid = nullptr;
+    AutoPrintMamager *m_autoPrint = nullptr;
+    AutoRipWatcher *m_autoRip = nullptr;
     std::atomic<int> m_cutEventPauseMs{300};
     InkCountResult m_inkCountResult{};
     TL_PRINT_TASK m_inkCountTask{};

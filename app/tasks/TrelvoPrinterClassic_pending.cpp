@@ -6,21 +6,6 @@
 
 #include "XLogger.h"
 
-#include <QFileInfo>
-
-void TrelvoPrinterClassic::onPreviewItemDoubleClicked(const QString &path)
-{
-    // The one-shot requests belong to the file being added.
-    m_automaticTask = false;
-    m_remoteParameters = false;
-    const QString suffix = QFileInfo(path).suffix();
-    if (suffix != QLatin1String("prn") && suffix != QLatin1String("prt")) {
-        openRipDialog(path); // pictures go to the RIP dialog first
-        return;
-    }
-    XLOG_WARN(QStringLiteral("adding print files is not available yet: ") + path);
-}
-
 bool TrelvoPrinterClassic::printTestFile(int code)
 {
     Q_UNUSED(code)
@@ -35,26 +20,21 @@ void TrelvoPrinterClassic::onRipFileInfo(const TL_PRN_IMAGE_INFO &info, const QS
 
 void TrelvoPrinterClassic::onRipHeadData(const QString &name) { Q_UNUSED(name) }
 void TrelvoPrinterClassic::appendPropertyPage() {}
-void TrelvoPrinterClassic::onPreviewItemClicked(const QString &path) { Q_UNUSED(path) }
-void TrelvoPrinterClassic::onPreviewItemPrint(const QString &path) { Q_UNUSED(path) }
-void TrelvoPrinterClassic::onPreviewAddSelected(const QStringList &paths) { Q_UNUSED(paths) }
-void TrelvoPrinterClassic::onPreviewModeChanged(int index) { Q_UNUSED(index) }
-void TrelvoPrinterClassic::onTreeItemClicked(const QModelIndex &index) { Q_UNUSED(index) }
-void TrelvoPrinterClassic::onTreeItemDoubleClicked(const QModelIndex &index) { Q_UNUSED(index) }
 void TrelvoPrinterClassic::onBtnPrintStartClicked() {}
 void TrelvoPrinterClassic::onBtnPrintStopClicked() {}
-void TrelvoPrinterClassic::onActionDelAllTask() {}
-void TrelvoPrinterClassic::onTaskTableItemClicked(const QModelIndex &index) { Q_UNUSED(index) }
-void TrelvoPrinterClassic::onTaskTableContextMenu(const QPoint &pos) { Q_UNUSED(pos) }
-void TrelvoPrinterClassic::onHistoryTaskTableContextMenu(const QPoint &pos) { Q_UNUSED(pos) }
-void TrelvoPrinterClassic::onHistoryTaskTableItemClicked(const QModelIndex &index) { Q_UNUSED(index) }
 void TrelvoPrinterClassic::onPrintTestFileButtonClicked() {}
-void TrelvoPrinterClassic::onPrintRegionBoxClicked() {}
 void TrelvoPrinterClassic::onQREncodeClicked() {}
-void TrelvoPrinterClassic::onPrintRegionChanged(const QRect &rect) { Q_UNUSED(rect) }
 void TrelvoPrinterClassic::onBtnQRBrowseClicked() {}
 void TrelvoPrinterClassic::onBtnQRCodeSetClicked() {}
 void TrelvoPrinterClassic::onPrintFinished() {}
 void TrelvoPrinterClassic::onPrintCancelhed() {}
-void TrelvoPrinterClassic::onOilInkChanged() {}
-void TrelvoPrinterClassic::onArrayPrintModeChanged() {}
+void TrelvoPrinterClassic::onActionPrintStart() {}
+void TrelvoPrinterClassic::onActionPrintPause() {}
+void TrelvoPrinterClassic::onActionPrintStop() {}
+bool TrelvoPrinterClassic::printRunning() const { return false; }
+QString TrelvoPrinterClassic::printingTaskId() const { return QString(); }
+bool TrelvoPrinterClassic::printPaused() const { return false; }
+void TrelvoPrinterClassic::setPrintingRow(int row) { Q_UNUSED(row) }
+bool TrelvoPrinterClassic::printStatistics(const QString &, QString *, QString *, QString *) const { return false; }
+void TrelvoPrinterClassic::onPreviewModeChanged(int index) { Q_UNUSED(index) }
+void TrelvoPrinterClassic::onTreeItemDoubleClicked(const QModelIndex &index) { Q_UNUSED(index) }
