@@ -5,6 +5,7 @@
 
 #include <dlfcn.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,10 +42,11 @@ RipJobRunner::RipJobRunner(const std::string &ripFolder)
         void *lib = dlopen((ripFolder + "/Rip.so").c_str(), RTLD_NOW | RTLD_LOCAL);
         if (lib) {
             auto create = reinterpret_cast<RipCreateHandleFn>(dlsym(lib, "CreateHandle"));
-            auto release = dlsym(lib, "FreeHandle");
-            if (create && release)
+            auto release = reinterpret_cast<RipFreeHandleFn>(dlsym(lib, "FreeHandle"));
+            if (create && release) {
                 m_engine = create();
-            else
+                m_freeEngine = release;
+            } else
                 dlclose(lib);
         }
     }
@@ -60,6 +62,15 @@ RipJobRunner::RipJobRunner(IImageRipApi *engine) : m_engine(engine)
 {
     if (!m_engine)
         m_flags = kNoEngine;
+}
+
+RipJobRunner::~RipJobRunner()
+{
+    // The job thread is detached and uses this object until it finishes.
+    while (busy())
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (m_engine && m_freeEngine)
+        m_freeEngine(m_engine);
 }
 
 bool RipJobRunner::isPdfPath(const std::string &path)

@@ -23,6 +23,8 @@ public:
     explicit RipJobRunner(const std::string &ripFolder);
     // Uses an engine the caller owns (no libraries loaded).
     explicit RipJobRunner(IImageRipApi *engine);
+    // Waits for a running job, then frees an engine it made itself.
+    ~RipJobRunner();
     RipJobRunner(const RipJobRunner &) = delete;
     RipJobRunner &operator=(const RipJobRunner &) = delete;
 
@@ -45,6 +47,8 @@ private:
 
     uint32_t m_flags = 0;
     IImageRipApi *m_engine = nullptr;
+    // Set when the engine came from the RIP folder's CreateHandle.
+    RipFreeHandleFn m_freeEngine = nullptr;
     __STRUCT_RIP_PATH_INFO m_paths{};
     __STRUCT_RIP_PARAM m_param = defaultRipParam();
     std::atomic<bool> m_busy{false};
