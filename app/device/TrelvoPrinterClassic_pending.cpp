@@ -14,6 +14,12 @@ bool TrelvoPrinterClassic::startStopAction(int action)
     return false;
 }
 
+bool TrelvoPrinterClassic::startPauseAction(bool pause)
+{
+    Q_UNUSED(pause)
+    return false;
+}
+
 bool TrelvoPrinterClassic::isStopActionRunning() const
 {
     return false;

@@ -7,6 +7,7 @@
 #include "LanguageList.h"
 #include "MainWindowTexts.h"
 #include "NozzleTempTable.h"
+#include "PrintFinishRules.h"
 #include "PrintLogRecord.h"
 #include "PrnCutJobs.h"
 #include "RemotePrintParams.h"
@@ -16,6 +17,7 @@
 #include "TLInkCountControl.h"
 #include "TrelvoPrinter.h"
 
+#include <QDateTime>
 #include <QJsonObject>
 #include <QMap>
 #include <QModelIndex>
@@ -184,6 +186,8 @@ public:
     void updateConfigUi();
     // Hands a stop (action 19: the print) to the stop worker; false while it is busy.
     bool startStopAction(int action);
+    // Hands a pause (true) or continue (false) to the stop worker; false while it is busy.
+    bool startPauseAction(bool pause);
     bool isStopActionRunning() const;
     void onConnectStatusChanged(qint64 handle, bool connected);
     void onCreated();
@@ -239,6 +243,11 @@ public:
     TaskTableModel &taskTables();
     AutoPrintMamager *autoPrintWatcher() const { return m_autoPrint; }
     AutoRipWatcher *autoRipWatcher() const { return m_autoRip; }
+    // The task the window follows while it prints; the raster receiver
+    // copies its task here before it hands the print over (1034).
+    TL_PRINT_TASK_EA &currentPrintTask() { return m_printRun.task; }
+    bool isPrintFlg() const { return m_printRun.printing; }
+    int printingRow() const { return m_printRun.row; }
     // Where non-PRN files and hot-folder images go: the RIP dialog.
     void ripImageFile(const QString &path);
     void onRipFileInfo(const TL_PRN_IMAGE_INFO &info, const QString &taskId);
@@ -548,6 +557,33 @@ private:
     void setPrintingRow(int row);
     // The speed, length and time texts of a task's print, when it has one.
     bool printStatistics(const QString &taskId, QString *speed, QString *length, QString *time) const;
+    // The print start of the selected row; false when nothing was sent.
+    bool startSelectedPrint();
+    // The action tick enables the device buttons again at its next pass.
+    void rearmDeviceButtons();
+    // Runs the slot when the current row is the task printing.
+    void actOnPrintingRow(void (TrelvoPrinterClassic::*slot)());
+    void restorePrintControls();
+    void writePrintLog(double area);
+    void removePrintedTask(bool deleteFile);
+    PrintFinishRules::Flags printEndFlags() const;
+    // The print the window sent or adopted, until its end is handled.
+    struct PrintRun
+    {
+        bool printing = false;
+        int row = -1;
+        QString taskId;
+        TL_PRINT_TASK_EA task{};
+        QDateTime start;
+        bool memoryTask = false;
+        bool finishRecorded = false;
+        int graceTicks = 0;
+        PrintLogRecord log{};
+    };
+    PrintRun m_printRun;
+    int m_previewMode = 0;
+    // The folder the thumbnail list shows once it can load one.
+    QString m_previewFolder;
     void addFileFrom(const QString &path, bool memory, const char *source);
     void showTaskPreview(const TL_PRINT_TASK_EA &task, bool region);
     // A task whose code is on but whose image is gone (read from a file, an

@@ -4,7 +4,6 @@
 #include "TrelvoPrinterClassic.h"
 
 void TrelvoPrinterClassic::onBtnPrintSetSaveClicked() {}
-void TrelvoPrinterClassic::onBtnPrintPauseClicked() {}
 void TrelvoPrinterClassic::onBtnHeadStatusClicked() {}
 void TrelvoPrinterClassic::onBtnFlashClicked() {}
 void TrelvoPrinterClassic::onGXMarginChanged() {}

@@ -6,6 +6,7 @@
 
 #include "AppCenterConfig.h"
 #include "AppUiConfig.h"
+#include "IAppUiConfig.h"
 #include "CodeImageStore.h"
 #include "PrintTaskManager.h"
 #include "PrnToBmpConverter.h"
@@ -22,6 +23,7 @@
 #include <QPixmap>
 #include <QStandardItemModel>
 
+#include <cstring>
 #include <vector>
 
 TaskTableModel &TrelvoPrinterClassic::taskTables()
@@ -192,4 +194,44 @@ QString TrelvoPrinterClassic::addRemotePrintFile(const QString &path)
 {
     addFileFrom(path, false, "Remote");
     return m_lastCreatedTaskId;
+}
+
+void TrelvoPrinterClassic::onPreviewModeChanged(int index)
+{
+    IAppUiConfig *ui_ = AppUiEnvConfig::instance()->config();
+    if (ui_ && ui_->previewMode() != index)
+        ui_->setPreviewMode(index);
+    m_previewMode = index;
+}
+
+void TrelvoPrinterClassic::onTreeItemDoubleClicked(const QModelIndex &index)
+{
+    if (!index.isValid())
+        return;
+    m_fileTreeModel->fetchMore(index);
+    ui->treeView->clearSelection();
+    const QString folder = m_fileTreeModel->fileInfo(index).absoluteFilePath();
+    if (!m_folderOpened) {
+        m_folderOpened = true;
+        ui->comboBox_previewMode->setCurrentIndex(m_previewMode == 1 ? 1 : 0);
+    }
+    m_previewFolder = folder;
+    XLOG_INFO(QStringLiteral("preview folder: ") + folder);
+}
+
+void TrelvoPrinterClassic::onRipFileInfo(const TL_PRN_IMAGE_INFO &info, const QString &taskId)
+{
+    // A raster received over the network: its memory task is what the window
+    // follows once the receiver hands the print over (1034).
+    TL_PRINT_TASK_EA task;
+    std::memset(&task, 0, sizeof task);
+    TL_PRN_IMAGE_INFO header = info;
+    if (!m_taskConfig->createMemoryTask(task, header)) {
+        XLOG_ERROR(QStringLiteral("Task creation failed: received raster ") + taskId);
+        return;
+    }
+    trelvo::text::toGbkField(task.szTaskId, taskId);
+    m_printRun.task = task;
+    m_lastCreatedTaskId = taskId;
+    m_printEndWaitTicks = 3;
 }

@@ -7,13 +7,16 @@
 #include "AppCenterConfig.h"
 #include "PrintTaskManager.h"
 #include "PrnFileRemoval.h"
+#include "QRCodeWid.h"
 #include "QtGbk.h"
 #include "TaskConfigManager.h"
 #include "TaskInfoText.h"
 #include "TaskRecord.h"
 #include "XLogger.h"
 
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QPixmap>
 #include <QStandardItemModel>
 
@@ -198,4 +201,31 @@ void TrelvoPrinterClassic::disableTaskPanel()
 int TrelvoPrinterClassic::deletePrnFile(const QString &path)
 {
     return PrnFileRemoval::remove(path, handOverFolders());
+}
+
+void TrelvoPrinterClassic::onQREncodeClicked()
+{
+    // The switch is saved with the task settings page.
+    ui->btn_taskSetSave->setEnabled(true);
+}
+
+void TrelvoPrinterClassic::onBtnQRBrowseClicked()
+{
+    const QString file = QFileDialog::getOpenFileName(nullptr, translate("File"),
+                                                      QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
+                                                      QStringLiteral("*.tiff;*.tif;*.jpeg;*.bmp;"));
+    if (!file.isEmpty())
+        ui->lineEdit_QR_LogoPath->setText(file);
+}
+
+void TrelvoPrinterClassic::onBtnQRCodeSetClicked()
+{
+    // One QR window: a new click replaces the last.
+    delete m_qrCodeWid;
+    // A window of its own, owned by the main window so that it goes with it.
+    m_qrCodeWid = new QRCodeWid(this);
+    connect(m_qrCodeWid, &QRCodeWid::infoChanged, this, &TrelvoPrinterClassic::showQRCodeSettings);
+    m_qrCodeWid->raise();
+    m_qrCodeWid->show();
+    m_qrCodeWid->activateWindow();
 }
