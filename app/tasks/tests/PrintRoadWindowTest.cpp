@@ -5,6 +5,7 @@
 #include "AppUiConfig.h"
 #include "BoxOperator.h"
 #include "DeviceFixture.h"
+#include "LastPrintFile.h"
 #include "PrintLogFile.h"
 #include "PrintTaskManager.h"
 #include "PrnTestFiles.h"
@@ -27,6 +28,8 @@ protected:
         DeviceFixture::SetUp();
         program = AppCenterEnvConfig::instance()->config()->appDirPath();
         QDir(program).mkpath("temp");
+        // The board notes its prints where the window looks for them.
+        tlsimSetProgramDir(program.toLocal8Bit().constData());
         AppUiEnvConfig::instance()->config()->setPrintLogMode(1);
     }
     void TearDown() override
@@ -36,6 +39,7 @@ protected:
         for (const QString &f : made)
             QFile::remove(f), QFile::remove(f + ".bmp");
         AppUiEnvConfig::instance()->config()->setPrintLogMode(0);
+        QFile::remove(LastPrintFile::filePath(program));
         DeviceFixture::TearDown();
     }
     void build(bool arrayMode)
@@ -43,8 +47,14 @@ protected:
         TL_PRINTER_CONFIG cfg = readConfig();
         cfg.stCommonConfig.nArrayPrintMode = arrayMode ? 1 : 0;
         saveConfig(cfg);
-        window = std::make_unique<TrelvoPrinterClassic>(cfg, 0, false);
-        window->onConnectStatusChanged(openReady(), true);
+        handle = openReady();
+        reopenWindow();
+    }
+    // The window again, on the board that stayed on.
+    void reopenWindow()
+    {
+        window = std::make_unique<TrelvoPrinterClassic>(readConfig(), 0, false);
+        window->onConnectStatusChanged(handle, true);
     }
     QString prn(const QString &name)
     {
@@ -67,6 +77,7 @@ protected:
     static void printToEnd() { tlsimAdvanceTime(600000); }
 
     QString program;
+    TLHANDLE handle = 0;
     QStringList made;
     std::unique_ptr<TrelvoPrinterClassic> window;
 };
@@ -160,4 +171,41 @@ TEST_F(PrintRoadWindowTest, TestPrintsSendTheirTypeWithoutATask)
     EXPECT_FALSE(window->printTestFile(41000));
     EXPECT_EQ(window->taskTables().rowCount(), 0);
     EXPECT_FALSE(window->isPrintFlg());
+}
+
+TEST_F(PrintRoadWindowTest, APrintCutByAPowerLossIsOfferedAndResumesOnce)
+{
+    build(false);
+    const QString path = prn("long.prn");
+    window->onPreviewItemDoubleClicked(path);
+    ASSERT_EQ(tlsimSetFault("power_loss", true), 0);
+    window->onBtnPrintStartClicked();
+    printToEnd();
+    ASSERT_EQ(tlsimSetFault("power_loss", false), 0);
+    LastPrintFile last;
+    QString error;
+    ASSERT_EQ(LastPrintFile::read(LastPrintFile::filePath(program), &last, &error), LastPrintFile::Read) << error.toStdString();
+    EXPECT_TRUE(last.offersResume());
+    EXPECT_EQ(QFileInfo(last.path).canonicalFilePath(), QFileInfo(path).canonicalFilePath());
+
+    // The next connection offers it; the operator says yes.
+    window.reset();
+    reopenWindow();
+    Operator yes([](TLDialog *box) { click(box, "btn_ok"); });
+    yes.arm();
+    window->PowerDownContinuePrintFile();
+    EXPECT_EQ(yes.messageSeen, "Is continue print last file?");
+    const int row = window->taskTables().rowCount() - 1;
+    ASSERT_GE(row, 0);
+    const QString id = window->taskTables().taskIdAt(row);
+    TL_PRINT_TASK_EA task;
+    ASSERT_TRUE(window->printTaskManager()->getTask(&task, id));
+    EXPECT_NE(task.stTask.nResumePassNum, 0);
+    tlsimClearCommands();
+    window->onBtnPrintStartClicked();
+    EXPECT_EQ(tlsimCountCommands("tlPrintSendTask file=long.prn"), 1);
+    // Resume data is good for one send only.
+    ASSERT_TRUE(window->printTaskManager()->getTask(&task, id));
+    EXPECT_EQ(task.stTask.nResumePassNum, 0);
+    EXPECT_EQ(window->currentPrintTask().stTask.nResumePassNum, 0);
 }

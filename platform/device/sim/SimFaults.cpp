@@ -5,7 +5,8 @@ namespace tlsim {
 namespace {
 const char *const kNames[] = {"open_fails",         "refuse_commands",      "print_stall",
                               "print_finish_short", "flash_refuse_start",   "flash_poll_error",
-                              "flash_short_progress", "scanner_silent",     "scanner_stray_byte"};
+                              "flash_short_progress", "scanner_silent",     "scanner_stray_byte",
+                              "power_loss"};
 }
 
 bool SimFaults::isKnown(const std::string &name)
