@@ -58,6 +58,8 @@ int main(int argc, char *argv[])
     QApplication::setAttribute(Qt::AA_DisableHighDpiScaling, true);
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
     QApplication app(argc, argv);
+    // What remote peers read as the program's version.
+    QApplication::setApplicationVersion(TrelvoPrinterClassic::readVersionString(QStringLiteral("ProductVersion")));
     initFoundationResources();
     QApplication::setDoubleClickInterval(350);
     QApplication::setQuitOnLastWindowClosed(true);

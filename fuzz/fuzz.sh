@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
 JOBS=${JOBS:-$(nproc)}
 TARGETS=(fuzz_prn_header fuzz_ini fuzz_xml_text fuzz_task_records fuzz_param_file fuzz_sheet fuzz_wave_set
-         fuzz_raster_stream)
+         fuzz_raster_stream fuzz_engineer_files)
 
 install_clang() {
   # Only the fuzz build needs clang and its sanitizer runtimes.

@@ -21,7 +21,7 @@ PACKAGES=(
   fonts-wqy-microhei
 )
 if [ "${1:-}" = "--bench" ]; then
-  PACKAGES+=(imagemagick socat zint)
+  PACKAGES+=(imagemagick socat zint libtiff-tools)
 fi
 
 missing=()

@@ -19,8 +19,13 @@ constexpr Row kRows[] = {
     {AxisJog::YBack, TL_ACTION_Y_BACK, &tlYMotorMoveToBack},
     {AxisJog::ZUp, TL_ACTION_Z_UP, &tlZMotorMoveToUp},
     {AxisJog::ZDown, TL_ACTION_Z_DOWN, &tlZMotorMoveToDown},
+    {AxisJog::XReset, TL_ACTION_X_MOVE, &tlXMotorReset},
+    {AxisJog::YReset, TL_ACTION_Y_RESET, &tlYMotorReset},
+    {AxisJog::ZReset, TL_ACTION_Z_RESET, &tlZMotorReset},
+    {AxisJog::UFront, TL_ACTION_MZ_UP, &tlMZMotorMoveToUp},
+    {AxisJog::UBack, TL_ACTION_MZ_DOWN, &tlMZMotorMoveToDown},
 };
-static_assert(sizeof kRows / sizeof kRows[0] == 6, "one row per axis direction");
+static_assert(sizeof kRows / sizeof kRows[0] == AxisJog::UBack + 1, "one row per axis toggle, in enum order");
 
 } // namespace
 

@@ -236,11 +236,14 @@ qint64 CBoardParam::SqrtScale(uint16_t a, uint16_t b)
     return static_cast<qint64>(std::sqrt(double(b) * 65536.0) * 50000000.0 / divisor);
 }
 
-uint32_t CBoardParam::SqrtScaleWord(uint16_t a, uint16_t b)
+uint32_t CBoardParam::SqrtScaleWord(double a, uint16_t b)
 {
-    if (a == 0)
+    if (!(a > 0))
         return 0;
-    const quint64 scaled = static_cast<quint64>(std::sqrt(double(b) * 65536.0) * 50000000.0 / a);
+    // Speeds are whole numbers; one below 1 counts as 1, which keeps the
+    // value far inside 64 bits.
+    const double exact = std::sqrt(double(b) * 65536.0) * 50000000.0 / std::max(a, 1.0);
+    const quint64 scaled = static_cast<quint64>(exact);
     return static_cast<uint32_t>(scaled & 0xFFFFFFFFu) >> 16;
 }
 

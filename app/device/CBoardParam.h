@@ -48,9 +48,11 @@ public:
     const uint8_t *data() const { return m_buffer.get(); }
     uint32_t length() const { return m_length; }
 
-    // Scale helpers; 0 when a is 0.
+    // Scale helpers of the speed codes: sqrt(b x 65536) x 50000000 / (a x
+    // 65536), and the same over a alone shifted right by 16 (16 bits); 0
+    // when a is 0 (or not above 0).
     static qint64 SqrtScale(uint16_t a, uint16_t b);
-    static uint32_t SqrtScaleWord(uint16_t a, uint16_t b);
+    static uint32_t SqrtScaleWord(double a, uint16_t b);
 
     // File helpers over local 8-bit (GBK) paths.
     static qint64 GetFileSize(const QByteArray &path);

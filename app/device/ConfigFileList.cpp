@@ -5,6 +5,50 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+
+const QStringList ConfigFileList::kParamFileWords = {QStringLiteral("group"), QStringLiteral("name"),
+                                                     QStringLiteral("TL_PRINTER_CONFIG"), QStringLiteral("alias")};
+const QStringList ConfigFileList::kCleanFileWords = {QStringLiteral("param"), QStringLiteral("nozzle"),
+                                                     QStringLiteral("group"), QStringLiteral("item")};
+
+namespace {
+
+// Parameter and cleaning files are a few hundred kilobytes; a file far
+// beyond that is no such file.
+constexpr qint64 kMaxListedFileBytes = 64 * 1024 * 1024;
+
+} // namespace
+
+QStringList ConfigFileList::filesHolding(const QString &folder, const QStringList &words)
+{
+    const QDir dir(folder);
+    const QFileInfoList entries = dir.entryInfoList({QStringLiteral("*.xml")}, QDir::Files | QDir::Hidden,
+                                                    QDir::Name | QDir::IgnoreCase);
+    QStringList names;
+    for (const QFileInfo &info : entries) {
+        if (info.fileName().startsWith(QLatin1Char('.')) || info.size() > kMaxListedFileBytes)
+            continue;
+        QFile file(info.absoluteFilePath());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = file.readAll();
+        bool all = true;
+        for (const QString &word : words)
+            all = all && text.contains(word.toLatin1());
+        if (all)
+            names << info.fileName();
+    }
+    return names;
+}
+
+int ConfigFileList::lastIndexOf(const QStringList &names, const QString &name)
+{
+    for (int i = names.size() - 1; i >= 0; --i)
+        if (names[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
 
 QStringList ConfigFileList::validFiles(const QString &appDir, IAppCenterConfig *config)
 {

@@ -16,6 +16,16 @@ public:
     // Refills the combo box; showConfigMode 1 shows only the current file.
     static void fill(QComboBox *combo, const QString &appDir, IAppCenterConfig *config, int showConfigMode);
 
+    // The "*.xml" files of folder (the pattern without regard to case, names
+    // beginning with "." left out) whose text holds every one of words, by
+    // name without regard to case. The engineering page lists parameter and
+    // cleaning files this way, with these words.
+    static QStringList filesHolding(const QString &folder, const QStringList &words);
+    static const QStringList kParamFileWords;
+    static const QStringList kCleanFileWords;
+    // The index of the last name equal to name without regard to case; -1.
+    static int lastIndexOf(const QStringList &names, const QString &name);
+
     // The list after a sub-configuration was read from the board: the
     // current file, then the stored one; the first selected.
     static void fillWithStored(QComboBox *combo, IAppCenterConfig *config, const QString &storedName);

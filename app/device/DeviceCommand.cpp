@@ -1,6 +1,13 @@
 #include "DeviceCommand.h"
 
+#include <atomic>
 #include <cmath>
+
+namespace {
+
+std::atomic<int> s_flashTimeLimitMs{DeviceCommand::kFlashTimeLimitMs};
+
+} // namespace
 
 bool DeviceCommand::isValid(TLHANDLE handle)
 {
@@ -45,10 +52,13 @@ int DeviceCommand::toggle(TLHANDLE handle, int action, const std::function<int(T
     return command(handle, start);
 }
 
-bool DeviceCommand::waitActionStop(TLHANDLE handle, int action, int intervalMs, const DeviceWait::Sleep &sleep)
+bool DeviceCommand::waitActionStop(TLHANDLE handle, int action, int intervalMs, const DeviceWait::Sleep &sleep,
+                                   int limitMs)
 {
     int finished = 0;
-    for (;;) {
+    for (qint64 waited = 0;; waited += intervalMs) {
+        if (limitMs > 0 && waited >= limitMs)
+            return false;
         sleep(intervalMs);
         const int result = tlGetActionStop(handle, action, &finished);
         if (finished != 0)
@@ -58,12 +68,22 @@ bool DeviceCommand::waitActionStop(TLHANDLE handle, int action, int intervalMs, 
     }
 }
 
+void DeviceCommand::setFlashTimeLimitMs(int ms)
+{
+    s_flashTimeLimitMs = ms > 0 ? ms : kFlashTimeLimitMs;
+}
+
+int DeviceCommand::flashTimeLimitMs()
+{
+    return s_flashTimeLimitMs;
+}
+
 bool DeviceCommand::flashTransfer(TLHANDLE handle, int direction, unsigned char *buffer, unsigned address,
                                   unsigned length, const DeviceWait::Sleep &sleep)
 {
     if (tlSpiFlash(handle, TL_FLASH_REGION_PARAM, direction, buffer, address, length) != 0)
         return false;
-    return waitActionStop(handle, TL_ACTION_SPI_FLASH, kFlashPollMs, sleep);
+    return waitActionStop(handle, TL_ACTION_SPI_FLASH, kFlashPollMs, sleep, flashTimeLimitMs());
 }
 
 bool DeviceCommand::flashProgressComplete(TLHANDLE handle)

@@ -31,12 +31,16 @@ public:
                       bool *started = nullptr);
 
     // Polls the action-stop query every intervalMs until the action reports
-    // its end. False when the query fails before that.
-    static bool waitActionStop(TLHANDLE handle, int action, int intervalMs, const DeviceWait::Sleep &sleep);
+    // its end. False when the query fails before that, or when limitMs (if
+    // above 0) worth of waits have passed without it.
+    static bool waitActionStop(TLHANDLE handle, int action, int intervalMs, const DeviceWait::Sleep &sleep,
+                               int limitMs = 0);
 
     // A board flash transfer of region 0: start it with tlSpiFlash (direction
     // TL_FLASH_WRITE or TL_FLASH_READ), then poll action 17 every 10 ms.
-    // False when the transfer did not start or the polling failed.
+    // False when the transfer did not start, the polling failed or the
+    // transfer did not end within the flash time limit (it runs on the GUI
+    // thread: a board that never reports the end must not hang the program).
     static bool flashTransfer(TLHANDLE handle, int direction, unsigned char *buffer, unsigned address,
                               unsigned length, const DeviceWait::Sleep &sleep);
 
@@ -44,6 +48,12 @@ public:
     // when the call succeeds and the percent is within 0.01 of 100.
     static bool flashProgressComplete(TLHANDLE handle);
 
+    // The time limit of a region-0 transfer; tests shorten it.
+    static void setFlashTimeLimitMs(int ms);
+    static int flashTimeLimitMs();
+
     static constexpr int kFlashPollMs = 10;
+    // The largest region-0 transfer takes under a second on a healthy board.
+    static constexpr int kFlashTimeLimitMs = 30000;
     static constexpr int kStopPollMs = 100;
 };

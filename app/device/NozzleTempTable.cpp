@@ -101,3 +101,26 @@ QString NozzleTempTable::failureText(LoadResult result) const
         return QString();
     }
 }
+
+double NozzleTempTable::codeToTemperature(uint16_t code) const
+{
+    const int segment = code / kStep;
+    if (segment >= kMaxValues - 1)
+        return 0;
+    const double t0 = m_values[static_cast<size_t>(segment)];
+    const double t1 = m_values[static_cast<size_t>(segment + 1)];
+    const int d = code - kStep * segment;
+    return t1 > t0 ? t0 + (t1 - t0) / kStep * d : t0 - (t0 - t1) / kStep * d;
+}
+
+int NozzleTempTable::temperatureToCode(double t) const
+{
+    for (int i = 0; i + 1 < kMaxValues; ++i) {
+        const double t0 = m_values[static_cast<size_t>(i)], t1 = m_values[static_cast<size_t>(i + 1)];
+        if (t0 <= t && t < t1)
+            return static_cast<int>(kStep * i + kStep / (t1 - t0) * (t - t0));
+        if (t1 <= t && t < t0)
+            return static_cast<int>(kStep * i + kStep / (t0 - t1) * (t0 - t));
+    }
+    return 0;
+}

@@ -38,6 +38,16 @@ public:
     // True when the table falls over its first 41 values (or over all it has).
     bool isFalling() const;
 
+    // The head page's conversions over the whole table (entries not read
+    // are 0). The temperature of a board code, interpolated in its segment
+    // of 41 codes; 0 for codes of 4059 and above.
+    double codeToTemperature(uint16_t code) const;
+    // The board code of a temperature: the first of the 99 segments that
+    // holds it, interpolated and truncated; 0 when none does.
+    int temperatureToCode(double celsius) const;
+    // Whether the table can convert at all (two values or more were read).
+    bool isUsable() const { return m_count >= 2; }
+
 private:
     std::array<double, kEntries> m_values{};
     int m_count = 0;

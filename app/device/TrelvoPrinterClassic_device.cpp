@@ -131,7 +131,7 @@ void TrelvoPrinterClassic::OnPrintStuck(double progress, qint64 stuckMs)
                   .arg(progress, 0, 'f', 2)
                   .arg(stuckMs));
     QJsonObject data;
-    data.insert(QStringLiteral("ret"), 1);
+    data.insert(QStringLiteral("ret"), true);
     data.insert(QStringLiteral("progress"), progress);
     data.insert(QStringLiteral("stuckMs"), stuckMs);
     QJsonObject message;
@@ -148,10 +148,7 @@ void TrelvoPrinterClassic::handleThreadErrorMsg(const QString &title, const QStr
 
 int TrelvoPrinterClassic::cancelDialog(int mode)
 {
-    const int open = TLDialog::openMode();
-    if (open == mode)
-        TLEvent::post(tlevent::CloseBox{false});
-    return open;
+    return TLDialog::cancelIfOpen(mode);
 }
 
 int TrelvoPrinterClassic::currentDeviceErrorCode() const

@@ -20,13 +20,34 @@ namespace {
 constexpr int kSkinCount = 3;
 const QLatin1String kSheetFamily("SimSun");
 
+
+QString sheetResource(const QString &sheetName, int skin)
+{
+    if (skin < 0 || skin >= kSkinCount)
+        return QString();
+    return QStringLiteral(":/qss/Resources/qss/%1_%2.qss").arg(sheetName).arg(skin);
+}
+
+QString loadResource(const QString &name, const QString &fontFamily, double factor)
+{
+    initEngineerResources();
+    if (name.isEmpty())
+        return QString();
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    QString sheet = QString::fromUtf8(file.readAll());
+    scaleStyleSheet(sheet, factor);
+    if (EngineerStyleSheet::isSafeFontFamily(fontFamily))
+        sheet.replace(kSheetFamily, fontFamily);
+    return sheet;
+}
+
 } // namespace
 
 QString EngineerStyleSheet::resourceName(int skin)
 {
-    if (skin < 0 || skin >= kSkinCount)
-        return QString();
-    return QStringLiteral(":/qss/Resources/qss/EngineerSet_%1.qss").arg(skin);
+    return sheetResource(QStringLiteral("EngineerSet"), skin);
 }
 
 bool EngineerStyleSheet::isSafeFontFamily(const QString &family)
@@ -44,21 +65,15 @@ bool EngineerStyleSheet::isSafeFontFamily(const QString &family)
 
 QString EngineerStyleSheet::load(int skin, const QString &fontFamily, double factor)
 {
-    initEngineerResources();
-    const QString name = resourceName(skin);
-    if (name.isEmpty())
-        return QString();
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return QString();
-    QString sheet = QString::fromUtf8(file.readAll());
-    scaleStyleSheet(sheet, factor);
-    if (isSafeFontFamily(fontFamily))
-        sheet.replace(kSheetFamily, fontFamily);
-    return sheet;
+    return loadResource(resourceName(skin), fontFamily, factor);
 }
 
 QString EngineerStyleSheet::load(int skin, const QString &fontFamily)
 {
     return load(skin, fontFamily, uiScaleFactor());
+}
+
+QString EngineerStyleSheet::loadNamed(const QString &sheetName, int skin, const QString &fontFamily)
+{
+    return loadResource(sheetResource(sheetName, skin), fontFamily, uiScaleFactor());
 }

@@ -20,4 +20,8 @@ QString load(int skin, const QString &fontFamily, double factor);
 // The same with the screen's factor (uiScaleFactor); what the page sets.
 QString load(int skin, const QString &fontFamily);
 
+// The sheet of another window of the page, ":/qss/Resources/qss/<sheetName>_<n>.qss",
+// loaded the same way with the screen's factor.
+QString loadNamed(const QString &sheetName, int skin, const QString &fontFamily);
+
 } // namespace EngineerStyleSheet

@@ -188,6 +188,9 @@ int AppUiConfig::webSocketServerPort() { return m_file.get<int>(UiSetting::WebSo
 void AppUiConfig::setWebSocketServerPort(int value) { m_file.set(UiSetting::WebSocketServerPort, value); }
 int AppUiConfig::webSocketServerHeartbeat() { return m_file.get<int>(UiSetting::WebSocketServerHeartbeat); }
 void AppUiConfig::setWebSocketServerHeartbeat(int value) { m_file.set(UiSetting::WebSocketServerHeartbeat, value); }
+QString AppUiConfig::webSocketServerBindAddress() { return m_file.get<QString>(UiSetting::WebSocketServerBindAddress); }
+QString AppUiConfig::webSocketServerAllowedPeers() { return m_file.get<QString>(UiSetting::WebSocketServerAllowedPeers); }
+int AppUiConfig::webSocketServerUploadLimitMB() { return m_file.get<int>(UiSetting::WebSocketServerUploadLimitMB); }
 bool AppUiConfig::showCleanDialog() { return m_file.get<bool>(UiSetting::ShowCleanDialog); }
 void AppUiConfig::setShowCleanDialog(bool value) { m_file.set(UiSetting::ShowCleanDialog, value); }
 bool AppUiConfig::showYMotorAdjust() { return m_file.get<bool>(UiSetting::ShowYMotorAdjust); }
@@ -204,6 +207,11 @@ unsigned AppUiConfig::ripTcpSverPort() { return m_file.get<unsigned>(UiSetting::
 void AppUiConfig::setRipTcpSverPort(int value) { m_file.set(UiSetting::RipTcpSverPort, value); }
 unsigned AppUiConfig::udpSverPort() { return m_file.get<unsigned>(UiSetting::UdpSverPort); }
 void AppUiConfig::setUdpSverPort(int value) { m_file.set(UiSetting::UdpSverPort, value); }
+QString AppUiConfig::udpSverBindAddress() { return m_file.get<QString>(UiSetting::UdpSverBindAddress); }
+QString AppUiConfig::udpSverAllowedPeers() { return m_file.get<QString>(UiSetting::UdpSverAllowedPeers); }
+QString AppUiConfig::ripTcpSverBindAddress() { return m_file.get<QString>(UiSetting::RipTcpSverBindAddress); }
+QString AppUiConfig::ripTcpSverAllowedPeers() { return m_file.get<QString>(UiSetting::RipTcpSverAllowedPeers); }
+QString AppUiConfig::remoteFilesDir() { return m_file.get<QString>(UiSetting::RemoteFilesDir); }
 QString AppUiConfig::translationFile() { return m_file.get<QString>(UiSetting::TranslationFile); }
 void AppUiConfig::setTranslationFile(const QString & value) { m_file.set(UiSetting::TranslationFile, value); }
 void AppUiConfig::setSerialPortEnable(bool value) { m_file.set(UiSetting::SerialPortEnable, value); }

@@ -140,6 +140,9 @@ public:
     void setWebSocketServerPort(int value) override;
     int webSocketServerHeartbeat() override;
     void setWebSocketServerHeartbeat(int value) override;
+    QString webSocketServerBindAddress() override;
+    QString webSocketServerAllowedPeers() override;
+    int webSocketServerUploadLimitMB() override;
     bool showCleanDialog() override;
     void setShowCleanDialog(bool value) override;
     bool showYMotorAdjust() override;
@@ -156,6 +159,11 @@ public:
     void setRipTcpSverPort(int value) override;
     unsigned udpSverPort() override;
     void setUdpSverPort(int value) override;
+    QString udpSverBindAddress() override;
+    QString udpSverAllowedPeers() override;
+    QString ripTcpSverBindAddress() override;
+    QString ripTcpSverAllowedPeers() override;
+    QString remoteFilesDir() override;
     QString translationFile() override;
     void setTranslationFile(const QString & value) override;
     void setSerialPortEnable(bool value) override;

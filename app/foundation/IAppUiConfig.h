@@ -111,6 +111,9 @@ public:
     virtual void setWebSocketServerPort(int value) = 0;
     virtual int webSocketServerHeartbeat() = 0;
     virtual void setWebSocketServerHeartbeat(int value) = 0;
+    virtual QString webSocketServerBindAddress() = 0;
+    virtual QString webSocketServerAllowedPeers() = 0;
+    virtual int webSocketServerUploadLimitMB() = 0;
     virtual bool showCleanDialog() = 0;
     virtual void setShowCleanDialog(bool value) = 0;
     virtual bool showYMotorAdjust() = 0;
@@ -127,6 +130,11 @@ public:
     virtual void setRipTcpSverPort(int value) = 0;
     virtual unsigned udpSverPort() = 0;
     virtual void setUdpSverPort(int value) = 0;
+    virtual QString udpSverBindAddress() = 0;
+    virtual QString udpSverAllowedPeers() = 0;
+    virtual QString ripTcpSverBindAddress() = 0;
+    virtual QString ripTcpSverAllowedPeers() = 0;
+    virtual QString remoteFilesDir() = 0;
     virtual QString translationFile() = 0;
     virtual void setTranslationFile(const QString & value) = 0;
     virtual void setSerialPortEnable(bool value) = 0;

@@ -40,6 +40,16 @@ QString ParamXmlHelper::findValue(const QDomElement &element, const QString &nam
     return QString();
 }
 
+bool ParamXmlHelper::findParam(const QDomElement &element, const QString &name)
+{
+    if (isMatch(element, name))
+        return true;
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        if (findParam(child, name))
+            return true;
+    return false;
+}
+
 bool ParamXmlHelper::setValue(QDomElement element, const QString &name, const QString &value)
 {
     if (isMatch(element, name)) {
@@ -59,6 +69,12 @@ QString ParamXmlHelper::getParamValue(const QString &path, const QString &name)
     if (!readDocument(path, doc))
         return QString();
     return findValue(doc.documentElement(), name);
+}
+
+bool ParamXmlHelper::hasParam(const QString &path, const QString &name)
+{
+    QDomDocument doc;
+    return readDocument(path, doc) && findParam(doc.documentElement(), name);
 }
 
 QString ParamXmlHelper::getConfigName(const QString &path)

@@ -14,6 +14,8 @@ public:
     // when there is none or the file cannot be read or parsed.
     QString getParamValue(const QString &path, const QString &name);
     QString getConfigName(const QString &path);
+    // Whether the file has a param of that name (whatever its value).
+    bool hasParam(const QString &path, const QString &name);
 
     // Sets the value of the first matching param and writes the file back,
     // indented by 4 spaces, through a temporary file and a rename. False, file
@@ -24,5 +26,6 @@ public:
 private:
     ParamXmlHelper() = default;
     static QString findValue(const QDomElement &element, const QString &name);
+    static bool findParam(const QDomElement &element, const QString &name);
     static bool setValue(QDomElement element, const QString &name, const QString &value);
 };

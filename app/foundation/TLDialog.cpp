@@ -114,6 +114,14 @@ int TLDialog::openMode()
     return s_openMode;
 }
 
+int TLDialog::cancelIfOpen(int mode)
+{
+    const int open = s_openMode;
+    if (open == mode)
+        TLEvent::post(tlevent::CloseBox{false});
+    return open;
+}
+
 void TLDialog::setCountdownInterval(int ms)
 {
     m_timer.setInterval(ms);

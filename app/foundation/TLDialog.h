@@ -40,6 +40,9 @@ public:
                                          bool showCancel, const QString &cancelText, int mode);
     static bool isOpen();
     static int openMode();
+    // Closes the open box as cancelled when it was opened with mode, through
+    // tlevent::CloseBox (so from any thread); returns the open mode.
+    static int cancelIfOpen(int mode);
 
     void reloadStyle();
     // The countdown's interval, shortened by tests.

@@ -47,6 +47,17 @@ constexpr SettingRow kRows[] = {
     // The name of a source the translation loader reads.
     {id(S::TranslationFile), "config", "TranslationFile", T::Text, textValue("Translation_cn.ts"),
      textValue("Translation_cn.ts")},
+    // Where the UDP and TCP servers listen (an address of this PC, 0.0.0.0 for
+    // all) and whom they serve (addresses separated by "," or blanks; empty:
+    // any peer that reaches the address).
+    {id(S::UdpSverBindAddress), "config", "UdpSverBindAddress", T::Text, textValue("127.0.0.1"), textValue("127.0.0.1")},
+    {id(S::UdpSverAllowedPeers), "config", "UdpSverAllowedPeers", T::Text, textValue(""), textValue("")},
+    {id(S::RipTcpSverBindAddress), "config", "RipTcpSverBindAddress", T::Text, textValue("127.0.0.1"),
+     textValue("127.0.0.1")},
+    {id(S::RipTcpSverAllowedPeers), "config", "RipTcpSverAllowedPeers", T::Text, textValue(""), textValue("")},
+    // The folder whose files remote commands may name, below the program
+    // folder unless absolute.
+    {id(S::RemoteFilesDir), "config", "RemoteFilesDir", T::Text, textValue("temp"), textValue("temp")},
 
     {id(S::CanvasWidth), "Canvas", "CanvasWidth", T::Int, intValue(800), intValue(0), replaceZero(800)},
     {id(S::CanvasHeight), "Canvas", "CanvasHeight", T::Int, intValue(800), intValue(0), replaceZero(800)},
@@ -84,6 +95,13 @@ constexpr SettingRow kRows[] = {
     // Seconds; a heartbeat below 20 is raised to 20, by a read and by a write.
     {id(S::WebSocketServerHeartbeat), "WebSocket", "WebSocketServerHeartbeat", T::Int, intValue(30), intValue(30),
      replaceBelow(20, 20, true)},
+    {id(S::WebSocketServerBindAddress), "WebSocket", "WebSocketServerBindAddress", T::Text, textValue("127.0.0.1"),
+     textValue("127.0.0.1")},
+    {id(S::WebSocketServerAllowedPeers), "WebSocket", "WebSocketServerAllowedPeers", T::Text, textValue(""),
+     textValue("")},
+    // One uploaded file at most, in MiB.
+    {id(S::WebSocketServerUploadLimitMB), "WebSocket", "WebSocketServerUploadLimitMB", T::Int, intValue(256),
+     intValue(256)},
 
     {id(S::SerialPortBaudRate), "SerialPort", "BaudRate", T::Int, intValue(9600), intValue(9600)},
     {id(S::SerialPortEnable), "SerialPort", "Enable", T::Bool, boolValue(false), boolValue(false)},

@@ -13,7 +13,8 @@ enum class UiSetting {
     RipAutoPrint, EnableOutputSize, OutputWidth, OutputHeight, Schem, RipScheme, IsSetShow, RipScale,
     MtMode, Font, ShowConfigSet, ShowConfigMode, SpecialMode, ScanBaud, ScanOffset, PrintLogMode,
     ShowCleanDialog, ShowYMotorAdjust, YMotorAdjustSpeed, YMotorAdjustDistance, RememberPrintQueue,
-    RipTcpSverPort, UdpSverPort, TranslationFile,
+    RipTcpSverPort, UdpSverPort, TranslationFile, UdpSverBindAddress, UdpSverAllowedPeers, RipTcpSverBindAddress,
+    RipTcpSverAllowedPeers, RemoteFilesDir,
     // Canvas
     CanvasWidth, CanvasHeight, CanvasRipLayoutShow, CanvasHSpacing, CanvasMargin, CanvasVSpacing, CanvasDpi,
     CanvasColorMode, CanvasExportSuffix, CanvasRulerShow, CanvasPrintMode,
@@ -23,7 +24,8 @@ enum class UiSetting {
     BarcodeStartRow,
     // WebSocket
     WebSocketClientShow, WebSocketClientEnable, WebSocketClientUrl, WebSocketServerShow, WebSocketServerEnable,
-    WebSocketServerPort, WebSocketServerHeartbeat,
+    WebSocketServerPort, WebSocketServerHeartbeat, WebSocketServerBindAddress, WebSocketServerAllowedPeers,
+    WebSocketServerUploadLimitMB,
     // SerialPort
     SerialPortBaudRate, SerialPortEnable, SerialPortName,
     // DetectPort

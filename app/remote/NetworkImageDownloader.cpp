@@ -41,7 +41,7 @@ void NetworkImageDownloader::download(const QUrl &url, const QString &savePath)
     if (!isWebScheme(url) || url.host().isEmpty()) {
         // Local files and resources are never fetched for a peer.
         XLOG_ERROR(QStringLiteral("picture URL refused: %1").arg(shownUrl(url)));
-        emit error(QStringLiteral("Download failed: only http and https URLs are fetched"));
+        fail(savePath, QStringLiteral("Download failed: only http and https URLs are fetched"));
         return;
     }
     QNetworkRequest request(url);
@@ -73,22 +73,22 @@ void NetworkImageDownloader::download(const QUrl &url, const QString &savePath)
 void NetworkImageDownloader::onDownloadFinished(QNetworkReply *reply)
 {
     reply->deleteLater();
+    const QString savePath = reply->request().attribute(QNetworkRequest::User).toString();
     const QString refused = reply->property(kRefusedProperty).toString();
     if (!refused.isEmpty() || reply->error() != QNetworkReply::NoError) {
-        emit error(QStringLiteral("Download failed: ") + (refused.isEmpty() ? reply->errorString() : refused));
+        fail(savePath, QStringLiteral("Download failed: ") + (refused.isEmpty() ? reply->errorString() : refused));
         return;
     }
     if (reply->bytesAvailable() > m_limits.maxBytes) {
-        emit error(QStringLiteral("Download failed: the picture is larger than %1 bytes").arg(m_limits.maxBytes));
+        fail(savePath, QStringLiteral("Download failed: the picture is larger than %1 bytes").arg(m_limits.maxBytes));
         return;
     }
     const QByteArray body = reply->readAll();
-    const QString savePath = reply->request().attribute(QNetworkRequest::User).toString();
 
     if (!savePath.isEmpty()) {
         const QString dir = QFileInfo(savePath).absolutePath();
         if (!QDir().mkpath(dir)) {
-            emit error(QStringLiteral("make path error: ") + savePath);
+            fail(savePath, QStringLiteral("make path error: ") + savePath);
             return;
         }
     }
@@ -103,7 +103,7 @@ void NetworkImageDownloader::onDownloadFinished(QNetworkReply *reply)
     else if (size.isValid())
         XLOG_ERROR(QStringLiteral("picture of %1 x %2 pixels refused").arg(size.width()).arg(size.height()));
     if (image.isNull()) {
-        emit error(QStringLiteral("Invalid image data or unsupported format!"));
+        fail(savePath, QStringLiteral("Invalid image data or unsupported format!"));
         return;
     }
     if (savePath.isEmpty()) {
@@ -113,8 +113,14 @@ void NetworkImageDownloader::onDownloadFinished(QNetworkReply *reply)
     QSaveFile file(savePath);
     if (!file.open(QIODevice::WriteOnly)
         || !image.convertToFormat(QImage::Format_ARGB32_Premultiplied).save(&file, "PNG") || !file.commit()) {
-        emit error(QStringLiteral("Failed to save image to: ") + savePath);
+        fail(savePath, QStringLiteral("Failed to save image to: ") + savePath);
         return;
     }
     emit saved(savePath);
+}
+
+void NetworkImageDownloader::fail(const QString &savePath, const QString &message)
+{
+    emit failed(savePath, message);
+    emit error(message);
 }

@@ -33,11 +33,15 @@ signals:
     void finished();
     void saved(const QString &filePath);
     void error(const QString &errorMessage);
+    // The same failure with the path the download was for.
+    void failed(const QString &savePath, const QString &errorMessage);
 
 private slots:
     void onDownloadFinished(QNetworkReply *reply);
 
 private:
+    void fail(const QString &savePath, const QString &message);
+
     QNetworkAccessManager *m_manager;
     Limits m_limits;
 };

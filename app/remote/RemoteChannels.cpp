@@ -169,3 +169,8 @@ void RemoteChannels::stopAll()
         m_serialThread = nullptr;
     }
 }
+
+WebSocketClientWorker *RemoteChannels::webSocketClient() const
+{
+    return m_wsClient;
+}

@@ -57,7 +57,7 @@ public:
     UdpServerWorker *udpServer() const { return m_udp; }
     RipTcpServer *ripTcpServer() const { return m_tcp; }
     WebSocketServerWorker *webSocketServer() const { return m_wsServer; }
-    WebSocketClientWorker *webSocketClient() const { return m_wsClient; }
+    WebSocketClientWorker *webSocketClient() const;
     SerialPortManager *serialLine() const { return m_serial; }
     NetworkImageDownloader *webSocketClientDownloader() const { return m_clientDownloader; }
     NetworkImageDownloader *serialDownloader() const { return m_serialDownloader; }

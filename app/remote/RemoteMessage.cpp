@@ -5,6 +5,9 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
+#include <cmath>
+#include <limits>
+
 RemoteMessage::Parsed RemoteMessage::parse(const QByteArray &utf8)
 {
     Parsed parsed;
@@ -48,6 +51,30 @@ bool RemoteMessage::isCommandText(const QString &text)
         return false;
     }
     return !isHeartbeatAnswer(parsed.object);
+}
+
+QString RemoteMessage::text(const QJsonObject &data, const char *key)
+{
+    return data.value(QLatin1String(key)).toString();
+}
+
+double RemoteMessage::number(const QJsonObject &data, const char *key)
+{
+    return data.value(QLatin1String(key)).toDouble();
+}
+
+int RemoteMessage::integer(const QJsonObject &data, const char *key)
+{
+    const QJsonValue v = data.value(QLatin1String(key));
+    const double d = v.toDouble();
+    if (!v.isDouble() || !std::isfinite(d) || std::trunc(d) != d)
+        return 0;
+    return int(qBound<double>(std::numeric_limits<int>::min(), d, std::numeric_limits<int>::max()));
+}
+
+bool RemoteMessage::flag(const QJsonObject &data, const char *key)
+{
+    return data.value(QLatin1String(key)).toBool();
 }
 
 QJsonObject RemoteMessage::reply(const QString &command, const QJsonObject &data)

@@ -33,6 +33,15 @@ public:
     // answer is swallowed.
     static bool isCommandText(const QString &text);
 
+    // A command's parameters as it reads them: a member that is missing or of
+    // another JSON type reads as the empty text, 0 or false; an integer only
+    // from a whole number (one beyond the 32-bit range reads as its nearest
+    // end, so that a range test refuses it).
+    static QString text(const QJsonObject &data, const char *key);
+    static double number(const QJsonObject &data, const char *key);
+    static int integer(const QJsonObject &data, const char *key);
+    static bool flag(const QJsonObject &data, const char *key);
+
     static QJsonObject reply(const QString &command, const QJsonObject &data);
     static QString toText(const QJsonObject &message);
     // {"method": "heartbeat"}, sent by the WebSocket client.

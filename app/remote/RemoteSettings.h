@@ -29,17 +29,11 @@ struct RemoteSettings
     int serialPortBaudRate = 9600;
     RemoteServerSettings udpServer;
     RemoteServerSettings ripTcpServer;
+    // The folder whose files remote commands may name ("temp" below the
+    // program folder unless set otherwise).
+    QString remoteFilesDir;
 
-    // One row per setting the remote channels add to the store beside their
-    // ports: full key and default text.
-    struct Row
-    {
-        const char *key;
-        const char *defaultValue;
-    };
-    static const Row kRows[7];
-
-    // Reads the settings; writes the defaults of missing keys of kRows. A bind
-    // address that is no address falls back to 127.0.0.1, logged.
+    // Reads the settings. A bind address that is no address falls back to
+    // 127.0.0.1, logged.
     static RemoteSettings load(IAppUiConfig &config);
 };

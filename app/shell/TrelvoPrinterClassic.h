@@ -29,13 +29,16 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
 namespace Ui {
 class TrelvoPrinterClassicClass;
 }
 class AutoPrintMamager;
 class AutoRipWatcher;
+class CommandRunner;
 class ConfigFileBackup;
 class EngineerSetWidget;
 class ExitSequence;
@@ -53,16 +56,14 @@ class QTimer;
 class RipCanvas;
 class MainTopRipManager;
 class RipDlg;
-class RipTcpServer;
-class SerialPortManager;
+class RemoteChannels;
+class RemoteJsonCommands;
+class RemoteWindowSide;
 class StandbyAction;
 class QRCodeWid;
 class TaskConfigManager;
 class TLPrnFileInfo;
 class TLErrorMsgWork;
-class UdpServerWorker;
-class WebSocketClientWorker;
-class WebSocketServerWorker;
 class XFileSystemModel;
 
 // The operator's main window: a frameless window holding the generated form,
@@ -100,7 +101,8 @@ public:
     static QMap<QString, QString> readVersionInfo();
     // Leaves the program on a remote request: a running print is stopped
     // first, the devices are closed once the stop has ended (bounded).
-    void exitApp();
+    // afterClose runs once the devices are closed, before the event loop ends.
+    void exitApp(std::function<void()> afterClose = {});
     void setExitStopWaitMs(int ms) { m_exitStopWaitMs = ms; }
     // Removes every file below path (links are not followed); true when all went.
     static bool clearDirectory(const QString &path);
@@ -235,8 +237,6 @@ public:
     // made, empty when none.
     QString addRemotePrintFile(const QString &path);
     QString lastCreatedTaskId() const { return m_lastCreatedTaskId; }
-    // The remote print parameters (key -> value) a received file takes.
-    RemotePrintParams::Map &remotePrintParams() { return m_remotePrintParams; }
     // Set by the remote picture commands once their ripped file is a task:
     // the task leaves the list after its print.
     void setRemoteRipTask(bool on) { m_remoteRipTask = on; }
@@ -277,6 +277,21 @@ public:
 
     // ===== Remote control (app/remote) =====
     void onNetworkFileReceived(const QString &path);
+    // The workers of the remote channels (made by the constructor).
+    RemoteChannels *remoteChannels() const { return m_remote; }
+    // Key -> value, 8-bit texts, written by remote commands and read by the
+    // print road for tasks of remotely delivered files.
+    std::map<std::string, std::string> &remotePrintParameters() { return m_remotePrintParams; }
+    // The serial, WebSocket-client and UDP JSON commands (plain handlers).
+    RemoteJsonCommands *remoteJsonCommands() const { return m_jsonCommands.get(); }
+    // How "shotdown" and "reboot" run the system's command (tests capture it;
+    // null: the system's).
+    static void setPowerCommandRunner(std::unique_ptr<CommandRunner> runner);
+    // Leaves as exitApp does, powering the PC off or rebooting it once the
+    // devices are closed.
+    void powerOffAfterExit(bool reboot);
+    // Waits of the remote exits and restarts (3000 ms), shortened by tests.
+    void setRemoteExitDelayMs(int ms) { m_remoteExitDelayMs = ms; }
 
     // ===== Layout page (app/layoutpage) =====
     // Shows or hides the floating tool bar over the canvas when it exists.
@@ -302,8 +317,16 @@ signals:
     void sigSendWebsocketMessage(const QString &text);
     void sigWebSocketClientMessageReply(const QString &text);
     void sigSendUdpJsonMessage(const QJsonObject &json);
+    // A reply of the WebSocket server to the client that asked.
+    void sigWebsocketReply(const QString &text, quint64 client);
 
 public slots:
+    // --- Remote control: one command of a channel, run on the GUI thread ---
+    void onSerialPortMessage(const QString &msg);
+    void onWebSocketClientMessage(const QString &msg);
+    void onUdpJsonMessage(const QJsonObject &jsonObject);
+    void processWebsocketMessage(const QString &msg, quint64 client);
+
     // --- Shell: frame and pages ---
     void onBtnMaximizeClicked();
     void onBtnMinimizeClicked();
@@ -602,7 +625,6 @@ private:
     QString m_lastCreatedTaskId;
     QString m_currentTaskId;
     int m_nextRow = 0;
-    RemotePrintParams::Map m_remotePrintParams;
     TL_PRINT_TASK_EA m_panelTask{};
     QMenu *m_taskMenu = nullptr;
     QAction *m_taskActions[6] = {};
@@ -638,20 +660,16 @@ private:
     void initRemoteServers();
     void stopSerialWorker();
 
-    SerialPortManager *m_serialPortManager = nullptr;
-    QThread *m_serialThread = nullptr;
-    RipTcpServer *m_ripTcpServer = nullptr;
-    QThread *m_ripTcpThread = nullptr;
-    UdpServerWorker *m_udpServer = nullptr;
-    QThread *m_udpThread = nullptr;
-    WebSocketClientWorker *m_webSocketClient = nullptr;
-    QThread *m_webSocketClientThread = nullptr;
-    WebSocketServerWorker *m_webSocketServer = nullptr;
-    QThread *m_webSocketServerThread = nullptr;
-    NetworkImageDownloader *m_networkImageDownloader = nullptr;
-    NetworkImageDownloader *m_serialImageDownloader = nullptr;
+    void connectDownloader(NetworkImageDownloader *downloader, int channel);
+    friend class RemoteWindowSide;
+
+    RemoteChannels *m_remote = nullptr;
+    std::unique_ptr<RemoteWindowSide> m_remoteSide;
+    std::unique_ptr<RemoteJsonCommands> m_jsonCommands;
+    std::map<std::string, std::string> m_remotePrintParams;
     QTimer *m_ripProgressTimer = nullptr;
     QTimer *m_printProgressTimer = nullptr;
+    int m_remoteExitDelayMs = 3000;
 
     // ===== Layout page =====
     void initCanvasHost();

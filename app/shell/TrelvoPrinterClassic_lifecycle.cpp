@@ -53,7 +53,7 @@ QMap<QString, QString> TrelvoPrinterClassic::readVersionInfo()
     return VersionInfo::all();
 }
 
-void TrelvoPrinterClassic::exitApp()
+void TrelvoPrinterClassic::exitApp(std::function<void()> afterClose)
 {
     if (m_exit)
         return; // already leaving
@@ -61,7 +61,11 @@ void TrelvoPrinterClassic::exitApp()
     steps.functionStatus = [this] { return DeviceCommand::functionStatus(m_deviceHandle.load()); };
     steps.startStop = [this] { return startStopAction(TL_ACTION_PRINT_STOP); };
     steps.stopFinished = [this] { return !isStopActionRunning(); };
-    steps.closeDevices = [] { tlCloseAll(); };
+    steps.closeDevices = [afterClose = std::move(afterClose)] {
+        tlCloseAll();
+        if (afterClose)
+            afterClose();
+    };
     steps.finish = [this] {
         close();
         QCoreApplication::quit();

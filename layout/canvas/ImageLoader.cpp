@@ -1,23 +1,54 @@
 #include "ImageLoader.h"
 
+#include "CmykSource.h"
+#include "CmykTiffSource.h"
+#include "ImageExif.h"
+#include "ImageIcc.h"
+
 #include <QImageReader>
+
+LoadedImage::LoadedImage() = default;
+LoadedImage::~LoadedImage() = default;
 
 bool ImageLoader::load(const QString &path, LoadedImage *out, qint64 maxPixels)
 {
+    CmykTiffImage separated;
+    if (CmykTiffSource::read(path, &separated, std::min(CmykTiffSource::kMaxSampleBytes, maxPixels * 4))) {
+        out->image = std::move(separated.preview);
+        out->dpiX = separated.dpiX;
+        out->dpiY = separated.dpiY;
+        out->format = "tiff";
+        out->cmyk = std::move(separated.source);
+        return true;
+    }
+
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     const QSize size = reader.size();
     if (size.isValid() && qint64(size.width()) * size.height() > maxPixels)
         return false;
+    // Asked before reading: the reader forgets it afterwards.
+    out->format = reader.format();
     QImage image = reader.read();
     if (image.isNull() || qint64(image.width()) * image.height() > maxPixels)
         return false;
-    out->format = reader.format();
+#ifndef PLATE_LAYOUT_D
+    image = ImageIcc::decodeToWorkingRgb(path, std::move(image));
+    if (image.isNull())
+        return false;
+#endif
     out->dpiX = image.dotsPerMeterX() * 0.0254;
     out->dpiY = image.dotsPerMeterY() * 0.0254;
-    if (out->dpiX <= 0)
+#ifndef PLATE_LAYOUT_D
+    double exifX = 0, exifY = 0;
+    if (out->format == "jpeg" && ImageExif::jpegExifDpi(path, exifX, exifY)) {
+        out->dpiX = exifX;
+        out->dpiY = exifY;
+    }
+#endif
+    if (!(out->dpiX > 0))
         out->dpiX = kDefaultDpi;
-    if (out->dpiY <= 0)
+    if (!(out->dpiY > 0))
         out->dpiY = kDefaultDpi;
     // Keeps transparency as unassociated alpha.
     if (image.hasAlphaChannel())

@@ -3,6 +3,10 @@
 #include <QImage>
 #include <QString>
 
+#include <memory>
+
+struct CmykSource;
+
 // An image file read for the canvas, with its resolution.
 struct LoadedImage
 {
@@ -10,10 +14,17 @@ struct LoadedImage
     double dpiX = 0;
     double dpiY = 0;
     QByteArray format; // as the reader names it ("png", "jpeg", "tiff", ...)
+    // The file's own separations when it is a separated TIFF.
+    std::unique_ptr<CmykSource> cmyk;
+
+    LoadedImage();
+    ~LoadedImage();
 };
 
-// Reads image files through Qt's readers. Files are hostile: the size is read
-// first and an image beyond the pixel bound is refused before it is decoded.
+// Reads image files: separated TIFFs through their own reader, which keeps
+// the separations, everything else through Qt's readers. Files are hostile:
+// the size is read first and an image beyond the pixel bound is refused
+// before it is decoded.
 class ImageLoader
 {
 public:

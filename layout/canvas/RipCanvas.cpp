@@ -1,10 +1,12 @@
 #include "RipCanvas.h"
 
+#include "BarcodeItem.h"
 #include "CanvasLinks.h"
 #include "CanvasScene.h"
 #include "ContentRootItem.h"
+#include "ExportJob.h"
+#include "GroupItem.h"
 #include "HorizontalRuler.h"
-#include "BarcodeItem.h"
 #include "ImageItem.h"
 #include "TextItem.h"
 #include "VerticalRuler.h"
@@ -15,13 +17,14 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTimer>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <cmath>
 
-RipCanvas::RipCanvas(QWidget *parent) : QWidget(parent)
+RipCanvas::RipCanvas(QWidget *parent) : QWidget(parent), m_export(std::make_unique<ExportJob>())
 {
     // The types of the canvas's signals, for queued connections of its host.
     qRegisterMetaType<RipCanvas::ErrorCode>("RipCanvas::ErrorCode");
@@ -40,6 +43,16 @@ RipCanvas::RipCanvas(QWidget *parent) : QWidget(parent)
     connect(m_scene, &QGraphicsScene::selectionChanged, this, &RipCanvas::scheduleSelectionInfo);
     connect(m_undoStack, &QUndoStack::indexChanged, this, &RipCanvas::scheduleSelectionInfo);
 
+#ifdef PLATE_LAYOUT_D
+    m_view->scale(kBaseScale, kBaseScale);
+    m_layoutEngine = new LayoutEngine(m_scene, this);
+    connect(m_view, &ZoomGraphicsView::viewTransformChanged, this, &RipCanvas::updateRulers);
+    connect(m_view, &ZoomGraphicsView::viewTransformChanged, this, [this] { emit viewZoomChanged(zoomFactor()); });
+    updateSceneRect();
+    m_view->horizontalScrollBar()->setValue(0);
+    m_view->verticalScrollBar()->setValue(0);
+    m_view->centerOn(m_pageWidthMM / 2, m_pageHeightMM / 2);
+#else
     m_view->setBaseScale(kBaseScale);
     m_layoutEngine = new LayoutEngine(m_scene, this);
     installContentRoot(QTransform::fromScale(kBaseScale, kBaseScale));
@@ -53,14 +66,19 @@ RipCanvas::RipCanvas(QWidget *parent) : QWidget(parent)
     m_autoFitTimer->setSingleShot(true);
     m_autoFitTimer->setInterval(kAutoFitDelayMs);
     connect(m_autoFitTimer, &QTimer::timeout, this, &RipCanvas::autoFitIfViewportChanged);
+#endif
 }
 
 RipCanvas::~RipCanvas()
 {
+    // Quietly: nobody is left to hear of an export that ends here.
+    dropExport();
     m_scene->disconnect(this);
     m_undoStack->disconnect(this);
     m_scene->clear();
+#ifndef PLATE_LAYOUT_D
     m_root = nullptr;
+#endif
     m_undoStack->clear();
     clearClipboard();
 }
@@ -68,12 +86,16 @@ RipCanvas::~RipCanvas()
 void RipCanvas::setupUI()
 {
     m_hRuler = new HorizontalRuler(this);
-    m_hRuler->setObjectName(QStringLiteral("hRuler"));
     m_vRuler = new VerticalRuler(this);
-    m_vRuler->setObjectName(QStringLiteral("vRuler"));
     m_view = new ZoomGraphicsView(this);
     m_corner = new QWidget(this);
+#ifdef PLATE_LAYOUT_D
+    m_corner->setStyleSheet(QStringLiteral("background-color: lightgray;"));
+#else
+    m_hRuler->setObjectName(QStringLiteral("hRuler"));
+    m_vRuler->setObjectName(QStringLiteral("vRuler"));
     m_corner->setObjectName(QStringLiteral("rulerCorner"));
+#endif
     m_corner->setFixedSize(m_vRuler->sizeHint().width(), m_hRuler->sizeHint().height());
 
     auto *column = new QVBoxLayout(this);
@@ -103,6 +125,7 @@ void RipCanvas::setupUI()
     });
 }
 
+#ifndef PLATE_LAYOUT_D
 void RipCanvas::installContentRoot(const QTransform &transform)
 {
     m_root = new ContentRootItem;
@@ -113,14 +136,29 @@ void RipCanvas::installContentRoot(const QTransform &transform)
     m_root->setTransform(transform);
 }
 
+QGraphicsItem *RipCanvas::contentRoot() const
+{
+    return m_root;
+}
+#endif
+
 QGraphicsScene *RipCanvas::scene() const
 {
     return m_scene;
 }
 
-QGraphicsItem *RipCanvas::contentRoot() const
+QList<QGraphicsItem *> RipCanvas::pageItems() const
 {
-    return m_root;
+#ifdef PLATE_LAYOUT_D
+    QList<QGraphicsItem *> items;
+    const QList<QGraphicsItem *> all = m_scene->items(Qt::AscendingOrder);
+    for (QGraphicsItem *item : all)
+        if (!item->parentItem())
+            items.append(item);
+    return items;
+#else
+    return m_root ? m_root->childItems() : QList<QGraphicsItem *>();
+#endif
 }
 
 QUndoStack *RipCanvas::undoStackOf(const QGraphicsScene *scene)
@@ -129,6 +167,7 @@ QUndoStack *RipCanvas::undoStackOf(const QGraphicsScene *scene)
     return canvas ? canvas->undoStack() : nullptr;
 }
 
+#ifndef PLATE_LAYOUT_D
 QTransform RipCanvas::toMM() const
 {
     if (!m_root)
@@ -142,8 +181,18 @@ double RipCanvas::zoomFactor() const
 {
     return m_view->rootScale() * 0.25;
 }
+#else
+double RipCanvas::zoomFactor() const
+{
+    return m_view->transform().m11() / kBaseScale;
+}
+#endif
 
+#ifdef PLATE_LAYOUT_D
+QString RipCanvas::errorString(ErrorCode code)
+#else
 QString RipCanvas::errorString(int code)
+#endif
 {
     struct Text
     {
@@ -161,11 +210,13 @@ QString RipCanvas::errorString(int code)
         {ExportInProgress, QT_TR_NOOP("Export already in progress.")},
         {FileOpenFailed, QT_TR_NOOP("Failed to open the file.")},
         {FileWriteFailed, QT_TR_NOOP("Failed to write the file.")},
+#ifndef PLATE_LAYOUT_D
         {AlignNothingSelected, QT_TR_NOOP("Please select at least one item before aligning.")},
         {AlignTooTall,
          QT_TR_NOOP("The selected items are too tall to fit the canvas with the current margin and spacing.")},
         {AlignTooWide,
          QT_TR_NOOP("The selected items are too wide to fit the canvas with the current margin and spacing.")},
+#endif
     };
     if (code == NoError)
         return QString();
@@ -175,13 +226,6 @@ QString RipCanvas::errorString(int code)
     return tr("An unknown error occurred.");
 }
 
-void RipCanvas::zoomStep(double factor)
-{
-    m_view->zoomBy(factor, m_view->viewport()->rect().center());
-    updateRulers();
-    emit viewZoomChanged(zoomFactor());
-}
-
 void RipCanvas::zoomIn()
 {
     zoomStep(kZoomStep);
@@ -189,7 +233,44 @@ void RipCanvas::zoomIn()
 
 void RipCanvas::zoomOut()
 {
+#ifdef PLATE_LAYOUT_D
+    zoomStep(0.8);
+#else
     zoomStep(1 / kZoomStep);
+#endif
+}
+
+#ifdef PLATE_LAYOUT_D
+void RipCanvas::zoomStep(double factor)
+{
+    const double scale = m_view->transform().m11();
+    if (factor >= 1 ? scale >= ZoomGraphicsView::kMaxScale : scale <= ZoomGraphicsView::kMinScale)
+        return;
+    m_view->scale(factor, factor);
+    m_view->clampScrollBars();
+    updateRulers();
+    emit viewZoomChanged(zoomFactor());
+}
+
+void RipCanvas::fitView()
+{
+    if (m_scene->items().isEmpty())
+        return;
+    updateSceneRect();
+    const QRectF page = m_scene->sceneRect();
+    if (page.width() <= 0 || page.height() <= 0)
+        return;
+    m_view->fitInView(page, Qt::KeepAspectRatio);
+    m_view->clampScrollBars();
+    updateRulers();
+    emit viewZoomChanged(zoomFactor());
+}
+#else
+void RipCanvas::zoomStep(double factor)
+{
+    m_view->zoomBy(factor, m_view->viewport()->rect().center());
+    updateRulers();
+    emit viewZoomChanged(zoomFactor());
 }
 
 void RipCanvas::fitView()
@@ -232,6 +313,8 @@ void RipCanvas::scheduleAutoFitCheck()
     m_autoFitTimer->start();
 }
 
+#endif
+
 void RipCanvas::scheduleSelectionInfo()
 {
     if (!m_selectionInfoTimer->isActive())
@@ -245,7 +328,12 @@ void RipCanvas::setCanvasSize(double widthMM, double heightMM)
     m_pageWidthMM = widthMM;
     m_pageHeightMM = heightMM;
     m_scene->setSceneRect(0, 0, widthMM, heightMM);
+#ifdef PLATE_LAYOUT_D
+    m_view->clampScrollBars();
+    updateRulers();
+#else
     fitView();
+#endif
     emit canvasSizeChanged(widthMM, heightMM);
 }
 
@@ -259,19 +347,32 @@ void RipCanvas::updateSceneRect()
 
 void RipCanvas::updateRulers()
 {
+#ifndef PLATE_LAYOUT_D
     const QTransform t = toMM();
     m_hRuler->setToMMTransform(t);
     m_vRuler->setToMMTransform(t);
+#endif
     m_hRuler->update();
     m_vRuler->update();
 }
 
 void RipCanvas::setRulerVisible(bool visible)
 {
+#ifndef PLATE_LAYOUT_D
     m_rulersVisible = visible;
+#endif
     m_hRuler->setVisible(visible);
     m_vRuler->setVisible(visible);
     m_corner->setVisible(visible);
+}
+
+bool RipCanvas::isRulerVisible() const
+{
+#ifdef PLATE_LAYOUT_D
+    return m_hRuler->isVisible();
+#else
+    return m_rulersVisible;
+#endif
 }
 
 void RipCanvas::refreshAfterEdit()
@@ -301,11 +402,19 @@ void RipCanvas::clearClipboard()
 
 void RipCanvas::clearScene()
 {
+    // The export holds the items that are about to go.
+    if (m_export->exporting)
+        finishExport(ExportCancelled);
+#ifdef PLATE_LAYOUT_D
+    m_scene->clear();
+    m_undoStack->clear();
+#else
     const QTransform kept = m_root ? m_root->transform() : QTransform();
     m_scene->clear();
     m_root = nullptr;
     m_undoStack->clear();
     installContentRoot(kept);
+#endif
     clearClipboard();
     updateSceneRect();
     updateRulers();
@@ -327,14 +436,21 @@ void RipCanvas::connectClonedItem(QGraphicsItem *item)
 bool RipCanvas::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_view && watched == m_view->viewport()) {
+#ifndef PLATE_LAYOUT_D
         if (event->type() == QEvent::Resize) {
             autoFitIfViewportChanged();
             scheduleAutoFitCheck();
-        } else if (event->type() == QEvent::MouseButtonPress &&
+        }
+#endif
+        if (event->type() == QEvent::MouseButtonPress &&
                    static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
             // A click beside the image being cropped ends its crop mode.
             const QPointF scenePos = m_view->mapToScene(static_cast<QMouseEvent *>(event)->pos());
+#ifdef PLATE_LAYOUT_D
+            const QList<QGraphicsItem *> items = m_scene->items();
+#else
             const QList<QGraphicsItem *> items = m_root ? m_root->childItems() : m_scene->items();
+#endif
             for (QGraphicsItem *item : items) {
                 auto *image = dynamic_cast<ImageItem *>(item);
                 if (!image || !image->isCropping())
@@ -370,6 +486,7 @@ void RipCanvas::keyPressEvent(QKeyEvent *event)
     }
 }
 
+#ifndef PLATE_LAYOUT_D
 void RipCanvas::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
@@ -382,3 +499,4 @@ void RipCanvas::showEvent(QShowEvent *event)
     QTimer::singleShot(0, this, &RipCanvas::autoFitIfViewportChanged);
     scheduleAutoFitCheck();
 }
+#endif

@@ -1,5 +1,6 @@
 #pragma once
 #include "BarcodeTypes.h"
+#include "ExportSettings.h"
 #include "LayoutEngine.h"
 
 #include <QColor>
@@ -11,10 +12,12 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class BarcodeItem;
 class CanvasScene;
 class ContentRootItem;
+struct ExportJob;
 class HorizontalRuler;
 class ImageItem;
 class QGraphicsItem;
@@ -29,7 +32,13 @@ class ZoomGraphicsView;
 // texts, codes and groups measured in mm. Every edit is one step on the
 // canvas's undo stack. Zoom and pan change only the content root's
 // transform; scene coordinates are viewport pixels and toMM() maps them to
-// page mm.
+// page mm. The page leaves as a TIFF for the RIP (RGB with alpha, or CMYK
+// with the spot channels of separated images) and is kept as a layout
+// document.
+//
+// The debug build (PLATE_LAYOUT_D) is an older state of the canvas: no
+// content root, a scene in mm zoomed by the view's own transform with
+// scroll bars, and fewer operations.
 class RipCanvas : public QWidget
 {
     Q_OBJECT
@@ -54,7 +63,9 @@ public:
     // Base scale: pixels per mm at zoom factor 1.
     static constexpr double kBaseScale = 4.0;
     static constexpr double kZoomStep = 1.2;
+#ifndef PLATE_LAYOUT_D
     static constexpr int kAutoFitDelayMs = 120;
+#endif
     // Offset of pastes and duplicates, in mm.
     static constexpr double kCopyOffsetMM = 10.0;
     // Largest grid a matrix duplicate makes (as its dialog allows).
@@ -64,7 +75,9 @@ public:
     ~RipCanvas() override;
 
     QGraphicsScene *scene() const;
+#ifndef PLATE_LAYOUT_D
     QGraphicsItem *contentRoot() const;
+#endif
     QUndoStack *undoStack() const { return m_undoStack; }
     ZoomGraphicsView *view() const { return m_view; }
     // The undo stack of the canvas a scene belongs to (null for another scene).
@@ -73,11 +86,17 @@ public:
     QSizeF canvasSizeMM() const { return QSizeF(m_pageWidthMM, m_pageHeightMM); }
     double canvasWidthMM() const { return m_pageWidthMM; }
     double canvasHeightMM() const { return m_pageHeightMM; }
+#ifndef PLATE_LAYOUT_D
     QTransform toMM() const;
+#endif
     double zoomFactor() const;
     ErrorCode lastError() const { return m_lastError; }
     void clearError() { m_lastError = NoError; }
+#ifdef PLATE_LAYOUT_D
+    static QString errorString(ErrorCode code);
+#else
     static QString errorString(int code);
+#endif
 
     // View and page.
     void fitView();
@@ -85,7 +104,7 @@ public:
     void updateSceneRect();
     void updateRulers();
     void setRulerVisible(bool visible);
-    bool isRulerVisible() const { return m_rulersVisible; }
+    bool isRulerVisible() const;
     void clearScene();
 
     // Structure.
@@ -94,13 +113,17 @@ public:
     void ungroupSelected();
 
     // Selection queries.
+#ifndef PLATE_LAYOUT_D
     QList<QGraphicsItem *> canvasChildItems() const;
     int canvasItemCount() const;
     QList<BarcodeItem *> allBarcodes() const;
+#endif
     QList<BarcodeItem *> selectedBarcodes() const;
     BarcodeItem *currentSelectedBarcode();
     ImageItem *currentSelectedImage();
+#ifndef PLATE_LAYOUT_D
     bool selectedItemPosition(double &xMM, double &yMM) const;
+#endif
     bool selectedItemSize(double &wMM, double &hMM) const;
 
     // Adding.
@@ -130,7 +153,9 @@ public:
     void mirrorSelectedV();
     void scaleSelected(double step);
     void resetSelectedTransform();
+#ifndef PLATE_LAYOUT_D
     void setSelectedItemPosition(double xMM, double yMM);
+#endif
     void setSelectedItemSize(double wMM, double hMM);
 
     // Automatic layout of every top-level item.
@@ -141,6 +166,42 @@ public:
     void resetInputProfile();
     bool setOutputCmykProfile(const QString &iccPath);
     void resetOutputCmykProfile();
+
+    // Image files: whether one holds CMYK data (headers only).
+    bool isImageCmyk(const QString &path) const;
+
+    // Export of the page as one TIFF. Synchronous, it runs to the end and
+    // returns the result; asynchronous, it returns NoError once the file is
+    // open and writes one strip per turn of the event loop, reporting
+    // through exportProgress and exportFinished.
+    ErrorCode exportAsTIFF(const QString &path, const ExportSettings &settings, bool async);
+    // A running export ends with ExportCancelled at its next strip.
+    void cancelExport();
+    bool isExporting() const;
+    QString lastExportPath() const;
+    ExportSettings lastExportSettings() const;
+    // The page mm that the items cover: clipped to the page, and not.
+    QRectF exportBoundsMM() const;
+    QRectF contentBoundsMM() const;
+    bool hasContentOutsideCanvas() const;
+    // The highest resolution of the images on the page, 300 without one.
+    double maxImageDpi() const;
+
+#ifndef PLATE_LAYOUT_D
+    // Images shown as their outlines (as an outline export cuts them).
+    void setOutlinePreview(bool on);
+    void setOutlinePreviewParams(const QColor &color, double widthMM);
+    bool outlinePreview() const { return m_outlinePreview; }
+
+    // The layout document of the page (see CanvasDoc).
+    bool loadDocument(const QString &path, QString *error);
+    bool saveDocument(const QString &path, QString *error);
+    QStringList missingImagePaths() const;
+#endif
+
+    // Rows written per export step and TIFF strip; rows rendered at once.
+    static constexpr int kExportRowsPerStrip = 64;
+    static constexpr int kExportChunkRows = 1024;
 
 signals:
     void textDoubleClicked(TextItem *item);
@@ -171,11 +232,16 @@ public slots:
     void duplicateSelected();
     void updateSelectionInfo();
 
+private slots:
+    void processNextExportStrip();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+#ifndef PLATE_LAYOUT_D
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
+#endif
 
 private:
     struct ClipboardEntry
@@ -186,9 +252,16 @@ private:
     };
 
     void setupUI();
+#ifdef PLATE_LAYOUT_D
+    // Scene coordinates are page mm.
+    QTransform toMM() const { return QTransform(); }
+#else
     void installContentRoot(const QTransform &transform);
     void autoFitIfViewportChanged();
     void scheduleAutoFitCheck();
+#endif
+    // The items on the page (not inside a group), in stacking order.
+    QList<QGraphicsItem *> pageItems() const;
     // The selection text is rebuilt once per turn of the event loop however
     // many selection and history changes came in it.
     void scheduleSelectionInfo();
@@ -211,32 +284,60 @@ private:
     // Puts a new copy on the page at pos, selected and connected.
     void placeCopy(QGraphicsItem *copy, const QPointF &pos, QList<QGraphicsItem *> &added);
     void alignSelection(int edge, double marginMM, double gapMM);
+#ifdef PLATE_LAYOUT_D
+    void centreSelection(const QList<QGraphicsItem *> &items, bool horizontally);
+#endif
     void mirrorSelection(bool horizontal);
     void restackSelection(bool raise);
     void transformSelection(const QString &macroText, const std::function<void(QGraphicsItem *)> &perItem);
     void refreshAfterEdit();
 
+    QRectF itemBoundsMM(bool clip) const;
+    // The export's steps.
+    bool stepExport();
+    void finishExport(ErrorCode code);
+    // Ends a running export without a word (the canvas is going away).
+    void dropExport();
+    void restoreExportSceneState();
+    bool beginExport();
+    bool renderAndWriteExportStrip();
+    bool renderExportChunk(int firstRow);
+    bool renderCmykOverlays(const QRectF &sourceMM, int firstRow, int rows);
+    void applyOutlineToItems(const ExportSettings &settings);
+    void clearOutlineFromItems();
+
     QUndoStack *m_undoStack = nullptr;
     CanvasScene *m_scene = nullptr;
+#ifndef PLATE_LAYOUT_D
     ContentRootItem *m_root = nullptr;
+#endif
     ZoomGraphicsView *m_view = nullptr;
     HorizontalRuler *m_hRuler = nullptr;
     VerticalRuler *m_vRuler = nullptr;
     QWidget *m_corner = nullptr;
     LayoutEngine *m_layoutEngine = nullptr;
+#ifndef PLATE_LAYOUT_D
     QTimer *m_autoFitTimer = nullptr;
+#endif
     QTimer *m_selectionInfoTimer = nullptr;
     double m_pageWidthMM = 210;
     double m_pageHeightMM = 297;
+#ifndef PLATE_LAYOUT_D
     bool m_rulersVisible = true;
+#endif
     ErrorCode m_lastError = NoError;
+#ifndef PLATE_LAYOUT_D
     bool m_autoFitGuard = false;
     QSize m_lastFittedViewport{-1, -1};
+#endif
     QList<ClipboardEntry> m_clipboard;
     int m_pasteCounter = 0;
+#ifndef PLATE_LAYOUT_D
     bool m_outlinePreview = false;
     QColor m_outlineColor = Qt::black;
     double m_outlineWidthMM = 1.0;
+#endif
+    std::unique_ptr<ExportJob> m_export;
 };
 
 Q_DECLARE_METATYPE(RipCanvas::ErrorCode)

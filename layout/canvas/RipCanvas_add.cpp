@@ -10,23 +10,22 @@
 #include "ImageLoader.h"
 #include "TextItem.h"
 #include "ZoomGraphicsView.h"
+#include "CmykSource.h"
 
 #include <QUndoStack>
 
 QPointF RipCanvas::findEmptyPosition(const QSizeF &size, const QPointF &start)
 {
     QVector<QRectF> occupied;
-    if (m_root) {
-        const QTransform mm = toMM();
-        const QList<QGraphicsItem *> children = m_root->childItems();
-        occupied.reserve(children.size());
-        for (QGraphicsItem *item : children) {
-            auto *c = dynamic_cast<CanvasItem *>(item);
-            if (!c)
-                continue;
-            occupied.append(QRectF(mm.mapRect(item->sceneBoundingRect()).topLeft(),
-                                   QSizeF(c->physicalWidthMM(), c->physicalHeightMM())));
-        }
+    const QTransform mm = toMM();
+    const QList<QGraphicsItem *> items = pageItems();
+    occupied.reserve(items.size());
+    for (QGraphicsItem *item : items) {
+        auto *c = dynamic_cast<CanvasItem *>(item);
+        if (!c)
+            continue;
+        occupied.append(
+            QRectF(mm.mapRect(item->sceneBoundingRect()).topLeft(), QSizeF(c->physicalWidthMM(), c->physicalHeightMM())));
     }
     return CanvasGeometry::findFreePosition(occupied, size, start, canvasSizeMM());
 }
@@ -34,7 +33,7 @@ QPointF RipCanvas::findEmptyPosition(const QSizeF &size, const QPointF &start)
 void RipCanvas::registerNewItem(QGraphicsItem *item, const QSizeF &sizeMM, QList<QGraphicsItem *> &added)
 {
     item->setPos(findEmptyPosition(sizeMM, QPointF(0, 0)));
-    item->setParentItem(m_root);
+    addCanvasItem(item);
     m_scene->clearSelection();
     item->setSelected(true);
     if (auto *c = dynamic_cast<CanvasItem *>(item))
@@ -55,6 +54,8 @@ void RipCanvas::addImages(const QStringList &paths)
         // Moved, so that a large picture is not held twice.
         auto *item = new ImageItem(QPixmap::fromImage(std::move(loaded.image)), loaded.dpiX, loaded.dpiY, widthMM,
                                    heightMM);
+        if (loaded.cmyk)
+            item->setCmykSource(loaded.cmyk.release());
         item->setSourcePath(path);
         registerNewItem(item, QSizeF(widthMM, heightMM), added);
         last = item;
@@ -85,8 +86,13 @@ void RipCanvas::addBarcodeItem(BarcodeType type, int symbology, BarcodeMode mode
                                  fontSizePt, bold, showHumanReadable);
     item->setItalic(italic);
     item->setRowDataMap(rowData);
+#ifdef PLATE_LAYOUT_D
+    if (startRow > 0)
+        item->setRowOffset(startRow);
+#else
     if (startRow > 0)
         item->setRowOffset(startRow - 1);
+#endif
     QList<QGraphicsItem *> added;
     registerNewItem(item, QSizeF(item->physicalWidthMM(), item->physicalHeightMM()), added);
     m_undoStack->push(new AddItemsCommand(this, m_scene, m_undoStack, added, tr("Add Variable Code")));
@@ -95,6 +101,15 @@ void RipCanvas::addBarcodeItem(BarcodeType type, int symbology, BarcodeMode mode
 
 void RipCanvas::addCanvasItem(QGraphicsItem *item)
 {
-    if (item)
-        item->setParentItem(m_root);
+    if (!item)
+        return;
+#ifdef PLATE_LAYOUT_D
+    // Canvas items are the scene's top-level items.
+    if (item->parentItem())
+        item->setParentItem(nullptr);
+    if (item->scene() != m_scene)
+        m_scene->addItem(item);
+#else
+    item->setParentItem(m_root);
+#endif
 }

@@ -22,10 +22,20 @@ void RipCanvas::alignSelection(int edge, double marginMM, double gapMM)
         return;
     const AlignEdge how = AlignEdge(edge);
     const QList<QGraphicsItem *> selected = selectedCanvasItems();
+#ifdef PLATE_LAYOUT_D
+    // Reports nothing: no selection and no fit leave the items as they are.
+    if (selected.isEmpty())
+        return;
+    if (how == AlignEdge::HCenter || how == AlignEdge::VCenter) {
+        centreSelection(selected, how == AlignEdge::HCenter);
+        return;
+    }
+#else
     if (selected.isEmpty()) {
         emit errorOccurred(AlignNothingSelected);
         return;
     }
+#endif
     const bool column = CanvasGeometry::alignsColumn(how);
     QVector<QRectF> footprints;
     for (QGraphicsItem *item : selected)
@@ -47,12 +57,35 @@ void RipCanvas::alignSelection(int edge, double marginMM, double gapMM)
     QVector<QPointF> newPositions;
     if (!CanvasGeometry::planAlignment(how, sortedFootprints, positions, marginMM, gapMM, m_scene->sceneRect().right(),
                                        m_scene->sceneRect().bottom(), &newPositions)) {
+#ifndef PLATE_LAYOUT_D
         emit errorOccurred(column ? AlignTooTall : AlignTooWide);
+#endif
         return;
     }
+#ifdef PLATE_LAYOUT_D
+    m_undoStack->push(new AlignCommand(items, positions.toList(), newPositions.toList()));
+#else
     m_undoStack->push(new AlignCommand(items, positions.toList(), newPositions.toList(), {}, {}));
+#endif
     refreshAfterEdit();
 }
+
+#ifdef PLATE_LAYOUT_D
+// Each item's footprint centred on the page's middle line, nothing more.
+void RipCanvas::centreSelection(const QList<QGraphicsItem *> &items, bool horizontally)
+{
+    QList<QPointF> oldPos, newPos;
+    for (QGraphicsItem *item : items) {
+        const QRectF box = item->sceneBoundingRect();
+        const QPointF shift = horizontally ? QPointF(m_pageWidthMM / 2 - box.center().x(), 0)
+                                           : QPointF(0, m_pageHeightMM / 2 - box.center().y());
+        oldPos.append(item->pos());
+        newPos.append(item->pos() + shift);
+    }
+    m_undoStack->push(new AlignCommand(items, oldPos, newPos));
+    refreshAfterEdit();
+}
+#endif
 
 void RipCanvas::alignLeft(double marginMM, double vSpacingMM)
 {
@@ -87,10 +120,13 @@ void RipCanvas::alignVCenter(double marginMM, double vSpacingMM)
 RipCanvas::ErrorCode RipCanvas::autoLayout(const LayoutEngine::LayoutOptions &options)
 {
     QList<QGraphicsItem *> items;
-    if (m_root)
-        for (QGraphicsItem *item : m_root->childItems())
-            if (dynamic_cast<CanvasItem *>(item) && !dynamic_cast<GroupItem *>(item->parentItem()))
-                items.append(item);
+    QList<QGraphicsItem *> candidates = pageItems();
+#ifdef PLATE_LAYOUT_D
+    std::reverse(candidates.begin(), candidates.end()); // topmost first
+#endif
+    for (QGraphicsItem *item : qAsConst(candidates))
+        if (dynamic_cast<CanvasItem *>(item) && !dynamic_cast<GroupItem *>(item->parentItem()))
+            items.append(item);
     if (items.isEmpty()) {
         m_lastError = NoError;
         return NoError;
@@ -115,7 +151,11 @@ RipCanvas::ErrorCode RipCanvas::autoLayout(const LayoutEngine::LayoutOptions &op
         newPos.append(item->pos());
         newRotation.append(rotationOf(item));
     }
+#ifdef PLATE_LAYOUT_D
+    m_undoStack->push(new AlignCommand(items, oldPos, newPos));
+#else
     m_undoStack->push(new AlignCommand(items, oldPos, newPos, oldRotation, newRotation));
+#endif
     updateSceneRect();
     return NoError;
 }

@@ -38,7 +38,7 @@ void RipCanvas::setRowOffsetsForClone(QGraphicsItem *item, int rowOffset)
 void RipCanvas::placeCopy(QGraphicsItem *copy, const QPointF &pos, QList<QGraphicsItem *> &added)
 {
     copy->setPos(pos);
-    copy->setParentItem(m_root);
+    addCanvasItem(copy);
     copy->setSelected(true);
     connectClonedItem(copy);
     added.append(copy);

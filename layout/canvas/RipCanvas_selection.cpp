@@ -15,17 +15,16 @@
 
 void RipCanvas::selectAll()
 {
-    if (!m_root)
-        return;
-    const QList<QGraphicsItem *> children = m_root->childItems();
-    for (QGraphicsItem *item : children)
+    const QList<QGraphicsItem *> items = pageItems();
+    for (QGraphicsItem *item : items)
         if (dynamic_cast<CanvasItem *>(item) && !dynamic_cast<GroupItem *>(item->parentItem()))
             item->setSelected(true);
 }
 
+#ifndef PLATE_LAYOUT_D
 QList<QGraphicsItem *> RipCanvas::canvasChildItems() const
 {
-    return m_root ? m_root->childItems() : QList<QGraphicsItem *>();
+    return pageItems();
 }
 
 int RipCanvas::canvasItemCount() const
@@ -46,6 +45,7 @@ QList<BarcodeItem *> RipCanvas::allBarcodes() const
             out.append(code);
     return out;
 }
+#endif
 
 QList<BarcodeItem *> RipCanvas::selectedBarcodes() const
 {
@@ -99,6 +99,7 @@ QList<QGraphicsItem *> RipCanvas::selectedTopLevelItems() const
     return out;
 }
 
+#ifndef PLATE_LAYOUT_D
 bool RipCanvas::selectedItemPosition(double &xMM, double &yMM) const
 {
     const QList<QGraphicsItem *> selected = m_scene->selectedItems();
@@ -113,6 +114,8 @@ bool RipCanvas::selectedItemPosition(double &xMM, double &yMM) const
     }
     return false;
 }
+
+#endif
 
 bool RipCanvas::selectedItemSize(double &wMM, double &hMM) const
 {
@@ -178,8 +181,13 @@ int RipCanvas::rowOffsetBase(QGraphicsItem *item) const
 
 QPointF RipCanvas::pagePosition(const QGraphicsItem *item) const
 {
+#ifdef PLATE_LAYOUT_D
+    if (!item->parentItem())
+        return item->pos();
+#else
     if (item->parentItem() == m_root)
         return item->pos();
+#endif
     const QPointF scene = item->parentItem() ? item->parentItem()->mapToScene(item->pos()) : item->pos();
     return toMM().map(scene);
 }

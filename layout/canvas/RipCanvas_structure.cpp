@@ -106,7 +106,12 @@ void RipCanvas::restackSelection(bool raise)
     if (items.isEmpty())
         return;
     double edge = 0;
-    for (QGraphicsItem *child : m_root->childItems())
+#ifdef PLATE_LAYOUT_D
+    const QList<QGraphicsItem *> stacked = m_scene->items();
+#else
+    const QList<QGraphicsItem *> stacked = pageItems();
+#endif
+    for (QGraphicsItem *child : stacked)
         if (dynamic_cast<CanvasItem *>(child))
             edge = raise ? std::max(edge, child->zValue()) : std::min(edge, child->zValue());
     QList<double> oldZ, newZ;

@@ -164,6 +164,7 @@ void RipCanvas::resetSelectedTransform()
     });
 }
 
+#ifndef PLATE_LAYOUT_D
 void RipCanvas::setSelectedItemPosition(double xMM, double yMM)
 {
     if (!std::isfinite(xMM) || !std::isfinite(yMM))
@@ -189,6 +190,8 @@ void RipCanvas::setSelectedItemPosition(double xMM, double yMM)
     updateSceneRect();
     updateSelectionInfo();
 }
+
+#endif
 
 void RipCanvas::setSelectedItemSize(double wMM, double hMM)
 {

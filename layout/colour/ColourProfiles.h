@@ -7,3 +7,8 @@
 // first use); null only when the built-in bytes cannot be opened.
 cmsHPROFILE currentInputProfile();
 cmsHPROFILE currentOutputCmykProfile();
+
+#include <QByteArray>
+
+// The ICC bytes of a profile; empty when it cannot be serialised.
+QByteArray profileBytes(cmsHPROFILE profile);

@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <climits>
+
 namespace {
 
 // One profile slot: built in (opened lazily, never closed) or a custom file.
@@ -109,4 +111,16 @@ cmsHPROFILE currentInputProfile()
 cmsHPROFILE currentOutputCmykProfile()
 {
     return outputSlot().current();
+}
+
+QByteArray profileBytes(cmsHPROFILE profile)
+{
+    cmsUInt32Number size = 0;
+    if (!profile || !cmsSaveProfileToMem(profile, nullptr, &size) || size == 0 || size > INT_MAX)
+        return QByteArray();
+    QByteArray bytes(int(size), Qt::Uninitialized);
+    if (!cmsSaveProfileToMem(profile, bytes.data(), &size))
+        return QByteArray();
+    bytes.truncate(int(size));
+    return bytes;
 }

@@ -9,7 +9,9 @@ AddItemsCommand::AddItemsCommand(RipCanvas *canvas, QGraphicsScene *scene, QUndo
 {
     for (QGraphicsItem *item : items) {
         m_items.append(item ? item->toGraphicsObject() : nullptr);
+#ifndef PLATE_LAYOUT_D
         m_positions.append(item ? item->pos() : QPointF());
+#endif
     }
     setText(text);
 }
@@ -31,7 +33,11 @@ void AddItemsCommand::redo()
         return;
     }
     for (int i = 0; i < m_items.size(); ++i)
+#ifdef PLATE_LAYOUT_D
+        ItemHolder::putBack(m_items.at(i), m_canvas, m_stack);
+#else
         ItemHolder::putBack(m_items.at(i), m_canvas, m_stack, m_positions.value(i));
+#endif
 }
 
 void AddItemsCommand::undo()

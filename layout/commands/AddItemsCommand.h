@@ -24,6 +24,8 @@ private:
     QGraphicsScene *m_scene;
     QUndoStack *m_stack;
     QList<QPointer<QGraphicsObject>> m_items;
+#ifndef PLATE_LAYOUT_D
     QList<QPointF> m_positions;
+#endif
     bool m_skipFirstRedo = true;
 };

@@ -2,11 +2,17 @@
 
 #include "ImageItem.h"
 
+#ifdef PLATE_LAYOUT_D
+AlignCommand::AlignCommand(const QList<QGraphicsItem *> &items, const QList<QPointF> &oldPositions,
+                           const QList<QPointF> &newPositions)
+    : m_oldPositions(oldPositions), m_newPositions(newPositions)
+#else
 AlignCommand::AlignCommand(const QList<QGraphicsItem *> &items, const QList<QPointF> &oldPositions,
                            const QList<QPointF> &newPositions, const QList<double> &oldRotations,
                            const QList<double> &newRotations)
     : m_oldPositions(oldPositions), m_newPositions(newPositions), m_oldRotations(oldRotations),
       m_newRotations(newRotations)
+#endif
 {
     for (QGraphicsItem *item : items)
         m_items.append(item ? item->toGraphicsObject() : nullptr);
@@ -31,10 +37,18 @@ void AlignCommand::apply(const QList<QPointF> &positions, const QList<double> &r
 
 void AlignCommand::undo()
 {
+#ifdef PLATE_LAYOUT_D
+    apply(m_oldPositions, {});
+#else
     apply(m_oldPositions, m_oldRotations);
+#endif
 }
 
 void AlignCommand::redo()
 {
+#ifdef PLATE_LAYOUT_D
+    apply(m_newPositions, {});
+#else
     apply(m_newPositions, m_newRotations);
+#endif
 }

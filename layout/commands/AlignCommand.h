@@ -5,13 +5,18 @@
 #include <QUndoCommand>
 
 // New places for several items as one step (an alignment or an automatic
-// layout, which also turns images).
+// layout, which also turns images; the debug build records places only).
 class AlignCommand : public QUndoCommand
 {
 public:
+#ifdef PLATE_LAYOUT_D
+    AlignCommand(const QList<QGraphicsItem *> &items, const QList<QPointF> &oldPositions,
+                 const QList<QPointF> &newPositions);
+#else
     AlignCommand(const QList<QGraphicsItem *> &items, const QList<QPointF> &oldPositions,
                  const QList<QPointF> &newPositions, const QList<double> &oldRotations,
                  const QList<double> &newRotations);
+#endif
     ~AlignCommand() override;
     void undo() override;
     void redo() override;
@@ -22,6 +27,8 @@ private:
     QList<QPointer<QGraphicsObject>> m_items;
     QList<QPointF> m_oldPositions;
     QList<QPointF> m_newPositions;
+#ifndef PLATE_LAYOUT_D
     QList<double> m_oldRotations;
     QList<double> m_newRotations;
+#endif
 };

@@ -38,7 +38,7 @@ void DeleteCommand::undo()
     for (const Entry &e : qAsConst(m_entries)) {
         if (!e.item)
             continue;
-        e.item->setParentItem(m_canvas->contentRoot());
+        m_canvas->addCanvasItem(e.item);
         e.item->setPos(e.posMM);
         e.item->setZValue(e.z);
         CanvasLinks::reconnectItem(e.item, m_canvas, m_stack);

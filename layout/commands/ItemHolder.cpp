@@ -20,9 +20,18 @@ void putBack(QGraphicsObject *item, RipCanvas *canvas, QUndoStack *stack, const 
 {
     if (!item || item->parentItem())
         return;
-    item->setParentItem(canvas->contentRoot());
+    canvas->addCanvasItem(item);
     item->setSelected(true);
     item->setPos(pos);
+    CanvasLinks::reconnectItem(item, canvas, stack);
+}
+
+void putBack(QGraphicsObject *item, RipCanvas *canvas, QUndoStack *stack)
+{
+    if (!item || item->parentItem() || item->scene())
+        return;
+    canvas->addCanvasItem(item);
+    item->setSelected(true);
     CanvasLinks::reconnectItem(item, canvas, stack);
 }
 

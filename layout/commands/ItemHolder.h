@@ -12,9 +12,10 @@ namespace ItemHolder {
 // Takes the item off the page: no parent, its scene position kept as its
 // position, out of the scene. It now belongs to the caller.
 void takeOut(QGraphicsItem *item);
-// Puts an item taken out back on the page at pos, selected and connected.
-// Nothing for an item that is gone or has a parent.
+// Puts an item taken out back on the page at pos (or where it is), selected
+// and connected. Nothing for an item that is gone or has a parent.
 void putBack(QGraphicsObject *item, RipCanvas *canvas, QUndoStack *stack, const QPointF &pos);
+void putBack(QGraphicsObject *item, RipCanvas *canvas, QUndoStack *stack);
 // Deletes the item when it still exists and is in no scene.
 void deleteIfHeld(const QPointer<QGraphicsObject> &item);
 

@@ -11,7 +11,9 @@ SplitCommand::SplitCommand(RipCanvas *canvas, QGraphicsScene *scene, QUndoStack 
 {
     for (QGraphicsItem *tile : tiles) {
         m_tilePointers.append(tile ? tile->toGraphicsObject() : nullptr);
+#ifndef PLATE_LAYOUT_D
         m_tilePositions.append(tile ? tile->pos() : QPointF());
+#endif
     }
     setText(QObject::tr("Split"));
 }
@@ -36,7 +38,11 @@ void SplitCommand::redo()
     if (m_item && m_item->scene())
         ItemHolder::takeOut(m_item);
     for (int i = 0; i < m_tilePointers.size(); ++i)
+#ifdef PLATE_LAYOUT_D
+        ItemHolder::putBack(m_tilePointers.at(i), m_canvas, m_stack);
+#else
         ItemHolder::putBack(m_tilePointers.at(i), m_canvas, m_stack, m_tilePositions.value(i));
+#endif
 }
 
 void SplitCommand::undo()
@@ -48,7 +54,7 @@ void SplitCommand::undo()
             ItemHolder::takeOut(tile);
     if (!m_item)
         return;
-    m_item->setParentItem(m_canvas->contentRoot());
+    m_canvas->addCanvasItem(m_item);
     m_item->setPos(m_itemPos);
     m_item->setZValue(m_itemZ);
     CanvasLinks::reconnectItem(m_item, m_canvas, m_stack);

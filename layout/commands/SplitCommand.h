@@ -28,6 +28,8 @@ private:
     double m_itemZ;
     QList<QGraphicsItem *> m_tiles;
     QList<QPointer<QGraphicsObject>> m_tilePointers;
+#ifndef PLATE_LAYOUT_D
     QList<QPointF> m_tilePositions;
+#endif
     bool m_skipFirstRedo = true;
 };

@@ -1,5 +1,7 @@
 #include "LayoutEngine.h"
 
+#ifndef PLATE_LAYOUT_D
+
 #include "CanvasItem.h"
 #include "FuzzyCompare.h"
 #include "GroupItem.h"
@@ -60,3 +62,5 @@ LayoutEngine::Result LayoutEngine::autoLayout(QList<QGraphicsItem *> items, doub
     }
     return Placed;
 }
+
+#endif

@@ -306,6 +306,13 @@ void ImageItem::clearHighResCache()
     m_cacheDirty = true;
 }
 
+bool ImageItem::exportRenderingReady()
+{
+    if (m_cacheDirty || (m_exportDpi > 0 && m_cache.isNull()))
+        updateCachedPixmap();
+    return !m_cache.isNull() || m_source.isNull() || m_display.isNull();
+}
+
 void ImageItem::setCmykSource(CmykSource *source)
 {
     m_cmyk.reset(source);
@@ -316,7 +323,8 @@ void ImageItem::updateCachedPixmap()
     const double d = m_exportDpi;
     if (d > 0) {
         const int tw = mmToPixels(m_localWidthMM, d), th = mmToPixels(m_localHeightMM, d);
-        if (tw <= 0 || th <= 0 || tw >= kMaxCachePixels || th >= kMaxCachePixels) {
+        if (tw <= 0 || th <= 0 || tw >= kMaxCachePixels || th >= kMaxCachePixels ||
+            qint64(tw) * th > kMaxCacheArea) {
             m_cache = visibleSource();
         } else {
             const QRectF r = m_cropInOriginal.normalized();
@@ -396,6 +404,11 @@ QPainterPath ImageItem::shape() const
 
 void ImageItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
+    // A page export renders the whole tree for each band of rows: an image
+    // outside the band would only make its export copy again, and keep it.
+    if (painter->hasClipping() && !painter->clipBoundingRect().intersects(boundingRect()) && scene() &&
+        scene()->property("exporting").toBool())
+        return;
     if (m_cacheDirty)
         updateCachedPixmap();
     const QRectF rect = boundingRect();

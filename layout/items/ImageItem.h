@@ -47,6 +47,9 @@ public:
     static constexpr int kMaxDisplayPixels = 2000;
     // Export copies at or beyond this many pixels a side are not scaled.
     static constexpr int kMaxCachePixels = 32000;
+    // Nor are copies of more pixels than this (1 GiB as 32-bit pixels): the
+    // painter then scales the source itself.
+    static constexpr qint64 kMaxCacheArea = qint64(1) << 28;
 
     ImageItem(const QPixmap &pixmap, double dpiX, double dpiY, double widthMM, double heightMM,
               QGraphicsItem *parent = nullptr);
@@ -100,6 +103,9 @@ public:
     void clearOutline();
     void setTargetExportDpi(double dpi);
     void clearHighResCache();
+    // Makes the export copy when it is due; false when the item has pixels
+    // to show but no copy of them could be made (memory ran out).
+    bool exportRenderingReady();
     void setCmykSource(CmykSource *source);
     // The screen pixmap passed through the input profile (built on demand).
     QPixmap previewDisplayPixmap();

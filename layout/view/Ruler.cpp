@@ -32,6 +32,7 @@ void Ruler::updateMarkerFromScenePos(const QPointF &scenePos)
     update();
 }
 
+#ifndef PLATE_LAYOUT_D
 void Ruler::setRulerBackgroundColor(const QColor &color)
 {
     m_background = color;
@@ -74,6 +75,8 @@ void Ruler::setRulerThickness(int thickness)
     updateGeometry();
     update();
 }
+
+#endif
 
 void Ruler::paintEvent(QPaintEvent *)
 {

@@ -7,25 +7,31 @@ class QGraphicsView;
 
 // A millimetre scale along one edge of the canvas view, with a marker line
 // at the pointer. It reads the visible range through the view and the
-// scene-to-mm transform the canvas gives it.
+// scene-to-mm transform the canvas gives it. In the debug build the scene is
+// in mm and the ruler has its fixed look.
 class Ruler : public QWidget
 {
     Q_OBJECT
+#ifndef PLATE_LAYOUT_D
     Q_PROPERTY(QColor rulerBackgroundColor READ rulerBackgroundColor WRITE setRulerBackgroundColor)
     Q_PROPERTY(QColor rulerTickColor READ rulerTickColor WRITE setRulerTickColor)
     Q_PROPERTY(QColor rulerTextColor READ rulerTextColor WRITE setRulerTextColor)
     Q_PROPERTY(QColor rulerMarkerColor READ rulerMarkerColor WRITE setRulerMarkerColor)
     Q_PROPERTY(int rulerFontSize READ rulerFontSize WRITE setRulerFontSize)
     Q_PROPERTY(int rulerThickness READ rulerThickness WRITE setRulerThickness)
+#endif
 public:
     explicit Ruler(QWidget *parent = nullptr);
 
     void setGraphicsView(QGraphicsView *view);
+#ifndef PLATE_LAYOUT_D
     void setToMMTransform(const QTransform &transform) { m_toMM = transform; }
     QTransform toMMTransform() const { return m_toMM; }
+#endif
     void updateMarkerFromScenePos(const QPointF &scenePos);
     int markerPosition() const { return m_marker; }
 
+#ifndef PLATE_LAYOUT_D
     QColor rulerBackgroundColor() const { return m_background; }
     QColor rulerTickColor() const { return m_tick; }
     QColor rulerTextColor() const { return m_text; }
@@ -38,6 +44,7 @@ public:
     void setRulerMarkerColor(const QColor &color);
     void setRulerFontSize(int size);
     void setRulerThickness(int thickness);
+#endif
 
 protected:
     virtual bool isHorizontal() const = 0;

@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+#ifndef PLATE_LAYOUT_D
+
 ZoomGraphicsView::ZoomGraphicsView(QWidget *parent) : QGraphicsView(parent)
 {
     setTransformationAnchor(NoAnchor);
@@ -97,18 +99,6 @@ void ZoomGraphicsView::wheelEvent(QWheelEvent *event)
     event->accept();
 }
 
-void ZoomGraphicsView::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::RightButton || event->button() == Qt::MiddleButton) {
-        m_panning = true;
-        m_lastPan = event->pos();
-        viewport()->setCursor(Qt::ClosedHandCursor);
-        event->accept();
-        return;
-    }
-    QGraphicsView::mousePressEvent(event);
-}
-
 void ZoomGraphicsView::mouseMoveEvent(QMouseEvent *event)
 {
     emit mouseMoved(event);
@@ -121,17 +111,6 @@ void ZoomGraphicsView::mouseMoveEvent(QMouseEvent *event)
     QGraphicsView::mouseMoveEvent(event);
 }
 
-void ZoomGraphicsView::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (m_panning && (event->button() == Qt::RightButton || event->button() == Qt::MiddleButton)) {
-        m_panning = false;
-        viewport()->setCursor(Qt::ArrowCursor);
-        event->accept();
-        return;
-    }
-    QGraphicsView::mouseReleaseEvent(event);
-}
-
 void ZoomGraphicsView::resizeEvent(QResizeEvent *event)
 {
     QGraphicsView::resizeEvent(event);
@@ -141,4 +120,30 @@ void ZoomGraphicsView::resizeEvent(QResizeEvent *event)
     }
     lockScroll();
     emit viewTransformChanged();
+}
+
+#endif
+
+// Both builds: the right or middle button drags the page around.
+void ZoomGraphicsView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton || event->button() == Qt::MiddleButton) {
+        m_panning = true;
+        m_lastPan = event->pos();
+        viewport()->setCursor(Qt::ClosedHandCursor);
+        event->accept();
+        return;
+    }
+    QGraphicsView::mousePressEvent(event);
+}
+
+void ZoomGraphicsView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_panning && (event->button() == Qt::RightButton || event->button() == Qt::MiddleButton)) {
+        m_panning = false;
+        viewport()->setCursor(Qt::ArrowCursor);
+        event->accept();
+        return;
+    }
+    QGraphicsView::mouseReleaseEvent(event);
 }

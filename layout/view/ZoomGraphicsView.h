@@ -1,6 +1,7 @@
 #pragma once
 #include <QGraphicsView>
 
+#ifndef PLATE_LAYOUT_D
 // The view of the canvas page. It never scrolls and never changes its own
 // transform: zoom and pan change the transform of the content root, whose
 // children are the canvas items in mm, so scene coordinates are viewport
@@ -53,3 +54,39 @@ private:
     bool m_firstResizeDone = false;
     bool m_navigated = false;
 };
+#else
+// The view of the debug build: the scene is in mm, the view's own transform
+// zooms (4 pixels per mm at first) and scroll bars move over the page,
+// never to the left of or above its origin.
+class ZoomGraphicsView : public QGraphicsView
+{
+    Q_OBJECT
+public:
+    // Pixels per mm the wheel zooms between.
+    static constexpr double kMinScale = 0.1;
+    static constexpr double kMaxScale = 50;
+
+    explicit ZoomGraphicsView(QWidget *parent = nullptr);
+
+    // Scroll ranges that just show the scene at the current zoom.
+    void clampScrollBars();
+
+signals:
+    void mouseMoved(QMouseEvent *event);
+    void viewTransformChanged();
+
+protected:
+    void wheelEvent(QWheelEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void scrollBy(int dx, int dy);
+
+    bool m_panning = false;
+    QPoint m_lastPan;
+};
+#endif

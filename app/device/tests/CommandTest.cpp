@@ -62,4 +62,23 @@ TEST_F(CommandTest, WaitingForTheEndOfAnAction)
     EXPECT_FALSE(DeviceCommand::waitActionStop(0, TL_ACTION_CLEAN, 1, [](int) {}));
 }
 
+// A board whose flash transfer never ends (its clock stands still) does not
+// hold the caller longer than the flash time limit, counted in waits.
+TEST_F(CommandTest, FlashTransferThatNeverEndsGivesUpAtTheLimit)
+{
+    const TLHANDLE h = openReady();
+    DeviceCommand::setFlashTimeLimitMs(200);
+    unsigned char block[TL_FLASH_PARAM_SIZE] = {};
+    int waitedMs = 0;
+    EXPECT_FALSE(DeviceCommand::flashTransfer(h, TL_FLASH_READ, block, TL_FLASH_PARAM_ADDR, sizeof block,
+                                              [&](int ms) { waitedMs += ms; }));
+    EXPECT_EQ(waitedMs, 200);
+    tlsimAdvanceTime(1000); // the abandoned transfer ends on the board
+    // With the clock moving the same transfer ends well inside the limit.
+    EXPECT_TRUE(DeviceCommand::flashTransfer(h, TL_FLASH_READ, block, TL_FLASH_PARAM_ADDR, sizeof block,
+                                             [](int ms) { tlsimAdvanceTime(ms); }));
+    DeviceCommand::setFlashTimeLimitMs(0);
+    EXPECT_EQ(DeviceCommand::flashTimeLimitMs(), DeviceCommand::kFlashTimeLimitMs);
+}
+
 } // namespace

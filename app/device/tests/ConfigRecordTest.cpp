@@ -104,6 +104,9 @@ TEST_F(ConfigRecordTest, AxisTogglesStartWhenStoppedAndStopWhileRunning)
         {AxisJog::XLeft, "tlXMotorMoveToLeft", 3, 200},  {AxisJog::XRight, "tlXMotorMoveToRight", 4, 30},
         {AxisJog::YFront, "tlYMotorMoveToHead", 5, 200}, {AxisJog::YBack, "tlYMotorMoveToBack", 6, 30},
         {AxisJog::ZUp, "tlZMotorMoveToUp", 7, 200},      {AxisJog::ZDown, "tlZMotorMoveToDown", 8, 30},
+        {AxisJog::XReset, "tlXMotorReset", 0, 1},         {AxisJog::YReset, "tlYMotorReset", 1, 1},
+        {AxisJog::ZReset, "tlZMotorReset", 2, 1},         {AxisJog::UFront, "tlMZMotorMoveToUp", 22, 200},
+        {AxisJog::UBack, "tlMZMotorMoveToDown", 23, 30},
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.command);

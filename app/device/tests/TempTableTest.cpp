@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <cmath>
+
 namespace {
 
 QByteArray lines(const QList<double> &values)
@@ -50,6 +52,38 @@ TEST(NozzleTempTable, ParsingKeepsNumbersOnlyAndAtMostAHundred)
     EXPECT_EQ(t.count(), 100);
     EXPECT_DOUBLE_EQ(t.values()[99], 100);
     EXPECT_DOUBLE_EQ(t.values()[100], 0);
+}
+
+// The head page's conversions, pinned from the calibration rules: entry i
+// is the temperature of code 41 x i, segments interpolate, no match is 0.
+TEST(NozzleTempTable, HeadPageConversions)
+{
+    struct Case
+    {
+        const char *what;
+        QList<double> table;
+        QList<QPair<int, double>> codes;   // code -> degrees
+        QList<QPair<double, int>> temps;   // degrees -> code
+    };
+    const Case cases[] = {
+        {"rising", {20, 61, 102}, {{0, 20}, {40, 60}, {41, 61}, {4059, 0}, {65535, 0}},
+         {{20, 0}, {61, 41}, {81.5, 61}, {102, 0}, {150, 0},
+          {10, 118}}}, // the fall to the entries not read is a segment too
+        {"falling", {80, 39}, {{41, 39}, {20, 60}}, {{59.5, 20}, {80, 0}, {39, 41}}},
+        {"none", {}, {{100, 0}}, {{35, 0}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        NozzleTempTable t;
+        t.parse(lines(c.table));
+        for (const auto &p : c.codes)
+            EXPECT_NEAR(t.codeToTemperature(static_cast<uint16_t>(p.first)), p.second, 1e-6) << p.first;
+        for (const auto &p : c.temps)
+            EXPECT_EQ(t.temperatureToCode(p.first), p.second) << p.first;
+    }
+    NozzleTempTable empty;
+    EXPECT_FALSE(empty.isUsable());
+    EXPECT_EQ(empty.temperatureToCode(std::nan("")), 0);
 }
 
 TEST(NozzleTempTable, HeaterCodes)

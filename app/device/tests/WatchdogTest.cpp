@@ -130,7 +130,8 @@ TEST_F(WatchdogTest, WindowReportsTheStall)
     const QJsonObject message = QJsonDocument::fromJson(sent.at(0).at(0).toString().toUtf8()).object();
     EXPECT_EQ(message.value("command").toString(), "print_stuck_event");
     const QJsonObject data = message.value("data").toObject();
-    EXPECT_EQ(data.value("ret").toInt(), 1);
+    EXPECT_TRUE(data.value("ret").isBool());
+    EXPECT_TRUE(data.value("ret").toBool());
     EXPECT_DOUBLE_EQ(data.value("progress").toDouble(), 37.5);
     EXPECT_EQ(data.value("stuckMs").toVariant().toLongLong(), 180250);
     EXPECT_TRUE(log().contains("print progress stuck detected: progress=37.50%, stuck=180250ms")) << log().toStdString();

@@ -50,9 +50,9 @@ TEST_F(AppUiConfigTest, FreshFileReceivesTheWholeDefaultList)
     AppUiConfig s(appDir);
     EXPECT_TRUE(boxes.shown.isEmpty());
     QSettings file(QString::fromStdString(iniPath), QSettings::IniFormat);
-    EXPECT_EQ(file.allKeys().size(), 88);
+    EXPECT_EQ(file.allKeys().size(), 96);
     const std::pair<const char *, int> groups[] = {
-        {"config", 48}, {"Canvas", 11}, {"Barcode", 13}, {"WebSocket", 7},
+        {"config", 53}, {"Canvas", 11}, {"Barcode", 13}, {"WebSocket", 10},
         {"SerialPort", 3}, {"DetectPort", 6}, {"AutoLayout", 0},
     };
     for (const auto &[group, count] : groups) {

@@ -1454,6 +1454,136 @@
         <source>show</source>
         <translation>显示</translation>
     </message>
+    <message>
+        <source>Connect</source>
+        <translation>已连接</translation>
+    </message>
+    <message>
+        <source>Not Connect</source>
+        <translation>未连接</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Failed to read the configuration from the device. The page cannot save until it is opened again.</source>
+        <translation>无法从设备读取配置参数。重新打开本页之前无法保存。</translation>
+    </message>
+    <message>
+        <source>Failed to read the configuration from the device. Nothing was saved.</source>
+        <translation>无法从设备读取配置参数。未保存任何内容。</translation>
+    </message>
+    <message>
+        <source>Nothing was saved. These entries hold no valid value:
+%1</source>
+        <translation>未保存任何内容。以下输入项的值无效：
+%1</translation>
+    </message>
+    <message>
+        <source>Wave file is not exist</source>
+        <translation>波形文件不存在</translation>
+    </message>
+    <message>
+        <source>Write the Config parameters successfully and take effect after restarting the device.</source>
+        <translation>配置参数写入成功，重启设备后生效。</translation>
+    </message>
+    <message>
+        <source>The other changes of this page were not stored on the device.</source>
+        <translation>本页的其他修改未保存到设备。</translation>
+    </message>
+    <message>
+        <source>Failed to save the configuration to the device.</source>
+        <translation>配置参数保存到设备失败。</translation>
+    </message>
+    <message>
+        <source>Failed to write board parameters, please write again.</source>
+        <translation>写入板卡参数失败，请重新写入。</translation>
+    </message>
+    <message>
+        <source>Saving configuration to board. Do not operate.</source>
+        <translation>正在保存配置到板卡，请勿操作。</translation>
+    </message>
+    <message>
+        <source>Save parameters successfully!</source>
+        <translation>参数保存成功！</translation>
+    </message>
+    <message>
+        <source>Backup parameters error!</source>
+        <translation>参数备份失败！</translation>
+    </message>
+    <message>
+        <source>Backup parameters successfully!</source>
+        <translation>参数备份成功！</translation>
+    </message>
+    <message>
+        <source>Read Board Error! Please Check The Board.</source>
+        <translation>读取板卡失败！请检查板卡。</translation>
+    </message>
+    <message>
+        <source>Restore Board Param Error!</source>
+        <translation>恢复板卡参数失败！</translation>
+    </message>
+    <message>
+        <source>Write the board parameters successfully and take effect after restarting the device.</source>
+        <translation>板卡参数写入成功，重启设备后生效。</translation>
+    </message>
+    <message>
+        <source>Do you want to save the configuration parameters to the board?</source>
+        <translation>是否将配置参数保存到板卡？</translation>
+    </message>
+    <message>
+        <source>Failed to save the configuration to the board.</source>
+        <translation>配置保存到板卡失败。</translation>
+    </message>
+    <message>
+        <source>Save to</source>
+        <translation>保存到</translation>
+    </message>
+    <message>
+        <source>Export succeeded: %1.</source>
+        <translation>导出成功：%1。</translation>
+    </message>
+    <message>
+        <source>Export failed: %1.</source>
+        <translation>导出失败：%1。</translation>
+    </message>
+    <message>
+        <source>Wave file is protected.</source>
+        <translation>波形文件受保护。</translation>
+    </message>
+    <message>
+        <source>Wave</source>
+        <translation>波形</translation>
+    </message>
+    <message>
+        <source>Set Temp</source>
+        <translation>设定温度</translation>
+    </message>
+    <message>
+        <source>Act Temp</source>
+        <translation>实际温度</translation>
+    </message>
+    <message>
+        <source>Channel A</source>
+        <translation>A通道</translation>
+    </message>
+    <message>
+        <source>Channel B</source>
+        <translation>B通道</translation>
+    </message>
 </context>
 <context>
     <name>EngineerSetWidgetClass</name>

@@ -80,11 +80,20 @@ protected:
     {
         QSignalSpy saved(&downloader, &NetworkImageDownloader::saved);
         QSignalSpy errors(&downloader, &NetworkImageDownloader::error);
+        QSignalSpy failed(&downloader, &NetworkImageDownloader::failed);
         downloader.download(url, path);
         EXPECT_TRUE(waitUntil([&] { return saved.count() + errors.count() > 0; }));
         QTest::qWait(20); // nothing more comes
         EXPECT_EQ(saved.count() + errors.count(), 1);
-        return errors.isEmpty() ? QString() : errors.first().first().toString();
+        if (errors.isEmpty())
+            return QString();
+        // The same failure names the download it ends.
+        EXPECT_EQ(failed.count(), 1);
+        if (!failed.isEmpty()) {
+            EXPECT_EQ(failed.first().at(0).toString(), path);
+            EXPECT_EQ(failed.first().at(1).toString(), errors.first().first().toString());
+        }
+        return errors.first().first().toString();
     }
 
     trelvo::test::LocalHttpServer http;

@@ -117,8 +117,20 @@ TEST_F(RemoteChannelsTest, SettingsAreReadWithTheirDefaultsWritten)
         EXPECT_TRUE(server->peers.allows(QHostAddress("10.1.1.1")));
     }
     EXPECT_EQ(s.uploadLimitBytes, 256 * 1024 * 1024);
-    for (const RemoteSettings::Row &row : RemoteSettings::kRows)
-        EXPECT_EQ(store.value(row.key).toString(), QString::fromLatin1(row.defaultValue)) << row.key;
+    EXPECT_EQ(s.remoteFilesDir, QStringLiteral("temp"));
+    // The defaults are in the file for the service engineer to change.
+    const struct
+    {
+        const char *key;
+        const char *value;
+    } written[] = {
+        {"WebSocket/WebSocketServerBindAddress", "127.0.0.1"}, {"WebSocket/WebSocketServerAllowedPeers", ""},
+        {"WebSocket/WebSocketServerUploadLimitMB", "256"},     {"config/UdpSverBindAddress", "127.0.0.1"},
+        {"config/UdpSverAllowedPeers", ""},                    {"config/RipTcpSverBindAddress", "127.0.0.1"},
+        {"config/RipTcpSverAllowedPeers", ""},                 {"config/RemoteFilesDir", "temp"},
+    };
+    for (const auto &w : written)
+        EXPECT_EQ(store.value(w.key).toString(), QString::fromLatin1(w.value)) << w.key;
 
     store.setValue("UdpSverBindAddress", "0.0.0.0", "config");
     store.setValue("UdpSverAllowedPeers", "192.168.1.7, 192.168.1.8", "config");

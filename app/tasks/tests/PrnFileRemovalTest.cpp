@@ -63,8 +63,9 @@ TEST_F(PrnFileRemovalTest, OnlyFilesOfTheProgram)
     for (const auto &r : rows) {
         SCOPED_TRACE(r.what);
         EXPECT_EQ(PrnFileRemoval::remove(QString::fromStdString(dir.file(r.file)), folders), r.removed);
-        if (r.stays)
+        if (r.stays) {
             EXPECT_TRUE(exists(r.stays));
+        }
     }
     EXPECT_FALSE(exists("jobs/poster_half_left.prn.bmp"));
 }

@@ -1,0 +1,67 @@
+#include "ConfigFileTransfer.h"
+
+#include "AtomicFile.h"
+#include "IAppCenterConfig.h"
+#include "ParamXmlHelper.h"
+#include "QtGbk.h"
+#include "XLogger.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+ConfigFileTransfer::ExportResult ConfigFileTransfer::exportConfig(const QString &source, const QString &destination)
+{
+    if (!QFile::copy(source, destination))
+        return ExportResult::CopyFailed;
+    const QString name = QFileInfo(destination).fileName();
+    ParamXmlHelper *xml = ParamXmlHelper::instance();
+    if (xml->getConfigName(destination) != name && !xml->setConfigName(destination, name))
+        XLOG_WARN(QStringLiteral("Cannot set the configuration name of ") + destination);
+    return ExportResult::Exported;
+}
+
+ConfigFileTransfer::ImportResult ConfigFileTransfer::importConfig(IAppCenterConfig *config, const QString &appDir,
+                                                                  TLHANDLE handle, const QString &address,
+                                                                  const QString &chosen, int *code)
+{
+    if (code)
+        *code = 0;
+    const QString name = QFileInfo(chosen).fileName();
+    const QString destination = appDir + QStringLiteral("/SoftConfig/") + name;
+    const bool same = QFileInfo(chosen).canonicalFilePath() == QFileInfo(destination).canonicalFilePath()
+                      && QFileInfo::exists(destination);
+    if (!same) {
+        QFile in(chosen);
+        const bool opened = in.open(QIODevice::ReadOnly);
+        const QByteArray data = opened ? in.readAll() : QByteArray();
+        if (!opened || in.error() != QFile::NoError
+            || !trelvo::paths::writeFileAtomically(QFile::encodeName(destination).toStdString(), data.constData(),
+                                                   static_cast<size_t>(data.size())))
+            return ImportResult::CopyFailed;
+    }
+    config->setPath(name);
+    if (config->loadConfigSel() >= 3)
+        return ImportResult::Imported;
+    const std::optional<std::string> gbk = trelvo::text::toGbkChecked(chosen);
+    const int result = gbk ? tlBackupCfgPara(handle, gbk->c_str()) : int(TL_ERR_PARAMETER);
+    if (code)
+        *code = result;
+    if (result != 0) {
+        XLOG_ERROR(QStringLiteral("Failed to store %1 on board %2: result %3").arg(chosen, address).arg(result));
+        return ImportResult::StoreFailed;
+    }
+    XLOG_INFO(QStringLiteral("Parameter file %1 stored on board %2").arg(name, address));
+    return ImportResult::Imported;
+}
+
+ConfigFileTransfer::BinResult ConfigFileTransfer::loadBin(const QString &path, QByteArray *block)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return BinResult::OpenFailed;
+    const QByteArray data = file.read(kBlockSize);
+    if (data.size() != kBlockSize)
+        return BinResult::Short;
+    *block = data;
+    return BinResult::Loaded;
+}

@@ -1,0 +1,70 @@
+#include "EngineerEntries.h"
+
+#include "EngineerTexts.h"
+
+#include <QLineEdit>
+
+#include <cmath>
+
+std::optional<double> EngineerEntries::parse(const QString &text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok); // QString converts in the C locale
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+std::optional<double> EngineerEntries::number(const QString &text, const char *area, const char *caption,
+                                              double min, double max)
+{
+    const std::optional<double> v = parse(text);
+    if (!v || *v < min || *v > max) {
+        refuse(area, caption);
+        return std::nullopt;
+    }
+    return v;
+}
+
+std::optional<double> EngineerEntries::number(const QLineEdit *edit, const char *area, const char *caption,
+                                              double min, double max)
+{
+    return number(edit->text(), area, caption, min, max);
+}
+
+std::optional<qint64> EngineerEntries::whole(const QString &text, const char *area, const char *caption,
+                                             qint64 min, qint64 max, Whole how)
+{
+    const std::optional<double> v = parse(text);
+    const double w = v ? (how == Whole::Round ? std::round(*v) : std::trunc(*v)) : 0;
+    if (!v || w < double(min) || w > double(max)) {
+        refuse(area, caption);
+        return std::nullopt;
+    }
+    return static_cast<qint64>(w);
+}
+
+std::optional<qint64> EngineerEntries::whole(const QLineEdit *edit, const char *area, const char *caption,
+                                             qint64 min, qint64 max, Whole how)
+{
+    return whole(edit->text(), area, caption, min, max, how);
+}
+
+void EngineerEntries::refuse(const char *area, const char *caption)
+{
+    m_refused.append(Name{area, caption});
+}
+
+QString EngineerEntries::names() const
+{
+    QStringList lines;
+    for (const Name &n : m_refused) {
+        QString caption = EngineerTexts::translate(n.caption);
+        if (caption.endsWith(QLatin1Char(':')) || caption.endsWith(QChar(0xFF1A)))
+            caption.chop(1);
+        const QString name = EngineerTexts::translate(n.area) + QStringLiteral(": ") + caption;
+        if (!lines.contains(name))
+            lines << name;
+    }
+    return lines.join(QLatin1Char('\n'));
+}

@@ -1,0 +1,62 @@
+#pragma once
+#include "TrelvoPrinter.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+class EngineerConfigIni;
+class EngineerEntries;
+class Ui_EngineerSetWidgetClass;
+
+// The pages of the engineering form that show fields of the configuration
+// record: the motor tabs, the cleaning positions, the UV lamps and the
+// advanced page, each control with its field, display form and range in one
+// table row. Loading shows a record; collecting writes the controls into a
+// record read fresh from the device, so fields no page shows keep the
+// device's values. Entries that are not valid numbers for their field are
+// noted in the entries and leave their field as it was.
+class EngineerRecordPages
+{
+public:
+    // Fields the page holds as whole values from the moment it was filled,
+    // so that the bits its check boxes do not show survive a save.
+    struct HeldBits
+    {
+        int32_t prnType = 0;   // TL_TEST_CFG_PRN_PARA.nPrnType
+        int32_t inkChlEn = 0;  // TL_TEST_CFG_PRN_PARA.nInkChlEn
+    };
+
+    static void loadMotorTabs(Ui_EngineerSetWidgetClass &ui, const TL_PRINTER_CONFIG &record);
+    // A cleaning field holding -1 stays empty and disabled.
+    static void loadCleanPage(Ui_EngineerSetWidgetClass &ui, const TL_PRINTER_CONFIG &record);
+    static void loadUvPage(Ui_EngineerSetWidgetClass &ui, const TL_PRINTER_CONFIG &record);
+    static HeldBits loadAdvancedPage(Ui_EngineerSetWidgetClass &ui, const TL_PRINTER_CONFIG &record);
+
+    // The motor tabs; the travels ("Max trp:") only while a board
+    // parameter block is held, since they are shown from it.
+    static void collectMotorTabs(const Ui_EngineerSetWidgetClass &ui, TL_PRINTER_CONFIG &record, bool blockHeld,
+                                 EngineerEntries &entries);
+    // Every cleaning field the device does not mark as not used (-1).
+    static void collectCleanPage(const Ui_EngineerSetWidgetClass &ui, TL_PRINTER_CONFIG &record,
+                                 EngineerEntries &entries);
+    static void collectUvPage(const Ui_EngineerSetWidgetClass &ui, TL_PRINTER_CONFIG &record,
+                              EngineerEntries &entries);
+    static void collectAdvancedPage(const Ui_EngineerSetWidgetClass &ui, TL_PRINTER_CONFIG &record,
+                                    const HeldBits &held, EngineerEntries &entries);
+
+    // The move distances of the X, Y, Y2 and Z tabs, in Config.ini (its
+    // motor order). Without the file the X, Y and Y2 entries keep their
+    // text and Z shows 0.
+    using MoveDistances = std::array<qint64, 4>;
+    static void loadMoveDistances(Ui_EngineerSetWidgetClass &ui, const EngineerConfigIni &ini);
+    static std::optional<MoveDistances> collectMoveDistances(const Ui_EngineerSetWidgetClass &ui,
+                                                             EngineerEntries &entries);
+    static void storeMoveDistances(EngineerConfigIni &ini, const MoveDistances &distances);
+
+    // The Y gear is also the gear of the selected material; a selection
+    // outside the three materials leaves the material gears alone.
+    static bool hasMaterial(const TL_PRINTER_CONFIG &record);
+};

@@ -1,0 +1,302 @@
+#pragma once
+#include "DeviceWait.h"
+#include "EngineerDeviceList.h"
+#include "EngineerHeadPage.h"
+#include "EngineerRecordPages.h"
+#include "EngineerSoftOptions.h"
+#include "FirmwareUpdate.h"
+#include "MotorSequencer.h"
+#include "TrelvoPrinter.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QSet>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class CBoardParam;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class packageFirmwareWidget;
+class QStandardItemModel;
+class Ui_EngineerSetWidgetClass;
+
+// The file dialogs of the page, which tests answer instead of an operator.
+struct EngineerFileDialogs
+{
+    // (parent, caption, start folder, filter) -> the chosen path, empty when cancelled.
+    using Ask = std::function<QString(QWidget *, const QString &, const QString &, const QString &)>;
+    Ask saveFile;
+    Ask openFile;
+    static EngineerFileDialogs standard();
+};
+
+// The engineering page: a frameless service window with a tool bar, a side
+// bar of nine page buttons and the pages of the form. It reads the
+// configuration record and (on request) the board parameter block of the
+// board chosen in "Sel Board:", edits them on its pages, and stores them
+// with "Save". The rules live in plain classes (record pages, board words,
+// head page, software options, device list, board stores); the slots here
+// are the widget glue. The implementation is split by concern into
+// EngineerSetWidget_*.cpp files of this folder.
+class EngineerSetWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit EngineerSetWidget(QWidget *parent = nullptr);
+    ~EngineerSetWidget() override;
+
+    // --- Shell ---
+    // Closes the open message box when it was opened with mode; any thread.
+    static void cancelDialog(int mode);
+    // The time the store after a save waits before it starts; tests shorten it.
+    static void setStoreDelayMs(int ms);
+    // How flash transfers wait between polls; tests move the board's clock.
+    void setDeviceSleep(DeviceWait::Sleep sleep);
+    void setFileDialogs(EngineerFileDialogs dialogs) { m_fileDialogs = std::move(dialogs); }
+    // The pack import's choice of parts: (parent, the parts the pack offers)
+    // -> the chosen parts, nothing when the operator cancels. Tests answer it.
+    using PackChoices = std::function<std::optional<QSet<quint32>>(QWidget *, const QSet<quint32> &)>;
+    void setPackChoices(PackChoices choices) { m_packChoices = std::move(choices); }
+
+    // --- Device selection ---
+    TLHANDLE deviceHandle() const { return m_deviceHandle; }
+
+signals:
+    void sigClose();
+    // The saved-changes flags: 2 the parameter file changed (takes effect
+    // after a restart), 4 the cleaning file or the waveform set changed.
+    void sigSaved(int reboot);
+
+public slots:
+    // --- Shell ---
+    void onBtnCloseClicked();
+
+    // --- Configuration record and saving ---
+    void onBtnSaveClicked();
+
+    // --- Board parameter block ---
+    void onBtnLoadBoardClicked();
+    void onBtnBackupBoardClicked();
+    void onBtnRestoreBoardClicked();
+    void onBtnSaveToBoardClicked();
+    void onBtnExportClicked();
+    void setBoardParamCtlEnabled(bool on);
+
+    // --- Heads and waveforms ---
+    void onWaveBoxIndexChanged();
+    void onBtnSaveWaveClicked();
+
+    // --- Device selection and board information ---
+    void onDeviceIndexChanged(int index);
+
+    // --- Motors, move tests and cleaning positions ---
+    bool onBtnMotorMoveToClicked(bool bToOrigin);
+    bool onBtnYMotorMoveToClicked(bool bToOrigin);
+    bool onBtnZMotorMoveToClicked(bool bToOrigin);
+    bool onBtnICMotorMoveToClicked(bool bToOrigin);
+    bool onBtnSIMotorMoveToClicked(bool bToOrigin);
+    void onBtnXMotorMoveTestClicked();
+    void onBtnYMotorMoveTestClicked();
+    void onBtnZMotorMoveTestClicked();
+    void onXMotrStateTimeOut();
+    void onYMotrStateTimeOut();
+    void onY2MotrStateTimeOut();
+    void onZMotrStateTimeOut();
+    void onICMotrStateTimeOut();
+    void onSIMotrStateTimeOut();
+    void onXMotrMoveTestTimeOut();
+    void onYMotrMoveTestTimeOut();
+    void onZMotrMoveTestTimeOut();
+    void onICMotrMoveTestTimeOut();
+    void onSIMotrMoveTestTimeOut();
+    void onTBtnXMoveLeftPreased();
+    void onTBtnXMoveRightPreased();
+    void onTBtnFeedPreased();
+    void onTBtnBackPreased();
+    void onBtnXResetClicked();
+    void YMotorMoveBtnClicked();
+    void Y2MotorMoveBtnClicked();
+    void ZMotorMoveBtnClicked();
+    // Motor calibration
+    void onBtnXCalculateClicked();
+    bool onBtnXMotorAutoCalculationClicked();
+    void onXGearRateTimeOut();
+    void onYComputeBtnClicked();
+    void onY2ComputeBtnClicked();
+    void onZComputeBtnClicked();
+    bool onYPrintTestPic();
+    bool onY2PrintTestPic();
+    void onMotorCompensationChanged(int index);
+    void onYCompensationBtnClicked();
+    void onYMotorCompensatorClicked();
+    // UV lamps
+    void onBtnUVStartPointClicked();
+    void onBtnUVEndPointClicked();
+    void onTestLeftUVBtnClicked();
+    void onTestRightUVBtnClicked();
+    void onBtnUVTestFileClicked();
+
+    // --- Board tests, registers and board update ---
+    void onBtn24VOutOpenAllClicked();
+    void onBtn24VOutCloseAllClicked();
+    void onBtn5VOut_H04Clicked();
+    void onShowBtnTimeOut();
+    void onBtnFlashTestClicked();
+    void onBtnReadRegisterClicked();
+    void onBtnWriteRegisterClicked();
+    void onBtnMainBoardUpdateClicked();
+    void onBtnHeadBoardUpdateClicked();
+    void onBtnStopBoardUpdateClicked();
+    void onRWFlashTimeOut();
+    void onBtnSpeedTestClicked();
+    void onSpeedTimeOut();
+
+    // --- Configuration files, packs and the print log ---
+    void onBtnExportConfigClicked();
+    void onBtnInportConfigClicked();
+    bool onBtnLoadParameterClicked();
+    void onBtnExportOriginTSClicked();
+    void onBtnExportConfigPackClicked();
+    void onBtnInportConfigPackClicked();
+    void onBtnPrintLogExportClicked();
+    void onBtnPrintLogCleanClicked();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    // --- Shell ---
+    void initTimers();
+    void initValidators();
+    void wireShell();
+    void wirePages();
+    void initPages();
+    void retranslateTexts();
+    void loadStyleSheet();
+    // The message box of the page: texts are English keys of the page.
+    static void showMessage(const char *title, const QString &message, bool modal = false, int mode = 0);
+    static int askQuestion(const char *title, const char *message);
+    static int storeDelayMs();
+    QString appDir() const;
+
+    std::unique_ptr<Ui_EngineerSetWidgetClass> ui;
+    QRect m_dragArea;
+    bool m_dragActive = false;
+    QPoint m_pressPos;
+    EngineerFileDialogs m_fileDialogs;
+    DeviceWait::Sleep m_deviceSleep;
+    QString m_currentTranslationFile;
+    bool m_xPulsePositioning = false;
+
+    // --- Configuration record and saving ---
+    void loadRecordPages();
+    // Collects every page into a record read fresh from the device and
+    // into a copy of the held block; nothing is stored when an entry is
+    // refused or the record cannot be read.
+    void saveConfigParameters();
+    std::unique_ptr<TL_PRINTER_CONFIG> m_config;
+    EngineerRecordPages::HeldBits m_heldBits;
+    int m_savedFlags = 0;
+
+    // --- Board parameter block ---
+    void showBoardBlock();
+    std::unique_ptr<CBoardParam> m_boardParam;
+
+    // --- Heads and waveforms ---
+    void initHeadPage();
+    void fillWaveSelections();
+    void buildHeadTables();
+    EngineerHeadPage::Input headPageInput() const;
+    bool saveWaveToFlash();
+    EngineerHeadPage m_headPage;
+    QGridLayout *m_headSwitchLayout = nullptr;
+    QStandardItemModel *m_headColourModel = nullptr;
+    QStandardItemModel *m_headTempModel = nullptr;
+    // The set temperatures as the table showed them, by head.
+    QStringList m_shownSetTemps;
+
+    // --- Software options ---
+    void loadSoftConfig();
+    EngineerSoftOptions softOptions() const;
+    EngineerSoftOptions::Values softOptionValues() const;
+
+    // --- Device selection and board information ---
+    void loadDeviceList();
+    void SetBoardIOTestIOBtnEnabled(bool enabled);
+    void showBoardInfo();
+    const EngineerDeviceEntry &selectedDevice() const;
+    std::vector<EngineerDeviceEntry> m_devices;
+    TLHANDLE m_deviceHandle = 0;
+
+    // --- Motors, move tests and cleaning positions ---
+    // The files of these slots connect and start the timers; their intervals
+    // are set here: motor states and the gear rate 500 ms, move tests 100 ms.
+    QTimer m_xStateTimer, m_yStateTimer, m_y2StateTimer, m_zStateTimer, m_icStateTimer, m_siStateTimer;
+    QTimer m_xMoveTestTimer, m_yMoveTestTimer, m_zMoveTestTimer, m_icMoveTestTimer, m_siMoveTestTimer;
+    QTimer m_xGearRateTimer;
+    // One motor's controls, state polling and move sequence: every motor
+    // runs its own sequence, so two can run side by side.
+    struct MotorPanel
+    {
+        int motor = 0;
+        QTimer *stateTimer = nullptr;
+        QTimer *testTimer = nullptr;
+        QLabel *status = nullptr;
+        QLineEdit *acc = nullptr, *speed = nullptr, *distance = nullptr;
+        QList<QWidget *> movingOn, movingOff, stoppedOn, stoppedOff;
+        // Disabled while its sequence runs, enabled again when it ends.
+        QList<QWidget *> sequenceButtons;
+        MotorSequencer sequence{0};
+    };
+    enum MotorIndex { kMotorX, kMotorY, kMotorY2, kMotorZ, kMotorIC, kMotorSI, kMotorCount };
+    MotorPanel m_motors[kMotorCount];
+    void wireMotors();
+    void wireCalibration();
+    void showDeviceResult(int code);
+    bool moveMotorTo(MotorIndex index, bool toOrigin);
+    void pollMotorState(MotorIndex index);
+    void startSequence(MotorIndex index, QPushButton *pressed, std::vector<MotorLeg> legs);
+    void tickSequence(MotorIndex index);
+    void endSequence(MotorIndex index);
+    void jog(int action, int (*call)(TLHANDLE, bool));
+    void moveByMillimetres(MotorIndex index, QLineEdit *distanceField, QLineEdit *pulsesField, double minimumMM,
+                           double speed, double acc);
+    void testCleanXPosition(QPushButton *button, QLineEdit *field);
+    void testCleanHeight(MotorIndex index, QPushButton *button, QLineEdit *field);
+    void computePulsesPerMM(QLineEdit *commanded, QLineEdit *measured, QLineEdit *result);
+    bool printFeedTest(quint32 type, QLineEdit *lengthField);
+    double m_uvStartXPos = 0;
+    bool m_leftUvTestState = true;
+    bool m_rightUvTestState = true;
+
+    // --- Board tests, registers and board update ---
+    void wireBoardTest();
+    void toggle24V(int output);
+    void show24VSwitch(quint32 word);
+    void Show5V();
+    void ShowMotorLevel();
+    void ShowMBIOState();
+    void startFirmwareUpdate(bool mainBoard);
+    void endFirmwareUpdate();
+    FirmwareUpdate m_firmware;
+    QTimer m_speedTimer, m_rwFlashTimer;
+    // The 300 ms refresh of the IO indicators (a child of the page), connected
+    // and started where its slot lives; the others 500 ms.
+    QTimer *m_statusTimer = nullptr;
+
+    // --- Configuration files, packs and the print log ---
+    void wireFiles();
+    static std::optional<QSet<quint32>> askPackChoices(QWidget *parent, const QSet<quint32> &offered);
+    PackChoices m_packChoices;
+    packageFirmwareWidget *m_packBuilder = nullptr;
+};

@@ -1,0 +1,110 @@
+// The engineering page's board parameter block: load, backup, restore,
+// export to a ".bin" file and a parameter file stored on the board.
+#include "EngineerSetWidget.h"
+
+#include "BoardWordMap.h"
+#include "CBoardParam.h"
+#include "EngineerBoardStore.h"
+#include "EngineerConfigIni.h"
+#include "EngineerTexts.h"
+#include "XLogger.h"
+#include "ui_EngineerSetWidget.h"
+
+void EngineerSetWidget::setBoardParamCtlEnabled(bool on)
+{
+    for (QWidget *w : {ui->groupBox_23, ui->groupBox_24, ui->groupBox_18, ui->groupBox_19, ui->groupBox_10,
+                       ui->groupBox_4, ui->groupBox_11, ui->groupBox_9, ui->groupBox_12, ui->groupBox_13,
+                       ui->groupBox_16, ui->groupBox_15})
+        w->setEnabled(on);
+}
+
+void EngineerSetWidget::showBoardBlock()
+{
+    BoardWordMap(*m_boardParam).loadAll(*ui);
+}
+
+void EngineerSetWidget::onBtnLoadBoardClicked()
+{
+    const bool read = m_boardParam->ReadBoardParam(selectedDevice().handle);
+    if (read) {
+        XLOG_TRACE(QStringLiteral("Read Board Param Success !"));
+        showBoardBlock();
+    } else {
+        XLOG_INFO(QStringLiteral("Read Board Error! Please Check The Board."));
+    }
+    setBoardParamCtlEnabled(read);
+    for (QWidget *w : {ui->groupBox_moveCfg_11, ui->groupBox_moveCfg_12, ui->groupBox_moveCfg_13})
+        w->setEnabled(read);
+    if (!read)
+        showMessage("Error", EngineerTexts::translate("Read Board Error! Please Check The Board."));
+}
+
+void EngineerSetWidget::onBtnBackupBoardClicked()
+{
+    if (!m_boardParam->HasData())
+        return;
+    const EngineerDeviceEntry device = selectedDevice();
+    const bool done = m_boardParam->BackupBoardParam(device.handle);
+    XLOG_FOR(done ? XLogger::Info : XLogger::Error, "onBtnBackupBoardClicked",
+             QStringLiteral("Board parameter block backed up on board %1 at 0x4000: %2")
+                 .arg(device.address, done ? QStringLiteral("done") : QStringLiteral("failed")));
+    if (done)
+        showMessage("information", EngineerTexts::translate("Backup parameters successfully!"));
+    else
+        showMessage("Error", EngineerTexts::translate("Backup parameters error!"));
+}
+
+void EngineerSetWidget::onBtnRestoreBoardClicked()
+{
+    const EngineerDeviceEntry device = selectedDevice();
+    const bool held = m_boardParam->HasData();
+    const bool done = m_boardParam->RestoreBoardParam(device.handle);
+    XLOG_FOR(done ? XLogger::Info : XLogger::Error, "onBtnRestoreBoardClicked",
+             QStringLiteral("Board parameter block restored from the backup on board %1: %2")
+                 .arg(device.address, done ? QStringLiteral("done") : QStringLiteral("failed")));
+    if (!done) {
+        // A block that was not held before is not held after a failure either.
+        if (!held)
+            m_boardParam->FreeData();
+        showMessage("Error", EngineerTexts::translate("Restore Board Param Error!"));
+        return;
+    }
+    showBoardBlock();
+    setBoardParamCtlEnabled(true);
+    showMessage("information", EngineerTexts::translate(
+                                   "Write the board parameters successfully and take effect after restarting the device."));
+}
+
+void EngineerSetWidget::onBtnSaveToBoardClicked()
+{
+    if (askQuestion("information", "Do you want to save the configuration parameters to the board?") != 1)
+        return;
+    const EngineerDeviceEntry device = selectedDevice();
+    const EngineerBoardStore::FileResult result =
+        EngineerBoardStore::storeParamFile(device.handle, device.address, appDir(), ui->comboBox_7->currentText());
+    if (result != EngineerBoardStore::FileResult::Stored)
+        showMessage("Error", EngineerTexts::translate("Failed to save the configuration to the board."));
+}
+
+void EngineerSetWidget::onBtnExportClicked()
+{
+    EngineerConfigIni configIni(appDir());
+    const QString key = QStringLiteral("Config/exportPath");
+    const QString path = m_fileDialogs.saveFile(this, EngineerTexts::translate("Save to"),
+                                                configIni.value(key).toString(), QStringLiteral("Bin Files (*.bin)"));
+    if (path.isEmpty())
+        return;
+    configIni.setValue(key, path);
+    const EngineerDeviceEntry device = selectedDevice();
+    switch (EngineerBoardStore::exportBlock(device.handle, path, m_deviceSleep)) {
+    case EngineerBoardStore::ExportResult::Exported:
+        showMessage("information", EngineerTexts::translate("Export succeeded: %1.").arg(path));
+        break;
+    case EngineerBoardStore::ExportResult::ReadFailed:
+        showMessage("Error", EngineerTexts::translate("Read Board Error! Please Check The Board."));
+        break;
+    case EngineerBoardStore::ExportResult::WriteFailed:
+        showMessage("Error", EngineerTexts::translate("Export failed: %1.").arg(path));
+        break;
+    }
+}

@@ -1,0 +1,97 @@
+#include "EngineerSoftOptions.h"
+
+#include "EngineerEntries.h"
+#include "IAppCenterConfig.h"
+#include "IAppUiConfig.h"
+#include "XLogger.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr auto &kArea = EngineerArea::kSoft;
+
+// An entry check() accepted, as the whole number it was accepted as.
+int wholeOf(const QString &text)
+{
+    return static_cast<int>(std::lround(EngineerEntries::parse(text).value_or(0)));
+}
+
+} // namespace
+
+EngineerSoftOptions::EngineerSoftOptions(IAppUiConfig &ui, IAppCenterConfig &center, AutoStartEntry autoStart,
+                                         QString programPath)
+    : m_ui(ui)
+    , m_center(center)
+    , m_autoStart(std::move(autoStart))
+    , m_programPath(std::move(programPath))
+{
+}
+
+int EngineerSoftOptions::loadModeIndex(int stored)
+{
+    if (stored < 0 || stored > 2)
+        return 2;
+    return stored == 2 ? 1 : 0;
+}
+
+EngineerSoftOptions::Values EngineerSoftOptions::load() const
+{
+    Values v;
+    v.autoRun = m_ui.autoRun() && m_autoStart.isSet(m_programPath) ? 1 : 0;
+    v.ripLayout = m_ui.canvasRIPLayoutShow() ? 1 : 0;
+    v.configShow = m_ui.showConfigSet() ? 1 : 0;
+    v.remind = m_ui.remind() ? 1 : 0;
+    v.rememberTasks = m_ui.rememberPrintQueue() ? 1 : 0;
+    v.clientShow = m_ui.webSocketClientShow() ? 1 : 0;
+    v.clientEnable = m_ui.webSocketClientEnable() ? 1 : 0;
+    v.clientUrl = m_ui.webSocketClientUrl();
+    v.serverShow = m_ui.webSocketServerShow() ? 1 : 0;
+    v.serverEnable = m_ui.webSocketServerEnable() ? 1 : 0;
+    v.serverPort = QString::number(m_ui.webSocketServerPort());
+    v.loadConfigMode = loadModeIndex(m_center.loadConfigSel());
+    v.cleanDialog = m_ui.showCleanDialog() ? 1 : 0;
+    v.printWallIcon = m_ui.specialMode();
+    v.heartbeat = QString::number(m_ui.webSocketServerHeartbeat());
+    v.logMode = m_ui.printLogMode();
+    v.previewSize = QString::number(m_ui.bmpItemWidth());
+    v.font = m_ui.font();
+    return v;
+}
+
+bool EngineerSoftOptions::check(const Values &values, EngineerEntries &entries) const
+{
+    const int before = entries.count();
+    entries.whole(values.previewSize, kArea, "Preview Size:", kPreviewMin, kPreviewMax);
+    entries.whole(values.heartbeat, kArea, "Heartbeat:", kHeartbeatMin, kHeartbeatMax);
+    entries.whole(values.serverPort, kArea, "Server port:", kPortMin, kPortMax);
+    return entries.count() == before;
+}
+
+void EngineerSoftOptions::save(const Values &values) const
+{
+    const bool on = values.autoRun == 1;
+    const bool isSet = m_autoStart.isSet(m_programPath);
+    m_ui.setAutoRun(on);
+    if (on != isSet && !m_autoStart.write(on, m_programPath))
+        XLOG_ERROR(QStringLiteral("Cannot write the autostart entry ") + m_autoStart.filePath());
+
+    m_ui.setRemind(values.remind == 1);
+    m_ui.setRememberPrintQueue(values.rememberTasks == 1);
+    m_ui.setPrintLogMode(values.logMode);
+    m_center.setLoadConfigSel(values.loadConfigMode + 1);
+    m_ui.setShowCleanDialog(values.cleanDialog > 0);
+    m_ui.setSpecialMode(values.printWallIcon);
+    m_ui.setBmpItemWidth(wholeOf(values.previewSize));
+    m_ui.setWebSocketClientShow(values.clientShow > 0);
+    m_ui.setWebSocketClientEnable(values.clientEnable > 0);
+    m_ui.setWebSocketClientUrl(values.clientUrl);
+    m_ui.setWebSocketServerShow(values.serverShow > 0);
+    m_ui.setWebSocketServerEnable(values.serverEnable > 0);
+    m_ui.setWebSocketServerPort(wholeOf(values.serverPort));
+    m_ui.setWebSocketServerHeartbeat(wholeOf(values.heartbeat));
+    if (!values.font.isEmpty())
+        m_ui.setFont(values.font);
+    m_ui.setShowConfigSet(values.configShow > 0);
+    m_ui.setCanvasRIPLayoutShow(values.ripLayout > 0);
+}

@@ -1,0 +1,534 @@
+// The engineering page against the simulated board: what it shows, what
+// Save stores on the board and in the settings, what it refuses.
+#include "EngineerPageFixture.h"
+#include "PostedEvents.h"
+
+#include "BoardWordMap.h"
+#include "CBoardParam.h"
+#include "RecordText.h"
+#include "TLEvent.h"
+#include "TLEventTypes.h"
+#include "Translator.h"
+#include "TrelvoPrinterClassic.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <vector>
+
+namespace {
+
+class EngineerPage : public EngineerPageFixture
+{
+public:
+    void TearDown() override
+    {
+        EngineerPageFixture::TearDown();
+        // Later tests read the keys as they are.
+        static trelvo::test::TempDir none("engpage-tr");
+        Translator::instance()->load(QString::fromStdString(none.path()), QStringLiteral("none.ts"),
+                                     QStringLiteral("none"));
+    }
+
+    void click(const char *button) { w<QAbstractButton>(button)->click(); }
+
+    // Answers the next modal box with OK.
+    static void acceptNextBox()
+    {
+        QTimer::singleShot(0, [] { TLEvent::post(tlevent::CloseBox{true}); });
+    }
+
+    // Waits until the background store after a save has closed its box.
+    static bool storeEnded()
+    {
+        return trelvo::test::waitUntil([] {
+            QApplication::processEvents();
+            return TLDialog::openMode() != TLDialog::ModeWait;
+        });
+    }
+
+    std::string flash(unsigned address, unsigned length)
+    {
+        std::string bytes(length, '\0');
+        EXPECT_EQ(tlsimReadFlash("0.0.0.0", 0, address, reinterpret_cast<unsigned char *>(&bytes[0]), length), 0);
+        return bytes;
+    }
+};
+
+TEST_F(EngineerPage, OpensOnTheBoardAndFillsThePages)
+{
+    TL_MB_INFOR mb{0x0A21, {1, 2, 3, 200}, 0xB17F};
+    TL_HB_INFOR hb{0x0105, {2, 0, 1, 7}, 0x8BFF, 1};
+    tlsimSetMbInfor("0.0.0.0", &mb);
+    tlsimSetHbInfor("0.0.0.0", &hb);
+    tlsimSetFlashId("0.0.0.0", 0x1A2B, 0xFF);
+    TL_PRINTER_CONFIG cfg = currentConfig();
+    cfg.stCleanPara.nSIMotoPos[2] = 0xFFFFFFFFu;
+    setConfig(cfg);
+
+    EngineerSetWidget &p = page();
+    EXPECT_EQ(w<QComboBox>("comboBox_DeviceIP")->currentText(), "0.0.0.0");
+    EXPECT_EQ(p.deviceHandle(), m_handle);
+    const struct
+    {
+        const char *label;
+        const char *text;
+    } info[] = {{"label_13", "Connect"}, {"label_3", "Yes"},   {"label_5", "B17F"},        {"label_19", "0A21"},
+                {"label_7", "1.2.3.-56"}, {"label_9", "8BFF"}, {"label_25", "0105"},       {"label_23", "0001"},
+                {"label_11", "2.0.1.7"},  {"label_29", "00001A2B000000FF"}};
+    for (const auto &i : info)
+        EXPECT_EQ(w<QLabel>(i.label)->text(), i.text) << i.label;
+    EXPECT_EQ(w<QLineEdit>("lineEdit")->text(), "0.0.0.0");
+
+    EXPECT_EQ(w<QLineEdit>("lineEdit_XMotorGeraRate")->text(), "2.0000");
+    EXPECT_EQ(w<QLineEdit>("lineEdit_label_XMotorMoveDistance")->text(), "200");
+    EXPECT_EQ(w<QLineEdit>("lineEdit_74")->text(), "4000");
+    EXPECT_FALSE(w<QLineEdit>("lineEdit_109")->isEnabled());
+    EXPECT_EQ(w<QLineEdit>("lineEdit_10")->text(), "9821");
+    // The shipped set and calibration table of the factory head model.
+    EXPECT_EQ(w<QComboBox>("comboBox_51")->currentText(), "XP600");
+    EXPECT_EQ(w<QComboBox>("comboBox_57")->count(), 3);
+    EXPECT_FALSE(w<QGroupBox>("groupBox_10")->isEnabled()); // no block yet
+    EXPECT_TRUE(w<QPushButton>("btn_24v_1")->isEnabled());
+    EXPECT_TRUE(takeMessages().isEmpty());
+}
+
+TEST_F(EngineerPage, WithoutABoard)
+{
+    for (const bool describedNone : {false, true}) {
+        SCOPED_TRACE(describedNone ? "counted but not described" : "none counted");
+        m_page.reset();
+        if (describedNone)
+            tlsimFailNext("tlGetDevice", 11);
+        else
+            tlCloseAll();
+        EngineerSetWidget &p = page();
+        EXPECT_EQ(w<QComboBox>("comboBox_DeviceIP")->count(), 1);
+        EXPECT_EQ(w<QComboBox>("comboBox_DeviceIP")->currentText(), "0.0.0.0");
+        EXPECT_EQ(p.deviceHandle(), 0);
+        EXPECT_FALSE(w<QPushButton>("btn_24v_1")->isEnabled());
+        if (!describedNone) {
+            EXPECT_EQ(w<QLabel>("label_13")->text(), "Not Connect");
+            EXPECT_EQ(w<QLabel>("label_3")->text(), "No");
+            EXPECT_TRUE(w<QLabel>("label_5")->text().isEmpty());
+        }
+    }
+}
+
+// A page that could not read the configuration would store what it shows
+// in place of it: it says so and does not save.
+TEST_F(EngineerPage, OpenedWithoutTheConfigurationItCannotSave)
+{
+    tlsimFailNext("tlReadCfgPara", 11);
+    page();
+    EXPECT_EQ(takeMessages(), QStringList{"Failed to read the configuration from the device. "
+                                          "The page cannot save until it is opened again."});
+    EXPECT_FALSE(w<QPushButton>("btn_save")->isEnabled());
+}
+
+// The main road: Load board, edit, Save; the record is stored, the block
+// written with its marker and checksum, the wait box closes when the store
+// on the board ends, and a restarted program shows the values.
+TEST_F(EngineerPage, LoadEditSaveAndRestart)
+{
+    PostedEvents events;
+    EngineerSetWidget &p = page();
+    QSignalSpy saved(&p, &EngineerSetWidget::sigSaved);
+    click("btn_loadBoard");
+    EXPECT_TRUE(takeMessages().isEmpty());
+    EXPECT_TRUE(w<QGroupBox>("groupBox_24")->isEnabled());
+    EXPECT_TRUE(w<QGroupBox>("groupBox_moveCfg_11")->isEnabled());
+
+    w<QLineEdit>("lineEdit_XMotorGeraRate")->setText("3.5");
+    w<QLineEdit>("lineEdit_115")->setText("3");
+    w<QLineEdit>("lineEdit_112")->setText("192.168.0.9");
+    w<QLineEdit>("lineEdit_label_XMotorMoveDistance")->setText("250");
+    w<QLineEdit>("lineEdit_73")->setText("12.5");
+    click("btn_save");
+
+    ASSERT_EQ(saved.count(), 1);
+    EXPECT_EQ(saved.at(0).at(0).toInt(), 0);
+    EXPECT_EQ(TLDialog::openMode(), TLDialog::ModeWait); // "Saving configuration to board."
+    ASSERT_TRUE(storeEnded());
+    EXPECT_TRUE(takeMessages().isEmpty());
+    EXPECT_EQ(events.texts(tlevent::ShowMessage::kType).size(), 0);
+
+    TL_PRINTER_CONFIG cfg = currentConfig();
+    EXPECT_DOUBLE_EQ(cfg.stMotorSpeedConfig.stXMotorSpeedConfig.fGear, 3.5);
+    EXPECT_EQ(cfg.stMotorSpeedConfig.stIcMotorSpeedConfig.nAccDistance, 13u);
+    TL_PRINTER_CONFIG stored;
+    ASSERT_EQ(tlsimReadStoredConfig("0.0.0.0", &stored), 0); // the store after the save
+    EXPECT_DOUBLE_EQ(stored.stMotorSpeedConfig.stXMotorSpeedConfig.fGear, 3.5);
+
+    const std::string block = flash(0, 4096);
+    EXPECT_EQ(block.substr(0, 4), ".ini");
+    uint16_t sum = 0;
+    for (int i = 0; i < 512; ++i)
+        if (i != 382 && i != 383)
+            sum = uint16_t(sum + uint8_t(block[size_t(i)]));
+    EXPECT_EQ(uint8_t(block[382]) | (uint8_t(block[383]) << 8), sum);
+    EXPECT_EQ((uint8_t(block[19]) >> 4), 3); // word 9 bits 12..15
+    EXPECT_EQ(block.substr(356, 4), std::string("\xC0\xA8\x00\x09", 4));
+    EXPECT_NE(trelvo::test::readFile(file("System/Config.ini")).find("MoveDistance=250"), std::string::npos);
+    EXPECT_TRUE(log().contains("Board parameter block written to board 0.0.0.0: done"));
+
+    restart();
+    page();
+    EXPECT_EQ(w<QLineEdit>("lineEdit_XMotorGeraRate")->text(), "3.5000");
+    EXPECT_EQ(w<QLineEdit>("lineEdit_label_XMotorMoveDistance")->text(), "250");
+    click("btn_loadBoard");
+    EXPECT_EQ(w<QLineEdit>("lineEdit_115")->text(), "3");
+    EXPECT_EQ(w<QLineEdit>("lineEdit_112")->text(), "192.168.0.9");
+}
+
+// A save that cannot complete says so and stores nothing it should not.
+TEST_F(EngineerPage, SavesThatFail)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(EngineerPage &)> arrange;
+        const char *message;
+        bool recordStored;
+    };
+    const Case cases[] = {
+        {"the record cannot be read", [](EngineerPage &) { tlsimFailNext("tlReadCfgPara", 11); },
+         "Failed to read the configuration from the device. Nothing was saved.", false},
+        {"the record cannot be stored", [](EngineerPage &) { tlsimFailNext("tlSaveCfgPara", 17); },
+         "Failed to save the configuration to the device.", false},
+        {"an entry is not a number",
+         [](EngineerPage &t) { t.w<QLineEdit>("lineEdit_16")->setText("fast"); },
+         "Nothing was saved. These entries hold no valid value:\nX Motor: Fast Speed", false},
+        {"the block cannot be written",
+         [](EngineerPage &t) {
+             t.click("btn_loadBoard");
+             tlsimSetFault("flash_refuse_start", true);
+         },
+         "Failed to write board parameters, please write again.", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        m_page.reset();
+        tlsimSetFault("flash_refuse_start", false);
+        QSignalSpy saved(&page(), &EngineerSetWidget::sigSaved);
+        w<QLineEdit>("lineEdit_XMotorGeraRate")->setText("4.25");
+        w<QLineEdit>("lineEdit_10")->setText("9000");
+        c.arrange(*this);
+        click("btn_save");
+        EXPECT_EQ(takeMessages(), QStringList{QString::fromLatin1(c.message)});
+        EXPECT_EQ(saved.count(), 0);
+        EXPECT_EQ(currentConfig().stMotorSpeedConfig.stXMotorSpeedConfig.fGear, c.recordStored ? 4.25 : 2.0);
+        // Settings are stored only when every entry was accepted.
+        EXPECT_EQ(m_ui->webSocketServerPort(), c.recordStored || QString(c.what).contains("stored") ? 9000 : 9821);
+        m_ui->setWebSocketServerPort(9821);
+    }
+    tlsimSetFault("flash_refuse_start", false);
+}
+
+// The store on the board runs after the page is gone; a failure reaches
+// the main window as the error box event, and the wait box closes.
+TEST_F(EngineerPage, StoreOnTheBoardThatFails)
+{
+    PostedEvents events;
+    tlsimFailNext("tlBackupCfgPara", 14);
+    page();
+    click("btn_save");
+    m_page.reset();
+    ASSERT_TRUE(storeEnded());
+    ASSERT_TRUE(trelvo::test::waitUntil([&] {
+        QApplication::processEvents();
+        return events.texts(tlevent::ShowMessage::kType).size() == 1;
+    }));
+    const auto box = std::find_if(events.events.begin(), events.events.end(),
+                                  [](const auto &p) { return p.first == tlevent::ShowMessage::kType; });
+    const auto message = tlevent::ShowMessage::fromData(box->second);
+    EXPECT_EQ(message.title, "information");
+    EXPECT_EQ(message.message, "Backup parameters error!");
+    EXPECT_FALSE(message.showCancel);
+    EXPECT_TRUE(log().contains("Configuration stored on board 0.0.0.0: result 14"));
+}
+
+// A flash transfer that never ends is given up within the time limit.
+TEST_F(EngineerPage, FlashThatNeverEndsIsGivenUp)
+{
+    DeviceCommand::setFlashTimeLimitMs(100);
+    page().setDeviceSleep([](int) {}); // the board's clock stands still
+    click("btn_loadBoard");
+    EXPECT_EQ(takeMessages(), QStringList{"Read Board Error! Please Check The Board."});
+    EXPECT_FALSE(w<QGroupBox>("groupBox_10")->isEnabled());
+    click("btn_SaveWave");
+    EXPECT_EQ(takeMessages(), QStringList{"Failed to write board parameters, please write again."});
+}
+
+TEST_F(EngineerPage, BackupRestoreAndExport)
+{
+    page();
+    click("btn_backupBoard"); // nothing held yet: nothing happens
+    EXPECT_TRUE(takeMessages().isEmpty());
+    click("btn_loadBoard");
+    w<QLineEdit>("lineEdit_114")->setText("6");
+    click("btn_save");
+    ASSERT_TRUE(storeEnded());
+    takeMessages();
+    click("btn_backupBoard");
+    EXPECT_EQ(takeMessages(), QStringList{"Backup parameters successfully!"});
+    EXPECT_EQ(flash(0x4000, 4096), flash(0, 4096));
+
+    // A changed live block comes back from the backup.
+    unsigned char zeros[4096] = {};
+    CBoardParam other;
+    other.setSleep([](int ms) { tlsimAdvanceTime(ms); });
+    other.SetData(new uint8_t[4096](), 4096);
+    ASSERT_TRUE(other.WriteBoardParam(m_handle));
+    (void)zeros;
+    click("btn_restoreBoard");
+    EXPECT_EQ(takeMessages(),
+              QStringList{"Write the board parameters successfully and take effect after restarting the device."});
+    EXPECT_EQ(w<QLineEdit>("lineEdit_114")->text(), "6");
+    EXPECT_EQ(flash(0, 4096), flash(0x4000, 4096));
+
+    const QString exported = QString::fromStdString(file("out/block.bin"));
+    QDir().mkpath(QString::fromStdString(file("out")));
+    page().setFileDialogs({[&](QWidget *, const QString &caption, const QString &, const QString &filter) {
+                               EXPECT_EQ(caption, "Save to");
+                               EXPECT_EQ(filter, "Bin Files (*.bin)");
+                               return exported;
+                           },
+                           {}});
+    click("btn_export");
+    EXPECT_EQ(takeMessages(), QStringList{"Export succeeded: " + exported + "."});
+    EXPECT_EQ(trelvo::test::readFile(exported.toStdString()), flash(0, 4096));
+    EXPECT_TRUE(w<QGroupBox>("groupBox_24")->isEnabled()); // the page still holds its block
+    EXPECT_NE(trelvo::test::readFile(file("System/Config.ini")).find("block.bin"), std::string::npos);
+
+    page().setFileDialogs({[&](QWidget *, const QString &, const QString &, const QString &) {
+                               return QString::fromStdString(file("no/such/folder/x.bin"));
+                           },
+                           {}});
+    click("btn_export");
+    EXPECT_EQ(takeMessages().value(0).left(14), "Export failed:");
+}
+
+// "Save bord" stores the chosen parameter file on the board, named after
+// the file.
+TEST_F(EngineerPage, ParameterFileStoredOnTheBoard)
+{
+    QFile::copy(QString::fromStdString(trelvo::test::binDir() + "/SoftConfig/trelvo_default.xml"),
+                QString::fromStdString(file("SoftConfig/Shop.xml")));
+    page();
+    QComboBox *files = w<QComboBox>("comboBox_7");
+    ASSERT_EQ(files->findText("Shop.xml"), 0);
+    files->setCurrentIndex(0);
+    acceptNextBox();
+    click("btn_saveToBoard");
+    EXPECT_TRUE(takeMessages().isEmpty());
+    TL_PRINTER_CONFIG stored;
+    ASSERT_EQ(tlsimReadStoredConfig("0.0.0.0", &stored), 0);
+    EXPECT_EQ(RecordText::read(stored.stUiConfig.szName), "Shop.xml");
+    EXPECT_NE(trelvo::test::readFile(file("SoftConfig/Shop.xml")).find("value=\"Shop.xml\""), std::string::npos);
+    EXPECT_TRUE(log().contains("Parameter file Shop.xml stored on board 0.0.0.0"));
+
+    tlsimFailNext("tlBackupCfgPara", 14);
+    acceptNextBox();
+    click("btn_saveToBoard");
+    EXPECT_EQ(takeMessages(), QStringList{"Failed to save the configuration to the board."});
+}
+
+// The head page fills the dot modes of the chosen set; Save stores the
+// choices in the record and "DeviceConfig.ini"; the waveform goes to flash.
+TEST_F(EngineerPage, WaveformSetAndFlash)
+{
+    TL_PRINTER_CONFIG factory = currentConfig();
+    std::strcpy(factory.stCommonConfig.sWaveCfgPathName, "wave");
+    setConfig(factory);
+    m_center->setWaveDir(QString());
+    page();
+    QComboBox *set = w<QComboBox>("comboBox_51");
+    EXPECT_EQ(w<QComboBox>("comboBox_57")->count(), 0);
+    EXPECT_FALSE(w<QComboBox>("comboBox_57")->isEnabled());
+    set->setCurrentIndex(set->findText("XP600"));
+    ASSERT_EQ(w<QComboBox>("comboBox_57")->count(), 3);
+    EXPECT_TRUE(w<QComboBox>("comboBox_71")->isEnabled());
+    w<QComboBox>("comboBox_57")->setCurrentIndex(2);
+    QSignalSpy saved(&page(), &EngineerSetWidget::sigSaved);
+    click("btn_save");
+    ASSERT_TRUE(storeEnded());
+    EXPECT_TRUE(takeMessages().isEmpty());
+    ASSERT_EQ(saved.count(), 1);
+    EXPECT_EQ(saved.at(0).at(0).toInt(), 4);
+    TL_PRINTER_CONFIG cfg = currentConfig();
+    EXPECT_EQ(cfg.stHeadConfig.nWaveSel[0], 2);
+    EXPECT_EQ(RecordText::read(cfg.stCommonConfig.sWaveCfgPathName), "wave\\xp600");
+    EXPECT_EQ(m_center->waveSel0(), 2);
+    EXPECT_EQ(m_center->waveDir(), "XP600");
+
+    click("btn_SaveWave");
+    EXPECT_EQ(takeMessages(),
+              QStringList{"Write the board parameters successfully and take effect after restarting the device."});
+    EXPECT_EQ(flash(0x6000, 4), "WAVE");
+    EXPECT_TRUE(log().contains("Waveform written to board 0.0.0.0 at 0x6000: result 0"));
+
+    // A set without its file: nothing of the waveform is stored.
+    QFile::remove(QString::fromStdString(file("wave/XP600/PW.bat")));
+    set->setCurrentIndex(0);
+    set->setCurrentIndex(set->findText("XP600"));
+    EXPECT_EQ(w<QComboBox>("comboBox_57")->count(), 0);
+    click("btn_save");
+    ASSERT_TRUE(storeEnded());
+    EXPECT_TRUE(takeMessages().contains("Wave file is not exist"));
+}
+
+// Options and the autostart entry persist; a saved language re-texts the
+// page, a saved skin restyles it and tells the main window.
+TEST_F(EngineerPage, OptionsLanguageAndSkin)
+{
+    PostedEvents events;
+    page();
+    w<QComboBox>("comboBox_73")->setCurrentIndex(1);
+    w<QComboBox>("comboBox_5")->setCurrentIndex(0);   // the Chinese texts
+    w<QComboBox>("comboBox_6")->setCurrentIndex(2);   // light blue
+    const QString before = page().styleSheet();
+    click("btn_save");
+    ASSERT_TRUE(storeEnded());
+    takeMessages();
+    EXPECT_TRUE(m_ui->autoRun());
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(file("config/autostart/TrelvoPrinter.desktop"))));
+    EXPECT_EQ(m_center->language(), "cn");
+    EXPECT_EQ(w<QPushButton>("btn_save")->text(), QString::fromUtf8("\xe4\xbf\x9d\xe5\xad\x98"));
+    EXPECT_EQ(m_ui->uiShowMode(), 2);
+    ASSERT_TRUE(trelvo::test::waitUntil([&] {
+        QApplication::processEvents();
+        return events.texts(tlevent::UiModeChanged::kType).size() == 1;
+    }));
+    EXPECT_NE(page().styleSheet(), before);
+
+    restart();
+    page();
+    EXPECT_EQ(w<QComboBox>("comboBox_73")->currentIndex(), 1);
+    EXPECT_EQ(w<QComboBox>("comboBox_6")->currentIndex(), 2);
+}
+
+// A new parameter file takes effect after a restart: the page says so and
+// that its other edits were not stored.
+TEST_F(EngineerPage, AnotherParameterFile)
+{
+    for (const char *name : {"A.xml", "B.xml"})
+        QFile::copy(QString::fromStdString(trelvo::test::binDir() + "/SoftConfig/trelvo_default.xml"),
+                    QString::fromStdString(file(std::string("SoftConfig/") + name)));
+    m_center->setPath("a.XML");
+    page();
+    QComboBox *files = w<QComboBox>("comboBox_7");
+    EXPECT_EQ(files->currentText(), "A.xml");
+    files->setCurrentIndex(files->findText("B.xml"));
+    w<QLineEdit>("lineEdit_XMotorGeraRate")->setText("9");
+    QSignalSpy saved(&page(), &EngineerSetWidget::sigSaved);
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        shown = takeMessages();
+    });
+    click("btn_save");
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains("take effect after restarting the device."));
+    EXPECT_TRUE(shown[0].contains("The other changes of this page were not stored on the device."));
+    ASSERT_EQ(saved.count(), 1);
+    EXPECT_EQ(saved.at(0).at(0).toInt(), 2);
+    EXPECT_EQ(m_center->path(), "B.xml");
+    EXPECT_DOUBLE_EQ(currentConfig().stMotorSpeedConfig.stXMotorSpeedConfig.fGear, 2.0);
+}
+
+// With two boards the page works on the one chosen in "Sel Board:"; a block
+// read from the other is let go.
+TEST_F(EngineerPage, TheChosenBoard)
+{
+    tlCloseAll();
+    TL_PRINTER_CONFIG cfg = currentConfig();
+    cfg.stBoardBaseCfg.nBoardCnt = 2;
+    std::strcpy(cfg.stBoardBaseCfg.BoardIp[1], "192.168.0.2");
+    setConfig(cfg);
+    openBoard();
+    EngineerSetWidget &p = page();
+    QComboBox *boards = w<QComboBox>("comboBox_DeviceIP");
+    ASSERT_EQ(boards->count(), 2);
+    EXPECT_EQ(boards->itemText(1), "192.168.0.2");
+    const TLHANDLE first = p.deviceHandle();
+    click("btn_loadBoard");
+    ASSERT_TRUE(w<QGroupBox>("groupBox_24")->isEnabled());
+    boards->setCurrentIndex(1);
+    EXPECT_NE(p.deviceHandle(), first);
+    EXPECT_FALSE(w<QGroupBox>("groupBox_24")->isEnabled());
+    EXPECT_EQ(w<QLineEdit>("lineEdit")->text(), "192.168.0.2");
+    click("btn_SaveWave");
+    takeMessages();
+    std::string wave(4, '\0');
+    ASSERT_EQ(tlsimReadFlash("192.168.0.2", 0, 0x6000, reinterpret_cast<unsigned char *>(&wave[0]), 4), 0);
+    EXPECT_EQ(wave, "WAVE");
+    EXPECT_NE(flash(0x6000, 4), "WAVE");
+}
+
+TEST_F(EngineerPage, DraggedByItsTitleBarAndClosed)
+{
+    EngineerSetWidget &p = page();
+    p.show();
+    p.move(100, 100);
+    QWidget *title = w<QWidget>("widget_title");
+    const QPoint onTitle = title->mapTo(&p, QPoint(20, 5));
+    QTest::mousePress(&p, Qt::LeftButton, {}, onTitle);
+    QMouseEvent move(QEvent::MouseMove, onTitle + QPoint(30, 40), Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(&p, &move);
+    QTest::mouseRelease(&p, Qt::LeftButton, {}, onTitle + QPoint(30, 40));
+    EXPECT_EQ(p.pos(), QPoint(130, 140));
+
+    const QPoint below = title->mapTo(&p, QPoint(20, title->height() + 50));
+    QTest::mousePress(&p, Qt::LeftButton, {}, below);
+    QMouseEvent away(QEvent::MouseMove, below + QPoint(30, 40), Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(&p, &away);
+    QTest::mouseRelease(&p, Qt::LeftButton, {}, below);
+    EXPECT_EQ(p.pos(), QPoint(130, 140));
+
+    QSignalSpy closed(&p, &EngineerSetWidget::sigClose);
+    click("btn_close");
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_FALSE(p.isVisible());
+}
+
+// The main window keeps one page at a time; a closed page goes, and the
+// next opening builds a new one from the stored settings.
+TEST_F(EngineerPage, OneAtATimeFromTheMainWindow)
+{
+    TrelvoPrinterClassic::setStartupDelayMs(30);
+    auto window = std::make_unique<TrelvoPrinterClassic>(currentConfig(), m_handle, false);
+    window->openEngineerSetWidget();
+    const auto pages = [] {
+        QList<EngineerSetWidget *> found;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *p = qobject_cast<EngineerSetWidget *>(top))
+                found << p;
+        return found;
+    };
+    ASSERT_EQ(pages().size(), 1);
+    QPointer<EngineerSetWidget> first = pages().front();
+    EXPECT_TRUE(first->isVisible());
+    window->openEngineerSetWidget();
+    EXPECT_EQ(pages().size(), 1);
+
+    first->findChild<QPushButton *>("btn_close")->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    window->openEngineerSetWidget();
+    ASSERT_EQ(pages().size(), 1);
+    QPointer<EngineerSetWidget> second = pages().front();
+    window.reset();
+    EXPECT_TRUE(second.isNull());
+    takeMessages();
+    TrelvoPrinterClassic::setStartupDelayMs(500);
+}
+
+} // namespace

@@ -1,0 +1,33 @@
+#pragma once
+#include <QString>
+#include <QTime>
+
+#include <functional>
+
+// Which files remote peers may name, and where the files they send land.
+// A peer names files of one folder only (the remote-files folder, a
+// setting): a path is taken when it is a regular file whose real path, links
+// followed, lies inside that folder. A relative path is read from that folder.
+class RemoteFiles
+{
+public:
+    // folder: absolute, or relative to appDir.
+    RemoteFiles(const QString &appDir, const QString &folder);
+
+    const QString &folder() const { return m_folder; }
+    // The file's real path, or empty when the peer may not name it.
+    QString accepted(const QString &path) const;
+
+    // "upload_file": the uploaded file named by a plain file name (no folder
+    // part, not "." or "..") in the program's "temp" folder; empty otherwise.
+    static QString uploadedFile(const QString &appDir, const QString &fileName);
+
+    // A picture download's file in "temp": the time as "HHmmsszzz" and
+    // ".jpg", with "_2", "_3" ... before the suffix while taken(path) holds
+    // or the file exists.
+    static QString downloadTarget(const QString &appDir, const QTime &now,
+                                  const std::function<bool(const QString &)> &taken);
+
+private:
+    QString m_folder;
+};

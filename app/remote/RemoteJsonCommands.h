@@ -1,0 +1,122 @@
+#pragma once
+#include "AxisJog.h"
+#include "PictureDownloads.h"
+#include "RipCompletion.h"
+#include "TrelvoPrinter.h"
+
+#include <QJsonObject>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <map>
+#include <string>
+
+class RemoteFiles;
+
+// The JSON commands of the serial line, the WebSocket client and the UDP
+// JSON datagrams: {"command": name, "data": {...}} in, one reply out on the
+// channel that asked. The handlers act through the window's operator paths
+// (the Host); what they read of the board they read over its handle.
+class RemoteJsonCommands
+{
+public:
+    enum Channel { Serial, WebSocketClient, UdpJson, WebSocketServer };
+
+    // What the commands ask of the main window.
+    class Host
+    {
+    public:
+        virtual TLHANDLE deviceHandle() = 0;
+        virtual bool toggleAxis(AxisJog::Axis axis) = 0;
+        virtual bool clean() = 0;
+        // The flash button's toggle; false without a device.
+        virtual bool flash() = 0;
+        virtual void clearTasks() = 0;
+        // 0 idle, 1 running (progress set), 2 ended; -1 without a RIP dialog.
+        virtual int ripState(double *progress) = 0;
+        // Rips picture into prnPath for a command; the answer comes as the
+        // job ends. False when the job did not start (nothing will answer).
+        // removeAfter: a picture this program stored for the job, or empty.
+        virtual bool startRip(RipCompletion::Kind kind, const QString &picture, const QString &prnPath,
+                              const PictureDownloads::Settings &settings, const QString &removeAfter,
+                              const std::function<void(const QJsonObject &)> &reply) = 0;
+        virtual void startDownload(RipCompletion::Kind kind, const QUrl &url,
+                                   const PictureDownloads::Settings &settings) = 0;
+        // Adds a print file through the add-file road: the id of the task it
+        // made, empty when it made none.
+        virtual QString addPrintFile(const QString &path) = 0;
+        // Makes the task's row current and starts it; false when no row of
+        // that id started.
+        virtual bool startTask(const QString &uuid) = 0;
+        virtual QString printingTaskId() = 0;
+        // The pause button: pauses a running print, continues a paused one.
+        virtual bool pauseOrContinue() = 0;
+        // Pauses (true) or continues (false); a print already so stays so.
+        virtual bool pauseTowards(bool paused) = 0;
+        // Hands the print stop to the stop worker and marks the print as
+        // canceled; false when the worker is busy.
+        virtual bool cancelPrint() = 0;
+        virtual void answerDialog(bool ok) = 0;
+        virtual std::map<std::string, std::string> &printParameters() = 0;
+        virtual const RemoteFiles &remoteFiles() = 0;
+        virtual int taskCount() = 0;
+        // The WebSocket server's reports: the RIP's and the printing task's
+        // (or uuid's) report data, and their 1000 ms timers.
+        virtual QJsonObject ripReport() = 0;
+        virtual QJsonObject printReport(const QString &uuid) = 0;
+        virtual void setRipReports(bool on) = 0;
+        virtual void setPrintReports(bool on) = 0;
+        virtual QString appDir() = 0;
+        virtual QString macAddress() = 0;
+        // After the reply has left: leave, restart, or power off / reboot the PC.
+        virtual void exitApp() = 0;
+        virtual void restartApp() = 0;
+        virtual void powerOff(bool reboot) = 0;
+
+    protected:
+        ~Host() = default;
+    };
+
+    // A reply message, {"command": ..., "data": ...}.
+    using Reply = std::function<void(const QJsonObject &message)>;
+
+    explicit RemoteJsonCommands(Host &host);
+
+    // Runs the command on the channel; false (nothing run, nothing answered)
+    // for a name that channel does not know. A WebSocket-client command is
+    // selected by its number (remoteCommandIds).
+    bool run(Channel channel, const QJsonObject &command, const Reply &reply);
+    static bool knows(Channel channel, const QString &name);
+
+    // The reply as the serial line and the WebSocket client send it.
+    static QString toText(const QJsonObject &message);
+
+private:
+    struct Call
+    {
+        Channel channel;
+        QString name;
+        QJsonObject data;
+        Reply reply;
+        void answer(const QJsonObject &data) const;
+    };
+    void dispatch(const Call &call);
+    void motor(const Call &call, AxisJog::Axis axis);
+    void setMotor(const Call &call);
+    void printInfo(const Call &call);
+    void ripInfo(const Call &call);
+    void addPicture(const Call &call);
+    void addNetworkPicture(const Call &call);
+    void addPrintFile(const Call &call);
+    void printStart(const Call &call);
+    void printPause(const Call &call);
+    void printCancel(const Call &call);
+    bool serverCommand(const Call &call);
+    void uploadFile(const Call &call);
+    void ripPicture(const Call &call, RipCompletion::Kind kind, const QString &path, const QString &removeAfter);
+    void setPrintParameters(const Call &call);
+    unsigned status(bool *ok = nullptr) const;
+
+    Host &m_host;
+};

@@ -1,0 +1,675 @@
+#include "RemoteWindowSide.h"
+#include "TrelvoPrinterClassic.h"
+#include "ui_TrelvoPrinterClassic.h"
+
+#include "AppCenterConfig.h"
+#include "AppStartup.h"
+#include "DeviceCommand.h"
+#include "NetworkImageDownloader.h"
+#include "PrintTaskManager.h"
+#include "QtGbk.h"
+#include "RecordText.h"
+#include "RemoteChannels.h"
+#include "WebSocketClientWorker.h"
+#include "RemoteDevice.h"
+#include "RemoteKeyValues.h"
+#include "RemoteNetwork.h"
+#include "RemotePrintParams.h"
+#include "RipDlg.h"
+#include "RipRequest.h"
+#include "RipJobFill.h"
+#include "TLDialog.h"
+#include "TLEvent.h"
+#include "TLEventTypes.h"
+#include "TaskConfigManager.h"
+#include "XLogger.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardItemModel>
+#include <QTime>
+#include <QTimer>
+
+#include <cstring>
+
+namespace {
+
+bool isPrintFileName(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    return suffix == QLatin1String("prn") || suffix == QLatin1String("prt");
+}
+
+} // namespace
+
+RemoteWindowSide::RemoteWindowSide(TrelvoPrinterClassic &window, const QString &appDir, const QString &remoteFilesDir)
+    : m_window(window)
+    , m_appDir(appDir)
+    , m_files(appDir, remoteFilesDir)
+{
+}
+
+// ---------------------------------------------------------------- motors
+
+TLHANDLE RemoteWindowSide::deviceHandle()
+{
+    return m_window.deviceHandle();
+}
+
+bool RemoteWindowSide::toggleAxis(AxisJog::Axis axis)
+{
+    return AxisJog::toggle(deviceHandle(), axis);
+}
+
+bool RemoteWindowSide::RipXLeft() { return toggle(AxisJog::XLeft); }
+bool RemoteWindowSide::RipXRight() { return toggle(AxisJog::XRight); }
+bool RemoteWindowSide::RipXReset() { return toggle(AxisJog::XReset); }
+bool RemoteWindowSide::RipYFront() { return toggle(AxisJog::YFront); }
+bool RemoteWindowSide::RipYBack() { return toggle(AxisJog::YBack); }
+bool RemoteWindowSide::RipYReset() { return toggle(AxisJog::YReset); }
+bool RemoteWindowSide::RipZUp() { return toggle(AxisJog::ZUp); }
+bool RemoteWindowSide::RipZDown() { return toggle(AxisJog::ZDown); }
+bool RemoteWindowSide::RipZReset() { return toggle(AxisJog::ZReset); }
+bool RemoteWindowSide::RipUFront() { return toggle(AxisJog::UFront); }
+bool RemoteWindowSide::RipUBack() { return toggle(AxisJog::UBack); }
+
+bool RemoteWindowSide::RipMotoMoveGet(const QByteArray &text, QByteArray *answer)
+{
+    return RemoteDevice(deviceHandle()).motoGet(text, answer);
+}
+
+bool RemoteWindowSide::RipMotoMoveSet(const QByteArray &text)
+{
+    return RemoteDevice(deviceHandle()).motoSet(text);
+}
+
+// ---------------------------------------------------------------- state
+
+bool RemoteWindowSide::clean()
+{
+    return RemoteDevice(deviceHandle()).clean();
+}
+
+bool RemoteWindowSide::RipClean()
+{
+    return clean();
+}
+
+double RemoteWindowSide::getXPos()
+{
+    double pos = 0;
+    return RemoteDevice(deviceHandle()).position('X', &pos) ? pos : -1;
+}
+
+double RemoteWindowSide::getPrintProgress()
+{
+    return RemoteDevice(deviceHandle()).printProgress();
+}
+
+unsigned RemoteWindowSide::RipPrintState()
+{
+    return RemoteDevice(deviceHandle()).printState();
+}
+
+bool RemoteWindowSide::RipOutState(unsigned &bits)
+{
+    return RemoteDevice(deviceHandle()).outState(&bits);
+}
+
+bool RemoteWindowSide::RipInSignal(unsigned &word)
+{
+    return RemoteDevice(deviceHandle()).inSignal(&word);
+}
+
+bool RemoteWindowSide::RipIsOnOff()
+{
+    return RemoteDevice(deviceHandle()).isValid();
+}
+
+QString RemoteWindowSide::RipGetIp()
+{
+    return RemoteNetwork::ipAddress(RemoteNetwork::systemAdapters());
+}
+
+int RemoteWindowSide::dialogOpenMode()
+{
+    return TLDialog::openMode();
+}
+
+bool RemoteWindowSide::RipSetOut(int output, int value)
+{
+    return RemoteDevice(deviceHandle()).setOut(output, value);
+}
+
+bool RemoteWindowSide::boardId(unsigned *high, unsigned *low)
+{
+    return RemoteDevice(deviceHandle()).boardId(high, low);
+}
+
+// ---------------------------------------------------------------- print control
+
+bool RemoteWindowSide::RipPrintStop()
+{
+    if (!m_window.ui->tbtn_stop->isEnabled())
+        return false;
+    TLEvent::post(tlevent::PrintStop{QStringLiteral("STOP")});
+    return true;
+}
+
+bool RemoteWindowSide::pauseTowards(bool paused)
+{
+    if (!m_window.ui->tbtn_pause->isEnabled())
+        return false;
+    // The pause button toggles: a print already in the asked state is left so.
+    const unsigned status = RemoteDevice(deviceHandle()).functionStatus();
+    const bool isPaused = (status & RemoteDevice::kPrintingOrPaused) == RemoteDevice::kPrintingOrPaused;
+    if (isPaused == paused)
+        return true;
+    TLEvent::post(tlevent::PrintPause{paused ? QStringLiteral("PAUSE") : QStringLiteral("CONTINUE")});
+    return true;
+}
+
+QList<RemoteReports::Row> RemoteWindowSide::taskRows() const
+{
+    QList<RemoteReports::Row> rows;
+    const QStandardItemModel *model = m_window.m_taskTableModel;
+    for (int row = 0; model && row < model->rowCount(); ++row) {
+        const QStandardItem *id = model->item(row, 0);
+        const QStandardItem *state = model->item(row, 3);
+        rows.append({id ? id->data(Qt::UserRole).toString() : QString(), state ? state->data(Qt::UserRole).toInt() : 0});
+    }
+    return rows;
+}
+
+void RemoteWindowSide::selectTaskRow(int row)
+{
+    if (row >= 0 && m_window.m_taskTableModel)
+        m_window.ui->tableView_task->setCurrentIndex(m_window.m_taskTableModel->index(row, 0));
+}
+
+QJsonObject RemoteWindowSide::ripReport()
+{
+    double progress = 0;
+    const int state = ripState(&progress);
+    return RemoteReports::ripReport(state, progress);
+}
+
+QJsonObject RemoteWindowSide::printReport(const QString &uuid)
+{
+    const RemoteReports::PrintReport report =
+        RemoteReports::printReport(taskRows(), uuid, m_printingTaskId, [this] { return getPrintProgress(); });
+    selectTaskRow(report.selectedRow);
+    return report.data.value_or(QJsonObject());
+}
+
+std::optional<QJsonObject> RemoteWindowSide::printTick()
+{
+    if (!(RemoteDevice(deviceHandle()).functionStatus() & RemoteDevice::kPrintInProgress))
+        return std::nullopt;
+    const RemoteReports::PrintReport report =
+        RemoteReports::printTick(taskRows(), m_printingTaskId, [this] { return getPrintProgress(); });
+    selectTaskRow(report.selectedRow);
+    return report.data;
+}
+
+void RemoteWindowSide::setRipReports(bool on)
+{
+    if (QTimer *timer = m_window.m_ripProgressTimer)
+        on ? timer->start() : timer->stop();
+}
+
+void RemoteWindowSide::setPrintReports(bool on)
+{
+    if (QTimer *timer = m_window.m_printProgressTimer)
+        on ? timer->start() : timer->stop();
+}
+
+bool RemoteWindowSide::RipPrintPause()
+{
+    return pauseTowards(true);
+}
+
+bool RemoteWindowSide::RipPrintContinue()
+{
+    return pauseTowards(false);
+}
+
+bool RemoteWindowSide::RipSetPrintFile(const QByteArray &path)
+{
+    const QString given = trelvo::text::fromGbkBytes(path);
+    const QString accepted = m_files.accepted(given);
+    if (!isPrintFileName(given) || accepted.isEmpty())
+        return false;
+    TLEvent::post(tlevent::AddFile{accepted});
+    return true;
+}
+
+bool RemoteWindowSide::RipSetPrintStart(const QByteArray &argument)
+{
+    if (!RipIsOnOff() || argument.isEmpty())
+        return false;
+    const char last = argument.back();
+    if (last == '0') {
+        if (!m_window.ui->tbtn_print->isEnabled())
+            return false;
+        TLEvent::post(tlevent::PrintStart{});
+        return true;
+    }
+    const int digit = (last >= '0' && last <= '9') ? last - '0' : 0;
+    return m_window.printTestFile(39999 + digit);
+}
+
+bool RemoteWindowSide::pauseOrContinue()
+{
+    if (!m_window.ui->tbtn_pause->isEnabled())
+        return false;
+    m_window.onBtnPrintPauseClicked();
+    return true;
+}
+
+bool RemoteWindowSide::cancelPrint()
+{
+    if (!m_window.startStopAction(TL_ACTION_PRINT_STOP))
+        return false;
+    m_window.m_stopRequested = true;
+    return true;
+}
+
+QString RemoteWindowSide::printingTaskId()
+{
+    return m_printingTaskId;
+}
+
+QString RemoteWindowSide::printedTaskId()
+{
+    return m_printingTaskId;
+}
+
+bool RemoteWindowSide::startTask(const QString &uuid)
+{
+    QStandardItemModel *model = m_window.m_taskTableModel;
+    if (!model)
+        return false;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QStandardItem *item = model->item(row, 0);
+        if (!item || item->data(Qt::UserRole).toString() != uuid)
+            continue;
+        m_window.ui->tableView_task->setCurrentIndex(model->index(row, 0));
+        m_window.onBtnPrintStartClicked();
+        if (RemoteDevice(deviceHandle()).functionStatus() & RemoteDevice::kPrintInProgress) {
+            m_printingTaskId = uuid;
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- tasks
+
+int RemoteWindowSide::RipTaskCount()
+{
+    return m_window.m_taskTableModel ? m_window.m_taskTableModel->rowCount() : 0;
+}
+
+int RemoteWindowSide::taskCount()
+{
+    return m_window.printTaskManager() ? m_window.printTaskManager()->taskCount() : 0;
+}
+
+void RemoteWindowSide::clearTasks()
+{
+    m_window.onActionDelAllTask();
+}
+
+QString RemoteWindowSide::addPrintFile(const QString &path)
+{
+    PrintTaskManager *tasks = m_window.printTaskManager();
+    const int before = tasks ? tasks->taskCount() : 0;
+    m_window.onPreviewItemDoubleClicked(path);
+    // Only a task this call made is named.
+    if (!tasks || tasks->taskCount() <= before)
+        return QString();
+    m_lastTaskId = tasks->taskIdAt(tasks->taskCount() - 1);
+    return m_lastTaskId;
+}
+
+bool RemoteWindowSide::PrintHeadData(const TL_PRN_IMAGE_INFO &info, const QString &path)
+{
+    if (!RipIsOnOff()) {
+        XLOG_ERROR(QStringLiteral("device not connted!"));
+        return false;
+    }
+    TL_PRINT_TASK_EA task{};
+    TL_PRN_IMAGE_INFO image = info;
+    if (!m_window.taskConfig()->createMemoryTask(task, image))
+        return false;
+    QString error;
+    if (!m_window.m_remotePrintParams.empty()
+        && !RemotePrintParams::apply(m_window.m_remotePrintParams, task.stTask, &error)) {
+        XLOG_ERROR(QStringLiteral("catch error:") + error);
+        return false;
+    }
+    TL_PRINT_TASK sent = task.stTask;
+    TL_PRINT_TASK second{};
+    if (tlPrintSendTask(deviceHandle(), &sent, &second) != 0)
+        return false;
+    const QString name = QFileInfo(path).fileName();
+    trelvo::text::toGbkField(task.szTaskId, name);
+    trelvo::text::toGbkField(task.stTask.cImageFilePath, path);
+    trelvo::text::toGbkField(task.stTask.cImageFileName, name);
+    m_memoryTask = task;
+    m_printingTaskId = trelvo::text::fromGbkField(task.szTaskId);
+    m_lastTaskId = m_printingTaskId;
+    TLEvent::post(tlevent::RipHeadData{path});
+    return true;
+}
+
+bool RemoteWindowSide::RipAddPrintFile(const QString &path)
+{
+    if (!isPrintFileName(path))
+        return false;
+    TLEvent::post(tlevent::AddReceivedPrintFile{path});
+    return true;
+}
+
+bool RemoteWindowSide::RipNetworkFileReceived(const QString &path)
+{
+    if (!isPrintFileName(path))
+        return false;
+    TLEvent::post(tlevent::NetworkFileReceived{path});
+    return true;
+}
+
+void RemoteWindowSide::postAppCode(unsigned code)
+{
+    m_appCodes |= code;
+    TLEvent::post(tlevent::AppCode{code});
+}
+
+std::map<std::string, std::string> &RemoteWindowSide::printParameters()
+{
+    return m_window.m_remotePrintParams;
+}
+
+// ---------------------------------------------------------------- settings commands
+
+bool RemoteWindowSide::RipSetCmdAnalysis(const QByteArray &bytes)
+{
+    if (!RipIsOnOff())
+        return false;
+    const QString text = trelvo::text::fromGbkBytes(bytes);
+    if (text == QLatin1String("PrintParaClean")) {
+        m_window.m_remotePrintParams.clear();
+        m_window.m_ripRequestMap.clear();
+        return true;
+    }
+    if (text == QLatin1String("RipWhiteSpotClean")) {
+        RipJobFill::resetRipWhiteSpots();
+        return true;
+    }
+    if (text == QLatin1String("CleanAllTask")) {
+        if (m_window.isPrinting())
+            return false;
+        TLEvent::post(tlevent::CleanAllTask{QStringLiteral("CleanAllTask")});
+        return true;
+    }
+    if (text == QLatin1String("DialogOk") || text == QLatin1String("DialogCancel")) {
+        answerDialog(text == QLatin1String("DialogOk"));
+        return true;
+    }
+    if (text == QLatin1String("Flush")) {
+        m_window.onBtnFlashClicked();
+        return true;
+    }
+    if (text == QLatin1String("Altimetry"))
+        return RemoteDevice(deviceHandle()).altimetry();
+    if (text.startsWith(QLatin1String("WaveConfigSet"))) {
+        const std::optional<QString> folder = RemoteKeyValues::waveConfigSet(text);
+        if (!folder || !QDir(m_appDir + QStringLiteral("/wave")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).contains(*folder))
+            return false;
+        const QByteArray wavePath = trelvo::text::toGbkBytes(QStringLiteral("wave\\") + folder->toLower());
+        if (wavePath.size() >= int(sizeof(TL_PRINTER_CONFIG{}.stCommonConfig.sWaveCfgPathName)))
+            return false;
+        IAppCenterConfig *center = AppCenterEnvConfig::instance()->config();
+        center->setWaveDir(*folder);
+        float voltage = 0;
+        const ConfigRecordEdit::Result stored = m_window.updatePrinterConfig(
+            [&](TL_PRINTER_CONFIG &record) {
+                std::memset(record.stCommonConfig.sWaveCfgPathName, 0, sizeof record.stCommonConfig.sWaveCfgPathName);
+                std::memcpy(record.stCommonConfig.sWaveCfgPathName, wavePath.constData(), size_t(wavePath.size()));
+                voltage = record.stHeadConfig.fWaveVoltage[0];
+                return true;
+            },
+            "wave folder");
+        if (stored != ConfigRecordEdit::Stored)
+            return false;
+        const int waveResult = tlSetWave(deviceHandle(), voltage);
+        if (center->loadConfigSel() == 2) {
+            const int backup = tlBackupCfgPara(deviceHandle(), nullptr);
+            if (backup != 0)
+                XLOG_ERROR(QStringLiteral("backup data error:%1").arg(backup));
+        }
+        if (waveResult != 0) {
+            XLOG_ERROR(QStringLiteral("Set wave error!"));
+            return false;
+        }
+        return true;
+    }
+    if (text.startsWith(QLatin1String("SpecialPrintMode"))) {
+        const std::optional<int> mode = RemoteKeyValues::specialPrintMode(text);
+        if (!mode)
+            return false;
+        // A store the device refuses is no success.
+        return m_window.updatePrinterConfig(
+                   [&](TL_PRINTER_CONFIG &record) {
+                       record.stCommonConfig.stSpecailPrintConfig.nSpecialPrintMode = *mode;
+                       return true;
+                   },
+                   "special print mode")
+            == ConfigRecordEdit::Stored;
+    }
+    if (text.startsWith(QLatin1String("SetPrintPara"))) {
+        for (const auto &kv : RemoteKeyValues::printParameters(bytes))
+            m_window.m_remotePrintParams[kv.first] = kv.second;
+        return true;
+    }
+    const std::optional<QMap<QString, QString>> pairs = RemoteKeyValues::pairs(text);
+    if (!pairs)
+        return false;
+    if (pairs->contains(QStringLiteral("task")) && pairs->contains(QStringLiteral("file"))) {
+        m_window.m_ripRequestMap = *pairs;
+        for (auto it = pairs->cbegin(); it != pairs->cend(); ++it)
+            m_window.m_remotePrintParams[trelvo::text::toGbk(it.key())] = trelvo::text::toGbk(it.value());
+        const QString file = m_files.accepted(pairs->value(QStringLiteral("file")));
+        if (file.isEmpty()) {
+            XLOG_ERROR(QStringLiteral("RIP picture file error:") + pairs->value(QStringLiteral("file")));
+            return false;
+        }
+        TLEvent::post(tlevent::RipStart{file});
+        return true;
+    }
+    if (RemoteKeyValues::hasWhiteSpotKeys(*pairs)) {
+        const std::optional<RemoteKeyValues::WhiteSpot> spot = RemoteKeyValues::whiteSpot(*pairs);
+        if (!spot)
+            return false;
+        RipWhiteSpot entry{};
+        entry.enable = spot->enable;
+        entry.type = spot->type;
+        entry.density = spot->density;
+        entry.indent = spot->indent;
+        RipJobFill::setRipWhiteSpot(&entry, spot->index);
+        return true;
+    }
+    return false;
+}
+
+bool RemoteWindowSide::RipTaskCommand(const QByteArray &text, QByteArray *answer)
+{
+    return RemoteTaskQuery::answer(trelvo::text::fromGbkBytes(text), *this, answer);
+}
+
+void RemoteWindowSide::answerDialog(bool ok)
+{
+    TLEvent::post(tlevent::CloseBox{ok});
+}
+
+bool RemoteWindowSide::flash()
+{
+    m_window.onBtnFlashClicked();
+    return RipIsOnOff();
+}
+
+// ---------------------------------------------------------------- task queries
+
+unsigned RemoteWindowSide::lackInkBits()
+{
+    // The ink warnings are the device side's; none are tracked here yet.
+    return 0;
+}
+
+QString RemoteWindowSide::macAddress()
+{
+    return RemoteNetwork::macAddress(RemoteNetwork::systemAdapters());
+}
+
+int RemoteWindowSide::deviceErrorCode()
+{
+    return m_window.currentDeviceErrorCode();
+}
+
+bool RemoteWindowSide::taskResult(const QString &taskId, int *state, double *progress)
+{
+    Q_UNUSED(taskId)
+    Q_UNUSED(state)
+    Q_UNUSED(progress)
+    // Ended prints are recorded by the device side's print tracking.
+    return false;
+}
+
+// ---------------------------------------------------------------- RIP jobs
+
+int RemoteWindowSide::ripState(double *progress)
+{
+    RipDlg *dialog = m_window.ripDialog();
+    if (!dialog)
+        return -1;
+    double p = 0;
+    const int state = dialog->ripProgress(&p);
+    if (progress)
+        *progress = p;
+    return state;
+}
+
+void RemoteWindowSide::setAnswer(RipCompletion::Kind kind, RemoteJsonCommands::Reply reply)
+{
+    m_answers[kind] = std::move(reply);
+}
+
+void RemoteWindowSide::answer(RipCompletion::Kind kind, const QJsonObject &data)
+{
+    if (m_answers[kind])
+        m_answers[kind](QJsonObject{{QStringLiteral("command"), RipCompletion::command(kind)},
+                                    {QStringLiteral("data"), data}});
+}
+
+bool RemoteWindowSide::startRip(RipCompletion::Kind kind, const QString &picture, const QString &prnPath,
+                                const PictureDownloads::Settings &settings, const QString &removeAfter,
+                                const std::function<void(const QJsonObject &)> &reply)
+{
+    RipDlg *dialog = m_window.replaceRipDlg();
+    if (!dialog->RipFileFun(picture, prnPath, settings.mode, settings.width, settings.height, settings.rotate)) {
+        XLOG_ERROR(QStringLiteral("rip start error:") + picture);
+        m_window.releaseRipDlg();
+        return false;
+    }
+    QObject::connect(dialog, &RipDlg::sigRipTaskFinished, &m_window,
+                     [this, kind, dialog, removeAfter, reply](bool result, int mode, const QString &,
+                                                             const QString &prn) {
+                         RipCompletion::Steps steps;
+                         steps.addTask = [this](const QString &path) {
+                             m_window.m_remoteParameters = true;
+                             const QString id = addPrintFile(path);
+                             m_window.m_remoteParameters = false;
+                             return id;
+                         };
+                         steps.removeFile = [](const QString &path) { return QFile::remove(path); };
+                         reply(QJsonObject{{QStringLiteral("command"), RipCompletion::command(kind)},
+                                           {QStringLiteral("data"),
+                                            RipCompletion::finish(kind, result, mode, prn, removeAfter, steps)}});
+                         if (m_window.m_ripDlg == dialog)
+                             m_window.releaseRipDlg();
+                     });
+    return true;
+}
+
+void RemoteWindowSide::startDownload(RipCompletion::Kind kind, const QUrl &url,
+                                     const PictureDownloads::Settings &settings)
+{
+    RemoteChannels *channels = m_window.remoteChannels();
+    NetworkImageDownloader *downloader = !channels                              ? nullptr
+                                         : kind == RipCompletion::ClientDownload ? channels->webSocketClientDownloader()
+                                                                                 : channels->serialDownloader();
+    if (!downloader) {
+        answer(kind, QJsonObject{{QStringLiteral("ret"), false},
+                                 {QStringLiteral("message"), QStringLiteral("Download failed: no downloader")}});
+        return;
+    }
+    const QString path = m_downloads.start(m_appDir, QTime::currentTime(), settings);
+    downloader->download(url, path);
+}
+
+void RemoteWindowSide::onDownloadSaved(RipCompletion::Kind kind, const QString &path)
+{
+    const std::optional<PictureDownloads::Settings> settings = m_downloads.take(path);
+    if (!settings)
+        return;
+    if (ripState(nullptr) == 1) {
+        XLOG_ERROR(QStringLiteral("rip busy!"));
+        QFile::remove(path);
+        answer(kind, QJsonObject{{QStringLiteral("ret"), false}, {QStringLiteral("message"), QStringLiteral("rip busy!")}});
+        return;
+    }
+    const QString prn = RipRequest::prnPathFor(path);
+    // The serial line's pictures go after their job; the client's stay.
+    const QString removeAfter = kind == RipCompletion::SerialDownload ? path : QString();
+    const auto reply = [this, kind](const QJsonObject &message) {
+        if (m_answers[kind])
+            m_answers[kind](message);
+    };
+    if (!startRip(kind, path, prn, *settings, removeAfter, reply))
+        answer(kind, RipCompletion::finish(kind, false, settings->mode, prn, removeAfter,
+                                           {{}, [](const QString &p) { return QFile::remove(p); }}));
+}
+
+void RemoteWindowSide::onDownloadFailed(RipCompletion::Kind kind, const QString &path, const QString &message)
+{
+    if (!m_downloads.take(path))
+        return;
+    XLOG_ERROR(message);
+    answer(kind, QJsonObject{{QStringLiteral("ret"), false}, {QStringLiteral("message"), message}});
+}
+
+// ---------------------------------------------------------------- leaving
+
+void RemoteWindowSide::exitApp()
+{
+    QTimer::singleShot(m_window.m_remoteExitDelayMs, &m_window, [this] { m_window.exitApp(); });
+}
+
+void RemoteWindowSide::restartApp()
+{
+    QTimer::singleShot(m_window.m_remoteExitDelayMs, &m_window, [this] {
+        XLOG_INFO(QStringLiteral("restart"));
+        // The new instance waits for this one to go; it leaves as on exit.
+        if (AppStartup::startReplacement())
+            m_window.exitApp();
+        else
+            XLOG_ERROR(QStringLiteral("restart failed: the program could not be started"));
+    });
+}
+
+void RemoteWindowSide::powerOff(bool reboot)
+{
+    m_window.powerOffAfterExit(reboot);
+}

@@ -1,0 +1,421 @@
+// The main window's remote control offscreen on the simulated board: UDP
+// texts over loopback, the JSON channels' commands as their workers hand
+// them over, and what reached the board, the files and the answers.
+#include "AppCenterConfig.h"
+#include "AppUiConfig.h"
+#include "CommandRunner.h"
+#include "DeviceCommand.h"
+#include "DeviceFixture.h"
+#include "JobTestNet.h"
+#include "RemoteChannels.h"
+#include "RipDlg.h"
+#include "RipTcpServer.h"
+#include "RipTestImages.h"
+#include "TLDialog.h"
+#include "TLEvent.h"
+#include "TLEventTypes.h"
+#include "TrelvoPrinterClassic.h"
+#include "UdpServerWorker.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QJsonDocument>
+#include <QNetworkDatagram>
+#include <QSignalSpy>
+#include <QTcpSocket>
+#include <QUdpSocket>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CapturingRunner : public CommandRunner
+{
+public:
+    explicit CapturingRunner(std::vector<std::vector<std::string>> *calls)
+        : m_calls(calls)
+    {
+    }
+    int run(const std::vector<std::string> &argv) override
+    {
+        m_calls->push_back(argv);
+        return 0;
+    }
+
+private:
+    std::vector<std::vector<std::string>> *m_calls;
+};
+
+class RemoteWindowTest : public DeviceFixture
+{
+protected:
+    void SetUp() override
+    {
+        DeviceFixture::SetUp();
+        TrelvoPrinterClassic::setStartupDelayMs(30);
+        IAppUiConfig *ui = AppUiEnvConfig::instance()->config();
+        ui->setUdpSverPort(0); // the system's choice, read back below
+        ui->setRipTcpSverPort(0);
+        ui->setWebSocketServerEnable(false);
+        ui->setSerialPortEnable(false);
+        QDir(programDir()).mkpath(QStringLiteral("temp"));
+    }
+    void TearDown() override
+    {
+        if (TLDialog::isOpen())
+            TLEvent::post(tlevent::CloseBox{false});
+        QCoreApplication::sendPostedEvents();
+        window.reset();
+        TrelvoPrinterClassic::setPowerCommandRunner(nullptr);
+        TrelvoPrinterClassic::setStartupDelayMs(500);
+        DeviceFixture::TearDown();
+    }
+
+    TrelvoPrinterClassic *build(TLHANDLE handle)
+    {
+        window = std::make_unique<TrelvoPrinterClassic>(readConfig(), handle, false);
+        if (client.state() != QAbstractSocket::BoundState) {
+            EXPECT_TRUE(client.bind(QHostAddress(QHostAddress::LocalHost), 0));
+        }
+        return window.get();
+    }
+
+    static QString programDir() { return AppCenterEnvConfig::instance()->config()->appDirPath(); }
+
+    // A UDP text command and its answer, without the trailing NUL.
+    QByteArray udp(const QByteArray &text)
+    {
+        client.writeDatagram(text, QHostAddress::LocalHost, window->remoteChannels()->udpServer()->boundPort());
+        if (!waitUntil([this] { return client.hasPendingDatagrams(); }, 3000))
+            return "<none>";
+        QByteArray answer = client.receiveDatagram().data();
+        if (answer.endsWith('\0'))
+            answer.chop(1);
+        return answer;
+    }
+
+    // A serial command's replies ("data" of each), as the line would send them.
+    QList<QJsonObject> serial(const QJsonObject &command)
+    {
+        QSignalSpy replies(window.get(), &TrelvoPrinterClassic::sigSerialPortMessage);
+        window->onSerialPortMessage(QString::fromUtf8(QJsonDocument(command).toJson()));
+        QList<QJsonObject> out;
+        for (const QList<QVariant> &r : replies)
+            out << QJsonDocument::fromJson(r.at(0).toString().toUtf8()).object();
+        return out;
+    }
+
+    QList<QJsonObject> server(const QJsonObject &command, quint64 client = 7)
+    {
+        QSignalSpy replies(window.get(), &TrelvoPrinterClassic::sigWebsocketReply);
+        window->processWebsocketMessage(QString::fromUtf8(QJsonDocument(command).toJson()), client);
+        QList<QJsonObject> out;
+        for (const QList<QVariant> &r : replies) {
+            EXPECT_EQ(r.at(1).toULongLong(), client);
+            out << QJsonDocument::fromJson(r.at(0).toString().toUtf8()).object();
+        }
+        return out;
+    }
+
+    static QJsonObject command(const char *name, const QJsonObject &data = {})
+    {
+        return {{"command", QLatin1String(name)}, {"data", data}};
+    }
+
+    std::unique_ptr<TrelvoPrinterClassic> window;
+    QUdpSocket client;
+};
+
+} // namespace
+
+TEST_F(RemoteWindowTest, UdpTextCommandsActOnTheBoardAndAnswer)
+{
+    build(openReady());
+    tlsimClearCommands();
+
+    // A jog toggles: the first starts the move, the second stops it.
+    EXPECT_EQ(udp("XLeft"), "XLeft:ok");
+    EXPECT_EQ(tlsimCountCommands("tlXMotorMoveToLeft start=1"), 1);
+    EXPECT_EQ(udp("XLeft"), "XLeft:ok");
+    EXPECT_EQ(tlsimCountCommands("tlXMotorMoveToLeft start=0"), 1);
+    tlsimAdvanceTime(60000);
+
+    const QByteArray moto = udp("Get MOTO X");
+    EXPECT_TRUE(moto.startsWith("Get MOTO X,RUN=0,POS=")) << moto.constData();
+
+    const struct
+    {
+        const char *text;
+        const char *answer;
+    } rows[] = {
+        {"State", "State:0x0"},
+        {"IsOnOff", "IsOnOff:1"},
+        {"In", "In:0x0"},
+        // Start without an argument, stop and pause with their buttons off.
+        {"SetPrintStart", "SetPrintStart:err"},
+        {"Stop", "Stop:err"},
+        {"Pause", "Pause:err"},
+        // A print file the peer may not name: outside the remote-files folder.
+        {"SetPrintFile ../../etc/passwd.prn", "SetPrintFile ../../etc/passwd.prn:err"},
+        {"SetPrintFile missing.prn", "SetPrintFile missing.prn:err"},
+        {"SpecialPrintMode:6", "SpecialPrintMode:6:err"},
+        {"printparaclean", "printparaclean:err"},
+        {"SpotIndex=4&SpotEnable=1&SpotMode=1&SpotDensity=50&SpotIndent=2",
+         "SpotIndex=4&SpotEnable=1&SpotMode=1&SpotDensity=50&SpotIndent=2:err"},
+        {"TaskGetBoardId", "TaskGetBoardId:0"},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.text);
+        const QByteArray answer = udp(r.text);
+        if (QByteArray(r.text) == "TaskGetBoardId")
+            EXPECT_TRUE(answer.startsWith("TaskGetBoardId:")) << answer.constData();
+        else
+            EXPECT_EQ(answer, QByteArray(r.answer));
+    }
+
+    // Settings commands reach the board's record and the parameter map.
+    EXPECT_EQ(udp("SpecialPrintMode : 5"), "SpecialPrintMode : 5:ok");
+    EXPECT_EQ(readConfig().stCommonConfig.stSpecailPrintConfig.nSpecialPrintMode, 5);
+    EXPECT_EQ(udp("SetPrintPara nSpeed=2, XMargin = 10.5"), "SetPrintPara nSpeed=2, XMargin = 10.5:ok");
+    EXPECT_EQ(window->remotePrintParameters().at("XMargin"), "10.5");
+    EXPECT_EQ(window->remotePrintParameters().at("nSpeed"), "2");
+    EXPECT_EQ(udp("PrintParaClean"), "PrintParaClean:ok");
+    EXPECT_TRUE(window->remotePrintParameters().empty());
+}
+
+TEST_F(RemoteWindowTest, UdpCommandsWithoutDeviceRefuse)
+{
+    build(0);
+    EXPECT_EQ(udp("State"), "State:0x80000000");
+    EXPECT_EQ(udp("IsOnOff"), "IsOnOff:0");
+    EXPECT_EQ(udp("SetPrintPara XMargin=1"), "SetPrintPara XMargin=1:err");
+    EXPECT_TRUE(window->remotePrintParameters().empty());
+}
+
+TEST_F(RemoteWindowTest, SerialCommandsAnswerOnTheLine)
+{
+    build(openReady());
+    ASSERT_EQ(tlsimSetFlashId(nullptr, 0x1abcd, 0xFFFFFFFF), 0);
+    tlsimClearCommands();
+
+    const struct
+    {
+        const char *name;
+        QJsonObject data;
+        QJsonObject answer;
+    } rows[] = {
+        {"device_state", {}, {{"ret", true}, {"state", "0X0"}}},
+        {"connect_state", {}, {{"ret", true}, {"state", true}}},
+        {"get_boardid", {}, {{"ret", true}, {"id1", "1ABCD"}, {"id2", "FFFFFFFF"}}},
+        {"set_motor", {{"motor", "X"}, {"mode", 4}, {"distance", 5}},
+         {{"motor", "X"}, {"mode", 4}, {"ret", false}, {"distance", 5}}},
+        {"set_motor", {{"motor", "x"}, {"mode", 0}, {"distance", 5}},
+         {{"motor", "x"}, {"mode", 0}, {"ret", false}, {"distance", 5}}},
+        {"print_info", {}, {{"ret", false}}},
+        {"rip_info", {}, {{"ret", true}, {"state", "finished"}, {"progress", 100}, {"message", "Rip finished!"}}},
+        {"get_taskcount", {}, {{"ret", true}, {"count", 0}}},
+        {"get_printprogress", {}, {{"ret", true}, {"state", "idle"}, {"progress", 0}}},
+        {"print_start", {{"uuid", "20240101120000123"}}, {{"ret", false}, {"message", "Task not found!"}}},
+        {"print_pause", {{"uuid", "job.prn"}}, {{"ret", false}, {"message", "The device is not printing!"}}},
+        {"print_cancel", {{"uuid", "x"}}, {{"ret", false}, {"message", "The device is not printing!"}}},
+        {"handle_dialog", {}, {{"ret", true}, {"select", false}}},
+        {"set_print_parameters", {{"XMargin", "12.5"}, {"YMargin", 3}}, {{"ret", true}, {"XMargin", 12.5}}},
+        // Peer paths outside the remote-files folder are refused.
+        {"add_print_file", {{"path", "/etc/hosts.prn"}},
+         {{"ret", false}, {"path", "/etc/hosts.prn"}, {"message", "format error!"}}},
+        {"add_print_file", {{"path", "job.PRN"}}, {{"ret", false}, {"path", "job.PRN"}, {"message", "format error!"}}},
+        {"add_picture_file", {{"path", "../outside.png"}}, {{"ret", false}, {"message", "File not exits!"}}},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        const QList<QJsonObject> replies = serial(command(r.name, r.data));
+        ASSERT_EQ(replies.size(), 1);
+        EXPECT_EQ(replies.first().value("command").toString(), QLatin1String(r.name));
+        EXPECT_EQ(replies.first().value("data").toObject(), r.answer);
+    }
+    EXPECT_EQ(window->remotePrintParameters().at("XMargin"), "12.5");
+    EXPECT_EQ(window->remotePrintParameters().count("YMargin"), 0u);
+    EXPECT_EQ(tlsimCountCommands("tlXMotorMove "), 0);
+
+    // Unregistered names, other letter case, the client-only and non-JSON: no reply.
+    for (const char *name : {"Motor_X_Left", "shutdown", ""})
+        EXPECT_TRUE(serial(command(name)).isEmpty()) << name;
+    QSignalSpy replies(window.get(), &TrelvoPrinterClassic::sigSerialPortMessage);
+    window->onSerialPortMessage(QStringLiteral("[1,2]"));
+    window->onSerialPortMessage(QStringLiteral("not json"));
+    EXPECT_TRUE(replies.isEmpty());
+
+    // A jog command moves and is answered; the same name twice stops it again.
+    EXPECT_EQ(serial(command("motor_y_front")).first().value("data").toObject(), QJsonObject({{"ret", true}}));
+    EXPECT_EQ(tlsimCountCommands("tlYMotorMoveToHead start=1"), 1);
+}
+
+TEST_F(RemoteWindowTest, WebSocketServerCommandsNeedTheBoardAndAnswerTheirClient)
+{
+    build(0);
+    EXPECT_TRUE(server(command("connect_state")).isEmpty());
+
+    window.reset();
+    build(openReady());
+    const struct
+    {
+        const char *name;
+        QJsonObject data;
+        QJsonObject answer;
+    } rows[] = {
+        {"connect_state", {}, {{"ret", true}}},
+        {"device_state", {}, {{"ret", true}, {"state", "0"}}},
+        {"get_motor", {{"motor", "Q"}}, {{"motor", "Q"}, {"ret", false}, {"pos", 0}}},
+        {"upload_file", {{"fileName", "../x.png"}}, {{"ret", false}, {"uuid", ""}, {"message", "Receive failed!"}}},
+        {"upload_file", {{"fileName", "missing.png"}}, {{"ret", false}, {"uuid", ""}, {"message", "Receive failed!"}}},
+        {"add_print_file", {{"path", "missing.prn"}}, {{"ret", false}, {"uuid", ""}, {"message", "File not exits!"}}},
+        {"print_resume", {{"uuid", "x"}}, {{"ret", false}, {"message", "The device is not printing!"}}},
+        {"report_print_progress", {{"uuid", "u1"}},
+         {{"ret", false}, {"state", "unknow"}, {"uuid", "u1"}, {"progress", 0}, {"message", "Not this task!"}}},
+        {"task_clear", {}, {{"ret", true}}},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        const QList<QJsonObject> replies = server(command(r.name, r.data));
+        ASSERT_EQ(replies.size(), 1);
+        EXPECT_EQ(replies.first().value("data").toObject(), r.answer);
+    }
+    // Names of the other channels pass unanswered here.
+    EXPECT_TRUE(server(command("get_version")).isEmpty());
+    EXPECT_TRUE(server(command("motor_z_pos")).isEmpty());
+}
+
+TEST_F(RemoteWindowTest, ATaskFileInTheRemoteFolderIsAcceptedOnlyAsAPrintFile)
+{
+    build(openReady());
+    const QString picture = programDir() + QStringLiteral("/temp/a.pdf");
+    ASSERT_TRUE(trelvo::test::writeFile(picture.toStdString(), "%PDF-1.4"));
+    const QList<QJsonObject> replies = server(command("upload_file", {{"fileName", "a.pdf"}}));
+    ASSERT_EQ(replies.size(), 1);
+    EXPECT_EQ(replies.first().value("data").toObject(),
+              QJsonObject({{"ret", false}, {"message", "The file format is incorrect!"}}));
+    EXPECT_TRUE(QFileInfo::exists(picture)); // a refused upload stays
+}
+
+TEST_F(RemoteWindowTest, PowerOffAnswersThenStopsAndClosesBeforeTheSystemCommand)
+{
+    std::vector<std::vector<std::string>> calls;
+    TrelvoPrinterClassic::setPowerCommandRunner(std::make_unique<CapturingRunner>(&calls));
+    const TLHANDLE h = openReady();
+    build(h);
+    const QList<QJsonObject> replies = serial(command("shotdown"));
+    ASSERT_EQ(replies.size(), 1);
+    EXPECT_EQ(replies.first().value("data").toObject(), QJsonObject({{"ret", true}}));
+    // An idle board: the devices close, then the system goes down; never through a shell.
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls.front(), (std::vector<std::string>{"systemctl", "poweroff"}));
+    EXPECT_FALSE(DeviceCommand::isValid(h));
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(RemoteWindowTest, ARasterStreamPrintsFromMemoryWithTheRemoteParameters)
+{
+    build(openReady());
+    RipTcpServer *tcp = window->remoteChannels()->ripTcpServer();
+    ASSERT_FALSE(tcp->isRunning()); // not before the board is connected
+    emit window->sigConnectSuccessed();
+    ASSERT_TRUE(tcp->isRunning());
+
+    const auto stream = [tcp](const QByteArray &bytes) {
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, tcp->port());
+        EXPECT_TRUE(s.waitForConnected(3000));
+        s.write(bytes);
+        s.flush();
+        EXPECT_TRUE(waitUntil([&] { return s.state() == QAbstractSocket::UnconnectedState; }));
+        return s.readAll();
+    };
+    const QByteArray job = QByteArray::fromStdString(jobtest::qmrxHeader(9, 4, 100))
+        + QByteArray::fromStdString(jobtest::rasterRows(9, 4 * 100));
+
+    EXPECT_EQ(udp("SetPrintPara XMargin=10.5"), "SetPrintPara XMargin=10.5:ok");
+    stream(job);
+    TL_PRINT_TASK task{};
+    ASSERT_EQ(tlsimGetLastTask(nullptr, &task), 0);
+    EXPECT_DOUBLE_EQ(task.fXMargin, 10.5);
+    EXPECT_TRUE(task.bTaskMarginEnable);
+    EXPECT_STREQ(task.cImageFileName, "PRINT:MEM");
+
+    // A parameter that is no number refuses the job: nothing is sent.
+    tlsimAdvanceTime(600000);
+    tlsimClearCommands();
+    EXPECT_EQ(udp("SetPrintPara YMargin=abc"), "SetPrintPara YMargin=abc:ok");
+    EXPECT_EQ(stream(job), "print head data is error!");
+    EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), 0);
+    EXPECT_TRUE(log().contains("catch error:"));
+}
+
+TEST_F(RemoteWindowTest, APictureIsRippedAndAnsweredOnceOnTheChannelThatAsked)
+{
+    const QString program = programDir();
+    QDir(program).mkpath("RIP");
+    QFile::copy(QString::fromStdString(trelvo::test::binDir()) + "/RIP/Rip.so", program + "/RIP/Rip.so");
+    const QString picture = program + "/temp/pic.png";
+    riptest::writeSolidImage(picture.toStdString(), 40, 30, 0, 255, 0);
+    build(openReady());
+
+    // The serial line: the job runs, then the one answer. The print road makes
+    // no task of it here, and the answer says so.
+    QSignalSpy serialReplies(window.get(), &TrelvoPrinterClassic::sigSerialPortMessage);
+    window->onSerialPortMessage(QString::fromUtf8(QJsonDocument(command("add_picture_file", {{"path", "pic.png"}})).toJson()));
+    ASSERT_TRUE(waitUntil([&] { return serialReplies.count() == 1; }, 20000));
+    const QJsonObject answer = QJsonDocument::fromJson(serialReplies.first().at(0).toString().toUtf8()).object();
+    EXPECT_EQ(answer.value("command").toString(), "add_picture_file");
+    EXPECT_EQ(answer.value("data").toObject(),
+              QJsonObject({{"ret", false}, {"uuid", ""}, {"message", "The task create error!"}}));
+    EXPECT_TRUE(QFileInfo::exists(program + "/temp/pic.prn"));
+    QTest::qWait(50);
+    EXPECT_EQ(serialReplies.count(), 1);
+
+    // A RIP that cannot start is answered at once; the WebSocket server's
+    // RIP reports stop with it.
+    ASSERT_TRUE(QFile::remove(program + "/RIP/Rip.so"));
+    riptest::writeSolidImage(picture.toStdString(), 40, 30, 0, 255, 0); // the RIP took the first from "temp"
+
+    const QList<QJsonObject> replies = [&] {
+        QSignalSpy r(window.get(), &TrelvoPrinterClassic::sigSerialPortMessage);
+        window->onSerialPortMessage(
+            QString::fromUtf8(QJsonDocument(command("add_picture_file", {{"path", "pic.png"}})).toJson()));
+        QList<QJsonObject> out;
+        for (const QList<QVariant> &a : r)
+            out << QJsonDocument::fromJson(a.at(0).toString().toUtf8()).object().value("data").toObject();
+        return out;
+    }();
+    ASSERT_EQ(replies.size(), 1);
+    EXPECT_EQ(replies.first(), QJsonObject({{"ret", false}, {"uuid", ""}, {"message", "rip error."}}));
+}
+
+TEST_F(RemoteWindowTest, TheClientAndUdpJsonTablesSelectTheirOwnCommands)
+{
+    build(openReady());
+    tlsimClearCommands();
+    QSignalSpy client(window.get(), &TrelvoPrinterClassic::sigWebSocketClientMessageReply);
+    QSignalSpy udpJson(window.get(), &TrelvoPrinterClassic::sigSendUdpJsonMessage);
+    const auto toClient = [this](const QJsonObject &c) {
+        window->onWebSocketClientMessage(QString::fromUtf8(QJsonDocument(c).toJson()));
+    };
+
+    // Serial-only names have no number on the client; homing X is number 9.
+    toClient(command("get_version"));
+    EXPECT_TRUE(client.isEmpty());
+    toClient(command("motor_x_reset"));
+    ASSERT_EQ(client.count(), 1);
+    EXPECT_EQ(QJsonDocument::fromJson(client.first().at(0).toString().toUtf8()).object().value("command").toString(),
+              "motor_x_reset");
+    EXPECT_EQ(tlsimCountCommands("tlXMotorReset start=1"), 1);
+
+    // UDP JSON knows one command.
+    window->onUdpJsonMessage(command("clean"));
+    EXPECT_TRUE(udpJson.isEmpty());
+    EXPECT_EQ(tlsimCountCommands("tlCleanStart"), 0);
+    window->onUdpJsonMessage(command("motor_x_left"));
+    ASSERT_EQ(udpJson.count(), 1);
+    EXPECT_EQ(udpJson.first().at(0).toJsonObject().value("data").toObject(), QJsonObject({{"ret", true}}));
+    // One error line names the refused command (the log file is in the local code page).
+    EXPECT_TRUE(log().contains(QRegularExpression("error remotejsoncommands:\\d+ run:.*clean")));
+}

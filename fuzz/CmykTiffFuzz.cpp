@@ -1,0 +1,37 @@
+// The reader of separated TIFFs and the TIFF branches of the metadata
+// readers on any bytes, written to a file as libtiff reads files.
+#include "CmykDetect.h"
+#include "CmykSource.h"
+#include "CmykTiffSource.h"
+#include "ImageIcc.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static int argc = 1;
+    static char name[] = "fuzz_cmyk_tiff";
+    static char *argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    const std::string path = "/tmp/trelvo-fuzz-" + std::to_string(::getpid()) + ".tif";
+    if (std::FILE *f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(data, 1, size, f);
+        std::fclose(f);
+    }
+    const QString file = QString::fromStdString(path);
+    // Small bounds, so that a file that declares a huge image stays cheap.
+    CmykTiffImage image;
+    if (CmykTiffSource::read(file, &image, qint64(16) << 20)) {
+        const CmykSource &s = *image.source;
+        if (s.samples.size() != qint64(s.width) * s.height * s.channels || image.preview.size() != QSize(s.width, s.height) ||
+            s.inkNames.size() != s.channels - 4 || s.spotFlags.size() != size_t(s.channels - 4))
+            __builtin_trap();
+    }
+    ImageIcc::embeddedIccProfile(file);
+    CmykDetect::isCmykFile(file);
+    return 0;
+}

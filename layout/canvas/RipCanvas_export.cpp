@@ -1,0 +1,604 @@
+// Export of the page as one TIFF for the RIP: the checks, the step loop,
+// the chunk renders and the rows of each strip; and the outline preview.
+#include "RipCanvas.h"
+
+#include "BarcodeItem.h"
+#include "CanvasScene.h"
+#include "CmykDetect.h"
+#include "CmykPlacement.h"
+#include "CmykSource.h"
+#include "ColourProfiles.h"
+#include "ContentRootItem.h"
+#include "ExportJob.h"
+#include "ExportPlan.h"
+#include "GroupItem.h"
+#include "ImageItem.h"
+#include "ZoomGraphicsView.h"
+
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The items below the given ones, depth first in stacking order.
+void collectTree(const QList<QGraphicsItem *> &items, QList<QGraphicsItem *> &out)
+{
+    for (QGraphicsItem *item : items) {
+        out.append(item);
+        collectTree(item->childItems(), out);
+    }
+}
+
+ImageItem *cmykImage(QGraphicsItem *item)
+{
+    auto *image = dynamic_cast<ImageItem *>(item);
+    return image && image->hasCmyk() ? image : nullptr;
+}
+
+// A pixel index from a coordinate, held well inside int.
+int pixelIndex(double v)
+{
+    return int(std::clamp(v, -1.0, double(ExportPlan::kMaxSidePixels + 1)));
+}
+
+// Clears the scene's "exporting" mark on every way out of a render.
+class ExportingMark
+{
+public:
+    explicit ExportingMark(QGraphicsScene *scene) : m_scene(scene) { m_scene->setProperty("exporting", true); }
+    ~ExportingMark() { m_scene->setProperty("exporting", false); }
+    ExportingMark(const ExportingMark &) = delete;
+    ExportingMark &operator=(const ExportingMark &) = delete;
+
+private:
+    QGraphicsScene *m_scene;
+};
+
+// The items back at screen resolution, and the render buffers gone.
+void releaseExportItems(ExportJob &job)
+{
+    for (const QPointer<ImageItem> &image : qAsConst(job.images)) {
+        if (image) {
+            image->setTargetExportDpi(0);
+            image->clearHighResCache();
+        }
+    }
+    for (const QPointer<BarcodeItem> &barcode : qAsConst(job.barcodes))
+        if (barcode)
+            barcode->clearTargetExportDpi();
+    job.images.clear();
+    job.barcodes.clear();
+    job.cmykImages.clear();
+    job.chunk = QImage();
+    job.overlays.clear();
+    job.chunkFirstRow = -1;
+    job.row.clear();
+    job.releaseTransform();
+}
+
+} // namespace
+
+bool RipCanvas::isImageCmyk(const QString &path) const
+{
+    return CmykDetect::isCmykFile(path);
+}
+
+// The page mm of every canvas item on the page united, each first clipped
+// to the page (and left out when nothing of it is on the page) when clip.
+QRectF RipCanvas::itemBoundsMM(bool clip) const
+{
+    const QRectF page(0, 0, m_pageWidthMM, m_pageHeightMM);
+    QRectF bounds;
+    bool first = true;
+    for (QGraphicsItem *item : pageItems()) {
+        if (!dynamic_cast<CanvasItem *>(item))
+            continue;
+        // Straight into page mm: through the zoom and back would add noise
+        // that can cost a column of pixels.
+        QRectF r = item->mapRectToParent(item->boundingRect());
+        if (clip) {
+            r = r.intersected(page);
+            if (r.isEmpty())
+                continue;
+        }
+        bounds = first ? r : bounds.united(r);
+        first = false;
+    }
+    return bounds;
+}
+
+QRectF RipCanvas::contentBoundsMM() const
+{
+    return itemBoundsMM(false);
+}
+
+QRectF RipCanvas::exportBoundsMM() const
+{
+    return itemBoundsMM(true);
+}
+
+bool RipCanvas::hasContentOutsideCanvas() const
+{
+    const QRectF content = contentBoundsMM();
+    return !content.isEmpty() && !QRectF(0, 0, m_pageWidthMM, m_pageHeightMM).contains(content);
+}
+
+double RipCanvas::maxImageDpi() const
+{
+    double best = 0;
+    auto consider = [&best](QGraphicsItem *item) {
+        if (auto *image = dynamic_cast<ImageItem *>(item))
+            best = std::max({best, image->originalDpiX(), image->originalDpiY()});
+    };
+    for (QGraphicsItem *item : pageItems()) {
+        consider(item);
+        if (dynamic_cast<GroupItem *>(item))
+            for (QGraphicsItem *child : item->childItems())
+                consider(child);
+    }
+    return best > 0 && std::isfinite(best) ? best : 300.0;
+}
+
+bool RipCanvas::isExporting() const
+{
+    return m_export->exporting;
+}
+
+QString RipCanvas::lastExportPath() const
+{
+    return m_export->path;
+}
+
+ExportSettings RipCanvas::lastExportSettings() const
+{
+    return m_export->settings;
+}
+
+void RipCanvas::cancelExport()
+{
+    m_export->cancelRequested = true;
+}
+
+RipCanvas::ErrorCode RipCanvas::exportAsTIFF(const QString &path, const ExportSettings &settings, bool async)
+{
+    ExportJob &job = *m_export;
+    auto refuse = [this](ErrorCode code) {
+        emit errorOccurred(code);
+        return code;
+    };
+    if (job.exporting)
+        return refuse(ExportInProgress);
+    if (pageItems().isEmpty())
+        return refuse(ExportNothingToExport);
+    const QRectF region = settings.region == 1 ? QRectF(0, 0, m_pageWidthMM, m_pageHeightMM) : exportBoundsMM();
+    if (region.isEmpty())
+        return refuse(ExportNothingToExport);
+    const double dpi = settings.dpi > 0 ? settings.dpi : maxImageDpi();
+    const double widthMM = settings.widthMM > 0 ? settings.widthMM : region.width();
+    const double heightMM = settings.heightMM > 0 ? settings.heightMM : region.height();
+    const qint64 pixelWidth = ExportPlan::pixelCount(widthMM, dpi);
+    const qint64 pixelHeight = ExportPlan::pixelCount(heightMM, dpi);
+    if (pixelWidth <= 0 || pixelHeight <= 0)
+        return refuse(ExportNothingToExport);
+    if (pixelWidth > ExportPlan::kMaxSidePixels || pixelHeight > ExportPlan::kMaxSidePixels)
+        return refuse(ExportTooLarge);
+
+    // The channels and tags decide the file's size, which a classic TIFF
+    // must be able to hold: refused now rather than after hours of writing.
+    const bool cmyk = settings.colorMode == 1 && !settings.outline;
+    QList<QPointer<ImageItem>> cmykImages;
+    CmykExportTags tags;
+    if (cmyk) {
+        QVector<const CmykSource *> sources;
+        for (QGraphicsItem *item : m_scene->items(Qt::AscendingOrder)) {
+            if (ImageItem *image = cmykImage(item)) {
+                cmykImages.append(image);
+                sources.append(image->cmykSource());
+            }
+        }
+        tags = CmykExportTags::collect(sources,
+                                       sources.isEmpty() ? profileBytes(currentOutputCmykProfile()) : QByteArray());
+    }
+    const int samples = cmyk ? 4 + tags.spots : 4;
+    if (ExportPlan::fileBytes(pixelWidth, pixelHeight, samples, tags.tagBytes()) > ExportPlan::kMaxClassicTiffBytes)
+        return refuse(ExportTooLarge);
+
+    // Nothing selected is rendered into the file: no frames, no handles.
+    job.savedItems.clear();
+    job.savedSelection.clear();
+    for (QGraphicsItem *item : pageItems()) {
+        QGraphicsObject *object = item->toGraphicsObject();
+        if (!object)
+            continue;
+        job.savedItems.append(object);
+        if (object->isSelected()) {
+            job.savedSelection.append(object);
+            object->setSelected(false);
+        }
+    }
+    m_scene->setShowPageBackground(false);
+    m_scene->update();
+
+    job.rectMM = QRectF(region.left(), region.top(), widthMM, heightMM);
+    job.exporting = true;
+    job.async = async;
+    job.cancelRequested = false;
+    job.stripsOk = true;
+    job.result = NoError;
+    job.path = path;
+    job.settings = settings;
+    job.pixelWidth = int(pixelWidth);
+    job.pixelHeight = int(pixelHeight);
+    job.dpi = dpi;
+    job.cmyk = cmyk;
+    job.nextRow = 0;
+    job.cmykImages = cmykImages;
+    job.tags = tags;
+
+    if (!beginExport()) {
+        job.writer.abort();
+        restoreExportSceneState();
+        job.exporting = false;
+        return refuse(ExportWriteFailed);
+    }
+    if (settings.outline)
+        applyOutlineToItems(settings);
+    else
+        clearOutlineFromItems();
+
+    if (async) {
+        QMetaObject::invokeMethod(this, "processNextExportStrip", Qt::QueuedConnection);
+        return NoError;
+    }
+    while (job.exporting)
+        stepExport();
+    return job.result;
+}
+
+void RipCanvas::processNextExportStrip()
+{
+    if (!m_export->exporting)
+        return;
+    if (stepExport() && m_export->exporting)
+        QMetaObject::invokeMethod(this, "processNextExportStrip", Qt::QueuedConnection);
+}
+
+bool RipCanvas::stepExport()
+{
+    ExportJob &job = *m_export;
+    if (job.cancelRequested) {
+        finishExport(ExportCancelled);
+        return false;
+    }
+    if (job.nextRow >= job.pixelHeight) {
+        finishExport(job.stripsOk ? NoError : ExportWriteFailed);
+        return false;
+    }
+    if (!renderAndWriteExportStrip()) {
+        job.stripsOk = false;
+        finishExport(ExportWriteFailed);
+        return false;
+    }
+    job.nextRow += kExportRowsPerStrip;
+    const int percent = int(std::min<qint64>(100, qint64(job.nextRow) * 100 / job.pixelHeight));
+    emit exportProgress(percent);
+    return true;
+}
+
+void RipCanvas::finishExport(ErrorCode code)
+{
+    ExportJob &job = *m_export;
+    if (code == NoError) {
+        if (!job.writer.commit())
+            code = ExportWriteFailed;
+    } else {
+        job.writer.abort(); // an existing file at the path stays as it was
+    }
+    releaseExportItems(job);
+    restoreExportSceneState();
+    job.result = code;
+    job.exporting = false;
+    emit exportFinished(job.path, code);
+    if (code != NoError && code != ExportCancelled)
+        emit errorOccurred(code);
+}
+
+void RipCanvas::dropExport()
+{
+    ExportJob &job = *m_export;
+    if (!job.exporting)
+        return;
+    job.writer.abort();
+    releaseExportItems(job);
+    job.savedItems.clear();
+    job.savedSelection.clear();
+    job.exporting = false;
+    m_scene->setProperty("exporting", false);
+}
+
+void RipCanvas::restoreExportSceneState()
+{
+    ExportJob &job = *m_export;
+    m_scene->setShowPageBackground(true);
+    m_scene->update();
+    for (const QPointer<QGraphicsObject> &item : qAsConst(job.savedSelection))
+        if (item && job.savedItems.contains(item))
+            item->setSelected(true);
+    job.savedItems.clear();
+    job.savedSelection.clear();
+#ifndef PLATE_LAYOUT_D
+    if (m_root)
+        m_root->setTransform(job.savedRootTransform);
+#endif
+    m_view->setUpdatesEnabled(true);
+    clearOutlineFromItems();
+#ifndef PLATE_LAYOUT_D
+    if (m_outlinePreview)
+        setOutlinePreview(true);
+#endif
+}
+
+bool RipCanvas::beginExport()
+{
+    ExportJob &job = *m_export;
+#ifndef PLATE_LAYOUT_D
+    // Scene coordinates become page mm for the renders.
+    job.savedRootTransform = m_root ? m_root->transform() : QTransform();
+    if (m_root)
+        m_root->setTransform(QTransform());
+#endif
+    m_view->setUpdatesEnabled(false);
+
+    TiffExportWriter::Format format;
+    format.width = job.pixelWidth;
+    format.height = job.pixelHeight;
+    format.dpi = job.dpi;
+    format.cmyk = job.cmyk;
+    format.spots = job.tags.spots;
+    format.inkNames = job.tags.inkNames;
+    format.photoshop = job.tags.photoshop;
+    format.iccProfile = job.tags.iccProfile;
+    if (!job.writer.open(job.path, format))
+        return false;
+
+    // Images and codes render at the export resolution, grouped ones too.
+    QList<QGraphicsItem *> tree;
+    collectTree(pageItems(), tree);
+    job.images.clear();
+    job.barcodes.clear();
+    for (QGraphicsItem *item : qAsConst(tree)) {
+        if (auto *image = dynamic_cast<ImageItem *>(item)) {
+            job.images.append(image);
+            image->setTargetExportDpi(job.dpi);
+        } else if (auto *code = dynamic_cast<BarcodeItem *>(item)) {
+            job.barcodes.append(code);
+            code->setTargetExportDpi(job.dpi);
+        }
+    }
+
+    job.chunk = QImage();
+    job.overlays.clear();
+    job.chunkFirstRow = -1;
+    job.releaseTransform();
+    if (job.cmyk) {
+        // One transform for the whole file, so that every strip is
+        // converted alike.
+        cmsHPROFILE input = currentInputProfile(), output = currentOutputCmykProfile();
+        if (input && output)
+            job.transform = cmsCreateTransform(input, TYPE_RGBA_8, output, TYPE_CMYK_8, INTENT_PERCEPTUAL, 0);
+        job.composer = std::make_unique<CmykRowComposer>(job.pixelWidth, job.tags.spots, job.transform);
+        job.row.assign(std::size_t(job.pixelWidth) * std::size_t(4 + job.tags.spots), 0);
+    } else {
+        job.row.assign(std::size_t(job.pixelWidth) * 4, 0);
+    }
+    return true;
+}
+
+bool RipCanvas::renderExportChunk(int firstRow)
+{
+    ExportJob &job = *m_export;
+    const int rows = std::min(kExportChunkRows, job.pixelHeight - firstRow);
+    const double mmPerRow = job.rectMM.height() / job.pixelHeight;
+    const QRectF source(job.rectMM.left(), job.rectMM.top() + firstRow * mmPerRow, job.rectMM.width(),
+                        rows * mmPerRow);
+    job.chunkFirstRow = -1;
+    job.overlays.clear();
+    // An image whose export copy cannot be made would vanish from the file.
+    for (const QPointer<ImageItem> &image : qAsConst(job.images))
+        if (image && image->isVisible() && image->sceneBoundingRect().intersects(source) &&
+            !image->exportRenderingReady())
+            return false;
+    // One buffer serves every chunk of the page.
+    if (job.chunk.isNull()) {
+        job.chunk = QImage(job.pixelWidth, std::min(kExportChunkRows, job.pixelHeight),
+                           QImage::Format_ARGB32_Premultiplied);
+        if (job.chunk.isNull())
+            return false;
+    }
+    job.chunk.fill(Qt::transparent);
+    ExportingMark mark(m_scene);
+    {
+        QPainter painter(&job.chunk);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        m_scene->render(&painter, QRectF(0, 0, job.pixelWidth, rows), source, Qt::IgnoreAspectRatio);
+    }
+    if (job.cmyk && !job.cmykImages.isEmpty() && !renderCmykOverlays(source, firstRow, rows))
+        return false;
+    job.chunkFirstRow = firstRow;
+    return true;
+}
+
+// For every CMYK image in the chunk, the coverage of the other items painted
+// above it there: its separations give way to them in that measure.
+bool RipCanvas::renderCmykOverlays(const QRectF &sourceMM, int firstRow, int rows)
+{
+    ExportJob &job = *m_export;
+    const double mmPerRow = job.rectMM.height() / job.pixelHeight;
+    const double mmPerCol = job.rectMM.width() / job.pixelWidth;
+    const QList<QGraphicsItem *> order = m_scene->items(Qt::AscendingOrder);
+    for (const QPointer<ImageItem> &image : qAsConst(job.cmykImages)) {
+        if (!image || !image->isVisible())
+            continue;
+        const QRectF box = image->sceneBoundingRect();
+        if (!box.intersects(sourceMM))
+            continue;
+        const int x0 = std::max(0, pixelIndex(std::floor((box.left() - job.rectMM.left()) / mmPerCol)));
+        const int x1 = std::min(job.pixelWidth - 1, pixelIndex(std::ceil((box.right() - job.rectMM.left()) / mmPerCol)));
+        const int y0 = std::max(firstRow, pixelIndex(std::floor((box.top() - job.rectMM.top()) / mmPerRow)));
+        const int y1 =
+            std::min(firstRow + rows - 1, pixelIndex(std::ceil((box.bottom() - job.rectMM.top()) / mmPerRow)));
+        if (x1 < x0 || y1 < y0)
+            continue;
+        const QRectF areaMM(job.rectMM.left() + x0 * mmPerCol, job.rectMM.top() + y0 * mmPerRow,
+                            (x1 - x0 + 1) * mmPerCol, (y1 - y0 + 1) * mmPerRow);
+        QList<QGraphicsItem *> above;
+        for (int i = order.indexOf(image.data()) + 1; i > 0 && i < order.size(); ++i) {
+            QGraphicsItem *item = order.at(i);
+            if (!dynamic_cast<CanvasItem *>(item) || dynamic_cast<GroupItem *>(item) || cmykImage(item) ||
+                !item->isVisible() || !item->sceneBoundingRect().intersects(areaMM))
+                continue;
+            above.append(item);
+        }
+        if (above.isEmpty())
+            continue;
+        QImage coverage(x1 - x0 + 1, y1 - y0 + 1, QImage::Format_ARGB32_Premultiplied);
+        if (coverage.isNull())
+            return false;
+        coverage.fill(Qt::transparent);
+        const QTransform toPixels = QTransform::fromTranslate(-job.rectMM.left(), -job.rectMM.top()) *
+                                    QTransform::fromScale(1 / mmPerCol, 1 / mmPerRow) *
+                                    QTransform::fromTranslate(-x0, -y0);
+        QPainter painter(&coverage);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        for (QGraphicsItem *item : qAsConst(above)) {
+            QStyleOptionGraphicsItem option;
+            option.exposedRect = item->boundingRect();
+            painter.save();
+            painter.setTransform(item->sceneTransform() * toPixels);
+            painter.setOpacity(item->effectiveOpacity());
+            item->paint(&painter, &option, nullptr);
+            painter.restore();
+        }
+        painter.end();
+        job.overlays.append({static_cast<QGraphicsObject *>(image.data()), coverage, x0, y0});
+    }
+    return true;
+}
+
+bool RipCanvas::renderAndWriteExportStrip()
+{
+    ExportJob &job = *m_export;
+    const int first = job.nextRow;
+    const int n = std::min(kExportRowsPerStrip, job.pixelHeight - first);
+    const double mmPerRow = job.rectMM.height() / job.pixelHeight;
+    const double mmPerCol = job.rectMM.width() / job.pixelWidth;
+
+    // Images wholly above this strip are done with.
+    const double stripTop = job.rectMM.top() + first * mmPerRow;
+    for (const QPointer<ImageItem> &image : qAsConst(job.images))
+        if (image && image->isVisible() && image->sceneBoundingRect().bottom() < stripTop)
+            image->clearHighResCache();
+
+    const int chunkFirst = (first / kExportChunkRows) * kExportChunkRows;
+    if (chunkFirst != job.chunkFirstRow && !renderExportChunk(chunkFirst))
+        return false;
+
+    QList<CmykPlacement> placements;
+    if (job.cmyk) {
+        const QTransform toPage(mmPerCol, 0, 0, mmPerRow, job.rectMM.left(), job.rectMM.top());
+        for (const QPointer<ImageItem> &image : qAsConst(job.cmykImages)) {
+            if (!image || !image->isVisible())
+                continue;
+            const CmykSource *s = image->cmykSource();
+            bool invertible = false;
+            const QTransform toItem = image->sceneTransform().inverted(&invertible);
+            if (!s || !invertible || !(image->originalWidthMM() > 0) || !(image->originalHeightMM() > 0) ||
+                !(image->localWidthMM() > 0) || !(image->localHeightMM() > 0))
+                continue;
+            const double u = s->width / image->originalWidthMM(), v = s->height / image->originalHeightMM();
+            const QRectF crop = image->cropRectInOriginal().normalized();
+            const QTransform itemToSource(u * crop.width() / image->localWidthMM(), 0, 0,
+                                          v * crop.height() / image->localHeightMM(), u * crop.left(),
+                                          v * crop.top());
+            CmykPlacement p;
+            p.source = s;
+            p.toItem = toPage * toItem;
+            p.toSource = p.toItem * itemToSource;
+            p.itemWidthMM = image->localWidthMM();
+            p.itemHeightMM = image->localHeightMM();
+            const QRectF box = image->sceneBoundingRect();
+            p.x0 = std::max(0, pixelIndex(std::floor((box.left() - job.rectMM.left()) / mmPerCol)));
+            p.x1 = std::min(job.pixelWidth - 1, pixelIndex(std::ceil((box.right() - job.rectMM.left()) / mmPerCol)));
+            p.y0 = pixelIndex(std::floor((box.top() - job.rectMM.top()) / mmPerRow));
+            p.y1 = pixelIndex(std::ceil((box.bottom() - job.rectMM.top()) / mmPerRow));
+            if (p.x1 < 0 || p.x0 >= job.pixelWidth || p.y1 < first || p.y0 > first + n - 1)
+                continue;
+            p.mapChannels(job.tags.spots);
+            for (const ExportJob::Overlay &o : qAsConst(job.overlays)) {
+                if (o.image.data() == static_cast<QGraphicsObject *>(image.data())) {
+                    p.overlay = o.coverage;
+                    p.overlayX = o.x;
+                    p.overlayY = o.y;
+                }
+            }
+            placements.append(p);
+        }
+    }
+
+    for (int r = 0; r < n; ++r) {
+        const int y = first + r;
+        const auto *rendered = reinterpret_cast<const quint32 *>(job.chunk.constScanLine(y - chunkFirst));
+        uchar *out = job.row.data();
+        if (job.cmyk) {
+            job.composer->convert(rendered, out);
+            for (const CmykPlacement &p : qAsConst(placements))
+                job.composer->putBack(p, y, out);
+        } else {
+            for (int x = 0; x < job.pixelWidth; ++x, out += 4) {
+                const QRgb px = qUnpremultiply(rendered[x]);
+                out[0] = uchar(qRed(px));
+                out[1] = uchar(qGreen(px));
+                out[2] = uchar(qBlue(px));
+                out[3] = uchar(qAlpha(px));
+            }
+        }
+        if (!job.writer.writeRow(job.row.data(), y))
+            return false;
+    }
+    return true;
+}
+
+void RipCanvas::applyOutlineToItems(const ExportSettings &settings)
+{
+    for (QGraphicsItem *item : pageItems())
+        if (auto *image = dynamic_cast<ImageItem *>(item))
+            image->setOutline(true, settings.outlineColor, settings.outlineWidthMM);
+}
+
+void RipCanvas::clearOutlineFromItems()
+{
+    for (QGraphicsItem *item : pageItems())
+        if (auto *image = dynamic_cast<ImageItem *>(item))
+            image->clearOutline();
+}
+
+#ifndef PLATE_LAYOUT_D
+void RipCanvas::setOutlinePreview(bool on)
+{
+    m_outlinePreview = on;
+    for (QGraphicsItem *item : pageItems())
+        if (auto *image = dynamic_cast<ImageItem *>(item))
+            image->setOutline(on, m_outlineColor, m_outlineWidthMM);
+}
+
+void RipCanvas::setOutlinePreviewParams(const QColor &color, double widthMM)
+{
+    m_outlineColor = color;
+    m_outlineWidthMM = widthMM;
+    if (m_outlinePreview)
+        setOutlinePreview(true);
+}
+#endif

@@ -1,0 +1,33 @@
+#pragma once
+#include <QString>
+
+#include <tiffio.h>
+
+// A libtiff handle that closes itself. Files are opened by their UTF-8 path
+// and libtiff's messages about damaged files are kept off the console: every
+// caller turns a failure into its own result.
+class TiffFile
+{
+public:
+    // Largest single allocation libtiff may make for a file it reads.
+    static constexpr qint64 kDefaultMaxAlloc = qint64(1) << 30;
+
+    TiffFile() = default;
+    ~TiffFile();
+    TiffFile(const TiffFile &) = delete;
+    TiffFile &operator=(const TiffFile &) = delete;
+
+    // mode as TIFFOpen takes it: "r" reads, "w" writes a classic TIFF.
+    bool open(const QString &path, const char *mode, qint64 maxAlloc = kDefaultMaxAlloc);
+    // Closes the file; false when libtiff could not flush what it held.
+    bool close();
+    TIFF *handle() const { return m_tiff; }
+    bool isOpen() const { return m_tiff != nullptr; }
+
+    // The bytes of a tag that libtiff returns as (count, pointer), empty
+    // when the tag is absent.
+    QByteArray blobField(uint32_t tag) const;
+
+private:
+    TIFF *m_tiff = nullptr;
+};

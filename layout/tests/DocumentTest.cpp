@@ -1,0 +1,352 @@
+// The layout document: a page saved and opened again, the reading rules,
+// refused documents, missing pictures and how the file is written.
+#include "CanvasFixture.h"
+
+#include "CanvasDoc.h"
+#include "LayoutDocumentJson.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QUndoStack>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+class Document : public CanvasFixture
+{
+protected:
+    QString path(const char *name = "page.rpldoc") const { return QString::fromStdString(m_dir->file(name)); }
+    QString writeDoc(const QByteArray &json, const char *name = "in.rpldoc") const
+    {
+        trelvo::test::writeFile(path(name).toStdString(), json.toStdString());
+        return path(name);
+    }
+    // The page with every number rounded to the thousandth the file keeps.
+    std::string rounded() const
+    {
+        QString s = QString::fromStdString(snapshot());
+        const QRegularExpression number(QStringLiteral("-?\\d+(\\.\\d+)?(e-?\\d+)?"));
+        QString out;
+        int at = 0;
+        for (auto it = number.globalMatch(s); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            out += s.mid(at, m.capturedStart() - at);
+            const double v = std::floor(m.captured().toDouble() * 1000 + 0.5) / 1000;
+            out += QString::number(v == 0 ? 0.0 : v, 'f', 3);
+            at = m.capturedEnd();
+        }
+        return (out + s.mid(at)).toStdString();
+    }
+    // Parses a document; fails the test unless it is accepted.
+    static LayoutDocument parsed(const QByteArray &json)
+    {
+        LayoutDocument doc;
+        EXPECT_EQ(LayoutDocumentJson::read(json, &doc), LayoutDocumentJson::ReadResult::Ok) << json.toStdString();
+        return doc;
+    }
+};
+
+QByteArray itemsDoc(const QByteArray &items)
+{
+    return "{\"version\":1,\"canvas\":{\"widthMM\":100,\"heightMM\":80},\"items\":[" + items + "]}";
+}
+
+} // namespace
+
+TEST_F(Document, APageComesBackWithEveryItem)
+{
+    m_canvas->setCanvasSize(300, 200);
+    ImageItem *image = addImage(40, 30);
+    image->setPos(12.3456, 7.25);
+    image->setCropResult(QRectF(5, 2.5, 20, 15), 30, 22.5);
+    image->setRotationAngle(30);
+    image->setMirrorHorizontal(true);
+    image->setZValue(2);
+
+    TextItem *text = addText(QStringLiteral("Lot 42"));
+    text->setPos(100, 20);
+    text->setColor(QColor(10, 20, 30, 128));
+    text->setBold(true);
+    text->setItalic(true);
+    text->setRotationAngle(-15);
+    text->setMirrorVertical(true);
+    text->setZValue(-1);
+
+    BarcodeItem *code = addCode(25, 15, BarcodeModeDynamic, 4);
+    code->setCurrentRow(2);
+    code->setPos(150, 40);
+    code->setRotationAngle(90);
+    code->setMirrorHorizontal(true);
+    code->setForegroundColor(QColor(0, 0, 200));
+    code->setFontFamily(QStringLiteral("DejaVu Serif"));
+    code->setFontSizePt(9.5);
+    code->setBold(true);
+    code->setShowHumanReadable(true);
+
+    // A group holding an image and a group of a text and a code.
+    ImageItem *inner = addImage(10, 10);
+    inner->setPos(200, 100);
+    TextItem *innerText = addText(QStringLiteral("inside"));
+    innerText->setPos(220, 100);
+    BarcodeItem *innerCode = addCode(20, 20, BarcodeModeDynamic);
+    innerCode->setCurrentRow(0); // its data follows its row, as after an edit
+    innerCode->setPos(220, 120);
+    select({innerText, innerCode});
+    m_canvas->groupSelected();
+    QGraphicsItem *innerGroup = m_canvas->scene()->selectedItems().first();
+    select({inner, innerGroup});
+    m_canvas->groupSelected();
+    m_canvas->scene()->selectedItems().first()->setZValue(3);
+    m_canvas->scene()->clearSelection();
+
+    const std::string before = rounded();
+    QString error;
+    ASSERT_TRUE(m_canvas->saveDocument(path(), &error)) << error.toStdString();
+    EXPECT_TRUE(error.isEmpty());
+
+    m_canvas->clearScene();
+    m_canvas->setCanvasSize(50, 50);
+    QSignalSpy size(m_canvas.get(), &RipCanvas::canvasSizeChanged);
+    ASSERT_TRUE(m_canvas->loadDocument(path(), &error)) << error.toStdString();
+    EXPECT_EQ(m_canvas->canvasSizeMM(), QSizeF(300, 200));
+    EXPECT_EQ(size.size(), 1);
+    EXPECT_EQ(rounded(), before);
+    EXPECT_EQ(m_canvas->undoStack()->count(), 0);
+    EXPECT_TRUE(m_canvas->missingImagePaths().isEmpty());
+}
+
+TEST_F(Document, TheFrameOfAnEmptyPage)
+{
+    ASSERT_TRUE(m_canvas->saveDocument(path(), nullptr));
+    // As Qt's indented writer lays it out, keys in order.
+    EXPECT_EQ(trelvo::test::readFile(path().toStdString()), "{\n"
+                                                            "    \"canvas\": {\n"
+                                                            "        \"heightMM\": 297,\n"
+                                                            "        \"widthMM\": 210\n"
+                                                            "    },\n"
+                                                            "    \"items\": [\n"
+                                                            "    ],\n"
+                                                            "    \"version\": 1\n"
+                                                            "}\n");
+}
+
+TEST_F(Document, NumbersAreRoundedToTheThousandthInDouble)
+{
+    LayoutDocument doc;
+    DocItem item;
+    item.type = QStringLiteral("text");
+    item.pos = QPointF(3000000.1234, -0.0005);
+    item.z = 2.0005;
+    doc.items.append(item);
+    const QByteArray json = LayoutDocumentJson::write(doc);
+    // Beyond what 32-bit thousandths hold, and halves upwards.
+    EXPECT_TRUE(json.contains("3000000.123")) << json.toStdString();
+    EXPECT_TRUE(json.contains("\"z\": 2.001")) << json.toStdString();
+    EXPECT_FALSE(json.contains("-0.001")) << json.toStdString();
+    const LayoutDocument back = parsed(json);
+    ASSERT_EQ(back.items.size(), 1);
+    EXPECT_DOUBLE_EQ(back.items.at(0).pos.x(), 3000000.123);
+}
+
+TEST_F(Document, ItemsOfEqualStackingKeepTheirOrder)
+{
+    for (int i = 0; i < 40; ++i)
+        addText(QStringLiteral("t%1").arg(i));
+    ASSERT_TRUE(m_canvas->saveDocument(path(), nullptr));
+    const QByteArray json = QByteArray::fromStdString(trelvo::test::readFile(path().toStdString()));
+    const LayoutDocument doc = parsed(json);
+    ASSERT_EQ(doc.items.size(), 40);
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(doc.items.at(i).text.content, QStringLiteral("t%1").arg(i));
+}
+
+TEST_F(Document, ReadingRules)
+{
+    struct Row
+    {
+        const char *what;
+        QByteArray json;
+        std::function<void(const LayoutDocument &)> check;
+    };
+    auto first = [](const LayoutDocument &d) { return d.items.value(0); };
+    const Row rows[] = {
+        {"an array at the top", "[1, 2]",
+         [](const LayoutDocument &d) {
+             EXPECT_EQ(d.widthMM, 210);
+             EXPECT_EQ(d.heightMM, 297);
+             EXPECT_TRUE(d.items.isEmpty());
+         }},
+        {"an object without members", "{}", [](const LayoutDocument &d) { EXPECT_EQ(d.version, 0); }},
+        {"version as text", "{\"version\":\"7\"}", [](const LayoutDocument &d) { EXPECT_EQ(d.version, 0); }},
+        {"version with a fraction", "{\"version\":1.5}", [](const LayoutDocument &d) { EXPECT_EQ(d.version, 0); }},
+        {"canvas of another type", "{\"canvas\":{\"widthMM\":\"300\",\"heightMM\":null}}",
+         [](const LayoutDocument &d) {
+             EXPECT_EQ(d.widthMM, 210);
+             EXPECT_EQ(d.heightMM, 297);
+         }},
+        {"a huge width", "{\"canvas\":{\"widthMM\":1e300}}", [](const LayoutDocument &d) { EXPECT_EQ(d.widthMM, 210); }},
+        {"elements that create nothing",
+         itemsDoc("5, \"text\", {}, {\"type\":\"circle\"}, {\"type\":\"image\",\"image\":{\"source\":{}}},"
+                  "{\"type\":\"image\",\"image\":{\"source\":{\"path\":\"\"}}}"),
+         [](const LayoutDocument &d) { EXPECT_TRUE(d.items.isEmpty()); }},
+        {"positions", itemsDoc("{\"type\":\"text\",\"pos\":[\"a\",5]},{\"type\":\"text\",\"pos\":[9]}"),
+         [](const LayoutDocument &d) {
+             ASSERT_EQ(d.items.size(), 2);
+             EXPECT_EQ(d.items.at(0).pos, QPointF(0, 5));
+             EXPECT_EQ(d.items.at(1).pos, QPointF(0, 0));
+         }},
+        {"image defaults", itemsDoc("{\"type\":\"image\",\"image\":{\"source\":{\"path\":\"a.png\"}}}"),
+         [&](const LayoutDocument &d) {
+             const DocImage i = first(d).image;
+             EXPECT_EQ(i.dpiX, 300);
+             EXPECT_EQ(i.dpiY, 300);
+             EXPECT_EQ(i.widthMM, 0);
+             EXPECT_EQ(i.crop, QRectF());
+         }},
+        {"text colours",
+         itemsDoc("{\"type\":\"text\",\"text\":{\"color\":\"#00ff00\"}},{\"type\":\"text\",\"text\":{\"color\":\"no\"}},"
+                  "{\"type\":\"text\",\"text\":{\"color\":\"#80ff0000\",\"fontSizePt\":\"9\"}}"),
+         [](const LayoutDocument &d) {
+             ASSERT_EQ(d.items.size(), 3);
+             EXPECT_EQ(d.items.at(0).text.color, QColor(0, 255, 0, 255));
+             EXPECT_EQ(d.items.at(1).text.color, QColor(Qt::black));
+             EXPECT_EQ(d.items.at(2).text.color, QColor(255, 0, 0, 128));
+             EXPECT_EQ(d.items.at(2).text.fontSizePt, 12);
+         }},
+        {"code defaults", itemsDoc("{\"type\":\"barcode\",\"barcode\":{\"currentRow\":2.5,\"bgColor\":\"red\"}}"),
+         [&](const LayoutDocument &d) {
+             const BarcodeState b = first(d).barcode;
+             EXPECT_EQ(b.widthMM, 20);
+             EXPECT_EQ(b.heightMM, 20);
+             EXPECT_EQ(b.currentRow, 0);
+             EXPECT_EQ(b.fgColor, QColor(Qt::black));
+             EXPECT_EQ(b.bgColor, QColor(Qt::red));
+             EXPECT_EQ(b.fontSizePt, 12);
+         }},
+        {"row keys", itemsDoc("{\"type\":\"barcode\",\"barcode\":{\"rowData\":{\"3\":\"c\",\"x\":\"zero\",\"01\":\"old\","
+                              "\"1\":\"one\",\"2\":5}}}"),
+         [&](const LayoutDocument &d) {
+             const QMap<int, QString> expected{{0, "zero"}, {1, "one"}, {2, ""}, {3, "c"}};
+             EXPECT_EQ(first(d).barcode.rowData, expected);
+         }},
+        {"a group's members", itemsDoc("{\"type\":\"group\",\"rotation\":45,\"group\":{\"children\":[{\"type\":\"text\"},"
+                                       "{\"type\":\"group\",\"group\":{}}]}}"),
+         [&](const LayoutDocument &d) {
+             ASSERT_EQ(d.items.size(), 1);
+             EXPECT_EQ(first(d).rotation, 0); // not read for groups
+             ASSERT_EQ(first(d).children.size(), 2);
+             EXPECT_EQ(first(d).children.at(1).type, "group");
+         }},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        r.check(parsed(r.json));
+    }
+}
+
+TEST_F(Document, RefusedDocumentsLeaveTheCanvasAsItWas)
+{
+    QByteArray deep = "{\"type\":\"text\"}";
+    for (int i = 0; i <= LayoutDocumentJson::kMaxGroupDepth; ++i)
+        deep = "{\"type\":\"group\",\"group\":{\"children\":[" + deep + "]}}";
+    struct Row
+    {
+        const char *what;
+        QString path;
+        const char *error;
+    };
+    const Row rows[] = {
+        {"no file", path("none.rpldoc"), "Cannot open the file for reading."},
+        {"not JSON", writeDoc("{\"version\":1,", "a.rpldoc"), "The file is not a valid layout document."},
+        {"an empty file", writeDoc("", "b.rpldoc"), "The file is not a valid layout document."},
+        {"version 2", writeDoc("{\"version\":2,\"items\":[{\"type\":\"text\"}]}", "c.rpldoc"),
+         "The document was written by a newer version."},
+        {"a huge version", writeDoc("{\"version\":1e30}", "d.rpldoc"), "The document was written by a newer version."},
+        {"groups nested too deep", writeDoc(itemsDoc(deep), "e.rpldoc"), "The file is not a valid layout document."},
+        {"no path", QString(), "No canvas to load into."},
+    };
+    addImage(10, 10);
+    addText();
+    const std::string page = snapshot();
+    const int history = m_canvas->undoStack()->count();
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        QString error;
+        EXPECT_FALSE(m_canvas->loadDocument(r.path, &error));
+        EXPECT_EQ(error, QString(r.error));
+        EXPECT_EQ(snapshot(), page);
+        EXPECT_EQ(m_canvas->undoStack()->count(), history);
+    }
+    QString error;
+    EXPECT_FALSE(CanvasDoc::loadDocument(nullptr, path(), &error));
+    EXPECT_EQ(error, "No canvas to load into.");
+}
+
+TEST_F(Document, MissingPicturesBecomePlaceholdersAndAreListed)
+{
+    const QString present = writeImage("here.png", 20, 10, 254);
+    const QByteArray missing = path("gone.png").toUtf8();
+    const QByteArray alsoMissing = path("lost.png").toUtf8();
+    auto image = [](const QByteArray &file, const char *extra = "") {
+        return "{\"type\":\"image\",\"pos\":[5,6],\"image\":{\"widthMM\":30,\"heightMM\":20,\"crop\":{\"x\":1,\"y\":2,"
+               "\"w\":28,\"h\":18},\"source\":{\"path\":\"" +
+               file + "\",\"dpiX\":150" + extra + "}}}";
+    };
+    const QString doc = writeDoc(itemsDoc(image(missing) + "," + image(missing) + "," + image(present.toUtf8()) +
+                                          ",{\"type\":\"group\",\"group\":{\"children\":[" + image(alsoMissing) +
+                                          "]}}"));
+    ASSERT_TRUE(m_canvas->loadDocument(doc, nullptr));
+    EXPECT_EQ(m_canvas->missingImagePaths(), (QStringList{QString(missing), QString(alsoMissing)}));
+    ImageItem *placeholder = nullptr;
+    for (QGraphicsItem *item : m_canvas->canvasChildItems())
+        if (auto *i = dynamic_cast<ImageItem *>(item); i && i->sourcePath() == QString(missing))
+            placeholder = i;
+    ASSERT_TRUE(placeholder);
+    EXPECT_TRUE(placeholder->pixmap().isNull());
+    EXPECT_EQ(placeholder->pos(), QPointF(5, 6));
+    EXPECT_EQ(placeholder->localWidthMM(), 30);
+    EXPECT_EQ(placeholder->localHeightMM(), 20);
+    EXPECT_EQ(placeholder->cropRectInOriginal(), QRectF(1, 2, 28, 18));
+    EXPECT_EQ(placeholder->originalDpiX(), 150);
+    EXPECT_EQ(placeholder->originalDpiY(), 300);
+}
+
+TEST_F(Document, RelativePicturePathsAreReadBesideTheDocument)
+{
+    QDir(QString::fromStdString(m_dir->path())).mkpath("job");
+    QImage img(30, 20, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    ASSERT_TRUE(img.save(path("job/pic.png")));
+    const QString doc = writeDoc(itemsDoc("{\"type\":\"image\",\"image\":{\"source\":{\"path\":\"pic.png\"}}}"),
+                                 "job/page.rpldoc");
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(QDir::tempPath());
+    const bool loaded = m_canvas->loadDocument(doc, nullptr);
+    QDir::setCurrent(cwd);
+    ASSERT_TRUE(loaded);
+    ImageItem *image = m_canvas->currentSelectedImage();
+    ASSERT_TRUE(image);
+    EXPECT_FALSE(image->pixmap().isNull());
+    EXPECT_EQ(image->sourcePath(), path("job/pic.png"));
+    EXPECT_TRUE(m_canvas->missingImagePaths().isEmpty());
+}
+
+TEST_F(Document, SavingReplacesTheFileWholeOrReportsWhyNot)
+{
+    addText();
+    trelvo::test::writeFile(path().toStdString(), "the old layout");
+    ASSERT_TRUE(m_canvas->saveDocument(path(), nullptr));
+    EXPECT_NE(trelvo::test::readFile(path().toStdString()), "the old layout");
+    EXPECT_EQ(QDir(QString::fromStdString(m_dir->path())).entryList({"*.rpldoc*"}, QDir::Files | QDir::Hidden),
+              QStringList{"page.rpldoc"});
+
+    QString error;
+    EXPECT_FALSE(m_canvas->saveDocument(path("no/such/folder/page.rpldoc"), &error));
+    EXPECT_EQ(error, "Cannot open the file for writing.");
+    EXPECT_FALSE(CanvasDoc::saveDocument(nullptr, path(), &error));
+    EXPECT_EQ(error, "No canvas to save.");
+}

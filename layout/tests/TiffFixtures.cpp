@@ -1,0 +1,217 @@
+#include "TiffFixtures.h"
+
+#include <QFile>
+
+#include <lcms2.h>
+
+#include <algorithm>
+
+uint8_t &SeparatedTiff::at(int x, int y, int c)
+{
+    if (samples.empty())
+        samples.assign(size_t(width) * height * channels, 0);
+    return samples[(size_t(y) * width + x) * channels + c];
+}
+
+bool SeparatedTiff::write(const QString &path)
+{
+    if (samples.empty())
+        samples.assign(size_t(width) * height * channels, 0);
+    TIFF *t = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    if (!t)
+        return false;
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(width));
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(height));
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, bits);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, channels);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, photometric);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, planar);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+    if (!extraSamples.empty())
+        TIFFSetField(t, TIFFTAG_EXTRASAMPLES, int(extraSamples.size()), extraSamples.data());
+    if (!inkNames.isEmpty())
+        TIFFSetField(t, TIFFTAG_INKNAMES, int(inkNames.size()), inkNames.constData());
+    if (!photoshop.isEmpty())
+        TIFFSetField(t, TIFFTAG_PHOTOSHOP, uint32_t(photoshop.size()), photoshop.constData());
+    if (!icc.isEmpty())
+        TIFFSetField(t, TIFFTAG_ICCPROFILE, uint32_t(icc.size()), icc.constData());
+    if (xres > 0)
+        TIFFSetField(t, TIFFTAG_XRESOLUTION, double(xres));
+    if (yres > 0)
+        TIFFSetField(t, TIFFTAG_YRESOLUTION, double(yres));
+    if (unit > 0)
+        TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, unit);
+    bool ok = true;
+    const size_t bytesPerSample = size_t(bits) / 8;
+    if (tiled) {
+        TIFFSetField(t, TIFFTAG_TILEWIDTH, 16);
+        TIFFSetField(t, TIFFTAG_TILELENGTH, 16);
+        std::vector<uint8_t> tile(size_t(TIFFTileSize(t)), 0);
+        for (int y = 0; y < height; y += 16)
+            for (int x = 0; x < width; x += 16)
+                ok = ok && TIFFWriteTile(t, tile.data(), uint32_t(x), uint32_t(y), 0, 0) >= 0;
+    } else if (planar == PLANARCONFIG_SEPARATE) {
+        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 1);
+        std::vector<uint8_t> row(size_t(width) * bytesPerSample, 0);
+        for (int c = 0; c < channels; ++c)
+            for (int y = 0; y < height; ++y)
+                ok = ok && TIFFWriteScanline(t, row.data(), uint32_t(y), uint16_t(c)) == 1;
+    } else {
+        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 8);
+        std::vector<uint8_t> row(size_t(width) * channels * bytesPerSample, 0);
+        for (int y = 0; y < height; ++y) {
+            for (size_t i = 0; i < size_t(width) * channels; ++i)
+                row[i * bytesPerSample] = samples[size_t(y) * width * channels + i];
+            ok = ok && TIFFWriteScanline(t, row.data(), uint32_t(y), 0) == 1;
+        }
+    }
+    TIFFClose(t);
+    return ok;
+}
+
+QByteArray photoshopDisplayInfo(const std::vector<DisplayColour> &colours, bool adobePrefix)
+{
+    auto be16 = [](QByteArray &b, uint16_t v) { b.append(char(v >> 8)).append(char(v & 0xFF)); };
+    QByteArray data;
+    data.append(QByteArray("\0\0\0\1", 4)); // version 1
+    for (const DisplayColour &c : colours) {
+        be16(data, c.space);
+        for (uint16_t v : c.c)
+            be16(data, v);
+        be16(data, 100); // opacity
+        data.append(char(0)); // kind
+    }
+    QByteArray block = adobePrefix ? QByteArray("Adob") : QByteArray();
+    // An unrelated resource first, with a name, then the display information.
+    block += "8BIM";
+    be16(block, 0x03ED);
+    block.append(char(3)).append("abc"); // name of even length with its byte
+    block.append(QByteArray("\0\0\0\3", 4)).append("xyz").append(char(0)); // odd size: one pad byte
+    block += "8BIM";
+    be16(block, 0x0435);
+    block.append(QByteArray(2, '\0'));
+    const uint32_t size = uint32_t(data.size());
+    block.append(char(size >> 24)).append(char(size >> 16)).append(char(size >> 8)).append(char(size));
+    block += data;
+    if (data.size() % 2)
+        block.append(char(0));
+    return block;
+}
+
+TiffContent readTiff(const QString &path)
+{
+    TiffContent c;
+    // "c": the strips as the file has them, not chopped up for reading.
+    TIFF *t = TIFFOpen(QFile::encodeName(path).constData(), "rc");
+    if (!t)
+        return c;
+    TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &c.width);
+    TIFFGetField(t, TIFFTAG_IMAGELENGTH, &c.height);
+    TIFFGetField(t, TIFFTAG_SAMPLESPERPIXEL, &c.samplesPerPixel);
+    TIFFGetField(t, TIFFTAG_BITSPERSAMPLE, &c.bits);
+    TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &c.photometric);
+    TIFFGetField(t, TIFFTAG_PLANARCONFIG, &c.planar);
+    TIFFGetField(t, TIFFTAG_COMPRESSION, &c.compression);
+    TIFFGetField(t, TIFFTAG_SAMPLEFORMAT, &c.sampleFormat);
+    TIFFGetField(t, TIFFTAG_ROWSPERSTRIP, &c.rowsPerStrip);
+    TIFFGetField(t, TIFFTAG_RESOLUTIONUNIT, &c.resolutionUnit);
+    TIFFGetField(t, TIFFTAG_XRESOLUTION, &c.xres);
+    TIFFGetField(t, TIFFTAG_YRESOLUTION, &c.yres);
+    c.strips = TIFFNumberOfStrips(t);
+    uint16_t n = 0;
+    uint16_t *extra = nullptr;
+    if (TIFFGetField(t, TIFFTAG_EXTRASAMPLES, &n, &extra) == 1)
+        c.extraSamples.assign(extra, extra + n);
+    char *names = nullptr;
+    uint16_t inks = 0;
+    if (TIFFGetField(t, TIFFTAG_INKNAMES, &names) == 1 && TIFFGetField(t, TIFFTAG_NUMBEROFINKS, &inks) == 1) {
+        c.hasInkNames = true;
+        const char *p = names;
+        for (int i = 0; i < inks; ++i) {
+            const QByteArray s(p);
+            c.inkNames += s + '\0';
+            p += s.size() + 1;
+        }
+    }
+    uint32_t count = 0;
+    void *data = nullptr;
+    if (TIFFGetField(t, TIFFTAG_PHOTOSHOP, &count, &data) == 1)
+        c.photoshop = QByteArray(static_cast<const char *>(data), int(count));
+    if (TIFFGetField(t, TIFFTAG_ICCPROFILE, &count, &data) == 1)
+        c.icc = QByteArray(static_cast<const char *>(data), int(count));
+    const tmsize_t line = TIFFScanlineSize(t);
+    c.pixels.assign(size_t(line) * c.height, 0);
+    c.ok = true;
+    for (uint32_t y = 0; y < c.height && c.ok; ++y)
+        c.ok = TIFFReadScanline(t, c.pixels.data() + size_t(line) * y, y, 0) == 1;
+    TIFFClose(t);
+    return c;
+}
+
+namespace {
+
+cmsHTRANSFORM g_rgbToLab = nullptr;
+
+// CMYK to Lab (version 2 encoding), cyan filtering green and magenta red.
+cmsInt32Number swappedInks(const cmsUInt16Number in[], cmsUInt16Number out[], void *)
+{
+    const double k = 1 - in[3] / 65535.0;
+    const double rgb[3] = {(1 - in[1] / 65535.0) * k, (1 - in[0] / 65535.0) * k, (1 - in[2] / 65535.0) * k};
+    cmsCIELab lab;
+    cmsDoTransform(g_rgbToLab, rgb, &lab, 1);
+    cmsFloat2LabEncodedV2(out, &lab);
+    return 1;
+}
+
+} // namespace
+
+QByteArray swappedCmykProfile()
+{
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
+    g_rgbToLab = cmsCreateTransform(srgb, TYPE_RGB_DBL, lab, TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC, 0);
+    cmsCloseProfile(srgb);
+    cmsCloseProfile(lab);
+    cmsHPROFILE h = cmsCreateProfilePlaceholder(nullptr);
+    cmsSetProfileVersion(h, 2.1);
+    cmsSetDeviceClass(h, cmsSigOutputClass);
+    cmsSetColorSpace(h, cmsSigCmykData);
+    cmsSetPCS(h, cmsSigLabData);
+    cmsWriteTag(h, cmsSigMediaWhitePointTag, cmsD50_XYZ());
+    cmsPipeline *lut = cmsPipelineAlloc(nullptr, 4, 3);
+    cmsStage *clut = cmsStageAllocCLut16bit(nullptr, 5, 4, 3, nullptr);
+    cmsStageSampleCLut16bit(clut, swappedInks, nullptr, 0);
+    cmsPipelineInsertStage(lut, cmsAT_END, clut);
+    cmsWriteTag(h, cmsSigAToB0Tag, lut);
+    cmsPipelineFree(lut);
+    const QByteArray bytes = savedProfile(h);
+    cmsCloseProfile(h);
+    cmsDeleteTransform(g_rgbToLab);
+    g_rgbToLab = nullptr;
+    return bytes;
+}
+
+QByteArray savedProfile(void *profile)
+{
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(profile, nullptr, &size);
+    QByteArray bytes(int(size), '\0');
+    cmsSaveProfileToMem(profile, bytes.data(), &size);
+    return bytes;
+}
+
+QByteArray rgbProfileBytes()
+{
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    const QByteArray bytes = savedProfile(srgb);
+    cmsCloseProfile(srgb);
+    return bytes;
+}
+
+QByteArray nulJoined(std::initializer_list<const char *> names)
+{
+    QByteArray b;
+    for (const char *n : names)
+        b += QByteArray(n) + '\0';
+    return b;
+}

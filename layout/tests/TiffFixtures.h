@@ -1,0 +1,78 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+#include <tiffio.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+// Test files made with libtiff: separated images with spots, alpha
+// channels, ink names, profiles and image resources, and a reader of what
+// an export wrote.
+struct SeparatedTiff
+{
+    int width = 4;
+    int height = 3;
+    int channels = 4;
+    std::vector<uint8_t> samples; // height x width x channels; zero-filled when empty
+    std::vector<uint16_t> extraSamples;
+    QByteArray inkNames; // written as given (count = its size)
+    QByteArray photoshop;
+    QByteArray icc;
+    float xres = 0; // not written when 0
+    float yres = 0;
+    int unit = 0; // not written when 0
+    int bits = 8;
+    int planar = PLANARCONFIG_CONTIG;
+    bool tiled = false;
+    int photometric = PHOTOMETRIC_SEPARATED;
+
+    // Sample c of pixel (x, y).
+    uint8_t &at(int x, int y, int c);
+    bool write(const QString &path);
+};
+
+// A Photoshop image-resource block with one display-information resource
+// (0x0435): a version, then one 13-byte record per colour.
+struct DisplayColour
+{
+    uint16_t space; // 0 RGB, 2 CMYK, 7 Lab
+    uint16_t c[4];
+};
+QByteArray photoshopDisplayInfo(const std::vector<DisplayColour> &colours, bool adobePrefix = false);
+
+// A CMYK printer profile whose cyan and magenta inks trade places: a file
+// or output profile that no formula could be mistaken for. Pure cyan ink
+// previews magenta (255, 0, 255) through it.
+QByteArray swappedCmykProfile();
+
+// The sRGB profile's bytes: no CMYK transform can be made with it.
+QByteArray rgbProfileBytes();
+// A profile's bytes as Little CMS saves it (the handle is left open).
+QByteArray savedProfile(void *profile);
+
+// Names as InkNames holds them: each followed by a NUL.
+QByteArray nulJoined(std::initializer_list<const char *> names);
+
+// What a TIFF holds, read back with libtiff.
+struct TiffContent
+{
+    bool ok = false;
+    uint32_t width = 0, height = 0;
+    uint16_t samplesPerPixel = 0, bits = 0, photometric = 0, planar = 0, compression = 0, sampleFormat = 0;
+    uint32_t rowsPerStrip = 0;
+    uint32_t strips = 0;
+    uint16_t resolutionUnit = 0;
+    float xres = 0, yres = 0;
+    std::vector<uint16_t> extraSamples;
+    bool hasInkNames = false;
+    QByteArray inkNames; // the strings joined with their NULs
+    QByteArray photoshop;
+    QByteArray icc;
+    std::vector<uint8_t> pixels; // rows of width x samplesPerPixel
+
+    const uint8_t *pixel(int x, int y) const { return pixels.data() + (size_t(y) * width + x) * samplesPerPixel; }
+};
+TiffContent readTiff(const QString &path);
