@@ -7,6 +7,7 @@
 #include "PrintTaskManager.h"
 #include "PrnToBmpConverter.h"
 #include "TLDialog.h"
+#include "TLPrnFileInfo.h"
 //#include "TLPrnFileInfo.h"
 #include "TaskIdIssuer.h"
 #include "TaskRecord.h"
@@ -245,4 +246,20 @@ void TrelvoPrinterClassic::onActionDelAllTask()
     ui->label_40->clearImage();
 }
 
-void TrelvoPrinterClassic::onActionFileInfo() {}
+void TrelvoPrinterClassic::onActionFileInfo()
+{
+    bool found = false;
+    const TL_PRINT_TASK_EA task = selectedTask(&found);
+    if (!found)
+        return;
+    delete m_prnFileInfo;
+    m_prnFileInfo = new TLPrnFileInfo(task.stTask, nullptr);
+    TLPrnFileInfo *dialog = m_prnFileInfo;
+    // Later, not inside the dialog's own signal: it is still on the stack.
+    connect(dialog, &TLPrnFileInfo::windowClosed, dialog, [this, dialog] {
+        if (m_prnFileInfo == dialog)
+            m_prnFileInfo = nullptr;
+        dialog->deleteLater();
+    }, Qt::DirectConnection);
+    dialog->show();
+}

@@ -11,10 +11,15 @@
 #include "PrnTestFiles.h"
 #include "TLEvent.h"
 #include "TLEventTypes.h"
+#include "TLPrnFileInfo.h"
 #include "TaskTableModel.h"
 #include "TrelvoPrinterClassic.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
 #include <QFileInfo>
 #include <QTableView>
 
@@ -208,4 +213,40 @@ TEST_F(PrintRoadWindowTest, APrintCutByAPowerLossIsOfferedAndResumesOnce)
     ASSERT_TRUE(window->printTaskManager()->getTask(&task, id));
     EXPECT_EQ(task.stTask.nResumePassNum, 0);
     EXPECT_EQ(window->currentPrintTask().stTask.nResumePassNum, 0);
+}
+
+TEST_F(PrintRoadWindowTest, FileInfoOpensOneInkDialogForTheSelectedTask)
+{
+    build(false);
+    const auto dialogs = [] {
+        QList<TLPrnFileInfo *> open;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *d = qobject_cast<TLPrnFileInfo *>(w))
+                open << d;
+        }
+        return open;
+    };
+    window->onActionFileInfo(); // nothing selected: nothing opens
+    EXPECT_TRUE(dialogs().isEmpty());
+
+    window->onPreviewItemDoubleClicked(prn("ink.prn"));
+    QTableView *table = window->findChild<QTableView *>("tableView_task");
+    table->setCurrentIndex(table->model()->index(0, 0));
+    window->onActionFileInfo();
+    ASSERT_EQ(dialogs().size(), 1);
+    TLPrnFileInfo *first = dialogs().first();
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->parent(), nullptr);
+
+    // A second File Info replaces the first.
+    window->onActionFileInfo();
+    ASSERT_EQ(dialogs().size(), 1);
+    TLPrnFileInfo *second = dialogs().first();
+    QSignalSpy done(second, &TLPrnFileInfo::sigCalculationComplete);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done.count() == 1; }));
+
+    // Its close button ends it.
+    second->findChild<QPushButton *>("btn_close")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialogs().isEmpty());
 }
