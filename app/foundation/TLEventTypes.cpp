@@ -99,6 +99,16 @@ AddReceivedPrintFile AddReceivedPrintFile::fromData(const QList<QVariant> &data)
     return {textAt(data, 0)};
 }
 
+QList<QVariant> AddMemoryFile::toData() const
+{
+    return {path};
+}
+
+AddMemoryFile AddMemoryFile::fromData(const QList<QVariant> &data)
+{
+    return {textAt(data, 0)};
+}
+
 QList<QVariant> RipStart::toData() const
 {
     return {path};

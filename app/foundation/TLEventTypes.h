@@ -243,6 +243,17 @@ struct ShowMessage
     static ShowMessage fromData(const QList<QVariant> &data);
 };
 
+// A file to add as a memory task: removed from the task list (and the file
+// deleted) once printed.
+struct AddMemoryFile
+{
+    static constexpr int kType = 1043;
+    static constexpr const char *kValues = "s";
+    QString path;
+    QList<QVariant> toData() const;
+    static AddMemoryFile fromData(const QList<QVariant> &data);
+};
+
 // The message box's OK in the add-ink mode: stop adding ink ("stop", not read).
 struct AddInkStop
 {

@@ -359,6 +359,8 @@ bool RemoteWindowSide::PrintHeadData(const TL_PRN_IMAGE_INFO &info, const QStrin
     trelvo::text::toGbkField(task.stTask.cImageFilePath, path);
     trelvo::text::toGbkField(task.stTask.cImageFileName, name);
     m_memoryTask = task;
+    // The print road follows this print from here: its row, its end, its log.
+    m_window.currentPrintTask() = task;
     m_printingTaskId = trelvo::text::fromGbkField(task.szTaskId);
     m_lastTaskId = m_printingTaskId;
     TLEvent::post(tlevent::RipHeadData{path});

@@ -1,6 +1,7 @@
 // The main window's construction and end: the steps in their order, each
 // handing over to the file of its concern.
 #include "TrelvoPrinterClassic.h"
+#include "TLPrnFileInfo.h"
 #include "ui_TrelvoPrinterClassic.h"
 
 #include "AppUiConfig.h"
@@ -110,6 +111,8 @@ TrelvoPrinterClassic::~TrelvoPrinterClassic()
     stopSerialWorker();
     delete m_ripDlg; // has no parent; waits for its job
     m_ripDlg = nullptr;
+    delete m_prnFileInfo; // has no parent; stops its count
+    m_prnFileInfo = nullptr;
     XLOG_INFO(QStringLiteral("free!"));
     stopDeviceControl();
     m_inkCounter.reset();

@@ -11,7 +11,12 @@
 #include "MainWindowTexts.h"
 #include "NozzleTempTable.h"
 #include "PrintEndTracker.h"
+#include "PrintFinishRules.h"
+#include "PrintLogRecord.h"
 #include "PrnCutJobs.h"
+#include "RemotePrintParams.h"
+#include "TaskAddRoad.h"
+#include "TaskTableModel.h"
 #include "SpecialPrnData.h"
 #include "StatusButtonMapper.h"
 #include "StopFumThread.h"
@@ -43,6 +48,8 @@
 namespace Ui {
 class TrelvoPrinterClassicClass;
 }
+class AutoPrintMamager;
+class AutoRipWatcher;
 class BarcodeItem;
 class BoardFilesStore;
 class ColorChannelSlider;
@@ -74,7 +81,9 @@ class RemoteJsonCommands;
 class RemoteWindowSide;
 class SketchTools;
 class StandbyAction;
+class QRCodeWid;
 class TaskConfigManager;
+class TLPrnFileInfo;
 class TLErrorMsgWork;
 class XFileSystemModel;
 
@@ -281,14 +290,41 @@ public:
     HistoryTaskManager *historyTaskManager() const { return m_historyTaskManager; }
 
     bool printTestFile(int code);
-    // The print-file and image hot folders once the device is ready (and the
-    // offer to resume a print cut by a power loss); again at every connection.
-    void startHotFolders();
-    // The history table's row of a record, and the task table's state columns.
-    void appendHistoryTaskRow(const TL_PRINT_TASK_EA &task);
+    // --- the print road ---
+    // Task table rows, the information labels (target 1 the task page, 0 the
+    // preview page) and the single-task settings panel.
+    void appendTaskRow(const TL_PRINT_TASK_EA &task);
     void updateTaskRowState(const PrintStatusBlock &state, int row);
-    // A task's settings in the single-task settings panel.
+    void showTaskInfo(const TL_PRN_IMAGE_INFO &info, const QString &path, int target);
     void loadTaskSettings(const TL_PRINT_TASK_EA &task);
+    void appendHistoryTaskRow(const TL_PRINT_TASK_EA &task);
+    // The history table again from the history list.
+    void refreshHistoryTable();
+    // Removes a finished print's file and its preview; only files the
+    // program made or took over. Any thread.
+    int deletePrnFile(const QString &path);
+    // The hot folders once the device is ready; the image folder again at
+    // every connection, and the offer to resume a print cut by a power loss.
+    void startHotFolders();
+    void PowerDownContinuePrintFile();
+    // A print file named by another program: taken when it lies inside the
+    // program's "temp" folder or a configured folder. The id of the task
+    // made, empty when none.
+    QString addRemotePrintFile(const QString &path);
+    QString lastCreatedTaskId() const { return m_lastCreatedTaskId; }
+    // Set by the remote picture commands once their ripped file is a task:
+    // the task leaves the list after its print.
+    void setRemoteRipTask(bool on) { m_remoteRipTask = on; }
+    TaskTableModel &taskTables();
+    AutoPrintMamager *autoPrintWatcher() const { return m_autoPrint; }
+    AutoRipWatcher *autoRipWatcher() const { return m_autoRip; }
+    // The task the window follows while it prints; the raster receiver
+    // copies its task here before it hands the print over (1034).
+    TL_PRINT_TASK_EA &currentPrintTask() { return m_printRun.task; }
+    bool isPrintFlg() const { return m_printRun.printing; }
+    int printingRow() const { return m_printRun.row; }
+    // Where non-PRN files and hot-folder images go: the RIP dialog.
+    void ripImageFile(const QString &path);
     void onRipFileInfo(const TL_PRN_IMAGE_INFO &info, const QString &taskId);
     void onRipHeadData(const QString &name);
     void appendPropertyPage();
@@ -494,6 +530,18 @@ public slots:
     void onPrintCancelhed();
     void onOilInkChanged();
     void onArrayPrintModeChanged();
+    void onActionPrintStart();
+    void onActionPrintPause();
+    void onActionPrintStop();
+    void onActionDelTask();
+    void onActionFileInfo();
+    void onActionHistoryAddToTask();
+    void onActionHistoryPrintStart();
+    void onActionHistoryDelTask();
+    void onActionHistoryDelAllTask();
+    void onNewAutoPrintFile(const QString &path);
+    void onAutoPrintFileList(const QStringList &list);
+    void onAutoRipNewFile(const QString &srcPath);
 
     // --- Settings pages ---
     void onBtnPrintSetSaveClicked();
@@ -730,6 +778,66 @@ private:
     HistoryTaskManager *m_historyTaskManager = nullptr;
     bool m_automaticTask = false;
     bool m_remoteParameters = false;
+    // The print road's own state.
+    bool printRunning() const;
+    QString printingTaskId() const;
+    bool printPaused() const;
+    void setPrintingRow(int row);
+    // The speed, length and time texts of a task's print, when it has one.
+    bool printStatistics(const QString &taskId, QString *speed, QString *length, QString *time) const;
+    // The print start of the selected row; false when nothing was sent.
+    bool startSelectedPrint();
+    // The action tick enables the device buttons again at its next pass.
+    void rearmDeviceButtons();
+    // Runs the slot when the current row is the task printing.
+    void actOnPrintingRow(const std::function<void()> &slot);
+    void restorePrintControls();
+    void writePrintLog(double area);
+    void removePrintedTask(bool deleteFile);
+    PrintFinishRules::Flags printEndFlags() const;
+    // The print the window sent or adopted, until its end is handled.
+    struct PrintRun
+    {
+        bool printing = false;
+        int row = -1;
+        QString taskId;
+        TL_PRINT_TASK_EA task{};
+        QDateTime start;
+        bool memoryTask = false;
+        bool finishRecorded = false;
+        int graceTicks = 0;
+        PrintLogRecord log{};
+    };
+    PrintRun m_printRun;
+    // The folder the thumbnail list shows once it can load one.
+    QString m_previewFolder;
+    void addFileFrom(const QString &path, bool memory, const char *source);
+    void showTaskPreview(const TL_PRINT_TASK_EA &task, bool region);
+    // A task whose code is on but whose image is gone (read from a file, an
+    // earlier run) gets its code made again, in the list too.
+    void renderTaskCode(TL_PRINT_TASK_EA &task);
+    void disableTaskPanel();
+    // The folders a handed-over file may come from.
+    QStringList handOverFolders() const;
+    TL_PRINT_TASK_EA selectedTask(bool *found, int *row = nullptr) const;
+    std::unique_ptr<TaskTableModel> m_taskTables;
+    std::unique_ptr<TaskAddRoad> m_addRoad;
+    bool m_automaticTaskLate = false;
+    bool m_resumeMode = false;
+    bool m_remoteRipTask = false;
+    bool m_folderOpened = false;
+    QString m_lastCreatedTaskId;
+    QString m_currentTaskId;
+    int m_nextRow = 0;
+    TL_PRINT_TASK_EA m_panelTask{};
+    QMenu *m_taskMenu = nullptr;
+    QAction *m_taskActions[6] = {};
+    QMenu *m_historyMenu = nullptr;
+    QAction *m_historyActions[4] = {};
+    TLPrnFileInfo *m_prnFileInfo = nullptr;
+    QRCodeWid *m_qrCodeWid = nullptr;
+    AutoPrintMamager *m_autoPrint = nullptr;
+    AutoRipWatcher *m_autoRip = nullptr;
     std::atomic<int> m_cutEventPauseMs{300};
     InkCountResult m_inkCountResult{};
     TL_PRINT_TASK m_inkCountTask{};

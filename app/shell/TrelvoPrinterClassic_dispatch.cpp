@@ -46,8 +46,9 @@ void TrelvoPrinterClassic::initDispatch()
     m_dispatch.on<AddReceivedPrintFile>([this](const AddReceivedPrintFile &e) {
         m_automaticTask = true;
         m_remoteParameters = true;
-        onPreviewItemDoubleClicked(e.path);
+        addFileFrom(e.path, false, "Received");
     });
+    m_dispatch.on<AddMemoryFile>([this](const AddMemoryFile &e) { addFileFrom(e.path, true, "Memory"); });
     m_dispatch.on<RipStart>([this](const RipStart &e) { onRIPStartEvent(e.path); });
     m_dispatch.on<NetworkFileReceived>([this](const NetworkFileReceived &e) { onNetworkFileReceived(e.path); });
     m_dispatch.on<RipPrintStart>([this](const RipPrintStart &e) { onRipFileInfo(e.info, e.taskId); });

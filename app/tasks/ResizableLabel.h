@@ -1,16 +1,81 @@
 #pragma once
-#include <QLabel>
+#include "PreviewMapping.h"
+#include "QRCodeOverlay.h"
 
-// The task page's print preview with its print-region selection. Not built
-// yet: the form places it and the window connects its signal; the preview
-// itself comes with the print road.
+#include <QLabel>
+#include <QPixmap>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+// The task page's print preview: the task's preview bitmap scaled into the
+// label, the print region drawn over it (moved with the mouse, resized at its
+// edges and corners, always inside the image) and reported in print-file
+// pixels, and the task's code where it will be printed.
 class ResizableLabel : public QLabel
 {
     Q_OBJECT
 public:
     explicit ResizableLabel(QWidget *parent = nullptr);
 
+    void setImage(const QPixmap &pixmap);
+    void setImageSize(const QSize &size);
+    QSize imageSize() const;
+    // Both 0 or more, else nothing changes.
+    void setDpi(int xDpi, int yDpi);
+    void setRectVisible(bool visible);
+    bool isRectVisible() const { return m_selectionShown; }
+    // A region in print-file pixels; false when it does not lie inside the image.
+    bool setImageRect(const QRect &imageRect);
+    void clearImage();
+    void setQRCodeImage(const QRCodeOverlay &overlay);
+
+    // For the owner and tests: where things lie in the label.
+    QRect selection() const { return m_selection; }
+    QRect imageRect() const { return m_imageRect; }
+    int handleSize() const { return m_handleSize; }
+    bool isOverlayShown() const { return m_overlayShown && !m_overlayPixmap.isNull(); }
+    QRect overlayRect() const;
+    // The region the selection stands for, in print-file pixels.
+    QRect fileRect() const { return mapping().toFile(m_selection); }
+
 signals:
     // The print region the operator drew, in print-file pixels.
     void sigRectChanged(const QRect &rect);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void enterEvent(QEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    enum Handle { None, Left, Right, Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight };
+    PreviewMapping mapping() const;
+    Handle handleAt(const QPoint &p) const;
+    void updateCursor(const QPoint &p);
+    QRect resized(const QPoint &delta) const;
+    QRect moved(const QPoint &delta) const;
+
+    QRect m_selection;
+    bool m_selectionShown = false;
+    bool m_resizing = false;
+    bool m_moving = false;
+    QPoint m_anchor;
+    Handle m_handle = None;
+    QPixmap m_shownPixmap;
+    QRect m_imageRect;
+    double m_imageWidth = 0;
+    double m_imageHeight = 0;
+    int m_handleSize = 10;
+    int m_xDpi = 0;
+    int m_yDpi = 0;
+    int m_overlayX = 0;
+    int m_overlayY = 0;
+    bool m_overlayShown = false;
+    QPixmap m_overlayPixmap;
+
+    static constexpr int kMinSideLabelPx = 30;
 };

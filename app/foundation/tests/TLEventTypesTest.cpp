@@ -51,6 +51,7 @@ const std::vector<Row> &rows()
         row<SetBoxText>("box text", 1041, {"new text"}),
         row<SetBoxText>("box text with buttons", 1041, {"new text", true}),
         row<ShowMessage>("show message", 1042, {"title", "message", "OK", true, "Cancel", false, 9000}),
+        row<AddMemoryFile>("memory file", 1043, {"/data/temp/e.prn"}),
         row<AddInkStop>("add-ink stop", 1044, {"stop"}),
         row<AppCode>("app code", 1045, {12u}),
     };

@@ -341,8 +341,11 @@ TEST_F(RemoteWindowTest, ARasterStreamPrintsFromMemoryWithTheRemoteParameters)
     EXPECT_TRUE(task.bTaskMarginEnable);
     EXPECT_STREQ(task.cImageFileName, "PRINT:MEM");
 
-    // A parameter that is no number refuses the job: nothing is sent.
+    // A parameter that is no number refuses the job: nothing is sent. The
+    // first print ends first, and its memory row leaves the task list with
+    // it, so the next stream prints from memory again.
     tlsimAdvanceTime(600000);
+    window->onPrintFinished();
     tlsimClearCommands();
     EXPECT_EQ(udp("SetPrintPara YMargin=abc"), "SetPrintPara YMargin=abc:ok");
     EXPECT_EQ(stream(job), "print head data is error!");
@@ -359,15 +362,18 @@ TEST_F(RemoteWindowTest, APictureIsRippedAndAnsweredOnceOnTheChannelThatAsked)
     riptest::writeSolidImage(picture.toStdString(), 40, 30, 0, 255, 0);
     build(openReady());
 
-    // The serial line: the job runs, then the one answer. The print road makes
-    // no task of it here, and the answer says so.
+    // The serial line: the job runs, its PRN becomes a task through the print
+    // road, then the one answer names that task.
     QSignalSpy serialReplies(window.get(), &TrelvoPrinterClassic::sigSerialPortMessage);
     window->onSerialPortMessage(QString::fromUtf8(QJsonDocument(command("add_picture_file", {{"path", "pic.png"}})).toJson()));
     ASSERT_TRUE(waitUntil([&] { return serialReplies.count() == 1; }, 20000));
     const QJsonObject answer = QJsonDocument::fromJson(serialReplies.first().at(0).toString().toUtf8()).object();
     EXPECT_EQ(answer.value("command").toString(), "add_picture_file");
+    const QString taskId = window->lastCreatedTaskId();
+    EXPECT_FALSE(taskId.isEmpty());
     EXPECT_EQ(answer.value("data").toObject(),
-              QJsonObject({{"ret", false}, {"uuid", ""}, {"message", "The task create error!"}}));
+              QJsonObject({{"ret", true}, {"uuid", taskId}, {"message", "The task has been added."}}))
+        << QJsonDocument(answer).toJson().toStdString();
     EXPECT_TRUE(QFileInfo::exists(program + "/temp/pic.prn"));
     QTest::qWait(50);
     EXPECT_EQ(serialReplies.count(), 1);

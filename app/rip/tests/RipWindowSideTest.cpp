@@ -3,6 +3,7 @@
 // the MainTop page.
 #include "AppCenterConfig.h"
 #include "DeviceFixture.h"
+#include "PrintTaskManager.h"
 #include "RipDlg.h"
 #include "RipTestImages.h"
 #include "TLEvent.h"
@@ -67,13 +68,12 @@ TEST_F(RipWindowSideTest, AUdpRequestRipsThePictureAndItsPrnTakesTheAddRoad)
     for (const Row &row : rows) {
         SCOPED_TRACE(row.what);
         window->ripRequestMap() = row.request;
-        const int before = log().count("adding print files is not available yet: " + program + "/pic.prn");
+        const int before = window->printTaskManager()->taskCount();
         TLEvent::post(tlevent::RipStart{picture});
         ASSERT_TRUE(settle([&] { return window->ripDialog() != nullptr; }));
         ASSERT_TRUE(settle([&] { return window->ripDialog() == nullptr; }));
         QTest::qWait(20);
-        EXPECT_EQ(log().count("adding print files is not available yet: " + program + "/pic.prn") - before,
-                  row.addsTask ? 1 : 0);
+        EXPECT_EQ(window->printTaskManager()->taskCount() - before, row.addsTask ? 1 : 0);
         EXPECT_TRUE(QFileInfo::exists(program + "/pic.prn"));
     }
     EXPECT_TRUE(log().contains("rtAngle:90"));

@@ -78,7 +78,7 @@ TEST(AppEventDispatch, EveryPayloadsListFitsItsOwnValueKinds)
     expectSentListsFit<ConnectStatus, DeviceError, UiModeChanged, PrintStart, PrintPause, PrintStop, AddFile,
                        AddReceivedPrintFile, RipStart, NetworkFileReceived, RipRemoteStarted, RipPrintStart,
                        RipHeadData, CleanAllTask, CloseBox, PrintTestFile, RefreshControls, ZMotorStep, SetBoxText,
-                       ShowMessage, AddInkStop, AppCode>();
+                       ShowMessage, AddMemoryFile, AddInkStop, AppCode>();
 }
 
 class OwnSpinBox : public QSpinBox

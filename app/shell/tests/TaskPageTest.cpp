@@ -29,6 +29,8 @@ protected:
         cfg.stBoardConfig.stRasterCfgInfo.fXRasterPrecision = 1441.0;
         cfg.stHeadConfig.fPrintDPI = 1441.0;
         cfg.stUiConfig.nQrCodeShowMode = 0;
+        // The station layout: the page shows its margin group.
+        cfg.stUiConfig.nXMarginShowMode = cfg.stUiConfig.nYMarginShowMode = 2;
         TL_MARGIN_CONFIG &m = cfg.stCommonConfig.stMarginConfig;
         m.fX1Margin = m.fX2Margin = m.fY1Margin = m.fY2Margin = 0;
         m.fZMargin = 3;
@@ -110,6 +112,8 @@ TEST_F(TaskPageTest, SaveStoresThePageInTheTaskItsRowAndTheMachine)
     child<QCheckBox>("checkBox_reverse")->setChecked(true);
     set("lineEdit_RioX", "1001");
     set("lineEdit_RioWidth", "100");
+    // Selecting the task shows its own margin switch (off); the operator turns it on.
+    child<QGroupBox>("groupBox_MarginEnable")->setChecked(true);
     set("lineEdit_XMargin", "4.5");
     set("lineEdit_YMargin", "6");
     child<QAbstractButton>("checkBox_YMargin")->setChecked(true);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -30,7 +31,35 @@ std::string taskFilePath(const TL_PRINT_TASK &task, const std::string &programDi
     return path;
 }
 
+constexpr double kPowerLossAt = 0.5;
+
 } // namespace
+
+void PrintEngine::noteLastFile(bool running) const
+{
+    if (m_programDir.empty())
+        return;
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(m_programDir) / "System";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const std::string path = taskFilePath(m_task, m_programDir);
+    const double done = m_rowsPerCopy > 0 ? std::floor(m_rowsDone / m_rowsPerCopy) : 0;
+    const int pass = running && m_rowsDone > 0 ? int(m_rowsDone) % std::max(1, int(m_rowsPerCopy)) + 1 : 0;
+    char text[1024];
+    std::snprintf(text, sizeof text,
+                  "[LAST_FILE]\nstrLastFilePath=%s\nbPrintEnd=%d\nnRePrintCopys=%u\nnXPrintNum=%f\n"
+                  "nYPrintNum=%f\nnPrintDoneNum=%f\nnPassNum=%d\n",
+                  trelvo::text::utf8ToGbk(path).c_str(), running ? 1 : 0, m_task.nPage, double(m_task.nXPage),
+                  double(m_task.nYPage), done, pass);
+    // Written whole through a temporary file, as the library's own notes are.
+    const fs::path temp = folder / "LPI.ini.tmp";
+    if (FILE *f = std::fopen(temp.string().c_str(), "wb")) {
+        const bool written = std::fputs(text, f) >= 0;
+        if (std::fclose(f) == 0 && written)
+            fs::rename(temp, folder / "LPI.ini", ec);
+    }
+}
 
 void PrintEngine::post(const char *text)
 {
@@ -89,6 +118,10 @@ int PrintEngine::send(double now, const TL_PRINT_TASK &task, const std::string &
     m_yDpi = info.nYDPI > 0 ? info.nYDPI : 720;
     m_widthMm = info.nXDPI > 0 ? info.nWidth / double(info.nXDPI) * 25.4 : 0;
     m_state = State::Printing;
+    m_programDir = programDir;
+    m_noted = !memory && !chart && task.isTestFileType == 0;
+    if (m_noted)
+        noteLastFile(true);
     post(chart || task.isTestFileType != 0 ? "Print test file" : "Print file");
     return TL_OK;
 }
@@ -120,6 +153,9 @@ double PrintEngine::advance(double now)
 
 void PrintEngine::end(double now, bool canceled)
 {
+    if (m_noted)
+        noteLastFile(false);
+    m_noted = false;
     m_state = State::WindUp;
     m_paused = false;
     m_canceled = canceled;
@@ -129,6 +165,18 @@ void PrintEngine::end(double now, bool canceled)
 
 void PrintEngine::update(double now)
 {
+    if (m_state == State::Printing && m_faults.on("power_loss") && m_noted) {
+        advance(now);
+        if (m_rowsDone >= m_totalRows * kPowerLossAt) {
+            // The board goes dark midway: no wind-up, and the note stays unfinished.
+            m_rowsDone = m_totalRows * kPowerLossAt;
+            noteLastFile(true);
+            m_noted = false;
+            m_state = State::Idle;
+            m_paused = false;
+            return;
+        }
+    }
     if (m_state == State::Printing) {
         const double endedAt = advance(now);
         if (endedAt >= 0)

@@ -14,7 +14,10 @@ class SimFaults;
 // sees it. A memory task prints the rows delivered by tlSetPrnImageData, as
 // they come. Pause freezes the progress; the end and a stop go through a
 // short winding-up phase (0x100000) before the word clears, and the last
-// progress stays readable afterwards.
+// progress stays readable afterwards. A file print is noted in the program's
+// "System/LPI.ini" (group LAST_FILE) while it runs and marked ended when it
+// ends or stops; the "power_loss" fault cuts the print at half its rows and
+// leaves the note unfinished, as a power cut would.
 class PrintEngine
 {
 public:
@@ -57,6 +60,7 @@ private:
     double advance(double now);
     void end(double now, bool canceled);
     void post(const char *text);
+    void noteLastFile(bool running) const;
 
     MessageQueues &m_messages;
     SimFaults &m_faults;
@@ -77,6 +81,8 @@ private:
     double m_windUpEnd = 0;
     double m_widthMm = 0;
     double m_yDpi = 720;
+    std::string m_programDir;
+    bool m_noted = false; // a file print noted in LPI.ini
 };
 
 } // namespace tlsim

@@ -18,6 +18,7 @@ namespace tlsim {
 //   "scanner_silent"       the distance scanner on the board UART never answers
 //   "scanner_stray_byte"   scanner replies come with one leading stray byte
 //   "scanner_short_reply"  scanner replies are cut after their fourth byte
+//   "power_loss"           a file print stops dead at half its rows
 class SimFaults
 {
 public:

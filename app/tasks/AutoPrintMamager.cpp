@@ -1,0 +1,125 @@
+#include "AutoPrintMamager.h"
+
+#include "PrnFormat.h"
+#include "XLogger.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QTimer>
+
+AutoPrintMamager::AutoPrintMamager(QObject *parent)
+    : QObject(parent)
+{
+}
+
+AutoPrintMamager::AutoPrintMamager(int mode, const QString &path, QObject *parent)
+    : QObject(parent), m_path(path), m_mode(mode)
+{
+}
+
+QStringList AutoPrintMamager::pending() const
+{
+    QStringList out;
+    for (const Pending &p : m_pending)
+        out << p.path;
+    return out;
+}
+
+QSet<QString> AutoPrintMamager::scan(const QString &folder) const
+{
+    const QStringList names = QDir(folder).entryList({QStringLiteral("*.prt"), QStringLiteral("*.prn")},
+                                                     QDir::Files, QDir::Unsorted);
+    return QSet<QString>(names.begin(), names.end());
+}
+
+void AutoPrintMamager::start()
+{
+    if (m_mode == 0 || m_path.isEmpty() || !QFileInfo::exists(m_path) || m_checkTimer)
+        return;
+    m_checkTimer = new QTimer(this);
+    m_checkTimer->setInterval(m_checkMs);
+    connect(m_checkTimer, &QTimer::timeout, this, &AutoPrintMamager::onFileCheckTimeout);
+    m_watcher = new QFileSystemWatcher(this);
+    m_folder = QFileInfo(m_path).absolutePath();
+    m_watcher->addPath(m_folder);
+    m_known = scan(m_folder);
+    if (m_mode == 2 && !m_known.isEmpty()) {
+        QStringList list;
+        for (const QString &name : m_known)
+            list << m_folder + QLatin1Char('/') + name;
+        emit sigFileList(list);
+    }
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &AutoPrintMamager::onDirectoryChanged);
+}
+
+void AutoPrintMamager::onDirectoryChanged(const QString &path)
+{
+    if (!QFileInfo(path).isDir()) {
+        XLOG_ERROR(QStringLiteral("Print hot folder is gone: ") + path);
+        m_known.clear();
+        return;
+    }
+    const QSet<QString> names = scan(path);
+    if (names == m_known)
+        return;
+    bool added = false;
+    for (const QString &name : names) {
+        if (m_known.contains(name))
+            continue;
+        m_pending.append(Pending{path + QLatin1Char('/') + name, -1, 0, now()});
+        added = true;
+    }
+    if (added && m_checkTimer && !m_checkTimer->isActive())
+        m_checkTimer->start();
+    m_known = names;
+}
+
+bool AutoPrintMamager::isComplete(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    file.close();
+    TL_PRN_IMAGE_INFO info{};
+    std::size_t headerBytes = 0;
+    uint64_t fileBytes = 0;
+    const prn::ReadStatus status =
+        prn::readHeader(QFile::encodeName(path).toStdString(), &info, nullptr, &headerBytes, &fileBytes);
+    // A header that will never read is the add road's to refuse; a readable
+    // one must be followed by all its rows.
+    if (status != prn::ReadStatus::Ok || !prn::isSaneLayout(info))
+        return status != prn::ReadStatus::ShortHeader && status != prn::ReadStatus::ShortFlag;
+    return prn::rasterFits(info, fileBytes, headerBytes);
+}
+
+void AutoPrintMamager::onFileCheckTimeout()
+{
+    while (!m_pending.isEmpty()) {
+        Pending &p = m_pending.first();
+        const QFileInfo info(p.path);
+        if (!info.exists()) {
+            XLOG_INFO(QStringLiteral("Hot folder file gone before it was ready: ") + p.path);
+            m_pending.removeFirst();
+            continue;
+        }
+        if (p.firstSeen.msecsTo(now()) > kGiveUpMs) {
+            XLOG_ERROR(QStringLiteral("Hot folder file not ready after 5 minutes, skipped: ") + p.path);
+            m_pending.removeFirst();
+            continue;
+        }
+        const qint64 size = info.size();
+        if (size != p.lastSize || size <= 0) {
+            p.lastSize = size;
+            p.stableCount = 0;
+            return;
+        }
+        if (++p.stableCount < 2 || !isComplete(p.path))
+            return;
+        const QString path = p.path;
+        m_pending.removeFirst();
+        emit sigNewFile(path);
+        return;
+    }
+}

@@ -1,0 +1,148 @@
+#include "AutoRipWatcher.h"
+
+#include "XLogger.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QTimer>
+
+AutoRipWatcher::AutoRipWatcher(QObject *parent)
+    : QObject(parent), m_watcher(new QFileSystemWatcher(this)), m_checkTimer(new QTimer(this))
+{
+    m_checkTimer->setInterval(kCheckMs);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &AutoRipWatcher::onDirectoryChanged);
+    connect(m_checkTimer, &QTimer::timeout, this, &AutoRipWatcher::onCheckTick);
+}
+
+AutoRipWatcher::~AutoRipWatcher()
+{
+    stop();
+}
+
+const QStringList &AutoRipWatcher::imageSuffixes()
+{
+    static const QStringList suffixes = {"bmp", "tif", "tiff", "jpg", "jpeg", "png"};
+    return suffixes;
+}
+
+bool AutoRipWatcher::isImageFile(const QString &fileName)
+{
+    return imageSuffixes().contains(QFileInfo(fileName).suffix().toLower());
+}
+
+void AutoRipWatcher::setCheckInterval(int ms)
+{
+    m_checkTimer->setInterval(ms);
+}
+
+QSet<QString> AutoRipWatcher::imageFiles() const
+{
+    QSet<QString> out;
+    for (const QFileInfo &f : QDir(m_folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted))
+        if (isImageFile(f.fileName()))
+            out.insert(f.absoluteFilePath());
+    return out;
+}
+
+void AutoRipWatcher::start(bool enabled, const QString &folder)
+{
+    stop();
+    if (!enabled || folder.isEmpty())
+        return;
+    m_enabled = true;
+    m_folder = folder;
+    if (QFileInfo(folder).isDir()) {
+        m_baseline = imageFiles();
+        m_seen = m_baseline;
+    }
+    m_watcher->addPath(folder);
+    m_checkTimer->start();
+    scan();
+}
+
+void AutoRipWatcher::stop()
+{
+    m_enabled = false;
+    const QStringList watched = m_watcher->directories() + m_watcher->files();
+    if (!watched.isEmpty())
+        m_watcher->removePaths(watched);
+    m_checkTimer->stop();
+    m_candidates.clear();
+    m_taken.clear();
+    m_seen.clear();
+    m_baseline.clear();
+}
+
+void AutoRipWatcher::requeueFile(const QString &path)
+{
+    m_taken.remove(path);
+    if (!m_candidates.contains(path))
+        m_candidates.insert(path, RipCandidate{-1, 0, now()});
+}
+
+void AutoRipWatcher::onDirectoryChanged(const QString &path)
+{
+    if (path == m_folder)
+        scan();
+}
+
+void AutoRipWatcher::scan()
+{
+    if (!m_enabled || m_folder.isEmpty() || !QFileInfo(m_folder).isDir())
+        return;
+    const QSet<QString> current = imageFiles();
+    for (const QString &gone : m_seen - current) {
+        m_candidates.remove(gone);
+        m_taken.remove(gone);
+    }
+    for (const QString &path : current)
+        if (!m_baseline.contains(path) && !m_seen.contains(path) && !m_candidates.contains(path))
+            m_candidates.insert(path, RipCandidate{-1, 0, now()});
+    m_seen = current;
+    // A folder made after the start is watched once it is there.
+    if (!m_watcher->directories().contains(m_folder))
+        m_watcher->addPath(m_folder);
+}
+
+void AutoRipWatcher::onCheckTick()
+{
+    if (!m_enabled)
+        return;
+    scan();
+    for (auto it = m_candidates.begin(); it != m_candidates.end();) {
+        const QString path = it.key();
+        RipCandidate &c = it.value();
+        const QFileInfo info(path);
+        if (!info.exists()) {
+            it = m_candidates.erase(it);
+            continue;
+        }
+        const qint64 size = info.size();
+        if (c.lastSize == -1) {
+            c.lastSize = size;
+            ++it;
+            continue;
+        }
+        if (size != c.lastSize || size <= 0) {
+            c.lastSize = size;
+            c.stableCount = 0;
+        } else if (++c.stableCount >= 2) {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly)) {
+                file.close();
+                it = m_candidates.erase(it);
+                m_taken.insert(path);
+                emit sigNewFile(path);
+                continue;
+            }
+        }
+        if (c.firstSeen.msecsTo(now()) > kGiveUpMs) {
+            XLOG_DEBUG(QStringLiteral("AutoRipWatcher: file not ready after timeout, skip:") + path);
+            it = m_candidates.erase(it);
+            continue;
+        }
+        ++it;
+    }
+}

@@ -1,0 +1,59 @@
+#include "PrnFileRemoval.h"
+
+#include "XLogger.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+bool PrnFileRemoval::isCutHalf(const QString &path)
+{
+    for (const char *suffix : {"_half_top.prn", "_half_bottom.prn", "_half_left.prn", "_half_right.prn"})
+        if (path.endsWith(QLatin1String(suffix)))
+            return true;
+    return false;
+}
+
+bool PrnFileRemoval::mayRemove(const QString &path, const QStringList &folders, QString *why)
+{
+    const QFileInfo file(path);
+    if (!file.dir().exists()) {
+        *why = QStringLiteral("path error:");
+        return false;
+    }
+    if (file.isSymLink() || (file.exists() && !file.isFile())) {
+        *why = QStringLiteral("not a plain file:");
+        return false;
+    }
+    if (isCutHalf(path))
+        return true;
+    const QString folder = file.dir().canonicalPath();
+    for (const QString &root : folders) {
+        const QString base = QFileInfo(root).canonicalFilePath();
+        if (!base.isEmpty() && (folder == base || folder.startsWith(base + QLatin1Char('/'))))
+            return true;
+    }
+    *why = QStringLiteral("not a file of the program, kept:");
+    return false;
+}
+
+int PrnFileRemoval::remove(const QString &path, const QStringList &folders)
+{
+    QString why;
+    if (!mayRemove(path, folders, &why)) {
+        XLOG_ERROR(why + path);
+        return -1;
+    }
+    int removed = 0;
+    for (const QString &file : {path, path + QStringLiteral(".bmp")}) {
+        const QFileInfo info(file);
+        if (!info.exists() || info.isSymLink() || !info.isFile())
+            continue;
+        XLOG_INFO(QStringLiteral("remove file:") + file);
+        if (QFile::remove(file))
+            ++removed;
+        else
+            XLOG_ERROR(QStringLiteral("file remove error:") + file);
+    }
+    return removed;
+}

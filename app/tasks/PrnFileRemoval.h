@@ -1,0 +1,19 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// Removes the file of a finished print and its preview ("<file>.bmp"), and
+// nothing else: only a file the program made or took over (one inside the
+// given folders: "temp" and the hot folders, or a cut half), never another
+// file that shares its base name, and without touching permissions. Any
+// thread; touches only the file system and the log.
+class PrnFileRemoval
+{
+public:
+    static bool isCutHalf(const QString &path);
+    // True when the file may be removed; why names the reason when not.
+    static bool mayRemove(const QString &path, const QStringList &folders, QString *why);
+    // Removes the file and its preview; the number of files removed, -1
+    // when the file may not be removed.
+    static int remove(const QString &path, const QStringList &folders);
+};

@@ -1,0 +1,70 @@
+#pragma once
+#include "PrintLogRecord.h"
+#include "TlPrintTask.h"
+
+#include <QList>
+#include <QString>
+#include <QTime>
+
+#include <functional>
+
+class QStandardItem;
+class QStandardItemModel;
+
+// The cells of the task table and of the history table over their item
+// models (owned by the window): rows built from task records, the state,
+// time and page columns a print writes, and rows found by task id. Texts
+// the operator reads pass through the window's translation.
+class TaskTableModel
+{
+public:
+    using Translate = std::function<QString(const QString &english)>;
+
+    // Column 0 of a task row carries the task id, column 3 the state number
+    // and column 5 the page totals as a QPoint, all under this role.
+    static constexpr int kDataRole = Qt::UserRole;
+    enum TaskColumn { Name, Dpi, Size, Status, StartTime, Page, Path, TaskColumns };
+    enum HistoryColumn { HName, HSize, HStatus, HPage, HPath, HStartTime, HistoryColumns };
+
+    TaskTableModel(QStandardItemModel *tasks, QStandardItemModel *history, Translate translate);
+
+    // --- task table ---
+    // A row at the end; now is the start time a memory task shows.
+    int appendTask(const TL_PRINT_TASK_EA &task, const QTime &now);
+    // The state, start time and page columns of a row (states 1, 2, 4, 5;
+    // any other leaves the row). False for a row that does not exist.
+    bool setRowState(int row, const PrintStatusBlock &state, const QTime &now);
+    int rowCount() const;
+    QString taskIdAt(int row) const;
+    QString nameAt(int row) const;
+    int stateAt(int row) const;
+    QString cellText(int row, int column) const;
+    // The first row from the top with the task id, or -1.
+    int rowOfTask(const QString &taskId) const;
+    bool removeRow(int row);
+    void clearTasks();
+
+    // --- history table ---
+    // One row per record, newest first as given.
+    void appendHistory(const TL_PRINT_TASK_EA &task);
+    void setHistory(const QList<TL_PRINT_TASK_EA> &records);
+    void clearHistory();
+    int historyCount() const;
+    QString historyText(int row, int column) const;
+
+    // Texts of the cells, shared by the rows and tests.
+    static QString pagesText(int totalPages, int totalYPages, int page, int ypage);
+    // Width and height in mm (0 for a resolution of 0).
+    static double widthMM(const TL_PRN_IMAGE_INFO &info);
+    static double heightMM(const TL_PRN_IMAGE_INFO &info);
+    static QString startTimeText(const SYSTEMTIME &t);
+
+private:
+    static QStandardItem *cell(const QString &text);
+    QString tr(const char *english) const;
+    QList<QStandardItem *> historyRow(const TL_PRINT_TASK_EA &task) const;
+
+    QStandardItemModel *m_tasks;
+    QStandardItemModel *m_history;
+    Translate m_translate;
+};

@@ -1,0 +1,265 @@
+// The main window's history table and the context menus of both tables:
+// tasks put back to print, history entries deleted, the task list's actions.
+#include "TrelvoPrinterClassic.h"
+#include "ui_TrelvoPrinterClassic.h"
+
+#include "HistoryTaskManager.h"
+#include "PrintTaskManager.h"
+#include "PrnToBmpConverter.h"
+#include "TLDialog.h"
+#include "TLPrnFileInfo.h"
+//#include "TLPrnFileInfo.h"
+#include "TaskIdIssuer.h"
+#include "TaskRecord.h"
+#include "TaskRecordList.h"
+#include "XLogger.h"
+
+#include <QCursor>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPixmap>
+#include <QStandardItemModel>
+
+#include <cstring>
+
+void TrelvoPrinterClassic::appendHistoryTaskRow(const TL_PRINT_TASK_EA &task)
+{
+    taskTables().appendHistory(task);
+}
+
+void TrelvoPrinterClassic::refreshHistoryTable()
+{
+    QList<TL_PRINT_TASK_EA> records;
+    const int count = m_historyTaskManager->taskCount();
+    records.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        TL_PRINT_TASK_EA task;
+        std::memset(&task, 0, sizeof task);
+        if (m_historyTaskManager->getTask(&task, i))
+            records << task;
+    }
+    taskTables().setHistory(records);
+}
+
+void TrelvoPrinterClassic::onHistoryTaskTableContextMenu(const QPoint &)
+{
+    if (!m_historyMenu) {
+        m_historyMenu = new QMenu(this);
+        const struct
+        {
+            const char *text;
+            void (TrelvoPrinterClassic::*slot)();
+        } actions[] = {
+            {"Add To Task", &TrelvoPrinterClassic::onActionHistoryAddToTask},
+            {"Print Start", &TrelvoPrinterClassic::onActionHistoryPrintStart},
+            {"Del Task", &TrelvoPrinterClassic::onActionHistoryDelTask},
+            {"Clear All Task", &TrelvoPrinterClassic::onActionHistoryDelAllTask},
+        };
+        for (int i = 0; i < 4; ++i) {
+            m_historyActions[i] = m_historyMenu->addAction(translate(actions[i].text));
+            connect(m_historyActions[i], &QAction::triggered, this, actions[i].slot);
+            if (i == 1)
+                m_historyMenu->addSeparator();
+        }
+    }
+    if (m_historyTableModel->rowCount() == 0)
+        return;
+    const bool current = ui->tableView_historyTask->selectionModel()->currentIndex().isValid();
+    m_historyActions[1]->setEnabled(current && !printRunning());
+    m_historyActions[0]->setEnabled(current);
+    m_historyActions[2]->setEnabled(current);
+    m_historyMenu->popup(QCursor::pos());
+}
+
+void TrelvoPrinterClassic::onHistoryTaskTableItemClicked(const QModelIndex &index)
+{
+    if (index.isValid())
+        onActionHistoryAddToTask();
+}
+
+void TrelvoPrinterClassic::onActionHistoryAddToTask()
+{
+    const QModelIndex index = ui->tableView_historyTask->selectionModel()->currentIndex();
+    if (!index.isValid())
+        return;
+    TL_PRINT_TASK_EA task;
+    std::memset(&task, 0, sizeof task);
+    if (!m_historyTaskManager->getTask(&task, index.row())) {
+        XLOG_INFO(QStringLiteral("Failed to get history task!"));
+        return;
+    }
+    const QString path = TaskRecord::filePath(task.stTask);
+    if (!QFileInfo(path).isFile()) {
+        XLOG_ERROR(QStringLiteral("History print task file no longer exists!"));
+        TLDialog::showMessage(translate("error"), translate("The print file not exit!"), translate("Yes"), false,
+                              QString(), false, 0);
+        return;
+    }
+    const QString id = TaskIdIssuer::instance().next(QDateTime::currentDateTime(), TaskRecordList::isIdInUse);
+    std::memset(task.szTaskId, 0, sizeof task.szTaskId);
+    std::memcpy(task.szTaskId, id.toLatin1().constData(), std::min<int>(id.size(), sizeof task.szTaskId - 1));
+    task.nEndState = 0;
+    // The list first: a full list gets no row.
+    if (!m_printTaskManager->addTask(task)) {
+        XLOG_ERROR(QStringLiteral("Task list is full, history task not added: ") + path);
+        TLDialog::showMessage(translate("warning"), translate("The task list is full, please delete a task first."),
+                              translate("Yes"), false, QString(), false, 0);
+        return;
+    }
+    if (!QFileInfo::exists(path + QStringLiteral(".bmp"))) {
+        PrnToBmpConverter converter;
+        converter.setDevice(m_deviceHandle.load());
+        converter.converter(path, true);
+    }
+    const TL_PRN_IMAGE_INFO &info = task.stTask.stPrnInfo;
+    ui->label_40->setImage(QPixmap(path + QStringLiteral(".bmp")));
+    ui->label_40->setImageSize(QSize(int(info.nWidth), int(info.nHeight)));
+    ui->label_40->setDpi(int(info.nXDPI), int(info.nYDPI));
+    showTaskInfo(info, path, 1);
+    appendTaskRow(task);
+    m_lastCreatedTaskId = id;
+    onBtnTaskTableClicked();
+}
+
+void TrelvoPrinterClassic::onActionHistoryPrintStart()
+{
+    const QModelIndex index = ui->tableView_historyTask->selectionModel()->currentIndex();
+    if (!index.isValid())
+        return;
+    m_lastCreatedTaskId.clear();
+    onActionHistoryAddToTask();
+    const int row = taskTables().rowOfTask(m_lastCreatedTaskId);
+    if (m_lastCreatedTaskId.isEmpty() || row < 0)
+        return;
+    onBtnTaskTableClicked();
+    ui->tableView_task->selectRow(row);
+    onBtnPrintStartClicked();
+}
+
+void TrelvoPrinterClassic::onActionHistoryDelTask()
+{
+    const QModelIndex index = ui->tableView_historyTask->selectionModel()->currentIndex();
+    if (!index.isValid())
+        return;
+    m_historyTaskManager->removeHistoryTaskAt(index.row());
+    m_historyTableModel->removeRow(index.row());
+}
+
+void TrelvoPrinterClassic::onActionHistoryDelAllTask()
+{
+    m_historyTaskManager->clearHistoryTasks();
+    taskTables().clearHistory();
+}
+
+TL_PRINT_TASK_EA TrelvoPrinterClassic::selectedTask(bool *found, int *row) const
+{
+    TL_PRINT_TASK_EA task;
+    std::memset(&task, 0, sizeof task);
+    *found = false;
+    const QModelIndex index = ui->tableView_task->selectionModel()->currentIndex();
+    if (!index.isValid())
+        return task;
+    if (row)
+        *row = index.row();
+    const QString id = m_taskTables ? m_taskTables->taskIdAt(index.row()) : QString();
+    if (id.isEmpty()) {
+        XLOG_ERROR(QStringLiteral("Current task index invalid!"));
+        return task;
+    }
+    *found = m_printTaskManager->getTask(&task, id);
+    if (!*found)
+        XLOG_INFO(QStringLiteral("Failed to get task!"));
+    return task;
+}
+
+void TrelvoPrinterClassic::onTaskTableContextMenu(const QPoint &)
+{
+    if (!m_taskMenu) {
+        m_taskMenu = new QMenu(this);
+        const struct
+        {
+            const char *text;
+            void (TrelvoPrinterClassic::*slot)();
+        } actions[] = {
+            {"Print Start", &TrelvoPrinterClassic::onActionPrintStart},
+            {"Print Pause", &TrelvoPrinterClassic::onActionPrintPause},
+            {"Print Stop", &TrelvoPrinterClassic::onActionPrintStop},
+            {"Del Task", &TrelvoPrinterClassic::onActionDelTask},
+            {"Clear All Task", &TrelvoPrinterClassic::onActionDelAllTask},
+            {"File Info", &TrelvoPrinterClassic::onActionFileInfo},
+        };
+        for (int i = 0; i < 6; ++i) {
+            m_taskActions[i] = m_taskMenu->addAction(translate(actions[i].text));
+            connect(m_taskActions[i], &QAction::triggered, this, actions[i].slot);
+            if (i == 2)
+                m_taskMenu->addSeparator();
+        }
+    }
+    if (m_taskTableModel->rowCount() == 0)
+        return;
+    const bool printing = printRunning();
+    m_taskActions[0]->setEnabled(!printing);
+    m_taskActions[4]->setEnabled(!printing);
+    m_taskActions[1]->setEnabled(printing);
+    m_taskActions[2]->setEnabled(printing);
+    if (printing)
+        m_taskActions[1]->setText(translate(printPaused() ? "Print Continue" : "Print Pause"));
+    const QModelIndex current = ui->tableView_task->currentIndex();
+    if (current.isValid() && taskTables().nameAt(current.row()) == QLatin1String("PRINT:MEM"))
+        m_taskActions[0]->setEnabled(false);
+    m_taskMenu->popup(QCursor::pos());
+}
+
+void TrelvoPrinterClassic::onActionDelTask()
+{
+    bool found = false;
+    int row = -1;
+    const TL_PRINT_TASK_EA task = selectedTask(&found, &row);
+    if (!found)
+        return;
+    const QString id = TaskRecord::taskId(task);
+    if (id == printingTaskId() && isPrinting()) {
+        TLDialog::showMessage(translate("warning"), translate("The current task is printing, please wait."),
+                              translate("Yes"), false, QString(), false, 0);
+        XLOG_INFO(QStringLiteral("Current task is printing!"));
+        return;
+    }
+    // By id in both: the row and the record are the same task.
+    m_printTaskManager->removeTask(id);
+    taskTables().removeRow(taskTables().rowOfTask(id));
+    XLOG_INFO(QStringLiteral("remove task:") + id);
+    setPrintingRow(taskTables().rowOfTask(printingTaskId()));
+    disableTaskPanel();
+    ui->label_40->clearImage();
+}
+
+void TrelvoPrinterClassic::onActionDelAllTask()
+{
+    if (printRunning())
+        return;
+    m_printTaskManager->clearTasks();
+    ui->widget_taskSetWid->setEnabled(false);
+    taskTables().clearTasks();
+    setPrintingRow(-1);
+    disableTaskPanel();
+    ui->label_40->clearImage();
+}
+
+void TrelvoPrinterClassic::onActionFileInfo()
+{
+    bool found = false;
+    const TL_PRINT_TASK_EA task = selectedTask(&found);
+    if (!found)
+        return;
+    delete m_prnFileInfo;
+    m_prnFileInfo = new TLPrnFileInfo(task.stTask, nullptr);
+    TLPrnFileInfo *dialog = m_prnFileInfo;
+    // Later, not inside the dialog's own signal: it is still on the stack.
+    connect(dialog, &TLPrnFileInfo::windowClosed, dialog, [this, dialog] {
+        if (m_prnFileInfo == dialog)
+            m_prnFileInfo = nullptr;
+        dialog->deleteLater();
+    }, Qt::DirectConnection);
+    dialog->show();
+}

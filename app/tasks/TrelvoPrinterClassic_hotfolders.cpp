@@ -1,0 +1,131 @@
+// The main window's hot folders and the power-loss resume offer, both set
+// up when the device connects.
+#include "TrelvoPrinterClassic.h"
+#include "ui_TrelvoPrinterClassic.h"
+
+#include "AppCenterConfig.h"
+#include "AutoPrintMamager.h"
+#include "AutoRipWatcher.h"
+#include "LastPrintFile.h"
+#include "RecordText.h"
+#include "RipDlg.h"
+#include "TLDialog.h"
+#include "XLogger.h"
+
+#include <QFileInfo>
+#include <QStandardItemModel>
+
+namespace {
+
+// Asked once per run of the program whether the files present in the print
+// folder at its start print directly.
+bool s_autoPrintListAsked = false;
+
+} // namespace
+
+void TrelvoPrinterClassic::startHotFolders()
+{
+    const TL_AUTO_PRINT &hot = m_config.stFunctionConfig.stAutoPrint;
+    if (!m_autoPrint) {
+        m_autoPrint = new AutoPrintMamager(int(hot.nAutoPrintMode), RecordText::read(hot.cImageFilePath), this);
+        connect(m_autoPrint, &AutoPrintMamager::sigNewFile, this, &TrelvoPrinterClassic::onNewAutoPrintFile);
+        connect(m_autoPrint, &AutoPrintMamager::sigFileList, this, &TrelvoPrinterClassic::onAutoPrintFileList);
+        m_autoPrint->start();
+    }
+    if (!m_autoRip) {
+        m_autoRip = new AutoRipWatcher(this);
+        connect(m_autoRip, &AutoRipWatcher::sigNewFile, this, &TrelvoPrinterClassic::onAutoRipNewFile,
+                Qt::UniqueConnection);
+    }
+    m_autoRip->start(hot.nAutoRipMode == 1, RecordText::read(hot.cAutoRipInFilePath));
+    if (m_config.stFunctionConfig.stPowerOffContinuePrint.nContinuePrintMode == 1)
+        PowerDownContinuePrintFile();
+}
+
+void TrelvoPrinterClassic::onNewAutoPrintFile(const QString &path)
+{
+    // A link in the hot folder must not hand over (and later remove) a file elsewhere.
+    const QString folder = m_autoPrint ? m_autoPrint->folder() : QFileInfo(path).absolutePath();
+    QString why;
+    const QString file = TaskAddRoad::confinedPath(path, {folder}, &why);
+    if (file.isEmpty()) {
+        XLOG_ERROR(QStringLiteral("Hot folder file refused, %1: %2").arg(why, path));
+        return;
+    }
+    m_automaticTask = true;
+    m_lastCreatedTaskId.clear();
+    onPreviewItemDoubleClicked(file);
+    const int row = taskTables().rowOfTask(m_lastCreatedTaskId);
+    if (m_lastCreatedTaskId.isEmpty() || row < 0 || printRunning())
+        return;
+    ui->tableView_task->setCurrentIndex(m_taskTableModel->index(row, 0));
+    m_nextRow = row;
+    onBtnPrintStartClicked();
+}
+
+void TrelvoPrinterClassic::onAutoPrintFileList(const QStringList &list)
+{
+    QString first;
+    for (const QString &path : list) {
+        m_automaticTask = true;
+        m_lastCreatedTaskId.clear();
+        onPreviewItemDoubleClicked(path);
+        if (first.isEmpty())
+            first = m_lastCreatedTaskId;
+    }
+    if (printRunning() || first.isEmpty())
+        return;
+    const bool asked = s_autoPrintListAsked;
+    s_autoPrintListAsked = true;
+    if (!asked
+        && TLDialog::showMessage(translate("information"), translate("Do you want to print directly?"),
+                                 translate("Ok"), true, translate("No"), true, 0)
+               != 1)
+        return;
+    const int row = taskTables().rowOfTask(first);
+    if (row >= 0)
+        ui->tableView_task->setCurrentIndex(m_taskTableModel->index(row, 0));
+    onBtnPrintStartClicked();
+}
+
+void TrelvoPrinterClassic::onAutoRipNewFile(const QString &srcPath)
+{
+    if (m_ripDlg && m_ripDlg->ripState() == 1) {
+        XLOG_ERROR(QStringLiteral("rip busy!"));
+        if (m_autoRip)
+            m_autoRip->requeueFile(srcPath);
+        return;
+    }
+    const QFileInfo image(srcPath);
+    RipDlg *dialog = replaceRipDlg();
+    dialog->RipFileFun(srcPath, image.absolutePath() + QLatin1Char('/') + image.completeBaseName() + QStringLiteral(".prn"),
+                       1, 0, 0, 0);
+}
+
+void TrelvoPrinterClassic::PowerDownContinuePrintFile()
+{
+    const QString ini = LastPrintFile::filePath(AppCenterEnvConfig::instance()->config()->appDirPath());
+    LastPrintFile last;
+    QString error;
+    const LastPrintFile::Status status = LastPrintFile::read(ini, &last, &error);
+    if (status == LastPrintFile::Missing)
+        return;
+    if (status == LastPrintFile::Invalid || !last.offersResume()) {
+        XLOG_ERROR(QStringLiteral("Filename empty or param format invalid!") + (error.isEmpty() ? QString() : " " + error));
+        return;
+    }
+    XLOG_DEBUG(QStringLiteral("Check whether to continue printing unfinished task"));
+    if (TLDialog::showMessage(translate("information"), translate("Is continue print last file?"), translate("Yes"),
+                              true, translate("No"), true, 0)
+        != 1) {
+        XLOG_DEBUG(QStringLiteral("User cancelled continue printing unfinished task"));
+        return;
+    }
+    if (!QFileInfo(last.path).isFile()) {
+        XLOG_ERROR(QStringLiteral("Print file no longer exists!"));
+        return;
+    }
+    m_resumeMode = true;
+    onPreviewItemDoubleClicked(last.path);
+    m_resumeMode = false;
+}

@@ -1,0 +1,370 @@
+// The main window's print: start of the selected task, pause, continue and
+// stop through the stop worker, the end of a print (finish or cancel) with
+// the print log, removals and the next task, and the adoption of a print the
+// raster receiver started.
+#include "TrelvoPrinterClassic.h"
+#include "ui_TrelvoPrinterClassic.h"
+
+#include "AppCenterConfig.h"
+#include "DeviceCommand.h"
+#include "PrintFinishRules.h"
+#include "PrintLogFile.h"
+#include "PrintTaskManager.h"
+#include "PrnFileRemoval.h"
+#include "QtGbk.h"
+#include "TLDialog.h"
+#include "TaskRecord.h"
+#include "XLogger.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QStandardItemModel>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <cstring>
+
+namespace {
+
+constexpr unsigned kPrintOrPaused = TL_FS_PRINT_FAMILY;
+
+SYSTEMTIME systemTime(const QDateTime &t)
+{
+    SYSTEMTIME s{};
+    s.wYear = uint16_t(t.date().year());
+    s.wMonth = uint16_t(t.date().month());
+    s.wDayOfWeek = uint16_t(t.date().dayOfWeek() % 7);
+    s.wDay = uint16_t(t.date().day());
+    s.wHour = uint16_t(t.time().hour());
+    s.wMinute = uint16_t(t.time().minute());
+    s.wSecond = uint16_t(t.time().second());
+    s.wMilliseconds = uint16_t(t.time().msec());
+    return s;
+}
+
+} // namespace
+
+bool TrelvoPrinterClassic::printRunning() const
+{
+    return m_printRun.printing;
+}
+
+QString TrelvoPrinterClassic::printingTaskId() const
+{
+    return m_printRun.taskId;
+}
+
+bool TrelvoPrinterClassic::printPaused() const
+{
+    const unsigned status = DeviceCommand::functionStatus(m_deviceHandle.load());
+    return (status & TL_FS_PRINTING) && (status & TL_FS_PAUSED);
+}
+
+void TrelvoPrinterClassic::setPrintingRow(int row)
+{
+    m_printRun.row = row;
+}
+
+bool TrelvoPrinterClassic::printStatistics(const QString &taskId, QString *speed, QString *length, QString *time) const
+{
+    if (!m_printRun.printing || taskId.isEmpty() || taskId != m_printRun.taskId)
+        return false;
+    double progress = 0, areaPerHour = 0, lengthMm = 0;
+    int unused = 0, pages = 0;
+    float yPages = 0;
+    if (tlGetPrintImageStatus(m_deviceHandle.load(), &unused, &progress, &pages, &yPages, &areaPerHour, &lengthMm) == 0) {
+        *speed = QString::number(areaPerHour * 1.05, 'f', 3) + QStringLiteral(" m2/h");
+        *length = QString::number(lengthMm / 1000, 'f', 3) + QStringLiteral(" m");
+    }
+    const qint64 secs = qMax<qint64>(0, m_printRun.start.secsTo(QDateTime::currentDateTime()));
+    *time = QStringLiteral("%1:%2:%3")
+                .arg(secs / 3600, 2, 10, QLatin1Char('0'))
+                .arg(secs / 60 % 60, 2, 10, QLatin1Char('0'))
+                .arg(secs % 60, 2, 10, QLatin1Char('0'));
+    return true;
+}
+
+void TrelvoPrinterClassic::onBtnPrintStartClicked()
+{
+    startSelectedPrint();
+}
+
+void TrelvoPrinterClassic::onActionPrintStart()
+{
+    startSelectedPrint();
+}
+
+void TrelvoPrinterClassic::rearmDeviceButtons()
+{
+    // The action tick treats the next status word as a change and enables the buttons again.
+    m_lastFunctionStatus = 0x10000000;
+}
+
+bool TrelvoPrinterClassic::startSelectedPrint()
+{
+    const TLHANDLE handle = m_deviceHandle.load();
+    if (!DeviceCommand::isValid(handle)) {
+        XLOG_ERROR(QStringLiteral("device not connted!"));
+        return false;
+    }
+    setDeviceButtonsEnabled(false);
+    // A start in the grace ticks of the last one would send a second task.
+    if (m_printRun.printing) {
+        XLOG_INFO(QStringLiteral("Printing"));
+        TLDialog::showMessage(translate("warning"), translate("The current task is printing, please wait."),
+                              translate("Yes"), false, QString(), false, 0);
+        rearmDeviceButtons();
+        return false;
+    }
+    if (m_taskTableModel->rowCount() == 0) {
+        XLOG_INFO(QStringLiteral("No task in current task list"));
+        TLDialog::showMessage(translate("information"), translate("Task list is empty, please add task."),
+                              translate("Ok"), false, QString(), false, 0);
+        rearmDeviceButtons();
+        return false;
+    }
+    if (DeviceCommand::functionStatus(handle) & kPrintOrPaused) {
+        XLOG_INFO(QStringLiteral("Printing"));
+        TLDialog::showMessage(translate("warning"), translate("The current task is printing, please wait."),
+                              translate("Yes"), false, QString(), false, 0);
+        rearmDeviceButtons();
+        return false;
+    }
+    int row = ui->tableView_task->currentIndex().row();
+    if (row < 0) {
+        row = 0;
+        ui->tableView_task->setCurrentIndex(m_taskTableModel->index(0, 0));
+        m_nextRow = 0;
+    }
+    const QString id = taskTables().taskIdAt(row);
+    if (id.isEmpty()) {
+        XLOG_ERROR(QStringLiteral("Current task index invalid!"));
+        rearmDeviceButtons();
+        return false;
+    }
+    TL_PRINT_TASK_EA task;
+    std::memset(&task, 0, sizeof task);
+    if (!m_printTaskManager->getTask(&task, id)) {
+        XLOG_INFO(QStringLiteral("Failed to get task"));
+        TLDialog::showMessage(translate("error"), translate("The task read error!"), translate("Yes"), false,
+                              QString(), false, 0);
+        rearmDeviceButtons();
+        return false;
+    }
+    XLOG_INFO(QStringLiteral("tlPrintSendTask task:\n") + TaskRecord::taskToString(task.stTask));
+    TL_PRINT_TASK send = task.stTask;
+    TL_PRINT_TASK second;
+    std::memset(&second, 0, sizeof second);
+    if (tlPrintSendTask(handle, &send, &second) != 0) {
+        XLOG_INFO(QStringLiteral("Failed to upload task"));
+        rearmDeviceButtons();
+        return false;
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    m_printRun.task = task;
+    m_printRun.task.stTask.stPrintStartTime = systemTime(now);
+    if (task.stTask.nResumePassNum != 0) {
+        // Resume data is good for one send: in the list and in the task followed.
+        task.stTask.nResumePassNum = 0;
+        task.stTask.fPrintDoneNum = 0;
+        m_printTaskManager->updateTask(task, id);
+        m_printRun.task.stTask.nResumePassNum = 0;
+        m_printRun.task.stTask.fPrintDoneNum = 0;
+    }
+    ui->spinBox_2->setEnabled(true);
+    ui->spinBox_3->setEnabled(true);
+    for (QWidget *w : {ui->widget_3, ui->widget_5, ui->widget_6, static_cast<QWidget *>(ui->groupBox_11), ui->widget_39})
+        w->setEnabled(false);
+    m_printRun.start = now;
+    m_printRun.row = row;
+    m_printRun.taskId = id;
+    m_printRun.printing = true;
+    m_printRun.finishRecorded = false;
+    m_printRun.memoryTask = task.isMemoryTask;
+    m_printRun.graceTicks = 3;
+    // The device side follows the print from here to its one end.
+    m_printTracker.beginPrint(m_printRun.task, row, now);
+    PrintStatusBlock state{};
+    state.state = kPrintRowUploading;
+    updateTaskRowState(state, row);
+    const QModelIndex current = ui->tableView_task->currentIndex();
+    if (current.isValid())
+        onTaskTableItemClicked(current);
+    ui->widget_taskSetWid->setEnabled(false);
+    return true;
+}
+
+void TrelvoPrinterClassic::onBtnPrintStopClicked()
+{
+    if (TLDialog::showMessage(translate("question"), translate("Are you sure to cancel?"), translate("Yes"), true,
+                              translate("No"), true, 0)
+        != 1)
+        return;
+    setDeviceButtonsEnabled(false);
+    XLOG_INFO(QStringLiteral("Stop print action"));
+    const unsigned status = DeviceCommand::functionStatus(m_deviceHandle.load());
+    QTimer::singleShot(1000, this, [this] { rearmDeviceButtons(); });
+    if ((status & TL_FS_PRINTING) && startStopAction(TL_ACTION_PRINT_STOP))
+        m_printTracker.requestStop();
+}
+
+void TrelvoPrinterClassic::actOnPrintingRow(const std::function<void()> &slot)
+{
+    const QModelIndex current = ui->tableView_task->currentIndex();
+    if (!current.isValid())
+        return;
+    const QString id = taskTables().taskIdAt(current.row());
+    if (id.isEmpty()) {
+        XLOG_ERROR(QStringLiteral("Current task index invalid!"));
+        return;
+    }
+    if (printRunning() && id == printingTaskId())
+        slot();
+}
+
+void TrelvoPrinterClassic::onActionPrintPause()
+{
+    actOnPrintingRow([this] { onBtnPrintPauseClicked(); });
+}
+
+void TrelvoPrinterClassic::onActionPrintStop()
+{
+    actOnPrintingRow([this] { onBtnPrintStopClicked(); });
+}
+
+void TrelvoPrinterClassic::restorePrintControls()
+{
+    ui->spinBox_2->setEnabled(false);
+    ui->spinBox_3->setEnabled(false);
+    for (QWidget *w : {ui->widget_3, ui->widget_5, ui->widget_6, static_cast<QWidget *>(ui->groupBox_11), ui->widget_39})
+        w->setEnabled(true);
+}
+
+void TrelvoPrinterClassic::writePrintLog(double area)
+{
+    if (m_printLogModeAtStart != 1)
+        return;
+    m_printRun.log.area = area;
+    PrintLogFile::append(AppCenterEnvConfig::instance()->config()->appDirPath(), m_printRun.log);
+}
+
+void TrelvoPrinterClassic::removePrintedTask(bool deleteFile)
+{
+    const QString id = m_printRun.taskId;
+    const QString path = TaskRecord::filePath(m_printRun.task.stTask);
+    // By id: the row and the record are the same task whatever moved.
+    taskTables().removeRow(taskTables().rowOfTask(id));
+    m_printTaskManager->removeTask(id);
+    XLOG_INFO(QStringLiteral("remove task:") + id);
+    if (deleteFile) {
+        m_remoteRipTask = false;
+        const QStringList folders = handOverFolders();
+        QThreadPool::globalInstance()->start([path, folders] { PrnFileRemoval::remove(path, folders); });
+    }
+}
+
+PrintFinishRules::Flags TrelvoPrinterClassic::printEndFlags() const
+{
+    PrintFinishRules::Flags flags;
+    flags.deleteAfterPrint = m_config.stFunctionConfig.bTaskListDeleteAfterPrint;
+    flags.memoryTask = m_printRun.memoryTask;
+    flags.remoteRipTask = m_remoteRipTask;
+    flags.memoryTail = m_printRun.task.isMemoryTaskTail;
+    return flags;
+}
+
+void TrelvoPrinterClassic::onPrintFinished()
+{
+    restorePrintControls();
+    if (TaskRecord::taskId(m_panelTask) == m_printRun.taskId)
+        disableTaskPanel();
+    TL_PRINT_TASK &t = m_printRun.task.stTask;
+    PrintFinishRules::correctCopies(t);
+    writePrintLog(PrintFinishRules::finishedArea(t));
+    XLOG_INFO(QStringLiteral("finishied task:%1").arg(TaskRecord::filePath(t)));
+
+    const bool memoryTail = m_printRun.task.isMemoryTaskTail;
+    const PrintFinishRules::Removal removal = PrintFinishRules::afterFinish(printEndFlags(), TaskRecord::filePath(t));
+    if (removal.remove)
+        removePrintedTask(removal.deleteFile);
+    m_printRun.printing = false;
+
+    const int count = taskTables().rowCount();
+    const int row = m_printRun.row;
+    if (memoryTail && row >= 0 && row < count) {
+        TL_PRINT_TASK_EA next;
+        if (m_printTaskManager->getTask(&next, taskTables().taskIdAt(row)) && next.isMemoryTaskTail) {
+            ui->tableView_task->setCurrentIndex(m_taskTableModel->index(row, 0));
+            startSelectedPrint();
+            return;
+        }
+    }
+    const int nextRow = PrintFinishRules::nextRow(row, m_printTaskManager->taskCount() ? count : 0, removal.remove,
+                                                  m_config.stCommonConfig.nArrayPrintMode != 0);
+    if (nextRow < 0)
+        return;
+    ui->tableView_task->setCurrentIndex(m_taskTableModel->index(nextRow, 0));
+    m_nextRow = nextRow;
+    if (m_config.stUiConfig.nXMarginShowMode == 2 && m_config.stUiConfig.nYMarginShowMode == 2) {
+        TL_PRINT_TASK_EA next;
+        const QString nextId = taskTables().taskIdAt(nextRow);
+        if (!m_printTaskManager->getTask(&next, nextId)) {
+            XLOG_INFO(QStringLiteral("Failed to get single task"));
+            return;
+        }
+        // Two stations: consecutive tasks alternate between them.
+        const int station = ui->comboBox_SelStation->currentIndex();
+        if (station == 0 || station == 1) {
+            ui->comboBox_SelStation->setCurrentIndex(1 - station);
+            next.stTask.nPrintStation = uint32_t(1 - station);
+            m_printTaskManager->updateTask(next, nextId);
+        }
+    }
+    startSelectedPrint();
+}
+
+void TrelvoPrinterClassic::onPrintCancelhed()
+{
+    ui->label_printCapacity_data->setText(QStringLiteral("0.000 m2/h"));
+    ui->label_printeLength_data->setText(QStringLiteral("0.000 m"));
+    ui->label_printTimer_data->setText(QStringLiteral("00:00:00"));
+    restorePrintControls();
+    TL_PRINT_TASK &t = m_printRun.task.stTask;
+    PrintFinishRules::correctCopies(t);
+    writePrintLog(PrintFinishRules::canceledArea(t, m_printRun.log.status.progress, m_printRun.log.status.page));
+    XLOG_INFO(QStringLiteral("cancled task:%1").arg(TaskRecord::filePath(t)));
+    const PrintFinishRules::Removal removal = PrintFinishRules::afterCancel(printEndFlags());
+    if (removal.remove)
+        removePrintedTask(true);
+    m_printRun.printing = false;
+}
+
+void TrelvoPrinterClassic::onRipHeadData(const QString &name)
+{
+    // The adopted task goes into the list like any other, so that its end
+    // finds and removes it there.
+    const QString adopted = TaskRecord::taskId(m_printRun.task);
+    TL_PRINT_TASK_EA listed;
+    if (!m_printTaskManager->getTask(&listed, adopted) && !m_printTaskManager->addTask(m_printRun.task)) {
+        XLOG_ERROR(QStringLiteral("Task list is full, received print not listed: ") + adopted);
+        return;
+    }
+    appendTaskRow(m_printRun.task);
+    const int row = taskTables().rowOfTask(QFileInfo(name).fileName());
+    if (row < 0)
+        return;
+    ui->tableView_task->setCurrentIndex(m_taskTableModel->index(row, 0));
+    m_nextRow = row;
+    m_printRun.row = row;
+    m_printRun.taskId = TaskRecord::taskId(m_printRun.task);
+    m_printRun.printing = true;
+    // The adopted print starts now, not when the last one did.
+    m_printRun.start = QDateTime::currentDateTime();
+    m_printRun.finishRecorded = false;
+    loadTaskSettings(m_printRun.task);
+    m_printRun.graceTicks = 3;
+    m_printTracker.beginPrint(m_printRun.task, row, m_printRun.start);
+    PrintStatusBlock state{};
+    state.state = kPrintRowPrinting;
+    updateTaskRowState(state, row);
+}

@@ -1,0 +1,237 @@
+// The main window's add road: print files from the thumbnail list, drops,
+// hot folders, remote channels, the RIP and the power-loss resume become
+// tasks with their preview, row and panel; other files go to the RIP.
+#include "TrelvoPrinterClassic.h"
+#include "ui_TrelvoPrinterClassic.h"
+
+#include "AppCenterConfig.h"
+#include "AppUiConfig.h"
+#include "IAppUiConfig.h"
+#include "CodeImageStore.h"
+#include "PrintTaskManager.h"
+#include "PrnToBmpConverter.h"
+#include "QtGbk.h"
+#include "RecordText.h"
+#include "RipDlg.h"
+#include "TLDialog.h"
+#include "TaskConfigManager.h"
+#include "TaskRecord.h"
+#include "XFileSystemModel.h"
+#include "XLogger.h"
+
+#include <QFileInfo>
+#include <QPixmap>
+#include <QStandardItemModel>
+
+#include <cstring>
+#include <vector>
+
+TaskTableModel &TrelvoPrinterClassic::taskTables()
+{
+    if (!m_taskTables)
+        m_taskTables = std::make_unique<TaskTableModel>(m_taskTableModel, m_historyTableModel, translator());
+    return *m_taskTables;
+}
+
+void TrelvoPrinterClassic::onPreviewItemDoubleClicked(const QString &path)
+{
+    // The requests belong to this file alone, whatever becomes of it.
+    TaskAddRoad::Requests requests;
+    requests.markMemory = m_automaticTask;
+    requests.markMemoryLate = m_automaticTaskLate;
+    requests.applyRemote = m_remoteParameters;
+    requests.resume = m_resumeMode;
+    m_automaticTask = m_automaticTaskLate = m_remoteParameters = m_resumeMode = false;
+
+    if (!m_addRoad) {
+        m_addRoad = std::make_unique<TaskAddRoad>(*m_taskConfig, *m_printTaskManager,
+                                                  AppCenterEnvConfig::instance()->config()->appDirPath());
+        m_addRoad->setPreviewMaker([this](const QString &file) {
+            PrnToBmpConverter converter;
+            converter.setDevice(m_deviceHandle.load());
+            converter.converter(file, m_config.stUiConfig.nThumbShowMode == 1);
+        });
+    }
+    if (QFileInfo(path).isFile() && TaskAddRoad::isPrintFile(path))
+        onTBtnTaskSetClicked();
+    const TaskAddRoad::Result r = m_addRoad->add(path, requests, m_remotePrintParams);
+    switch (r.outcome) {
+    case TaskAddRoad::Outcome::Added:
+        break;
+    case TaskAddRoad::Outcome::NotPrintFile:
+        ripImageFile(path);
+        return;
+    case TaskAddRoad::Outcome::ListFull:
+        m_lastCreatedTaskId.clear();
+        TLDialog::showMessage(translate("warning"), translate("The task list is full, please delete a task first."),
+                              translate("Yes"), false, QString(), false, 0);
+        return;
+    case TaskAddRoad::Outcome::CreationFailed:
+    case TaskAddRoad::Outcome::ParamsRefused:
+        m_lastCreatedTaskId.clear();
+        return;
+    case TaskAddRoad::Outcome::NoFile:
+    case TaskAddRoad::Outcome::ResumeRefused:
+        return;
+    }
+    TL_PRINT_TASK_EA task = r.task;
+    m_lastCreatedTaskId = TaskRecord::taskId(task);
+    showTaskPreview(task, false);
+    showTaskInfo(task.stTask.stPrnInfo, path, 1);
+    appendTaskRow(task);
+    ui->btn_taskSetSave->setEnabled(false);
+}
+
+void TrelvoPrinterClassic::renderTaskCode(TL_PRINT_TASK_EA &task)
+{
+    const EncodeInof &code = task.stTask.stEncodeInof;
+    if (!code.isFlg || CodeImageStore::instance().hold(code))
+        return;
+    if (m_taskConfig->flushTaskQREncode(task))
+        m_printTaskManager->updateTask(task, TaskRecord::taskId(task));
+}
+
+void TrelvoPrinterClassic::showTaskPreview(const TL_PRINT_TASK_EA &given, bool region)
+{
+    TL_PRINT_TASK_EA task = given;
+    const TL_PRINT_TASK &t = task.stTask;
+    ResizableLabel *label = ui->label_40;
+    label->setImage(QPixmap(TaskRecord::filePath(t) + QStringLiteral(".bmp")));
+    label->setImageSize(QSize(int(t.stPrnInfo.nWidth), int(t.stPrnInfo.nHeight)));
+    if (region)
+        label->setImageRect(QRect(int(t.Roi.x), int(t.Roi.y), int(t.Roi.w), int(t.Roi.h)));
+    QRCodeOverlay overlay;
+    if (t.stEncodeInof.isFlg && m_config.stUiConfig.nQrCodeShowMode != 0) {
+        renderTaskCode(task);
+        const EncodeInof &code = task.stTask.stEncodeInof;
+        // The image is copied while its holder keeps it alive.
+        const std::shared_ptr<const void> held = CodeImageStore::instance().hold(code);
+        if (held) {
+            const std::vector<uint8_t> image(code.pData, code.pData + code.nDataSize);
+            overlay = {true, image.data(), code.nDataSize, code.nPixelWidth, code.nPixelHeight, code.nXPos, code.nYPos};
+            label->setDpi(int(t.stPrnInfo.nXDPI), int(t.stPrnInfo.nYDPI));
+            label->setQRCodeImage(overlay);
+            return;
+        }
+    }
+    label->setQRCodeImage(overlay);
+}
+
+void TrelvoPrinterClassic::ripImageFile(const QString &path)
+{
+    if (m_ripDlg && m_ripDlg->ripState() == 1) {
+        XLOG_ERROR(QStringLiteral("rip busy!"));
+        return;
+    }
+    openRipDialog(path);
+}
+
+void TrelvoPrinterClassic::onPreviewAddSelected(const QStringList &paths)
+{
+    for (const QString &path : paths)
+        onPreviewItemDoubleClicked(path);
+}
+
+void TrelvoPrinterClassic::onPreviewItemPrint(const QString &path)
+{
+    bool connected = false;
+    if (tlIsValid(m_deviceHandle.load(), &connected) != 0 || !connected)
+        return;
+    onPreviewItemDoubleClicked(path);
+    // The task just made, not whatever stands last.
+    const int row = taskTables().rowOfTask(m_lastCreatedTaskId);
+    if (m_lastCreatedTaskId.isEmpty() || row < 0)
+        return;
+    ui->tableView_task->setCurrentIndex(m_taskTableModel->index(row, 0));
+    m_nextRow = row;
+    if (!printRunning())
+        onBtnPrintStartClicked();
+}
+
+void TrelvoPrinterClassic::onPreviewItemClicked(const QString &path)
+{
+    if (!TaskAddRoad::isPrintFile(path))
+        return;
+    TL_PRN_IMAGE_INFO info{};
+    TaskConfigManager::GetPrnFileInfo(path, &info);
+    showTaskInfo(info, path, 0);
+}
+
+void TrelvoPrinterClassic::onTreeItemClicked(const QModelIndex &)
+{
+    ui->treeView->collapseAll();
+    ui->treeView->clearSelection();
+}
+
+QStringList TrelvoPrinterClassic::handOverFolders() const
+{
+    QStringList folders = {AppCenterEnvConfig::instance()->config()->appDirPath() + QStringLiteral("/temp")};
+    const TL_AUTO_PRINT &hot = m_config.stFunctionConfig.stAutoPrint;
+    const QString printPath = RecordText::read(hot.cImageFilePath);
+    if (!printPath.isEmpty())
+        folders << QFileInfo(printPath).absolutePath();
+    const QString ripFolder = RecordText::read(hot.cAutoRipInFilePath);
+    if (!ripFolder.isEmpty())
+        folders << ripFolder;
+    return folders;
+}
+
+void TrelvoPrinterClassic::addFileFrom(const QString &path, bool memory, const char *source)
+{
+    QString why;
+    const QString file = TaskAddRoad::confinedPath(path, handOverFolders(), &why);
+    if (file.isEmpty()) {
+        m_automaticTask = m_automaticTaskLate = m_remoteParameters = m_resumeMode = false;
+        m_lastCreatedTaskId.clear();
+        XLOG_ERROR(QStringLiteral("%1 file refused, %2: %3").arg(QLatin1String(source), why, path));
+        return;
+    }
+    m_automaticTaskLate = memory;
+    onPreviewItemDoubleClicked(file);
+}
+
+QString TrelvoPrinterClassic::addRemotePrintFile(const QString &path)
+{
+    addFileFrom(path, false, "Remote");
+    return m_lastCreatedTaskId;
+}
+
+void TrelvoPrinterClassic::onPreviewModeChanged(int index)
+{
+    IAppUiConfig *ui_ = AppUiEnvConfig::instance()->config();
+    if (ui_ && ui_->previewMode() != index)
+        ui_->setPreviewMode(index);
+    m_previewMode = index;
+}
+
+void TrelvoPrinterClassic::onTreeItemDoubleClicked(const QModelIndex &index)
+{
+    if (!index.isValid())
+        return;
+    m_fileTreeModel->fetchMore(index);
+    ui->treeView->clearSelection();
+    const QString folder = m_fileTreeModel->fileInfo(index).absoluteFilePath();
+    if (!m_folderOpened) {
+        m_folderOpened = true;
+        ui->comboBox_previewMode->setCurrentIndex(m_previewMode == 1 ? 1 : 0);
+    }
+    m_previewFolder = folder;
+    XLOG_INFO(QStringLiteral("preview folder: ") + folder);
+}
+
+void TrelvoPrinterClassic::onRipFileInfo(const TL_PRN_IMAGE_INFO &info, const QString &taskId)
+{
+    // A raster received over the network: its memory task is what the window
+    // follows once the receiver hands the print over (1034).
+    TL_PRINT_TASK_EA task;
+    std::memset(&task, 0, sizeof task);
+    TL_PRN_IMAGE_INFO header = info;
+    if (!m_taskConfig->createMemoryTask(task, header)) {
+        XLOG_ERROR(QStringLiteral("Task creation failed: received raster ") + taskId);
+        return;
+    }
+    trelvo::text::toGbkField(task.szTaskId, taskId);
+    m_printRun.task = task;
+    m_lastCreatedTaskId = taskId;
+    m_printTracker.holdEndDetection(3);
+}

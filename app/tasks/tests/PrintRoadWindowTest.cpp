@@ -1,0 +1,252 @@
+// The main window's print road, offscreen on the simulated board: files
+// become tasks, Print sends the selected one once, the end of a print is
+// logged and the next task starts.
+#include "AppCenterConfig.h"
+#include "AppUiConfig.h"
+#include "BoxOperator.h"
+#include "DeviceFixture.h"
+#include "LastPrintFile.h"
+#include "PrintLogFile.h"
+#include "PrintTaskManager.h"
+#include "PrnTestFiles.h"
+#include "TLEvent.h"
+#include "TLEventTypes.h"
+#include "TLPrnFileInfo.h"
+#include "TaskTableModel.h"
+#include "TrelvoPrinterClassic.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QFileInfo>
+#include <QTableView>
+
+namespace {
+
+class PrintRoadWindowTest : public DeviceFixture
+{
+protected:
+    void SetUp() override
+    {
+        DeviceFixture::SetUp();
+        program = AppCenterEnvConfig::instance()->config()->appDirPath();
+        QDir(program).mkpath("temp");
+        // The board notes its prints where the window looks for them.
+        tlsimSetProgramDir(program.toLocal8Bit().constData());
+        AppUiEnvConfig::instance()->config()->setPrintLogMode(1);
+    }
+    void TearDown() override
+    {
+        closeBoxes();
+        window.reset();
+        for (const QString &f : made)
+            QFile::remove(f), QFile::remove(f + ".bmp");
+        AppUiEnvConfig::instance()->config()->setPrintLogMode(0);
+        QFile::remove(LastPrintFile::filePath(program));
+        DeviceFixture::TearDown();
+    }
+    void build(bool arrayMode)
+    {
+        TL_PRINTER_CONFIG cfg = readConfig();
+        cfg.stCommonConfig.nArrayPrintMode = arrayMode ? 1 : 0;
+        saveConfig(cfg);
+        handle = openReady();
+        reopenWindow();
+    }
+    // The window again, on the board that stayed on.
+    void reopenWindow()
+    {
+        window = std::make_unique<TrelvoPrinterClassic>(readConfig(), 0, false);
+        window->onConnectStatusChanged(handle, true);
+    }
+    QString prn(const QString &name)
+    {
+        const QString path = program + "/temp/" + name;
+        EXPECT_TRUE(trelvo::test::writeFile(path.toStdString(),
+                                            tasks_test::qmrxFile(16, 4, 4, 2, tasks_test::noise(4 * 4 * 4, 3))));
+        made << path;
+        return path;
+    }
+    static void closeBoxes()
+    {
+        while (TLDialog *box = openBox()) {
+            box->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    QString state(int row) const { return window->taskTables().cellText(row, TaskTableModel::Status); }
+    qint64 logSize() const { return QFileInfo(PrintLogFile::filePath(program)).size(); }
+    // The board prints to its end.
+    static void printToEnd() { tlsimAdvanceTime(600000); }
+
+    QString program;
+    TLHANDLE handle = 0;
+    QStringList made;
+    std::unique_ptr<TrelvoPrinterClassic> window;
+};
+
+} // namespace
+
+TEST_F(PrintRoadWindowTest, PrintSendsTheSelectedTaskOnceAndShowsUploading)
+{
+    build(false);
+    window->onPreviewItemDoubleClicked(prn("one.prn"));
+    window->onPreviewItemDoubleClicked(prn("two.prn"));
+    ASSERT_EQ(window->taskTables().rowCount(), 2);
+    EXPECT_EQ(window->printTaskManager()->taskCount(), 2);
+    EXPECT_EQ(state(1), "Standby");
+
+    tlsimClearCommands();
+    window->onBtnPrintStartClicked();
+    EXPECT_EQ(tlsimCountCommands("tlPrintSendTask file=two.prn"), 1);
+    EXPECT_EQ(state(1), "Uploading");
+    EXPECT_TRUE(window->isPrintFlg());
+
+    // A second start while the first is followed sends nothing and says why.
+    window->onBtnPrintStartClicked();
+    EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), 1);
+    TLDialog *box = openBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->findChild<QLabel *>("label_message")->text(), "The current task is printing, please wait.");
+    // The refusal re-arms the buttons at the next action tick.
+    EXPECT_EQ(window->lastFunctionStatus(), 0x10000000u);
+}
+
+TEST_F(PrintRoadWindowTest, AFinishedPrintIsLoggedAndTheNextRowStarts)
+{
+    build(true);
+    window->onPreviewItemDoubleClicked(prn("first.prn"));
+    window->onPreviewItemDoubleClicked(prn("second.prn"));
+    QTableView *table = window->findChild<QTableView *>("tableView_task");
+    table->setCurrentIndex(table->model()->index(0, 0));
+    const qint64 before = logSize();
+    tlsimClearCommands();
+    window->onBtnPrintStartClicked();
+    ASSERT_EQ(tlsimCountCommands("tlPrintSendTask file=first.prn"), 1);
+    printToEnd();
+    window->onPrintFinished();
+    EXPECT_EQ(logSize() - before, qint64(sizeof(PrintLogRecord)));
+    // The ordinary task stays; the next row is sent.
+    EXPECT_EQ(window->printTaskManager()->taskCount(), 2);
+    EXPECT_EQ(tlsimCountCommands("tlPrintSendTask file=second.prn"), 1);
+    EXPECT_EQ(state(1), "Uploading");
+    EXPECT_EQ(window->printingRow(), 1);
+}
+
+TEST_F(PrintRoadWindowTest, AFinishedMemoryTaskLeavesTheListAndItsFileGoes)
+{
+    build(false);
+    const QString path = prn("memory.prn");
+    const QString kept = prn("kept.prn");
+    window->onPreviewItemDoubleClicked(kept);
+    TLEvent::post(tlevent::AddMemoryFile{path});
+    ASSERT_TRUE(waitUntil([&] { return window->taskTables().rowCount() == 2; }));
+    window->onBtnPrintStartClicked();
+    ASSERT_TRUE(window->isPrintFlg());
+    printToEnd();
+    window->onPrintFinished();
+    EXPECT_EQ(window->taskTables().rowCount(), 1);
+    EXPECT_EQ(window->printTaskManager()->taskCount(), 1);
+    EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(path); }));
+    EXPECT_TRUE(QFileInfo::exists(kept));
+}
+
+TEST_F(PrintRoadWindowTest, TestPrintsSendTheirTypeWithoutATask)
+{
+    build(false);
+    const struct Row
+    {
+        const char *name;
+        int code;
+        const char *sent;
+    } rows[] = {
+        {"head status", 40000, "tlPrintSendTask file= type=1"},
+        {"UV test", 40012, "tlPrintSendTask file= type=13"},
+        {"remote number", 40100, "tlPrintSendTask file= type=101"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        tlsimClearCommands();
+        EXPECT_TRUE(window->printTestFile(row.code));
+        EXPECT_EQ(tlsimCountCommands(row.sent), 1);
+        printToEnd();
+    }
+    EXPECT_FALSE(window->printTestFile(41000));
+    EXPECT_EQ(window->taskTables().rowCount(), 0);
+    EXPECT_FALSE(window->isPrintFlg());
+}
+
+TEST_F(PrintRoadWindowTest, APrintCutByAPowerLossIsOfferedAndResumesOnce)
+{
+    build(false);
+    const QString path = prn("long.prn");
+    window->onPreviewItemDoubleClicked(path);
+    ASSERT_EQ(tlsimSetFault("power_loss", true), 0);
+    window->onBtnPrintStartClicked();
+    printToEnd();
+    ASSERT_EQ(tlsimSetFault("power_loss", false), 0);
+    LastPrintFile last;
+    QString error;
+    ASSERT_EQ(LastPrintFile::read(LastPrintFile::filePath(program), &last, &error), LastPrintFile::Read) << error.toStdString();
+    EXPECT_TRUE(last.offersResume());
+    EXPECT_EQ(QFileInfo(last.path).canonicalFilePath(), QFileInfo(path).canonicalFilePath());
+
+    // The next connection offers it; the operator says yes.
+    window.reset();
+    reopenWindow();
+    Operator yes([](TLDialog *box) { click(box, "btn_ok"); });
+    yes.arm();
+    window->PowerDownContinuePrintFile();
+    EXPECT_EQ(yes.messageSeen, "Is continue print last file?");
+    const int row = window->taskTables().rowCount() - 1;
+    ASSERT_GE(row, 0);
+    const QString id = window->taskTables().taskIdAt(row);
+    TL_PRINT_TASK_EA task;
+    ASSERT_TRUE(window->printTaskManager()->getTask(&task, id));
+    EXPECT_NE(task.stTask.nResumePassNum, 0);
+    tlsimClearCommands();
+    window->onBtnPrintStartClicked();
+    EXPECT_EQ(tlsimCountCommands("tlPrintSendTask file=long.prn"), 1);
+    // Resume data is good for one send only.
+    ASSERT_TRUE(window->printTaskManager()->getTask(&task, id));
+    EXPECT_EQ(task.stTask.nResumePassNum, 0);
+    EXPECT_EQ(window->currentPrintTask().stTask.nResumePassNum, 0);
+}
+
+TEST_F(PrintRoadWindowTest, FileInfoOpensOneInkDialogForTheSelectedTask)
+{
+    build(false);
+    const auto dialogs = [] {
+        QList<TLPrnFileInfo *> open;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *d = qobject_cast<TLPrnFileInfo *>(w))
+                open << d;
+        }
+        return open;
+    };
+    window->onActionFileInfo(); // nothing selected: nothing opens
+    EXPECT_TRUE(dialogs().isEmpty());
+
+    window->onPreviewItemDoubleClicked(prn("ink.prn"));
+    QTableView *table = window->findChild<QTableView *>("tableView_task");
+    table->setCurrentIndex(table->model()->index(0, 0));
+    window->onActionFileInfo();
+    ASSERT_EQ(dialogs().size(), 1);
+    TLPrnFileInfo *first = dialogs().first();
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->parent(), nullptr);
+
+    // A second File Info replaces the first.
+    window->onActionFileInfo();
+    ASSERT_EQ(dialogs().size(), 1);
+    TLPrnFileInfo *second = dialogs().first();
+    QSignalSpy done(second, &TLPrnFileInfo::sigCalculationComplete);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done.count() == 1; }));
+
+    // Its close button ends it.
+    second->findChild<QPushButton *>("btn_close")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialogs().isEmpty());
+}
