@@ -91,9 +91,7 @@ class XFileSystemModel;
 // its workers, timers and the dispatch of worker requests on the GUI thread.
 // One class that the subsystems extend: members and slots stay grouped by
 // subsystem here, and the implementation is split into one source file per
-// concern in the folder of its subsystem. Operations whose subsystem has not
-// been built yet have placeholder bodies in TrelvoPrinterClassic_pending.cpp
-// of that subsystem's folder.
+// concern in the folder of its subsystem.
 class TrelvoPrinterClassic : public FramelessWindow<QWidget>
 {
     Q_OBJECT
