@@ -81,7 +81,9 @@ protected:
 
     void stop()
     {
-        QMetaObject::invokeMethod(worker, &QObject::deleteLater, Qt::QueuedConnection);
+        // Deleted as its thread finishes: a queued call could still be
+        // waiting when the thread's loop ends, and the worker would leak.
+        QObject::connect(&thread, &QThread::finished, worker, &QObject::deleteLater);
         thread.quit();
         thread.wait();
         worker = nullptr;
@@ -232,7 +234,9 @@ TEST_F(WebSocketServerTest, BadTextsAreLoggedAndTheServerGoesOn)
 TEST_F(WebSocketServerTest, AnUploadIsStoredInTempAndAnnounced)
 {
     auto c = connectClient();
-    const QByteArray content = QByteArray("\x89PNG\r\n\0\x01\"}}bytes\" : \"", 24) + QByteArray(10, '\xff');
+    // Bytes that look like the marker's end, a NUL among them: the marker is found in raw bytes.
+    static const char head[] = "\x89PNG\r\n\0\x01\"}}bytes\" : \"";
+    const QByteArray content = QByteArray(head, sizeof head - 1) + QByteArray(10, '\xff');
     c->socket.sendBinaryMessage(
         upload("{\"command\":\"upload_file\",\"data\":{\"suffix\":\"png\",\"size\":10,", content));
     ASSERT_TRUE(waitUntil([this] { return received.size() == 1; }));
