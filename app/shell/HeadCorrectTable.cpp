@@ -1,5 +1,7 @@
 #include "HeadCorrectTable.h"
 
+#include "SettingsVisibility.h"
+
 #include <QStandardItemModel>
 
 #include <algorithm>
@@ -36,7 +38,7 @@ bool cellInt(const QAbstractItemModel &model, int row, int column, int32_t *out)
 
 int HeadCorrectTable::headCount(const TL_PRINTER_CONFIG &record)
 {
-    return std::clamp(record.stHeadConfig.nHeadCount, 0, kMaxHeads);
+    return SettingsVisibility::headCount(record);
 }
 
 bool HeadCorrectTable::fill(QStandardItemModel *model, const TL_PRINTER_CONFIG &record, int material,
