@@ -298,7 +298,8 @@ bool RemoteWindowSide::startTask(const QString &uuid)
             continue;
         m_window.ui->tableView_task->setCurrentIndex(model->index(row, 0));
         m_window.onBtnPrintStartClicked();
-        if (printingTaskId() == uuid && (RemoteDevice(deviceHandle()).functionStatus() & RemoteDevice::kPrintInProgress))
+        const bool printing = RemoteDevice(deviceHandle()).functionStatus() & RemoteDevice::kPrintInProgress;
+        if (printing && printingTaskId() == uuid)
             return true;
     }
     return false;
