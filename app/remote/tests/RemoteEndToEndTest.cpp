@@ -100,6 +100,35 @@ protected:
         return serialAnswer(QLatin1String(name));
     }
 
+    // The window on the board with its WebSocket server listening: its port.
+    quint16 buildWithWebSocketServer()
+    {
+        AppUiEnvConfig::instance()->config()->setWebSocketServerEnable(true);
+        build(openReady());
+        emit window->sigConnectSuccessed();
+        WebSocketServerWorker *server = window->remoteChannels()->webSocketServer();
+        EXPECT_TRUE(waitUntil([server] { return server->listeningPort() != 0; }));
+        return server->listeningPort();
+    }
+
+    // The next reply to the named command ("<none>" when none comes); the
+    // reports sent meanwhile are passed over.
+    static QJsonObject replyTo(WebSocketPeer &peer, const QString &name, int timeoutMs = 10000)
+    {
+        QJsonObject found;
+        waitUntil(
+            [&] {
+                while (!peer.texts.isEmpty() && found.isEmpty()) {
+                    const QJsonObject o = QJsonDocument::fromJson(peer.texts.takeFirst().toUtf8()).object();
+                    if (o.value("command").toString() == name)
+                        found = o.value("data").toObject();
+                }
+                return !found.isEmpty();
+            },
+            timeoutMs);
+        return found.isEmpty() ? QJsonObject{{"<none>", true}} : found;
+    }
+
     // Runs rows through ask, each answer and board call checked.
     void runRows(const std::vector<Row> &rows, const std::function<QJsonObject(const Row &)> &ask)
     {
@@ -156,21 +185,11 @@ TEST_F(RemoteEndToEndTest, ASerialPeerOnAPtyRunsCommandsOnTheBoard)
 
 TEST_F(RemoteEndToEndTest, AWebSocketClientAddsStartsFollowsAndCancelsAPrint)
 {
-    IAppUiConfig *ui = AppUiEnvConfig::instance()->config();
-    ui->setWebSocketServerEnable(true);
-    const TLHANDLE h = openReady();
-    build(h);
-    emit window->sigConnectSuccessed();
-    WebSocketServerWorker *server = window->remoteChannels()->webSocketServer();
-    ASSERT_TRUE(waitUntil([server] { return server->listeningPort() != 0; }));
-
-    WebSocketPeer peer(server->listeningPort());
+    WebSocketPeer peer(buildWithWebSocketServer());
     ASSERT_TRUE(peer.connected());
     const auto ask = [&peer](const char *name, const QJsonObject &data = {}) {
         peer.send(QJsonDocument(command(name, data)).toJson(QJsonDocument::Compact));
-        const QJsonObject reply = peer.nextReply();
-        EXPECT_EQ(reply.value("command").toString(), QLatin1String(name));
-        return reply.value("data").toObject();
+        return replyTo(peer, QLatin1String(name));
     };
     const std::vector<Row> rows = {
         {"connect_state", {}, {{"ret", true}}, nullptr},
@@ -215,6 +234,29 @@ TEST_F(RemoteEndToEndTest, AWebSocketClientAddsStartsFollowsAndCancelsAPrint)
     peer.send(QJsonDocument(command("connect_state")).toJson(QJsonDocument::Compact));
     QTest::qWait(200);
     EXPECT_TRUE(peer.texts.isEmpty()) << peer.texts.join('\n').toStdString();
+}
+
+TEST_F(RemoteEndToEndTest, APictureUploadedOverTheWebSocketIsRippedIntoATask)
+{
+    installRip();
+    const QString png = programDir() + "/upload.png";
+    riptest::writeSolidImage(png.toStdString(), 40, 30, 0, 255, 0);
+    QFile picture(png);
+    ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+    WebSocketPeer peer(buildWithWebSocketServer());
+    ASSERT_TRUE(peer.connected());
+
+    // One binary message: the JSON head, then the file as the last member.
+    peer.socket.sendBinaryMessage("{\"command\":\"upload_file\",\"data\":{\"suffix\":\"png\",\"size\":"
+                                  + QByteArray::number(picture.size()) + ",\"bytes\" : \"" + picture.readAll()
+                                  + "\"}}");
+    const QJsonObject answer = replyTo(peer, "upload_file", 20000);
+    const QString uuid = window->lastCreatedTaskId();
+    ASSERT_FALSE(uuid.isEmpty());
+    EXPECT_EQ(answer, QJsonObject({{"ret", true}, {"uuid", uuid}, {"message", "Rip finished."}}));
+    EXPECT_EQ(window->printTaskManager()->taskCount(), 1);
+    // The uploaded picture goes once its task is made.
+    EXPECT_TRUE(QDir(programDir() + "/temp").entryList({"*.png"}, QDir::Files).isEmpty());
 }
 
 TEST_F(RemoteEndToEndTest, TheWindowsWebSocketClientAnswersTheRemoteServer)
