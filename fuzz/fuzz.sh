@@ -53,6 +53,8 @@ run() {
   seed "$target" "$corpus"
   export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  # The same library leaks as the sanitizer test run leaves aside.
+  export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
   QT_QPA_PLATFORM=offscreen "$BUILD_DIR/fuzz/$target" "$corpus" -artifact_prefix="$findings/" \
     -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=4096 -timeout=20 -print_final_stats=1
 }
