@@ -1,6 +1,7 @@
 // The main window's print road, offscreen on the simulated board: files
 // become tasks, Print sends the selected one once, the end of a print is
 // logged and the next task starts.
+#include "AdvancedTaskSetWidget.h"
 #include "AppCenterConfig.h"
 #include "AppUiConfig.h"
 #include "BoxOperator.h"
@@ -21,6 +22,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QTableView>
 
 namespace {
@@ -249,4 +252,75 @@ TEST_F(PrintRoadWindowTest, FileInfoOpensOneInkDialogForTheSelectedTask)
     second->findChild<QPushButton *>("btn_close")->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(dialogs().isEmpty());
+}
+
+TEST_F(PrintRoadWindowTest, TheAdvancedSettingsWindowEditsTheSelectedTaskOnlyOnOk)
+{
+    build(false);
+    window->onPreviewItemDoubleClicked(prn("plain.prn"));
+    window->onPreviewItemDoubleClicked(prn("edited.prn"));
+    QTableView *table = window->findChild<QTableView *>("tableView_task");
+    table->setCurrentIndex(table->model()->index(1, 0));
+    const QString id = window->taskTables().taskIdAt(1);
+    TL_PRINT_TASK_EA before;
+    ASSERT_TRUE(window->printTaskManager()->getTask(&before, id));
+    QWidget *panel = window->findChild<QWidget *>("widget_taskSetWid");
+    const auto dialogs = [] {
+        QList<AdvancedTaskSetWidget *> open;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *d = qobject_cast<AdvancedTaskSetWidget *>(w);
+            if (d && w->objectName() == "AdvancedTaskSetWidget")
+                open << d;
+        }
+        return open;
+    };
+    const auto settle = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); };
+
+    // Close changes nothing and gives the panel back.
+    window->findChild<QPushButton *>("btn_singleTaskSet")->click();
+    ASSERT_EQ(dialogs().size(), 1);
+    EXPECT_TRUE(dialogs().first()->isVisible());
+    EXPECT_EQ(dialogs().first()->row(), 1);
+    EXPECT_FALSE(panel->isEnabled());
+    dialogs().first()->findChild<QLineEdit *>("lineEdit_XMargin")->setText("77");
+    dialogs().first()->findChild<QPushButton *>("btn_close")->click();
+    settle();
+    EXPECT_TRUE(dialogs().isEmpty());
+    EXPECT_TRUE(panel->isEnabled());
+    TL_PRINT_TASK_EA after;
+    ASSERT_TRUE(window->printTaskManager()->getTask(&after, id));
+    EXPECT_EQ(std::memcmp(&after, &before, sizeof after), 0);
+
+    // A second open replaces the first; Ok stores into the selected task only.
+    window->findChild<QPushButton *>("btn_singleTaskSet")->click();
+    AdvancedTaskSetWidget *first = dialogs().value(0);
+    window->onBtnSingleTaskSetClicked();
+    ASSERT_EQ(dialogs().size(), 1);
+    AdvancedTaskSetWidget *dialog = dialogs().first();
+    EXPECT_NE(dialog, first);
+    dialog->findChild<QGroupBox *>("groupBox_ChannelEnable")->setChecked(true);
+    dialog->findChild<QLineEdit *>("lineEdit_whiteInkCount")->setText("2");
+    dialog->findChild<QLineEdit *>("lineEdit_OilCount")->setText("0");
+    dialog->findChild<QGroupBox *>("groupBox_MarginEnable")->setChecked(true);
+    dialog->findChild<QLineEdit *>("lineEdit_XMargin")->setText("12.5");
+    dialog->findChild<QPushButton *>("btn_confirm")->click();
+    settle();
+    EXPECT_TRUE(dialogs().isEmpty());
+    EXPECT_TRUE(panel->isEnabled());
+    ASSERT_TRUE(window->printTaskManager()->getTask(&after, id));
+    EXPECT_TRUE(after.stTask.bChannelInTask);
+    EXPECT_EQ(after.stTask.nMultyWhiteInk, 2);
+    EXPECT_TRUE(after.stTask.bWhiteInk);
+    EXPECT_FALSE(after.stTask.bOilInk);
+    EXPECT_TRUE(after.stTask.bTaskMarginEnable);
+    EXPECT_DOUBLE_EQ(after.stTask.fXMargin, 12.5);
+    TL_PRINT_TASK_EA other;
+    ASSERT_TRUE(window->printTaskManager()->getTask(&other, window->taskTables().taskIdAt(0)));
+    EXPECT_FALSE(other.stTask.bChannelInTask);
+
+    // The edited task is what Print sends.
+    tlsimClearCommands();
+    window->onBtnPrintStartClicked();
+    EXPECT_EQ(tlsimCountCommands("tlPrintSendTask file=edited.prn"), 1);
+    EXPECT_DOUBLE_EQ(window->currentPrintTask().stTask.fXMargin, 12.5);
 }
