@@ -169,17 +169,8 @@ int main(int argc, char **argv)
         }
         writer.saveHistoryTask();
     }
-    const auto records = [](const HistoryTaskManager &history) {
-        QList<TL_PRINT_TASK_EA> list;
-        list.reserve(history.taskCount());
-        for (int i = 0; i < history.taskCount(); ++i) {
-            TL_PRINT_TASK_EA task;
-            std::memset(&task, 0, sizeof task);
-            if (history.getTask(&task, i))
-                list << task;
-        }
-        return list;
-    };
+    // What the window's rebuild does.
+    const auto records = [](const HistoryTaskManager &history) { return history.tasks(); };
     int shownRows = 0;
     const bench::Timing startFill = bench::timeRuns(runs, [&] {
         HistoryTaskManager history(kHistoryRecords, nullptr);
@@ -189,6 +180,12 @@ int main(int argc, char **argv)
         tables.model.setHistory(records(history));
         shownRows = tables.model.historyCount();
         return shownRows == kHistoryRecords;
+    });
+    const bench::Timing fileRead = bench::timeRuns(runs, [&] {
+        HistoryTaskManager history(kHistoryRecords, nullptr);
+        history.setFilePath(historyFile);
+        history.loadHistoryTask();
+        return history.taskCount() == kHistoryRecords;
     });
     HistoryTaskManager history(kHistoryRecords, nullptr);
     history.setFilePath(historyFile);
@@ -238,6 +235,7 @@ int main(int argc, char **argv)
         return worst;
     }());
     bench::printRow("history start-up fill, 10,000 records", startFill, &bare, "bare model", "target <= 3, < 0.5 s");
+    bench::printRow("  of which the file read", fileRead, &bare, "bare model");
     bench::printRow("history rebuild, 10,000 records", rebuild, &bare, "bare model", "target <= 3, < 0.5 s");
     bench::printRow("bare QStandardItemModel, same texts", bare);
     std::printf("%s\n", bench::load().c_str());
