@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -293,11 +294,12 @@ TEST_F(PrintRoadWindowTest, TheAdvancedSettingsWindowEditsTheSelectedTaskOnlyOnO
 
     // A second open replaces the first; Ok stores into the selected task only.
     window->findChild<QPushButton *>("btn_singleTaskSet")->click();
-    AdvancedTaskSetWidget *first = dialogs().value(0);
+    QPointer<AdvancedTaskSetWidget> first = dialogs().value(0);
+    ASSERT_FALSE(first.isNull());
     window->onBtnSingleTaskSetClicked();
+    EXPECT_TRUE(first.isNull());
     ASSERT_EQ(dialogs().size(), 1);
     AdvancedTaskSetWidget *dialog = dialogs().first();
-    EXPECT_NE(dialog, first);
     dialog->findChild<QGroupBox *>("groupBox_ChannelEnable")->setChecked(true);
     dialog->findChild<QLineEdit *>("lineEdit_whiteInkCount")->setText("2");
     dialog->findChild<QLineEdit *>("lineEdit_OilCount")->setText("0");
