@@ -1,10 +1,14 @@
 // One message of a peer through every text parser it can reach: the JSON
-// message, a WebSocket upload, and the UDP text commands.
+// message, a WebSocket upload, the UDP text commands, their key-value forms
+// and the task queries.
 #include "IRemoteWindow.h"
+#include "RemoteKeyValues.h"
 #include "RemoteMessage.h"
+#include "RemoteTaskQuery.h"
 #include "UdpTextCommands.h"
 #include "WebSocketUpload.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -59,6 +63,36 @@ public:
     void postAppCode(unsigned) override {}
 };
 
+// Task query answers from fixed state; the finished task's progress is not finite.
+class FixedTaskSource : public RemoteTaskQuery::Source
+{
+public:
+    int ripState(double *progress) override
+    {
+        *progress = 1e300;
+        return 1;
+    }
+    unsigned lackInkBits() override { return 0xFFFFFFFFu; }
+    bool boardId(unsigned *high, unsigned *low) override
+    {
+        *high = 0xAB12CD;
+        *low = 0xF01;
+        return true;
+    }
+    QString printedTaskId() override { return QStringLiteral("20240101120000123"); }
+    unsigned appCodes() override { return 1; }
+    void clearAppCodes() override {}
+    QString lastCreatedTaskId() override { return QStringLiteral("中文"); }
+    QString macAddress() override { return QString(); }
+    int deviceErrorCode() override { return -1; }
+    bool taskResult(const QString &taskId, int *state, double *progress) override
+    {
+        *state = 3;
+        *progress = taskId.size() % 2 ? std::nan("") : 1e300;
+        return true;
+    }
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
@@ -71,5 +105,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     WebSocketUpload::isSafeSuffix(RemoteMessage::data(parsed.object).value(QStringLiteral("suffix")).toString());
     NullWindow window;
     UdpTextCommands(window, QHostAddress(QHostAddress::Any)).answer(QString::fromLatin1(bytes));
+
+    const QString text = QString::fromLatin1(bytes);
+    RemoteKeyValues::printParameters(bytes);
+    if (const auto pairs = RemoteKeyValues::pairs(text)) {
+        if (RemoteKeyValues::hasWhiteSpotKeys(*pairs))
+            RemoteKeyValues::whiteSpot(*pairs);
+    }
+    RemoteKeyValues::waveConfigSet(text);
+    RemoteKeyValues::specialPrintMode(text);
+    RemoteKeyValues::motoMove(text);
+    FixedTaskSource source;
+    QByteArray answer;
+    RemoteTaskQuery::answer(text, source, &answer);
     return 0;
 }

@@ -10,8 +10,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
 JOBS=${JOBS:-$(nproc)}
-TARGETS=(fuzz_prn_header fuzz_ini fuzz_xml_text fuzz_task_records fuzz_param_file fuzz_sheet fuzz_wave_set
-         fuzz_raster_stream fuzz_engineer_files)
+# Every target declared in fuzz/CMakeLists.txt, so a new one is run without
+# being listed twice.
+mapfile -t TARGETS < <(sed -n 's/^trelvo_add_fuzzer(\(fuzz_[a-z0-9_]*\).*/\1/p' fuzz/CMakeLists.txt)
 
 install_clang() {
   # Only the fuzz build needs clang and its sanitizer runtimes.

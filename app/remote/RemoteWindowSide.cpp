@@ -198,7 +198,7 @@ QJsonObject RemoteWindowSide::ripReport()
 QJsonObject RemoteWindowSide::printReport(const QString &uuid)
 {
     const RemoteReports::PrintReport report =
-        RemoteReports::printReport(taskRows(), uuid, m_printingTaskId, [this] { return getPrintProgress(); });
+        RemoteReports::printReport(taskRows(), uuid, printingTaskId(), [this] { return getPrintProgress(); });
     selectTaskRow(report.selectedRow);
     return report.data.value_or(QJsonObject());
 }
@@ -208,7 +208,7 @@ std::optional<QJsonObject> RemoteWindowSide::printTick()
     if (!(RemoteDevice(deviceHandle()).functionStatus() & RemoteDevice::kPrintInProgress))
         return std::nullopt;
     const RemoteReports::PrintReport report =
-        RemoteReports::printTick(taskRows(), m_printingTaskId, [this] { return getPrintProgress(); });
+        RemoteReports::printTick(taskRows(), printingTaskId(), [this] { return getPrintProgress(); });
     selectTaskRow(report.selectedRow);
     return report.data;
 }
@@ -278,12 +278,13 @@ bool RemoteWindowSide::cancelPrint()
 
 QString RemoteWindowSide::printingTaskId()
 {
-    return m_printingTaskId;
+    // The device side follows the print the window sent last.
+    return m_window.m_printTracker.printingTaskId();
 }
 
 QString RemoteWindowSide::printedTaskId()
 {
-    return m_printingTaskId;
+    return printingTaskId();
 }
 
 bool RemoteWindowSide::startTask(const QString &uuid)
@@ -297,10 +298,9 @@ bool RemoteWindowSide::startTask(const QString &uuid)
             continue;
         m_window.ui->tableView_task->setCurrentIndex(model->index(row, 0));
         m_window.onBtnPrintStartClicked();
-        if (RemoteDevice(deviceHandle()).functionStatus() & RemoteDevice::kPrintInProgress) {
-            m_printingTaskId = uuid;
+        const bool printing = RemoteDevice(deviceHandle()).functionStatus() & RemoteDevice::kPrintInProgress;
+        if (printing && printingTaskId() == uuid)
             return true;
-        }
     }
     return false;
 }
@@ -330,8 +330,7 @@ QString RemoteWindowSide::addPrintFile(const QString &path)
     // Only a task this call made is named.
     if (!tasks || tasks->taskCount() <= before)
         return QString();
-    m_lastTaskId = tasks->taskIdAt(tasks->taskCount() - 1);
-    return m_lastTaskId;
+    return m_window.lastCreatedTaskId();
 }
 
 bool RemoteWindowSide::PrintHeadData(const TL_PRN_IMAGE_INFO &info, const QString &path)
@@ -358,11 +357,9 @@ bool RemoteWindowSide::PrintHeadData(const TL_PRN_IMAGE_INFO &info, const QStrin
     trelvo::text::toGbkField(task.szTaskId, name);
     trelvo::text::toGbkField(task.stTask.cImageFilePath, path);
     trelvo::text::toGbkField(task.stTask.cImageFileName, name);
-    m_memoryTask = task;
     // The print road follows this print from here: its row, its end, its log.
     m_window.currentPrintTask() = task;
-    m_printingTaskId = trelvo::text::fromGbkField(task.szTaskId);
-    m_lastTaskId = m_printingTaskId;
+    m_window.m_lastCreatedTaskId = trelvo::text::fromGbkField(task.szTaskId);
     TLEvent::post(tlevent::RipHeadData{path});
     return true;
 }
@@ -385,8 +382,7 @@ bool RemoteWindowSide::RipNetworkFileReceived(const QString &path)
 
 void RemoteWindowSide::postAppCode(unsigned code)
 {
-    m_appCodes |= code;
-    TLEvent::post(tlevent::AppCode{code});
+    TrelvoPrinterClassic::postAppCode(code);
 }
 
 std::map<std::string, std::string> &RemoteWindowSide::printParameters()
@@ -508,6 +504,9 @@ bool RemoteWindowSide::RipSetCmdAnalysis(const QByteArray &bytes)
 
 bool RemoteWindowSide::RipTaskCommand(const QByteArray &text, QByteArray *answer)
 {
+    // Without the board no query is answered, not even those of window state.
+    if (!RipIsOnOff())
+        return false;
     return RemoteTaskQuery::answer(trelvo::text::fromGbkBytes(text), *this, answer);
 }
 
@@ -526,8 +525,22 @@ bool RemoteWindowSide::flash()
 
 unsigned RemoteWindowSide::lackInkBits()
 {
-    // The ink warnings are the device side's; none are tracked here yet.
-    return 0;
+    return unsigned(m_window.inkLackMask());
+}
+
+unsigned RemoteWindowSide::appCodes()
+{
+    return m_window.appStateBits();
+}
+
+void RemoteWindowSide::clearAppCodes()
+{
+    m_window.takeAppStateBits();
+}
+
+QString RemoteWindowSide::lastCreatedTaskId()
+{
+    return m_window.lastCreatedTaskId();
 }
 
 QString RemoteWindowSide::macAddress()
@@ -542,11 +555,14 @@ int RemoteWindowSide::deviceErrorCode()
 
 bool RemoteWindowSide::taskResult(const QString &taskId, int *state, double *progress)
 {
-    Q_UNUSED(taskId)
-    Q_UNUSED(state)
-    Q_UNUSED(progress)
-    // Ended prints are recorded by the device side's print tracking.
-    return false;
+    // The device side records each print it follows under its task id.
+    const QMap<QString, TaskStateRecord> &states = m_window.m_printTracker.taskStates();
+    const auto it = states.find(taskId);
+    if (it == states.end())
+        return false;
+    *state = it->state;
+    *progress = it->progress;
+    return true;
 }
 
 // ---------------------------------------------------------------- RIP jobs

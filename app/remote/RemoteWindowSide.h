@@ -93,9 +93,9 @@ public:
     unsigned lackInkBits() override;
     bool boardId(unsigned *high, unsigned *low) override;
     QString printedTaskId() override;
-    unsigned appCodes() override { return m_appCodes; }
-    void clearAppCodes() override { m_appCodes = 0; }
-    QString lastCreatedTaskId() override { return m_lastTaskId; }
+    unsigned appCodes() override;
+    void clearAppCodes() override;
+    QString lastCreatedTaskId() override;
     QString macAddress() override;
     int deviceErrorCode() override;
     bool taskResult(const QString &taskId, int *state, double *progress) override;
@@ -105,8 +105,6 @@ public:
     void onDownloadFailed(RipCompletion::Kind kind, const QString &path, const QString &message);
     // How the channel of a RIP completion answers.
     void setAnswer(RipCompletion::Kind kind, RemoteJsonCommands::Reply reply);
-
-    const TL_PRINT_TASK_EA &memoryTask() const { return m_memoryTask; }
 
 private:
     bool toggle(AxisJog::Axis axis) { return toggleAxis(axis); }
@@ -119,8 +117,4 @@ private:
     RemoteFiles m_files;
     PictureDownloads m_downloads;
     RemoteJsonCommands::Reply m_answers[RipCompletion::SerialDownload + 1];
-    TL_PRINT_TASK_EA m_memoryTask{};
-    QString m_printingTaskId;
-    QString m_lastTaskId;
-    unsigned m_appCodes = 0;
 };

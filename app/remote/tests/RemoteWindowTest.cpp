@@ -6,7 +6,10 @@
 #include "CommandRunner.h"
 #include "DeviceCommand.h"
 #include "DeviceFixture.h"
+#include "RemoteWindowFixture.h"
 #include "JobTestNet.h"
+#include "PrintEndTracker.h"
+#include "PrnTestFiles.h"
 #include "RemoteChannels.h"
 #include "RipDlg.h"
 #include "RipTcpServer.h"
@@ -46,85 +49,7 @@ private:
     std::vector<std::vector<std::string>> *m_calls;
 };
 
-class RemoteWindowTest : public DeviceFixture
-{
-protected:
-    void SetUp() override
-    {
-        DeviceFixture::SetUp();
-        TrelvoPrinterClassic::setStartupDelayMs(30);
-        IAppUiConfig *ui = AppUiEnvConfig::instance()->config();
-        ui->setUdpSverPort(0); // the system's choice, read back below
-        ui->setRipTcpSverPort(0);
-        ui->setWebSocketServerEnable(false);
-        ui->setSerialPortEnable(false);
-        QDir(programDir()).mkpath(QStringLiteral("temp"));
-    }
-    void TearDown() override
-    {
-        if (TLDialog::isOpen())
-            TLEvent::post(tlevent::CloseBox{false});
-        QCoreApplication::sendPostedEvents();
-        window.reset();
-        TrelvoPrinterClassic::setPowerCommandRunner(nullptr);
-        TrelvoPrinterClassic::setStartupDelayMs(500);
-        DeviceFixture::TearDown();
-    }
-
-    TrelvoPrinterClassic *build(TLHANDLE handle)
-    {
-        window = std::make_unique<TrelvoPrinterClassic>(readConfig(), handle, false);
-        if (client.state() != QAbstractSocket::BoundState) {
-            EXPECT_TRUE(client.bind(QHostAddress(QHostAddress::LocalHost), 0));
-        }
-        return window.get();
-    }
-
-    static QString programDir() { return AppCenterEnvConfig::instance()->config()->appDirPath(); }
-
-    // A UDP text command and its answer, without the trailing NUL.
-    QByteArray udp(const QByteArray &text)
-    {
-        client.writeDatagram(text, QHostAddress::LocalHost, window->remoteChannels()->udpServer()->boundPort());
-        if (!waitUntil([this] { return client.hasPendingDatagrams(); }, 3000))
-            return "<none>";
-        QByteArray answer = client.receiveDatagram().data();
-        if (answer.endsWith('\0'))
-            answer.chop(1);
-        return answer;
-    }
-
-    // A serial command's replies ("data" of each), as the line would send them.
-    QList<QJsonObject> serial(const QJsonObject &command)
-    {
-        QSignalSpy replies(window.get(), &TrelvoPrinterClassic::sigSerialPortMessage);
-        window->onSerialPortMessage(QString::fromUtf8(QJsonDocument(command).toJson()));
-        QList<QJsonObject> out;
-        for (const QList<QVariant> &r : replies)
-            out << QJsonDocument::fromJson(r.at(0).toString().toUtf8()).object();
-        return out;
-    }
-
-    QList<QJsonObject> server(const QJsonObject &command, quint64 client = 7)
-    {
-        QSignalSpy replies(window.get(), &TrelvoPrinterClassic::sigWebsocketReply);
-        window->processWebsocketMessage(QString::fromUtf8(QJsonDocument(command).toJson()), client);
-        QList<QJsonObject> out;
-        for (const QList<QVariant> &r : replies) {
-            EXPECT_EQ(r.at(1).toULongLong(), client);
-            out << QJsonDocument::fromJson(r.at(0).toString().toUtf8()).object();
-        }
-        return out;
-    }
-
-    static QJsonObject command(const char *name, const QJsonObject &data = {})
-    {
-        return {{"command", QLatin1String(name)}, {"data", data}};
-    }
-
-    std::unique_ptr<TrelvoPrinterClassic> window;
-    QUdpSocket client;
-};
+using RemoteWindowTest = RemoteWindowFixture;
 
 } // namespace
 
@@ -424,4 +349,63 @@ TEST_F(RemoteWindowTest, TheClientAndUdpJsonTablesSelectTheirOwnCommands)
     EXPECT_EQ(udpJson.first().at(0).toJsonObject().value("data").toObject(), QJsonObject({{"ret", true}}));
     // One error line names the refused command (the log file is in the local code page).
     EXPECT_TRUE(log().contains(QRegularExpression("error remotejsoncommands:\\d+ run:.*clean")));
+}
+
+TEST_F(RemoteWindowTest, TaskQueriesReadWhatTheDeviceSideFollows)
+{
+    // Ink checks on: the state tick reads the lack-ink register.
+    TL_PRINTER_CONFIG cfg = readConfig();
+    cfg.stUiConfig.nInkCheckShowMode = 4;
+    saveConfig(cfg);
+    const TLHANDLE h = openReady();
+    tlsimSetProgramDir(programDir().toLocal8Bit().constData());
+    build(h);
+
+    const QString path = programDir() + "/temp/job.prn";
+    ASSERT_TRUE(trelvo::test::writeFile(path.toStdString(),
+                                        tasks_test::qmrxFile(16, 4, 4, 2, tasks_test::noise(4 * 4 * 4, 3))));
+    window->onPreviewItemDoubleClicked(path);
+    const QByteArray id = window->lastCreatedTaskId().toLatin1();
+    ASSERT_FALSE(id.isEmpty());
+    const QByteArray info = "Task=info&taskid=" + id;
+    EXPECT_EQ(udp("TaskName"), "TaskName:" + id);
+    EXPECT_EQ(udp(info), info + ":task not exit!");
+
+    // Started the operator's way; the tracker names it and follows it.
+    window->onBtnPrintStartClicked();
+    ASSERT_EQ(tlsimCountCommands("tlPrintSendTask file=job.prn"), 1);
+    EXPECT_EQ(udp("TaskId"), "TaskId:" + id);
+    for (int tick = 0; tick <= PrintEndTracker::kStartWaitTicks; ++tick)
+        window->onStateCheckTimeout();
+    EXPECT_TRUE(udp(info).startsWith(info + ":state 2, progress ")) << udp(info).constData();
+    EXPECT_EQ(udp("State"), "State:0x80000");
+
+    tlsimAdvanceTime(600000);
+    window->onStateCheckTimeout();
+    EXPECT_EQ(udp(info), info + ":state 3, progress 100");
+    // The id is looked up trimmed.
+    EXPECT_EQ(udp("Task=info&taskid= " + id), "Task=info&taskid= " + id + ":state 3, progress 100");
+
+    // The lack-ink bits are the ones the window shows.
+    const unsigned short level = 0x5;
+    ASSERT_EQ(tlWriteUint16(h, TL_REG_INK_LEVEL, &level), 0);
+    window->onStateCheckTimeout();
+    ASSERT_NE(window->inkLackMask(), 0);
+    EXPECT_EQ(udp("TaskLackInkState"), "TaskLackInkState:" + QByteArray::number(window->inkLackMask()));
+
+    // The application codes are the window's: a blank raster's code, then cleared.
+    TrelvoPrinterClassic::postAppCode(1);
+    EXPECT_EQ(udp("TaskAppCode"), "TaskAppCode:1");
+    EXPECT_EQ(udp("TaskAppCodeClean"), "TaskAppCodeClean:0");
+    EXPECT_EQ(window->appStateBits(), 0u);
+    EXPECT_EQ(udp("TaskAppCode"), "TaskAppCode:0");
+}
+
+TEST_F(RemoteWindowTest, TaskQueriesWithoutTheBoardAreRefused)
+{
+    build(0);
+    for (const char *text : {"TaskId", "TaskAppCode", "TaskName", "Task=info&taskid=1"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(udp(text), QByteArray(text) + ":err");
+    }
 }

@@ -1,6 +1,7 @@
 // The serial command line over a pseudo-terminal pair made by socat: the
 // manager on one end in a thread of its own, the peer on the other.
 #include "DeviceFixture.h"
+#include "RemotePeers.h"
 #include "Gbk.h"
 #include "SerialPortManager.h"
 
@@ -17,68 +18,8 @@
 
 namespace {
 
-// A pty pair whose ends are links in a folder: the line's "cable".
-class PtyPair
-{
-public:
-    explicit PtyPair(const QString &dir) : m_a(dir + "/ttyProgram"), m_b(dir + "/ttyPeer") {}
-    ~PtyPair() { unplug(); }
-
-    bool plug()
-    {
-        m_socat = std::make_unique<QProcess>();
-        m_socat->start("socat", {"pty,raw,echo=0,link=" + m_a, "pty,raw,echo=0,link=" + m_b});
-        return m_socat->waitForStarted(3000)
-               && waitUntil([this] { return QFileInfo::exists(m_a) && QFileInfo::exists(m_b); });
-    }
-    void unplug()
-    {
-        if (!m_socat)
-            return;
-        m_socat->terminate(); // socat removes its links as it ends
-        m_socat->waitForFinished(3000);
-        m_socat.reset();
-    }
-    const QString &programEnd() const { return m_a; }
-    const QString &peerEnd() const { return m_b; }
-
-private:
-    QString m_a, m_b;
-    std::unique_ptr<QProcess> m_socat;
-};
-
-// The device at the other end of the line.
-class Peer
-{
-public:
-    bool open(const QString &name)
-    {
-        port.setPortName(name);
-        buffer.clear();
-        QObject::connect(&port, &QSerialPort::readyRead, [this] { buffer += port.readAll(); });
-        return port.open(QIODevice::ReadWrite);
-    }
-    // The frames received so far, taken out of the buffer.
-    QStringList takeFrames()
-    {
-        QStringList frames;
-        static const QRegularExpression frame(QStringLiteral("!\\[sessId:(\\d{17})\\]([^#]*)#"));
-        auto it = frame.globalMatch(QString::fromUtf8(buffer));
-        while (it.hasNext())
-            frames << it.next().captured(0);
-        buffer.clear();
-        return frames;
-    }
-    static QString idOf(const QString &frame) { return frame.mid(9, 17); }
-    void write(const QByteArray &bytes)
-    {
-        port.write(bytes);
-        port.flush();
-    }
-
-    QSerialPort port;
-    QByteArray buffer;
-};
+using SerialPeer = remote_test::SerialPeer;
+using PtyPair = remote_test::PtyPair;
 
 class SerialPortManagerTest : public DeviceFixture
 {
@@ -86,7 +27,7 @@ protected:
     void SetUp() override
     {
         DeviceFixture::SetUp();
-        if (QStandardPaths::findExecutable("socat").isEmpty())
+        if (!PtyPair::available())
             GTEST_SKIP() << "socat is not installed (scripts/install-deps.sh installs it)";
     }
 
@@ -125,7 +66,7 @@ protected:
 
     trelvo::test::TempDir lineDir{"serialline"};
     PtyPair pty{QString::fromStdString(lineDir.path())};
-    Peer peer;
+    SerialPeer peer;
     SerialPortManager *manager = nullptr;
     QThread thread;
     QStringList received;
@@ -147,7 +88,7 @@ TEST_F(SerialPortManagerTest, FramesAreResentUntilThePeerAcknowledgesThem)
     EXPECT_TRUE(frames[0].endsWith("]{\"command\":\"app_code\",\"data\":{\"code\":1}}#"));
 
     // The head of the frame is acknowledgement enough; then it stays quiet.
-    peer.write(("![sessId:" + Peer::idOf(frames[0]) + "]#").toUtf8());
+    peer.write(("![sessId:" + SerialPeer::idOf(frames[0]) + "]#").toUtf8());
     QTest::qWait(150);
     peer.takeFrames();
     QTest::qWait(500);

@@ -1,5 +1,6 @@
 // The WebSocket client in a thread of its own against a server the test runs.
 #include "DeviceFixture.h"
+#include "RemotePeers.h"
 #include "WebSocketClientWorker.h"
 
 #include <QTcpServer>
@@ -11,34 +12,7 @@
 
 namespace {
 
-// The remote server a program would run, on loopback.
-class RemoteServer
-{
-public:
-    RemoteServer() : server("remote", QWebSocketServer::NonSecureMode)
-    {
-        QObject::connect(&server, &QWebSocketServer::newConnection, [this] {
-            while (QWebSocket *s = server.nextPendingConnection()) {
-                sockets << s;
-                QObject::connect(s, &QWebSocket::textMessageReceived, [this](const QString &t) { texts << t; });
-            }
-        });
-    }
-    ~RemoteServer() { qDeleteAll(sockets); }
-    bool listen(quint16 port = 0) { return server.listen(QHostAddress::LocalHost, port); }
-    QWebSocket *last() const { return sockets.isEmpty() ? nullptr : sockets.last(); }
-    int connectedCount() const
-    {
-        int n = 0;
-        for (QWebSocket *s : sockets)
-            n += s->state() == QAbstractSocket::ConnectedState ? 1 : 0;
-        return n;
-    }
-
-    QWebSocketServer server;
-    QList<QWebSocket *> sockets;
-    QStringList texts;
-};
+using RemoteServer = remote_test::WebSocketPeerServer;
 
 class WebSocketClientTest : public DeviceFixture
 {

@@ -1,6 +1,7 @@
 // The WebSocket server in a thread of its own, with clients on loopback and
 // the main window's side played by the test.
 #include "DeviceFixture.h"
+#include "RemotePeers.h"
 #include "TLDialog.h"
 #include "TLErrorMsgWork.h"
 #include "WebSocketServerWorker.h"
@@ -24,27 +25,7 @@ struct Received
     quint64 client;
 };
 
-// One client as a program on the network would use it.
-class Client
-{
-public:
-    explicit Client(quint16 port)
-    {
-        QObject::connect(&socket, &QWebSocket::textMessageReceived, [this](const QString &t) { texts << t; });
-        socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(port)));
-    }
-    bool connected() { return waitUntil([this] { return socket.state() == QAbstractSocket::ConnectedState; }); }
-    QJsonObject nextReply()
-    {
-        if (!waitUntil([this] { return !texts.isEmpty(); }))
-            return QJsonObject{{"<none>", true}};
-        return QJsonDocument::fromJson(texts.takeFirst().toUtf8()).object();
-    }
-    void send(const QByteArray &json) { socket.sendTextMessage(QString::fromUtf8(json)); }
-
-    QWebSocket socket;
-    QStringList texts;
-};
+using Client = remote_test::WebSocketPeer;
 
 class WebSocketServerTest : public DeviceFixture
 {

@@ -1,0 +1,339 @@
+// Remote control through its real channels against the main window offscreen
+// on the simulated board: a serial peer on a pty pair, WebSocket peers over
+// loopback both ways, and pictures fetched from a local HTTP server and
+// ripped by the RIP stand-in into tasks.
+#include "LocalHttpServer.h"
+#include "PrintEndTracker.h"
+#include "PrintTaskManager.h"
+#include "PrnTestFiles.h"
+#include "RemotePeers.h"
+#include "RemoteWindowFixture.h"
+#include "RipTestImages.h"
+#include "TaskTableModel.h"
+#include "WebSocketServerWorker.h"
+
+#include <QFile>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using remote_test::PtyPair;
+using remote_test::SerialPeer;
+using remote_test::WebSocketPeer;
+using remote_test::WebSocketPeerServer;
+
+// A command, its answer's "data", and the board call it makes (none: null).
+struct Row
+{
+    const char *name;
+    QJsonObject data;
+    QJsonObject answer;
+    const char *boardCall;
+};
+
+class RemoteEndToEndTest : public RemoteWindowFixture
+{
+protected:
+    void TearDown() override
+    {
+        window.reset();
+        pty.unplug();
+        RemoteWindowFixture::TearDown();
+    }
+
+    // The RIP stand-in where the program looks for its engine.
+    void installRip()
+    {
+        QDir(programDir()).mkpath("RIP");
+        QFile::copy(QString::fromStdString(trelvo::test::binDir()) + "/RIP/Rip.so", programDir() + "/RIP/Rip.so");
+    }
+
+    QString writePrn(const QString &name)
+    {
+        const QString path = programDir() + "/temp/" + name;
+        EXPECT_TRUE(trelvo::test::writeFile(path.toStdString(),
+                                            tasks_test::qmrxFile(16, 4, 4, 2, tasks_test::noise(4 * 4 * 4, 3))));
+        return path;
+    }
+
+    // The window with its serial line on the program's end of the pty pair,
+    // and the peer on the other end.
+    void buildWithSerialLine()
+    {
+        ASSERT_TRUE(pty.plug());
+        IAppUiConfig *ui = AppUiEnvConfig::instance()->config();
+        ui->setSerialPortEnable(true);
+        ui->setSerialPortName(pty.programEnd());
+        ui->setSerialPortBaudRate(115200);
+        build(openReady());
+        ASSERT_TRUE(waitUntil([this] { return log().contains("Successfully opened and configured port:"); }));
+        ASSERT_TRUE(peer.open(pty.peerEnd()));
+    }
+
+    // The next answer to the named command on the serial line ("<none>" when
+    // none comes); every frame is acknowledged as the peer does.
+    QJsonObject serialAnswer(const QString &name, int timeoutMs = 10000)
+    {
+        QJsonObject found;
+        waitUntil(
+            [&] {
+                for (const QString &frame : peer.takeFrames()) {
+                    peer.write(("![sessId:" + SerialPeer::idOf(frame) + "]#").toUtf8());
+                    const QString payload = frame.mid(frame.indexOf(']') + 1).chopped(1);
+                    lineAnswers << QJsonDocument::fromJson(payload.toUtf8()).object();
+                }
+                for (int i = 0; i < lineAnswers.size(); ++i)
+                    if (lineAnswers.at(i).value("command").toString() == name) {
+                        found = lineAnswers.takeAt(i);
+                        return true;
+                    }
+                return false;
+            },
+            timeoutMs);
+        return found.isEmpty() ? QJsonObject{{"<none>", true}} : found.value("data").toObject();
+    }
+    QJsonObject serial(const char *name, const QJsonObject &data = {})
+    {
+        peer.write("!" + QJsonDocument(command(name, data)).toJson(QJsonDocument::Compact) + "#");
+        return serialAnswer(QLatin1String(name));
+    }
+
+    // The window on the board with its WebSocket server listening: its port.
+    quint16 buildWithWebSocketServer()
+    {
+        AppUiEnvConfig::instance()->config()->setWebSocketServerEnable(true);
+        build(openReady());
+        emit window->sigConnectSuccessed();
+        WebSocketServerWorker *server = window->remoteChannels()->webSocketServer();
+        EXPECT_TRUE(waitUntil([server] { return server->listeningPort() != 0; }));
+        return server->listeningPort();
+    }
+
+    // The next reply to the named command ("<none>" when none comes); the
+    // reports sent meanwhile are passed over.
+    static QJsonObject replyTo(WebSocketPeer &peer, const QString &name, int timeoutMs = 10000)
+    {
+        QJsonObject found;
+        waitUntil(
+            [&] {
+                while (!peer.texts.isEmpty() && found.isEmpty()) {
+                    const QJsonObject o = QJsonDocument::fromJson(peer.texts.takeFirst().toUtf8()).object();
+                    if (o.value("command").toString() == name)
+                        found = o.value("data").toObject();
+                }
+                return !found.isEmpty();
+            },
+            timeoutMs);
+        return found.isEmpty() ? QJsonObject{{"<none>", true}} : found;
+    }
+
+    // Runs rows through ask, each answer and board call checked.
+    void runRows(const std::vector<Row> &rows, const std::function<QJsonObject(const Row &)> &ask)
+    {
+        for (const Row &r : rows) {
+            SCOPED_TRACE(r.name);
+            tlsimClearCommands();
+            EXPECT_EQ(ask(r), r.answer);
+            if (r.boardCall) {
+                EXPECT_EQ(tlsimCountCommands(r.boardCall), 1);
+            }
+        }
+    }
+
+    trelvo::test::TempDir lineDir{"remoteline"};
+    PtyPair pty{QString::fromStdString(lineDir.path())};
+    SerialPeer peer;
+    QList<QJsonObject> lineAnswers;
+};
+
+} // namespace
+
+TEST_F(RemoteEndToEndTest, ASerialPeerOnAPtyRunsCommandsOnTheBoard)
+{
+    if (!PtyPair::available())
+        GTEST_SKIP() << "socat is not installed (scripts/install-deps.sh installs it)";
+    ASSERT_EQ(tlsimSetFlashId(nullptr, 0xAB12CD, 0xF01), 0);
+    buildWithSerialLine();
+
+    const std::vector<Row> rows = {
+        {"connect_state", {}, {{"ret", true}, {"state", true}}, nullptr},
+        {"device_state", {}, {{"ret", true}, {"state", "0X0"}}, nullptr},
+        {"get_boardid", {}, {{"ret", true}, {"id1", "AB12CD"}, {"id2", "F01"}}, nullptr},
+        {"motor_x_left", {}, {{"ret", true}}, "tlXMotorMoveToLeft start=1"},
+        {"motor_x_left", {}, {{"ret", true}}, "tlXMotorMoveToLeft start=0"},
+        {"motor_y_reset", {}, {{"ret", true}}, "tlYMotorReset start=1"},
+        {"set_print_parameters", {{"XMargin", "12.5"}}, {{"ret", true}, {"XMargin", 12.5}}, nullptr},
+        {"print_cancel", {{"uuid", "x"}}, {{"ret", false}, {"message", "The device is not printing!"}}, nullptr},
+        {"add_print_file", {{"path", "../job.prn"}},
+         {{"ret", false}, {"path", "../job.prn"}, {"message", "format error!"}}, nullptr},
+    };
+    runRows(rows, [this](const Row &r) { return serial(r.name, r.data); });
+    EXPECT_EQ(window->remotePrintParameters().at("XMargin"), "12.5");
+
+    // A print file in the remote folder becomes a task and starts on the board.
+    writePrn("line.prn");
+    const QJsonObject added = serial("add_print_file", {{"path", "line.prn"}});
+    const QString uuid = window->lastCreatedTaskId();
+    ASSERT_FALSE(uuid.isEmpty());
+    EXPECT_EQ(added, QJsonObject({{"ret", true}, {"path", "line.prn"}, {"uuid", uuid}}));
+    tlsimClearCommands();
+    EXPECT_EQ(serial("print_start", {{"uuid", uuid}}), QJsonObject({{"ret", true}, {"message", "Print start."}}));
+    EXPECT_EQ(tlsimCountCommands("tlPrintSendTask file=line.prn"), 1);
+}
+
+TEST_F(RemoteEndToEndTest, AWebSocketClientAddsStartsFollowsAndCancelsAPrint)
+{
+    WebSocketPeer peer(buildWithWebSocketServer());
+    ASSERT_TRUE(peer.connected());
+    const auto ask = [&peer](const char *name, const QJsonObject &data = {}) {
+        peer.send(QJsonDocument(command(name, data)).toJson(QJsonDocument::Compact));
+        return replyTo(peer, QLatin1String(name));
+    };
+    const std::vector<Row> rows = {
+        {"connect_state", {}, {{"ret", true}}, nullptr},
+        {"device_state", {}, {{"ret", true}, {"state", "0"}}, nullptr},
+        {"get_motor", {{"motor", "Q"}}, {{"motor", "Q"}, {"ret", false}, {"pos", 0}}, nullptr},
+        {"add_print_file", {{"path", "missing.prn"}}, {{"ret", false}, {"uuid", ""}, {"message", "File not exits!"}},
+         nullptr},
+    };
+    runRows(rows, [&ask](const Row &r) { return ask(r.name, r.data); });
+
+    writePrn("ws.prn");
+    const QJsonObject added = ask("add_print_file", {{"path", "ws.prn"}});
+    const QString uuid = added.value("uuid").toString();
+    ASSERT_FALSE(uuid.isEmpty());
+    EXPECT_EQ(added, QJsonObject({{"ret", true}, {"uuid", uuid}, {"message", "Add file successed!"}}));
+    EXPECT_EQ(window->printTaskManager()->taskCount(), 1);
+
+    tlsimClearCommands();
+    EXPECT_EQ(ask("print_start", {{"uuid", uuid}}), QJsonObject({{"ret", true}, {"message", "Print start."}}));
+    EXPECT_EQ(tlsimCountCommands("tlPrintSendTask file=ws.prn"), 1);
+    for (int tick = 0; tick <= PrintEndTracker::kStartWaitTicks; ++tick)
+        window->onStateCheckTimeout();
+    const QJsonObject report = ask("report_print_progress", {{"uuid", uuid}});
+    EXPECT_EQ(report.value("state").toString(), "printing");
+    EXPECT_EQ(report.value("uuid").toString(), uuid);
+
+    EXPECT_EQ(ask("print_cancel", {{"uuid", "other"}}),
+              QJsonObject({{"ret", false}, {"message", "The task is not printing!"}}));
+    EXPECT_EQ(ask("print_cancel", {{"uuid", uuid}}),
+              QJsonObject({{"ret", true}, {"message", "Execution succeeded!"}}));
+    // The stop worker stops the board; the next ticks see the end, canceled.
+    ASSERT_TRUE(waitUntil([&] {
+        tlsimAdvanceTime(1000);
+        window->onStateCheckTimeout();
+        return window->printTracker().printEnded();
+    }));
+    EXPECT_TRUE(window->printTracker().lastPrintCanceled());
+    EXPECT_EQ(ask("report_print_progress", {{"uuid", uuid}}).value("state").toString(), "canceled");
+
+    // Without the board the server answers nothing.
+    tlCloseAll();
+    peer.send(QJsonDocument(command("connect_state")).toJson(QJsonDocument::Compact));
+    QTest::qWait(200);
+    EXPECT_TRUE(peer.texts.isEmpty()) << peer.texts.join('\n').toStdString();
+}
+
+TEST_F(RemoteEndToEndTest, APictureUploadedOverTheWebSocketIsRippedIntoATask)
+{
+    installRip();
+    const QString png = programDir() + "/upload.png";
+    riptest::writeSolidImage(png.toStdString(), 40, 30, 0, 255, 0);
+    QFile picture(png);
+    ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+    WebSocketPeer peer(buildWithWebSocketServer());
+    ASSERT_TRUE(peer.connected());
+
+    // One binary message: the JSON head, then the file as the last member.
+    peer.socket.sendBinaryMessage("{\"command\":\"upload_file\",\"data\":{\"suffix\":\"png\",\"size\":"
+                                  + QByteArray::number(picture.size()) + ",\"bytes\" : \"" + picture.readAll()
+                                  + "\"}}");
+    const QJsonObject answer = replyTo(peer, "upload_file", 20000);
+    const QString uuid = window->lastCreatedTaskId();
+    ASSERT_FALSE(uuid.isEmpty());
+    EXPECT_EQ(answer, QJsonObject({{"ret", true}, {"uuid", uuid}, {"message", "Rip finished."}}));
+    EXPECT_EQ(window->printTaskManager()->taskCount(), 1);
+    // The uploaded picture goes once its task is made.
+    EXPECT_TRUE(QDir(programDir() + "/temp").entryList({"*.png"}, QDir::Files).isEmpty());
+}
+
+TEST_F(RemoteEndToEndTest, TheWindowsWebSocketClientAnswersTheRemoteServer)
+{
+    WebSocketPeerServer remote;
+    ASSERT_TRUE(remote.listen());
+    IAppUiConfig *ui = AppUiEnvConfig::instance()->config();
+    ui->setWebSocketClientEnable(true);
+    ui->setWebSocketClientUrl(QStringLiteral("ws://127.0.0.1:%1").arg(remote.server.serverPort()));
+    build(openReady());
+    ASSERT_TRUE(waitUntil([&] { return remote.connectedCount() == 1; }));
+
+    const auto ask = [&remote](const char *name, const QJsonObject &data) {
+        remote.texts.clear();
+        remote.last()->sendTextMessage(QString::fromUtf8(QJsonDocument(command(name, data)).toJson()));
+        QJsonObject reply;
+        waitUntil([&] {
+            for (const QString &t : remote.texts) {
+                const QJsonObject o = QJsonDocument::fromJson(t.toUtf8()).object();
+                if (o.value("command").toString() == QLatin1String(name))
+                    reply = o.value("data").toObject();
+            }
+            return !reply.isEmpty();
+        });
+        return reply;
+    };
+    const std::vector<Row> rows = {
+        {"motor_x_reset", {}, {{"ret", true}}, "tlXMotorReset start=1"},
+        {"motor_z_up", {}, {{"ret", true}}, "tlZMotorMoveToUp start=1"},
+        {"print_start", {{"uuid", "20240101120000123"}}, {{"ret", false}, {"message", "Task not found!"}}, nullptr},
+        {"set_print_parameters", {{"YMargin", "4"}}, {{"ret", true}, {"YMargin", 4}}, nullptr},
+    };
+    runRows(rows, [&ask](const Row &r) { return ask(r.name, r.data); });
+    EXPECT_EQ(window->remotePrintParameters().at("YMargin"), "4");
+}
+
+TEST_F(RemoteEndToEndTest, ANetworkPictureOnTheSerialLineEndsAsATask)
+{
+    if (!PtyPair::available())
+        GTEST_SKIP() << "socat is not installed (scripts/install-deps.sh installs it)";
+    installRip();
+    trelvo::test::LocalHttpServer http;
+    ASSERT_TRUE(http.isListening());
+    const QString png = programDir() + "/served.png";
+    riptest::writeSolidImage(png.toStdString(), 40, 30, 0, 255, 0);
+    QFile served(png);
+    ASSERT_TRUE(served.open(QIODevice::ReadOnly));
+    trelvo::test::LocalHttpServer::Response picture;
+    picture.contentType = "image/png";
+    picture.body = served.readAll();
+    http.setResponse("/pic.png", picture);
+    buildWithSerialLine();
+
+    const QJsonObject added = serial("add_network_picture_file", {{"url", http.url("/pic.png").toString()}});
+    const QString uuid = window->lastCreatedTaskId();
+    ASSERT_FALSE(uuid.isEmpty());
+    EXPECT_EQ(added, QJsonObject({{"ret", true}, {"uuid", uuid}, {"message", "The task has been added."}}));
+    EXPECT_EQ(window->printTaskManager()->taskCount(), 1);
+    EXPECT_EQ(http.requests(), QStringList{"/pic.png"});
+    // The downloaded picture goes once its job is done.
+    EXPECT_TRUE(QDir(programDir() + "/temp").entryList({"*.png", "*.jpg"}, QDir::Files).isEmpty());
+
+    // URLs that give no picture: answered false, no task.
+    const struct
+    {
+        const char *why;
+        QString url;
+    } refused[] = {
+        {"not on the server", http.url("/gone.png").toString()},
+        {"a local file", QUrl::fromLocalFile(png).toString()},
+        {"empty", QString()},
+    };
+    for (const auto &r : refused) {
+        SCOPED_TRACE(r.why);
+        const QJsonObject answer = serial("add_network_picture_file", {{"url", r.url}});
+        EXPECT_EQ(answer.value("ret"), QJsonValue(false));
+        EXPECT_TRUE(answer.value("message").toString().startsWith("Download failed")) << answer.value("message").toString().toStdString();
+    }
+    EXPECT_EQ(window->printTaskManager()->taskCount(), 1);
+}
