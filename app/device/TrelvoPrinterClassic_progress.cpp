@@ -27,15 +27,8 @@ void TrelvoPrinterClassic::PrintEndAdapter::showPrintPanel(const QString &speed,
 
 void TrelvoPrinterClassic::PrintEndAdapter::recordHistory(const TL_PRINT_TASK_EA &task)
 {
-    HistoryTaskManager *history = m_window->m_historyTaskManager;
-    history->addHistoryTask(task);
-    m_window->m_historyTableModel->removeRows(0, m_window->m_historyTableModel->rowCount());
-    for (int i = 0; i < history->taskCount(); ++i) {
-        TL_PRINT_TASK_EA record;
-        std::memset(&record, 0, sizeof record);
-        if (history->getTask(&record, i))
-            m_window->appendHistoryTaskRow(record);
-    }
+    m_window->m_historyTaskManager->addHistoryTask(task);
+    m_window->refreshHistoryTable();
 }
 
 void TrelvoPrinterClassic::PrintEndAdapter::onPrintFinished()

@@ -1,6 +1,8 @@
 // The main window's construction and end: the steps in their order, each
 // handing over to the file of its concern.
 #include "TrelvoPrinterClassic.h"
+
+#include "AdvancedTaskSetWidget.h"
 #include "TLPrnFileInfo.h"
 #include "ui_TrelvoPrinterClassic.h"
 
@@ -113,6 +115,8 @@ TrelvoPrinterClassic::~TrelvoPrinterClassic()
     m_ripDlg = nullptr;
     delete m_prnFileInfo; // has no parent; stops its count
     m_prnFileInfo = nullptr;
+    delete m_advancedTaskSet; // has no parent
+    m_advancedTaskSet = nullptr;
     XLOG_INFO(QStringLiteral("free!"));
     stopDeviceControl();
     m_inkCounter.reset();

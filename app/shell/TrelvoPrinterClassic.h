@@ -82,6 +82,7 @@ class RemoteWindowSide;
 class SketchTools;
 class StandbyAction;
 class QRCodeWid;
+class AdvancedTaskSetWidget;
 class TaskConfigManager;
 class TLPrnFileInfo;
 class TLErrorMsgWork;
@@ -834,6 +835,7 @@ private:
     QAction *m_historyActions[4] = {};
     TLPrnFileInfo *m_prnFileInfo = nullptr;
     QRCodeWid *m_qrCodeWid = nullptr;
+    AdvancedTaskSetWidget *m_advancedTaskSet = nullptr;
     AutoPrintMamager *m_autoPrint = nullptr;
     AutoRipWatcher *m_autoRip = nullptr;
     std::atomic<int> m_cutEventPauseMs{300};

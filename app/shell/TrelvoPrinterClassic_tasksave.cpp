@@ -4,6 +4,8 @@
 // defaults, configuration margins) are written only once the task itself
 // was updated, so a refused save leaves the machine as it was.
 #include "TrelvoPrinterClassic.h"
+
+#include "AdvancedTaskSetWidget.h"
 #include "ui_TrelvoPrinterClassic.h"
 
 #include "PrintTaskManager.h"
@@ -264,8 +266,20 @@ void TrelvoPrinterClassic::onBtnSingleTaskSetClicked()
 
 void TrelvoPrinterClassic::openAdvancedTaskSettings(const TL_PRINT_TASK_EA &task, int row)
 {
-    // The advanced task settings window comes with the print road; until it
-    // is there the request is only logged.
-    Q_UNUSED(task)
-    XLOG_INFO(QStringLiteral("Advanced task settings not available for row %1").arg(row));
+    // One window at a time: a new one replaces the one opened before.
+    delete m_advancedTaskSet;
+    auto *dialog = new AdvancedTaskSetWidget(task, TLHANDLE(m_deviceHandle.load()), row, nullptr);
+    m_advancedTaskSet = dialog;
+    dialog->setObjectName(QStringLiteral("AdvancedTaskSetWidget"));
+    connect(dialog, &AdvancedTaskSetWidget::sigTaskEdited, this, &TrelvoPrinterClassic::onCurrentTaskSetEdited);
+    // Later, not inside the dialog's own signal: it is still on the stack.
+    connect(dialog, &AdvancedTaskSetWidget::sigClose, this, [this, dialog] {
+        if (m_advancedTaskSet == dialog)
+            m_advancedTaskSet = nullptr;
+        dialog->deleteLater();
+        ui->widget_taskSetWid->setEnabled(true);
+    });
+    dialog->show();
+    dialog->raise();
+    ui->widget_taskSetWid->setEnabled(false);
 }

@@ -115,7 +115,10 @@ void AutoPrintMamager::onFileCheckTimeout()
             p.stableCount = 0;
             return;
         }
-        if (++p.stableCount < 2 || !isComplete(p.path))
+        // The same size at two ticks in a row: a copy that ended just
+        // after a tick is handed over within two more.
+        ++p.stableCount;
+        if (!isComplete(p.path))
             return;
         const QString path = p.path;
         m_pending.removeFirst();

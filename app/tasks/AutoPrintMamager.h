@@ -13,8 +13,8 @@ class QTimer;
 // The print hot folder: "*.prt" and "*.prn" files that other programs drop
 // into the folder of the configured path become print tasks. A new file is
 // handed over, one per tick in the order seen, once it is readable, its size
-// has held over two ticks and it is as long as its header says (a file still
-// being written can be opened here). A file that goes, or is not ready after
+// is the same at two ticks in a row and it is as long as its header says (a
+// file still being written can be opened here). A file that goes, or is not ready after
 // kGiveUpMs, leaves the queue, so the files behind it do not wait for ever.
 // Mode 2 also hands over, once, the files present when watching starts.
 class AutoPrintMamager : public QObject

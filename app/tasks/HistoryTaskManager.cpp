@@ -46,6 +46,7 @@ int HistoryTaskManager::taskCount() const { return m_list.count(); }
 int HistoryTaskManager::maxHistoryCount() const { return m_list.limit(); }
 void HistoryTaskManager::setMaxHistoryCount(int limit) { m_list.setLimit(limit); }
 bool HistoryTaskManager::getTask(TL_PRINT_TASK_EA *out, int index) const { return m_list.getAt(index, out); }
+QList<TL_PRINT_TASK_EA> HistoryTaskManager::tasks() const { return m_list.shownRecords(); }
 
 int HistoryTaskManager::getPrnInfoAt(TL_PRN_IMAGE_INFO *out, int index) const
 {
@@ -101,6 +102,7 @@ bool HistoryTaskManager::loadHistoryTask()
                        .arg(path)
                        .arg(size % recordSize));
     std::vector<TaskRecordList::LoadedRecord> records;
+    records.reserve(std::size_t(count));
     char raw[sizeof(TL_PRINT_TASK_EA)];
     for (qint64 i = 0; i < count; ++i) {
         if (file.read(raw, recordSize) != recordSize) {

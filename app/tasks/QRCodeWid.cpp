@@ -1,10 +1,13 @@
 #include "QRCodeWid.h"
 #include "ui_QRCodeWid.h"
 
+#include "AppUiConfig.h"
 #include "CodeMarker.h"
+#include "EngineerStyleSheet.h"
 #include "QtGbk.h"
 #include "TLDialog.h"
 #include "TaskConfigManager.h"
+#include "TaskResources.h"
 #include "Translator.h"
 #include "XLogger.h"
 
@@ -66,6 +69,10 @@ QRCodeWid::QRCodeWid(QWidget *parent) : QWidget(parent), ui(new Ui::QRCodeWidCla
     };
     for (const auto &t : texts)
         t.widget->setProperty("text", tr_(t.text));
+
+    initTaskResources();
+    IAppUiConfig *config = AppUiEnvConfig::instance()->config();
+    setStyleSheet(EngineerStyleSheet::loadNamed(QStringLiteral("QRCode"), config->uiShowMode(), config->font()));
 }
 
 QRCodeWid::~QRCodeWid()

@@ -7,22 +7,13 @@
 #include "InkCounkWid.h"
 #include "InkCounterHost.h"
 #include "StyleSheetScale.h"
+#include "TaskResources.h"
 #include "Translator.h"
 
 #include <QTimer>
 
 #include <cmath>
 #include <memory>
-
-// The resources live in the core library; registering them here links them in.
-static void initTaskResources()
-{
-    static const bool done = [] {
-        Q_INIT_RESOURCE(tasks);
-        return true;
-    }();
-    Q_UNUSED(done);
-}
 
 namespace {
 

@@ -139,6 +139,18 @@ bool TaskRecordList::getAt(int index, TL_PRINT_TASK_EA *out) const
     return true;
 }
 
+QList<TL_PRINT_TASK_EA> TaskRecordList::shownRecords() const
+{
+    QMutexLocker lock(&m_lock);
+    QList<TL_PRINT_TASK_EA> records;
+    records.reserve(int(m_entries.size()));
+    for (const auto &entry : m_entries) {
+        if (entry.shown)
+            records << entry.task;
+    }
+    return records;
+}
+
 bool TaskRecordList::getPrnInfoAt(int index, TL_PRN_IMAGE_INFO *out) const
 {
     QMutexLocker lock(&m_lock);
@@ -242,6 +254,7 @@ void TaskRecordList::adopt(std::vector<LoadedRecord> records, bool replace, bool
     QMutexLocker lock(&m_lock);
     if (replace)
         m_entries.clear();
+    m_entries.reserve(m_entries.size() + records.size());
     for (const LoadedRecord &r : records)
         m_entries.push_back(entryFor(r.task, r.shown));
     m_tied = tie;

@@ -30,16 +30,7 @@ void TrelvoPrinterClassic::appendHistoryTaskRow(const TL_PRINT_TASK_EA &task)
 
 void TrelvoPrinterClassic::refreshHistoryTable()
 {
-    QList<TL_PRINT_TASK_EA> records;
-    const int count = m_historyTaskManager->taskCount();
-    records.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        TL_PRINT_TASK_EA task;
-        std::memset(&task, 0, sizeof task);
-        if (m_historyTaskManager->getTask(&task, i))
-            records << task;
-    }
-    taskTables().setHistory(records);
+    taskTables().setHistory(m_historyTaskManager->tasks());
 }
 
 void TrelvoPrinterClassic::onHistoryTaskTableContextMenu(const QPoint &)

@@ -53,9 +53,12 @@ TEST_F(HotFolderTest, PrintFolderModeOneTakesNewFilesOnePerTick)
     put("c.txt", "x");
     watcher.onDirectoryChanged(folder());
     EXPECT_EQ(watcher.pending().size(), 2);
-    // Size seen, then held twice: the third tick hands the first file over.
-    for (int tick = 0; tick < 3; ++tick)
-        watcher.onFileCheckTimeout();
+    // Size seen, then the same again: the second tick hands the first file over.
+    watcher.onFileCheckTimeout();
+    EXPECT_EQ(taken.count(), 0);
+    watcher.onFileCheckTimeout();
+    ASSERT_EQ(taken.count(), 1);
+    watcher.onFileCheckTimeout();
     ASSERT_EQ(taken.count(), 1);
     for (int tick = 0; tick < 3; ++tick)
         watcher.onFileCheckTimeout();

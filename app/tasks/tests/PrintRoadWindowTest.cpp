@@ -1,14 +1,17 @@
 // The main window's print road, offscreen on the simulated board: files
 // become tasks, Print sends the selected one once, the end of a print is
 // logged and the next task starts.
+#include "AdvancedTaskSetWidget.h"
 #include "AppCenterConfig.h"
 #include "AppUiConfig.h"
+#include "AutoPrintMamager.h"
 #include "BoxOperator.h"
 #include "DeviceFixture.h"
 #include "LastPrintFile.h"
 #include "PrintLogFile.h"
 #include "PrintTaskManager.h"
 #include "PrnTestFiles.h"
+#include "QtGbk.h"
 #include "TLEvent.h"
 #include "TLEventTypes.h"
 #include "TLPrnFileInfo.h"
@@ -16,12 +19,17 @@
 #include "TrelvoPrinterClassic.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QTableView>
+#include <QToolButton>
 
 namespace {
 
@@ -249,4 +257,222 @@ TEST_F(PrintRoadWindowTest, FileInfoOpensOneInkDialogForTheSelectedTask)
     second->findChild<QPushButton *>("btn_close")->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(dialogs().isEmpty());
+}
+
+TEST_F(PrintRoadWindowTest, TheAdvancedSettingsWindowEditsTheSelectedTaskOnlyOnOk)
+{
+    build(false);
+    window->onPreviewItemDoubleClicked(prn("plain.prn"));
+    window->onPreviewItemDoubleClicked(prn("edited.prn"));
+    QTableView *table = window->findChild<QTableView *>("tableView_task");
+    table->setCurrentIndex(table->model()->index(1, 0));
+    const QString id = window->taskTables().taskIdAt(1);
+    TL_PRINT_TASK_EA before;
+    ASSERT_TRUE(window->printTaskManager()->getTask(&before, id));
+    QWidget *panel = window->findChild<QWidget *>("widget_taskSetWid");
+    const auto dialogs = [] {
+        QList<AdvancedTaskSetWidget *> open;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *d = qobject_cast<AdvancedTaskSetWidget *>(w);
+            if (d && w->objectName() == "AdvancedTaskSetWidget")
+                open << d;
+        }
+        return open;
+    };
+    const auto settle = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); };
+
+    // Close changes nothing and gives the panel back.
+    window->findChild<QPushButton *>("btn_singleTaskSet")->click();
+    ASSERT_EQ(dialogs().size(), 1);
+    EXPECT_TRUE(dialogs().first()->isVisible());
+    EXPECT_EQ(dialogs().first()->row(), 1);
+    EXPECT_FALSE(panel->isEnabled());
+    dialogs().first()->findChild<QLineEdit *>("lineEdit_XMargin")->setText("77");
+    dialogs().first()->findChild<QPushButton *>("btn_close")->click();
+    settle();
+    EXPECT_TRUE(dialogs().isEmpty());
+    EXPECT_TRUE(panel->isEnabled());
+    TL_PRINT_TASK_EA after;
+    ASSERT_TRUE(window->printTaskManager()->getTask(&after, id));
+    EXPECT_EQ(std::memcmp(&after, &before, sizeof after), 0);
+
+    // A second open replaces the first; Ok stores into the selected task only.
+    window->findChild<QPushButton *>("btn_singleTaskSet")->click();
+    QPointer<AdvancedTaskSetWidget> first = dialogs().value(0);
+    ASSERT_FALSE(first.isNull());
+    window->onBtnSingleTaskSetClicked();
+    EXPECT_TRUE(first.isNull());
+    ASSERT_EQ(dialogs().size(), 1);
+    AdvancedTaskSetWidget *dialog = dialogs().first();
+    dialog->findChild<QGroupBox *>("groupBox_ChannelEnable")->setChecked(true);
+    dialog->findChild<QLineEdit *>("lineEdit_whiteInkCount")->setText("2");
+    dialog->findChild<QLineEdit *>("lineEdit_OilCount")->setText("0");
+    dialog->findChild<QGroupBox *>("groupBox_MarginEnable")->setChecked(true);
+    dialog->findChild<QLineEdit *>("lineEdit_XMargin")->setText("12.5");
+    dialog->findChild<QPushButton *>("btn_confirm")->click();
+    settle();
+    EXPECT_TRUE(dialogs().isEmpty());
+    EXPECT_TRUE(panel->isEnabled());
+    ASSERT_TRUE(window->printTaskManager()->getTask(&after, id));
+    EXPECT_TRUE(after.stTask.bChannelInTask);
+    EXPECT_EQ(after.stTask.nMultyWhiteInk, 2);
+    EXPECT_TRUE(after.stTask.bWhiteInk);
+    EXPECT_FALSE(after.stTask.bOilInk);
+    EXPECT_TRUE(after.stTask.bTaskMarginEnable);
+    EXPECT_DOUBLE_EQ(after.stTask.fXMargin, 12.5);
+    TL_PRINT_TASK_EA other;
+    ASSERT_TRUE(window->printTaskManager()->getTask(&other, window->taskTables().taskIdAt(0)));
+    EXPECT_FALSE(other.stTask.bChannelInTask);
+
+    // The edited task is what Print sends.
+    tlsimClearCommands();
+    window->onBtnPrintStartClicked();
+    EXPECT_EQ(tlsimCountCommands("tlPrintSendTask file=edited.prn"), 1);
+    EXPECT_DOUBLE_EQ(window->currentPrintTask().stTask.fXMargin, 12.5);
+}
+
+TEST_F(PrintRoadWindowTest, PauseContinueAndStopReachTheBoardAndShowInTheRowAndHistory)
+{
+    int &refreshMs = TrelvoPrinterClassic::settingsRuntime().pauseRefreshMs;
+    const int keptRefreshMs = refreshMs;
+    const std::unique_ptr<int, std::function<void(int *)>> restore(&refreshMs, [keptRefreshMs](int *ms) {
+        *ms = keptRefreshMs;
+    });
+    refreshMs = 10;
+    build(false);
+    window->setDeviceSleep(boardSleep());
+    window->onPreviewItemDoubleClicked(prn("paused.prn"));
+    QTableView *table = window->findChild<QTableView *>("tableView_task");
+    table->setCurrentIndex(table->model()->index(0, 0));
+    auto *pause = window->findChild<QToolButton *>("tbtn_pause");
+    auto *stop = window->findChild<QToolButton *>("tbtn_stop");
+    QLabel *caption = window->findChild<QLabel *>("label_19");
+    const auto tick = [&](int ms) {
+        tlsimAdvanceTime(ms);
+        window->onActionTimeout();
+        window->onStateCheckTimeout();
+    };
+    const auto historyStates = [&] {
+        QStringList states;
+        for (int r = 0; r < window->taskTables().historyCount(); ++r)
+            states << window->taskTables().historyText(r, TaskTableModel::HStatus);
+        return states;
+    };
+    const QStringList historyBefore = historyStates();
+
+    tlsimClearCommands();
+    window->onBtnPrintStartClicked();
+    ASSERT_EQ(tlsimCountCommands("tlPrintSendTask file=paused.prn"), 1);
+    // The row follows the board once the grace ticks have passed.
+    for (int i = 0; i < 10 && !state(0).startsWith("Printing:"); ++i)
+        tick(500);
+    EXPECT_TRUE(state(0).startsWith("Printing:")) << state(0).toStdString();
+    ASSERT_TRUE(pause->isEnabled());
+    EXPECT_TRUE(stop->isEnabled());
+    EXPECT_EQ(caption->text(), "Pause");
+
+    // Pause: the board pauses, the button offers Continue.
+    pause->click();
+    ASSERT_TRUE(waitUntil([] { return tlsimCountCommands("tlPrintPause") == 1; }));
+    ASSERT_TRUE(waitUntil([&] {
+        tick(100);
+        return caption->text() == "Continue" && pause->isEnabled();
+    }));
+    EXPECT_TRUE(window->isPrintFlg());
+
+    // Continue: the board goes on, the button offers Pause again.
+    pause->click();
+    ASSERT_TRUE(waitUntil([] { return tlsimCountCommands("tlPrintContinue") == 1; }));
+    ASSERT_TRUE(waitUntil([&] {
+        tick(100);
+        return caption->text() == "Pause" && pause->isEnabled();
+    }));
+    EXPECT_EQ(tlsimCountCommands("tlPrintPause"), 1);
+
+    // Stop asks first; No leaves the print running.
+    Operator no([](TLDialog *box) { click(box, "btn_cancel"); });
+    no.arm();
+    stop->click();
+    EXPECT_EQ(no.messageSeen, "Are you sure to cancel?");
+    tick(100);
+    EXPECT_EQ(tlsimCountCommands("tlPrintStop"), 0);
+    EXPECT_TRUE(window->isPrintFlg());
+
+    // Yes stops it: "Canceled" in the row, "Canceled:x%" on top of the history.
+    Operator yes([](TLDialog *box) { click(box, "btn_ok"); });
+    yes.arm();
+    stop->click();
+    ASSERT_TRUE(waitUntil([] { return tlsimCountCommands("tlPrintStop") == 1; }));
+    ASSERT_TRUE(waitUntil([&] {
+        tick(500);
+        return !window->isPrintFlg();
+    }));
+    EXPECT_EQ(state(0), "Canceled");
+    const QStringList history = historyStates();
+    ASSERT_EQ(history.size(), historyBefore.size() + 1);
+    EXPECT_TRUE(history.first().startsWith("Canceled:")) << history.first().toStdString();
+    EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), 1);
+}
+
+TEST_F(PrintRoadWindowTest, AHotFolderFileWrittenSlowlyPrintsOnceWhenWholeAndGoesAfterwards)
+{
+    const QString hot = program + "/hot";
+    QDir(hot).removeRecursively();
+    QDir().mkpath(hot);
+    const QString marker = hot + "/marker.txt";
+    ASSERT_TRUE(trelvo::test::writeFile(marker.toStdString(), "x"));
+    TL_PRINTER_CONFIG cfg = readConfig();
+    cfg.stFunctionConfig.stAutoPrint.nAutoPrintMode = 1;
+    trelvo::text::toGbkField(cfg.stFunctionConfig.stAutoPrint.cImageFilePath, marker);
+    saveConfig(cfg);
+    handle = openReady();
+    reopenWindow();
+    // What the connection does once it stands: the hot folders start.
+    window->onConnectSuccessed();
+    AutoPrintMamager *watcher = window->autoPrintWatcher();
+    ASSERT_NE(watcher, nullptr);
+    ASSERT_TRUE(watcher->isWatching());
+    QDateTime clock = QDateTime::currentDateTime();
+    watcher->setClock([&clock] { return clock; });
+    const auto tick = [&] {
+        clock = clock.addSecs(1);
+        watcher->onDirectoryChanged(hot);
+        watcher->onFileCheckTimeout();
+    };
+
+    // A writer that needs several ticks: header first, then the rows in parts.
+    const std::string whole = tasks_test::qmrxFile(16, 40, 4, 2, tasks_test::noise(4 * 40 * 4, 5));
+    const QString path = hot + "/slow.prn";
+    made << path;
+    const std::size_t parts = 4;
+    tlsimClearCommands();
+    for (std::size_t written = 0, part = 1; part <= parts; ++part) {
+        const std::size_t upTo = whole.size() * part / parts;
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(whole.data() + written, qint64(upTo - written));
+        f.close();
+        written = upTo;
+        for (int t = 0; t < 3; ++t)
+            tick();
+        if (part < parts) {
+            SCOPED_TRACE(part);
+            EXPECT_EQ(window->taskTables().rowCount(), 0);
+            EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), 0);
+        }
+    }
+    for (int t = 0; t < 3; ++t)
+        tick();
+    // Handed over once, as a task of the program's own that prints at once.
+    ASSERT_EQ(window->taskTables().rowCount(), 1);
+    EXPECT_EQ(tlsimCountCommands("tlPrintSendTask file=slow.prn"), 1);
+    EXPECT_EQ(state(0), "Uploading");
+    printToEnd();
+    window->onPrintFinished();
+    EXPECT_EQ(window->taskTables().rowCount(), 0);
+    EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(path); }));
+    for (int t = 0; t < 5; ++t)
+        tick();
+    EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), 1);
+    EXPECT_TRUE(QFileInfo::exists(marker));
 }
