@@ -10,6 +10,10 @@
 #include "DeviceFixture.h"
 #include "FileChooser.h"
 #include "FloatingToolBar.h"
+#include "PrintTaskManager.h"
+#include "QtGbk.h"
+#include "RemoteChannels.h"
+#include "RipTcpServer.h"
 #include "RipCanvas.h"
 #include "RipDlg.h"
 #include "RipTestImages.h"
@@ -18,6 +22,7 @@
 #include "TLEventTypes.h"
 #include "TextItem.h"
 #include "TrelvoPrinterClassic.h"
+#include "UdpServerWorker.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -668,6 +673,41 @@ protected:
         QFile::remove(program + "/RIP/Rip.so");
         QFile::copy(bin + "/RIP/Rip.so", program + "/RIP/Rip.so");
         QFile::copy(bin + "/RIP/Config/CurveData.bin", program + "/RIP/Config/CurveData.bin");
+        // The engine hands a mode-1 PRN over through the program's client
+        // library to the servers the settings name: ports the system picks.
+        QFile::link(bin + "/libTrelvoLink.so", program + "/libTrelvoLink.so");
+        IAppUiConfig *ui = AppUiEnvConfig::instance()->config();
+        ui->setUdpSverPort(0);
+        ui->setRipTcpSverPort(0);
+        ui->setWebSocketServerEnable(false);
+        ui->setSerialPortEnable(false);
+    }
+    // The window with the board connected and its raster server listening,
+    // the settings naming the ports its servers took.
+    void buildConnected()
+    {
+        build(openReady());
+        emit window->sigConnectSuccessed();
+        RemoteChannels *channels = window->remoteChannels();
+        ASSERT_TRUE(channels->ripTcpServer()->isRunning());
+        IAppUiConfig *ui = AppUiEnvConfig::instance()->config();
+        ui->setUdpSverPort(channels->udpServer()->boundPort());
+        ui->setRipTcpSverPort(channels->ripTcpServer()->port());
+    }
+    // The tasks of the list whose print file holds the bytes of prn.
+    int tasksPrinting(const QString &prn) const
+    {
+        const std::string bytes = trelvo::test::readFile(prn.toStdString());
+        PrintTaskManager *tasks = window->printTaskManager();
+        int found = 0;
+        for (int i = 0; i < tasks->taskCount(); ++i) {
+            TL_PRINT_TASK_EA task{};
+            if (tasks->getTaskAt(&task, i)
+                && trelvo::test::readFile(trelvo::text::fromGbkField(task.stTask.cImageFilePath).toStdString())
+                       == bytes)
+                ++found;
+        }
+        return found;
     }
     QString page(const char *name)
     {
@@ -695,7 +735,7 @@ protected:
 
 TEST_F(LayoutPageRipRoadTest, TwoOverlappingPrintJobsEachKeepTheirRow)
 {
-    build(openReady());
+    buildConnected();
     openLayoutPage();
     watchStatuses();
     const QString first = page("100000001");
@@ -719,6 +759,11 @@ TEST_F(LayoutPageRipRoadTest, TwoOverlappingPrintJobsEachKeepTheirRow)
     EXPECT_EQ(status(1), QStringLiteral("rip busy"));
     EXPECT_TRUE(QFileInfo::exists(program + QStringLiteral("/temp/100000001.prn")));
     EXPECT_FALSE(QFileInfo::exists(program + QStringLiteral("/temp/100000002.prn")));
+    // Only the ripped page became a task; the busy one none.
+    ASSERT_TRUE(waitUntil([&] { return window->printTaskManager()->taskCount() > 0; }, 20000));
+    QTest::qWait(50);
+    EXPECT_EQ(window->printTaskManager()->taskCount(), 1);
+    EXPECT_EQ(tasksPrinting(program + QStringLiteral("/temp/100000001.prn")), 1);
 
     const QStringList firstRow = statusesOf(0);
     ASSERT_GE(firstRow.size(), 3);
@@ -746,6 +791,44 @@ TEST_F(LayoutPageRipRoadTest, RipSettingsShowsTheDialogAndItsPrnTakesTheAddRoad)
     const QString prn = program + QStringLiteral("/temp/100000003.prn");
     EXPECT_TRUE(QFileInfo::exists(prn));
     EXPECT_TRUE(log().contains(prn)) << "the PRN went to the add road";
+    ASSERT_TRUE(waitUntil([&] { return tasksPrinting(prn) > 0; }, 5000));
+    EXPECT_EQ(window->printTaskManager()->taskCount(), 1);
+}
+
+TEST_F(LayoutPageRipRoadTest, APrintPageThatFailsOrIsRefusedAtTheRipBecomesNoTask)
+{
+    struct Case
+    {
+        const char *name;
+        bool pageReadable; // false: the engine fails on it
+        bool engineThere;  // false: the job is refused at once
+        const char *status;
+    };
+    const Case cases[] = {
+        {"the engine cannot read the page", false, true, "rip failed"},
+        {"no engine in the RIP folder", true, false, "rip refused"},
+    };
+    buildConnected();
+    openLayoutPage();
+    int row = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QStringLiteral("2000000%1").arg(row + 10);
+        const QString tiff = page(name.toLatin1().constData());
+        if (!c.pageReadable) {
+            ASSERT_TRUE(writeFile(tiff.toStdString(), "II*\0 not a page"));
+        }
+        if (!c.engineThere)
+            QFile::remove(program + "/RIP/Rip.so");
+        window->beginCanvasRipJob(tiff, true);
+        emit canvas()->exportFinished(tiff, RipCanvas::NoError);
+        closeBoxes(); // the engine's load error, where there is none
+        ASSERT_TRUE(waitUntil([&] { return window->ripDialog() == nullptr; }, 20000));
+        EXPECT_EQ(status(row), QLatin1String(c.status));
+        QTest::qWait(50);
+        EXPECT_EQ(window->printTaskManager()->taskCount(), 0);
+        ++row;
+    }
 }
 
 } // namespace
@@ -754,7 +837,7 @@ namespace {
 
 TEST_F(LayoutPageRipRoadTest, PrintExportsThePageRipsItAndARefusedSecondExportLeavesNoRow)
 {
-    build(openReady());
+    buildConnected();
     openLayoutPage();
     watchStatuses();
     addText(QStringLiteral("Druck"));
@@ -781,6 +864,10 @@ TEST_F(LayoutPageRipRoadTest, PrintExportsThePageRipsItAndARefusedSecondExportLe
     ASSERT_FALSE(row.isEmpty());
     EXPECT_TRUE(row.first().startsWith(QStringLiteral("Exporting:"))) << row.first().toStdString();
     EXPECT_TRUE(row.contains(QStringLiteral("export finished")));
+    // The engine hands the PRN to the raster server: it becomes one task.
+    ASSERT_TRUE(waitUntil([&] { return tasksPrinting(prn) > 0; }, 20000));
+    QTest::qWait(50);
+    EXPECT_EQ(tasksPrinting(prn), 1);
 }
 
 } // namespace
