@@ -10,6 +10,7 @@
 #include "BarcodeEditPlan.h"
 #include "BarcodeItem.h"
 #include "FloatingToolBar.h"
+#include "LayoutPageStyle.h"
 #include "RipCanvas.h"
 #include "RipDlg.h"
 #include "RipRequest.h"
@@ -58,6 +59,7 @@ void TrelvoPrinterClassic::initCanvasViewMenu()
 {
     m_viewMenu = new QMenu(this);
     m_viewMenu->setObjectName(QStringLiteral("canvasViewMenu"));
+    LayoutPageStyle::prepareMenu(m_viewMenu);
     m_zoomInAction = m_viewMenu->addAction(translate("Zoom in"), m_canvas, &RipCanvas::zoomIn);
     m_zoomOutAction = m_viewMenu->addAction(translate("Zoom out"), m_canvas, &RipCanvas::zoomOut);
     m_fitViewAction = m_viewMenu->addAction(translate("Fit to view"), m_canvas, &RipCanvas::fitView);
@@ -136,6 +138,9 @@ void TrelvoPrinterClassic::reloadFloatingToolBarStyle()
 {
     if (m_floatingToolBar)
         m_floatingToolBar->loadStyleSheet();
+    // The View menu is made once too and follows the skin with the tool bar.
+    if (m_viewMenu)
+        LayoutPageStyle::prepareMenu(m_viewMenu);
 }
 
 void TrelvoPrinterClassic::onTBtnRipLayoutClicked()
@@ -166,6 +171,7 @@ void TrelvoPrinterClassic::onCanvasContextMenu(const QPoint &pos)
         return;
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("canvasContextMenu"));
+    LayoutPageStyle::prepareMenu(menu);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->addAction(translate("Add Image"), this, &TrelvoPrinterClassic::onAddImage);
     menu->addAction(translate("Add Variable Code"), this, &TrelvoPrinterClassic::onAddBarcode);

@@ -206,6 +206,55 @@ TEST_F(LayoutPageWindowTest, TheFloatingToolBarComesOnceEightyPixelsInFromTheCan
     EXPECT_EQ(window->findChildren<FloatingToolBar *>().size(), 1);
 }
 
+// The entries of a shown menu whose text does not stand out from the
+// entry's own background.
+QStringList unreadableEntries(QMenu *menu)
+{
+    const QImage image = menu->grab().toImage();
+    const qreal ratio = image.devicePixelRatioF();
+    QStringList unreadable;
+    for (QAction *a : menu->actions()) {
+        if (a->isSeparator())
+            continue;
+        // Inside the menu's frame, which is no text.
+        const QRect r = menu->actionGeometry(a).intersected(menu->rect().adjusted(4, 4, -4, -4));
+        const int background = image.pixelColor(QPoint(r.left(), r.center().y()) * ratio).lightness();
+        int marks = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                marks += qAbs(image.pixelColor(QPoint(x, y) * ratio).lightness() - background) > 90;
+        if (marks < 10)
+            unreadable << a->text();
+    }
+    return unreadable;
+}
+
+TEST_F(LayoutPageWindowTest, ThePagesMenusAreReadableInEverySkin)
+{
+    for (int skin : {0, 1, 2}) {
+        SCOPED_TRACE(skin);
+        AppUiEnvConfig::instance()->config()->setUiShowMode(skin);
+        build();
+        openLayoutPage();
+        emit canvas()->customContextMenuRequested(QPoint(20, 20));
+        auto *context = window->findChild<QMenu *>(QStringLiteral("canvasContextMenu"));
+        auto *view = window->findChild<QMenu *>(QStringLiteral("canvasViewMenu"));
+        ASSERT_NE(context, nullptr);
+        ASSERT_NE(view, nullptr);
+        view->popup(QPoint(0, 0));
+        QCoreApplication::processEvents();
+        for (QMenu *menu : {context, view}) {
+            SCOPED_TRACE(menu->objectName().toStdString());
+            ASSERT_GT(menu->actions().size(), 3);
+            EXPECT_EQ(unreadableEntries(menu), QStringList());
+            shot(menu, qPrintable(QStringLiteral("menu-%1-%2").arg(menu->objectName()).arg(skin)));
+            menu->close();
+        }
+        window->close();
+        window.reset();
+    }
+}
+
 TEST_F(LayoutPageWindowTest, CanvasShortcutsActOnlyWhileTheCanvasIsShown)
 {
     build();
@@ -553,6 +602,18 @@ TEST_F(LayoutPageWindowTest, ExportButtonWritesTheTiffWithTheSettingsChosen)
         shot(d, "dialog-export-settings");
         field<QCheckBox>(d, "dpiAutoCheck")->setChecked(false);
         EXPECT_TRUE(dpi->isEnabled());
+        // The largest figures still fit the information lines unbroken, so
+        // the rows above never shrink as the figures grow.
+        dpi->setValue(2400);
+        for (const char *size : {"width", "height"}) {
+            field<QCheckBox>(d, (std::string(size) + "AutoCheck").c_str())->setChecked(false);
+            field<QDoubleSpinBox>(d, (std::string(size) + "Spin").c_str())->setValue(5000);
+        }
+        auto *info = field<QLabel>(d, "infoLabel");
+        EXPECT_TRUE(info->text().contains(QStringLiteral("5000.0 x 5000.0 mm @ 2400 DPI")));
+        EXPECT_EQ(info->heightForWidth(info->width()), info->heightForWidth(100000)) << "the lines wrap";
+        for (const char *size : {"width", "height"})
+            field<QCheckBox>(d, (std::string(size) + "AutoCheck").c_str())->setChecked(true);
         dpi->setValue(100);
         infoAt100Dpi = field<QLabel>(d, "infoLabel")->text();
         field<QComboBox>(d, "colorCombo")->setCurrentIndex(0);
