@@ -9,6 +9,7 @@
 #include "BarcodeDialog.h"
 #include "BarcodeEditPlan.h"
 #include "BarcodeItem.h"
+#include "CanvasPageSize.h"
 #include "FloatingToolBar.h"
 #include "LayoutPageStyle.h"
 #include "RipCanvas.h"
@@ -42,7 +43,8 @@ void TrelvoPrinterClassic::initCanvasHost()
     host->setSpacing(0);
     host->addWidget(m_canvas);
     m_canvas->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_canvas->setCanvasSize(uiConfig->canvasWidth(), uiConfig->canvasHeight());
+    const QSizeF page = CanvasPageSize::fromStored(uiConfig->canvasWidth(), uiConfig->canvasHeight());
+    m_canvas->setCanvasSize(page.width(), page.height());
     m_canvas->setRulerVisible(uiConfig->canvasRulerShow());
 
     connect(m_canvas, &QWidget::customContextMenuRequested, this, &TrelvoPrinterClassic::onCanvasContextMenu);
@@ -152,7 +154,8 @@ void TrelvoPrinterClassic::onTBtnRipLayoutClicked()
         return;
     }
     IAppUiConfig *uiConfig = AppUiEnvConfig::instance()->config();
-    m_canvas->setCanvasSize(uiConfig->canvasWidth(), uiConfig->canvasHeight());
+    const QSizeF page = CanvasPageSize::fromStored(uiConfig->canvasWidth(), uiConfig->canvasHeight());
+    m_canvas->setCanvasSize(page.width(), page.height());
     m_floatingToolBar = new FloatingToolBar(this);
     m_floatingToolBar->setCanvas(m_canvas);
     m_floatingToolBar->setAnchor(FloatingToolBar::Anchor::TopRight, kFloatingToolBarMargin, m_canvas);

@@ -255,6 +255,34 @@ TEST_F(LayoutPageWindowTest, ThePagesMenusAreReadableInEverySkin)
     }
 }
 
+TEST_F(LayoutPageWindowTest, AStoredPageSizeIsHeldToTheCanvasSizeDialogsRange)
+{
+    const struct
+    {
+        const char *what;
+        int width, height;
+        double shownWidth, shownHeight;
+    } cases[] = {
+        {"negative and beyond the range", -5, 5000000, 10, 200000},
+        {"zero reads as 800", 0, 0, 800, 800},
+        {"inside the range", 10, 200000, 10, 200000},
+    };
+    IAppUiConfig *ui = AppUiEnvConfig::instance()->config();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ui->setCanvasWidth(c.width);
+        ui->setCanvasHeight(c.height);
+        build();
+        EXPECT_DOUBLE_EQ(canvas()->canvasWidthMM(), c.shownWidth);
+        EXPECT_DOUBLE_EQ(canvas()->canvasHeightMM(), c.shownHeight);
+        openLayoutPage();
+        EXPECT_DOUBLE_EQ(canvas()->canvasWidthMM(), c.shownWidth);
+        EXPECT_DOUBLE_EQ(canvas()->canvasHeightMM(), c.shownHeight);
+        window->close();
+        window.reset();
+    }
+}
+
 TEST_F(LayoutPageWindowTest, CanvasShortcutsActOnlyWhileTheCanvasIsShown)
 {
     build();
@@ -457,13 +485,28 @@ TEST_F(LayoutPageWindowTest, AVariableCodeFromADataFileAndItsEdit)
 
 TEST_F(LayoutPageWindowTest, AnUnreadableDataFileLeavesTheDialogsRowsAsTheyWere)
 {
+    struct Case
+    {
+        const char *name;
+        const char *file; // made with content unless missing
+        std::string content;
+        bool missing;
+        const char *message; // how the dialog's message starts
+    };
+    const Case cases[] = {
+        {"binary workbook", "bad.xlsx", std::string("PK\x03\x04\xff\xfe garbage", 14), false,
+         "Cannot read Excel file: "},
+        {"cut workbook", "cut.xlsx", std::string("PK\x03\x04\x14\x00\x06\x00", 8), false, "Cannot read Excel file: "},
+        {"text named as a workbook", "rows.xls", "A1\nA2\n", false, "Cannot read Excel file: "},
+        {"a value too long to be a code", "long.txt", std::string(5000, 'Z') + "\n", false,
+         "Cannot read file: A value of the file is longer than"},
+        {"empty text", "empty.txt", "", false, "Cannot read file: "},
+        {"missing text", "missing.txt", "", true, "Cannot open file: "},
+    };
     const QString good = fileIn("good.txt");
-    const QString binary = fileIn("bad.xlsx");
     ASSERT_TRUE(writeFile(good.toStdString(), "X1\nX2\n"));
-    ASSERT_TRUE(writeFile(binary.toStdString(), std::string("PK\x03\x04\xff\xfe garbage", 14)));
-    const QStringList answers{good, binary, fileIn("missing.txt")};
-    int asked = 0;
-    FileChooser::setAnswer([&](const FileChooser::Request &) { return QStringList{answers.value(asked++)}; });
+    QString next = good;
+    FileChooser::setAnswer([&](const FileChooser::Request &) { return QStringList{next}; });
     // The error boxes of the dialog are answered as they come.
     QStringList errors;
     QTimer boxes;
@@ -484,12 +527,20 @@ TEST_F(LayoutPageWindowTest, AnUnreadableDataFileLeavesTheDialogsRowsAsTheyWere)
     ASSERT_NE(browse, nullptr);
     browse->click();
     ASSERT_EQ(dialog.values().rows.size(), 2);
-    browse->click();
-    browse->click();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        next = fileIn(c.file);
+        if (!c.missing) {
+            ASSERT_TRUE(writeFile(next.toStdString(), c.content));
+        }
+        errors.clear();
+        browse->click();
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors.first().startsWith(QLatin1String(c.message))) << errors.first().toStdString();
+        EXPECT_EQ(dialog.values().filePath, good) << "the path changes only with rows read from it";
+        EXPECT_EQ(dialog.values().rows, (QMap<int, QString>{{0, "X1"}, {1, "X2"}}));
+    }
     boxes.stop();
-    EXPECT_EQ(errors.size(), 2);
-    EXPECT_EQ(dialog.values().filePath, good) << "the path changes only with rows read from it";
-    EXPECT_EQ(dialog.values().rows, (QMap<int, QString>{{0, "X1"}, {1, "X2"}}));
 }
 
 TEST_F(LayoutPageWindowTest, JobRowsOfTwoOverlappingPagesKeepTheirOwnStatuses)
