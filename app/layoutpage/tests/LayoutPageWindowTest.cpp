@@ -36,6 +36,7 @@
 #include <QMessageBox>
 #include <QMenu>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -695,6 +696,43 @@ TEST_F(LayoutPageWindowTest, ExportButtonWritesTheTiffWithTheSettingsChosen)
     answerNextDialog([](QDialog *) { return false; });
     child<QAbstractButton>("printBtn_Export")->click();
     EXPECT_EQ(asked.size(), 1);
+}
+
+TEST_F(LayoutPageWindowTest, CancelInTheExportProgressDialogLeavesNoFile)
+{
+    build();
+    openLayoutPage();
+    addText(QStringLiteral("Abbruch"));
+    const QString folder = fileIn("exports");
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/abgebrochen.tif");
+    FileChooser::setAnswer([&](const FileChooser::Request &) { return QStringList{path}; });
+    answerNextDialog([](QDialog *d) {
+        // Many strips, so the export is still running when Cancel comes.
+        field<QCheckBox>(d, "dpiAutoCheck")->setChecked(false);
+        field<QDoubleSpinBox>(d, "dpiSpin")->setValue(2400);
+        return true;
+    });
+    child<QAbstractButton>("printBtn_Export")->click();
+    ASSERT_TRUE(canvas()->isExporting());
+    auto *progress = window->findChild<QProgressDialog *>(QStringLiteral("exportProgressDialog"));
+    if (!progress)
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("exportProgressDialog"))
+                progress = qobject_cast<QProgressDialog *>(w);
+    ASSERT_NE(progress, nullptr);
+    EXPECT_TRUE(progress->isVisible());
+    shot(progress, "export-progress");
+    QPushButton *cancel = progress->findChild<QPushButton *>();
+    ASSERT_NE(cancel, nullptr);
+    const QPointer<QProgressDialog> watched(progress);
+    cancel->click();
+
+    ASSERT_TRUE(waitUntil([&] { return !canvas()->isExporting(); }, 10000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList()) << "no file, whole or partial";
+    EXPECT_TRUE(watched.isNull() || !watched->isVisible());
+    EXPECT_EQ(jobModel()->rowCount(), 0);
 }
 
 TEST_F(LayoutPageWindowTest, LayoutDocumentsRoundTripThroughTheContextMenu)
