@@ -599,6 +599,15 @@ TEST_F(LayoutPageWindowTest, PrintRoadWithTheBoardUnpluggedSaysDeviceNotConnecte
 {
     build(0);
     openLayoutPage();
+    // The button itself: no export, no row.
+    addText(QStringLiteral("Offline"));
+    child<QAbstractButton>("printBtn")->click();
+    EXPECT_EQ(boxText(), QStringLiteral("Device not connected!"));
+    closeBoxes();
+    EXPECT_FALSE(canvas()->isExporting());
+    EXPECT_EQ(jobModel()->rowCount(), 0);
+
+    // Unplugged while the page was exported: the RIP does not start.
     const QString tiff = fileIn("temp/111111111.tif");
     window->beginCanvasRipJob(tiff, true);
     emit canvas()->exportFinished(tiff, RipCanvas::NoError);
