@@ -644,7 +644,7 @@ TEST_F(LayoutPageWindowTest, ExportButtonWritesTheTiffWithTheSettingsChosen)
 
     addText(QStringLiteral("Export"));
     const QRectF bounds = canvas()->contentBoundsMM();
-    const QString path = fileIn("exports/page one.tif");
+    const QString path = fileIn("导出/page one.tif");
     QDir().mkpath(QFileInfo(path).absolutePath());
     QList<FileChooser::Request> asked;
     FileChooser::setAnswer([&](const FileChooser::Request &r) {
@@ -773,9 +773,9 @@ TEST_F(LayoutPageWindowTest, LayoutDocumentsRoundTripThroughTheContextMenu)
         const char *message;
         int itemsAfter;
     };
-    const QString doc = fileIn("layouts/ohne Endung");
+    const QString doc = fileIn("版面/ohne Endung");
     QDir().mkpath(QFileInfo(doc).absolutePath());
-    const QString notADoc = fileIn("layouts/notes.txt");
+    const QString notADoc = fileIn("版面/notes.txt");
     ASSERT_TRUE(writeFile(notADoc.toStdString(), "no layout here"));
     const Case cases[] = {
         {"saved under exactly the path chosen", "Save layout", doc, "Saved successfully!", 1},
