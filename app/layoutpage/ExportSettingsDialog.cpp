@@ -12,6 +12,14 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+namespace {
+
+constexpr double kMaxDpi = 2400;
+constexpr double kMaxSizeMM = 5000;
+const char kInfoText[] = "Content: %1 x %2 mm\nOutput: %3 x %4 px  (%5 x %6 mm @ %7 DPI)";
+
+} // namespace
+
 double ExportSettingsDialog::AutoValue::current() const
 {
     return automatic->isChecked() ? value : spin->value();
@@ -33,8 +41,8 @@ ExportSettingsDialog::ExportSettingsDialog(double dpi, double widthMM, double he
 
     auto *form = new QFormLayout;
     form->addRow(tr("Resolution:"),
-                 autoRow(m_dpi, "dpi", "Auto (highest image DPI)", 72, 2400, 0, tr(" DPI")));
-    form->addRow(tr("Width:"), autoRow(m_width, "width", "Auto", 1, 5000, 1, tr(" mm")));
+                 autoRow(m_dpi, "dpi", "Auto (highest image DPI)", 72, kMaxDpi, 0, tr(" DPI")));
+    form->addRow(tr("Width:"), autoRow(m_width, "width", "Auto", 1, kMaxSizeMM, 1, tr(" mm")));
 
     m_region = new QComboBox(this);
     m_region->setObjectName(QStringLiteral("regionCombo"));
@@ -46,7 +54,7 @@ ExportSettingsDialog::ExportSettingsDialog(double dpi, double widthMM, double he
     m_outline->setObjectName(QStringLiteral("outlineCheck"));
     form->addRow(tr("Outline:"), m_outline);
 
-    form->addRow(tr("Height:"), autoRow(m_height, "height", "Auto", 1, 5000, 1, tr(" mm")));
+    form->addRow(tr("Height:"), autoRow(m_height, "height", "Auto", 1, kMaxSizeMM, 1, tr(" mm")));
 
     m_color = new QComboBox(this);
     m_color->setObjectName(QStringLiteral("colorCombo"));
@@ -59,6 +67,16 @@ ExportSettingsDialog::ExportSettingsDialog(double dpi, double widthMM, double he
     m_info->setObjectName(QStringLiteral("infoLabel"));
     m_info->setWordWrap(true);
     m_info->setProperty("infoLabel", true);
+    // Wide enough for the largest figures on unbroken lines: a wrapping
+    // line would squeeze the rows above it.
+    m_info->ensurePolished();
+    const QFontMetrics metrics = m_info->fontMetrics();
+    int widest = 0;
+    const QString largest =
+        CanvasRipExport::infoText(kMaxSizeMM, kMaxSizeMM, kMaxSizeMM, kMaxSizeMM, kMaxDpi, m_tr(kInfoText));
+    for (const QString &line : largest.split(QLatin1Char('\n')))
+        widest = qMax(widest, metrics.horizontalAdvance(line));
+    m_info->setMinimumWidth(widest + 4 * metrics.averageCharWidth());
 
     auto *buttons = new QDialogButtonBox(this);
     buttons->addButton(tr("Export"), QDialogButtonBox::AcceptRole);
@@ -106,7 +124,7 @@ void ExportSettingsDialog::updateInfo()
 {
     m_info->setText(CanvasRipExport::infoText(m_width.value, m_height.value, m_width.current(), m_height.current(),
                                               m_dpi.current(),
-                                              m_tr("Content: %1 x %2 mm\nOutput: %3 x %4 px  (%5 x %6 mm @ %7 DPI)")));
+                                              m_tr(kInfoText)));
 }
 
 ExportSettings ExportSettingsDialog::settings() const

@@ -4,6 +4,7 @@
 #include "StyleSheetScale.h"
 
 #include <QFile>
+#include <QMenu>
 #include <QWidget>
 
 static void registerLayoutPageResources()
@@ -39,6 +40,11 @@ void prepareDialog(QWidget *dialog)
 {
     dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     dialog->setStyleSheet(sheet(QStringLiteral("CommonDialog")));
+}
+
+void prepareMenu(QMenu *menu)
+{
+    menu->setStyleSheet(sheet(QStringLiteral("CommonDialog")));
 }
 
 } // namespace LayoutPageStyle

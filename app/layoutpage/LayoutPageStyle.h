@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+class QMenu;
 class QWidget;
 
 // The style sheets of the layout page's own windows:
@@ -17,5 +18,8 @@ QString sheet(const QString &name);
 // The frame of the main window's code-built dialogs: a title bar without
 // buttons and the "CommonDialog" sheet.
 void prepareDialog(QWidget *dialog);
+// The page's menus take the same sheet: the main window's sheet gives every
+// widget its text colour, but a menu keeps the platform's background.
+void prepareMenu(QMenu *menu);
 
 } // namespace LayoutPageStyle

@@ -9,7 +9,9 @@
 #include "BarcodeDialog.h"
 #include "BarcodeEditPlan.h"
 #include "BarcodeItem.h"
+#include "CanvasPageSize.h"
 #include "FloatingToolBar.h"
+#include "LayoutPageStyle.h"
 #include "RipCanvas.h"
 #include "RipDlg.h"
 #include "RipRequest.h"
@@ -41,7 +43,8 @@ void TrelvoPrinterClassic::initCanvasHost()
     host->setSpacing(0);
     host->addWidget(m_canvas);
     m_canvas->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_canvas->setCanvasSize(uiConfig->canvasWidth(), uiConfig->canvasHeight());
+    const QSizeF page = CanvasPageSize::fromStored(uiConfig->canvasWidth(), uiConfig->canvasHeight());
+    m_canvas->setCanvasSize(page.width(), page.height());
     m_canvas->setRulerVisible(uiConfig->canvasRulerShow());
 
     connect(m_canvas, &QWidget::customContextMenuRequested, this, &TrelvoPrinterClassic::onCanvasContextMenu);
@@ -58,6 +61,7 @@ void TrelvoPrinterClassic::initCanvasViewMenu()
 {
     m_viewMenu = new QMenu(this);
     m_viewMenu->setObjectName(QStringLiteral("canvasViewMenu"));
+    LayoutPageStyle::prepareMenu(m_viewMenu);
     m_zoomInAction = m_viewMenu->addAction(translate("Zoom in"), m_canvas, &RipCanvas::zoomIn);
     m_zoomOutAction = m_viewMenu->addAction(translate("Zoom out"), m_canvas, &RipCanvas::zoomOut);
     m_fitViewAction = m_viewMenu->addAction(translate("Fit to view"), m_canvas, &RipCanvas::fitView);
@@ -136,6 +140,9 @@ void TrelvoPrinterClassic::reloadFloatingToolBarStyle()
 {
     if (m_floatingToolBar)
         m_floatingToolBar->loadStyleSheet();
+    // The View menu is made once too and follows the skin with the tool bar.
+    if (m_viewMenu)
+        LayoutPageStyle::prepareMenu(m_viewMenu);
 }
 
 void TrelvoPrinterClassic::onTBtnRipLayoutClicked()
@@ -147,7 +154,8 @@ void TrelvoPrinterClassic::onTBtnRipLayoutClicked()
         return;
     }
     IAppUiConfig *uiConfig = AppUiEnvConfig::instance()->config();
-    m_canvas->setCanvasSize(uiConfig->canvasWidth(), uiConfig->canvasHeight());
+    const QSizeF page = CanvasPageSize::fromStored(uiConfig->canvasWidth(), uiConfig->canvasHeight());
+    m_canvas->setCanvasSize(page.width(), page.height());
     m_floatingToolBar = new FloatingToolBar(this);
     m_floatingToolBar->setCanvas(m_canvas);
     m_floatingToolBar->setAnchor(FloatingToolBar::Anchor::TopRight, kFloatingToolBarMargin, m_canvas);
@@ -166,6 +174,7 @@ void TrelvoPrinterClassic::onCanvasContextMenu(const QPoint &pos)
         return;
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("canvasContextMenu"));
+    LayoutPageStyle::prepareMenu(menu);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->addAction(translate("Add Image"), this, &TrelvoPrinterClassic::onAddImage);
     menu->addAction(translate("Add Variable Code"), this, &TrelvoPrinterClassic::onAddBarcode);

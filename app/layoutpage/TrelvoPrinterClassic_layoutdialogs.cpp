@@ -3,6 +3,7 @@
 #include "TrelvoPrinterClassic.h"
 
 #include "AppUiConfig.h"
+#include "CanvasPageSize.h"
 #include "FileChooser.h"
 #include "LayoutPageStyle.h"
 #include "RipCanvas.h"
@@ -190,8 +191,10 @@ void TrelvoPrinterClassic::onCanvasSize()
         return;
     FormDialog d(translate("Canvas Size"), [this](const char *text) { return translate(text); });
     const QString mm = translate(" mm");
-    QDoubleSpinBox *width = mmSpin(&d.dialog, "widthSpin", 10, 200000, m_canvas->canvasWidthMM(), mm);
-    QDoubleSpinBox *height = mmSpin(&d.dialog, "heightSpin", 10, 200000, m_canvas->canvasHeightMM(), mm);
+    QDoubleSpinBox *width = mmSpin(&d.dialog, "widthSpin", CanvasPageSize::kMinMM, CanvasPageSize::kMaxMM,
+                                   m_canvas->canvasWidthMM(), mm);
+    QDoubleSpinBox *height = mmSpin(&d.dialog, "heightSpin", CanvasPageSize::kMinMM, CanvasPageSize::kMaxMM,
+                                    m_canvas->canvasHeightMM(), mm);
     d.form->addRow(translate("Width:"), width);
     d.form->addRow(translate("Height:"), height);
     d.finish();

@@ -50,7 +50,10 @@ void BarcodeState::apply(BarcodeItem *item) const
     item->setShowHumanReadable(showHumanReadable);
     item->setData(data);
     item->setFilePath(filePath);
-    item->setRowDataMap(rowData);
+    if (rowData.isEmpty())
+        item->clearRowData(); // no rows: no current row left over either
+    else
+        item->setRowDataMap(rowData);
     if (rowOffset >= 0 && rowOffset != item->rowOffset())
         item->setRowOffset(rowOffset);
     item->setCurrentRow(currentRow);

@@ -185,6 +185,13 @@ TEST_F(BarcodeEditPlanTest, EditingIntoStaticModeDropsRowsAndOffsetButKeepsThePa
     EXPECT_EQ(item->rowOffset(), 0);
     EXPECT_EQ(item->data(), QStringLiteral("FIXED"));
     EXPECT_EQ(item->filePath(), file);
+    EXPECT_EQ(item->currentRow(), 0) << "no rows, no row left over";
+
+    // Made dynamic again, it starts at the first row of its new rows, not
+    // at the row it stood on before it was static.
+    apply(item, dynamicValues(file, 4, 0));
+    EXPECT_EQ(item->currentRow(), 0);
+    EXPECT_EQ(item->rowData(), QStringLiteral("N0"));
 }
 
 TEST_F(BarcodeEditPlanTest, TheDialogOpensWithTheCodesOwnValuesSoOkChangesNothing)

@@ -10,6 +10,10 @@
 #include "DeviceFixture.h"
 #include "FileChooser.h"
 #include "FloatingToolBar.h"
+#include "PrintTaskManager.h"
+#include "QtGbk.h"
+#include "RemoteChannels.h"
+#include "RipTcpServer.h"
 #include "RipCanvas.h"
 #include "RipDlg.h"
 #include "RipTestImages.h"
@@ -18,6 +22,7 @@
 #include "TLEventTypes.h"
 #include "TextItem.h"
 #include "TrelvoPrinterClassic.h"
+#include "UdpServerWorker.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,6 +36,7 @@
 #include <QMessageBox>
 #include <QMenu>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -199,6 +205,83 @@ TEST_F(LayoutPageWindowTest, TheFloatingToolBarComesOnceEightyPixelsInFromTheCan
     EXPECT_TRUE(bar->isVisible());
     EXPECT_DOUBLE_EQ(canvas()->canvasWidthMM(), 500) << "a later opening keeps the operator's size";
     EXPECT_EQ(window->findChildren<FloatingToolBar *>().size(), 1);
+}
+
+// The entries of a shown menu whose text does not stand out from the
+// entry's own background.
+QStringList unreadableEntries(QMenu *menu)
+{
+    const QImage image = menu->grab().toImage();
+    const qreal ratio = image.devicePixelRatioF();
+    QStringList unreadable;
+    for (QAction *a : menu->actions()) {
+        if (a->isSeparator())
+            continue;
+        // Inside the menu's frame, which is no text.
+        const QRect r = menu->actionGeometry(a).intersected(menu->rect().adjusted(4, 4, -4, -4));
+        const int background = image.pixelColor(QPoint(r.left(), r.center().y()) * ratio).lightness();
+        int marks = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                marks += qAbs(image.pixelColor(QPoint(x, y) * ratio).lightness() - background) > 90;
+        if (marks < 10)
+            unreadable << a->text();
+    }
+    return unreadable;
+}
+
+TEST_F(LayoutPageWindowTest, ThePagesMenusAreReadableInEverySkin)
+{
+    for (int skin : {0, 1, 2}) {
+        SCOPED_TRACE(skin);
+        AppUiEnvConfig::instance()->config()->setUiShowMode(skin);
+        build();
+        openLayoutPage();
+        emit canvas()->customContextMenuRequested(QPoint(20, 20));
+        auto *context = window->findChild<QMenu *>(QStringLiteral("canvasContextMenu"));
+        auto *view = window->findChild<QMenu *>(QStringLiteral("canvasViewMenu"));
+        ASSERT_NE(context, nullptr);
+        ASSERT_NE(view, nullptr);
+        view->popup(QPoint(0, 0));
+        QCoreApplication::processEvents();
+        for (QMenu *menu : {context, view}) {
+            SCOPED_TRACE(menu->objectName().toStdString());
+            ASSERT_GT(menu->actions().size(), 3);
+            EXPECT_EQ(unreadableEntries(menu), QStringList());
+            shot(menu, qPrintable(QStringLiteral("menu-%1-%2").arg(menu->objectName()).arg(skin)));
+            menu->close();
+        }
+        window->close();
+        window.reset();
+    }
+}
+
+TEST_F(LayoutPageWindowTest, AStoredPageSizeIsHeldToTheCanvasSizeDialogsRange)
+{
+    const struct
+    {
+        const char *what;
+        int width, height;
+        double shownWidth, shownHeight;
+    } cases[] = {
+        {"negative and beyond the range", -5, 5000000, 10, 200000},
+        {"zero reads as 800", 0, 0, 800, 800},
+        {"inside the range", 10, 200000, 10, 200000},
+    };
+    IAppUiConfig *ui = AppUiEnvConfig::instance()->config();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ui->setCanvasWidth(c.width);
+        ui->setCanvasHeight(c.height);
+        build();
+        EXPECT_DOUBLE_EQ(canvas()->canvasWidthMM(), c.shownWidth);
+        EXPECT_DOUBLE_EQ(canvas()->canvasHeightMM(), c.shownHeight);
+        openLayoutPage();
+        EXPECT_DOUBLE_EQ(canvas()->canvasWidthMM(), c.shownWidth);
+        EXPECT_DOUBLE_EQ(canvas()->canvasHeightMM(), c.shownHeight);
+        window->close();
+        window.reset();
+    }
 }
 
 TEST_F(LayoutPageWindowTest, CanvasShortcutsActOnlyWhileTheCanvasIsShown)
@@ -403,13 +486,28 @@ TEST_F(LayoutPageWindowTest, AVariableCodeFromADataFileAndItsEdit)
 
 TEST_F(LayoutPageWindowTest, AnUnreadableDataFileLeavesTheDialogsRowsAsTheyWere)
 {
+    struct Case
+    {
+        const char *name;
+        const char *file; // made with content unless missing
+        std::string content;
+        bool missing;
+        const char *message; // how the dialog's message starts
+    };
+    const Case cases[] = {
+        {"binary workbook", "bad.xlsx", std::string("PK\x03\x04\xff\xfe garbage", 14), false,
+         "Cannot read Excel file: "},
+        {"cut workbook", "cut.xlsx", std::string("PK\x03\x04\x14\x00\x06\x00", 8), false, "Cannot read Excel file: "},
+        {"text named as a workbook", "rows.xls", "A1\nA2\n", false, "Cannot read Excel file: "},
+        {"a value too long to be a code", "long.txt", std::string(5000, 'Z') + "\n", false,
+         "Cannot read file: A value of the file is longer than"},
+        {"empty text", "empty.txt", "", false, "Cannot read file: "},
+        {"missing text", "missing.txt", "", true, "Cannot open file: "},
+    };
     const QString good = fileIn("good.txt");
-    const QString binary = fileIn("bad.xlsx");
     ASSERT_TRUE(writeFile(good.toStdString(), "X1\nX2\n"));
-    ASSERT_TRUE(writeFile(binary.toStdString(), std::string("PK\x03\x04\xff\xfe garbage", 14)));
-    const QStringList answers{good, binary, fileIn("missing.txt")};
-    int asked = 0;
-    FileChooser::setAnswer([&](const FileChooser::Request &) { return QStringList{answers.value(asked++)}; });
+    QString next = good;
+    FileChooser::setAnswer([&](const FileChooser::Request &) { return QStringList{next}; });
     // The error boxes of the dialog are answered as they come.
     QStringList errors;
     QTimer boxes;
@@ -430,12 +528,20 @@ TEST_F(LayoutPageWindowTest, AnUnreadableDataFileLeavesTheDialogsRowsAsTheyWere)
     ASSERT_NE(browse, nullptr);
     browse->click();
     ASSERT_EQ(dialog.values().rows.size(), 2);
-    browse->click();
-    browse->click();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        next = fileIn(c.file);
+        if (!c.missing) {
+            ASSERT_TRUE(writeFile(next.toStdString(), c.content));
+        }
+        errors.clear();
+        browse->click();
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors.first().startsWith(QLatin1String(c.message))) << errors.first().toStdString();
+        EXPECT_EQ(dialog.values().filePath, good) << "the path changes only with rows read from it";
+        EXPECT_EQ(dialog.values().rows, (QMap<int, QString>{{0, "X1"}, {1, "X2"}}));
+    }
     boxes.stop();
-    EXPECT_EQ(errors.size(), 2);
-    EXPECT_EQ(dialog.values().filePath, good) << "the path changes only with rows read from it";
-    EXPECT_EQ(dialog.values().rows, (QMap<int, QString>{{0, "X1"}, {1, "X2"}}));
 }
 
 TEST_F(LayoutPageWindowTest, JobRowsOfTwoOverlappingPagesKeepTheirOwnStatuses)
@@ -493,6 +599,15 @@ TEST_F(LayoutPageWindowTest, PrintRoadWithTheBoardUnpluggedSaysDeviceNotConnecte
 {
     build(0);
     openLayoutPage();
+    // The button itself: no export, no row.
+    addText(QStringLiteral("Offline"));
+    child<QAbstractButton>("printBtn")->click();
+    EXPECT_EQ(boxText(), QStringLiteral("Device not connected!"));
+    closeBoxes();
+    EXPECT_FALSE(canvas()->isExporting());
+    EXPECT_EQ(jobModel()->rowCount(), 0);
+
+    // Unplugged while the page was exported: the RIP does not start.
     const QString tiff = fileIn("temp/111111111.tif");
     window->beginCanvasRipJob(tiff, true);
     emit canvas()->exportFinished(tiff, RipCanvas::NoError);
@@ -529,7 +644,7 @@ TEST_F(LayoutPageWindowTest, ExportButtonWritesTheTiffWithTheSettingsChosen)
 
     addText(QStringLiteral("Export"));
     const QRectF bounds = canvas()->contentBoundsMM();
-    const QString path = fileIn("exports/page one.tif");
+    const QString path = fileIn("导出/page one.tif");
     QDir().mkpath(QFileInfo(path).absolutePath());
     QList<FileChooser::Request> asked;
     FileChooser::setAnswer([&](const FileChooser::Request &r) {
@@ -548,6 +663,18 @@ TEST_F(LayoutPageWindowTest, ExportButtonWritesTheTiffWithTheSettingsChosen)
         shot(d, "dialog-export-settings");
         field<QCheckBox>(d, "dpiAutoCheck")->setChecked(false);
         EXPECT_TRUE(dpi->isEnabled());
+        // The largest figures still fit the information lines unbroken, so
+        // the rows above never shrink as the figures grow.
+        dpi->setValue(2400);
+        for (const char *size : {"width", "height"}) {
+            field<QCheckBox>(d, (std::string(size) + "AutoCheck").c_str())->setChecked(false);
+            field<QDoubleSpinBox>(d, (std::string(size) + "Spin").c_str())->setValue(5000);
+        }
+        auto *info = field<QLabel>(d, "infoLabel");
+        EXPECT_TRUE(info->text().contains(QStringLiteral("5000.0 x 5000.0 mm @ 2400 DPI")));
+        EXPECT_EQ(info->heightForWidth(info->width()), info->heightForWidth(100000)) << "the lines wrap";
+        for (const char *size : {"width", "height"})
+            field<QCheckBox>(d, (std::string(size) + "AutoCheck").c_str())->setChecked(true);
         dpi->setValue(100);
         infoAt100Dpi = field<QLabel>(d, "infoLabel")->text();
         field<QComboBox>(d, "colorCombo")->setCurrentIndex(0);
@@ -580,6 +707,43 @@ TEST_F(LayoutPageWindowTest, ExportButtonWritesTheTiffWithTheSettingsChosen)
     EXPECT_EQ(asked.size(), 1);
 }
 
+TEST_F(LayoutPageWindowTest, CancelInTheExportProgressDialogLeavesNoFile)
+{
+    build();
+    openLayoutPage();
+    addText(QStringLiteral("Abbruch"));
+    const QString folder = fileIn("exports");
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/abgebrochen.tif");
+    FileChooser::setAnswer([&](const FileChooser::Request &) { return QStringList{path}; });
+    answerNextDialog([](QDialog *d) {
+        // Many strips, so the export is still running when Cancel comes.
+        field<QCheckBox>(d, "dpiAutoCheck")->setChecked(false);
+        field<QDoubleSpinBox>(d, "dpiSpin")->setValue(2400);
+        return true;
+    });
+    child<QAbstractButton>("printBtn_Export")->click();
+    ASSERT_TRUE(canvas()->isExporting());
+    auto *progress = window->findChild<QProgressDialog *>(QStringLiteral("exportProgressDialog"));
+    if (!progress)
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("exportProgressDialog"))
+                progress = qobject_cast<QProgressDialog *>(w);
+    ASSERT_NE(progress, nullptr);
+    EXPECT_TRUE(progress->isVisible());
+    shot(progress, "export-progress");
+    QPushButton *cancel = progress->findChild<QPushButton *>();
+    ASSERT_NE(cancel, nullptr);
+    const QPointer<QProgressDialog> watched(progress);
+    cancel->click();
+
+    ASSERT_TRUE(waitUntil([&] { return !canvas()->isExporting(); }, 10000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList()) << "no file, whole or partial";
+    EXPECT_TRUE(watched.isNull() || !watched->isVisible());
+    EXPECT_EQ(jobModel()->rowCount(), 0);
+}
+
 TEST_F(LayoutPageWindowTest, LayoutDocumentsRoundTripThroughTheContextMenu)
 {
     build();
@@ -609,9 +773,9 @@ TEST_F(LayoutPageWindowTest, LayoutDocumentsRoundTripThroughTheContextMenu)
         const char *message;
         int itemsAfter;
     };
-    const QString doc = fileIn("layouts/ohne Endung");
+    const QString doc = fileIn("版面/ohne Endung");
     QDir().mkpath(QFileInfo(doc).absolutePath());
-    const QString notADoc = fileIn("layouts/notes.txt");
+    const QString notADoc = fileIn("版面/notes.txt");
     ASSERT_TRUE(writeFile(notADoc.toStdString(), "no layout here"));
     const Case cases[] = {
         {"saved under exactly the path chosen", "Save layout", doc, "Saved successfully!", 1},
@@ -668,6 +832,41 @@ protected:
         QFile::remove(program + "/RIP/Rip.so");
         QFile::copy(bin + "/RIP/Rip.so", program + "/RIP/Rip.so");
         QFile::copy(bin + "/RIP/Config/CurveData.bin", program + "/RIP/Config/CurveData.bin");
+        // The engine hands a mode-1 PRN over through the program's client
+        // library to the servers the settings name: ports the system picks.
+        QFile::link(bin + "/libTrelvoLink.so", program + "/libTrelvoLink.so");
+        IAppUiConfig *ui = AppUiEnvConfig::instance()->config();
+        ui->setUdpSverPort(0);
+        ui->setRipTcpSverPort(0);
+        ui->setWebSocketServerEnable(false);
+        ui->setSerialPortEnable(false);
+    }
+    // The window with the board connected and its raster server listening,
+    // the settings naming the ports its servers took.
+    void buildConnected()
+    {
+        build(openReady());
+        emit window->sigConnectSuccessed();
+        RemoteChannels *channels = window->remoteChannels();
+        ASSERT_TRUE(channels->ripTcpServer()->isRunning());
+        IAppUiConfig *ui = AppUiEnvConfig::instance()->config();
+        ui->setUdpSverPort(channels->udpServer()->boundPort());
+        ui->setRipTcpSverPort(channels->ripTcpServer()->port());
+    }
+    // The tasks of the list whose print file holds the bytes of prn.
+    int tasksPrinting(const QString &prn) const
+    {
+        const std::string bytes = trelvo::test::readFile(prn.toStdString());
+        PrintTaskManager *tasks = window->printTaskManager();
+        int found = 0;
+        for (int i = 0; i < tasks->taskCount(); ++i) {
+            TL_PRINT_TASK_EA task{};
+            if (tasks->getTaskAt(&task, i)
+                && trelvo::test::readFile(trelvo::text::fromGbkField(task.stTask.cImageFilePath).toStdString())
+                       == bytes)
+                ++found;
+        }
+        return found;
     }
     QString page(const char *name)
     {
@@ -695,7 +894,7 @@ protected:
 
 TEST_F(LayoutPageRipRoadTest, TwoOverlappingPrintJobsEachKeepTheirRow)
 {
-    build(openReady());
+    buildConnected();
     openLayoutPage();
     watchStatuses();
     const QString first = page("100000001");
@@ -719,6 +918,11 @@ TEST_F(LayoutPageRipRoadTest, TwoOverlappingPrintJobsEachKeepTheirRow)
     EXPECT_EQ(status(1), QStringLiteral("rip busy"));
     EXPECT_TRUE(QFileInfo::exists(program + QStringLiteral("/temp/100000001.prn")));
     EXPECT_FALSE(QFileInfo::exists(program + QStringLiteral("/temp/100000002.prn")));
+    // Only the ripped page became a task; the busy one none.
+    ASSERT_TRUE(waitUntil([&] { return window->printTaskManager()->taskCount() > 0; }, 20000));
+    QTest::qWait(50);
+    EXPECT_EQ(window->printTaskManager()->taskCount(), 1);
+    EXPECT_EQ(tasksPrinting(program + QStringLiteral("/temp/100000001.prn")), 1);
 
     const QStringList firstRow = statusesOf(0);
     ASSERT_GE(firstRow.size(), 3);
@@ -746,6 +950,44 @@ TEST_F(LayoutPageRipRoadTest, RipSettingsShowsTheDialogAndItsPrnTakesTheAddRoad)
     const QString prn = program + QStringLiteral("/temp/100000003.prn");
     EXPECT_TRUE(QFileInfo::exists(prn));
     EXPECT_TRUE(log().contains(prn)) << "the PRN went to the add road";
+    ASSERT_TRUE(waitUntil([&] { return tasksPrinting(prn) > 0; }, 5000));
+    EXPECT_EQ(window->printTaskManager()->taskCount(), 1);
+}
+
+TEST_F(LayoutPageRipRoadTest, APrintPageThatFailsOrIsRefusedAtTheRipBecomesNoTask)
+{
+    struct Case
+    {
+        const char *name;
+        bool pageReadable; // false: the engine fails on it
+        bool engineThere;  // false: the job is refused at once
+        const char *status;
+    };
+    const Case cases[] = {
+        {"the engine cannot read the page", false, true, "rip failed"},
+        {"no engine in the RIP folder", true, false, "rip refused"},
+    };
+    buildConnected();
+    openLayoutPage();
+    int row = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QStringLiteral("2000000%1").arg(row + 10);
+        const QString tiff = page(name.toLatin1().constData());
+        if (!c.pageReadable) {
+            ASSERT_TRUE(writeFile(tiff.toStdString(), "II*\0 not a page"));
+        }
+        if (!c.engineThere)
+            QFile::remove(program + "/RIP/Rip.so");
+        window->beginCanvasRipJob(tiff, true);
+        emit canvas()->exportFinished(tiff, RipCanvas::NoError);
+        closeBoxes(); // the engine's load error, where there is none
+        ASSERT_TRUE(waitUntil([&] { return window->ripDialog() == nullptr; }, 20000));
+        EXPECT_EQ(status(row), QLatin1String(c.status));
+        QTest::qWait(50);
+        EXPECT_EQ(window->printTaskManager()->taskCount(), 0);
+        ++row;
+    }
 }
 
 } // namespace
@@ -754,7 +996,7 @@ namespace {
 
 TEST_F(LayoutPageRipRoadTest, PrintExportsThePageRipsItAndARefusedSecondExportLeavesNoRow)
 {
-    build(openReady());
+    buildConnected();
     openLayoutPage();
     watchStatuses();
     addText(QStringLiteral("Druck"));
@@ -781,6 +1023,10 @@ TEST_F(LayoutPageRipRoadTest, PrintExportsThePageRipsItAndARefusedSecondExportLe
     ASSERT_FALSE(row.isEmpty());
     EXPECT_TRUE(row.first().startsWith(QStringLiteral("Exporting:"))) << row.first().toStdString();
     EXPECT_TRUE(row.contains(QStringLiteral("export finished")));
+    // The engine hands the PRN to the raster server: it becomes one task.
+    ASSERT_TRUE(waitUntil([&] { return tasksPrinting(prn) > 0; }, 20000));
+    QTest::qWait(50);
+    EXPECT_EQ(tasksPrinting(prn), 1);
 }
 
 } // namespace

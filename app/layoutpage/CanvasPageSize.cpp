@@ -1,0 +1,8 @@
+#include "CanvasPageSize.h"
+
+#include <QtGlobal>
+
+QSizeF CanvasPageSize::fromStored(int widthMM, int heightMM)
+{
+    return QSizeF(qBound(kMinMM, double(widthMM), kMaxMM), qBound(kMinMM, double(heightMM), kMaxMM));
+}
