@@ -8,10 +8,6 @@ namespace EngineerStyleSheet {
 // The resource of a skin; empty for a skin outside 0 to 2.
 QString resourceName(int skin);
 
-// Whether a font family may be written into a sheet: not empty, and nothing
-// that could end the quoted family or the rule it stands in.
-bool isSafeFontFamily(const QString &family);
-
 // The skin's sheet with every size scaled by the factor and the family
 // "SimSun" replaced by fontFamily when that is safe (else the sheet keeps
 // SimSun). Empty when the skin is unknown or its resource cannot be read.

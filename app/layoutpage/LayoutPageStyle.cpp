@@ -1,9 +1,8 @@
 #include "LayoutPageStyle.h"
 
 #include "AppUiConfig.h"
-#include "StyleSheetScale.h"
+#include "SkinStyleSheet.h"
 
-#include <QFile>
 #include <QMenu>
 #include <QWidget>
 
@@ -23,12 +22,8 @@ void initResources()
 QString sheet(const QString &name, int skin)
 {
     initResources();
-    QFile file(QStringLiteral(":/qss/Resources/qss/%1_%2.qss").arg(name).arg(skin));
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    QString text = QString::fromUtf8(file.readAll());
-    scaleStyleSheet(text);
-    return text;
+    // The page's sheets keep their own font.
+    return SkinStyleSheet::load(name, skin, QString());
 }
 
 QString sheet(const QString &name)

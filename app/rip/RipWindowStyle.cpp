@@ -1,9 +1,7 @@
 #include "RipWindowStyle.h"
 
-#include "AppUiConfig.h"
-#include "StyleSheetScale.h"
+#include "SkinStyleSheet.h"
 
-#include <QFile>
 #include <QWidget>
 
 static void initRipResources()
@@ -19,12 +17,7 @@ static void initRipResources()
 void applyRipWindowStyle(QWidget *window, const QString &className)
 {
     initRipResources();
-    IAppUiConfig *ui = AppUiEnvConfig::instance()->config();
-    QFile file(QStringLiteral(":/qss/Resources/qss/%1_%2.qss").arg(className).arg(ui->uiShowMode()));
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    QString sheet = QString::fromUtf8(file.readAll());
-    scaleStyleSheet(sheet);
-    sheet.replace(QStringLiteral("SimSun"), ui->font());
-    window->setStyleSheet(sheet);
+    const QString sheet = SkinStyleSheet::load(className);
+    if (!sheet.isEmpty())
+        window->setStyleSheet(sheet);
 }

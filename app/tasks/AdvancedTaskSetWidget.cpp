@@ -3,7 +3,7 @@
 
 #include "AppUiConfig.h"
 #include "ConfigRecordEdit.h"
-#include "EngineerStyleSheet.h"
+#include "SkinStyleSheet.h"
 #include "RecordText.h"
 #include "TLDialog.h"
 #include "TaskResources.h"
@@ -54,8 +54,7 @@ AdvancedTaskSetWidget::AdvancedTaskSetWidget(const TL_PRINT_TASK_EA &task, TLHAN
     showValues(values);
 
     initTaskResources();
-    IAppUiConfig *uiConfig = AppUiEnvConfig::instance()->config();
-    setStyleSheet(EngineerStyleSheet::loadNamed(QStringLiteral("AdTaskSet"), uiConfig->uiShowMode(), uiConfig->font()));
+    setStyleSheet(SkinStyleSheet::load(QStringLiteral("AdTaskSet")));
     retranslate();
 }
 

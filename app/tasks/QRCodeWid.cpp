@@ -3,7 +3,7 @@
 
 #include "AppUiConfig.h"
 #include "CodeMarker.h"
-#include "EngineerStyleSheet.h"
+#include "SkinStyleSheet.h"
 #include "QtGbk.h"
 #include "TLDialog.h"
 #include "TaskConfigManager.h"
@@ -71,8 +71,7 @@ QRCodeWid::QRCodeWid(QWidget *parent) : QWidget(parent), ui(new Ui::QRCodeWidCla
         t.widget->setProperty("text", tr_(t.text));
 
     initTaskResources();
-    IAppUiConfig *config = AppUiEnvConfig::instance()->config();
-    setStyleSheet(EngineerStyleSheet::loadNamed(QStringLiteral("QRCode"), config->uiShowMode(), config->font()));
+    setStyleSheet(SkinStyleSheet::load(QStringLiteral("QRCode")));
 }
 
 QRCodeWid::~QRCodeWid()

@@ -3,7 +3,7 @@
 
 #include "AppUiConfig.h"
 #include "ConfigRecordEdit.h"
-#include "EngineerStyleSheet.h"
+#include "SkinStyleSheet.h"
 #include "InkCounkWid.h"
 #include "InkCounterHost.h"
 #include "StyleSheetScale.h"
@@ -119,8 +119,7 @@ void TLPrnFileInfo::retranslate()
 void TLPrnFileInfo::loadStyleSheet()
 {
     initTaskResources();
-    IAppUiConfig *config = AppUiEnvConfig::instance()->config();
-    setStyleSheet(EngineerStyleSheet::loadNamed(QStringLiteral("inkCount"), config->uiShowMode(), config->font()));
+    setStyleSheet(SkinStyleSheet::load(QStringLiteral("inkCount")));
 }
 
 void TLPrnFileInfo::startCount()

@@ -3,6 +3,7 @@
 #include "EngineerFormFixture.h"
 #include "EngineerFormLists.h"
 #include "EngineerStyleSheet.h"
+#include "SkinStyleSheet.h"
 #include "EngineerTexts.h"
 #include "StyleSheetScale.h"
 
@@ -65,7 +66,7 @@ TEST(EngineerStyleSheet, ConfiguredFontReplacesSimSunUnlessItCouldInjectRules)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(EngineerStyleSheet::isSafeFontFamily(c.family), c.written);
+        EXPECT_EQ(SkinStyleSheet::isSafeFontFamily(c.family), c.written);
         for (int skin = 0; skin < kSkins; ++skin) {
             const QString sheet = EngineerStyleSheet::load(skin, c.family, 1.0);
             if (c.written) {
