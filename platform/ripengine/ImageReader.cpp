@@ -5,6 +5,7 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -53,6 +54,20 @@ bool stripsFitFile(TIFF *t, uint64_t fileBytes, uint32_t height, uint32_t rowsPe
             return false;
     }
     return true;
+}
+
+// A resolution tag in dots per inch: 0 where the tag is missing, not
+// positive, or measured in no unit (a bare aspect ratio).
+double tiffDpi(TIFF *t, uint32_t tag, uint16_t unit)
+{
+    float res = 0;
+    if (!TIFFGetField(t, tag, &res) || !std::isfinite(res) || !(res > 0))
+        return 0;
+    switch (unit) {
+    case RESUNIT_INCH: return double(res);
+    case RESUNIT_CENTIMETER: return double(res) * 2.54;
+    default: return 0;
+    }
 }
 
 bool looksLikeTiff(const std::string &path)
@@ -171,6 +186,11 @@ bool ImageReader::open(const std::string &path)
             && (extraKinds[0] == EXTRASAMPLE_ASSOCALPHA || extraKinds[0] == EXTRASAMPLE_UNASSALPHA))
             info.alpha = true;
         info.extraChannels = rest - (info.alpha ? 1 : 0);
+        // An absent unit means inches, as in the format's own default.
+        uint16_t unit = RESUNIT_INCH;
+        TIFFGetFieldDefaulted(t, TIFFTAG_RESOLUTIONUNIT, &unit);
+        info.dpiX = tiffDpi(t, TIFFTAG_XRESOLUTION, unit);
+        info.dpiY = tiffDpi(t, TIFFTAG_YRESOLUTION, unit);
         impl->bits = bps;
         TIFFGetFieldDefaulted(t, TIFFTAG_ROWSPERSTRIP, &impl->rowsPerStrip);
         if (impl->rowsPerStrip == 0 || impl->rowsPerStrip > h)

@@ -112,6 +112,8 @@ struct InkImage
 {
     int32_t width = 0;
     int32_t height = 0;
+    double dpiX = 0; // the source's resolution, 0 where its file states none
+    double dpiY = 0;
     // Not zero-filled: every byte is written from the image, and a header
     // that claims far more pixels than the file holds fails on its first
     // missing rows before it has cost that memory.
@@ -198,6 +200,8 @@ bool loadInks(const RipJob &job, bool wantSpot, InkImage &ink, std::string *erro
     const int spotIndex = info.extraChannels > 0 ? cc + (info.alpha ? 1 : 0) : -1;
     ink.width = info.width;
     ink.height = info.height;
+    ink.dpiX = info.dpiX;
+    ink.dpiY = info.dpiY;
     const std::size_t pixels = std::size_t(info.width) * std::size_t(info.height);
     ink.cmyk = allocateLarge(pixels * 4);
     if (ink.cmyk && wantSpot && spotIndex >= 0)
@@ -313,8 +317,9 @@ struct Geometry
     std::vector<int64_t> rowPart;
 };
 
-bool makeGeometry(const __STRUCT_RIP_PARAM &p, int32_t srcW, int32_t srcH, Geometry &g, std::string *error)
+bool makeGeometry(const __STRUCT_RIP_PARAM &p, const InkImage &src, Geometry &g, std::string *error)
 {
+    const int32_t srcW = src.width, srcH = src.height;
     int rt = p.rtAngle;
     if (rt == 270)
         rt = -90;
@@ -325,12 +330,28 @@ bool makeGeometry(const __STRUCT_RIP_PARAM &p, int32_t srcW, int32_t srcH, Geome
     const bool turned = rt == 90 || rt == -90;
     const int64_t rw = turned ? srcH : srcW;
     const int64_t rh = turned ? srcW : srcH;
-    double w = p.fLenX > 0 ? double(p.fLenX) / 25.4 * p.nDpiX : double(rw) * (p.fZoomX > 0 ? p.fZoomX : 1.0f);
-    double h = p.fLenY > 0 ? double(p.fLenY) / 25.4 * p.nDpiY : double(rh) * (p.fZoomY > 0 ? p.fZoomY : 1.0f);
-    if (p.fLenX > 0 && !(p.fLenY > 0))
-        h = w * double(rh) / double(rw);
-    else if (p.fLenY > 0 && !(p.fLenX > 0))
-        w = h * double(rw) / double(rh);
+    // The source's resolution along the output's axes (0: unknown).
+    const double dpiW = turned ? src.dpiY : src.dpiX;
+    const double dpiH = turned ? src.dpiX : src.dpiY;
+    const bool lenX = p.fLenX > 0, lenY = p.fLenY > 0;
+    double w = 0, h = 0;
+    if (lenX || lenY) {
+        w = double(p.fLenX) / 25.4 * p.nDpiX;
+        h = double(p.fLenY) / 25.4 * p.nDpiY;
+        // One length given: the other keeps the picture's proportions on
+        // paper, whatever the dots' shape on either side (square source
+        // pixels where the file states no resolution).
+        const double aspect = double(rh) / double(rw) * (dpiW > 0 && dpiH > 0 ? dpiW / dpiH : 1.0);
+        if (!lenY)
+            h = w / p.nDpiX * p.nDpiY * aspect;
+        else if (!lenX)
+            w = h / p.nDpiY * p.nDpiX / aspect;
+    } else {
+        // No size asked for: the picture keeps its size on paper where its
+        // file states a resolution, else its pixels.
+        w = double(rw) * (p.fZoomX > 0 ? p.fZoomX : 1.0f) * (dpiW > 0 ? p.nDpiX / dpiW : 1.0);
+        h = double(rh) * (p.fZoomY > 0 ? p.fZoomY : 1.0f) * (dpiH > 0 ? p.nDpiY / dpiH : 1.0);
+    }
     if (!std::isfinite(w) || !std::isfinite(h) || w < 0.5 || h < 0.5 || w > kMaxSide || h > kMaxSide
         || std::llround(w) * std::llround(h) > kMaxPixels) {
         *error = "output size out of range";
@@ -577,7 +598,7 @@ RipCore::Result RipCore::run(const RipJob &job, RipProgress &progress, const std
     if (cancel && cancel->load())
         return cancelled();
     Geometry g;
-    if (!makeGeometry(p, ink.width, ink.height, g, error))
+    if (!makeGeometry(p, ink, g, error))
         return failed(*error, Failure::Parameter);
 
     std::vector<std::vector<uint8_t>> white(4);

@@ -261,7 +261,8 @@ TEST(TrelvoRipExports, RipsPngCmykTiffAndPdf)
     const uint8_t yellowHalf[4] = {0, 0, 255, 0};
     ASSERT_TRUE(riptest::writeSolidImage(dir.file("a.png"), 60, 40, 0, 255, 255));
     ASSERT_TRUE(riptest::writeCmykTiff(dir.file("b.tif"), 60, 40, yellowHalf));
-    ASSERT_TRUE(riptest::writePdf(dir.file("c.pdf"), 9, 0, 1, 0, 0)); // magenta
+    // magenta, 9 pt square: drawn at 800 dpi, ripped at 720 dpi to 90 dots
+    ASSERT_TRUE(riptest::writePdf(dir.file("c.pdf"), 9, 0, 1, 0, 0));
     struct Case
     {
         std::string image;
@@ -269,7 +270,7 @@ TEST(TrelvoRipExports, RipsPngCmykTiffAndPdf)
         double k, c, m, y;
     } cases[] = {{dir.file("a.png"), 60, 0, 1, 0, 0},
                  {dir.file("b.tif"), 60, 0, 0, 0, 0.5},
-                 {dir.file("c.pdf"), 100, 0, 0, 1, 0}};
+                 {dir.file("c.pdf"), 90, 0, 0, 1, 0}};
     for (const Case &t : cases) {
         const std::string prnPath = t.image + ".prn";
         Paths paths(t.image, prnPath);

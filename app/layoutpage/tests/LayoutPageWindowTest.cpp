@@ -1019,6 +1019,14 @@ TEST_F(LayoutPageRipRoadTest, PrintExportsThePageRipsItAndARefusedSecondExportLe
     const QString prn = QFileInfo(tiff).absolutePath() + QLatin1Char('/') + QFileInfo(tiff).completeBaseName()
                         + QStringLiteral(".prn");
     EXPECT_TRUE(QFileInfo::exists(prn));
+    // The page prints as wide as it was laid out: its width in mm at the
+    // PRN's resolution (within a pixel of the 300 dpi export).
+    const riptest::PrnContent printed = riptest::readPrn(prn.toStdString());
+    ASSERT_TRUE(printed.ok);
+    const double widthMM = canvas()->exportBoundsMM().width();
+    ASSERT_GT(widthMM, 1.0);
+    EXPECT_NEAR(double(printed.info.nWidth), widthMM / 25.4 * printed.info.nXDPI, printed.info.nXDPI / 300.0 + 1)
+        << widthMM << " mm at " << printed.info.nXDPI << " dpi";
     const QStringList row = statusesOf(0);
     ASSERT_FALSE(row.isEmpty());
     EXPECT_TRUE(row.first().startsWith(QStringLiteral("Exporting:"))) << row.first().toStdString();

@@ -273,8 +273,9 @@ INSTANTIATE_TEST_SUITE_P(
                       GeometryCase{"rotate180", 1, 1, 0, 0, 180, 0, 40, 20, 39, 0},
                       GeometryCase{"rotate90", 1, 1, 0, 0, 90, 0, 20, 40, -1, -1},
                       GeometryCase{"rotateMinus90", 1, 1, 0, 0, -90, 0, 20, 40, -1, -1},
-                      // 25.4 mm at 720 dpi is 720 dots; the height keeps the aspect
-                      GeometryCase{"widthInMM", 1, 1, 25.4f, 0, 0, 0, 720, 360, 0, 719}),
+                      // 25.4 mm at 720 dpi is 720 dots; the height keeps the
+                      // proportions on paper: 12.7 mm at 1200 dpi
+                      GeometryCase{"widthInMM", 1, 1, 25.4f, 0, 0, 0, 720, 600, 0, 719}),
     [](const ::testing::TestParamInfo<GeometryCase> &i) { return std::string(i.param.name); });
 
 TEST_F(EngineFixture, RotationTurnsTheInkedHalfToTheRightPlace)
@@ -293,6 +294,87 @@ TEST_F(EngineFixture, RotationTurnsTheInkedHalfToTheRightPlace)
     c = riptest::readPrn(out);
     EXPECT_EQ(c.levels[2][0], 0);
     EXPECT_EQ(c.levels[2][std::size_t(39) * 20], 255);
+}
+
+// Adds resolution tags to a written TIFF; unit 0 leaves the unit tag out.
+bool stampResolution(const std::string &path, float xres, float yres, uint16_t unit)
+{
+    TIFF *t = TIFFOpen(path.c_str(), "r+");
+    if (!t)
+        return false;
+    bool ok = TIFFSetField(t, TIFFTAG_XRESOLUTION, double(xres)) == 1
+              && TIFFSetField(t, TIFFTAG_YRESOLUTION, double(yres)) == 1;
+    if (unit != 0)
+        ok = ok && TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, unit) == 1;
+    ok = ok && TIFFRewriteDirectory(t) == 1;
+    TIFFClose(t);
+    return ok;
+}
+
+// A picture ripped with no size asked for keeps its size on paper where its
+// file states a resolution; a requested length still sets the size.
+TEST_F(EngineFixture, SourceResolutionSetsTheSizeOnPaper)
+{
+    const struct
+    {
+        const char *what;
+        int w, h;           // source pixels; the left half magenta
+        float xres, yres;   // 0: no resolution tags
+        uint16_t unit;      // 0: no unit tag
+        double dpiX, dpiY;  // as the reader reports them
+        float zoomX, zoomY, lenX, lenY;
+        int rt;
+        uint32_t outW, outH; // 0: the job fails
+    } cases[] = {
+        // 30 px at 300 dpi is 0.1 inch: 72 dots at 720, 20 px 80 dots at 1200
+        {"300 dpi", 30, 20, 300, 300, RESUNIT_INCH, 300, 300, 1, 1, 0, 0, 0, 72, 80},
+        {"zoom on top of the size on paper", 30, 20, 300, 300, RESUNIT_INCH, 300, 300, 2, 1, 0, 0, 0, 144, 80},
+        {"no unit tag means inches", 30, 20, 300, 300, 0, 300, 300, 1, 1, 0, 0, 0, 72, 80},
+        // 10 px/cm is 25.4 dpi: 6 px = 6 mm = 170 dots, 4 px = 4 mm = 189 dots
+        {"centimetres", 6, 4, 10, 10, RESUNIT_CENTIMETER, 25.4, 25.4, 1, 1, 0, 0, 0, 170, 189},
+        {"no resolution keeps the pixels", 30, 20, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 30, 20},
+        {"unit none keeps the pixels", 30, 20, 300, 300, RESUNIT_NONE, 0, 0, 1, 1, 0, 0, 0, 30, 20},
+        // 40 x 20 px at 100 x 200 dpi is 0.4 x 0.1 inch; turned, 0.1 x 0.4
+        {"rotated 90, non-square dots", 40, 20, 100, 200, RESUNIT_INCH, 100, 200, 1, 1, 0, 0, 90, 72, 480},
+        {"rotated -90, non-square dots", 40, 20, 100, 200, RESUNIT_INCH, 100, 200, 1, 1, 0, 0, -90, 72, 480},
+        {"both lengths win", 30, 20, 300, 300, RESUNIT_INCH, 300, 300, 1, 1, 25.4f, 12.7f, 0, 720, 600},
+        // one inch wide; the height keeps 2:3 on paper: 2/3 inch at 1200
+        {"a width wins, the height follows", 30, 20, 300, 300, RESUNIT_INCH, 300, 300, 1, 1, 25.4f, 0, 0, 720, 800},
+        {"a width of non-square dots", 40, 20, 100, 200, RESUNIT_INCH, 100, 200, 1, 1, 25.4f, 0, 0, 720, 300},
+        {"a height, rotated, non-square dots", 40, 20, 100, 200, RESUNIT_INCH, 100, 200, 1, 1, 0, 25.4f, 90, 180,
+         1200},
+        {"a size beyond the limits still fails", 30, 20, 0.001f, 300, RESUNIT_INCH, 0.001, 300, 1, 1, 0, 0, 0, 0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string img = dir.file("res.tif"), out = dir.file("res.prn");
+        std::remove(out.c_str());
+        ASSERT_TRUE(riptest::writeCmykTiff(img, c.w, c.h, kMagentaHalf));
+        if (c.xres > 0) {
+            ASSERT_TRUE(stampResolution(img, c.xres, c.yres, c.unit));
+        }
+        ripcore::ImageReader reader;
+        ASSERT_TRUE(reader.open(img)) << reader.error();
+        EXPECT_NEAR(reader.info().dpiX, c.dpiX, 1e-3);
+        EXPECT_NEAR(reader.info().dpiY, c.dpiY, 1e-3);
+        __STRUCT_RIP_PARAM p = defaultRipParam();
+        p.nBit = 8;
+        p.fZoomX = c.zoomX;
+        p.fZoomY = c.zoomY;
+        p.fLenX = c.lenX;
+        p.fLenY = c.lenY;
+        p.rtAngle = c.rt;
+        if (c.outW == 0) {
+            EXPECT_FALSE(rip(img, out, p));
+            continue;
+        }
+        ASSERT_TRUE(rip(img, out, p));
+        const riptest::PrnContent prn = riptest::readPrn(out);
+        ASSERT_TRUE(prn.ok);
+        EXPECT_EQ(prn.info.nWidth, c.outW);
+        EXPECT_EQ(prn.info.nHeight, c.outH);
+        EXPECT_NEAR(prn.coverage[2], 0.5, 0.02) << "the picture is stretched, not cut";
+    }
 }
 
 struct WhiteCase
