@@ -74,6 +74,13 @@ public:
     void beginPrint(const TL_PRINT_TASK_EA &task, int row, const QDateTime &now);
     // Holds end detection back for ticks (a continued error, a received raster).
     void holdEndDetection(int ticks = kStartWaitTicks);
+    // The window has handled the end (its finish or cancel handler): nothing
+    // is followed until the next print is sent or adopted.
+    void endHandled()
+    {
+        m_isPrintFlg = false;
+        m_adopted = false;
+    }
     // A stop was handed to the stop worker: the end counts as canceled.
     void requestStop() { m_stopRequested = true; }
     bool stopRequested() const { return m_stopRequested; }

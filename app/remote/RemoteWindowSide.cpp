@@ -357,8 +357,8 @@ bool RemoteWindowSide::PrintHeadData(const TL_PRN_IMAGE_INFO &info, const QStrin
     trelvo::text::toGbkField(task.szTaskId, name);
     trelvo::text::toGbkField(task.stTask.cImageFilePath, path);
     trelvo::text::toGbkField(task.stTask.cImageFileName, name);
-    // The print road follows this print from here: its row, its end, its log.
-    m_window.currentPrintTask() = task;
+    // The print road follows this print once the hand-over below arrives.
+    m_window.handOverPrintTask(task);
     m_window.m_lastCreatedTaskId = trelvo::text::fromGbkField(task.szTaskId);
     TLEvent::post(tlevent::RipHeadData{path});
     return true;

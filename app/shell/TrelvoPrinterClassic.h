@@ -317,11 +317,13 @@ public:
     TaskTableModel &taskTables();
     AutoPrintMamager *autoPrintWatcher() const { return m_autoPrint; }
     AutoRipWatcher *autoRipWatcher() const { return m_autoRip; }
-    // The task the window follows while it prints; the raster receiver
-    // copies its task here before it hands the print over (1034).
-    TL_PRINT_TASK_EA &currentPrintTask() { return m_printRun.task; }
-    bool isPrintFlg() const { return m_printRun.printing; }
-    int printingRow() const { return m_printRun.row; }
+    // The task the window follows while it prints.
+    const TL_PRINT_TASK_EA &currentPrintTask() const { return m_printTracker.currentTask(); }
+    // The raster receiver's task, followed once it hands the print over
+    // (1034); kept apart so that a print still running keeps its own task.
+    void handOverPrintTask(const TL_PRINT_TASK_EA &task) { m_handedOverTask = task; }
+    bool isPrintFlg() const { return printRunning(); }
+    int printingRow() const { return m_printTracker.printingRow(); }
     // Where non-PRN files and hot-folder images go: the RIP dialog.
     void ripImageFile(const QString &path);
     void onRipFileInfo(const TL_PRN_IMAGE_INFO &info, const QString &taskId);
@@ -794,20 +796,8 @@ private:
     void writePrintLog(double area);
     void removePrintedTask(bool deleteFile);
     PrintFinishRules::Flags printEndFlags() const;
-    // The print the window sent or adopted, until its end is handled.
-    struct PrintRun
-    {
-        bool printing = false;
-        int row = -1;
-        QString taskId;
-        TL_PRINT_TASK_EA task{};
-        QDateTime start;
-        bool memoryTask = false;
-        bool finishRecorded = false;
-        int graceTicks = 0;
-        PrintLogRecord log{};
-    };
-    PrintRun m_printRun;
+    // The task the raster receiver is about to hand over.
+    TL_PRINT_TASK_EA m_handedOverTask{};
     // The folder the thumbnail list shows once it can load one.
     QString m_previewFolder;
     void addFileFrom(const QString &path, bool memory, const char *source);

@@ -46,12 +46,14 @@ SYSTEMTIME systemTime(const QDateTime &t)
 
 bool TrelvoPrinterClassic::printRunning() const
 {
-    return m_printRun.printing;
+    // A print the window did not send is followed to its end, but is not the window's.
+    return m_printTracker.isPrintFlg() && !m_printTracker.isAdopted();
 }
 
 QString TrelvoPrinterClassic::printingTaskId() const
 {
-    return m_printRun.taskId;
+    // As the task table names it.
+    return TaskRecord::taskId(m_printTracker.currentTask());
 }
 
 bool TrelvoPrinterClassic::printPaused() const
@@ -62,12 +64,12 @@ bool TrelvoPrinterClassic::printPaused() const
 
 void TrelvoPrinterClassic::setPrintingRow(int row)
 {
-    m_printRun.row = row;
+    m_printTracker.setPrintingRow(row);
 }
 
 bool TrelvoPrinterClassic::printStatistics(const QString &taskId, QString *speed, QString *length, QString *time) const
 {
-    if (!m_printRun.printing || taskId.isEmpty() || taskId != m_printRun.taskId)
+    if (!printRunning() || taskId.isEmpty() || taskId != printingTaskId())
         return false;
     double progress = 0, areaPerHour = 0, lengthMm = 0;
     int unused = 0, pages = 0;
@@ -76,7 +78,7 @@ bool TrelvoPrinterClassic::printStatistics(const QString &taskId, QString *speed
         *speed = QString::number(areaPerHour * 1.05, 'f', 3) + QStringLiteral(" m2/h");
         *length = QString::number(lengthMm / 1000, 'f', 3) + QStringLiteral(" m");
     }
-    const qint64 secs = qMax<qint64>(0, m_printRun.start.secsTo(QDateTime::currentDateTime()));
+    const qint64 secs = qMax<qint64>(0, m_printTracker.printStartTime().secsTo(QDateTime::currentDateTime()));
     *time = QStringLiteral("%1:%2:%3")
                 .arg(secs / 3600, 2, 10, QLatin1Char('0'))
                 .arg(secs / 60 % 60, 2, 10, QLatin1Char('0'))
@@ -109,7 +111,7 @@ bool TrelvoPrinterClassic::startSelectedPrint()
     }
     setDeviceButtonsEnabled(false);
     // A start in the grace ticks of the last one would send a second task.
-    if (m_printRun.printing) {
+    if (printRunning()) {
         XLOG_INFO(QStringLiteral("Printing"));
         TLDialog::showMessage(translate("warning"), translate("The current task is printing, please wait."),
                               translate("Yes"), false, QString(), false, 0);
@@ -161,29 +163,22 @@ bool TrelvoPrinterClassic::startSelectedPrint()
         return false;
     }
     const QDateTime now = QDateTime::currentDateTime();
-    m_printRun.task = task;
-    m_printRun.task.stTask.stPrintStartTime = systemTime(now);
+    TL_PRINT_TASK_EA followed = task;
+    followed.stTask.stPrintStartTime = systemTime(now);
     if (task.stTask.nResumePassNum != 0) {
         // Resume data is good for one send: in the list and in the task followed.
         task.stTask.nResumePassNum = 0;
         task.stTask.fPrintDoneNum = 0;
         m_printTaskManager->updateTask(task, id);
-        m_printRun.task.stTask.nResumePassNum = 0;
-        m_printRun.task.stTask.fPrintDoneNum = 0;
+        followed.stTask.nResumePassNum = 0;
+        followed.stTask.fPrintDoneNum = 0;
     }
     ui->spinBox_2->setEnabled(true);
     ui->spinBox_3->setEnabled(true);
     for (QWidget *w : {ui->widget_3, ui->widget_5, ui->widget_6, static_cast<QWidget *>(ui->groupBox_11), ui->widget_39})
         w->setEnabled(false);
-    m_printRun.start = now;
-    m_printRun.row = row;
-    m_printRun.taskId = id;
-    m_printRun.printing = true;
-    m_printRun.finishRecorded = false;
-    m_printRun.memoryTask = task.isMemoryTask;
-    m_printRun.graceTicks = 3;
     // The device side follows the print from here to its one end.
-    m_printTracker.beginPrint(m_printRun.task, row, now);
+    m_printTracker.beginPrint(followed, row, now);
     PrintStatusBlock state{};
     state.state = kPrintRowUploading;
     updateTaskRowState(state, row);
@@ -244,14 +239,15 @@ void TrelvoPrinterClassic::writePrintLog(double area)
 {
     if (m_printLogModeAtStart != 1)
         return;
-    m_printRun.log.area = area;
-    PrintLogFile::append(AppCenterEnvConfig::instance()->config()->appDirPath(), m_printRun.log);
+    PrintLogRecord &log = m_printTracker.printLog();
+    log.area = area;
+    PrintLogFile::append(AppCenterEnvConfig::instance()->config()->appDirPath(), log);
 }
 
 void TrelvoPrinterClassic::removePrintedTask(bool deleteFile)
 {
-    const QString id = m_printRun.taskId;
-    const QString path = TaskRecord::filePath(m_printRun.task.stTask);
+    const QString id = printingTaskId();
+    const QString path = TaskRecord::filePath(m_printTracker.currentTask().stTask);
     // By id: the row and the record are the same task whatever moved.
     taskTables().removeRow(taskTables().rowOfTask(id));
     m_printTaskManager->removeTask(id);
@@ -267,30 +263,31 @@ PrintFinishRules::Flags TrelvoPrinterClassic::printEndFlags() const
 {
     PrintFinishRules::Flags flags;
     flags.deleteAfterPrint = m_config.stFunctionConfig.bTaskListDeleteAfterPrint;
-    flags.memoryTask = m_printRun.memoryTask;
+    flags.memoryTask = m_printTracker.currentTask().isMemoryTask;
     flags.remoteRipTask = m_remoteRipTask;
-    flags.memoryTail = m_printRun.task.isMemoryTaskTail;
+    flags.memoryTail = m_printTracker.currentTask().isMemoryTaskTail;
     return flags;
 }
 
 void TrelvoPrinterClassic::onPrintFinished()
 {
     restorePrintControls();
-    if (TaskRecord::taskId(m_panelTask) == m_printRun.taskId)
+    if (TaskRecord::taskId(m_panelTask) == printingTaskId())
         disableTaskPanel();
-    TL_PRINT_TASK &t = m_printRun.task.stTask;
+    // Counted on a copy: the ink count reads the followed task as it was sent.
+    TL_PRINT_TASK t = m_printTracker.currentTask().stTask;
     PrintFinishRules::correctCopies(t);
     writePrintLog(PrintFinishRules::finishedArea(t));
     XLOG_INFO(QStringLiteral("finishied task:%1").arg(TaskRecord::filePath(t)));
 
-    const bool memoryTail = m_printRun.task.isMemoryTaskTail;
+    const bool memoryTail = m_printTracker.currentTask().isMemoryTaskTail;
     const PrintFinishRules::Removal removal = PrintFinishRules::afterFinish(printEndFlags(), TaskRecord::filePath(t));
     if (removal.remove)
         removePrintedTask(removal.deleteFile);
-    m_printRun.printing = false;
+    m_printTracker.endHandled();
 
     const int count = taskTables().rowCount();
-    const int row = m_printRun.row;
+    const int row = m_printTracker.printingRow();
     if (memoryTail && row >= 0 && row < count) {
         TL_PRINT_TASK_EA next;
         if (m_printTaskManager->getTask(&next, taskTables().taskIdAt(row)) && next.isMemoryTaskTail) {
@@ -329,41 +326,38 @@ void TrelvoPrinterClassic::onPrintCancelhed()
     ui->label_printeLength_data->setText(QStringLiteral("0.000 m"));
     ui->label_printTimer_data->setText(QStringLiteral("00:00:00"));
     restorePrintControls();
-    TL_PRINT_TASK &t = m_printRun.task.stTask;
+    TL_PRINT_TASK t = m_printTracker.currentTask().stTask;
     PrintFinishRules::correctCopies(t);
-    writePrintLog(PrintFinishRules::canceledArea(t, m_printRun.log.status.progress, m_printRun.log.status.page));
+    const PrintStatusBlock &ended = m_printTracker.printLog().status;
+    writePrintLog(PrintFinishRules::canceledArea(t, ended.progress, ended.page));
     XLOG_INFO(QStringLiteral("cancled task:%1").arg(TaskRecord::filePath(t)));
     const PrintFinishRules::Removal removal = PrintFinishRules::afterCancel(printEndFlags());
     if (removal.remove)
         removePrintedTask(true);
-    m_printRun.printing = false;
+    m_printTracker.endHandled();
 }
 
 void TrelvoPrinterClassic::onRipHeadData(const QString &name)
 {
     // The adopted task goes into the list like any other, so that its end
     // finds and removes it there.
-    const QString adopted = TaskRecord::taskId(m_printRun.task);
+    const TL_PRINT_TASK_EA task = m_handedOverTask;
+    const QString adopted = TaskRecord::taskId(task);
     TL_PRINT_TASK_EA listed;
-    if (!m_printTaskManager->getTask(&listed, adopted) && !m_printTaskManager->addTask(m_printRun.task)) {
+    if (!m_printTaskManager->getTask(&listed, adopted) && !m_printTaskManager->addTask(task)) {
         XLOG_ERROR(QStringLiteral("Task list is full, received print not listed: ") + adopted);
         return;
     }
-    appendTaskRow(m_printRun.task);
+    appendTaskRow(task);
     const int row = taskTables().rowOfTask(QFileInfo(name).fileName());
     if (row < 0)
         return;
     ui->tableView_task->setCurrentIndex(m_taskTableModel->index(row, 0));
     m_nextRow = row;
-    m_printRun.row = row;
-    m_printRun.taskId = TaskRecord::taskId(m_printRun.task);
-    m_printRun.printing = true;
-    // The adopted print starts now, not when the last one did.
-    m_printRun.start = QDateTime::currentDateTime();
-    m_printRun.finishRecorded = false;
-    loadTaskSettings(m_printRun.task);
-    m_printRun.graceTicks = 3;
-    m_printTracker.beginPrint(m_printRun.task, row, m_printRun.start);
+    // The adopted print starts now, not when the last one did; followed
+    // before its settings show, so that they show it printing.
+    m_printTracker.beginPrint(task, row, QDateTime::currentDateTime());
+    loadTaskSettings(task);
     PrintStatusBlock state{};
     state.state = kPrintRowPrinting;
     updateTaskRowState(state, row);

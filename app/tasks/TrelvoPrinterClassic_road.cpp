@@ -231,7 +231,7 @@ void TrelvoPrinterClassic::onRipFileInfo(const TL_PRN_IMAGE_INFO &info, const QS
         return;
     }
     trelvo::text::toGbkField(task.szTaskId, taskId);
-    m_printRun.task = task;
+    handOverPrintTask(task);
     m_lastCreatedTaskId = taskId;
     m_printTracker.holdEndDetection(3);
 }

@@ -15,6 +15,7 @@
 #include "TLEvent.h"
 #include "TLEventTypes.h"
 #include "TLPrnFileInfo.h"
+#include "TaskConfigManager.h"
 #include "TaskTableModel.h"
 #include "TrelvoPrinterClassic.h"
 
@@ -30,6 +31,8 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QToolButton>
+
+#include <cstring>
 
 namespace {
 
@@ -475,4 +478,137 @@ TEST_F(PrintRoadWindowTest, AHotFolderFileWrittenSlowlyPrintsOnceWhenWholeAndGoe
         tick();
     EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), 1);
     EXPECT_TRUE(QFileInfo::exists(marker));
+}
+
+namespace {
+
+// The window's timers, driven by hand on the board's fast clock.
+void tickWindow(TrelvoPrinterClassic &window, int ms)
+{
+    tlsimAdvanceTime(ms);
+    window.onActionTimeout();
+    window.onStateCheckTimeout();
+}
+
+PrintLogRecord lastLogRecord(const QString &program)
+{
+    const std::string bytes = trelvo::test::readFile(PrintLogFile::filePath(program).toStdString());
+    PrintLogRecord r{};
+    if (bytes.size() >= sizeof r)
+        std::memcpy(&r, bytes.data() + bytes.size() - sizeof r, sizeof r);
+    return r;
+}
+
+} // namespace
+
+TEST_F(PrintRoadWindowTest, ARowRemovedAboveThePrintingTaskLeavesItsProgressInItsOwnRow)
+{
+    build(false);
+    window->onPreviewItemDoubleClicked(prn("above.prn"));
+    window->onPreviewItemDoubleClicked(prn("printed.prn"));
+    window->onPreviewItemDoubleClicked(prn("below.prn"));
+    QTableView *table = window->findChild<QTableView *>("tableView_task");
+    table->setCurrentIndex(table->model()->index(1, 0));
+    window->onBtnPrintStartClicked();
+    ASSERT_EQ(tlsimCountCommands("tlPrintSendTask file=printed.prn"), 1);
+
+    // The row above goes while the print runs: the printed task moves up.
+    table->setCurrentIndex(table->model()->index(0, 0));
+    window->onActionDelTask();
+    ASSERT_EQ(window->taskTables().rowCount(), 2);
+    EXPECT_EQ(window->printingRow(), 0);
+    for (int i = 0; i < 10 && !state(0).startsWith("Printing:"); ++i)
+        tickWindow(*window, 500);
+    EXPECT_TRUE(state(0).startsWith("Printing:")) << state(0).toStdString();
+    EXPECT_EQ(state(1), "Standby");
+
+    printToEnd();
+    ASSERT_TRUE(waitUntil([&] {
+        tickWindow(*window, 500);
+        return !window->isPrintFlg();
+    }));
+    EXPECT_EQ(state(0), "Finished");
+    EXPECT_EQ(state(1), "Standby");
+    EXPECT_EQ(window->taskTables().taskIdAt(0), window->currentPrintTask().szTaskId);
+}
+
+TEST_F(PrintRoadWindowTest, TheEndOfAPrintIsLoggedWithItsFileStateAndTime)
+{
+    struct Case
+    {
+        const char *name;
+        bool stop;
+        int32_t state;
+    };
+    const Case cases[] = {
+        {"finished", false, kPrintRowFinished},
+        {"canceled", true, kPrintRowCanceled},
+    };
+    build(false);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = prn(QString(c.name) + ".prn");
+        window->onPreviewItemDoubleClicked(path);
+        QTableView *table = window->findChild<QTableView *>("tableView_task");
+        table->setCurrentIndex(table->model()->index(window->taskTables().rowCount() - 1, 0));
+        const qint64 before = logSize();
+        window->onBtnPrintStartClicked();
+        for (int i = 0; i < 10 && !state(table->currentIndex().row()).startsWith("Printing:"); ++i)
+            tickWindow(*window, 500);
+        if (c.stop) {
+            window->printTracker().requestStop();
+            ASSERT_EQ(tlPrintStop(handle), 0);
+        } else {
+            printToEnd();
+        }
+        ASSERT_TRUE(waitUntil([&] {
+            tickWindow(*window, 500);
+            return !window->isPrintFlg();
+        }));
+        ASSERT_EQ(logSize() - before, qint64(sizeof(PrintLogRecord)));
+        const PrintLogRecord r = lastLogRecord(program);
+        EXPECT_EQ(trelvo::text::fromGbkField(r.filePath), path);
+        EXPECT_EQ(r.status.state, c.state);
+        EXPECT_TRUE(QDateTime::fromString(QString::fromLatin1(r.endTime), "yyyy-MM-dd HH:mm:ss").isValid())
+            << r.endTime;
+        if (c.stop)
+            EXPECT_LT(r.status.progress, 100.0);
+        else
+            EXPECT_DOUBLE_EQ(r.status.progress, 100.0);
+        EXPECT_GT(r.area, 0.0);
+    }
+}
+
+TEST_F(PrintRoadWindowTest, ARasterReceivedDuringAPrintLeavesThatPrintsEndAlone)
+{
+    build(false);
+    const QString path = prn("running.prn");
+    window->onPreviewItemDoubleClicked(path);
+    window->onBtnPrintStartClicked();
+    ASSERT_TRUE(window->isPrintFlg());
+
+    // The receiver announces its next raster while this print runs.
+    TL_PRN_IMAGE_INFO info{};
+    TaskConfigManager::GetPrnFileInfo(path, &info);
+    window->onRipFileInfo(info, "job-7");
+
+    printToEnd();
+    ASSERT_TRUE(waitUntil([&] {
+        tickWindow(*window, 500);
+        return !window->isPrintFlg();
+    }));
+    // An ordinary task: it stays listed, and the log names its file.
+    EXPECT_EQ(window->taskTables().rowCount(), 1);
+    EXPECT_EQ(window->printTaskManager()->taskCount(), 1);
+    EXPECT_EQ(state(0), "Finished");
+    EXPECT_EQ(trelvo::text::fromGbkField(lastLogRecord(program).filePath), path);
+    EXPECT_TRUE(QFileInfo::exists(path));
+
+    // Handed over, the received raster is the print followed, in its own row.
+    window->onRipHeadData("job-7");
+    ASSERT_EQ(window->taskTables().rowCount(), 2);
+    EXPECT_TRUE(window->isPrintFlg());
+    EXPECT_EQ(window->printingRow(), 1);
+    EXPECT_STREQ(window->currentPrintTask().szTaskId, "job-7");
+    EXPECT_TRUE(state(1).startsWith("Printing")) << state(1).toStdString();
 }
