@@ -62,7 +62,8 @@ TL_PRINT_TASK_EA fromRaw(const char *bytes, std::size_t size)
 
 QString taskId(const TL_PRINT_TASK_EA &task)
 {
-    return QString::fromStdString(trelvo::text::fromField(task.szTaskId, sizeof task.szTaskId));
+    // Ids are GBK like every text field: a received raster is named after its file.
+    return trelvo::text::fromGbkField(task.szTaskId);
 }
 
 QString filePath(const TL_PRINT_TASK &task)

@@ -78,11 +78,7 @@ bool TrelvoPrinterClassic::printStatistics(const QString &taskId, QString *speed
         *speed = QString::number(areaPerHour * 1.05, 'f', 3) + QStringLiteral(" m2/h");
         *length = QString::number(lengthMm / 1000, 'f', 3) + QStringLiteral(" m");
     }
-    const qint64 secs = qMax<qint64>(0, m_printTracker.printStartTime().secsTo(QDateTime::currentDateTime()));
-    *time = QStringLiteral("%1:%2:%3")
-                .arg(secs / 3600, 2, 10, QLatin1Char('0'))
-                .arg(secs / 60 % 60, 2, 10, QLatin1Char('0'))
-                .arg(secs % 60, 2, 10, QLatin1Char('0'));
+    *time = PrintEndTracker::elapsedText(m_printTracker.printStartTime().msecsTo(QDateTime::currentDateTime()));
     return true;
 }
 

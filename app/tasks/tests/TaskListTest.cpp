@@ -1,6 +1,8 @@
 #include "HistoryTaskManager.h"
 #include "PrintTaskManager.h"
 #include "TaskRecord.h"
+#include "QtGbk.h"
+#include "RecordText.h"
 
 #include "Gbk.h"
 #include "LogCapture.h"
@@ -237,6 +239,18 @@ TEST(TaskRecordText, ZeroedRecordAndNumberForms)
     EXPECT_EQ(l[7], "fXSpace:1.23457e+06");
     EXPECT_EQ(l[37], "bSpotInk:true");
     EXPECT_EQ(l[3], "ePass:-3");
+}
+
+// A task named after a received file keeps its name: the table, the print
+// tracker and the remote answers read one id from the record.
+TEST(TaskRecordText, NonAsciiTaskIdReadsAsWritten)
+{
+    TL_PRINT_TASK_EA task;
+    std::memset(&task, 0, sizeof task);
+    const QString name = QString::fromUtf8("样张-01");
+    trelvo::text::toGbkField(task.szTaskId, name);
+    EXPECT_EQ(TaskRecord::taskId(task), name);
+    EXPECT_EQ(TaskRecord::taskId(task), RecordText::read(task.szTaskId));
 }
 
 // Flag fields of records read from a file hold 0 or 1 whatever byte the file
