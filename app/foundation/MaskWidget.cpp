@@ -83,8 +83,12 @@ bool MaskWidget::eventFilter(QObject *watched, QEvent *event)
         if (m_dialogNames.contains(watched->objectName())) {
             show();
             activateWindow();
-            if (auto *w = qobject_cast<QWidget *>(watched))
+            // The mask is shown after the dialog: without raising it, a
+            // desktop that stacks by mapping order hides the dialog under it.
+            if (auto *w = qobject_cast<QWidget *>(watched)) {
+                w->raise();
                 w->activateWindow();
+            }
         }
         break;
     case QEvent::Hide:

@@ -64,6 +64,34 @@ TEST_F(MaskWidgetTest, FirstListedDialogToHideHidesTheOverlayAndCaseMatters)
     EXPECT_TRUE(b.isVisible());
 }
 
+// The overlay is shown after the dialog that calls it up; a desktop that
+// stacks windows by the order they appear would leave the dialog under it
+// unless the dialog is raised once the overlay is up.
+TEST_F(MaskWidgetTest, TheDialogIsRaisedAboveTheOverlay)
+{
+    MaskWidget *mask = MaskWidget::instance();
+    QDialog dialog;
+    dialog.setObjectName("AdvancedTaskSetWidget");
+    bool raisedAfterMask = false;
+    struct ZOrderSpy : QObject
+    {
+        MaskWidget *mask;
+        bool *seen;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::ZOrderChange && mask->isVisible())
+                *seen = true;
+            return false;
+        }
+    } spy;
+    spy.mask = mask;
+    spy.seen = &raisedAfterMask;
+    dialog.installEventFilter(&spy);
+    dialog.show();
+    EXPECT_TRUE(mask->isVisible());
+    EXPECT_TRUE(raisedAfterMask);
+}
+
 TEST_F(MaskWidgetTest, ReleaseMakesANewOverlayNextTime)
 {
     MaskWidget *first = MaskWidget::instance();
