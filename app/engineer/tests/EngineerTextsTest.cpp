@@ -412,10 +412,10 @@ TEST_F(EngineerPageTexts, DamagedTablesNeverBreakThePage)
     }
 }
 
-// Rows typed straight from the form Parts' tables (not from the generated
+// Rows typed straight from the page's form documentation (not from the generated
 // table the structure tests share with the form): where a control stands and
 // what it shows once the page's text pass has run without a text table.
-struct PartRow
+struct DocumentedRow
 {
     const char *name;
     const char *cls;
@@ -425,7 +425,7 @@ struct PartRow
     const char *text;   // what it shows (title for a group box)
 };
 
-const PartRow kPartRows[] = {
+const DocumentedRow kDocumentedRows[] = {
     // Form frame: tool bar and side bar.
     {"btn_export", "QPushButton", "horizontalLayout", 3, -1, "Export bin"},
     {"btn_inport", "QPushButton", "horizontalLayout", 4, -1, "lmport bin"},
@@ -492,8 +492,8 @@ const PartRow kPartRows[] = {
     {"label_18", "QLabel", "groupBox_111", 4, 1, "Main Bord Type:"},
 };
 
-// Combo boxes and their items, as the form Parts list them.
-struct PartItems
+// Combo boxes and their items, as the form documentation lists them.
+struct DocumentedItems
 {
     const char *name;
     const char *holder;
@@ -501,7 +501,7 @@ struct PartItems
     QStringList items;
 };
 
-const PartItems kPartItems[] = {
+const DocumentedItems kDocumentedItems[] = {
     {"comboBox_11", "gridLayout_32", 1, 4, {"Left", "Right"}},
     {"comboBox_10", "gridLayout_32", 1, 1, {"Mode 0", "Mode 1", "Mode 2", "Mode 3", "Mode 4", "Mode 5", "Mode 6"}},
     {"comboBox_13", "gridLayout_32", 2, 4, {"0", "1", "2", "3", "4"}},
@@ -514,7 +514,7 @@ const PartItems kPartItems[] = {
     {"comboBox_74", "gridLayout_34", 0, 8, {"0.1", "0.25", "0.5", "1", "2.5", "5", "10", "25", "50", "100"}},
 };
 
-TEST_F(EngineerPageTexts, ControlsStandAndReadAsThePartsTablesGiveThem)
+TEST_F(EngineerPageTexts, ControlsStandAndReadAsTheFormDocumentationGivesThem)
 {
     apply();
     const auto holderOf = [this](const char *holder) -> QLayout * {
@@ -535,7 +535,7 @@ TEST_F(EngineerPageTexts, ControlsStandAndReadAsThePartsTablesGiveThem)
         }
         return {index, -1};
     };
-    for (const PartRow &r : kPartRows) {
+    for (const DocumentedRow &r : kDocumentedRows) {
         SCOPED_TRACE(r.name);
         QWidget *w = find<QWidget>(r.name);
         ASSERT_NE(w, nullptr);
@@ -556,7 +556,7 @@ TEST_F(EngineerPageTexts, ControlsStandAndReadAsThePartsTablesGiveThem)
             shown = group->title();
         EXPECT_EQ(shown.toStdString(), r.text);
     }
-    for (const PartItems &r : kPartItems) {
+    for (const DocumentedItems &r : kDocumentedItems) {
         SCOPED_TRACE(r.name);
         auto *combo = find<QComboBox>(r.name);
         ASSERT_NE(combo, nullptr);
