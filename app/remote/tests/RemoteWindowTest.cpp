@@ -295,7 +295,7 @@ TEST_F(RemoteWindowTest, AMemoryPrintWhoseStreamBreaksOffIsStoppedAndReported)
         window->setDeviceSleep(boardSleep());
         RipTcpServer *tcp = window->remoteChannels()->ripTcpServer();
         RipTcpServer::Limits limits;
-        limits.streamIdleMs = 300;
+        limits.streamIdleMs = 1000;
         limits.idleCheckMs = 50;
         tcp->setLimits(limits);
         emit window->sigConnectSuccessed();

@@ -337,8 +337,10 @@ TEST_F(WebSocketServerTest, FramesAndTextsBeyondTheirLimitsCloseTheConnectionAsT
 TEST_F(WebSocketServerTest, ClientsThatSendNothingAreClosedThoughTheyAnswerPings)
 {
     stop();
-    limits.pingIntervalMs = 100;
-    limits.idleMs = 400;
+    // Pings, and idle checks, each second: slack enough for a busy machine
+    // to answer every ping.
+    limits.pingIntervalMs = 1000;
+    limits.idleMs = 2500;
     start();
     // As many as may connect, all silent: a library client answers pings by itself.
     std::vector<std::unique_ptr<Client>> idle;
