@@ -102,6 +102,12 @@ constexpr SettingRow kRows[] = {
     // One uploaded file at most, in MiB.
     {id(S::WebSocketServerUploadLimitMB), "WebSocket", "WebSocketServerUploadLimitMB", T::Int, intValue(256),
      intValue(256)},
+    // The web pages (origins such as "http://intranet.example:8080") whose
+    // scripts may use the server, separated by "," or blanks; empty: none. A
+    // handshake without an Origin header comes from a program, not a page,
+    // and is served.
+    {id(S::WebSocketServerAllowedOrigins), "WebSocket", "WebSocketServerAllowedOrigins", T::Text, textValue(""),
+     textValue("")},
 
     {id(S::SerialPortBaudRate), "SerialPort", "BaudRate", T::Int, intValue(9600), intValue(9600)},
     {id(S::SerialPortEnable), "SerialPort", "Enable", T::Bool, boolValue(false), boolValue(false)},

@@ -1,5 +1,6 @@
 #pragma once
 #include "RemotePeerFilter.h"
+#include "WebSocketOriginFilter.h"
 
 #include <QHostAddress>
 #include <QString>
@@ -20,6 +21,7 @@ struct RemoteSettings
 {
     bool webSocketServerEnable = false;
     RemoteServerSettings webSocketServer;
+    WebSocketOriginFilter webSocketOrigins;
     qint64 uploadLimitBytes = 0;
     bool webSocketClientEnable = false;
     QString webSocketClientUrl;

@@ -22,6 +22,7 @@
 #include "TLEvent.h"
 #include "TLEventTypes.h"
 #include "TaskConfigManager.h"
+#include "TaskRecord.h"
 #include "XLogger.h"
 
 #include <QDir>
@@ -383,6 +384,25 @@ bool RemoteWindowSide::RipNetworkFileReceived(const QString &path)
 void RemoteWindowSide::postAppCode(unsigned code)
 {
     TrelvoPrinterClassic::postAppCode(code);
+}
+
+void RemoteWindowSide::stopMemoryPrint(const QString &path, const QString &why)
+{
+    const QString name = QFileInfo(path).fileName();
+    XLOG_ERROR(QStringLiteral("received print job %1 broke off: %2").arg(name, why));
+    // Only while its print runs: a print already ended or stopped, or another
+    // one started since, is left alone. The print road may not follow it yet.
+    const QString followed = printingTaskId().isEmpty() ? TaskRecord::taskId(m_window.m_handedOverTask)
+                                                        : printingTaskId();
+    const bool ours = followed == name
+                      && (RemoteDevice(deviceHandle()).functionStatus() & RemoteDevice::kPrintingOrPaused);
+    const bool stopped = ours && cancelPrint();
+    if (ours && !stopped)
+        XLOG_ERROR(QStringLiteral("the print of %1 could not be stopped: the stop worker is busy").arg(name));
+    const QString text = m_window.translate("The print job received over the network broke off before its end:")
+                         + QStringLiteral("\n") + why
+                         + (stopped ? QStringLiteral("\n") + m_window.translate("The print was stopped.") : QString());
+    TLDialog::showMessage(m_window.translate("warning"), text, m_window.translate("Yes"), false, QString(), false, 0);
 }
 
 std::map<std::string, std::string> &RemoteWindowSide::printParameters()

@@ -128,9 +128,16 @@ TEST_F(RemoteChannelsTest, SettingsAreReadWithTheirDefaultsWritten)
         {"WebSocket/WebSocketServerUploadLimitMB", "256"},     {"config/UdpSverBindAddress", "127.0.0.1"},
         {"config/UdpSverAllowedPeers", ""},                    {"config/RipTcpSverBindAddress", "127.0.0.1"},
         {"config/RipTcpSverAllowedPeers", ""},                 {"config/RemoteFilesDir", "temp"},
+        {"WebSocket/WebSocketServerAllowedOrigins", ""},
     };
     for (const auto &w : written)
         EXPECT_EQ(store.value(w.key).toString(), QString::fromLatin1(w.value)) << w.key;
+
+    // No web page is let in by default; a program names none and is.
+    EXPECT_FALSE(s.webSocketOrigins.allows("http://127.0.0.1:8000"));
+    EXPECT_TRUE(s.webSocketOrigins.allows(""));
+    store.setValue("WebSocketServerAllowedOrigins", "HTTP://Intranet.example:8080/, https://b.example", "WebSocket");
+    EXPECT_TRUE(RemoteSettings::load(store).webSocketOrigins.allows("http://intranet.example:8080"));
 
     store.setValue("UdpSverBindAddress", "0.0.0.0", "config");
     store.setValue("UdpSverAllowedPeers", "192.168.1.7, 192.168.1.8", "config");
@@ -151,4 +158,30 @@ TEST_F(RemoteChannelsTest, SettingsAreReadWithTheirDefaultsWritten)
     EXPECT_TRUE(text.contains("config/RipTcpSverBindAddress is no address: \"printer.local\", listening on 127.0.0.1"));
     EXPECT_TRUE(text.contains("config/RipTcpSverAllowedPeers holds \"192.168.1.7;oops\", which is no address"));
     EXPECT_TRUE(text.contains("config/UdpSverPort 70000 is no port, using 8999"));
+}
+
+TEST(WebSocketOriginFilterTest, OnlyListedPagesAndProgramsPass)
+{
+    struct Row
+    {
+        const char *list;
+        const char *origin;
+        bool allowed;
+    };
+    const Row rows[] = {
+        {"", "", true}, // a program: no Origin header
+        {"", "http://evil.example.com", false},
+        {"", "null", false}, // a page from a file or a sandbox
+        {"http://a.example:8080", "http://a.example:8080", true},
+        {"http://a.example:8080", "http://a.example", false},
+        {"http://a.example:8080", "https://a.example:8080", false},
+        {"http://a.example:8080", "http://a.example:8080.evil.com", false},
+        {"HTTP://A.Example:8080/", "http://a.example:8080", true},
+        {"http://a.example, https://b.example", "https://b.example", true},
+        {"http://a.example https://b.example", "https://B.example", true},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(std::string(r.list) + " / " + r.origin);
+        EXPECT_EQ(WebSocketOriginFilter(QString::fromLatin1(r.list)).allows(QString::fromLatin1(r.origin)), r.allowed);
+    }
 }

@@ -236,6 +236,46 @@ TEST_F(RemoteEndToEndTest, AWebSocketClientAddsStartsFollowsAndCancelsAPrint)
     EXPECT_TRUE(peer.texts.isEmpty()) << peer.texts.join('\n').toStdString();
 }
 
+TEST_F(RemoteEndToEndTest, AWebPageGetsTheServerOnlyWhenItsOriginIsListed)
+{
+    using remote_test::RawWebSocketPeer;
+    AppUiEnvConfig::instance()->config()->setValue(QStringLiteral("WebSocketServerAllowedOrigins"),
+                                                   QStringLiteral("http://intranet.example:8080"),
+                                                   QStringLiteral("WebSocket"));
+    const quint16 port = buildWithWebSocketServer();
+    const QByteArray jog = QJsonDocument(command("motor_x_left")).toJson(QJsonDocument::Compact);
+    tlsimClearCommands();
+
+    // A script of another web site, as a browser lets it: three tries, each
+    // with its command right behind the handshake.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        RawWebSocketPeer page(port, "http://evil.example.com",
+                              remote_test::wsFrame(remote_test::kTextFrame, true, jog, true));
+        EXPECT_EQ(page.statusLine(), QByteArray("HTTP/1.1 403 Access Forbidden"));
+        EXPECT_TRUE(waitUntil([&] { return page.socket.state() == QAbstractSocket::UnconnectedState; }));
+        EXPECT_TRUE(page.received.isEmpty());
+    }
+    QTest::qWait(100);
+    EXPECT_EQ(tlsimCountCommands("tlXMotorMoveToLeft"), 0);
+    // Logged once, with the setting that would let it in.
+    EXPECT_EQ(log().count(QStringLiteral("\"http://evil.example.com\" is not in "
+                                         "WebSocket/WebSocketServerAllowedOrigins")),
+              1)
+        << log().toStdString();
+
+    // The listed page is served, and so is a program, which names no page.
+    WebSocketPeer listed(port, QStringLiteral("http://intranet.example:8080"));
+    ASSERT_TRUE(listed.connected());
+    listed.send(jog);
+    EXPECT_EQ(replyTo(listed, "motor_x_left"), QJsonObject({{"ret", true}}));
+    EXPECT_EQ(tlsimCountCommands("tlXMotorMoveToLeft start=1"), 1);
+    WebSocketPeer program(port);
+    ASSERT_TRUE(program.connected());
+    program.send(QJsonDocument(command("connect_state")).toJson(QJsonDocument::Compact));
+    EXPECT_EQ(replyTo(program, "connect_state"), QJsonObject({{"ret", true}}));
+}
+
 TEST_F(RemoteEndToEndTest, APictureUploadedOverTheWebSocketIsRippedIntoATask)
 {
     installRip();

@@ -36,6 +36,7 @@ protected:
         // The settings are the process's: each test turns on what it uses.
         ui->setWebSocketServerEnable(false);
         ui->setWebSocketServerPort(0);
+        ui->setValue(QStringLiteral("WebSocketServerAllowedOrigins"), QString(), QStringLiteral("WebSocket"));
         ui->setWebSocketClientEnable(false);
         ui->setSerialPortEnable(false);
         QDir(programDir()).mkpath(QStringLiteral("temp"));

@@ -20,7 +20,9 @@
 #include "TrelvoPrinterClassic.h"
 #include "UdpServerWorker.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QJsonDocument>
 #include <QNetworkDatagram>
@@ -276,6 +278,64 @@ TEST_F(RemoteWindowTest, ARasterStreamPrintsFromMemoryWithTheRemoteParameters)
     EXPECT_EQ(stream(job), "print head data is error!");
     EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), 0);
     EXPECT_TRUE(log().contains("catch error:"));
+}
+
+TEST_F(RemoteWindowTest, AMemoryPrintWhoseStreamBreaksOffIsStoppedAndReported)
+{
+    const QByteArray quarter = QByteArray::fromStdString(jobtest::qmrxHeader(20, 4, 100))
+                               + QByteArray::fromStdString(jobtest::rasterRows(5, 4 * 100));
+    struct Row
+    {
+        const char *what;
+        bool senderCloses; // else it goes silent
+    };
+    for (const Row &r : {Row{"the sender closes", true}, Row{"the sender goes silent", false}}) {
+        SCOPED_TRACE(r.what);
+        build(r.senderCloses ? openReady() : restart());
+        window->setDeviceSleep(boardSleep());
+        RipTcpServer *tcp = window->remoteChannels()->ripTcpServer();
+        RipTcpServer::Limits limits;
+        limits.streamIdleMs = 1000;
+        limits.idleCheckMs = 50;
+        tcp->setLimits(limits);
+        emit window->sigConnectSuccessed();
+        tlsimClearCommands();
+
+        QTcpSocket sender;
+        sender.connectToHost(QHostAddress::LocalHost, tcp->port());
+        ASSERT_TRUE(sender.waitForConnected(3000));
+        sender.write(quarter);
+        sender.flush();
+        ASSERT_TRUE(waitUntil([&] { return window->printTracker().printingTaskId().endsWith(".prn"); }));
+        if (r.senderCloses)
+            sender.disconnectFromHost();
+
+        // The stop worker stops the board; the operator is told.
+        ASSERT_TRUE(waitUntil([] { return tlsimCountCommands("tlPrintStop") == 1; }));
+        ASSERT_TRUE(waitUntil([] { return TLDialog::isOpen(); }));
+        QString shown;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == "TLDIGLOG" && w->isVisible())
+                shown = w->findChild<QLabel *>("label_message")->text();
+        EXPECT_TRUE(shown.contains("broke off")) << shown.toStdString();
+        EXPECT_TRUE(shown.contains("5 of 20 rows arrived")) << shown.toStdString();
+        EXPECT_TRUE(shown.contains("The print was stopped.")) << shown.toStdString();
+        // A sender still there reads why.
+        if (!r.senderCloses) {
+            ASSERT_TRUE(waitUntil([&] { return sender.state() == QAbstractSocket::UnconnectedState; }));
+            EXPECT_EQ(sender.readAll(), QByteArray(RipTcpServer::kBrokenStreamReply));
+        }
+        // The print road sees the end, canceled.
+        ASSERT_TRUE(waitUntil([&] {
+            tlsimAdvanceTime(1000);
+            window->onStateCheckTimeout();
+            return window->printTracker().printEnded();
+        }));
+        EXPECT_TRUE(window->printTracker().lastPrintCanceled());
+        TLEvent::post(tlevent::CloseBox{false});
+        QCoreApplication::sendPostedEvents();
+        window.reset();
+    }
 }
 
 TEST_F(RemoteWindowTest, APictureIsRippedAndAnsweredOnceOnTheChannelThatAsked)
