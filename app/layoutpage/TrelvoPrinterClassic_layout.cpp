@@ -285,6 +285,8 @@ void TrelvoPrinterClassic::startCanvasRip(int job, const QString &tiffPath, bool
     }
     RipDlg *dialog = replaceRipDlg();
     m_canvasJobs->setRipDialog(job, dialog);
+    // The exported page exists for this job alone.
+    dialog->removeAfterJob(tiffPath);
     dialog->setImagePath(tiffPath);
     connect(dialog, &RipDlg::sigRipProgress, this,
             [this, dialog](double progress) { onCanvasRipProgress(dialog, progress); });

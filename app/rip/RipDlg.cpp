@@ -462,8 +462,12 @@ RipJobContext RipDlg::jobContext() const
 
 bool RipDlg::startJob()
 {
-    if (!m_driver->start(m_paths, m_param))
+    const bool ownSource = !m_removeAfter.isEmpty()
+                           && RipJobFill::fieldText(m_paths.strImagePath, kRipPathChars) == m_removeAfter;
+    if (!m_driver->start(m_paths, m_param, ownSource ? m_removeAfter : QString()))
         return false;
+    if (ownSource)
+        m_removeAfter.clear();
     m_pollTimer.start();
     return true;
 }
