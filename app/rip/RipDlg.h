@@ -131,7 +131,8 @@ private:
     void applySavedSettings();
     void listSchemes();
     void whiteRowEnabled(int layer, bool on);
-    bool startJob();
+    // freeOutput: the PRN path was chosen free (file and layout jobs).
+    bool startJob(bool freeOutput);
     RipJobContext jobContext() const;
     void holdTransformButtons(int ms);
     void showPreview(const QPixmap &picture);

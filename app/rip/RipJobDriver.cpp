@@ -2,6 +2,7 @@
 
 #include "PDFViewManager.h"
 #include "RipJobFill.h"
+#include "ScratchFiles.h"
 #include "XLogger.h"
 
 #include <QFile>
@@ -111,6 +112,8 @@ void RipJobDriver::run()
             XLOG_FOR(XLogger::Error, "run_rip_thread2", QStringLiteral("pdf file convert error :") + source);
             ok = false;
         }
+        // The cover stays for the PRN's preview; it goes when the program ends.
+        ScratchFiles::instance().note(tiff);
         if (!RipJobFill::setField(m_paths.strImagePath, kRipPathChars, tiff))
             ok = false;
     }

@@ -124,8 +124,9 @@ public:
     // afterClose runs once the devices are closed, before the event loop ends.
     void exitApp(std::function<void()> afterClose = {});
     void setExitStopWaitMs(int ms) { m_exitStopWaitMs = ms; }
-    // Removes every file below path (links are not followed); true when all went.
-    static bool clearDirectory(const QString &path);
+    // Leaving: removes from "temp" the files this run made (ScratchFiles)
+    // that no task of the list or record of the history names.
+    void removeScratchFiles();
     // Every text of the window through the translation table.
     void retranslateTexts();
     // The theme's style sheet, scaled, with the configured font.

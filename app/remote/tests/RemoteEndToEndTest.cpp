@@ -52,7 +52,7 @@ protected:
 
     QString writePrn(const QString &name)
     {
-        const QString path = programDir() + "/temp/" + name;
+        const QString path = remoteFolder() + "/" + name;
         EXPECT_TRUE(trelvo::test::writeFile(path.toStdString(),
                                             tasks_test::qmrxFile(16, 4, 4, 2, tasks_test::noise(4 * 4 * 4, 3))));
         return path;

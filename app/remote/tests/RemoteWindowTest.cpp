@@ -283,7 +283,7 @@ TEST_F(RemoteWindowTest, APictureIsRippedAndAnsweredOnceOnTheChannelThatAsked)
     const QString program = programDir();
     QDir(program).mkpath("RIP");
     QFile::copy(QString::fromStdString(trelvo::test::binDir()) + "/RIP/Rip.so", program + "/RIP/Rip.so");
-    const QString picture = program + "/temp/pic.png";
+    const QString picture = remoteFolder() + "/pic.png";
     riptest::writeSolidImage(picture.toStdString(), 40, 30, 0, 255, 0);
     build(openReady());
 
@@ -299,14 +299,14 @@ TEST_F(RemoteWindowTest, APictureIsRippedAndAnsweredOnceOnTheChannelThatAsked)
     EXPECT_EQ(answer.value("data").toObject(),
               QJsonObject({{"ret", true}, {"uuid", taskId}, {"message", "The task has been added."}}))
         << QJsonDocument(answer).toJson().toStdString();
-    EXPECT_TRUE(QFileInfo::exists(program + "/temp/pic.prn"));
+    EXPECT_TRUE(QFileInfo::exists(remoteFolder() + "/pic.prn"));
     QTest::qWait(50);
     EXPECT_EQ(serialReplies.count(), 1);
 
     // A RIP that cannot start is answered at once; the WebSocket server's
     // RIP reports stop with it.
     ASSERT_TRUE(QFile::remove(program + "/RIP/Rip.so"));
-    riptest::writeSolidImage(picture.toStdString(), 40, 30, 0, 255, 0); // the RIP took the first from "temp"
+    EXPECT_TRUE(QFileInfo::exists(picture)) << "the peer's picture stays";
 
     const QList<QJsonObject> replies = [&] {
         QSignalSpy r(window.get(), &TrelvoPrinterClassic::sigSerialPortMessage);
