@@ -9,6 +9,7 @@
 #include "RemotePeers.h"
 #include "RemoteWindowFixture.h"
 #include "RipTestImages.h"
+#include "TaskRecord.h"
 #include "TaskTableModel.h"
 #include "WebSocketServerWorker.h"
 
@@ -257,6 +258,43 @@ TEST_F(RemoteEndToEndTest, APictureUploadedOverTheWebSocketIsRippedIntoATask)
     EXPECT_EQ(window->printTaskManager()->taskCount(), 1);
     // The uploaded picture goes once its task is made.
     EXPECT_TRUE(QDir(programDir() + "/temp").entryList({"*.png"}, QDir::Files).isEmpty());
+}
+
+TEST_F(RemoteEndToEndTest, APeersPictureIsRippedUnderAFreeNameAndNothingOfThePeersIsReplacedOrRemoved)
+{
+    installRip();
+    WebSocketPeer peer(buildWithWebSocketServer());
+    ASSERT_TRUE(peer.connected());
+    const QString folder = remoteFolder();
+    const struct
+    {
+        const char *what;
+        const char *picture;
+        QStringList taken; // print files of the peer's already there
+        const char *prn;   // the task's print file
+    } rows[] = {
+        {"no print file of that name", "a.jpg", {}, "a.prn"},
+        {"a.png after a.jpg: the name the last job made", "a.png", {}, "a_1.prn"},
+        {"the peer's own print file of that name", "b.png", {"b.prn"}, "b_1.prn"},
+        {"the first free number", "c.bmp", {"c.prn", "c_1.prn"}, "c_2.prn"},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        const QString picture = folder + "/" + r.picture;
+        ASSERT_TRUE(riptest::writeSolidImage(picture.toStdString(), 40, 30, 0, 0, 255));
+        for (const QString &name : r.taken)
+            ASSERT_TRUE(trelvo::test::writeFile((folder + "/" + name).toStdString(), "the peer's " + name.toStdString()));
+        peer.send(QJsonDocument(command("add_picture_file", {{"path", r.picture}})).toJson(QJsonDocument::Compact));
+        const QJsonObject answer = replyTo(peer, "add_picture_file", 20000);
+        const QString uuid = answer.value("uuid").toString();
+        ASSERT_EQ(answer, QJsonObject({{"ret", true}, {"uuid", uuid}, {"message", "The task has been added."}}));
+        TL_PRINT_TASK_EA task{};
+        ASSERT_TRUE(window->printTaskManager()->getTask(&task, uuid));
+        EXPECT_EQ(TaskRecord::filePath(task.stTask), folder + "/" + r.prn);
+        for (const QString &name : r.taken)
+            EXPECT_EQ(trelvo::test::readFile((folder + "/" + name).toStdString()), "the peer's " + name.toStdString());
+        EXPECT_TRUE(QFileInfo::exists(picture)) << "the peer's picture stays";
+    }
 }
 
 TEST_F(RemoteEndToEndTest, TheWindowsWebSocketClientAnswersTheRemoteServer)
