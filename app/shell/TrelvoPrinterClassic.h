@@ -438,6 +438,8 @@ public slots:
     void onWebSocketClientMessage(const QString &msg);
     void onUdpJsonMessage(const QJsonObject &jsonObject);
     void processWebsocketMessage(const QString &msg, quint64 client);
+    // A file the WebSocket server's client uploaded into "temp": ripped for it.
+    void onWebSocketUpload(const QString &fileName, int size, quint64 client);
 
     // --- Shell: frame and pages ---
     void onBtnMaximizeClicked();

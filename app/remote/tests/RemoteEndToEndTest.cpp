@@ -9,6 +9,7 @@
 #include "RemotePeers.h"
 #include "RemoteWindowFixture.h"
 #include "RipTestImages.h"
+#include "ScratchFiles.h"
 #include "TaskRecord.h"
 #include "TaskTableModel.h"
 #include "WebSocketServerWorker.h"
@@ -258,6 +259,55 @@ TEST_F(RemoteEndToEndTest, APictureUploadedOverTheWebSocketIsRippedIntoATask)
     EXPECT_EQ(window->printTaskManager()->taskCount(), 1);
     // The uploaded picture goes once its task is made.
     EXPECT_TRUE(QDir(programDir() + "/temp").entryList({"*.png"}, QDir::Files).isEmpty());
+}
+
+TEST_F(RemoteEndToEndTest, AnUploadIsNamedOnlyByThePeerThatSentItAndStaysAfterAFailedRip)
+{
+    installRip();
+    const quint16 port = buildWithWebSocketServer();
+    WebSocketPeer a(port), b(port);
+    ASSERT_TRUE(a.connected());
+    ASSERT_TRUE(b.connected());
+    const QString temp = programDir() + "/temp";
+    const QString kept = temp + "/kept.png";
+    riptest::writeSolidImage(kept.toStdString(), 40, 30, 0, 255, 0);
+    const QStringList before = QDir(temp).entryList({"*.png"}, QDir::Files);
+
+    // A's upload is no picture the RIP can read: it fails, and the file stays
+    // for A to try again.
+    a.socket.sendBinaryMessage("{\"command\":\"upload_file\",\"data\":{\"suffix\":\"png\",\"size\":9,"
+                               "\"bytes\" : \"not a png\"}}");
+    EXPECT_EQ(replyTo(a, "upload_file", 20000),
+              QJsonObject({{"ret", false}, {"uuid", ""}, {"message", "Rip failed."}}));
+    QStringList uploaded = QDir(temp).entryList({"*.png"}, QDir::Files);
+    for (const QString &name : before)
+        uploaded.removeOne(name);
+    ASSERT_EQ(uploaded.size(), 1);
+    const QString upload = uploaded.first();
+
+    const QJsonObject refused{{"ret", false}, {"uuid", ""}, {"message", "Receive failed!"}};
+    const struct
+    {
+        const char *what;
+        WebSocketPeer *peer;
+        QString fileName;
+        QJsonObject answer;
+    } rows[] = {
+        {"another peer names the upload", &b, upload, refused},
+        {"a picture kept in temp, named by the uploader", &a, "kept.png", refused},
+        {"a picture kept in temp, named by another peer", &b, "kept.png", refused},
+        {"the uploader tries its own upload again", &a, upload, {{"ret", false}, {"uuid", ""}, {"message", "Rip failed."}}},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        r.peer->send(QJsonDocument(command("upload_file", {{"fileName", r.fileName}})).toJson(QJsonDocument::Compact));
+        EXPECT_EQ(replyTo(*r.peer, "upload_file", 20000), r.answer);
+        EXPECT_TRUE(QFileInfo::exists(temp + "/" + upload));
+        EXPECT_TRUE(QFileInfo::exists(kept));
+    }
+    EXPECT_EQ(window->printTaskManager()->taskCount(), 0);
+    // Made by this run for no task: it goes when the program ends.
+    EXPECT_TRUE(ScratchFiles::instance().isNoted(temp + "/" + upload));
 }
 
 TEST_F(RemoteEndToEndTest, APeersPictureIsRippedUnderAFreeNameAndNothingOfThePeersIsReplacedOrRemoved)

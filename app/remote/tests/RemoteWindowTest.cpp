@@ -210,16 +210,39 @@ TEST_F(RemoteWindowTest, WebSocketServerCommandsNeedTheBoardAndAnswerTheirClient
     EXPECT_TRUE(server(command("motor_z_pos")).isEmpty());
 }
 
-TEST_F(RemoteWindowTest, ATaskFileInTheRemoteFolderIsAcceptedOnlyAsAPrintFile)
+TEST_F(RemoteWindowTest, AnUploadIsNamedOnlyByTheClientThatSentItAndAPdfIsRefused)
 {
     build(openReady());
     const QString picture = programDir() + QStringLiteral("/temp/a.pdf");
     ASSERT_TRUE(trelvo::test::writeFile(picture.toStdString(), "%PDF-1.4"));
-    const QList<QJsonObject> replies = server(command("upload_file", {{"fileName", "a.pdf"}}));
-    ASSERT_EQ(replies.size(), 1);
-    EXPECT_EQ(replies.first().value("data").toObject(),
-              QJsonObject({{"ret", false}, {"message", "The file format is incorrect!"}}));
-    EXPECT_TRUE(QFileInfo::exists(picture)); // a refused upload stays
+    const QJsonObject notOwn{{"ret", false}, {"uuid", ""}, {"message", "Receive failed!"}};
+    const QJsonObject format{{"ret", false}, {"message", "The file format is incorrect!"}};
+    const struct
+    {
+        const char *what;
+        quint64 client;
+        bool upload; // the client's binary upload stored it; else a text command names it
+        QJsonObject answer;
+    } rows[] = {
+        {"named before any upload", 7, false, notOwn},
+        {"stored by client 7's upload", 7, true, format},
+        {"named again by client 7", 7, false, format},
+        {"named by client 8", 8, false, notOwn},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        QSignalSpy replies(window.get(), &TrelvoPrinterClassic::sigWebsocketReply);
+        if (r.upload)
+            window->onWebSocketUpload("a.pdf", 8, r.client);
+        else
+            window->processWebsocketMessage(
+                QString::fromUtf8(QJsonDocument(command("upload_file", {{"fileName", "a.pdf"}})).toJson()), r.client);
+        ASSERT_EQ(replies.size(), 1);
+        EXPECT_EQ(replies.first().at(1).toULongLong(), r.client);
+        EXPECT_EQ(QJsonDocument::fromJson(replies.first().at(0).toString().toUtf8()).object().value("data").toObject(),
+                  r.answer);
+        EXPECT_TRUE(QFileInfo::exists(picture)); // a refused upload stays
+    }
 }
 
 TEST_F(RemoteWindowTest, PowerOffAnswersThenStopsAndClosesBeforeTheSystemCommand)
