@@ -2,6 +2,7 @@
 #include "AppEventDispatch.h"
 #include "CanvasJobList.h"
 #include "ConfigRecordEdit.h"
+#include "CutHalfRecord.h"
 #include "DeviceErrorDialog.h"
 #include "DeviceWait.h"
 #include "FramelessWindow.h"
@@ -835,6 +836,8 @@ private:
     InkCountResult m_inkCountResult{};
     TL_PRINT_TASK m_inkCountTask{};
     std::unique_ptr<InkCounterHost> m_inkCounter;
+    // The halves the cuts wrote; before the cuts, which note into it.
+    CutHalfRecord m_cutHalves;
     // After what the cuts read: they end before it goes.
     PrnCutJobs m_cutJobs;
 

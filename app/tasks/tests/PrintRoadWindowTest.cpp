@@ -30,6 +30,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QTableView>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 
@@ -718,4 +719,72 @@ TEST_F(PrintRoadWindowTest, ARasterReceivedDuringAPrintLeavesThatPrintsEndAlone)
     EXPECT_EQ(window->printingRow(), 1);
     EXPECT_STREQ(window->currentPrintTask().szTaskId, "job-7");
     EXPECT_TRUE(state(1).startsWith("Printing")) << state(1).toStdString();
+}
+
+TEST_F(PrintRoadWindowTest, OnlyAHalfTheCutWroteGoesAfterItsPrint)
+{
+    const struct
+    {
+        const char *what;
+        bool cut;          // made by a cut of the thumbnail list; else a file of that name
+        bool replacedLater; // another file put under the half's name after the cut
+        bool goes;          // its file is removed and its task leaves the list
+    } rows[] = {
+        {"a half the cut wrote", true, false, true},
+        {"a file only named like a half", false, false, false},
+        {"a half replaced after the cut", true, true, false},
+    };
+    build(false);
+    window->setCutEventPauseMs(1);
+    int caseNo = 0;
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        // Outside every folder the program takes files from.
+        const QString folder = program + QStringLiteral("/jobs%1").arg(caseNo++);
+        QDir(folder).removeRecursively();
+        const QString top = folder + "/poster_half_top.prn";
+        const std::string other = tasks_test::qmrxFile(16, 4, 4, 2, tasks_test::noise(64, 9));
+        if (r.cut) {
+            // 3000 rows at 720 dpi: 105.8 mm, long enough to cut.
+            const QString source = folder + "/poster.prn";
+            ASSERT_TRUE(trelvo::test::writeFile(source.toStdString(),
+                                                tasks_test::qmrxFile(8, 3000, 1, 2, tasks_test::noise(6000, 4))));
+            window->onPreviewItemHorizontalCut(source);
+            window->waitForCuts();
+            QCoreApplication::sendPostedEvents();
+            if (r.replacedLater) {
+                ASSERT_TRUE(trelvo::test::writeFile(top.toStdString(), other));
+            }
+        } else {
+            ASSERT_TRUE(trelvo::test::writeFile(top.toStdString(), other));
+            window->onPreviewItemDoubleClicked(top);
+        }
+        const int row = [&] {
+            for (int i = 0; i < window->taskTables().rowCount(); ++i)
+                if (window->taskTables().nameAt(i) == QLatin1String("poster_half_top.prn"))
+                    return i;
+            return -1;
+        }();
+        ASSERT_GE(row, 0);
+        const int rowsBefore = window->taskTables().rowCount();
+        QTableView *table = window->findChild<QTableView *>("tableView_task");
+        table->setCurrentIndex(table->model()->index(row, 0));
+        tlsimClearCommands();
+        window->onBtnPrintStartClicked();
+        ASSERT_EQ(tlsimCountCommands("tlPrintSendTask file=poster_half_top.prn"), 1);
+        printToEnd();
+        ASSERT_TRUE(waitUntil([&] {
+            tickWindow(*window, 500);
+            return !window->isPrintFlg();
+        }));
+        QThreadPool::globalInstance()->waitForDone();
+        EXPECT_EQ(!QFileInfo::exists(top), r.goes);
+        EXPECT_EQ(window->taskTables().rowCount(), r.goes ? rowsBefore - 1 : rowsBefore);
+        // Nothing else of the folder goes.
+        if (r.cut) {
+            EXPECT_TRUE(QFileInfo::exists(folder + "/poster.prn"));
+            EXPECT_TRUE(QFileInfo::exists(folder + "/poster_half_bottom.prn"));
+        }
+        window->onActionDelAllTask();
+    }
 }
