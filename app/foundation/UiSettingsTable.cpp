@@ -56,8 +56,10 @@ constexpr SettingRow kRows[] = {
      textValue("127.0.0.1")},
     {id(S::RipTcpSverAllowedPeers), "config", "RipTcpSverAllowedPeers", T::Text, textValue(""), textValue("")},
     // The folder whose files remote commands may name, below the program
-    // folder unless absolute.
-    {id(S::RemoteFilesDir), "config", "RemoteFilesDir", T::Text, textValue("temp"), textValue("temp")},
+    // folder unless absolute. Not "temp": that is the program's own scratch
+    // folder, emptied of what it made when the program ends. A file that
+    // names "temp" keeps it.
+    {id(S::RemoteFilesDir), "config", "RemoteFilesDir", T::Text, textValue("RemoteFiles"), textValue("RemoteFiles")},
 
     {id(S::CanvasWidth), "Canvas", "CanvasWidth", T::Int, intValue(800), intValue(0), replaceZero(800)},
     {id(S::CanvasHeight), "Canvas", "CanvasHeight", T::Int, intValue(800), intValue(0), replaceZero(800)},

@@ -31,8 +31,8 @@ struct RemoteSettings
     int serialPortBaudRate = 9600;
     RemoteServerSettings udpServer;
     RemoteServerSettings ripTcpServer;
-    // The folder whose files remote commands may name ("temp" below the
-    // program folder unless set otherwise).
+    // The folder whose files remote commands may name ("RemoteFiles" below
+    // the program folder unless set otherwise).
     QString remoteFilesDir;
 
     // Reads the settings. A bind address that is no address falls back to

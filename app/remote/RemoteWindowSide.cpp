@@ -18,6 +18,7 @@
 #include "RipDlg.h"
 #include "RipRequest.h"
 #include "RipJobFill.h"
+#include "ScratchFiles.h"
 #include "TLDialog.h"
 #include "TLEvent.h"
 #include "TLEventTypes.h"
@@ -49,6 +50,8 @@ RemoteWindowSide::RemoteWindowSide(TrelvoPrinterClassic &window, const QString &
     , m_appDir(appDir)
     , m_files(appDir, remoteFilesDir)
 {
+    // Peers' programs put their files there; it exists from the start.
+    QDir().mkpath(m_files.folder());
 }
 
 // ---------------------------------------------------------------- motors
@@ -654,6 +657,7 @@ void RemoteWindowSide::startDownload(RipCompletion::Kind kind, const QUrl &url,
         return;
     }
     const QString path = m_downloads.start(m_appDir, QTime::currentTime(), settings);
+    ScratchFiles::instance().note(path);
     downloader->download(url, path);
 }
 

@@ -3,6 +3,7 @@
 #include "IRemoteWindow.h"
 #include "PrintContentDetector.h"
 #include "RasterStreamHeader.h"
+#include "ScratchFiles.h"
 #include "TrelvoPrinter.h"
 #include "XLogger.h"
 
@@ -277,8 +278,10 @@ std::shared_ptr<QFile> RipTcpServer::openStreamFile()
         if (QFileInfo::exists(path))
             continue;
         auto file = std::make_shared<QFile>(path);
-        if (file->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        if (file->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+            ScratchFiles::instance().note(path);
             return file;
+        }
         XLOG_ERROR(QStringLiteral("file open error:") + path + QStringLiteral(" ") + file->errorString());
         return nullptr;
     }

@@ -392,7 +392,5 @@ void WebSocketServerWorker::onBinaryMessageReceived(const QByteArray &byteStrem)
         XLOG_ERROR(error);
         return;
     }
-    const QJsonObject command = RemoteMessage::reply(
-        QStringLiteral("upload_file"), {{QStringLiteral("fileName"), name}, {QStringLiteral("size"), size}});
-    emit messageReceived(RemoteMessage::toText(command), clientOf(sender()));
+    emit uploadStored(name, size, clientOf(sender()));
 }

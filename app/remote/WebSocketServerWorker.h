@@ -25,8 +25,9 @@ class QWebSocketServer;
 // "set_error_info_value" it answers itself, every other one goes to the main
 // window with the tag of the client that sent it, so that the reply reaches
 // that client (sendReply). One binary message is one uploaded file, stored in
-// "temp" and announced as an "upload_file" command. Reports without a
-// request go to the newest open client (sendMessage).
+// "temp" and announced by uploadStored with the client that sent it, never
+// as a text command, so that a peer's text cannot pass for another's upload.
+// Reports without a request go to the newest open client (sendMessage).
 //
 // Limits: peers outside the allow-list are dropped before the handshake; a
 // handshake from a web page whose origin is not allowed is answered 403; at
@@ -80,6 +81,9 @@ public:
 signals:
     // A command for the main window; client names the socket that asked.
     void messageReceived(const QString &msg, quint64 client);
+    // The binary upload of client was stored in "temp" as fileName (no
+    // folder); size is what its header said.
+    void uploadStored(const QString &fileName, int size, quint64 client);
     void serverStarted();
 
 public slots:

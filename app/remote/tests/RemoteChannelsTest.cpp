@@ -4,6 +4,7 @@
 #include "DeviceFixture.h"
 #include "FakeRemoteWindow.h"
 #include "RemoteChannels.h"
+#include "RemoteFiles.h"
 #include "RipTcpServer.h"
 #include "SerialPortManager.h"
 #include "UdpServerWorker.h"
@@ -103,6 +104,34 @@ TEST_F(RemoteChannelsTest, ChannelsLeftOffAreNotMade)
     channels.connectWebSocketClient();
 }
 
+TEST_F(RemoteChannelsTest, TheRemoteFilesFolderIsNotTheScratchFolderUnlessTheFileNamesIt)
+{
+    const struct
+    {
+        const char *what;
+        const char *stored; // null: the key is missing
+        const char *folder; // below the program folder
+    } rows[] = {
+        {"a new file", nullptr, "RemoteFiles"},
+        {"a file of an earlier version naming temp", "temp", "temp"},
+        {"a folder the engineer chose", "shared/in", "shared/in"},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        trelvo::test::TempDir folder("remotefolder");
+        const QString program = QString::fromStdString(folder.path());
+        if (r.stored) {
+            ASSERT_TRUE(trelvo::test::writeFile(folder.file("System/UiConfig.ini"),
+                                                std::string("[config]\nRemoteFilesDir=") + r.stored + "\n"));
+        }
+        AppUiConfig store(program);
+        const RemoteSettings s = RemoteSettings::load(store);
+        EXPECT_EQ(s.remoteFilesDir, QLatin1String(r.folder));
+        EXPECT_EQ(RemoteFiles(program, s.remoteFilesDir).folder(), program + "/" + r.folder);
+        EXPECT_EQ(store.value("config/RemoteFilesDir").toString(), QLatin1String(r.folder)) << "kept in the file";
+    }
+}
+
 TEST_F(RemoteChannelsTest, SettingsAreReadWithTheirDefaultsWritten)
 {
     trelvo::test::TempDir folder("remotesettings");
@@ -117,7 +146,7 @@ TEST_F(RemoteChannelsTest, SettingsAreReadWithTheirDefaultsWritten)
         EXPECT_TRUE(server->peers.allows(QHostAddress("10.1.1.1")));
     }
     EXPECT_EQ(s.uploadLimitBytes, 256 * 1024 * 1024);
-    EXPECT_EQ(s.remoteFilesDir, QStringLiteral("temp"));
+    EXPECT_EQ(s.remoteFilesDir, QStringLiteral("RemoteFiles"));
     // The defaults are in the file for the service engineer to change.
     const struct
     {
@@ -127,7 +156,7 @@ TEST_F(RemoteChannelsTest, SettingsAreReadWithTheirDefaultsWritten)
         {"WebSocket/WebSocketServerBindAddress", "127.0.0.1"}, {"WebSocket/WebSocketServerAllowedPeers", ""},
         {"WebSocket/WebSocketServerUploadLimitMB", "256"},     {"config/UdpSverBindAddress", "127.0.0.1"},
         {"config/UdpSverAllowedPeers", ""},                    {"config/RipTcpSverBindAddress", "127.0.0.1"},
-        {"config/RipTcpSverAllowedPeers", ""},                 {"config/RemoteFilesDir", "temp"},
+        {"config/RipTcpSverAllowedPeers", ""},                 {"config/RemoteFilesDir", "RemoteFiles"},
         {"WebSocket/WebSocketServerAllowedOrigins", ""},
     };
     for (const auto &w : written)

@@ -212,16 +212,39 @@ TEST_F(RemoteWindowTest, WebSocketServerCommandsNeedTheBoardAndAnswerTheirClient
     EXPECT_TRUE(server(command("motor_z_pos")).isEmpty());
 }
 
-TEST_F(RemoteWindowTest, ATaskFileInTheRemoteFolderIsAcceptedOnlyAsAPrintFile)
+TEST_F(RemoteWindowTest, AnUploadIsNamedOnlyByTheClientThatSentItAndAPdfIsRefused)
 {
     build(openReady());
     const QString picture = programDir() + QStringLiteral("/temp/a.pdf");
     ASSERT_TRUE(trelvo::test::writeFile(picture.toStdString(), "%PDF-1.4"));
-    const QList<QJsonObject> replies = server(command("upload_file", {{"fileName", "a.pdf"}}));
-    ASSERT_EQ(replies.size(), 1);
-    EXPECT_EQ(replies.first().value("data").toObject(),
-              QJsonObject({{"ret", false}, {"message", "The file format is incorrect!"}}));
-    EXPECT_TRUE(QFileInfo::exists(picture)); // a refused upload stays
+    const QJsonObject notOwn{{"ret", false}, {"uuid", ""}, {"message", "Receive failed!"}};
+    const QJsonObject format{{"ret", false}, {"message", "The file format is incorrect!"}};
+    const struct
+    {
+        const char *what;
+        quint64 client;
+        bool upload; // the client's binary upload stored it; else a text command names it
+        QJsonObject answer;
+    } rows[] = {
+        {"named before any upload", 7, false, notOwn},
+        {"stored by client 7's upload", 7, true, format},
+        {"named again by client 7", 7, false, format},
+        {"named by client 8", 8, false, notOwn},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        QSignalSpy replies(window.get(), &TrelvoPrinterClassic::sigWebsocketReply);
+        if (r.upload)
+            window->onWebSocketUpload("a.pdf", 8, r.client);
+        else
+            window->processWebsocketMessage(
+                QString::fromUtf8(QJsonDocument(command("upload_file", {{"fileName", "a.pdf"}})).toJson()), r.client);
+        ASSERT_EQ(replies.size(), 1);
+        EXPECT_EQ(replies.first().at(1).toULongLong(), r.client);
+        EXPECT_EQ(QJsonDocument::fromJson(replies.first().at(0).toString().toUtf8()).object().value("data").toObject(),
+                  r.answer);
+        EXPECT_TRUE(QFileInfo::exists(picture)); // a refused upload stays
+    }
 }
 
 TEST_F(RemoteWindowTest, PowerOffAnswersThenStopsAndClosesBeforeTheSystemCommand)
@@ -343,7 +366,7 @@ TEST_F(RemoteWindowTest, APictureIsRippedAndAnsweredOnceOnTheChannelThatAsked)
     const QString program = programDir();
     QDir(program).mkpath("RIP");
     QFile::copy(QString::fromStdString(trelvo::test::binDir()) + "/RIP/Rip.so", program + "/RIP/Rip.so");
-    const QString picture = program + "/temp/pic.png";
+    const QString picture = remoteFolder() + "/pic.png";
     riptest::writeSolidImage(picture.toStdString(), 40, 30, 0, 255, 0);
     build(openReady());
 
@@ -359,14 +382,14 @@ TEST_F(RemoteWindowTest, APictureIsRippedAndAnsweredOnceOnTheChannelThatAsked)
     EXPECT_EQ(answer.value("data").toObject(),
               QJsonObject({{"ret", true}, {"uuid", taskId}, {"message", "The task has been added."}}))
         << QJsonDocument(answer).toJson().toStdString();
-    EXPECT_TRUE(QFileInfo::exists(program + "/temp/pic.prn"));
+    EXPECT_TRUE(QFileInfo::exists(remoteFolder() + "/pic.prn"));
     QTest::qWait(50);
     EXPECT_EQ(serialReplies.count(), 1);
 
     // A RIP that cannot start is answered at once; the WebSocket server's
     // RIP reports stop with it.
     ASSERT_TRUE(QFile::remove(program + "/RIP/Rip.so"));
-    riptest::writeSolidImage(picture.toStdString(), 40, 30, 0, 255, 0); // the RIP took the first from "temp"
+    EXPECT_TRUE(QFileInfo::exists(picture)) << "the peer's picture stays";
 
     const QList<QJsonObject> replies = [&] {
         QSignalSpy r(window.get(), &TrelvoPrinterClassic::sigSerialPortMessage);

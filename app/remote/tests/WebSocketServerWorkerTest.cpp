@@ -25,6 +25,13 @@ struct Received
     quint64 client;
 };
 
+struct Stored
+{
+    QString fileName;
+    int size;
+    quint64 client;
+};
+
 using Client = remote_test::WebSocketPeer;
 
 class WebSocketServerTest : public DeviceFixture
@@ -58,6 +65,8 @@ protected:
         QObject::connect(&thread, &QThread::started, worker, &WebSocketServerWorker::startServer);
         QObject::connect(worker, &WebSocketServerWorker::messageReceived, qApp,
                          [this](const QString &t, quint64 c) { received.push_back({t, c}); });
+        QObject::connect(worker, &WebSocketServerWorker::uploadStored, qApp,
+                         [this](const QString &n, int size, quint64 c) { stored.push_back({n, size, c}); });
         thread.start();
         ASSERT_TRUE(waitUntil([this] { return worker->listeningPort() != 0; }));
     }
@@ -102,6 +111,7 @@ protected:
     WebSocketServerWorker *worker = nullptr;
     QThread thread;
     std::vector<Received> received;
+    std::vector<Stored> stored;
 };
 
 QByteArray upload(const QByteArray &header, const QByteArray &content)
@@ -223,7 +233,7 @@ TEST_F(WebSocketServerTest, BadTextsAreLoggedAndTheServerGoesOn)
     EXPECT_TRUE(c->texts.isEmpty());
 }
 
-TEST_F(WebSocketServerTest, AnUploadIsStoredInTempAndAnnounced)
+TEST_F(WebSocketServerTest, AnUploadIsStoredInTempAndAnnouncedWithItsClientNotAsText)
 {
     auto c = connectClient();
     // Bytes that look like the marker's end, a NUL among them: the marker is found in raw bytes.
@@ -231,12 +241,14 @@ TEST_F(WebSocketServerTest, AnUploadIsStoredInTempAndAnnounced)
     const QByteArray content = QByteArray(head, sizeof head - 1) + QByteArray(10, '\xff');
     c->socket.sendBinaryMessage(
         upload("{\"command\":\"upload_file\",\"data\":{\"suffix\":\"png\",\"size\":10,", content));
+    ASSERT_TRUE(waitUntil([this] { return stored.size() == 1; }));
+    EXPECT_EQ(stored[0].size, 10); // as the header says
+    // The same client's text names the same client; the upload itself was no text.
+    c->send("{\"command\":\"clean\"}");
     ASSERT_TRUE(waitUntil([this] { return received.size() == 1; }));
-    const QJsonObject command = QJsonDocument::fromJson(received[0].text.toUtf8()).object();
-    EXPECT_EQ(command.value("command").toString(), "upload_file");
-    const QJsonObject data = command.value("data").toObject();
-    EXPECT_EQ(data.value("size").toInt(), 10); // as the header says
-    const QString name = data.value("fileName").toString();
+    EXPECT_EQ(received[0].text, "{\"command\":\"clean\"}");
+    EXPECT_EQ(stored[0].client, received[0].client);
+    const QString name = stored[0].fileName;
     EXPECT_TRUE(QRegExp("\\d{17}\\.png").exactMatch(name)) << name.toStdString();
     QFile file(appDir() + "/temp/" + name);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -275,6 +287,7 @@ TEST_F(WebSocketServerTest, BrokenUploadsAreLoggedAndStoreNothing)
         }
     }
     EXPECT_TRUE(QDir(appDir() + "/temp").entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(stored.empty());
 }
 
 TEST_F(WebSocketServerTest, AMessageOverTheLimitsClosesItsConnection)
