@@ -52,6 +52,22 @@ inline Timing timeRuns(int runs, const std::function<bool()> &step, const std::f
     return t;
 }
 
+// Runs the steps in turn, runs times over: on a shared machine a step and
+// its peer then see the same load, which running one after the other's
+// whole series would not give them.
+inline std::vector<Timing> timeInTurns(int runs, const std::vector<std::function<bool()>> &steps)
+{
+    std::vector<Timing> t(steps.size());
+    for (int i = 0; i < runs; ++i)
+        for (std::size_t s = 0; s < steps.size(); ++s) {
+            const auto t0 = Clock::now();
+            const bool ok = steps[s]();
+            t[s].runs.push_back(secondsSince(t0));
+            t[s].failed |= !ok;
+        }
+    return t;
+}
+
 // The load averages over 1, 5 and 15 minutes.
 inline std::string load()
 {
