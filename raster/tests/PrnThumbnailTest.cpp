@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <dirent.h>
 #include <sys/stat.h>
@@ -304,23 +305,33 @@ TEST(PrnThumbnail, PreviewsOfVariedRastersKeepTheirBytes)
         {"legacy header", {Variant::Legacy, 1440, 1200, 4, 2, 720, 720, 0, 0x5555}, false, false, 0x95fd7f4d2deaaa0eull},
         {"width cut inside a sample", {Variant::Qmrx, 1001, 900, 4, 2}, false, false, 0xbd89b0cc0cfaa00bull},
         {"line longer than the width", {Variant::Qmrx, 1000, 900, 4, 1, 720, 720, 200}, false, false, 0x2c984ef39b5906c7ull},
-        {"y resolution 1.2 times x", {Variant::Qmrx, 1440, 1500, 4, 2, 600, 720}, false, false, 0x59d7d28ccb67fc8aull},
-        {"y resolution 1.2 times x, 12 planes", {Variant::Qmrx, 720, 1500, 12, 1, 600, 720}, false, false, 0x1ec601179ed4bb40ull},
+        {"y resolution 1.2 times x", {Variant::Qmrx, 1450, 1500, 4, 2, 600, 720}, false, false, 0x59da7e8fea0a9c2dull},
+        {"y resolution 1.2 times x, 12 planes", {Variant::Qmrx, 730, 1500, 12, 1, 600, 720}, false, false, 0x08bc677fbbb47276ull},
         {"y resolution twice x", {Variant::Qmrx, 1440, 2000, 4, 2, 360, 720}, false, false, 0x33f64509680faa65ull},
-        {"y resolution 3.3 times x", {Variant::Qmrx, 720, 3000, 4, 1, 300, 990}, false, false, 0x27a235ababd02042ull},
+        {"y resolution 3.3 times x", {Variant::Qmrx, 730, 3000, 4, 1, 300, 990}, false, false, 0xd33551c80749b5c6ull},
         {"x resolution 1.2 times y", {Variant::Byhx, 1440, 1200, 4, 2, 720, 600}, false, false, 0x863fd92d0de7a7ccull},
         {"small", {Variant::Qmrx, 100, 50, 4, 2}, false, false, 0x2170d10de65bb885ull},
         {"cut short", {Variant::Qmrx, 1440, 1200, 4, 2, 720, 720, 0, 0, {}, 500000}, false, false, 0xd86b42b2f88c72cdull},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
         const std::string prn = dir.file("v.prn");
         ASSERT_TRUE(writeVariedPrn(prn, c.spec));
-        ThumbnailOptions options;
-        options.quality = c.quality;
-        options.lightInks = c.lightInks;
-        ASSERT_EQ(raster::makeThumbnail(prn, prn + ".bmp", options), ThumbnailResult::Written);
-        const std::string bmp = trelvo::test::readFile(prn + ".bmp");
-        EXPECT_EQ(fingerprint(bmp), c.fingerprint) << bmp.size() << " bytes";
+        // Rows made one after the other, and shared out among workers.
+        for (const uint64_t bytesPerWorker : {uint64_t(1) << 40, uint64_t(1)}) {
+            SCOPED_TRACE(std::string(c.name) + (bytesPerWorker == 1 ? ", on workers" : ", in one thread"));
+            ThumbnailOptions options;
+            options.quality = c.quality;
+            options.lightInks = c.lightInks;
+            options.bytesPerWorker = bytesPerWorker;
+            std::vector<float> steps;
+            options.progress = [&steps](float percent) { steps.push_back(percent); };
+            ASSERT_EQ(raster::makeThumbnail(prn, prn + ".bmp", options), ThumbnailResult::Written);
+            const std::string bmp = trelvo::test::readFile(prn + ".bmp");
+            EXPECT_EQ(fingerprint(bmp), c.fingerprint) << bmp.size() << " bytes";
+            // Progress rises row by row on this thread, then 100 once.
+            ASSERT_FALSE(steps.empty());
+            EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
+            EXPECT_EQ(std::count(steps.begin(), steps.end(), 100.0f), 1);
+        }
     }
 }
