@@ -37,6 +37,10 @@ public:
     // Threads that read sampled blocks at once (their blocks together stay
     // within kMaxAllocBytes).
     static constexpr quint64 kMaxReadThreads = 4;
+    // Each of them reads at least this much; a file up to kWholeFileBytes
+    // is read at once and made on the thread that asks.
+    static constexpr quint64 kBytesPerReadThread = quint64(1) << 20;
+    static constexpr quint64 kWholeFileBytes = quint64(4) << 20;
     void setReadThreads(quint64 threads) { m_readThreads = std::max<quint64>(1, threads); }
 
 private:

@@ -346,6 +346,8 @@ TEST_F(PreviewTest, PreviewsOfVariedRastersKeepTheirBytes)
         {"cut short", 1000, 900, 4, 2, 720, 720, 250000, true, false, 0x861859e31f1fa737ull},
         {"cut short, uneven", 900, 1200, 4, 1, 720, 1000, 90000, true, false, 0xf1ef6e8ee6811ab6ull},
         {"large", 3000, 2000, 4, 2, 720, 720, 0, true, false, 0x6b1d0f16f25672c7ull},
+        {"far scaled down", 9000, 400, 1, 1, 720, 720, 0, false, false, 0x1a36b4effc237bfeull},
+        {"far scaled down, 4-bit", 4000, 300, 2, 4, 1440, 720, 0, false, false, 0x6564009d6fcfaac8ull},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
