@@ -3,14 +3,13 @@
 
 #include "AddItemsCommand.h"
 #include "BarcodeItem.h"
+#include "CanvasItemFactory.h"
 #include "CanvasScene.h"
 #include "ContentRootItem.h"
 #include "FreePlacement.h"
 #include "ImageItem.h"
-#include "ImageLoader.h"
 #include "TextItem.h"
 #include "ZoomGraphicsView.h"
-#include "CmykSource.h"
 
 #include <QUndoStack>
 
@@ -46,18 +45,11 @@ void RipCanvas::addImages(const QStringList &paths)
     QList<QGraphicsItem *> added;
     ImageItem *last = nullptr;
     for (const QString &path : paths) {
-        LoadedImage loaded;
-        if (!ImageLoader::load(path, &loaded))
+        CanvasItemFactory::Picture picture;
+        if (!CanvasItemFactory::readPicture(path, &picture))
             continue; // unreadable, not an image, or too large: skipped
-        const double widthMM = loaded.image.width() / loaded.dpiX * 25.4;
-        const double heightMM = loaded.image.height() / loaded.dpiY * 25.4;
-        // Moved, so that a large picture is not held twice.
-        auto *item = new ImageItem(QPixmap::fromImage(std::move(loaded.image)), loaded.dpiX, loaded.dpiY, widthMM,
-                                   heightMM);
-        if (loaded.cmyk)
-            item->setCmykSource(loaded.cmyk.release());
-        item->setSourcePath(path);
-        registerNewItem(item, QSizeF(widthMM, heightMM), added);
+        ImageItem *item = CanvasItemFactory::image(picture, path);
+        registerNewItem(item, QSizeF(item->localWidthMM(), item->localHeightMM()), added);
         last = item;
     }
     if (added.isEmpty())
@@ -82,17 +74,9 @@ void RipCanvas::addBarcodeItem(BarcodeType type, int symbology, BarcodeMode mode
                                const QColor &fgColor, const QColor &bgColor, const QString &fontFamily,
                                double fontSizePt, bool bold, bool italic, int startRow, bool showHumanReadable)
 {
-    auto *item = new BarcodeItem(type, symbology, mode, data, filePath, widthMM, heightMM, fgColor, bgColor, fontFamily,
-                                 fontSizePt, bold, showHumanReadable);
-    item->setItalic(italic);
-    item->setRowDataMap(rowData);
-#ifdef PLATE_LAYOUT_D
-    if (startRow > 0)
-        item->setRowOffset(startRow);
-#else
-    if (startRow > 0)
-        item->setRowOffset(startRow - 1);
-#endif
+    BarcodeItem *item =
+        CanvasItemFactory::barcode(type, symbology, mode, rowData, data, filePath, widthMM, heightMM, fgColor, bgColor,
+                                   fontFamily, fontSizePt, bold, italic, startRow, showHumanReadable);
     QList<QGraphicsItem *> added;
     registerNewItem(item, QSizeF(item->physicalWidthMM(), item->physicalHeightMM()), added);
     m_undoStack->push(new AddItemsCommand(this, m_scene, m_undoStack, added, tr("Add Variable Code")));

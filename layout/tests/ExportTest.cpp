@@ -556,3 +556,35 @@ TEST_F(Export, GroupedImagesRenderAtTheExportResolution)
             exact += t.pixel(x, y)[0] == ((x + y) % 2 ? 255 : 0);
     EXPECT_EQ(exact, 100);
 }
+
+TEST_F(Export, ACodeTheScreenShowsAsADotStillExportsItsModules)
+{
+    BarcodeItem *code = addCode(0.8, 0.8);
+    ASSERT_TRUE(code);
+    code->setPos(10, 10);
+    m_canvas->scene()->clearSelection();
+    m_canvas->fitView();
+    settle();
+
+    // Seen whole, the code is a few pixels: a dot of its mean colour.
+    const QImage screen = m_canvas->view()->grab().toImage();
+    const QPointF centre = m_canvas->contentRoot()->mapToScene(code->mapToParent(code->boundingRect().center()));
+    ASSERT_LT(code->boundingRect().width() * m_canvas->contentRoot()->transform().m11(), BarcodeItem::kMinDetailPixels);
+    EXPECT_EQ(screen.pixelColor(m_canvas->view()->mapFromScene(centre)), QColor(127, 127, 127));
+
+    // The file gets its black and white modules all the same.
+    const TiffContent t = exportPage(settings(0, 300, 0));
+    ASSERT_TRUE(t.ok);
+    int black = 0, white = 0;
+    for (uint32_t y = 0; y < t.height; ++y) {
+        for (uint32_t x = 0; x < t.width; ++x) {
+            const uint8_t *p = t.pixel(int(x), int(y));
+            black += p[0] < 64 && p[3] == 255;
+            white += p[0] > 191 && p[3] == 255;
+        }
+    }
+    // 10 x 10 pixels of 21 x 21 modules: a flat dot would have neither.
+    EXPECT_EQ(t.width * t.height, 100u);
+    EXPECT_GE(black, 4);
+    EXPECT_GE(white, 4);
+}
