@@ -42,6 +42,8 @@ void RipCanvas::registerNewItem(QGraphicsItem *item, const QSizeF &sizeMM, QList
 
 void RipCanvas::addImages(const QStringList &paths)
 {
+    if (pageHeldByExport())
+        return;
     QList<QGraphicsItem *> added;
     ImageItem *last = nullptr;
     for (const QString &path : paths) {
@@ -62,6 +64,8 @@ void RipCanvas::addImages(const QStringList &paths)
 void RipCanvas::addText(const QString &text, const QString &fontFamily, double sizePt, const QColor &color, bool bold,
                         bool italic)
 {
+    if (pageHeldByExport())
+        return;
     auto *item = new TextItem(text, fontFamily, sizePt, color, bold, italic);
     QList<QGraphicsItem *> added;
     registerNewItem(item, QSizeF(item->physicalWidthMM(), item->physicalHeightMM()), added);
@@ -74,6 +78,8 @@ void RipCanvas::addBarcodeItem(BarcodeType type, int symbology, BarcodeMode mode
                                const QColor &fgColor, const QColor &bgColor, const QString &fontFamily,
                                double fontSizePt, bool bold, bool italic, int startRow, bool showHumanReadable)
 {
+    if (pageHeldByExport())
+        return;
     BarcodeItem *item =
         CanvasItemFactory::barcode(type, symbology, mode, rowData, data, filePath, widthMM, heightMM, fgColor, bgColor,
                                    fontFamily, fontSizePt, bold, italic, startRow, showHumanReadable);
