@@ -10,6 +10,7 @@
 #include "DeviceFixture.h"
 #include "FileChooser.h"
 #include "FloatingToolBar.h"
+#include "LayoutDocumentJson.h"
 #include "ImageItem.h"
 #include "PrintTaskManager.h"
 #include "QtGbk.h"
@@ -783,10 +784,16 @@ TEST_F(LayoutPageWindowTest, LayoutDocumentsRoundTripThroughTheContextMenu)
     QDir().mkpath(QFileInfo(doc).absolutePath());
     const QString notADoc = fileIn("版面/notes.txt");
     ASSERT_TRUE(writeFile(notADoc.toStdString(), "no layout here"));
+    const QString tooMany = fileIn("版面/too many.rpldoc");
+    std::string items = "{\"items\":[{\"type\":\"text\"}";
+    for (int i = 0; i < LayoutDocumentJson::kMaxItems; ++i)
+        items += ",{\"type\":\"text\"}";
+    ASSERT_TRUE(writeFile(tooMany.toStdString(), items + "]}"));
     const Case cases[] = {
         {"saved under exactly the path chosen", "Save layout", doc, "Saved successfully!", 1},
         {"a folder that does not exist", "Save layout", fileIn("missing/folder/x.rpldoc"), "Save failed!", 1},
         {"any other file", "Open layout", notADoc, "Cannot open the layout.", 1},
+        {"more items than a page takes", "Open layout", tooMany, "Cannot open the layout.", 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
