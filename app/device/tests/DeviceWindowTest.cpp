@@ -174,11 +174,13 @@ TEST_F(DeviceWindowTest, ConnectUnplugAndReplug)
     EXPECT_EQ(text("label_connectStateInfo"), "Initializing 5");
     EXPECT_TRUE(log().contains("FunctionStatus:1,BoardRunState:1,LED:5"));
     EXPECT_TRUE(timer("timer_checkDevice")->isActive());
-    // An LED number no board gives keeps the line and is logged.
+    // An LED number no board gives is shown as it came and logged once
+    // while it lasts.
     ASSERT_EQ(tlsimSetValue(nullptr, "led_error", 60000), 0);
     window->onCheckDeviceTimeout();
-    EXPECT_EQ(text("label_connectStateInfo"), "Initializing 5");
-    EXPECT_TRUE(log().contains("LED error number out of range: 60000"));
+    window->onCheckDeviceTimeout();
+    EXPECT_EQ(text("label_connectStateInfo"), "Initializing 60000");
+    EXPECT_EQ(log().count("LED error number out of range: 60000"), 1);
     tlsimAdvanceTime(2000);
     window->onCheckDeviceTimeout();
     EXPECT_EQ(text("label_connectStateInfo"), "Connected!");

@@ -29,11 +29,13 @@ TEST(MotorMoveRequest, PulsesAndRefusals)
         {"infinite distance", 100, "5", "inf", false, 0, 0},
         {"beyond 32-bit pulses", 1000, "5", "3000000", false, 0, 0},
         {"just within 32 bits", 1, "5", "2147483647", true, 2147483647, 5},
+        {"speed 0 moves at the stored 7 mm/s", 100, "0", "1", true, 100, 700},
+        {"speed 0.00 likewise", 100, " 0.00", "1", true, 100, 700},
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.what);
         QString why;
-        const auto move = MotorMoveRequest::build(4, 1, r.gear, 2.0, QString::fromLatin1(r.speed),
+        const auto move = MotorMoveRequest::build(4, 1, r.gear, 2.0, 7.0, QString::fromLatin1(r.speed),
                                                   QString::fromLatin1(r.distance), &why);
         ASSERT_EQ(move.has_value(), r.accepted) << why.toStdString();
         if (!move) {

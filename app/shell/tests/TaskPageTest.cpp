@@ -67,9 +67,7 @@ protected:
         row[3]->setData(state, Qt::UserRole);
         row[5]->setText("1/1/0/0");
         model->appendRow(row);
-        auto *pass = child<QComboBox>("comboBox_Pass");
-        pass->clear();
-        pass->addItems({"1", "2", "4"});
+        fillPassList(0);
         set("lineEdit_nPage", "1");
         set("lineEdit_XPage", "1");
         set("lineEdit_YPage", "1");
@@ -78,6 +76,15 @@ protected:
             set(n, "0");
         set("lineEdit_RioWidth", "1000");
         set("lineEdit_RioHeight", "800");
+    }
+    // The pass list as the task display of a realistic machine fills it
+    // (this machine's resolution gives none of its own).
+    void fillPassList(int current)
+    {
+        auto *pass = child<QComboBox>("comboBox_Pass");
+        pass->clear();
+        pass->addItems({"1", "2", "4"});
+        pass->setCurrentIndex(current);
     }
     void select(int row) { child<QTableView>("tableView_task")->setCurrentIndex(model->index(row, 0)); }
     void set(const char *name, const QString &text) { child<QLineEdit>(name)->setText(text); }
@@ -149,8 +156,15 @@ TEST_F(TaskPageTest, SaveStoresThePageInTheTaskItsRowAndTheMachine)
     EXPECT_EQ(text("lineEdit"), "4.50");
     EXPECT_TRUE(window->taskConfig()->isReverse());
 
+    // The page shows the task as stored.
+    EXPECT_EQ(text("lineEdit_nPage"), "2");
+    EXPECT_EQ(text("lineEdit_YPage"), "3");
+    EXPECT_EQ(text("lineEdit_XSpace"), "12.50");
+    EXPECT_EQ(text("lineEdit_RioWidth"), "100");
+
     // Saved again unchanged: the task is updated, the machine is not.
     closeBoxes();
+    fillPassList(1);
     tlsimClearCommands();
     save();
     EXPECT_EQ(tlsimCountCommands("tlSaveCfgPara"), 0);
