@@ -7,6 +7,7 @@
 #include "AppUiConfig.h"
 #include "BoxOperator.h"
 #include "DeviceFixture.h"
+#include "QStringPrinter.h"
 #include "TLDialog.h"
 #include "TLEvent.h"
 #include "TLEventTypes.h"
@@ -19,14 +20,7 @@
 #include <QThread>
 
 #include <functional>
-#include <ostream>
 #include <memory>
-
-// Texts in failure messages as text.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 class ConnectedWindowFixture : public DeviceFixture
 {

@@ -5,6 +5,7 @@
 #include "ConnectedWindowFixture.h"
 #include "DeviceCommand.h"
 #include "LastPrintFile.h"
+#include "PrintTaskManager.h"
 #include "PrnTestFiles.h"
 #include "TaskTableModel.h"
 
@@ -403,6 +404,178 @@ TEST_F(DeviceControlsWindowTest, CloseAsksAndIsRefusedWhilePrinting)
     yes.arm();
     click("btn_close");
     EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(DeviceControlsWindowTest, RemoteRequestsPostedToTheWindow)
+{
+    connected();
+    // 1028: a raster received over TCP becomes an automatic task with the
+    // remote print parameters.
+    window->remotePrintParameters()["Copys"] = "3";
+    TLEvent::post(tlevent::AddReceivedPrintFile{prn("received.prn")});
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(window->taskTables().rowCount(), 1);
+    TL_PRINT_TASK_EA task;
+    std::memset(&task, 0, sizeof task);
+    ASSERT_TRUE(window->printTaskManager()->getTask(&task, window->taskTables().taskIdAt(0)));
+    EXPECT_EQ(task.stTask.nPage, 3u);
+    EXPECT_TRUE(task.isMemoryTask);
+    EXPECT_FALSE(child("widget_taskSetWid")->isEnabled());
+    // The flags belong to that file alone: the next one takes neither.
+    TLEvent::post(tlevent::AddFile{prn("plain.prn")});
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(window->taskTables().rowCount(), 2);
+    ASSERT_TRUE(window->printTaskManager()->getTask(&task, window->taskTables().taskIdAt(1)));
+    EXPECT_EQ(task.stTask.nPage, 1u);
+    EXPECT_FALSE(task.isMemoryTask);
+
+    // 1026: a remote stop ends the running print.
+    click("tbtn_print");
+    ASSERT_EQ(tlsimCountCommands("tlPrintSendTask file=plain.prn"), 1);
+    tlsimAdvanceTime(200);
+    TLEvent::post(tlevent::PrintStop{});
+    QCoreApplication::sendPostedEvents();
+    ASSERT_TRUE(waitUntil([] { return tlsimCountCommands("tlPrintStop") == 1; }, 3000));
+
+    // 1038: the control states are applied again a second later.
+    tlsimAdvanceTime(600000);
+    actionTicks();
+    ASSERT_NE(window->lastFunctionStatus(), TrelvoPrinterClassic::kForceStatusRefresh);
+    TLEvent::post(tlevent::RefreshControls{});
+    QCoreApplication::sendPostedEvents();
+    EXPECT_NE(window->lastFunctionStatus(), TrelvoPrinterClassic::kForceStatusRefresh);
+    EXPECT_TRUE(waitUntil([&] { return window->lastFunctionStatus() == TrelvoPrinterClassic::kForceStatusRefresh; },
+                          3000));
+}
+
+TEST_F(DeviceControlsWindowTest, PowerLossQuestionIsAskedOncePerRun)
+{
+    // A print cut by a power loss leaves its file to resume.
+    tlsimSetProgramDir(processFolder().toLocal8Bit().constData());
+    QDir(processFolder()).mkpath("temp");
+    connected();
+    addTask("long.prn");
+    ASSERT_EQ(tlsimSetFault("power_loss", true), 0);
+    click("tbtn_print");
+    tlsimAdvanceTime(600000);
+    ASSERT_EQ(tlsimSetFault("power_loss", false), 0);
+    LastPrintFile last;
+    QString error;
+    ASSERT_EQ(LastPrintFile::read(LastPrintFile::filePath(processFolder()), &last, &error), LastPrintFile::Read);
+    ASSERT_TRUE(last.offersResume());
+
+    // The operator answers No to every question shown.
+    int asked = 0;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (TLDialog *box = openBox()) {
+            if (box->findChild<QLabel *>("label_message")->text() == "Is continue print last file?")
+                ++asked;
+            ::click(box, "btn_cancel");
+        }
+    });
+    answer.start(5);
+    connected([](TL_PRINTER_CONFIG &c) { c.stFunctionConfig.stPowerOffContinuePrint.nContinuePrintMode = 1; });
+    ASSERT_TRUE(waitUntil([&] { return asked == 1; }, 3000));
+    auto *check = child<QTimer>("timer_checkDevice");
+    for (int reconnect = 0; reconnect < 3; ++reconnect) {
+        SCOPED_TRACE(reconnect);
+        TLEvent::post(tlevent::ConnectStatus{handle, false});
+        QCoreApplication::sendPostedEvents();
+        TLEvent::post(tlevent::ConnectStatus{handle, true});
+        QCoreApplication::sendPostedEvents();
+        check->setInterval(10);
+        ASSERT_TRUE(waitUntil([&] { return child<QLabel>("label_connectStateInfo")->text() == "Connected!"; }, 3000));
+        QTest::qWait(1200); // the connection's follow-ups
+    }
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(window->taskTables().rowCount(), 0);
+}
+
+TEST_F(DeviceControlsWindowTest, ReadingsOutOfRangeAreShownAndLoggedOnce)
+{
+    // A nozzle temperature table of 20.0 to 69.5 ℃ for the G5 heads.
+    QByteArray table;
+    for (int k = 0; k < 100; ++k)
+        table += QByteArray::number(20.0 + k * 0.5) + '\n';
+    ASSERT_TRUE(trelvo::test::writeFile((processFolder() + "/Temperature/G5/tempCali.ini").toStdString(),
+                                        table.toStdString()));
+    connected([](TL_PRINTER_CONFIG &c) {
+        c.stHeadConfig.nHeadType = 513;
+        c.stHeadConfig.nHeadCount = 2;
+    });
+    QFile::remove(processFolder() + "/Temperature/G5/tempCali.ini");
+    ASSERT_EQ(tlsimSetValue(nullptr, "temperature.0", 5000), 0); // beyond the table
+    ASSERT_EQ(tlsimSetValue(nullptr, "temperature.1", 410), 0);  // entry 10: 25.0 ℃
+    ASSERT_EQ(tlsimSetValue(nullptr, "led_error", 60000), 0);
+    auto *state = child<QTimer>("timer_stateCheck");
+    ASSERT_TRUE(state->isActive());
+    state->setInterval(10);
+    auto *temperature = child<QLabel>("label_28");
+    auto *status = child<QLabel>("label_connectStateInfo");
+    QStringList seen;
+    const auto watch = [&] {
+        if (!seen.contains(temperature->text()))
+            seen << temperature->text();
+    };
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, watch);
+    watcher.start(1);
+    QTest::qWait(200); // a score of ticks
+    EXPECT_TRUE(seen.contains(QString::fromUtf8("G01:0.0℃")));
+    EXPECT_TRUE(seen.contains(QString::fromUtf8("G02:25.0℃")));
+    EXPECT_EQ(status->text(), "Standby 60000");
+    EXPECT_EQ(log().count("temperature reading of head 1 out of range: 5000"), 1);
+    EXPECT_EQ(log().count("LED error number out of range: 60000"), 1);
+
+    // Back in range: said once, and shown.
+    ASSERT_EQ(tlsimSetValue(nullptr, "temperature.0", 410), 0);
+    ASSERT_EQ(tlsimSetValue(nullptr, "led_error", 7), 0);
+    seen.clear();
+    QTest::qWait(200);
+    EXPECT_TRUE(seen.contains(QString::fromUtf8("G01:25.0℃")));
+    EXPECT_FALSE(seen.contains(QString::fromUtf8("G01:0.0℃")));
+    EXPECT_EQ(status->text(), "Standby 7");
+    EXPECT_EQ(log().count("temperature reading of head 1 in range again"), 1);
+    EXPECT_EQ(log().count("LED error number in range again"), 1);
+    EXPECT_EQ(log().count("out of range"), 2);
+}
+
+TEST_F(DeviceControlsWindowTest, SaveBoardEndsBeforeTheDevicesClose)
+{
+    const struct
+    {
+        const char *what;
+        std::function<void()> leave;
+    } roads[] = {
+        // The close button first: the remote exit leaves the application quitting.
+        {"close button",
+         [this] {
+             // The operator confirms the question (the saving box stays open beside it).
+             QTimer confirm;
+             QObject::connect(&confirm, &QTimer::timeout, [] {
+                 for (QWidget *w : QApplication::topLevelWidgets())
+                     if (w->objectName() == "TLDIGLOG" && w->isVisible()
+                         && w->findChild<QLabel *>("label_message")->text() == "Are you sure to exit?")
+                         ::click(qobject_cast<TLDialog *>(w), "btn_ok");
+             });
+             confirm.start(5);
+             click("btn_close");
+             tlCloseAll(); // as the program does once its window has closed
+         }},
+        {"remote exit", [this] { window->exitApp(); }},
+    };
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.what);
+        connected();
+        window->setBoardDelaysMs(5, 300);
+        click("tbtn_Save");
+        road.leave();
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(commands("tlBackupCfgPara"), QStringList{"tlBackupCfgPara current -> 0"});
+        EXPECT_TRUE(log().contains("Board config saved successfully!"));
+        handle = 0;
+    }
 }
 
 } // namespace
