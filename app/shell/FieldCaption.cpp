@@ -60,24 +60,23 @@ const QWidget *inFront(const QLayout *layout, const QWidget *field)
 
 QString FieldCaption::of(const QWidget *field)
 {
+    QString label;
     // A field alone in a container of its own is named by what stands in
     // front of the container.
-    for (const QWidget *w = field; w && w->parentWidget() && !qobject_cast<const QGroupBox *>(w);
+    for (const QWidget *w = field; w && w->parentWidget() && !qobject_cast<const QGroupBox *>(w) && label.isEmpty();
          w = w->parentWidget()) {
-        const QLayout *layout = w->parentWidget()->layout();
-        if (!layout)
-            continue;
-        if (const QWidget *front = inFront(layout, w)) {
-            const QString text = trimmedCaption(textOf(front));
-            if (!text.isEmpty())
-                return text;
-        }
+        if (const QLayout *layout = w->parentWidget()->layout())
+            if (const QWidget *front = inFront(layout, w))
+                label = trimmedCaption(textOf(front));
     }
-    for (const QWidget *w = field ? field->parentWidget() : nullptr; w; w = w->parentWidget())
-        if (const auto *group = qobject_cast<const QGroupBox *>(w))
-            if (!group->title().trimmed().isEmpty())
-                return trimmedCaption(group->title());
-    return QString();
+    // The group says which of the page's like-named fields it is.
+    QString group;
+    for (const QWidget *w = field ? field->parentWidget() : nullptr; w && group.isEmpty(); w = w->parentWidget())
+        if (const auto *box = qobject_cast<const QGroupBox *>(w))
+            group = trimmedCaption(box->title());
+    if (label.isEmpty() || group.isEmpty())
+        return label.isEmpty() ? group : label;
+    return group + QStringLiteral(": ") + label;
 }
 
 void FieldCaption::mark(QWidget *field, bool invalid, const QString &reason)

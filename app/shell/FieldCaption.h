@@ -3,9 +3,10 @@
 
 class QWidget;
 
-// What the operator reads beside an input field: the text of the label or
-// check box in front of it in its layout, else the title of its group,
-// without a closing colon. Empty when nothing names it.
+// What the operator reads beside an input field: the title of its group and
+// the text of the label or check box in front of it in its layout ("Color
+// bar: Width"), either alone when the other is missing, without closing
+// colons. Empty when nothing names it.
 class FieldCaption
 {
 public:

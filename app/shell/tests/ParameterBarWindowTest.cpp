@@ -104,7 +104,7 @@ TEST_F(ParameterBarWindowTest, AMarginThatIsNoNumberIsRefusedWhereItStands)
     // it stays marked; nothing reaches the board.
     click("tbtn_print");
     EXPECT_EQ(boxes(), QStringList{"Invalid parameter!\nX Margin"});
-    EXPECT_TRUE(child("lineEdit")->hasFocus());
+    EXPECT_EQ(window->focusWidget(), child("lineEdit"));
     EXPECT_TRUE(child("lineEdit")->property("invalidValue").toBool());
     EXPECT_FALSE(child("lineEdit")->toolTip().isEmpty());
     EXPECT_EQ(commands("tlPrintSendTask"), QStringList());

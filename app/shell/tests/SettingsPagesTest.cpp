@@ -150,8 +150,8 @@ TEST_F(SettingsPagesTest, PrintSettingsSaveRefusesAndReportsFailures)
         const char *badField; // a field holding no number
         const char *message;
     } cases[] = {
-        {"partial number", nullptr, "lineEdit_41", "Invalid parameter!\nWidth"},
-        {"empty field outside the record", nullptr, "lineEdit_9", "Invalid parameter!\nDistance"},
+        {"partial number", nullptr, "lineEdit_41", "Invalid parameter!\nColor bar: Width"},
+        {"empty field outside the record", nullptr, "lineEdit_9", "Invalid parameter!\nZMotor adjust height: Distance"},
         {"read fails", "tlReadCfgPara", nullptr, "Backup parameters error!"},
         {"store fails", "tlSaveCfgPara", nullptr, "Backup parameters error!"},
     };
@@ -168,7 +168,7 @@ TEST_F(SettingsPagesTest, PrintSettingsSaveRefusesAndReportsFailures)
         if (c.badField) {
             // The operator is taken to the field, marked as refused.
             EXPECT_TRUE(child(c.badField)->property("invalidValue").toBool());
-            EXPECT_EQ(QApplication::focusWidget(), child(c.badField));
+            EXPECT_EQ(window->focusWidget(), child(c.badField));
         }
         closeBoxes();
         EXPECT_EQ(readConfig().stActionConfig.nYMoveDistanceStartPrint, before.stActionConfig.nYMoveDistanceStartPrint);
