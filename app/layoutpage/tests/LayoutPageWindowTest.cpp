@@ -409,6 +409,8 @@ TEST_F(LayoutPageWindowTest, WhatEachDialogPassesToTheCanvasAndStores)
     EXPECT_TRUE(ui->autoLayoutAllowRotate());
     EXPECT_EQ(ui->autoLayoutSortByHeight(), 1);
     ball(window->floatingToolBar())->click();
+    EXPECT_TRUE(window->floatingToolBar()->isExpanded());
+    EXPECT_TRUE(window->floatingToolBar()->findChild<QWidget *>(QStringLiteral("floatBarPanel"))->isVisible());
     canvas()->scene()->clearSelection();
     canvas()->canvasChildItems().first()->setSelected(true);
     shot(window.get(), "layout-page");
