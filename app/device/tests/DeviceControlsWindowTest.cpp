@@ -513,17 +513,16 @@ TEST_F(DeviceControlsWindowTest, ReadingsOutOfRangeAreShownAndLoggedOnce)
     state->setInterval(10);
     auto *temperature = child<QLabel>("label_28");
     auto *status = child<QLabel>("label_connectStateInfo");
-    QStringList seen;
-    const auto watch = [&] {
-        if (!seen.contains(temperature->text()))
-            seen << temperature->text();
+    // What the label shows, tick by tick (one head a tick).
+    QStringList shown;
+    QObject::connect(state, &QTimer::timeout, temperature, [&] { shown << temperature->text(); });
+    const auto ticks = [&](int n) {
+        const int until = shown.size() + n;
+        return waitUntil([&] { return shown.size() >= until; }, 10000);
     };
-    QTimer watcher;
-    QObject::connect(&watcher, &QTimer::timeout, watch);
-    watcher.start(1);
-    QTest::qWait(200); // a score of ticks
-    EXPECT_TRUE(seen.contains(QString::fromUtf8("G01:0.0℃")));
-    EXPECT_TRUE(seen.contains(QString::fromUtf8("G02:25.0℃")));
+    ASSERT_TRUE(ticks(10));
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("G01:0.0℃")));
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("G02:25.0℃")));
     EXPECT_EQ(status->text(), "Standby 60000");
     EXPECT_EQ(log().count("temperature reading of head 1 out of range: 5000"), 1);
     EXPECT_EQ(log().count("LED error number out of range: 60000"), 1);
@@ -531,10 +530,11 @@ TEST_F(DeviceControlsWindowTest, ReadingsOutOfRangeAreShownAndLoggedOnce)
     // Back in range: said once, and shown.
     ASSERT_EQ(tlsimSetValue(nullptr, "temperature.0", 410), 0);
     ASSERT_EQ(tlsimSetValue(nullptr, "led_error", 7), 0);
-    seen.clear();
-    QTest::qWait(200);
-    EXPECT_TRUE(seen.contains(QString::fromUtf8("G01:25.0℃")));
-    EXPECT_FALSE(seen.contains(QString::fromUtf8("G01:0.0℃")));
+    ASSERT_TRUE(ticks(1)); // a tick that may have read before the change
+    shown.clear();
+    ASSERT_TRUE(ticks(10));
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("G01:25.0℃")));
+    EXPECT_FALSE(shown.contains(QString::fromUtf8("G01:0.0℃")));
     EXPECT_EQ(status->text(), "Standby 7");
     EXPECT_EQ(log().count("temperature reading of head 1 in range again"), 1);
     EXPECT_EQ(log().count("LED error number in range again"), 1);

@@ -191,7 +191,8 @@ TEST_F(DeviceWindowTest, ConnectUnplugAndReplug)
 // time a move without one, so the window asks for it instead of sending 0.
 TEST_F(DeviceWindowTest, ZAdjustWithoutASpeedSendsNothing)
 {
-    connected();
+    // No speed typed and none in the record's Z speed.
+    connected([](TL_PRINTER_CONFIG &c) { c.stMotorSpeedConfig.stZMotorSpeedConfig.fSpeed = 0; });
     auto *speed = child<QLineEdit>("lineEdit_8");
     auto *distance = child<QLineEdit>("lineEdit_9");
     speed->setText("0.00");
