@@ -82,6 +82,17 @@ class Builder
 public:
     Builder(RipCanvas *canvas, const QDir &folder) : m_canvas(canvas), m_folder(folder) {}
 
+    // How many images show each picture file, so that its last one takes the
+    // picture's separations instead of a copy.
+    void countPictures(const QVector<DocItem> &items)
+    {
+        for (const DocItem &item : items) {
+            if (item.type == "image")
+                ++m_pictures[resolved(item.image.path)].uses;
+            countPictures(item.children);
+        }
+    }
+
     void build(const QVector<DocItem> &items, GroupItem *parent)
     {
         for (const DocItem &item : items)
@@ -115,9 +126,7 @@ private:
     void buildImage(const DocItem &d, GroupItem *parent)
     {
         const DocImage &i = d.image;
-        // A relative path names a file beside the document, not one in
-        // whatever folder the program happens to run in.
-        const QString path = QDir::isRelativePath(i.path) ? QDir::cleanPath(m_folder.filePath(i.path)) : i.path;
+        const QString path = resolved(i.path);
         if (QFileInfo::exists(path)) {
             ImageItem *image = fromFile(path);
             if (!image)
@@ -135,26 +144,36 @@ private:
         placed(image, d, parent);
     }
 
-    // The picture of a file that the page shows more than once is read once.
+    // A relative path names a file beside the document, not one in
+    // whatever folder the program happens to run in.
+    QString resolved(const QString &path) const
+    {
+        return QDir::isRelativePath(path) ? QDir::cleanPath(m_folder.filePath(path)) : path;
+    }
+
+    // The picture of a file that the page shows more than once is read once;
+    // it is let go with its last image.
     ImageItem *fromFile(const QString &path)
     {
-        auto it = m_pictures.find(path);
-        if (it == m_pictures.end()) {
-            CanvasItemFactory::Picture picture;
-            if (!CanvasItemFactory::readPicture(path, &picture))
-                picture.pixmap = QPixmap();
-            it = m_pictures.emplace(path, std::move(picture)).first;
+        PictureUse &use = m_pictures[path];
+        if (!use.read) {
+            use.read = true;
+            CanvasItemFactory::readPicture(path, &use.picture); // a failure leaves it empty
         }
-        const CanvasItemFactory::Picture &cached = it->second;
-        if (cached.pixmap.isNull())
-            return nullptr;
-        CanvasItemFactory::Picture picture;
-        picture.pixmap = cached.pixmap;
-        picture.dpiX = cached.dpiX;
-        picture.dpiY = cached.dpiY;
-        if (cached.cmyk)
-            picture.cmyk = std::make_unique<CmykSource>(*cached.cmyk);
-        return CanvasItemFactory::image(picture, path);
+        const bool last = --use.uses <= 0;
+        ImageItem *image = nullptr;
+        if (!use.picture.pixmap.isNull()) {
+            CanvasItemFactory::Picture copy;
+            copy.pixmap = use.picture.pixmap;
+            copy.dpiX = use.picture.dpiX;
+            copy.dpiY = use.picture.dpiY;
+            if (use.picture.cmyk)
+                copy.cmyk = last ? std::move(use.picture.cmyk) : std::make_unique<CmykSource>(*use.picture.cmyk);
+            image = CanvasItemFactory::image(copy, path);
+        }
+        if (last)
+            m_pictures.erase(path);
+        return image;
     }
 
     void buildBarcode(const DocItem &d, GroupItem *parent)
@@ -223,9 +242,16 @@ private:
         item->setZValue(d.z);
     }
 
+    struct PictureUse
+    {
+        int uses = 0;
+        bool read = false;
+        CanvasItemFactory::Picture picture;
+    };
+
     RipCanvas *m_canvas;
     QDir m_folder;
-    std::map<QString, CanvasItemFactory::Picture> m_pictures;
+    std::map<QString, PictureUse> m_pictures;
     QGraphicsItem *m_lastAdded = nullptr;
     bool m_lastAddedJoined = false;
 };
@@ -304,6 +330,7 @@ bool loadDocument(RipCanvas *canvas, const QString &path, QString *error)
     canvas->clearScene();
     canvas->setCanvasSize(doc.widthMM, doc.heightMM);
     Builder builder(canvas, QFileInfo(path).absoluteDir());
+    builder.countPictures(doc.items);
     builder.build(doc.items, nullptr);
     builder.selectLastAdded();
     canvas->undoStack()->clear();

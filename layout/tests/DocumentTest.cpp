@@ -3,8 +3,10 @@
 #include "CanvasFixture.h"
 
 #include "CanvasDoc.h"
+#include "CmykSource.h"
 #include "EveryKindDocument.h"
 #include "LayoutDocumentJson.h"
+#include "TiffFixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -417,6 +419,36 @@ TEST_F(Document, MissingPicturesBecomePlaceholdersAndAreListed)
     EXPECT_EQ(placeholder->cropRectInOriginal(), QRectF(1, 2, 28, 18));
     EXPECT_EQ(placeholder->originalDpiX(), 150);
     EXPECT_EQ(placeholder->originalDpiY(), 300);
+}
+
+TEST_F(Document, ImagesOfOneSeparatedFileEachKeepTheirOwnSeparations)
+{
+    SeparatedTiff tiff;
+    tiff.width = 3;
+    tiff.height = 2;
+    tiff.channels = 5;
+    for (int c = 0; c < 5; ++c)
+        tiff.at(1, 1, c) = uint8_t(40 * c + 10);
+    ASSERT_TRUE(tiff.write(path("spot.tif")));
+    const QByteArray image =
+        "{\"type\":\"image\",\"image\":{\"widthMM\":30,\"heightMM\":20,\"source\":{\"path\":\"spot.tif\"}}}";
+    ASSERT_TRUE(m_canvas->loadDocument(writeDoc(itemsDoc(image + "," + image + "," + image)), nullptr));
+    QList<ImageItem *> images;
+    for (QGraphicsItem *item : m_canvas->canvasChildItems())
+        images << dynamic_cast<ImageItem *>(item);
+    ASSERT_EQ(images.size(), 3);
+    for (ImageItem *i : images) {
+        ASSERT_TRUE(i && i->hasCmyk());
+        EXPECT_EQ(i->cmykSource()->channels, 5);
+        EXPECT_EQ(i->cmykSource()->samples, images.first()->cmykSource()->samples);
+    }
+    // Each its own record: one image going leaves the others whole.
+    EXPECT_NE(images.at(0)->cmykSource(), images.at(1)->cmykSource());
+    EXPECT_NE(images.at(1)->cmykSource(), images.at(2)->cmykSource());
+    const QByteArray kept = images.at(2)->cmykSource()->samples;
+    delete images.at(0);
+    delete images.at(1);
+    EXPECT_EQ(images.at(2)->cmykSource()->samples, kept);
 }
 
 TEST_F(Document, RelativePicturePathsAreReadBesideTheDocument)
