@@ -21,6 +21,7 @@
 #include "UdpServerWorker.h"
 
 #include <QDir>
+#include <QImage>
 #include <QRegularExpression>
 #include <QJsonDocument>
 #include <QNetworkDatagram>
@@ -276,6 +277,35 @@ TEST_F(RemoteWindowTest, ARasterStreamPrintsFromMemoryWithTheRemoteParameters)
     EXPECT_EQ(stream(job), "print head data is error!");
     EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), 0);
     EXPECT_TRUE(log().contains("catch error:"));
+}
+
+// A raster received over the network is previewed like every other print
+// file: in high quality exactly when the configuration asks for it.
+TEST_F(RemoteWindowTest, AReceivedRasterIsPreviewedInTheQualityTheConfigurationAsks)
+{
+    const struct
+    {
+        int thumbShowMode;
+        QSize preview; // of a 2000 x 1000 raster
+    } cases[] = {{0, {250, 125}}, {1, {500, 250}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.thumbShowMode);
+        TL_PRINTER_CONFIG cfg = readConfig();
+        cfg.stUiConfig.nThumbShowMode = c.thumbShowMode;
+        saveConfig(cfg);
+        build(openReady());
+        const QString path = programDir() + QStringLiteral("/temp/received%1.prn").arg(c.thumbShowMode);
+        ASSERT_TRUE(trelvo::test::writeFile(path.toStdString(),
+                                            tasks_test::qmrxFile(2000, 1000, 1, 1, tasks_test::noise(250 * 1000, 5))));
+        // What the raster server posts once the file is complete.
+        TLEvent::post(tlevent::NetworkFileReceived{path});
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(QImage(path + ".bmp").size(), c.preview);
+        QFile::remove(path);
+        QFile::remove(path + ".bmp");
+        window.reset();
+        tlCloseAll();
+    }
 }
 
 TEST_F(RemoteWindowTest, APictureIsRippedAndAnsweredOnceOnTheChannelThatAsked)
