@@ -3,6 +3,7 @@
 // them over, and what reached the board, the files and the answers.
 #include "AppCenterConfig.h"
 #include "AppUiConfig.h"
+#include "BoxOperator.h"
 #include "CommandRunner.h"
 #include "DeviceCommand.h"
 #include "DeviceFixture.h"
@@ -107,6 +108,23 @@ TEST_F(RemoteWindowTest, UdpTextCommandsActOnTheBoardAndAnswer)
     EXPECT_EQ(window->remotePrintParameters().at("nSpeed"), "2");
     EXPECT_EQ(udp("PrintParaClean"), "PrintParaClean:ok");
     EXPECT_TRUE(window->remotePrintParameters().empty());
+}
+
+// While a device error's box is open, "ShowErrorCode" names the error's code
+// (1004 is 0x3ec); the box closed, it answers 0.
+TEST_F(RemoteWindowTest, ShowErrorCodeNamesTheOpenDeviceError)
+{
+    build(openReady());
+    QByteArray whileOpen;
+    Operator op([&](TLDialog *box) {
+        whileOpen = udp("ShowErrorCode");
+        click(box, "btn_cancel");
+    });
+    op.arm();
+    const int index = tlsimPushError(1004, "Print stop lack paper", "Cancel", "Continue");
+    ASSERT_TRUE(waitUntil([&] { return tlsimErrorAnswer(index) != 0; }));
+    EXPECT_EQ(whileOpen, "ShowErrorCode:0x3ec");
+    EXPECT_EQ(udp("ShowErrorCode"), "ShowErrorCode:0x0");
 }
 
 TEST_F(RemoteWindowTest, UdpCommandsWithoutDeviceRefuse)

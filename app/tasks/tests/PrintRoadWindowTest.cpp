@@ -612,3 +612,28 @@ TEST_F(PrintRoadWindowTest, ARasterReceivedDuringAPrintLeavesThatPrintsEndAlone)
     EXPECT_STREQ(window->currentPrintTask().szTaskId, "job-7");
     EXPECT_TRUE(state(1).startsWith("Printing")) << state(1).toStdString();
 }
+
+// The board stops a print for lack of paper (error 1004); the operator
+// continues it in the error box: the row shows the print starting again.
+TEST_F(PrintRoadWindowTest, AContinuedPrintErrorShowsThePrintStartingAgain)
+{
+    build(false);
+    window->onPreviewItemDoubleClicked(prn("paper.prn"));
+    QTableView *table = window->findChild<QTableView *>("tableView_task");
+    table->setCurrentIndex(table->model()->index(0, 0));
+    window->onBtnPrintStartClicked();
+    ASSERT_EQ(tlsimCountCommands("tlPrintSendTask file=paper.prn"), 1);
+    for (int i = 0; i < 20 && (!state(0).startsWith("Printing:") || state(0) == "Printing:0.0%"); ++i)
+        tickWindow(*window, 500);
+    ASSERT_TRUE(state(0).startsWith("Printing:")) << state(0).toStdString();
+    ASSERT_NE(state(0), "Printing:0.0%");
+
+    const int index = tlsimPushError(1004, "Print stop lack paper", "Cancel", "Continue");
+    Operator op([&](TLDialog *box) { click(box, "btn_ok"); });
+    op.arm();
+    ASSERT_TRUE(waitUntil([&] { return tlsimErrorAnswer(index) != 0; }));
+    EXPECT_EQ(tlsimErrorAnswer(index), TL_ERROR_ANSWER_CONTINUE);
+    EXPECT_EQ(op.modeSeen, 1004);
+    EXPECT_EQ(state(0), "Printing:0.0%");
+    EXPECT_TRUE(window->isPrintFlg());
+}
