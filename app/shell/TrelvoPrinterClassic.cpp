@@ -107,6 +107,7 @@ TrelvoPrinterClassic::~TrelvoPrinterClassic()
     m_serviceActionCancel = true;
     m_serviceAction.waitForFinished();
     m_boardStore.waitForFinished();
+    m_networkChange.waitForFinished();
     delete m_engineerSetWidget;
     if (m_exitTimer)
         m_exitTimer->stop();
