@@ -43,6 +43,17 @@ std::optional<MotorMoveRequest::Move> MotorMoveRequest::build(int motor, int dir
     m.speed = gear * m.speedMM;
     m.acceleration = gear * accDistanceMM;
     m.pulses = int(pulses);
+    // The board cannot time a move without a speed and an acceleration.
+    if (!(m.speed > 0)) {
+        reason = QStringLiteral("speed %1 mm/s at %2 pulses/mm gives no move speed").arg(speedText).arg(gear);
+        return std::nullopt;
+    }
+    if (!(m.acceleration > 0) || !std::isfinite(m.acceleration)) {
+        reason = QStringLiteral("the acceleration range %1 mm at %2 pulses/mm gives no acceleration")
+                     .arg(accDistanceMM)
+                     .arg(gear);
+        return std::nullopt;
+    }
     return m;
 }
 

@@ -2,6 +2,7 @@
 #include "AppEventDispatch.h"
 #include "CanvasJobList.h"
 #include "ConfigRecordEdit.h"
+#include "CutHalfRecord.h"
 #include "DeviceErrorDialog.h"
 #include "DeviceWait.h"
 #include "FramelessWindow.h"
@@ -124,8 +125,9 @@ public:
     // afterClose runs once the devices are closed, before the event loop ends.
     void exitApp(std::function<void()> afterClose = {});
     void setExitStopWaitMs(int ms) { m_exitStopWaitMs = ms; }
-    // Removes every file below path (links are not followed); true when all went.
-    static bool clearDirectory(const QString &path);
+    // Leaving: removes from "temp" the files this run made (ScratchFiles)
+    // that no task of the list or record of the history names.
+    void removeScratchFiles();
     // Every text of the window through the translation table.
     void retranslateTexts();
     // The theme's style sheet, scaled, with the configured font.
@@ -437,6 +439,8 @@ public slots:
     void onWebSocketClientMessage(const QString &msg);
     void onUdpJsonMessage(const QJsonObject &jsonObject);
     void processWebsocketMessage(const QString &msg, quint64 client);
+    // A file the WebSocket server's client uploaded into "temp": ripped for it.
+    void onWebSocketUpload(const QString &fileName, int size, quint64 client);
 
     // --- Shell: frame and pages ---
     void onBtnMaximizeClicked();
@@ -832,6 +836,8 @@ private:
     InkCountResult m_inkCountResult{};
     TL_PRINT_TASK m_inkCountTask{};
     std::unique_ptr<InkCounterHost> m_inkCounter;
+    // The halves the cuts wrote; before the cuts, which note into it.
+    CutHalfRecord m_cutHalves;
     // After what the cuts read: they end before it goes.
     PrnCutJobs m_cutJobs;
 

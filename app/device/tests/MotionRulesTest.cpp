@@ -17,8 +17,12 @@ TEST(MotorMoveRequest, PulsesAndRefusals)
         bool accepted;
         int pulses;
         double speedPulses;
+        double accMM = 2.0; // the record's acceleration range
     } rows[] = {
         {"2.5 mm at 100.4 pulses/mm", 100.4, "10", "2.5", true, 251, 1004},
+        {"zero speed, as a fresh install shows it", 100, "0.00", "5", false, 0, 0},
+        {"no gear in the record", 0, "5", "5", false, 0, 0},
+        {"no acceleration range in the record", 100, "5", "5", false, 0, 0, 0.0},
         {"0.009 mm rounds to nothing", 100, "5", "0.009", true, 0, 500},
         {"spaces around numbers", 100, " 5 ", " 1.5 ", true, 150, 500},
         {"zero distance", 100, "5", "0", true, 0, 500},
@@ -33,7 +37,7 @@ TEST(MotorMoveRequest, PulsesAndRefusals)
     for (const auto &r : rows) {
         SCOPED_TRACE(r.what);
         QString why;
-        const auto move = MotorMoveRequest::build(4, 1, r.gear, 2.0, QString::fromLatin1(r.speed),
+        const auto move = MotorMoveRequest::build(4, 1, r.gear, r.accMM, QString::fromLatin1(r.speed),
                                                   QString::fromLatin1(r.distance), &why);
         ASSERT_EQ(move.has_value(), r.accepted) << why.toStdString();
         if (!move) {
@@ -42,7 +46,7 @@ TEST(MotorMoveRequest, PulsesAndRefusals)
         }
         EXPECT_EQ(move->pulses, r.pulses);
         EXPECT_DOUBLE_EQ(move->speed, r.speedPulses);
-        EXPECT_DOUBLE_EQ(move->acceleration, r.gear * 2.0);
+        EXPECT_DOUBLE_EQ(move->acceleration, r.gear * r.accMM);
         EXPECT_EQ(move->motor, 4);
         EXPECT_EQ(move->direction, 1);
     }

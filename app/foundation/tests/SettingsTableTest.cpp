@@ -202,7 +202,7 @@ TEST_F(SettingsTableTest, FreshProgramFolderGetsTheWrittenDefaults)
         ++written;
         EXPECT_EQ(asText(file.value(k.key)), QString::fromUtf8(k.written));
     }
-    EXPECT_EQ(written, 96);
+    EXPECT_EQ(written, 97);
     EXPECT_EQ(file.allKeys().size(), written);
 
     // The device settings file is never completed, not even by reads.
