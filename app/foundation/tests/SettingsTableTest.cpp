@@ -27,8 +27,8 @@ namespace {
 // Values as the settings store's Part lists them; "Translation_cn.ts" is the
 // file name the translation loader reads (the Part's ".xml" names no file it
 // could read), and the rows marked "ours" are the program's own: where the
-// remote servers listen and whom they serve, the remote files' folder and the
-// upload limit.
+// remote servers listen and whom they serve (peers, page origins), the remote
+// files' folder and the upload limit.
 struct UiKey
 {
     const char *key;
@@ -73,7 +73,7 @@ const UiKey kUiKeys[] = {
     {"config/UdpSverAllowedPeers", "", ""},                    // ours
     {"config/RipTcpSverBindAddress", "127.0.0.1", "127.0.0.1"}, // ours
     {"config/RipTcpSverAllowedPeers", "", ""},                 // ours
-    {"config/RemoteFilesDir", "temp", "temp"},                 // ours
+    {"config/RemoteFilesDir", "RemoteFiles", "RemoteFiles"},   // ours
     {"config/inkOrderName0", "K", "K"},
     {"config/inkOrderName1", "C", "C"},
     {"config/inkOrderName2", "M", "M"},
@@ -126,6 +126,7 @@ const UiKey kUiKeys[] = {
     {"WebSocket/WebSocketServerHeartbeat", "30", "30"},
     {"WebSocket/WebSocketServerBindAddress", "127.0.0.1", "127.0.0.1"}, // ours
     {"WebSocket/WebSocketServerAllowedPeers", "", ""},                  // ours
+    {"WebSocket/WebSocketServerAllowedOrigins", "", ""},                // ours
     {"WebSocket/WebSocketServerUploadLimitMB", "256", "256"},           // ours
     {"SerialPort/BaudRate", "9600", "9600"},
     {"SerialPort/Enable", "false", "false"},
