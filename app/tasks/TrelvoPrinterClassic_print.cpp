@@ -106,6 +106,9 @@ bool TrelvoPrinterClassic::startSelectedPrint()
         XLOG_ERROR(QStringLiteral("device not connted!"));
         return false;
     }
+    // The board prints with the stored margins: the bar's edits first.
+    if (!commitParameterBar())
+        return false;
     setDeviceButtonsEnabled(false);
     // A start in the grace ticks of the last one would send a second task.
     if (printRunning()) {
