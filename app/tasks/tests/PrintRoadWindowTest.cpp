@@ -844,8 +844,12 @@ protected:
         settings.setQRWidth(21);
         settings.setQRHeight(21);
         build(false);
-        window->show();
-        window->onPreviewItemDoubleClicked(prn("coded.prn"));
+        // 70 x 35 mm, so that the preview shows the 21 mm code at a sensible size.
+        const QString path = program + "/temp/coded.prn";
+        ASSERT_TRUE(trelvo::test::writeFile(path.toStdString(),
+                                            tasks_test::qmrxFile(2000, 1000, 1, 1, tasks_test::noise(250 * 1000, 9))));
+        made << path;
+        window->onPreviewItemDoubleClicked(path);
         ASSERT_EQ(window->printTaskManager()->taskCount(), 1);
         ASSERT_TRUE(task(0).stTask.stEncodeInof.isFlg);
     }
