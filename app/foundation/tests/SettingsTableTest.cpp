@@ -24,9 +24,9 @@ namespace {
 // The keys of "UiConfig.ini" with the value a fresh program folder gets
 // (as the file stores it; null: the key is not written) and what a read of
 // the key gives while it is absent (after a repair, where a getter repairs).
-// Values as the settings store's Part lists them; "Translation_cn.ts" is the
-// file name the translation loader reads (the Part's ".xml" names no file it
-// could read), and the rows marked "ours" are the program's own: where the
+// Values as the settings store's documentation lists them; "Translation_cn.ts"
+// is the file name the translation loader reads (the documented ".xml" names no
+// file it could read), and the rows marked "ours" are the program's own: where the
 // remote servers listen and whom they serve (peers, page origins), the remote
 // files' folder and the upload limit.
 struct UiKey
