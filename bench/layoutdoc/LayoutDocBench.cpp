@@ -139,9 +139,13 @@ int main(int argc, char **argv)
             char what[64], note[96];
             std::snprintf(what, sizeof what, "open %d %s", n, kind);
             std::snprintf(note, sizeof note, "%d on the page; %s", loaded, bench::load().c_str());
+            // Opened again, the page it replaces goes first.
+            const bench::Timing again = bench::timeRuns(1, [&] { return canvas.loadDocument(path, nullptr); });
             bench::printRow(what, load, nullptr, {}, note);
             std::snprintf(what, sizeof what, "  then its first repaint");
             bench::printRow(what, paint);
+            std::snprintf(what, sizeof what, "  opened again over itself");
+            bench::printRow(what, again);
         }
     }
     return 0;

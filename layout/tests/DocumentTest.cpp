@@ -359,9 +359,10 @@ TEST_F(Document, RefusedDocumentsLeaveTheCanvasAsItWas)
 TEST_F(Document, APageAtTheItemLimitOpensAndOneItemMoreIsRefused)
 {
     auto texts = [](int n) {
-        QByteArray items;
-        for (int i = 0; i < n; ++i)
-            items += i ? ",{\"type\":\"text\"}" : "{\"type\":\"text\"}";
+        const QByteArray text = "{\"type\":\"text\",\"text\":{\"content\":\"1\",\"font\":\"DejaVu Sans\"}}";
+        QByteArray items = text;
+        for (int i = 1; i < n; ++i)
+            items += "," + text;
         return items;
     };
     constexpr int limit = LayoutDocumentJson::kMaxItems;
@@ -384,9 +385,12 @@ TEST_F(Document, APageAtTheItemLimitOpensAndOneItemMoreIsRefused)
         EXPECT_EQ(snapshot(), page);
     }
 
+    // Not shown: a hundred thousand texts on one spot would take long to draw.
+    m_canvas->hide();
     QString error;
     ASSERT_TRUE(m_canvas->loadDocument(writeDoc(itemsDoc(texts(limit)), "full.rpldoc"), &error))
         << error.toStdString();
+    settle();
     EXPECT_EQ(m_canvas->canvasItemCount(), limit);
     EXPECT_EQ(m_canvas->undoStack()->count(), 0);
     EXPECT_EQ(m_canvas->scene()->selectedItems().size(), 1);
