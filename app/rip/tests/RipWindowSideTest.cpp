@@ -200,11 +200,15 @@ TEST_F(RipWindowSideTest, ARedCircleRippedOnAFreshBoardPreviewsRedOnTheTaskPage)
     ASSERT_TRUE(circle.save(folder + "/circle.png"));
 
     build(readConfig());
+    QSignalSpy started(window.get(), &TrelvoPrinterClassic::siginited);
     window->show();
-    // The operator double-clicks the picture in the preview list (showing
-    // pictures) and rips it.
+    // The window is up and has listed its first folder.
     auto *list = window->findChild<XListWidget *>("listWidget_itemPreview");
     ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(started.wait(10000));
+    ASSERT_TRUE(settle([&] { return !list->isLoading(); }));
+    // The operator double-clicks the picture in the preview list (showing
+    // pictures) and rips it.
     QSignalSpy listed(list, &XListWidget::displayFinished);
     list->loadFolder(folder, 1);
     ASSERT_TRUE(listed.wait(20000));
