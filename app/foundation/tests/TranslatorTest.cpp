@@ -122,14 +122,23 @@ TEST_F(TranslatorTest, OwnFileWinsOverTheBuiltInSourceOfTheLanguage)
 TEST_F(TranslatorTest, BuiltInSourcesCarryTheDeviceErrorTexts)
 {
     initFoundationResources();
-    // Chinese where a translation is known; every other device text stays as
-    // the board sent it, in both built-in sources.
+    // Every device text the built-in sources carry is Chinese in "cn" and
+    // stays as the board sent it in "en".
     const Case chinese[] = {
         {"TLErrorMsgWork", "Ok", "确定"},
         {"TLErrorMsgWork", "Cancel", "取消"},
-        {"TLErrorMsgWork", "Questions", "Questions"},
-        {"TLErrorMsgWork", "Continue", "Continue"},
-        {"TLErrorMsgWork", "Waste ink full", "Waste ink full"},
+        {"TLErrorMsgWork", "Questions", "询问"},
+        {"TLErrorMsgWork", "Continue", "继续"},
+        {"TLErrorMsgWork", "Raster error", "光栅错误"},
+        {"TLErrorMsgWork", "Waste ink full", "废墨已满"},
+        {"TLErrorMsgWork", "Print stop crash", "撞车，打印停止"},
+        {"TLErrorMsgWork", "StartImage() Error", "开始打印图像错误"},
+        {"TLErrorMsgWork", "Print speed exceeded", "打印速度超限"},
+        {"TLErrorMsgWork", "Print width exceeded", "打印宽度超限"},
+        {"TLErrorMsgWork", "Print stop lack paper", "缺纸，打印停止"},
+        {"TLErrorMsgWork", "Communication disconnect", "通信断开"},
+        {"TLErrorMsgWork", "InkStack or Z moto error", "墨栈或Z电机错误"},
+        {"TLErrorMsgWork", "Print stop but enough column", "打印停止，列数不足"},
     };
     tr.load(appDir, "Translation_cn.ts", "cn");
     for (const Case &c : chinese)
