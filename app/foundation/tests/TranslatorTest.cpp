@@ -1,8 +1,10 @@
 #include "AppStartup.h"
 #include "LogCapture.h"
+#include "TranslationTableBridge.h"
 #include "Translator.h"
 #include "TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include <gtest/gtest.h>
@@ -155,6 +157,25 @@ TEST_F(TranslatorTest, MissingFolderIsCreated)
 {
     tr.load(appDir, "absent.ts", "");
     EXPECT_TRUE(QDir(appDir + "/TranslationFile").exists());
+}
+
+TEST_F(TranslatorTest, QtTextsOfTheLayoutLibraryReachTheTableThroughTheBridge)
+{
+    initFoundationResources();
+    Translator::instance()->load(appDir, "Translation_cn.ts", "cn");
+    TranslationTableBridge bridge;
+    QCoreApplication::installTranslator(&bridge);
+    const Case cases[] = {
+        {"RipCanvas", "Paste", "粘贴"},
+        {"QObject", "Move", "移动"},
+        {"XlsxIo", "The selected file is empty.", "所选文件为空。"},
+        {"RipCanvas", "No such text", "No such text"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(QCoreApplication::translate(c.context, c.source), QString::fromUtf8(c.expected)) << c.source;
+    QCoreApplication::removeTranslator(&bridge);
+    Translator::instance()->load(appDir, "absent.ts", "");
+    EXPECT_EQ(QCoreApplication::translate("RipCanvas", "Paste"), "Paste");
 }
 
 } // namespace
