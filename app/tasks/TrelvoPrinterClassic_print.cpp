@@ -105,6 +105,9 @@ bool TrelvoPrinterClassic::startSelectedPrint()
         XLOG_ERROR(QStringLiteral("device not connted!"));
         return false;
     }
+    // The board prints with the stored margins: the bar's edits first.
+    if (!commitParameterBar())
+        return false;
     setDeviceButtonsEnabled(false);
     // A start in the grace ticks of the last one would send a second task.
     if (printRunning()) {
@@ -251,7 +254,9 @@ void TrelvoPrinterClassic::removePrintedTask(bool deleteFile)
     if (deleteFile) {
         m_remoteRipTask = false;
         const QStringList folders = handOverFolders();
-        QThreadPool::globalInstance()->start([path, folders] { PrnFileRemoval::remove(path, folders); });
+        const bool cutHalf = m_cutHalves.wrote(path);
+        m_cutHalves.forget(path);
+        QThreadPool::globalInstance()->start([path, folders, cutHalf] { PrnFileRemoval::remove(path, folders, cutHalf); });
     }
 }
 
@@ -262,6 +267,7 @@ PrintFinishRules::Flags TrelvoPrinterClassic::printEndFlags() const
     flags.memoryTask = m_printTracker.currentTask().isMemoryTask;
     flags.remoteRipTask = m_remoteRipTask;
     flags.memoryTail = m_printTracker.currentTask().isMemoryTaskTail;
+    flags.cutHalf = m_cutHalves.wrote(TaskRecord::filePath(m_printTracker.currentTask().stTask));
     return flags;
 }
 
@@ -277,7 +283,7 @@ void TrelvoPrinterClassic::onPrintFinished()
     XLOG_INFO(QStringLiteral("finishied task:%1").arg(TaskRecord::filePath(t)));
 
     const bool memoryTail = m_printTracker.currentTask().isMemoryTaskTail;
-    const PrintFinishRules::Removal removal = PrintFinishRules::afterFinish(printEndFlags(), TaskRecord::filePath(t));
+    const PrintFinishRules::Removal removal = PrintFinishRules::afterFinish(printEndFlags());
     if (removal.remove)
         removePrintedTask(removal.deleteFile);
     m_printTracker.endHandled();

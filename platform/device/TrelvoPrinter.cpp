@@ -605,7 +605,7 @@ int tlMotorMove(TLHANDLE h, int motor, int direction, double speed, double acc, 
                    [&](SimLibrary &, SimBoard &b, double now, const TL_PRINTER_CONFIG &cfg) {
                        if (b.printBusy())
                            return int(TL_ERR_BUSY);
-                       return b.motion.movePulses(now, cfg, motor, direction, speed, pulses,
+                       return b.motion.movePulses(now, cfg, motor, direction, speed, acc, pulses,
                                                   motor == TL_MOTOR_X ? TL_ACTION_X_MOVE : -1);
                    });
 }
@@ -619,7 +619,7 @@ int tlMotorXMoveTest(TLHANDLE h, int motor, int direction, double speed, double 
                            return int(TL_ERR_OUT_OF_BOUNDS);
                        if (b.printBusy())
                            return int(TL_ERR_BUSY);
-                       return b.motion.movePulses(now, cfg, motor, direction, speed, pulses, TL_ACTION_X_MOVE);
+                       return b.motion.movePulses(now, cfg, motor, direction, speed, acc, pulses, TL_ACTION_X_MOVE);
                    });
 }
 

@@ -50,9 +50,9 @@ TEST_F(AppUiConfigTest, FreshFileReceivesTheWholeDefaultList)
     AppUiConfig s(appDir);
     EXPECT_TRUE(boxes.shown.isEmpty());
     QSettings file(QString::fromStdString(iniPath), QSettings::IniFormat);
-    EXPECT_EQ(file.allKeys().size(), 96);
+    EXPECT_EQ(file.allKeys().size(), 97);
     const std::pair<const char *, int> groups[] = {
-        {"config", 53}, {"Canvas", 11}, {"Barcode", 13}, {"WebSocket", 10},
+        {"config", 53}, {"Canvas", 11}, {"Barcode", 13}, {"WebSocket", 11},
         {"SerialPort", 3}, {"DetectPort", 6}, {"AutoLayout", 0},
     };
     for (const auto &[group, count] : groups) {

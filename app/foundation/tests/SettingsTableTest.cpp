@@ -84,7 +84,7 @@ TEST_F(SettingsTableTest, FreshProgramFolderGetsTheWrittenDefaults)
         else
             EXPECT_EQ(stored.toString(), row.written.toVariant().toString());
     }
-    EXPECT_EQ(written, 96);
+    EXPECT_EQ(written, 97);
     EXPECT_EQ(file.allKeys().size(), written);
 
     // The device settings file is never completed, not even by reads.

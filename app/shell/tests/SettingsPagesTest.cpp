@@ -134,7 +134,13 @@ TEST_F(SettingsPagesTest, PrintSettingsSaveStoresThePageAtOnce)
 
 TEST_F(SettingsPagesTest, PrintSettingsSaveRefusesAndReportsFailures)
 {
+    // The Z adjust group shown, the locating group not.
+    TL_PRINTER_CONFIG cfg = readConfig();
+    cfg.stUiConfig.nZMotorMode = 1;
+    cfg.stUiConfig.nMarginLocateShowMode = 0;
+    saveConfig(cfg);
     build(openReady());
+    window->show();
     fillNumbers();
     const TL_PRINTER_CONFIG before = readConfig();
     const struct
@@ -144,8 +150,8 @@ TEST_F(SettingsPagesTest, PrintSettingsSaveRefusesAndReportsFailures)
         const char *badField; // a field holding no number
         const char *message;
     } cases[] = {
-        {"partial number", nullptr, "lineEdit_41", "Invalid parameter!"},
-        {"empty field outside the record", nullptr, "lineEdit_9", "Invalid parameter!"},
+        {"partial number", nullptr, "lineEdit_41", "Invalid parameter!\nColor bar: Width"},
+        {"empty field outside the record", nullptr, "lineEdit_9", "Invalid parameter!\nZMotor adjust height: Distance"},
         {"read fails", "tlReadCfgPara", nullptr, "Backup parameters error!"},
         {"store fails", "tlSaveCfgPara", nullptr, "Backup parameters error!"},
     };
@@ -157,12 +163,29 @@ TEST_F(SettingsPagesTest, PrintSettingsSaveRefusesAndReportsFailures)
         child<QLineEdit>("lineEdit_7")->setText("77");
         if (c.failNext)
             tlsimFailNext(c.failNext, 11);
-        child<QToolButton>("tbtn_SaveConfig")->click();
+        QTest::mouseClick(child<QToolButton>("tbtn_SaveConfig"), Qt::LeftButton);
         EXPECT_EQ(boxes(), QStringList{c.message});
+        if (c.badField) {
+            // The operator is taken to the field, marked as refused.
+            EXPECT_TRUE(child(c.badField)->property("invalidValue").toBool());
+            EXPECT_EQ(window->focusWidget(), child(c.badField));
+        }
         closeBoxes();
         EXPECT_EQ(readConfig().stActionConfig.nYMoveDistanceStartPrint, before.stActionConfig.nYMoveDistanceStartPrint);
         EXPECT_TRUE(child<QToolButton>("tbtn_SaveConfig")->isEnabled());
     }
+
+    // A field of a group the machine does not show stops nothing, and keeps
+    // its value; the field refused before is judged anew.
+    fillNumbers();
+    child<QLineEdit>("lineEdit_locationXOffset")->setText("-");
+    child<QLineEdit>("lineEdit_7")->setText("77");
+    QTest::mouseClick(child<QToolButton>("tbtn_SaveConfig"), Qt::LeftButton);
+    EXPECT_EQ(boxes(), QStringList{"Backup parameters succeeded!"});
+    const TL_PRINTER_CONFIG stored = readConfig();
+    EXPECT_EQ(stored.stActionConfig.nYMoveDistanceStartPrint, 77);
+    EXPECT_EQ(stored.stFunctionConfig.stXyMarginLocate.fXOffsetPos, before.stFunctionConfig.stXyMarginLocate.fXOffsetPos);
+    EXPECT_FALSE(child("lineEdit_9")->property("invalidValue").toBool());
 }
 
 TEST_F(SettingsPagesTest, PrintSettingsSaveStoresOnTheBoardInTheBackground)
