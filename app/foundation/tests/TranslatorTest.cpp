@@ -169,6 +169,7 @@ TEST_F(TranslatorTest, QtTextsOfTheLayoutLibraryReachTheTableThroughTheBridge)
         {"RipCanvas", "Paste", "粘贴"},
         {"QObject", "Move", "移动"},
         {"XlsxIo", "The selected file is empty.", "所选文件为空。"},
+        {"QPlatformTheme", "Cancel", "取消"}, // Qt's own standard buttons
         {"RipCanvas", "No such text", "No such text"},
     };
     for (const Case &c : cases)
