@@ -108,6 +108,7 @@ TrelvoPrinterClassic::~TrelvoPrinterClassic()
     m_serviceAction.waitForFinished();
     m_boardStore.waitForFinished();
     waitForBoardSave();
+    m_networkChange.waitForFinished();
     delete m_engineerSetWidget;
     if (m_exitTimer)
         m_exitTimer->stop();

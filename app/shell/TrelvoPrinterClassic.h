@@ -956,6 +956,8 @@ private:
     std::atomic<bool> m_serviceActionCancel{false};
     QFuture<void> m_boardStore;
     QFuture<void> m_serviceAction;
+    // The network adapter change of the engineer page, off the GUI thread.
+    QFuture<void> m_networkChange;
     // Whether standby flash spraying is on, as the window last switched it.
     bool m_flashSpraying = false;
 

@@ -198,6 +198,10 @@ void TrelvoPrinterClassic::onBtnTaskSetSaveClicked()
         typed.write(*m_taskConfig);
         m_taskConfig->loadQREncodeInfo();
         m_taskConfig->flushTaskQREncode(*record);
+        // Rendering leaves a task alone when the code is off: unticked, the
+        // code must not go on printing.
+        if (!typed.enabled)
+            record->stTask.stEncodeInof.isFlg = false;
     }
 
     QStandardItem *pagesItem = m_taskTableModel->item(row, kPagesColumn);

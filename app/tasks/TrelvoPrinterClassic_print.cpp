@@ -3,6 +3,7 @@
 // the print log, removals and the next task, and the adoption of a print the
 // raster receiver started.
 #include "TrelvoPrinterClassic.h"
+#include "CodeImageStore.h"
 #include "ui_TrelvoPrinterClassic.h"
 
 #include "AppCenterConfig.h"
@@ -151,6 +152,17 @@ bool TrelvoPrinterClassic::startSelectedPrint()
                               QString(), false, 0);
         rearmDeviceButtons();
         return false;
+    }
+    // The code image goes with the task: drawn again when the task's address
+    // is not a live image, and held until the board has taken it.
+    std::shared_ptr<const void> codeImage;
+    if (task.stTask.stEncodeInof.isFlg) {
+        renderTaskCode(task);
+        codeImage = CodeImageStore::instance().hold(task.stTask.stEncodeInof);
+        if (!codeImage) {
+            XLOG_ERROR(QStringLiteral("The task's QR code cannot be drawn, it prints without it: ") + id);
+            task.stTask.stEncodeInof.isFlg = false;
+        }
     }
     XLOG_INFO(QStringLiteral("tlPrintSendTask task:\n") + TaskRecord::taskToString(task.stTask));
     TL_PRINT_TASK send = task.stTask;

@@ -356,15 +356,20 @@ TEST_F(SettingsPagesTest, TaskFolderFitsTheRecordOrIsRefused)
 
 namespace {
 
+// Records the adapter commands instead of running them; the DHCP client may
+// be missing and one program may fail.
 class RecordingRunner : public CommandRunner
 {
 public:
     int run(const std::vector<std::string> &argv) override
     {
         commands.push_back(argv);
-        return 0;
+        return argv[0] == failing ? 2 : 0;
     }
+    bool hasProgram(const std::string &name) override { return name != "dhclient" || dhclientInstalled; }
     std::vector<std::vector<std::string>> commands;
+    bool dhclientInstalled = true;
+    std::string failing;
 };
 
 } // namespace
@@ -407,6 +412,8 @@ TEST_F(SettingsPagesTest, NetworkAddressesAreCheckedBeforeTheAdapterCommands)
         child<QLineEdit>("lineEdit_51")->setText(c.mask);
         child<QLineEdit>("lineEdit_52")->setText(c.gateway);
         child<QPushButton>("pushButton_22")->click();
+        // The change runs off the window's thread; the button is back once it has ended.
+        ASSERT_TRUE(waitUntil([&] { return child<QPushButton>("pushButton_22")->isEnabled(); }));
         EXPECT_EQ(runner.commands.size(), c.commands);
         if (c.commands == 0)
             EXPECT_EQ(boxes(), QStringList{"Invalid parameter!"});
@@ -414,6 +421,36 @@ TEST_F(SettingsPagesTest, NetworkAddressesAreCheckedBeforeTheAdapterCommands)
             EXPECT_TRUE(log().contains(QStringLiteral("Set IP succeeded!") + c.address));
         closeBoxes();
     }
+
+    // DHCP without the DHCP client: nothing is run and the operator is told.
+    // With it but no lease: the address is put back and the operator is told.
+    const struct
+    {
+        const char *what;
+        bool installed;
+        const char *failing;
+        std::size_t commands;
+        const char *shown;
+    } failures[] = {
+        {"no DHCP client", false, "", 0, "Set IP failed!\nthe DHCP client \"dhclient\" is not installed"},
+        {"no lease", true, "dhclient", 3,
+         "Set IP failed!\ndhclient exited with 2; the adapter's previous address was put back"},
+    };
+    child<QCheckBox>("checkBox_11")->setChecked(true);
+    for (const auto &f : failures) {
+        SCOPED_TRACE(f.what);
+        runner.commands.clear();
+        runner.dhclientInstalled = f.installed;
+        runner.failing = f.failing;
+        child<QPushButton>("pushButton_22")->click();
+        EXPECT_FALSE(child<QPushButton>("pushButton_22")->isEnabled());
+        ASSERT_TRUE(waitUntil([&] { return child<QPushButton>("pushButton_22")->isEnabled(); }));
+        EXPECT_EQ(runner.commands.size(), f.commands);
+        EXPECT_EQ(boxes(), QStringList{QString::fromUtf8(f.shown)});
+        EXPECT_TRUE(log().contains("Set IP failed!x"));
+        closeBoxes();
+    }
+    child<QCheckBox>("checkBox_11")->setChecked(false);
     adapterreset::setCommandRunner(nullptr);
 
     // An adapter the library does not know: nothing changes.
