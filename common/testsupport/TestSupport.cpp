@@ -32,6 +32,20 @@ std::string binDir()
     return std::string(TRELVO_BIN_DIR_DEFAULT);
 }
 
+bool copyStaged(const std::string &to, std::initializer_list<const char *> relatives)
+{
+    const fs::path from = binDir();
+    for (const char *relative : relatives) {
+        std::error_code ec;
+        const fs::path target = fs::path(to) / relative;
+        fs::create_directories(target.parent_path(), ec);
+        fs::copy(from / relative, target, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+        if (ec)
+            return false;
+    }
+    return true;
+}
+
 bool writeFile(const std::string &path, const std::string &bytes)
 {
     std::error_code ec;

@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 namespace trelvo::test {
@@ -25,6 +26,11 @@ private:
 // The build's bin folder (the staged program folder): TRELVO_BIN_DIR when set,
 // else the folder of the build that made the test.
 std::string binDir();
+
+// Copies files or folders of the staged program folder (binDir()) to the same
+// relative paths below `to`, as a fresh install holds them; false when one is
+// missing. Tests read the staged folder this way and never write into it.
+bool copyStaged(const std::string &to, std::initializer_list<const char *> relatives);
 
 // Writes bytes to a file, making its folders; returns false on failure.
 bool writeFile(const std::string &path, const std::string &bytes);

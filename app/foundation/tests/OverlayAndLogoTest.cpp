@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPalette>
 #include <QPointer>
 #include <QScreen>
 
@@ -163,6 +164,33 @@ TEST_F(LogoTest, LogoIsStretchedFromTheOriginalOnEveryPaint)
     const QImage exact = label.grab().toImage();
     for (int x = 0; x < 8; ++x)
         EXPECT_EQ(QColor(exact.pixel(x, 3)), (x + 3) % 2 ? QColor(0, 0, 255) : QColor(255, 0, 0)) << x;
+}
+
+TEST_F(LogoTest, FreshInstallShowsItsLogoAtTheToolBarSize)
+{
+    ASSERT_TRUE(trelvo::test::copyStaged(dir.path(), {"skin"}));
+    TLLogoLabel label(nullptr, appDir);
+    ASSERT_TRUE(label.hasLogo());
+    label.setAutoFillBackground(true);
+    label.setPalette(QPalette(Qt::black));
+    label.resize(60, 75);
+    const QImage shown = label.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), QSize(60, 75));
+    // The blue ink drop fills much of the upper part, the white word the
+    // bottom; the black background shows around them.
+    int blue = 0, white = 0, black = 0;
+    for (int y = 0; y < 75; ++y)
+        for (int x = 0; x < 60; ++x) {
+            const QColor c(shown.pixel(x, y));
+            if (y < 50 && c.blue() > c.red() + 80)
+                ++blue;
+            if (y >= 56 && c.red() > 180 && c.green() > 180 && c.blue() > 180)
+                ++white;
+            black += c.value() < 20;
+        }
+    EXPECT_GT(blue, 60 * 50 / 4);
+    EXPECT_GT(white, 60 * 19 / 10);
+    EXPECT_GT(black, 60 * 75 / 4);
 }
 
 } // namespace
