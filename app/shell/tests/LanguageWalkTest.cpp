@@ -56,14 +56,14 @@ const QSet<QString> kAlike = {
     "bit",
 };
 
-// Controls whose form text the Parts keep in every language (the logo
+// Controls whose form text stays the same in every language (the logo
 // captions, the skin names), and the symbology names of the QR window.
 const QStringList kKeptAsFormed = {
     "TrelvoPrinterClassicClass/label_ColorBarWidth_7", "QRCodeWidClass/label_13", "EngineerSetWidgetClass/comboBox_6",
     "QRCodeWidClass/comboBox",
 };
 // Chinese an English install shows: the language's own name, and the
-// engineering window's placeholders that the Parts give no English for.
+// engineering window's placeholders that have no English text.
 const QStringList kChineseKept = {
     "EngineerSetWidgetClass/comboBox_5#0", "EngineerSetWidgetClass/label_3", "EngineerSetWidgetClass/label_13",
     "EngineerSetWidgetClass/comboBox_18#0", "curveClass/curveClass#title",
