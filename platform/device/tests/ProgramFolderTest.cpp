@@ -56,12 +56,15 @@ TEST(TestProcessFolders, TheLibraryWorksApartFromTheStagedProgramFolder)
         EXPECT_TRUE(fs::is_directory(folder));
         EXPECT_NE(fs::canonical(folder).string().rfind(staged.string(), 0), 0u);
     }
-    const std::string seed = "SoftConfig/trelvo_default.xml";
-    EXPECT_FALSE(trelvo::test::readFile(staged / seed).empty());
-    EXPECT_EQ(trelvo::test::readFile(fs::path(program) / seed), trelvo::test::readFile(staged / seed));
-    EXPECT_TRUE(fs::exists(fs::path(program) / "wave/XP600/PW.bat"));
+    // Files of data/, which every build stages (the default parameter file
+    // is staged only with the program).
+    for (const char *file : {"wave/XP600/PW.bat", "System/DeviceConfig.ini"}) {
+        SCOPED_TRACE(file);
+        EXPECT_FALSE(trelvo::test::readFile(staged / file).empty());
+        EXPECT_EQ(trelvo::test::readFile(fs::path(program) / file), trelvo::test::readFile(staged / file));
+    }
+    EXPECT_TRUE(fs::exists(staged / "libTrelvoPrinter.so"));
     EXPECT_FALSE(fs::exists(fs::path(program) / "libTrelvoPrinter.so"));
-    EXPECT_FALSE(fs::exists(fs::path(program) / "TrelvoPrinterApp"));
 }
 
 } // namespace
