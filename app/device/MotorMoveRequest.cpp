@@ -25,14 +25,17 @@ bool readValue(const QString &text, const char *name, double *value, QString *wh
 } // namespace
 
 std::optional<MotorMoveRequest::Move> MotorMoveRequest::build(int motor, int direction, double gear,
-                                                              double accDistanceMM, const QString &speedText,
-                                                              const QString &distanceText, QString *why)
+                                                              double accDistanceMM, double storedSpeedMM,
+                                                              const QString &speedText, const QString &distanceText,
+                                                              QString *why)
 {
     QString ignored;
     QString &reason = why ? *why : ignored;
     Move m;
     if (!readValue(speedText, "speed", &m.speedMM, &reason) || !readValue(distanceText, "distance", &m.distanceMM, &reason))
         return std::nullopt;
+    if (m.speedMM == 0 && std::isfinite(storedSpeedMM) && storedSpeedMM > 0)
+        m.speedMM = storedSpeedMM;
     const double pulses = std::trunc(gear * m.distanceMM);
     if (!std::isfinite(pulses) || pulses > std::numeric_limits<int>::max() || pulses < std::numeric_limits<int>::min()) {
         reason = QStringLiteral("distance %1 mm is beyond the motor's pulse count").arg(distanceText);
@@ -43,6 +46,17 @@ std::optional<MotorMoveRequest::Move> MotorMoveRequest::build(int motor, int dir
     m.speed = gear * m.speedMM;
     m.acceleration = gear * accDistanceMM;
     m.pulses = int(pulses);
+    // The board cannot time a move without a speed and an acceleration.
+    if (!(m.speed > 0)) {
+        reason = QStringLiteral("speed %1 mm/s at %2 pulses/mm gives no move speed").arg(speedText).arg(gear);
+        return std::nullopt;
+    }
+    if (!(m.acceleration > 0) || !std::isfinite(m.acceleration)) {
+        reason = QStringLiteral("the acceleration range %1 mm at %2 pulses/mm gives no acceleration")
+                     .arg(accDistanceMM)
+                     .arg(gear);
+        return std::nullopt;
+    }
     return m;
 }
 

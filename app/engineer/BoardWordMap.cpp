@@ -58,14 +58,15 @@ constexpr WordRow speed(QLineEdit *Form::*e, const char *area, const char *capti
 
 using namespace EngineerArea;
 
-// The fibre count shares bit 15 with the anti-collision box, written after it.
+// Word 9 holds the fibre count in bits 12..14 beside the anti-collision bit
+// 15: a count of 8 or more cannot be stored and is refused.
 const WordRow kBoardRows[] = {
     combo(&Form::comboBox_12, 14, 3), combo(&Form::comboBox_46, 14, 10), combo(&Form::comboBox_50, 14, 11),
     combo(&Form::comboBox_47, 14, 12),
     combo(&Form::comboBox_10, 128, 0, 3), combo(&Form::comboBox_14, 128, 13), combo(&Form::comboBox_15, 128, 14),
     combo(&Form::comboBox_44, 128, 15),
     combo(&Form::comboBox_11, 9, 0), combo(&Form::comboBox_45, 9, 8), combo(&Form::comboBox_48, 9, 9),
-    entry(&Form::lineEdit_115, kBoard, "Optical fiber cnt:", 9, 12, 4), check(&Form::checkBox_5, 9, 15),
+    entry(&Form::lineEdit_115, kBoard, "Optical fiber cnt:", 9, 12, 3), check(&Form::checkBox_5, 9, 15),
     combo(&Form::comboBox_49, 11, 0, 2), entry(&Form::lineEdit_114, kBoard, "Loop feed ink:", 11, 4, 4),
     combo(&Form::comboBox_16, 12, 0), combo(&Form::comboBox_18, 12, 1), combo(&Form::comboBox_17, 12, 2),
 };
@@ -250,8 +251,11 @@ void BoardWordMap::collectRows(const Form &ui, const Row (&rows)[N], EngineerEnt
                 setDword(row.word, static_cast<uint32_t>(*v));
             break;
         case WordRow::Speed:
+            // A speed shown as it was loaded keeps its code: the code does not
+            // survive the truncations of showing and encoding unchanged.
             if (const auto v = entries.whole(ui.*row.edit, row.area, row.caption, 0, 0xFFFF))
-                setWord(row.word, speedCode(word(row.accWord), double(*v)));
+                if (speedOfCode(word(row.accWord), word(row.word)) != *v)
+                    setWord(row.word, speedCode(word(row.accWord), double(*v)));
             break;
         }
     }
@@ -425,6 +429,17 @@ void BoardWordMap::collectWhiteInk(const Form &ui, EngineerEntries &entries)
     collectRows(ui, kWhiteInkRows, entries);
 }
 
+void BoardWordMap::collectShown(const Form &ui, EngineerEntries &entries)
+{
+    collectXMotor(ui, entries);
+    collectYMotor(ui, entries);
+    collectZMotor(ui, entries);
+    collectScraper(ui, entries);
+    collectInkStack(ui, entries);
+    collectWhiteInk(ui, entries);
+    collectBoardConfigPage(ui, entries);
+}
+
 // ---- record to block ----
 
 void BoardWordMap::storeXMotorWords(const TL_PRINTER_CONFIG &record)
@@ -566,11 +581,9 @@ void BoardWordMap::storeUvWord(const TL_PRINTER_CONFIG &record)
 uint16_t BoardWordMap::storeHeatingWord(TL_PRINTER_CONFIG &record, const NozzleTempTable &table)
 {
     TL_WHITE_CTR_CONFIG &white = record.stActionConfig.stWhiteCtrConfig;
-    if (table.isUsable()) {
-        uint32_t code = static_cast<uint32_t>(table.temperatureToCode(white.fHotTemp)) & 0xFFFF;
-        code = table.isFalling() ? code | 1u : code & ~1u;
+    uint32_t code = 0;
+    if (table.heaterCode(white.fHotTemp, &code))
         white.nHotVoltage = code;
-    }
     const uint16_t value = static_cast<uint16_t>(white.nHotVoltage * 16 + white.nHotPort);
     if (held())
         setWord(72, value);

@@ -45,6 +45,9 @@ public:
     void collectInkStack(const Ui_EngineerSetWidgetClass &ui, EngineerEntries &entries);
     void collectScraper(const Ui_EngineerSetWidgetClass &ui, EngineerEntries &entries);
     void collectWhiteInk(const Ui_EngineerSetWidgetClass &ui, EngineerEntries &entries);
+    // Every control the pages show from the block: X, Y, Z, scraper, ink
+    // stack, white ink and the board configuration page.
+    void collectShown(const Ui_EngineerSetWidgetClass &ui, EngineerEntries &entries);
 
     // Record to block: scaled values truncated toward zero, kept to their
     // word's width.

@@ -9,9 +9,20 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace {
+
+// A file the operator agreed to replace is replaced whole or not at all.
+bool copyReplacing(const QString &path, const QString &destination)
+{
+    return trelvo::paths::copyFileAtomically(QFile::encodeName(path).toStdString(),
+                                             QFile::encodeName(destination).toStdString());
+}
+
+} // namespace
+
 ConfigFileTransfer::ExportResult ConfigFileTransfer::exportConfig(const QString &source, const QString &destination)
 {
-    if (!QFile::copy(source, destination))
+    if (!copyReplacing(source, destination))
         return ExportResult::CopyFailed;
     const QString name = QFileInfo(destination).fileName();
     ParamXmlHelper *xml = ParamXmlHelper::instance();
@@ -30,15 +41,8 @@ ConfigFileTransfer::ImportResult ConfigFileTransfer::importConfig(IAppCenterConf
     const QString destination = appDir + QStringLiteral("/SoftConfig/") + name;
     const bool same = QFileInfo(chosen).canonicalFilePath() == QFileInfo(destination).canonicalFilePath()
                       && QFileInfo::exists(destination);
-    if (!same) {
-        QFile in(chosen);
-        const bool opened = in.open(QIODevice::ReadOnly);
-        const QByteArray data = opened ? in.readAll() : QByteArray();
-        if (!opened || in.error() != QFile::NoError
-            || !trelvo::paths::writeFileAtomically(QFile::encodeName(destination).toStdString(), data.constData(),
-                                                   static_cast<size_t>(data.size())))
-            return ImportResult::CopyFailed;
-    }
+    if (!same && !copyReplacing(chosen, destination))
+        return ImportResult::CopyFailed;
     config->setPath(name);
     if (config->loadConfigSel() >= 3)
         return ImportResult::Imported;

@@ -14,8 +14,9 @@ class ConfigFileTransfer
 {
 public:
     enum class ExportResult { Exported, CopyFailed };
-    // Copies source to destination, never over an existing file; then the
-    // copy's configuration name becomes its file name when it differs.
+    // Copies source to destination through a temporary file and a rename,
+    // replacing a file there (the save dialog asked first); then the copy's
+    // configuration name becomes its file name when it differs.
     static ExportResult exportConfig(const QString &source, const QString &destination);
 
     enum class ImportResult {

@@ -15,6 +15,8 @@
 #include <QSaveFile>
 #include <QThread>
 
+#include <cstring>
+
 bool EngineerBoardStore::storeConfigOnBoard(TLHANDLE handle, const QString &address, int delayMs)
 {
     if (delayMs > 0)
@@ -77,6 +79,11 @@ EngineerBoardStore::ExportResult EngineerBoardStore::exportBlock(TLHANDLE handle
     block.setSleep(sleep);
     if (!block.ReadBoardParam(handle))
         return ExportResult::ReadFailed;
+    return writeBlock(block, path);
+}
+
+EngineerBoardStore::ExportResult EngineerBoardStore::writeBlock(const CBoardParam &block, const QString &path)
+{
     QSaveFile out(path);
     const bool written = out.open(QIODevice::WriteOnly)
                          && out.write(reinterpret_cast<const char *>(block.data()), block.length()) == block.length()
@@ -86,4 +93,15 @@ EngineerBoardStore::ExportResult EngineerBoardStore::exportBlock(TLHANDLE handle
         return ExportResult::WriteFailed;
     }
     return ExportResult::Exported;
+}
+
+std::unique_ptr<CBoardParam> EngineerBoardStore::copyOf(const CBoardParam &block)
+{
+    auto copy = std::make_unique<CBoardParam>();
+    if (block.HasData()) {
+        auto *bytes = new uint8_t[block.length()];
+        std::memcpy(bytes, block.data(), block.length());
+        copy->SetData(bytes, block.length());
+    }
+    return copy;
 }

@@ -4,6 +4,10 @@
 
 #include <QString>
 
+#include <memory>
+
+class CBoardParam;
+
 // The engineering page's stores on the board that are more than one call:
 // the configuration stored after a save (on a pool thread), a parameter
 // file of "SoftConfig" stored on the board ("Save bord"), and the board
@@ -29,4 +33,8 @@ public:
     // Reads the block from the board into a block of its own (the page's
     // block stays as it is) and writes it to path through a temporary file.
     static ExportResult exportBlock(TLHANDLE handle, const QString &path, const DeviceWait::Sleep &sleep);
+    // Writes a held block to path through a temporary file.
+    static ExportResult writeBlock(const CBoardParam &block, const QString &path);
+    // A block of its own with the bytes of block (none when it holds none).
+    static std::unique_ptr<CBoardParam> copyOf(const CBoardParam &block);
 };

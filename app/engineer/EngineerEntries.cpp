@@ -16,11 +16,11 @@ std::optional<double> EngineerEntries::parse(const QString &text)
 }
 
 std::optional<double> EngineerEntries::number(const QString &text, const char *area, const char *caption,
-                                              double min, double max)
+                                              double min, double max, const QWidget *field)
 {
     const std::optional<double> v = parse(text);
     if (!v || *v < min || *v > max) {
-        refuse(area, caption);
+        refuse(area, caption, field);
         return std::nullopt;
     }
     return v;
@@ -29,16 +29,16 @@ std::optional<double> EngineerEntries::number(const QString &text, const char *a
 std::optional<double> EngineerEntries::number(const QLineEdit *edit, const char *area, const char *caption,
                                               double min, double max)
 {
-    return number(edit->text(), area, caption, min, max);
+    return number(edit->text(), area, caption, min, max, edit);
 }
 
 std::optional<qint64> EngineerEntries::whole(const QString &text, const char *area, const char *caption,
-                                             qint64 min, qint64 max, Whole how)
+                                             qint64 min, qint64 max, Whole how, const QWidget *field)
 {
     const std::optional<double> v = parse(text);
     const double w = v ? (how == Whole::Round ? std::round(*v) : std::trunc(*v)) : 0;
     if (!v || w < double(min) || w > double(max)) {
-        refuse(area, caption);
+        refuse(area, caption, field);
         return std::nullopt;
     }
     return static_cast<qint64>(w);
@@ -47,12 +47,20 @@ std::optional<qint64> EngineerEntries::whole(const QString &text, const char *ar
 std::optional<qint64> EngineerEntries::whole(const QLineEdit *edit, const char *area, const char *caption,
                                              qint64 min, qint64 max, Whole how)
 {
-    return whole(edit->text(), area, caption, min, max, how);
+    return whole(edit->text(), area, caption, min, max, how, edit);
 }
 
-void EngineerEntries::refuse(const char *area, const char *caption)
+void EngineerEntries::refuse(const char *area, const char *caption, const QWidget *field)
 {
-    m_refused.append(Name{area, caption});
+    m_refused.append(Name{area, caption, field});
+}
+
+const QWidget *EngineerEntries::firstField() const
+{
+    for (const Name &n : m_refused)
+        if (n.field)
+            return n.field;
+    return nullptr;
 }
 
 QString EngineerEntries::names() const

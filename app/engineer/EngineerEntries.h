@@ -6,6 +6,7 @@
 #include <optional>
 
 class QLineEdit;
+class QWidget;
 
 // The areas that name an entry with its caption: the tab or page showing it
 // (English keys of the page).
@@ -33,31 +34,36 @@ public:
     // A number, C locale, blanks around it allowed.
     static std::optional<double> parse(const QString &text);
 
-    // The number of an entry within min..max.
-    std::optional<double> number(const QString &text, const char *area, const char *caption, double min, double max);
+    // The number of an entry within min..max; field: the control it was
+    // typed in, when there is one to point the operator at.
+    std::optional<double> number(const QString &text, const char *area, const char *caption, double min, double max,
+                                 const QWidget *field = nullptr);
     std::optional<double> number(const QLineEdit *edit, const char *area, const char *caption, double min,
                                  double max);
     // Whole numbers: the entry rounded to the nearest (a typed 12.5 is 13),
     // or truncated toward zero where the field keeps the whole part.
     enum class Whole { Round, Truncate };
     std::optional<qint64> whole(const QString &text, const char *area, const char *caption, qint64 min, qint64 max,
-                                Whole how = Whole::Round);
+                                Whole how = Whole::Round, const QWidget *field = nullptr);
     std::optional<qint64> whole(const QLineEdit *edit, const char *area, const char *caption, qint64 min,
                                 qint64 max, Whole how = Whole::Round);
 
     // Notes an entry refused for another reason.
-    void refuse(const char *area, const char *caption);
+    void refuse(const char *area, const char *caption, const QWidget *field = nullptr);
 
     bool ok() const { return m_refused.isEmpty(); }
     // The refused entries in the operator's language: "<area>: <caption>", one per line.
     QString names() const;
     int count() const { return m_refused.size(); }
+    // The control of the first refused entry that has one; null when none has.
+    const QWidget *firstField() const;
 
 private:
     struct Name
     {
         const char *area;
         const char *caption;
+        const QWidget *field;
     };
     QList<Name> m_refused;
 };

@@ -210,6 +210,8 @@ EngineerHeadPage::Result EngineerHeadPage::apply(const Input &input, TL_PRINTER_
             if (const auto t = entries.number(row.setTemp, kArea, "Set Temp", -1000, 1000)) {
                 if (m_temp.isUsable())
                     h.nHeadTemperature[i] = m_temp.temperatureToCode(*t) & 0xFFFF;
+                else
+                    result.setTempsNotStored << i;
             }
         }
         if (const auto a = entries.number(row.channelA, kArea, "Channel A", -1e6, 1e6))

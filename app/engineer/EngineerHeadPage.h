@@ -83,6 +83,9 @@ public:
         QString voltageShown;          // the clamped voltage to show back, when it was clamped
         std::array<std::optional<int>, 2> waveSel;
         std::optional<QString> waveDir;
+        // Heads (from 0) whose edited set temperature was not stored: no
+        // calibration table converts it for the head type.
+        QList<int> setTempsNotStored;
     };
     // Stores the controls into record; configuredWaveDir: config/waveDir.
     Result apply(const Input &input, TL_PRINTER_CONFIG &record, const QString &configuredWaveDir,

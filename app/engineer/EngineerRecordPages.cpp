@@ -190,6 +190,21 @@ const ComboRow kAdvancedCombos[] = {
     {&Form::comboBox_4, REC_FIELD(stActionConfig.nHeatPrint)},
 };
 
+// The move-test groups ("Acceleration:", "Speed:", "Distance:") as a page
+// opens; the engineer's entries then stay for the life of the page.
+const struct
+{
+    QLineEdit *Form::*edit;
+    const char *text;
+} kMoveTestStarts[] = {
+    {&Form::lineEdit_11, "500"}, {&Form::lineEdit_12, "5000"}, {&Form::lineEdit_13, "5000"},   // X
+    {&Form::lineEdit_35, "500"}, {&Form::lineEdit_36, "5000"}, {&Form::lineEdit_37, "5000"},   // Y
+    {&Form::lineEdit_57, "200"}, {&Form::lineEdit_58, "2000"}, {&Form::lineEdit_59, "10000"},  // Z
+    {&Form::lineEdit_69, "200"}, {&Form::lineEdit_70, "2000"}, {&Form::lineEdit_71, "10000"},  // IC
+    {&Form::lineEdit_79, "200"}, {&Form::lineEdit_81, "2000"}, {&Form::lineEdit_82, "10000"},  // SI
+};
+static_assert(std::size(kMoveTestStarts) == 15, "three fields for each of the five motors");
+
 // The move distance entries in the motor order of Config.ini.
 const struct
 {
@@ -272,9 +287,18 @@ bool EngineerRecordPages::hasMaterial(const TL_PRINTER_CONFIG &record)
     return record.stCommonConfig.stCorrectPrintConfig.nMaterialSel < 3;
 }
 
-void EngineerRecordPages::loadMotorTabs(Form &ui, const TL_PRINTER_CONFIG &record)
+void EngineerRecordPages::loadMotorTabs(Form &ui, TL_PRINTER_CONFIG &record)
 {
+    double &y2Gear = record.stMotorSpeedConfig.stYMotorSpeedConfig.f2Gear;
+    if (!(y2Gear >= 1))
+        y2Gear = 1;
     loadEntries(ui, record, kMotorRows);
+}
+
+void EngineerRecordPages::loadMoveTestStarts(Form &ui)
+{
+    for (const auto &row : kMoveTestStarts)
+        (ui.*row.edit)->setText(QLatin1String(row.text));
 }
 
 void EngineerRecordPages::loadCleanPage(Form &ui, const TL_PRINTER_CONFIG &record)

@@ -29,7 +29,13 @@ public:
         int32_t inkChlEn = 0;  // TL_TEST_CFG_PRN_PARA.nInkChlEn
     };
 
-    static void loadMotorTabs(Ui_EngineerSetWidgetClass &ui, const TL_PRINTER_CONFIG &record);
+    // A Y2 gear below 1 (or no number) is raised to 1 in the record before
+    // it is shown: the page never moves or stores a smaller one.
+    static void loadMotorTabs(Ui_EngineerSetWidgetClass &ui, TL_PRINTER_CONFIG &record);
+    // The move-test groups of the five motor tabs at their start values
+    // (X and Y 500 / 5000 / 5000, Z, IC and SI 200 / 2000 / 10000), so a
+    // fresh page moves at a speed the board can time.
+    static void loadMoveTestStarts(Ui_EngineerSetWidgetClass &ui);
     // A cleaning field holding -1 stays empty and disabled.
     static void loadCleanPage(Ui_EngineerSetWidgetClass &ui, const TL_PRINTER_CONFIG &record);
     static void loadUvPage(Ui_EngineerSetWidgetClass &ui, const TL_PRINTER_CONFIG &record);

@@ -118,6 +118,9 @@ EngineerSetWidget::EngineerSetWidget(QWidget *parent)
 
 EngineerSetWidget::~EngineerSetWidget()
 {
+    // A test left running would keep the board busy for the next page.
+    if (m_speedTestRunning)
+        stopSpeedTest();
     delete m_packBuilder;
 }
 
@@ -215,18 +218,7 @@ void EngineerSetWidget::wireShell()
     connect(ui->btn_SaveWave, &QPushButton::clicked, this, &EngineerSetWidget::onBtnSaveWaveClicked);
     connect(ui->btn_save, &QPushButton::clicked, this, &EngineerSetWidget::onBtnSaveClicked);
 
-    const struct
-    {
-        QToolButton *button;
-        QWidget *page;
-    } sideBar[] = {
-        {ui->btn_MotorCfg, ui->pageMotor},       {ui->btn_cleanCfg, ui->page_Clean},
-        {ui->btn_UVSet, ui->page_UVCfg},         {ui->btn_headerCfg, ui->page_HeaderCfg},
-        {ui->btn_advancedSet, ui->page_Advanced}, {ui->btn_boardSet, ui->page_BorderCfg},
-        {ui->btn_boardTest, ui->page_BoardTest}, {ui->btn_softCfg, ui->page_softCfg},
-        {ui->btn_boardInfo, ui->PageBorderInfo},
-    };
-    for (const auto &entry : sideBar) {
+    for (const SideBarEntry &entry : sideBar()) {
         QWidget *page = entry.page;
         connect(entry.button, &QToolButton::clicked, entry.button,
                 [this, page] { ui->stackedWidget->setCurrentWidget(page); }, Qt::DirectConnection);
@@ -247,6 +239,36 @@ void EngineerSetWidget::wireShell()
     connect(ui->btn_saveToBoard, &QPushButton::clicked, this, &EngineerSetWidget::onBtnSaveToBoardClicked);
     connect(ui->btn_backupBoard, &QPushButton::clicked, this, &EngineerSetWidget::onBtnBackupBoardClicked);
     connect(ui->btn_restoreBoard, &QPushButton::clicked, this, &EngineerSetWidget::onBtnRestoreBoardClicked);
+}
+
+std::vector<EngineerSetWidget::SideBarEntry> EngineerSetWidget::sideBar() const
+{
+    return {
+        {ui->btn_MotorCfg, ui->pageMotor},       {ui->btn_cleanCfg, ui->page_Clean},
+        {ui->btn_UVSet, ui->page_UVCfg},         {ui->btn_headerCfg, ui->page_HeaderCfg},
+        {ui->btn_advancedSet, ui->page_Advanced}, {ui->btn_boardSet, ui->page_BorderCfg},
+        {ui->btn_boardTest, ui->page_BoardTest}, {ui->btn_softCfg, ui->page_softCfg},
+        {ui->btn_boardInfo, ui->PageBorderInfo},
+    };
+}
+
+void EngineerSetWidget::showField(QWidget *field)
+{
+    if (!field)
+        return;
+    for (const SideBarEntry &entry : sideBar())
+        if (entry.page->isAncestorOf(field)) {
+            entry.button->setChecked(true);
+            ui->stackedWidget->setCurrentWidget(entry.page);
+        }
+    for (int i = 0; i < ui->tabWidget->count(); ++i)
+        if (ui->tabWidget->widget(i)->isAncestorOf(field))
+            ui->tabWidget->setCurrentIndex(i);
+    if (ui->scrollArea->isAncestorOf(field))
+        ui->scrollArea->ensureWidgetVisible(field);
+    field->setFocus(Qt::OtherFocusReason);
+    if (auto *edit = qobject_cast<QLineEdit *>(field))
+        edit->selectAll();
 }
 
 // Connections whose senders the page filling sets up first.

@@ -24,6 +24,7 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 class packageFirmwareWidget;
 class QStandardItemModel;
 class Ui_EngineerSetWidgetClass;
@@ -188,6 +189,15 @@ private:
     static int askQuestion(const char *title, const char *message);
     static int storeDelayMs();
     QString appDir() const;
+    // The side bar's page buttons and the pages they show.
+    struct SideBarEntry
+    {
+        QToolButton *button;
+        QWidget *page;
+    };
+    std::vector<SideBarEntry> sideBar() const;
+    // Shows the page and tab holding field and puts the cursor in it.
+    void showField(QWidget *field);
 
     std::unique_ptr<Ui_EngineerSetWidgetClass> ui;
     QRect m_dragArea;
@@ -285,6 +295,8 @@ private:
     void syncCleanTestButtons();
     void testCleanHeight(MotorIndex index, QPushButton *button, QLineEdit *field);
     void computePulsesPerMM(QLineEdit *commanded, QLineEdit *measured, QLineEdit *result);
+    // "Actual distance:" of the step correction of the record's material in a coefficient's column.
+    void showStepCorrection(const TL_PRINTER_CONFIG &record, int column);
     bool printFeedTest(quint32 type, QLineEdit *lengthField);
     double m_uvStartXPos = 0;
     bool m_leftUvTestState = true;
@@ -301,6 +313,9 @@ private:
     void endFirmwareUpdate();
     FirmwareUpdate m_firmware;
     QTimer m_speedTimer, m_rwFlashTimer;
+    // The data-speed test this page started; the page stops it when it goes.
+    void stopSpeedTest();
+    bool m_speedTestRunning = false;
     // The 300 ms refresh of the IO indicators (a child of the page), connected
     // and started where its slot lives; the others 500 ms.
     QTimer *m_statusTimer = nullptr;

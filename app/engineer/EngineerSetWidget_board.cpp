@@ -6,6 +6,7 @@
 #include "CBoardParam.h"
 #include "EngineerBoardStore.h"
 #include "EngineerConfigIni.h"
+#include "EngineerEntries.h"
 #include "EngineerTexts.h"
 #include "XLogger.h"
 #include "ui_EngineerSetWidget.h"
@@ -95,8 +96,25 @@ void EngineerSetWidget::onBtnExportClicked()
     if (path.isEmpty())
         return;
     configIni.setValue(key, path);
-    const EngineerDeviceEntry device = selectedDevice();
-    switch (EngineerBoardStore::exportBlock(device.handle, path, m_deviceSleep)) {
+    EngineerBoardStore::ExportResult result;
+    if (m_boardParam->HasData()) {
+        // The block the page holds, as its controls show it now: a block
+        // taken from a file or the board and edited goes out as edited.
+        const std::unique_ptr<CBoardParam> block = EngineerBoardStore::copyOf(*m_boardParam);
+        EngineerEntries entries;
+        BoardWordMap(*block).collectShown(*ui, entries);
+        if (!entries.ok()) {
+            showField(const_cast<QWidget *>(entries.firstField()));
+            showMessage("Error", EngineerTexts::translate("Nothing was exported. These entries hold no valid value:\n%1")
+                                     .arg(entries.names()));
+            return;
+        }
+        block->UpdateChecksum();
+        result = EngineerBoardStore::writeBlock(*block, path);
+    } else {
+        result = EngineerBoardStore::exportBlock(selectedDevice().handle, path, m_deviceSleep);
+    }
+    switch (result) {
     case EngineerBoardStore::ExportResult::Exported:
         showMessage("information", EngineerTexts::translate("Export succeeded: %1.").arg(path));
         break;

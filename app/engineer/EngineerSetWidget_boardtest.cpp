@@ -17,9 +17,6 @@
 
 namespace {
 
-// The speed test runs on the board, whichever page started it.
-bool s_speedTestRunning = false;
-
 void setBits(const QList<QPushButton *> &buttons, quint32 value)
 {
     for (int i = 0; i < buttons.size(); ++i)
@@ -294,11 +291,8 @@ void EngineerSetWidget::onBtnStopBoardUpdateClicked()
 
 void EngineerSetWidget::onBtnSpeedTestClicked()
 {
-    if (s_speedTestRunning) {
-        m_speedTimer.stop();
-        if (tlSetBoardTestEn(m_deviceHandle, false) == 0)
-            ui->btn_startTest->setText(EngineerTexts::translate("Start Test"));
-        s_speedTestRunning = false;
+    if (m_speedTestRunning) {
+        stopSpeedTest();
         return;
     }
     const int result = tlSetBoardTestEn(m_deviceHandle, true);
@@ -308,7 +302,15 @@ void EngineerSetWidget::onBtnSpeedTestClicked()
         e->setText(QStringLiteral("0"));
     ui->btn_startTest->setText(EngineerTexts::translate("Stop Test"));
     m_speedTimer.start();
-    s_speedTestRunning = true;
+    m_speedTestRunning = true;
+}
+
+void EngineerSetWidget::stopSpeedTest()
+{
+    m_speedTimer.stop();
+    if (tlSetBoardTestEn(m_deviceHandle, false) == 0)
+        ui->btn_startTest->setText(EngineerTexts::translate("Start Test"));
+    m_speedTestRunning = false;
 }
 
 void EngineerSetWidget::onSpeedTimeOut()

@@ -142,7 +142,12 @@ void EngineerSetWidget::onMotorCompensationChanged(int index)
     auto record = std::make_unique<TL_PRINTER_CONFIG>();
     if (!ConfigRecordEdit::read(m_deviceHandle, record.get(), "step correction"))
         return;
-    const double *cell = MotorCalibration::correctionCell(*record, index);
+    showStepCorrection(*record, index);
+}
+
+void EngineerSetWidget::showStepCorrection(const TL_PRINTER_CONFIG &record, int column)
+{
+    const double *cell = MotorCalibration::correctionCell(record, column);
     const double k = cell ? *cell : 0;
     ui->lineEdit_125->setText(QString::number(MotorCalibration::correctedLength(k), 'f', 4));
 }

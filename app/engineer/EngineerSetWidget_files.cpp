@@ -30,6 +30,8 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include <cstring>
+
 namespace {
 
 // The page's message boxes of these operations: OK "ok", no cancel button.
@@ -130,9 +132,10 @@ bool EngineerSetWidget::onBtnLoadParameterClicked()
         break;
     }
     ini.setValue(QStringLiteral("Config/inportPath"), QFileInfo(path).absolutePath());
-    if (!m_boardParam->HasData())
-        m_boardParam->AllocData();
-    m_boardParam->SetData(reinterpret_cast<uint8_t *>(block.data()), uint32_t(block.size()));
+    // The block takes over a buffer of its own: the file's bytes die with this call.
+    auto *bytes = new uint8_t[size_t(block.size())];
+    std::memcpy(bytes, block.constData(), size_t(block.size()));
+    m_boardParam->SetData(bytes, uint32_t(block.size()));
     showBoardBlock();
     setBoardParamCtlEnabled(true);
     return true;
@@ -276,9 +279,15 @@ void EngineerSetWidget::onBtnPrintLogExportClicked()
     QStringList lines;
     for (const PrintLogReader::Entry &e : entries)
         lines << PrintLogCsv::line(e.filePath, e.page, e.ypage, e.area, e.endTime);
-    if (!PrintLogCsv::write(target, lines)) {
+    switch (PrintLogCsv::write(target, lines)) {
+    case PrintLogCsv::WriteResult::CreateFailed:
+        XLOG_ERROR(QStringLiteral("Create print log file error! (%1)").arg(target));
+        return fileMessage("error!", "Create print log file error!");
+    case PrintLogCsv::WriteResult::WriteFailed:
         XLOG_ERROR(QStringLiteral("Write file error! (%1)").arg(target));
         return fileMessage("error!", "Write file error!");
+    case PrintLogCsv::WriteResult::Written:
+        break;
     }
     XLOG_INFO(QStringLiteral("Export successful!"));
     fileMessage("information!", "Export successful!");
@@ -295,7 +304,9 @@ void EngineerSetWidget::onBtnPrintLogCleanClicked()
         return fileMessage("error!", "Clean print log error!");
     }
     XLOG_INFO(QStringLiteral("Clean successful!"));
-    // The area shown in the group follows the emptied log.
-    ui->label_printAreaCount->setText(QStringLiteral("%1 m2").arg(0.0, 0, 'f', 3));
+    // The area shown in the group follows the emptied log; without log mode
+    // the page shows no area.
+    if (AppUiEnvConfig::instance()->config()->printLogMode() == 1)
+        ui->label_printAreaCount->setText(QStringLiteral("%1 m2").arg(0.0, 0, 'f', 3));
     fileMessage("information!", "Clean successful!");
 }

@@ -26,19 +26,6 @@
 
 namespace {
 
-// A copy of the held block to collect into; the page's block takes it over
-// only once every entry was accepted.
-std::unique_ptr<CBoardParam> copyOf(const CBoardParam &block)
-{
-    auto copy = std::make_unique<CBoardParam>();
-    if (block.HasData()) {
-        auto *bytes = new uint8_t[block.length()];
-        std::memcpy(bytes, block.data(), block.length());
-        copy->SetData(bytes, block.length());
-    }
-    return copy;
-}
-
 void takeOver(CBoardParam &block, const CBoardParam &copy)
 {
     auto *bytes = new uint8_t[copy.length()];
@@ -50,9 +37,11 @@ void takeOver(CBoardParam &block, const CBoardParam &copy)
 
 void EngineerSetWidget::loadRecordPages()
 {
+    EngineerRecordPages::loadMotorTabs(*ui, *m_config);
     const TL_PRINTER_CONFIG &record = *m_config;
-    EngineerRecordPages::loadMotorTabs(*ui, record);
+    EngineerRecordPages::loadMoveTestStarts(*ui);
     EngineerRecordPages::loadMoveDistances(*ui, EngineerConfigIni(appDir()));
+    showStepCorrection(record, ui->comboBox_74->currentIndex());
     EngineerRecordPages::loadCleanPage(*ui, record);
     syncCleanTestButtons();
     EngineerRecordPages::loadUvPage(*ui, record);
@@ -97,7 +86,9 @@ void EngineerSetWidget::saveConfigParameters()
     IAppUiConfig *uiConfig = AppUiEnvConfig::instance()->config();
     EngineerEntries entries;
     const bool blockHeld = m_boardParam->HasData();
-    const std::unique_ptr<CBoardParam> block = copyOf(*m_boardParam);
+    // A copy of the held block to collect into; the page's block takes it
+    // over only once every entry was accepted.
+    const std::unique_ptr<CBoardParam> block = EngineerBoardStore::copyOf(*m_boardParam);
     BoardWordMap words(*block);
 
     // Every page into the record and the block copy, in the board's order.
@@ -140,6 +131,7 @@ void EngineerSetWidget::saveConfigParameters()
     options.check(optionValues, entries);
 
     if (!entries.ok()) {
+        showField(const_cast<QWidget *>(entries.firstField()));
         showMessage("Error", EngineerTexts::translate("Nothing was saved. These entries hold no valid value:\n%1")
                                  .arg(entries.names()));
         return;
@@ -170,6 +162,14 @@ void EngineerSetWidget::saveConfigParameters()
     m_savedFlags |= choiceFlags | (head.folderChanged ? EngineerFileChoices::kCleanFileChanged : 0);
     if (!head.applied)
         showMessage("Error", EngineerTexts::translate("Wave file is not exist"));
+    if (!head.setTempsNotStored.isEmpty()) {
+        QStringList heads;
+        for (int i : head.setTempsNotStored)
+            heads << EngineerTexts::translate("Head %1").arg(i + 1);
+        showMessage("warning", EngineerTexts::translate("The set temperature of %1 was not stored: there is no "
+                                                        "temperature calibration table for this head type.")
+                                   .arg(heads.join(QStringLiteral(", "))));
+    }
 
     if (m_savedFlags & EngineerFileChoices::kParamFileChanged) {
         // The new parameter file is loaded at the next start; what the
@@ -181,6 +181,8 @@ void EngineerSetWidget::saveConfigParameters()
                         + EngineerTexts::translate("The other changes of this page were not stored on the device."),
                     true);
         emit sigSaved(m_savedFlags);
+        // Answered: the next Save stores what the page holds again.
+        m_savedFlags &= ~EngineerFileChoices::kParamFileChanged;
         return;
     }
 

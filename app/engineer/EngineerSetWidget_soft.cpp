@@ -73,5 +73,8 @@ EngineerSoftOptions::Values EngineerSetWidget::softOptionValues() const
     v.serverEnable = ui->comboBox_81->currentIndex();
     v.serverPort = ui->lineEdit_10->text();
     v.logMode = ui->comboBox_82->currentIndex();
+    v.previewField = ui->lineEdit_2;
+    v.heartbeatField = ui->lineEdit_53;
+    v.serverPortField = ui->lineEdit_10;
     return v;
 }

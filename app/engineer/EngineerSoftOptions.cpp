@@ -62,9 +62,10 @@ EngineerSoftOptions::Values EngineerSoftOptions::load() const
 bool EngineerSoftOptions::check(const Values &values, EngineerEntries &entries) const
 {
     const int before = entries.count();
-    entries.whole(values.previewSize, kArea, "Preview Size:", kPreviewMin, kPreviewMax);
-    entries.whole(values.heartbeat, kArea, "Heartbeat:", kHeartbeatMin, kHeartbeatMax);
-    entries.whole(values.serverPort, kArea, "Server port:", kPortMin, kPortMax);
+    const auto round = EngineerEntries::Whole::Round;
+    entries.whole(values.previewSize, kArea, "Preview Size:", kPreviewMin, kPreviewMax, round, values.previewField);
+    entries.whole(values.heartbeat, kArea, "Heartbeat:", kHeartbeatMin, kHeartbeatMax, round, values.heartbeatField);
+    entries.whole(values.serverPort, kArea, "Server port:", kPortMin, kPortMax, round, values.serverPortField);
     return entries.count() == before;
 }
 

@@ -6,6 +6,7 @@
 class EngineerEntries;
 class IAppCenterConfig;
 class IAppUiConfig;
+class QWidget;
 
 // The software options of the engineering page: which setting each control
 // shows and how its value is stored. The values live in the two settings
@@ -35,6 +36,11 @@ public:
         int serverEnable = 0;
         QString serverPort;
         int logMode = 0;
+        // Where the three number entries are typed, to point at a refused
+        // one; null where no page shows them.
+        const QWidget *previewField = nullptr;
+        const QWidget *heartbeatField = nullptr;
+        const QWidget *serverPortField = nullptr;
     };
 
     // The ranges the three number entries accept.

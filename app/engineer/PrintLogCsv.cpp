@@ -31,14 +31,14 @@ QString PrintLogCsv::line(const QString &filePath, int page, int ypage, double a
            + field(endTime) + QLatin1Char('\n');
 }
 
-bool PrintLogCsv::write(const QString &path, const QStringList &lines)
+PrintLogCsv::WriteResult PrintLogCsv::write(const QString &path, const QStringList &lines)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return WriteResult::CreateFailed;
     QByteArray bytes("\xEF\xBB\xBF");
     bytes += header().toUtf8();
     for (const QString &l : lines)
         bytes += l.toUtf8();
-    return file.write(bytes) == bytes.size() && file.commit();
+    return file.write(bytes) == bytes.size() && file.commit() ? WriteResult::Written : WriteResult::WriteFailed;
 }

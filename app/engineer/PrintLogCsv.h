@@ -12,7 +12,8 @@ class PrintLogCsv
 public:
     static QString header();
     static QString line(const QString &filePath, int page, int ypage, double area, const QString &endTime);
-    // Writes header and lines through a temporary file and a rename; false
-    // when the file cannot be written (an earlier file stays whole).
-    static bool write(const QString &path, const QStringList &lines);
+    enum class WriteResult { Written, CreateFailed, WriteFailed };
+    // Writes header and lines through a temporary file and a rename; an
+    // earlier file stays whole when the target cannot be created or written.
+    static WriteResult write(const QString &path, const QStringList &lines);
 };

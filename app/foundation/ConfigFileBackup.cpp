@@ -1,13 +1,13 @@
 #include "ConfigFileBackup.h"
 
 #include "AppCenterConfig.h"
+#include "AtomicFile.h"
 #include "XLogger.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -16,20 +16,8 @@ namespace {
 // Copies source over target through a temporary file and a rename.
 bool copyReplacing(const QString &source, const QString &target)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError)
-        return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    return trelvo::paths::copyFileAtomically(QFile::encodeName(source).toStdString(),
+                                             QFile::encodeName(target).toStdString());
 }
 
 } // namespace

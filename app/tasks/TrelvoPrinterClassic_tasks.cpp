@@ -200,7 +200,7 @@ void TrelvoPrinterClassic::disableTaskPanel()
 
 int TrelvoPrinterClassic::deletePrnFile(const QString &path)
 {
-    return PrnFileRemoval::remove(path, handOverFolders());
+    return PrnFileRemoval::remove(path, handOverFolders(), m_cutHalves.wrote(path));
 }
 
 void TrelvoPrinterClassic::onQREncodeClicked()

@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace trelvo::paths {
@@ -105,6 +107,17 @@ bool replaceFile(const std::string &path, const void *data, std::size_t size, bo
 bool writeFileAtomically(const std::string &path, const void *data, std::size_t size)
 {
     return replaceFile(path, data, size, true);
+}
+
+bool copyFileAtomically(const std::string &from, const std::string &to)
+{
+    std::ifstream in(from, std::ios::binary);
+    if (!in)
+        return false;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return false;
+    return writeFileAtomically(to, bytes);
 }
 
 bool writeCacheFileAtomically(const std::string &path, const void *data, std::size_t size)

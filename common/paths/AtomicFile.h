@@ -16,6 +16,10 @@ inline bool writeFileAtomically(const std::string &path, const std::string &data
     return writeFileAtomically(path, data.data(), data.size());
 }
 
+// Copies the whole of the file from over to (a file there is replaced) the
+// same way; false when from cannot be read whole or to cannot be written.
+bool copyFileAtomically(const std::string &from, const std::string &to);
+
 // The same replacement without fsync, for files that can be made again
 // (previews): a reader still sees the old file or the new one whole, but the
 // write does not wait for the flush of what other programs wrote before it.

@@ -174,15 +174,43 @@ TEST_F(DeviceWindowTest, ConnectUnplugAndReplug)
     EXPECT_EQ(text("label_connectStateInfo"), "Initializing 5");
     EXPECT_TRUE(log().contains("FunctionStatus:1,BoardRunState:1,LED:5"));
     EXPECT_TRUE(timer("timer_checkDevice")->isActive());
-    // An LED number no board gives keeps the line and is logged.
+    // An LED number no board gives is shown as it came and logged once
+    // while it lasts.
     ASSERT_EQ(tlsimSetValue(nullptr, "led_error", 60000), 0);
     window->onCheckDeviceTimeout();
-    EXPECT_EQ(text("label_connectStateInfo"), "Initializing 5");
-    EXPECT_TRUE(log().contains("LED error number out of range: 60000"));
+    window->onCheckDeviceTimeout();
+    EXPECT_EQ(text("label_connectStateInfo"), "Initializing 60000");
+    EXPECT_EQ(log().count("LED error number out of range: 60000"), 1);
     tlsimAdvanceTime(2000);
     window->onCheckDeviceTimeout();
     EXPECT_EQ(text("label_connectStateInfo"), "Connected!");
     EXPECT_FALSE(timer("timer_checkDevice")->isActive());
+}
+
+// A fresh install stores no Z adjust speed and shows 0: the board cannot
+// time a move without one, so the window asks for it instead of sending 0.
+TEST_F(DeviceWindowTest, ZAdjustWithoutASpeedSendsNothing)
+{
+    // No speed typed and none in the record's Z speed.
+    connected([](TL_PRINTER_CONFIG &c) { c.stMotorSpeedConfig.stZMotorSpeedConfig.fSpeed = 0; });
+    auto *speed = child<QLineEdit>("lineEdit_8");
+    auto *distance = child<QLineEdit>("lineEdit_9");
+    speed->setText("0.00");
+    distance->setText("1");
+    tlsimClearCommands();
+    child<QPushButton>("pushButton_2")->click();
+    TLDialog *box = openBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->findChild<QLabel *>("label_message")->text(), "The data error !");
+    box->close();
+    EXPECT_EQ(tlsimCountCommands("tlMotorMove"), 0);
+
+    // With a speed the move goes out at gear x speed and gear x acceleration range.
+    speed->setText("2");
+    child<QPushButton>("pushButton_2")->click();
+    const QString sent = lastCommand("tlMotorMove");
+    EXPECT_TRUE(sent.startsWith("tlMotorMove motor=4 ")) << sent.toStdString();
+    EXPECT_TRUE(sent.endsWith(" speed=800.0 acc=400.0 pulses=400 -> 0")) << sent.toStdString();
 }
 
 TEST_F(DeviceWindowTest, OnlyADifferentBoardRefreshesTheConfigurationList)

@@ -12,6 +12,11 @@
 
 namespace {
 
+namespace BoardWordMapTestCodes {
+// sqrt(1000 x 65536) x 50000000 / (2522 x 65536), truncated.
+constexpr uint16_t shown = 2448;
+} // namespace BoardWordMapTestCodes
+
 class BoardWords : public EngineerModel
 {
 protected:
@@ -54,8 +59,10 @@ TEST_F(BoardWords, EachControlWritesOnlyItsBits)
     const Case cases[] = {
         {"panel direction 12[0]", [](auto &u) { u.comboBox_16->setCurrentIndex(0); }, &BoardWordMap::collectBoardConfigPage, 12, 0xFFFE},
         {"power-on mode 128[0..2]", [](auto &u) { u.comboBox_10->setCurrentIndex(5); }, &BoardWordMap::collectBoardConfigPage, 128, 0xFFFD},
-        {"fibre count 9 then anti-collision off", [](auto &u) { u.lineEdit_115->setText("9"); u.checkBox_5->setChecked(false); },
-         &BoardWordMap::collectBoardConfigPage, 9, 0x1FFF},
+        {"fibre count 7 beside anti-collision off", [](auto &u) { u.lineEdit_115->setText("7"); u.checkBox_5->setChecked(false); },
+         &BoardWordMap::collectBoardConfigPage, 9, 0x7FFF},
+        {"fibre count 2 beside anti-collision on", [](auto &u) { u.lineEdit_115->setText("2"); u.checkBox_5->setChecked(true); },
+         &BoardWordMap::collectBoardConfigPage, 9, 0xAFFF},
         {"modulus index 3 stores 4", [](auto &u) { u.comboBox_13->setCurrentIndex(3); }, &BoardWordMap::collectBoardConfigPage, 14, 0xFF4F},
         {"modulus index 4 leaves its bits", [](auto &u) { u.comboBox_13->setCurrentIndex(4); }, &BoardWordMap::collectBoardConfigPage, 14, 0xFFFF},
         {"loop feed ink 11[4..7]", [](auto &u) { u.lineEdit_114->setText("5"); }, &BoardWordMap::collectBoardConfigPage, 11, 0xFF5F},
@@ -141,6 +148,18 @@ TEST_F(BoardWords, SpeedCodes)
     words.collectXMotor(ui, entries);
     EXPECT_FALSE(entries.ok());
     EXPECT_EQ(word(131), 3906);
+
+    // A speed left as shown keeps its code, though code 2522 at distance
+    // 1000 shows 2448, which would encode as 2523.
+    EXPECT_EQ(BoardWordMap::speedOfCode(1000, 2522), BoardWordMapTestCodes::shown);
+    EXPECT_EQ(BoardWordMap::speedCode(1000, BoardWordMapTestCodes::shown), 2523);
+    block.SetWord(130, 1000);
+    block.SetWord(131, 2522);
+    words.loadXMotor(ui);
+    ASSERT_EQ(ui.lineEdit_27->text(), "2448");
+    EngineerEntries again;
+    words.collectXMotor(ui, again);
+    EXPECT_EQ(word(131), 2522);
 }
 
 // Values beyond a field's bits are refused; any pattern on the board shows,
@@ -148,12 +167,13 @@ TEST_F(BoardWords, SpeedCodes)
 TEST_F(BoardWords, RangesAndPatterns)
 {
     words.loadAll(ui);
-    ui.lineEdit_115->setText("16");
+    ui.lineEdit_115->setText("8"); // bit 15 is the anti-collision box
     ui.lineEdit_4->setText("65536");
     EngineerEntries entries;
     words.collectBoardConfigPage(ui, entries);
     words.collectXMotor(ui, entries);
     EXPECT_EQ(entries.count(), 2);
+    EXPECT_EQ(entries.names(), "Board Cfg: Optical fiber cnt\nX Motor: DC motor P coeff");
     EXPECT_EQ(word(9), 0);
     EXPECT_EQ(word(24), 0);
 
@@ -162,7 +182,8 @@ TEST_F(BoardWords, RangesAndPatterns)
     words.loadAll(ui);
     EXPECT_EQ(ui.comboBox_10->currentIndex(), 2); // 7 is beyond its seven items
     EXPECT_EQ(ui.comboBox_13->currentIndex(), 1);
-    EXPECT_EQ(ui.lineEdit_115->text(), "15");
+    EXPECT_EQ(ui.lineEdit_115->text(), "7");
+    EXPECT_TRUE(ui.checkBox_5->isChecked());
     EXPECT_EQ(ui.lineEdit_51->text(), "4294967295");
     EXPECT_EQ(ui.lineEdit_95->text(), "15"); // the mix time shows like the loop time
 
@@ -249,6 +270,11 @@ TEST_F(BoardWords, HeatingWord)
     NozzleTempTable falling;
     falling.parse("102\n61\n20\n");
     EXPECT_EQ(words.storeHeatingWord(r, falling), 41 * 16 + 3); // code 41, bit 0 set
+
+    // Above the table: no segment holds it, as the device-open worker finds too.
+    r.stActionConfig.stWhiteCtrConfig.fHotTemp = 120;
+    EXPECT_EQ(words.storeHeatingWord(r, rising), 0 * 16 + 3);
+    EXPECT_EQ(r.stActionConfig.stWhiteCtrConfig.nHotVoltage, 0u);
 }
 
 TEST_F(BoardWords, WhiteInkWordsAreRebuilt)

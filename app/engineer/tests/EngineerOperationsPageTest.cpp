@@ -8,6 +8,7 @@
 #include "TLEventTypes.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QFile>
 #include <QLabel>
@@ -30,6 +31,12 @@ protected:
     void SetUp() override
     {
         EngineerPageFixture::SetUp();
+        reopen();
+    }
+    // A new page whose file dialogs the test answers.
+    void reopen()
+    {
+        m_page.reset();
         EngineerFileDialogs d;
         d.openFile = d.saveFile = [this](QWidget *, const QString &caption, const QString &, const QString &) {
             asked << caption;
@@ -207,18 +214,75 @@ TEST_F(EngineerOperations, PrintLogExportsAsCsvAndCleans)
     record.replace(268, 4, reinterpret_cast<const char *>(&ypage), 4);
     record.replace(304, 8, reinterpret_cast<const char *>(&area), 8);
     record.replace(312, 4, "t1,2");
-    ASSERT_TRUE(trelvo::test::writeFile(file("Info.data"), record + record.substr(0, 100)));
-    answer = QString::fromStdString(file("log.csv"));
+    // The area total shows only in log mode; Clean follows it there.
+    const struct
+    {
+        int logMode;
+        const char *areaOpened;
+        const char *areaCleaned;
+    } modes[] = {{0, "", ""}, {1, "0.500 m2", "0.000 m2"}};
+    for (const auto &mode : modes) {
+        SCOPED_TRACE(mode.logMode);
+        m_ui->setPrintLogMode(mode.logMode);
+        ASSERT_TRUE(trelvo::test::writeFile(file("Info.data"), record + record.substr(0, 100)));
+        reopen();
+        EXPECT_EQ(w<QLabel>("label_printAreaCount")->text(), QLatin1String(mode.areaOpened));
+        answer = QString::fromStdString(file("log.csv"));
+        click("pushButton");
+        EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("Export successful!")});
+        EXPECT_EQ(trelvo::test::readFile(file("log.csv")),
+                  "\xEF\xBB\xBF\"filePath\",\"page\",\"ypage\",\"area\",\"end time\"\n\"a,\"\"b.prn\"\"\",\"2\",1,\"0.5\",\"t1,2\"\n");
+        click("pushButton_2");
+        EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("Clean successful!")});
+        EXPECT_EQ(QFile(QString::fromStdString(file("Info.data"))).size(), 0);
+        EXPECT_EQ(w<QLabel>("label_printAreaCount")->text(), QLatin1String(mode.areaCleaned));
+        click("pushButton");
+        EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("Print log is empty!")});
+    }
+
+    // A target that cannot be created.
+    ASSERT_TRUE(trelvo::test::writeFile(file("Info.data"), record));
+    answer = QString::fromStdString(file("no/such/folder/log.csv"));
     click("pushButton");
-    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("Export successful!")});
-    EXPECT_EQ(trelvo::test::readFile(file("log.csv")),
-              "\xEF\xBB\xBF\"filePath\",\"page\",\"ypage\",\"area\",\"end time\"\n\"a,\"\"b.prn\"\"\",\"2\",1,\"0.5\",\"t1,2\"\n");
-    click("pushButton_2");
-    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("Clean successful!")});
-    EXPECT_EQ(QFile(QString::fromStdString(file("Info.data"))).size(), 0);
-    EXPECT_EQ(w<QLabel>("label_printAreaCount")->text(), QStringLiteral("0.000 m2"));
-    click("pushButton");
-    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("Print log is empty!")});
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("Create print log file error!")});
+    EXPECT_TRUE(log().contains("Create print log file error!"));
+}
+
+// The data-speed test belongs to the page that started it: closing the page
+// stops it on the board, and the next page starts a test with its first click.
+TEST_F(EngineerOperations, TheSpeedTestEndsWithItsPage)
+{
+    click("btn_startTest");
+    EXPECT_EQ(w<QPushButton>("btn_startTest")->text(), QStringLiteral("Stop Test"));
+    click("btn_close");
+    m_page.reset();
+    EXPECT_EQ(commands("tlSetBoardTestEn"), QStringList({"tlSetBoardTestEn on=1", "tlSetBoardTestEn on=0"}));
+
+    tlsimClearCommands();
+    click("btn_startTest");
+    EXPECT_EQ(commands("tlSetBoardTestEn"), QStringList{"tlSetBoardTestEn on=1"});
+    EXPECT_EQ(w<QPushButton>("btn_startTest")->text(), QStringLiteral("Stop Test"));
+    click("btn_startTest");
+    EXPECT_EQ(commands("tlSetBoardTestEn"), QStringList({"tlSetBoardTestEn on=1", "tlSetBoardTestEn on=0"}));
+    EXPECT_EQ(w<QPushButton>("btn_startTest")->text(), QStringLiteral("Start Test"));
+}
+
+// "Export config" over a file the save dialog offered to replace.
+TEST_F(EngineerOperations, ExportConfigReplacesAnExistingFile)
+{
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(trelvo::test::binDir() + "/SoftConfig/trelvo_default.xml"),
+                            QString::fromStdString(file("SoftConfig/trelvo_default.xml"))));
+    const std::string target = file("exports/shop.xml");
+    ASSERT_TRUE(trelvo::test::writeFile(target, "an older export"));
+    answer = QString::fromStdString(target);
+    click("btn_exportConfig");
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Config file")});
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("Export config file successful!")});
+    const std::string written = trelvo::test::readFile(target);
+    EXPECT_NE(written.find("value=\"shop.xml\""), std::string::npos) << "named after its file";
+    EXPECT_EQ(written.find("an older export"), std::string::npos);
+    EXPECT_EQ(QDir(QString::fromStdString(file("exports"))).entryList(QDir::Files), QStringList{"shop.xml"})
+        << "no temporary file left";
 }
 
 TEST_F(EngineerOperations, UvPointsLampsAndTheTestChart)

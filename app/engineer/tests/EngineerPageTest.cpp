@@ -20,6 +20,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 
 #include <vector>
@@ -207,6 +210,12 @@ TEST_F(EngineerPage, SavesThatFail)
         {"an entry is not a number",
          [](EngineerPage &t) { t.w<QLineEdit>("lineEdit_16")->setText("fast"); },
          "Nothing was saved. These entries hold no valid value:\nX Motor: Fast Speed", false},
+        {"a fibre count the word cannot hold beside the anti-collision bit",
+         [](EngineerPage &t) {
+             t.click("btn_loadBoard");
+             t.w<QLineEdit>("lineEdit_115")->setText("8");
+         },
+         "Nothing was saved. These entries hold no valid value:\nBoard Cfg: Optical fiber cnt", false},
         {"the block cannot be written",
          [](EngineerPage &t) {
              t.click("btn_loadBoard");
@@ -442,6 +451,131 @@ TEST_F(EngineerPage, AnotherParameterFile)
     EXPECT_EQ(saved.at(0).at(0).toInt(), 2);
     EXPECT_EQ(m_center->path(), "B.xml");
     EXPECT_DOUBLE_EQ(currentConfig().stMotorSpeedConfig.stXMotorSpeedConfig.fGear, 2.0);
+
+    // The restart was announced: a later Save of the same page stores again
+    // (a restart question here would be answered and seen).
+    w<QLineEdit>("lineEdit_XMotorGeraRate")->setText("9.5");
+    shown.clear();
+    QTimer::singleShot(0, [&] {
+        if (TLDialog::openMode() != TLDialog::ModeWait)
+            shown = takeMessages();
+    });
+    click("btn_save");
+    ASSERT_TRUE(storeEnded());
+    shown << takeMessages();
+    EXPECT_EQ(shown, QStringList());
+    ASSERT_EQ(saved.count(), 2);
+    EXPECT_EQ(saved.at(1).at(0).toInt(), 0);
+    EXPECT_DOUBLE_EQ(currentConfig().stMotorSpeedConfig.stXMotorSpeedConfig.fGear, 9.5);
+    EXPECT_EQ(m_center->path(), "B.xml");
+}
+
+// A set temperature the page cannot convert for the head type (no
+// calibration table) is not stored, and the engineer is told which heads.
+TEST_F(EngineerPage, SetTemperaturesWithoutACalibrationTable)
+{
+    TL_PRINTER_CONFIG cfg = currentConfig();
+    cfg.stHeadConfig.nHeadType = 258; // a model without a table in "Temperature"
+    cfg.stHeadConfig.nHeadCount = 3;
+    cfg.stHeadConfig.nHeadTemperature[0] = 1111;
+    cfg.stHeadConfig.nHeadTemperature[2] = 2222;
+    setConfig(cfg);
+    page();
+    auto *table = w<QTableView>("tableView_headTemperture");
+    ASSERT_GE(table->model()->rowCount(), 3);
+    for (int row : {0, 2})
+        table->model()->setData(table->model()->index(row, 2), QStringLiteral("45"));
+    w<QLineEdit>("lineEdit_XMotorGeraRate")->setText("3.25");
+    click("btn_save");
+    ASSERT_TRUE(storeEnded());
+    EXPECT_EQ(takeMessages(), QStringList{"The set temperature of Head 1, Head 3 was not stored: there is no "
+                                          "temperature calibration table for this head type."});
+    const TL_PRINTER_CONFIG stored = currentConfig();
+    EXPECT_EQ(stored.stHeadConfig.nHeadTemperature[0], 1111);
+    EXPECT_EQ(stored.stHeadConfig.nHeadTemperature[2], 2222);
+    EXPECT_DOUBLE_EQ(stored.stMotorSpeedConfig.stXMotorSpeedConfig.fGear, 3.25) << "the rest is stored";
+}
+
+// A refused entry is named and shown: its page and tab come up with the
+// cursor in it.
+TEST_F(EngineerPage, ARefusedEntryIsShownWhereItIsTyped)
+{
+    const struct
+    {
+        const char *field;
+        const char *text;
+        const char *button; // of the side bar, checked afterwards
+        const char *tab;    // of the motor tabs, current afterwards
+        const char *named;
+    } rows[] = {
+        {"lineEdit_10", "70000", "btn_softCfg", nullptr, "Soft Cfg: Server port"},
+        {"lineEdit_53", "5", "btn_softCfg", nullptr, "Soft Cfg: Heartbeat"},
+        {"lineEdit_2", "large", "btn_softCfg", nullptr, "Soft Cfg: Preview Size"},
+        {"lineEdit_60", "fast", "btn_MotorCfg", "tab_ZMotor", "Z Motor: Move Speed"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.field);
+        m_page.reset();
+        page().show();
+        click(row.field == std::string("lineEdit_60") ? "btn_boardInfo" : "btn_MotorCfg");
+        w<QLineEdit>(row.field)->setText(QLatin1String(row.text));
+        click("btn_save");
+        EXPECT_EQ(takeMessages(),
+                  QStringList{QStringLiteral("Nothing was saved. These entries hold no valid value:\n") + row.named});
+        EXPECT_TRUE(w<QAbstractButton>(row.button)->isChecked());
+        QWidget *field = w<QLineEdit>(row.field);
+        EXPECT_TRUE(w<QStackedWidget>("stackedWidget")->currentWidget()->isAncestorOf(field));
+        if (row.tab) {
+            EXPECT_EQ(w<QTabWidget>("tabWidget")->currentWidget(), w<QWidget>(row.tab));
+        }
+        EXPECT_EQ(page().focusWidget(), field);
+    }
+    EXPECT_EQ(m_ui->webSocketServerPort(), 9821);
+}
+
+// "Export bin" writes the block the page holds, as its controls show it:
+// a block taken from a file and edited goes out without being stored on
+// the board first, and without reading the board.
+TEST_F(EngineerPage, ExportBinWritesThePagesBlockAsEdited)
+{
+    std::string imported(4096, '\0');
+    for (size_t i = 400; i < imported.size(); ++i)
+        imported[i] = char(i * 7);
+    imported[22] = 0x35; // word 11: loop feed ink 3, feed ink mode 1
+    const std::string in = file("in.bin");
+    ASSERT_TRUE(trelvo::test::writeFile(in, imported));
+    const std::string out = file("out.bin");
+    page().setFileDialogs({[&](QWidget *, const QString &, const QString &, const QString &) {
+                               return QString::fromStdString(out);
+                           },
+                           [&](QWidget *, const QString &, const QString &, const QString &) {
+                               return QString::fromStdString(in);
+                           }});
+    const std::string onBoard = flash(0, 4096);
+    click("btn_inport");
+    ASSERT_EQ(w<QLineEdit>("lineEdit_114")->text(), "3");
+    w<QLineEdit>("lineEdit_114")->setText("6");
+    tlsimClearCommands();
+    click("btn_export");
+    EXPECT_EQ(takeMessages(), QStringList{"Export succeeded: " + QString::fromStdString(out) + "."});
+    EXPECT_EQ(tlsimCountCommands("tlSpiFlash"), 0) << "the board is not read";
+    const std::string written = trelvo::test::readFile(out);
+    ASSERT_EQ(written.size(), 4096u);
+    EXPECT_EQ(uint8_t(written[22]), 0x65) << "the edited loop feed ink";
+    EXPECT_EQ(written.substr(400), imported.substr(400));
+    uint16_t sum = 0;
+    for (int i = 0; i < 512; ++i)
+        if (i != 382 && i != 383)
+            sum = uint16_t(sum + uint8_t(written[size_t(i)]));
+    EXPECT_EQ(uint8_t(written[382]) | (uint8_t(written[383]) << 8), sum);
+    EXPECT_EQ(flash(0, 4096), onBoard) << "nothing stored on the board";
+
+    // An entry the block cannot hold exports nothing and says which.
+    w<QLineEdit>("lineEdit_114")->setText("16");
+    click("btn_export");
+    EXPECT_EQ(takeMessages(),
+              QStringList{"Nothing was exported. These entries hold no valid value:\nBoard Cfg: Loop feed ink"});
+    EXPECT_EQ(trelvo::test::readFile(out), written);
 }
 
 // With two boards the page works on the one chosen in "Sel Board:"; a block

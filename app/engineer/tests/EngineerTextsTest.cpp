@@ -6,11 +6,14 @@
 #include "EngineerTexts.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QStandardItemModel>
+#include <QTabWidget>
 
 #include <set>
+#include <utility>
 #include <vector>
 
 using trelvo::test::TempDir;
@@ -407,6 +410,168 @@ TEST_F(EngineerPageTexts, DamagedTablesNeverBreakThePage)
         EXPECT_EQ(switchTexts().value(0), QString::fromUtf8(c.firstSwitch));
         EXPECT_EQ(ui.label_selectDivice->text(), "Sel Board:");
     }
+}
+
+// Rows typed straight from the page's form documentation (not from the generated
+// table the structure tests share with the form): where a control stands and
+// what it shows once the page's text pass has run without a text table.
+struct DocumentedRow
+{
+    const char *name;
+    const char *cls;
+    const char *holder; // the layout holding it, or the widget whose layout does
+    int row;            // grid row, or the index in a box layout
+    int column;         // grid column; -1 in a box layout
+    const char *text;   // what it shows (title for a group box)
+};
+
+const DocumentedRow kDocumentedRows[] = {
+    // Form frame: tool bar and side bar.
+    {"btn_export", "QPushButton", "horizontalLayout", 3, -1, "Export bin"},
+    {"btn_inport", "QPushButton", "horizontalLayout", 4, -1, "lmport bin"},
+    {"btn_exportConfig", "QPushButton", "horizontalLayout", 6, -1, "Export config"},
+    {"btn_importConfigPack", "QPushButton", "horizontalLayout", 10, -1, "Import pack"},
+    {"btn_SaveWave", "QPushButton", "horizontalLayout", 13, -1, "Save Wave to Flash"},
+    {"btn_save", "QPushButton", "horizontalLayout", 15, -1, "Save"},
+    {"btn_MotorCfg", "QToolButton", "verticalLayout", 0, -1, "Motor Cfg"},
+    {"btn_UVSet", "QToolButton", "verticalLayout", 2, -1, "Uvcfg"},
+    {"btn_boardInfo", "QToolButton", "verticalLayout", 8, -1, "Vision Info"},
+    // X motor tab.
+    {"label_XMotorMoveDistance", "QLabel", "gridLayout_11", 0, 1, "Move Distance:"},
+    {"label_17", "QLabel", "gridLayout_11", 1, 3, "mm"},
+    {"label_XMotorRasterRate", "QLabel", "gridLayout_11", 1, 4, "Raster rate:"},
+    {"label_30", "QLabel", "gridLayout_46", 0, 1, "Acceleration:"},
+    {"label_31", "QLabel", "gridLayout_46", 0, 4, "Speed:"},
+    {"label_32", "QLabel", "gridLayout_46", 0, 7, "Distance:"},
+    {"btn_XMotorReset", "QPushButton", "horizontalLayout_14", 3, -1, "X-Reset"},
+    {"label_33", "QLabel", "horizontalLayout_28", 1, -1, "Status:"},
+    {"pushButton_4", "QPushButton", "horizontalLayout_28", 3, -1, "Move End"},
+    // Y, Z, capping-station and wiper tabs.
+    {"label_70", "QLabel", "gridLayout_40", 0, 4, "Actual distance:"},
+    {"label_72", "QLabel", "gridLayout_40", 0, 9, "pulse"},
+    {"pushButton_9", "QPushButton", "horizontalLayout_18", 1, -1, "Move"},
+    {"groupBox_29", "QGroupBox", "page", -1, -1, "Motor Compensation"},
+    {"label_93", "QLabel", "gridLayout_43", 0, 1, "Move distance:"},
+    {"pushButton_22", "QPushButton", "horizontalLayout_30", 1, -1, "Move"},
+    {"label_163", "QLabel", "gridLayout_15", 4, 4, "MB XE limit:"},
+    {"z", "QPushButton", "gridLayout_7", 1, 10, "Action test"},
+    {"label_164", "QLabel", "gridLayout_44", 0, 1, "Acceleration:"},
+    {"label_166", "QLabel", "gridLayout_44", 0, 7, "Distance:"},
+    {"label_172", "QLabel", "gridLayout_16", 0, 3, "mm/s"},
+    {"label_186", "QLabel", "gridLayout_45", 0, 4, "Speed:"},
+    {"label_191", "QLabel", "gridLayout_21", 0, 1, "Move Speed:"},
+    // Cleaning, UV, board test.
+    {"label_219", "QLabel", "gridLayout_25", 0, 1, "Flash height:"},
+    {"pushButton_45", "QPushButton", "gridLayout_25", 0, 4, "Test"},
+    {"label_230", "QLabel", "gridLayout_25", 1, 1, "Protect height:"},
+    {"label_234", "QLabel", "gridLayout_26", 0, 1, "Scrap pos 1:"},
+    {"pushButton_49", "QPushButton", "gridLayout_26", 0, 4, "Test"},
+    {"label_159", "QLabel", "horizontalLayout_10", 1, -1, "Left lamp:"},
+    {"checkBox", "QCheckBox", "horizontalLayout_10", 2, -1, "Print to Left Tum on"},
+    {"btn_uvStartPoint", "QPushButton", "horizontalLayout_8", 4, -1, "Confirm location"},
+    {"groupBox_speedTest", "QGroupBox", "page_BoardTest", -1, -1, "Speed Test"},
+    {"label_speed", "QLabel", "gridLayout_35", 1, 0, "Speed:"},
+    {"label_rate", "QLabel", "gridLayout_35", 1, 7, "MB/s"},
+    {"btn_startTest", "QPushButton", "gridLayout_35", 1, 10, "Start Test"},
+    {"label_packTotal", "QLabel", "gridLayout_35", 2, 0, "Pack total:"},
+    // Board settings, advanced, software options, board information.
+    {"label_251", "QLabel", "gridLayout_32", 0, 0, "Ip address:"},
+    {"label_252", "QLabel", "gridLayout_32", 0, 3, "Mac address:"},
+    {"label_254", "QLabel", "gridLayout_32", 1, 3, "XOrign pos:"},
+    {"groupBox_24", "QGroupBox", "page_BorderCfg", -1, -1, "Other config"},
+    {"label_217", "QLabel", "gridLayout_28", 0, 3, "Mix time:"},
+    {"label_244", "QLabel", "gridLayout_28", 0, 5, "s"},
+    {"groupBox_moveCfg_13", "QGroupBox", "page_Advanced", -1, -1, "Heating nozzle"},
+    {"label_301", "QLabel", "groupBox_25", 0, 1, "Preview Size:"},
+    {"label_302", "QLabel", "groupBox_25", 1, 4, "Load Config Mode:"},
+    {"label_385", "QLabel", "groupBox_25", 2, 1, "Clena dialog:"},
+    {"label_392", "QLabel", "groupBox_25", 3, 1, "Rip layout"},
+    {"pushButton", "QPushButton", "groupBox_26", 0, 6, "Export"},
+    {"pushButton_2", "QPushButton", "groupBox_26", 0, 7, "Clean"},
+    {"label_12", "QLabel", "groupBox_111", 1, 1, "Connected:"},
+    {"label_18", "QLabel", "groupBox_111", 4, 1, "Main Bord Type:"},
+};
+
+// Combo boxes and their items, as the form documentation lists them.
+struct DocumentedItems
+{
+    const char *name;
+    const char *holder;
+    int row, column;
+    QStringList items;
+};
+
+const DocumentedItems kDocumentedItems[] = {
+    {"comboBox_11", "gridLayout_32", 1, 4, {"Left", "Right"}},
+    {"comboBox_10", "gridLayout_32", 1, 1, {"Mode 0", "Mode 1", "Mode 2", "Mode 3", "Mode 4", "Mode 5", "Mode 6"}},
+    {"comboBox_13", "gridLayout_32", 2, 4, {"0", "1", "2", "3", "4"}},
+    {"comboBox_16", "gridLayout_32", 4, 1, {"Horizontal", "Vertical"}},
+    {"comboBox_6", "gridLayout_31", 6, 2, {"Default", "Gray", "Custom"}},
+    {"comboBox_75", "groupBox_25", 0, 5, {"off", "on"}},
+    {"comboBox_76", "groupBox_25", 1, 5, {"Local", "Board", "Soft"}},
+    {"comboBox_79", "groupBox_27", 0, 2, {"hide", "show"}},
+    {"comboBox_82", "groupBox_26", 0, 2, {"off", "on"}},
+    {"comboBox_74", "gridLayout_34", 0, 8, {"0.1", "0.25", "0.5", "1", "2.5", "5", "10", "25", "50", "100"}},
+};
+
+TEST_F(EngineerPageTexts, ControlsStandAndReadAsTheFormDocumentationGivesThem)
+{
+    apply();
+    const auto holderOf = [this](const char *holder) -> QLayout * {
+        if (auto *layout = find<QLayout>(holder))
+            return layout;
+        auto *widget = find<QWidget>(holder);
+        return widget ? widget->layout() : nullptr;
+    };
+    // Grid cell or box index of a widget in the holder's layout.
+    const auto cell = [](QLayout *layout, QWidget *w) -> std::pair<int, int> {
+        const int index = layout->indexOf(w);
+        if (index < 0)
+            return {-2, -2};
+        if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
+            int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+            grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+            return {row, column};
+        }
+        return {index, -1};
+    };
+    for (const DocumentedRow &r : kDocumentedRows) {
+        SCOPED_TRACE(r.name);
+        QWidget *w = find<QWidget>(r.name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_STREQ(w->metaObject()->className(), r.cls);
+        if (r.row >= 0) {
+            QLayout *layout = holderOf(r.holder);
+            ASSERT_NE(layout, nullptr) << r.holder;
+            EXPECT_EQ(cell(layout, w), std::make_pair(r.row, r.column));
+        } else {
+            EXPECT_TRUE(find<QWidget>(r.holder)->isAncestorOf(w)) << r.holder;
+        }
+        QString shown;
+        if (auto *label = qobject_cast<QLabel *>(w))
+            shown = label->text();
+        else if (auto *button = qobject_cast<QAbstractButton *>(w))
+            shown = button->text();
+        else if (auto *group = qobject_cast<QGroupBox *>(w))
+            shown = group->title();
+        EXPECT_EQ(shown.toStdString(), r.text);
+    }
+    for (const DocumentedItems &r : kDocumentedItems) {
+        SCOPED_TRACE(r.name);
+        auto *combo = find<QComboBox>(r.name);
+        ASSERT_NE(combo, nullptr);
+        QLayout *layout = holderOf(r.holder);
+        ASSERT_NE(layout, nullptr) << r.holder;
+        EXPECT_EQ(cell(layout, combo), std::make_pair(r.row, r.column));
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i)
+            items << combo->itemText(i);
+        EXPECT_EQ(items, r.items);
+    }
+    // The tabs of the motor page.
+    const char *const tabs[] = {"X Motor", "Y Motor", "Z Motor", "CI Motor", "SI Motor"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(ui.tabWidget->tabText(i).toStdString(), tabs[i]) << i;
 }
 
 } // namespace

@@ -160,10 +160,16 @@ TEST_F(MotorCalibrationBoard, ConfigurationFilesInAndOut)
                                                appDir() + QStringLiteral("/none.xml")),
               ConfigFileTransfer::ImportResult::CopyFailed);
 
-    // Export: never over an existing file.
+    // Export: a file there is replaced whole (the save dialog asked); a
+    // folder that does not exist takes nothing.
     const QString out = appDir() + QStringLiteral("/exported.xml");
     EXPECT_EQ(ConfigFileTransfer::exportConfig(source, out), ConfigFileTransfer::ExportResult::Exported);
-    EXPECT_EQ(ConfigFileTransfer::exportConfig(source, out), ConfigFileTransfer::ExportResult::CopyFailed);
+    const std::string first = trelvo::test::readFile(out.toStdString());
+    ASSERT_TRUE(trelvo::test::writeFile(out.toStdString(), "an older export"));
+    EXPECT_EQ(ConfigFileTransfer::exportConfig(source, out), ConfigFileTransfer::ExportResult::Exported);
+    EXPECT_EQ(trelvo::test::readFile(out.toStdString()), first);
+    EXPECT_EQ(ConfigFileTransfer::exportConfig(source, appDir() + QStringLiteral("/no/such/folder/x.xml")),
+              ConfigFileTransfer::ExportResult::CopyFailed);
 
     // ".bin" files: 4096 bytes or more load their first block; shorter ones are refused.
     const struct

@@ -42,9 +42,11 @@ TEST(PrintLogCsv, FileHasBomHeaderAndLines)
 {
     trelvo::test::TempDir dir{"engcsv"};
     const QString path = QString::fromStdString(dir.file("log.csv"));
-    ASSERT_TRUE(PrintLogCsv::write(path, {PrintLogCsv::line(QStringLiteral("印刷.prn"), 1, 2, 0.25, QStringLiteral("t"))}));
+    ASSERT_EQ(PrintLogCsv::write(path, {PrintLogCsv::line(QStringLiteral("印刷.prn"), 1, 2, 0.25, QStringLiteral("t"))}),
+              PrintLogCsv::WriteResult::Written);
     EXPECT_EQ(trelvo::test::readFile(path.toStdString()),
               "\xEF\xBB\xBF\"filePath\",\"page\",\"ypage\",\"area\",\"end time\"\n\"\xE5\x8D\xB0\xE5\x88\xB7.prn\",\"1\",2,"
               "\"0.25\",t\n");
-    EXPECT_FALSE(PrintLogCsv::write(QString::fromStdString(dir.file("missing/folder/log.csv")), {}));
+    EXPECT_EQ(PrintLogCsv::write(QString::fromStdString(dir.file("missing/folder/log.csv")), {}),
+              PrintLogCsv::WriteResult::CreateFailed);
 }

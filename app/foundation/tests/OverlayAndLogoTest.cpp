@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -221,8 +222,15 @@ TEST_F(MaskWidgetTest, ReleaseMakesANewOverlayNextTime)
 {
     MaskWidget *first = MaskWidget::instance();
     EXPECT_EQ(MaskWidget::instance(), first);
+    const QPointer<MaskWidget> released(first);
     MaskWidget::releaseInstance();
-    EXPECT_NE(MaskWidget::instance(), nullptr);
+    EXPECT_TRUE(released.isNull());
+    // The next one starts afresh: it knows none of the old one's dialogs.
+    MaskWidget *next = MaskWidget::instance();
+    QDialog box;
+    box.setObjectName("TLDIGLOG");
+    box.show();
+    EXPECT_FALSE(next->isVisible());
 }
 
 class LogoTest : public ::testing::Test

@@ -1,12 +1,16 @@
 // The floating tool bar over a real canvas: what it enables and shows for
 // each selection, the size lock, and which gap each alignment takes.
+#include "AppUiConfig.h"
 #include "CanvasFixture.h"
 #include "FloatingToolBar.h"
+#include "Translator.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -177,6 +181,170 @@ TEST_F(FloatingToolBarTest, RowsTakeTheHorizontalGapAndColumnsTheVertical)
         EXPECT_NEAR(std::abs(k.row ? d.x() : d.y()) - side, k.gap, 1e-6);
         EXPECT_NEAR(k.row ? d.y() : d.x(), 0, 1e-6);
     }
+}
+
+// The tool bar over a window of its own, driven with the mouse: the ball,
+// the drag handles, expanding near an edge, the skins and the texts.
+class FloatingToolBarOverAWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        trelvo::test::writeFile(dir.file("System/UiConfig.ini"), "[config]\nUIShowMode=0\n");
+        AppUiEnvConfig::instance()->setConfig(new AppUiConfig(QString::fromStdString(dir.path())));
+        window.resize(1000, 600);
+        bar = new FloatingToolBar(&window);
+        bar->setAnchor(FloatingToolBar::Anchor::TopRight, 80, nullptr);
+        window.show();
+        bar->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        static trelvo::test::TempDir none("floatbar-tr");
+        Translator::instance()->load(QString::fromStdString(none.path()), QStringLiteral("none.ts"),
+                                     QStringLiteral("none"));
+    }
+
+    template <typename T = QWidget>
+    T *part(const char *name) const
+    {
+        T *w = bar->findChild<T *>(QLatin1String(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QToolButton *ball() const { return part<QToolButton>("floatBallBtn"); }
+    QPoint ballInWindow() const { return ball()->mapTo(&window, QPoint(0, 0)); }
+    QWidget *panel() const { return part("floatBarPanel"); }
+
+    // A left-button press at a point of w, the cursor moved by delta with the
+    // button held, and the release where the cursor then is (over w still
+    // when w moved along).
+    static void drag(QWidget *w, QPoint at, QPoint delta)
+    {
+        const QPoint globalTo = w->mapToGlobal(at) + delta;
+        QTest::mousePress(w, Qt::LeftButton, {}, at);
+        const QPoint to = at + delta;
+        QMouseEvent move(QEvent::MouseMove, to, w->mapTo(w->window(), to), globalTo, Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(w, &move);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, w->mapFromGlobal(globalTo));
+    }
+
+    trelvo::test::TempDir dir{"floatbar"};
+    QWidget window;
+    FloatingToolBar *bar = nullptr;
+};
+
+TEST_F(FloatingToolBarOverAWindow, ADragNeedsFivePixelsAndOnlyHandlesStartOne)
+{
+    bar->findChild<QToolButton *>("floatBallBtn")->click(); // expanded: the panel's parts can be pressed
+    ASSERT_TRUE(bar->isExpanded());
+    const struct
+    {
+        const char *what;
+        const char *pressed;  // on this part, at its centre
+        QPoint delta;
+        bool moves;
+        bool togglesPanel;
+    } rows[] = {
+        {"ball, 3 px: a click", "floatBallBtn", {2, 1}, false, true},
+        {"ball, 4 px: still a click", "floatBallBtn", {0, 4}, false, true},
+        {"ball, 5 px: a drag, the release does not toggle", "floatBallBtn", {3, 2}, true, false},
+        {"caption label", "marginLabel", {40, 30}, true, false},
+        {"spin box", "marginSpin", {40, 30}, false, false},
+        {"lock check box", "lockCheck", {40, 30}, false, false},
+        {"command button", "rotateLeftBtn", {40, 30}, false, false},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        if (!bar->isExpanded())
+            ball()->click();
+        QWidget *w = part(r.pressed);
+        const QPoint before = ballInWindow();
+        QSignalSpy moved(bar, &FloatingToolBar::ballMoved);
+        QSignalSpy toggled(bar, &FloatingToolBar::expandedChanged);
+        drag(w, w->rect().center(), r.delta);
+        EXPECT_EQ(ballInWindow(), r.moves ? before + r.delta : before);
+        EXPECT_EQ(toggled.count(), r.togglesPanel ? 1 : 0);
+        if (r.moves) {
+            ASSERT_EQ(moved.count(), 1);
+            EXPECT_EQ(moved.at(0).at(0).toPoint(), before + r.delta);
+            EXPECT_FALSE(bar->isAnchored());
+        }
+    }
+}
+
+// Expanding keeps the ball where it is; near the window's right edge the
+// panel unfolds to the left of the ball. A dragged bar stays where it was
+// dropped across expand and collapse.
+TEST_F(FloatingToolBarOverAWindow, ExpandAndCollapseKeepTheBallAndFlipAtTheRightEdge)
+{
+    const QPoint anchored = ballInWindow();
+    EXPECT_EQ(anchored, QPoint(999 - ball()->width() - 80, 80));
+    EXPECT_FALSE(panel()->isVisible());
+    EXPECT_EQ(ball()->toolTip(), "Expand the floating toolbar");
+    EXPECT_TRUE(bar->property("collapsed").toBool());
+
+    QTest::mouseClick(ball(), Qt::LeftButton);
+    EXPECT_TRUE(bar->isExpanded());
+    EXPECT_TRUE(panel()->isVisible());
+    EXPECT_EQ(ballInWindow(), anchored);
+    EXPECT_LT(panel()->x(), ball()->x()) << "unfolded to the left";
+    EXPECT_LE(bar->geometry().right(), window.width());
+    EXPECT_EQ(ball()->toolTip(), "Collapse the floating toolbar");
+    EXPECT_TRUE(ball()->isChecked());
+    EXPECT_FALSE(bar->property("collapsed").toBool());
+
+    QTest::mouseClick(ball(), Qt::LeftButton);
+    EXPECT_FALSE(panel()->isVisible());
+    EXPECT_EQ(ballInWindow(), anchored);
+    EXPECT_EQ(ball()->toolTip(), "Expand the floating toolbar");
+
+    // Far from the right edge it unfolds to the right.
+    drag(ball(), ball()->rect().center(), QPoint(-700, 100));
+    const QPoint dropped = ballInWindow();
+    EXPECT_EQ(dropped, anchored + QPoint(-700, 100));
+    EXPECT_FALSE(bar->isExpanded()) << "the drag's release is no click";
+    QTest::mouseClick(ball(), Qt::LeftButton);
+    EXPECT_TRUE(bar->isExpanded());
+    EXPECT_GT(panel()->x(), ball()->x()) << "unfolded to the right";
+    EXPECT_EQ(ballInWindow(), dropped);
+    QTest::mouseClick(ball(), Qt::LeftButton);
+    EXPECT_EQ(ballInWindow(), dropped) << "no snap back to the corner";
+}
+
+// The skin of the store and the texts of the table, when the main window
+// asks for them again.
+TEST_F(FloatingToolBarOverAWindow, ReskinAndRetranslate)
+{
+    ball()->click();
+    const auto background = [this] {
+        QApplication::processEvents();
+        return bar->grab().toImage().pixelColor(QPoint(bar->width() / 2, 2) * bar->devicePixelRatioF());
+    };
+    EXPECT_EQ(background(), QColor("#181818"));
+    AppUiEnvConfig::instance()->config()->setUiShowMode(2);
+    bar->loadStyleSheet();
+    EXPECT_EQ(background(), QColor("#e8f1f8"));
+    AppUiEnvConfig::instance()->config()->setUiShowMode(1);
+    bar->loadStyleSheet();
+    EXPECT_EQ(background(), QColor("#ffffff"));
+
+    ASSERT_TRUE(trelvo::test::writeFile(dir.file("TranslationFile/bar.ts"), R"(<?xml version="1.0" encoding="utf-8"?>
+<TS version="2.1"><context><name>FloatingToolBar</name>
+<message><source>Rotate 90 clockwise</source><translation>顺时针旋转 90</translation></message>
+<message><source>Lock</source><translation>锁定</translation></message>
+<message><source>Width</source><translation>宽</translation></message>
+<message><source>Collapse the floating toolbar</source><translation>收起浮动工具栏</translation></message>
+</context></TS>)"));
+    Translator::instance()->load(QString::fromStdString(dir.path()), QStringLiteral("bar.ts"), QStringLiteral("cn"));
+    bar->retranslate();
+    EXPECT_EQ(part<QToolButton>("rotateRightBtn")->toolTip(), QString::fromUtf8("顺时针旋转 90"));
+    EXPECT_EQ(part<QCheckBox>("lockCheck")->text(), QString::fromUtf8("锁定"));
+    EXPECT_EQ(part<QLabel>("widthLabel")->text(), QString::fromUtf8("宽"));
+    EXPECT_EQ(ball()->toolTip(), QString::fromUtf8("收起浮动工具栏"));
+    EXPECT_EQ(part<QToolButton>("rotateLeftBtn")->toolTip(), "Rotate 90 counter-clockwise") << "not in the table";
 }
 
 } // namespace

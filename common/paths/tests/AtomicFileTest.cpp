@@ -48,6 +48,21 @@ TEST(AtomicFile, ReplacesAFileAndKeepsItsPermissions)
     EXPECT_FALSE(trelvo::paths::writeFileAtomically(dir.file("no/such/folder/a.ini"), std::string("x")));
 }
 
+TEST(AtomicFile, CopiesOverAnExistingFile)
+{
+    TempDir dir;
+    const std::string from = dir.file("from.xml");
+    const std::string to = dir.file("to.xml");
+    ASSERT_TRUE(writeFile(from, std::string("new\0bytes", 9)));
+    ASSERT_TRUE(writeFile(to, "an older and longer file"));
+    EXPECT_TRUE(trelvo::paths::copyFileAtomically(from, to));
+    EXPECT_EQ(readFile(to), std::string("new\0bytes", 9));
+    EXPECT_EQ(entries(dir.path()), 2u);
+    EXPECT_FALSE(trelvo::paths::copyFileAtomically(dir.file("none.xml"), to));
+    EXPECT_EQ(readFile(to), std::string("new\0bytes", 9));
+    EXPECT_FALSE(trelvo::paths::copyFileAtomically(from, dir.file("no/such/folder/to.xml")));
+}
+
 // A configuration file kept elsewhere and linked into the program folder: the
 // write lands in the real file, and the link stays a link.
 TEST(AtomicFile, WritesThroughSymbolicLinks)

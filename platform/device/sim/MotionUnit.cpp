@@ -119,6 +119,9 @@ double MotionUnit::position(double now, int motor) const
     const Motor &m = m_motors[motor];
     if (m.kind == Kind::Idle || m.kind == Kind::Altimetry || m.speed == 0)
         return m.pos;
+    // A move whose time is up is at its target, whatever the rounding.
+    if (now >= endTime(m))
+        return m.target;
     double p = m.pos + m.speed * (now - m.startMs);
     return m.speed > 0 ? std::min(p, m.target) : std::max(p, m.target);
 }
@@ -190,19 +193,20 @@ void MotionUnit::update(double now, const TL_PRINTER_CONFIG &)
 }
 
 int MotionUnit::movePulses(double now, const TL_PRINTER_CONFIG &cfg, int motor, int direction,
-                           double pulsesPerSecond, long long pulses, int action)
+                           double pulsesPerSecond, double acceleration, long long pulses, int action)
 {
     if (!isMotor(motor) || (direction != TL_DIR_TO_END && direction != TL_DIR_TO_ORIGIN))
         return TL_ERR_OUT_OF_BOUNDS;
-    if (pulses < -1 || !std::isfinite(pulsesPerSecond))
+    if (pulses < -1 || !std::isfinite(pulsesPerSecond) || !std::isfinite(acceleration))
         return TL_ERR_OUT_OF_BOUNDS;
+    if (pulsesPerSecond <= 0 || acceleration <= 0)
+        return TL_ERR_PARAMETER;
     const double ppu = pulsesPerUnit(motor, cfg);
     const bool unlimited = pulses == -1 || pulses >= TL_PULSES_UNLIMITED;
     const double sign = direction == TL_DIR_TO_END ? 1.0 : -1.0;
     const double here = position(now, motor);
     double target = unlimited ? (sign > 0 ? 1e18 : -1e18) : here + sign * double(pulses) / ppu;
-    double speed = pulsesPerSecond > 0 ? pulsesPerSecond / ppu / 1000.0 : defaultSpeed(motor, cfg, false);
-    return start(now, cfg, motor, target, speed, Kind::Move, action, bitFor(motor, direction), "", "");
+    return start(now, cfg, motor, target, pulsesPerSecond / ppu / 1000.0, Kind::Move, action, bitFor(motor, direction), "", "");
 }
 
 int MotionUnit::moveAxis(double now, const TL_PRINTER_CONFIG &cfg, int motor, int mode, double value, int action)

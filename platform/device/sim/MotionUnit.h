@@ -30,8 +30,11 @@ public:
     void update(double now, const TL_PRINTER_CONFIG &cfg);
 
     // Each returns a TlResult. direction: TL_DIR_TO_END / TL_DIR_TO_ORIGIN.
+    // A pulse move needs a speed and an acceleration above 0, as the
+    // controller cannot time one without: anything else is refused with
+    // TL_ERR_PARAMETER and nothing moves.
     int movePulses(double now, const TL_PRINTER_CONFIG &cfg, int motor, int direction,
-                   double pulsesPerSecond, long long pulses, int action);
+                   double pulsesPerSecond, double acceleration, long long pulses, int action);
     int moveAxis(double now, const TL_PRINTER_CONFIG &cfg, int motor, int mode, double value, int action);
     int jog(double now, const TL_PRINTER_CONFIG &cfg, int motor, int direction, bool start, int action);
     int reset(double now, const TL_PRINTER_CONFIG &cfg, int motor, bool start, int action);

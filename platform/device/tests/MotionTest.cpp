@@ -96,6 +96,46 @@ TEST_F(Motion, MovingMotorRefusesAnotherMove)
     EXPECT_EQ(tlXMotorMoveToLeft(h, true), TL_ERR_BUSY);
 }
 
+// The controller cannot time a pulse move without a speed and an
+// acceleration: such a move is refused as a parameter error, recorded as
+// sent, and nothing moves.
+TEST_F(Motion, APulseMoveWithoutSpeedOrAccelerationIsRefused)
+{
+    TLHANDLE h = openReady();
+    const struct
+    {
+        const char *what;
+        std::function<int()> call;
+        const char *recorded;
+    } rows[] = {
+        {"speed 0", [&] { return tlMotorMove(h, TL_MOTOR_Z, TL_DIR_TO_END, 0, 200, 10000); },
+         "tlMotorMove motor=4 dir=0 speed=0.0 acc=200.0 pulses=10000 -> 14"},
+        {"acceleration 0", [&] { return tlMotorMove(h, TL_MOTOR_IC, TL_DIR_TO_ORIGIN, 2000, 0, -1); },
+         "tlMotorMove motor=2 dir=1 speed=2000.0 acc=0.0 pulses=-1 -> 14"},
+        {"both 0, no pulses", [&] { return tlMotorMove(h, TL_MOTOR_SI, TL_DIR_TO_END, 0, 0, 0); },
+         "tlMotorMove motor=3 dir=0 speed=0.0 acc=0.0 pulses=0 -> 14"},
+        {"negative speed", [&] { return tlMotorMove(h, TL_MOTOR_Y, TL_DIR_TO_END, -500, 50, 100); },
+         "tlMotorMove motor=1 dir=0 speed=-500.0 acc=50.0 pulses=100 -> 14"},
+        {"X test at speed 0", [&] { return tlMotorXMoveTest(h, TL_MOTOR_X, TL_DIR_TO_END, 0, 500, 5000); },
+         "tlMotorXMoveTest motor=0 dir=0 speed=0.0 acc=500.0 pulses=5000 -> 14"},
+        {"X test without acceleration", [&] { return tlMotorXMoveTest(h, TL_MOTOR_X, TL_DIR_TO_ORIGIN, 5000, 0, -1); },
+         "tlMotorXMoveTest motor=0 dir=1 speed=5000.0 acc=0.0 pulses=-1 -> 14"},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        tlsimClearCommands();
+        EXPECT_EQ(r.call(), TL_ERR_PARAMETER);
+        char line[256] = {};
+        ASSERT_EQ(tlsimCommandAt(0, line, sizeof line), 0);
+        EXPECT_STREQ(line, r.recorded);
+        advance(1000);
+        for (int motor : {TL_MOTOR_X, TL_MOTOR_Y, TL_MOTOR_IC, TL_MOTOR_SI, TL_MOTOR_Z})
+            EXPECT_EQ(motorState(h, motor).bMoving, 0) << motor;
+    }
+    EXPECT_EQ(status(h), 0u) << "nothing was started";
+    EXPECT_NEAR(pos(tlGetZPos, h), 0.0, 1e-9);
+}
+
 TEST_F(Motion, AxisMovesInMillimetres)
 {
     TLHANDLE h = openReady();
@@ -170,8 +210,8 @@ TEST_F(Motion, ResetPressDuringAnXMoveStopsIt)
     TLHANDLE h = openReady();
     const std::function<int()> starts[] = {
         [&] { return tlXMotorMove(h, TL_AXIS_MOVE_ABSOLUTE, 400); },
-        [&] { return tlMotorMove(h, TL_MOTOR_X, TL_DIR_TO_END, 0, 0, 100000); },
-        [&] { return tlMotorXMoveTest(h, TL_MOTOR_X, TL_DIR_TO_END, 0, 0, -1); },
+        [&] { return tlMotorMove(h, TL_MOTOR_X, TL_DIR_TO_END, 1000, 100, 100000); },
+        [&] { return tlMotorXMoveTest(h, TL_MOTOR_X, TL_DIR_TO_END, 1000, 100, -1); },
     };
     for (const auto &start : starts) {
         ASSERT_EQ(start(), 0);
