@@ -17,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QToolButton>
 
 namespace {
@@ -146,9 +147,12 @@ TEST_F(RipWindowSideTest, APictureTheOperatorRipsInTheDialogStaysWhereverItLies)
 TEST_F(RipWindowSideTest, AJobFromTheFileListEndsInTheOpenDialog)
 {
     build(readConfig());
+    QSignalSpy inited(window.get(), &TrelvoPrinterClassic::siginited);
     window->show();
     auto *list = window->findChild<XListWidget *>("listWidget_itemPreview");
     ASSERT_NE(list, nullptr);
+    // The window fills the list from its folder once it is up: after that.
+    ASSERT_TRUE(settle([&] { return inited.count() > 0 && !list->isLoading(); }));
     list->setPreviewMode(1);
     list->ListAddItem(picture);
     ASSERT_EQ(list->count(), 1);
