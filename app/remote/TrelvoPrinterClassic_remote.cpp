@@ -243,7 +243,7 @@ void TrelvoPrinterClassic::onNetworkFileReceived(const QString &path)
 
     PrnToBmpConverter converter;
     converter.setDevice(m_deviceHandle.load());
-    converter.converter(path, false);
+    converter.converter(path, m_config.stUiConfig.nThumbShowMode == 1);
 
     const QModelIndex current = ui->tableView_task->currentIndex();
     if (!current.isValid() || !m_taskTableModel)

@@ -68,6 +68,7 @@ class QAbstractButton;
 class QAction;
 class QLabel;
 class QLibrary;
+class QLineEdit;
 class QMenu;
 class QProgressDialog;
 class QShortcut;
@@ -252,6 +253,9 @@ public:
     void chooseCleanHead();
     // Stores the library's configuration on the board (pool thread).
     bool saveConfigToBoard();
+    // Waits for a Save Board store still under way: the devices are closed
+    // only after it.
+    void waitForBoardSave();
     SketchTools *sketchTools() const { return m_sketchTools; }
     // The network adapters the settings refresh lists (the library's by default).
     void setAdapterSource(std::function<std::vector<MacAdapterInfo>()> source) { m_adapterSource = std::move(source); }
@@ -680,7 +684,6 @@ private:
     void initStandbyWorker();
     void initErrorWorker();
     void stopDeviceControl();
-    QString deviceText(const char *english) const;
     StatusButtonMapper::Toolbar readToolbar() const;
     void applyToolbar(const StatusButtonMapper::Toolbar &bar);
     QToolButton *toolButton(StatusButtonMapper::Button button) const;
@@ -751,6 +754,13 @@ private:
     bool m_headBoard42vOk = false;
     bool m_cleanDialogShown = false;
     int m_tempHeadIndex = 0;
+    // Conditions of the device ticks logged when they start and end: an LED
+    // number out of range, a cleaning sub-state no board names, the heads
+    // (bit per head) whose temperature reading lies beyond the table.
+    bool m_ledOutOfRange = false;
+    bool m_cleanSubStateOutOfRange = false;
+    quint32 m_tempOutOfTableHeads = 0;
+    void logLedCondition(const QString &rejected);
     bool m_isZAdjusting = false;
     // The Z margin change of the moves sent, booked at their arrival.
     double m_zAdjustDeltaMM = 0;
@@ -766,6 +776,7 @@ private:
     QLibrary *m_ripLibraries[3] = {};
     int m_boardLoadRefreshMs = 1000;
     int m_boardStoreDelayMs = 2000;
+    QFuture<void> m_saveBoardJob;
     bool m_inkCountRunning = false;
     DeviceWait::Sleep m_deviceSleep;
     std::function<std::vector<MacAdapterInfo>()> m_adapterSource;
@@ -917,6 +928,14 @@ private:
 
     // ===== Settings pages =====
     void storeBarControl(QWidget *control);
+    // A margin field of the parameter bar: stored (unless only checked)
+    // when it holds an edit, marked when that is no number (false).
+    bool storeBarMargin(QLineEdit *edit, bool store = true);
+    QList<QLineEdit *> barMarginEdits() const;
+    // Every pending margin edit stored (or, for a save that stores them
+    // itself, checked) before an action uses the bar's values; false (the
+    // operator told, the field focused) when one is no number.
+    bool commitParameterBar(bool store = true);
     bool savePrintSettings();
     void startBoardStore();
     void runServiceAction();
@@ -924,6 +943,8 @@ private:
     void engineerRoadB();
     bool requestPause(bool pause);
     void showSettingsMessage(const char *title, const char *message);
+    // "Invalid parameter!" naming the field, which is marked and focused.
+    void refuseSettingsField(QWidget *field);
     // The task selected in the task table, read from the task list.
     bool selectedTask(TL_PRINT_TASK_EA *out) const;
     void showRegionRealSize(const TL_PRINT_TASK &task);
@@ -938,6 +959,8 @@ private:
     std::atomic<bool> m_serviceActionCancel{false};
     QFuture<void> m_boardStore;
     QFuture<void> m_serviceAction;
+    // The network adapter change of the engineer page, off the GUI thread.
+    QFuture<void> m_networkChange;
     // Whether standby flash spraying is on, as the window last switched it.
     bool m_flashSpraying = false;
 

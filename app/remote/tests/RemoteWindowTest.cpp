@@ -3,6 +3,7 @@
 // them over, and what reached the board, the files and the answers.
 #include "AppCenterConfig.h"
 #include "AppUiConfig.h"
+#include "BoxOperator.h"
 #include "CommandRunner.h"
 #include "DeviceCommand.h"
 #include "DeviceFixture.h"
@@ -25,6 +26,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QJsonDocument>
@@ -192,6 +194,23 @@ TEST_F(RemoteWindowTest, AUdpCleanAllTaskWaitsForNoPrint)
     EXPECT_EQ(udp("CleanAllTask"), "CleanAllTask:ok");
     ASSERT_TRUE(waitUntil([this] { return window->printTaskManager()->taskCount() == 0; }));
     EXPECT_EQ(window->findChild<QTableView *>("tableView_task")->model()->rowCount(), 0);
+}
+
+// While a device error's box is open, "ShowErrorCode" names the error's code
+// (1004 is 0x3ec); the box closed, it answers 0.
+TEST_F(RemoteWindowTest, ShowErrorCodeNamesTheOpenDeviceError)
+{
+    build(openReady());
+    QByteArray whileOpen;
+    Operator op([&](TLDialog *box) {
+        whileOpen = udp("ShowErrorCode");
+        click(box, "btn_cancel");
+    });
+    op.arm();
+    const int index = tlsimPushError(1004, "Print stop lack paper", "Cancel", "Continue");
+    ASSERT_TRUE(waitUntil([&] { return tlsimErrorAnswer(index) != 0; }));
+    EXPECT_EQ(whileOpen, "ShowErrorCode:0x3ec");
+    EXPECT_EQ(udp("ShowErrorCode"), "ShowErrorCode:0x0");
 }
 
 TEST_F(RemoteWindowTest, UdpCommandsWithoutDeviceRefuse)
@@ -407,6 +426,35 @@ TEST_F(RemoteWindowTest, ARasterStreamPrintsFromMemoryWithTheRemoteParameters)
     EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), 0);
     XLogger::instance()->flush();
     EXPECT_TRUE(log().contains("catch error:invalid stod argument"));
+}
+
+// A raster received over the network is previewed like every other print
+// file: in high quality exactly when the configuration asks for it.
+TEST_F(RemoteWindowTest, AReceivedRasterIsPreviewedInTheQualityTheConfigurationAsks)
+{
+    const struct
+    {
+        int thumbShowMode;
+        QSize preview; // of a 2000 x 1000 raster
+    } cases[] = {{0, {250, 125}}, {1, {500, 250}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.thumbShowMode);
+        TL_PRINTER_CONFIG cfg = readConfig();
+        cfg.stUiConfig.nThumbShowMode = c.thumbShowMode;
+        saveConfig(cfg);
+        build(openReady());
+        const QString path = programDir() + QStringLiteral("/temp/received%1.prn").arg(c.thumbShowMode);
+        ASSERT_TRUE(trelvo::test::writeFile(path.toStdString(),
+                                            tasks_test::qmrxFile(2000, 1000, 1, 1, tasks_test::noise(250 * 1000, 5))));
+        // What the raster server posts once the file is complete.
+        TLEvent::post(tlevent::NetworkFileReceived{path});
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(QImage(path + ".bmp").size(), c.preview);
+        QFile::remove(path);
+        QFile::remove(path + ".bmp");
+        window.reset();
+        tlCloseAll();
+    }
 }
 
 TEST_F(RemoteWindowTest, AMemoryPrintWhoseStreamBreaksOffIsStoppedAndReported)
