@@ -32,6 +32,23 @@ std::string binDir();
 // missing. Tests read the staged folder this way and never write into it.
 bool copyStaged(const std::string &to, std::initializer_list<const char *> relatives);
 
+// What a test process works in instead of the staged program folder, which
+// the program owns: a simulated board state of its own (TRELVO_BOARD_DIR) and
+// a program folder of its own for the device library (TRELVO_PROGRAM_DIR),
+// holding a copy of the staged data files (the default parameter file, wave
+// sets, ...) but no programs, logs or board. Each is fresh and goes with the
+// object; a folder the environment names already is kept. The test mains make
+// one for the whole process.
+class ProcessFolders
+{
+public:
+    ProcessFolders();
+
+private:
+    TempDir m_board{"trelvo-board"};
+    TempDir m_program{"trelvo-program"};
+};
+
 // Writes bytes to a file, making its folders; returns false on failure.
 bool writeFile(const std::string &path, const std::string &bytes);
 std::string readFile(const std::string &path);
