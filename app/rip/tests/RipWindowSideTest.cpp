@@ -4,16 +4,22 @@
 #include "AppCenterConfig.h"
 #include "DeviceFixture.h"
 #include "PrintTaskManager.h"
+#include "ResizableLabel.h"
 #include "RipDlg.h"
 #include "RipTestImages.h"
 #include "TLEvent.h"
 #include "TLEventTypes.h"
 #include "TrelvoPrinterClassic.h"
+#include "XListWidget.h"
 
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
 #include <QToolButton>
 
 namespace {
@@ -50,6 +56,18 @@ protected:
     QString program, picture;
     std::unique_ptr<TrelvoPrinterClassic> window;
 };
+
+// The mean colour of an area of a picture.
+QColor meanColour(const QImage &image, const QRect &area)
+{
+    long sum[3] = {}, count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            sum[0] += c.red(), sum[1] += c.green(), sum[2] += c.blue(), ++count;
+        }
+    return count ? QColor(int(sum[0] / count), int(sum[1] / count), int(sum[2] / count)) : QColor();
+}
 
 } // namespace
 
@@ -164,4 +182,67 @@ TEST_F(RipWindowSideTest, TheMainTopPageRipsThroughTheEngineAndShowsEachResult)
     window->onMainTopRipStartClicked();
     ASSERT_TRUE(settle([&] { return info->text() == "RIP successful"; })) << info->text().toStdString();
     EXPECT_TRUE(QFileInfo::exists(program + "/mt.prn"));
+}
+
+TEST_F(RipWindowSideTest, ARedCircleRippedOnAFreshBoardPreviewsRedOnTheTaskPage)
+{
+    seedFromShippedParameterFile();
+    // A red disc on white paper.
+    const QString folder = program + "/pictures";
+    QDir().mkpath(folder);
+    QImage circle(240, 240, QImage::Format_RGB32);
+    circle.fill(Qt::white);
+    QPainter painter(&circle);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 0, 0));
+    painter.drawEllipse(QPoint(120, 120), 90, 90);
+    painter.end();
+    ASSERT_TRUE(circle.save(folder + "/circle.png"));
+
+    build(readConfig());
+    QSignalSpy started(window.get(), &TrelvoPrinterClassic::siginited);
+    window->show();
+    // The window is up and has listed its first folder.
+    auto *list = window->findChild<XListWidget *>("listWidget_itemPreview");
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(started.wait(10000));
+    ASSERT_TRUE(settle([&] { return !list->isLoading(); }));
+    // The operator double-clicks the picture in the preview list (showing
+    // pictures) and rips it.
+    QSignalSpy listed(list, &XListWidget::displayFinished);
+    list->loadFolder(folder, 1);
+    ASSERT_TRUE(listed.wait(20000));
+    ASSERT_EQ(list->count(), 1);
+    // A double click is a press and release, then the double-click event.
+    const QPoint item = list->visualItemRect(list->item(0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, item);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, item);
+    RipDlg *dialog = window->ripDialog();
+    ASSERT_NE(dialog, nullptr);
+    QTest::mouseClick(dialog->findChild<QPushButton *>("btn_RIP"), Qt::LeftButton);
+    ASSERT_TRUE(settle([&] { return window->ripDialog() == nullptr; }));
+    ASSERT_EQ(window->printTaskManager()->taskCount(), 1);
+
+    // On the task page the operator clicks the task's row and sees its preview.
+    auto *table = window->findChild<QTableView *>("tableView_task");
+    ASSERT_TRUE(table->isVisible());
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      table->visualRect(table->model()->index(0, 1)).center());
+    auto *preview = window->findChild<ResizableLabel *>("label_40");
+    ASSERT_TRUE(preview->isVisible());
+    const QRect image = preview->imageRect();
+    ASSERT_GE(image.width(), 40);
+    ASSERT_GE(image.height(), 40);
+    const QImage seen = preview->grab().toImage();
+    const QPoint centre = image.center();
+    const int side = image.width() / 10;
+    const QColor disc = meanColour(seen, QRect(centre.x() - side / 2, centre.y() - side / 2, side, side));
+    const QColor paper = meanColour(seen, QRect(image.left() + 3, image.top() + 3, side / 2, side / 2));
+    SCOPED_TRACE(QString("disc %1, paper %2").arg(disc.name(), paper.name()).toStdString());
+    EXPECT_GT(disc.red(), 160);
+    EXPECT_LT(disc.green(), 90);
+    EXPECT_LT(disc.blue(), 90);
+    EXPECT_GT(paper.red(), 235);
+    EXPECT_GT(paper.green(), 235);
+    EXPECT_GT(paper.blue(), 235);
 }
