@@ -288,9 +288,28 @@ TEST_F(RipWindowSideTest, ARedCircleRippedOnAFreshBoardPreviewsRedOnTheTaskPage)
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, item);
     RipDlg *dialog = window->ripDialog();
     ASSERT_NE(dialog, nullptr);
+    // The print file goes to a folder of its own, typed as the operator would.
+    QDir().mkpath(program + "/prints");
+    const QString prn = program + "/prints/circle.prn";
+    auto *prnPath = dialog->findChild<QLineEdit *>("lineEdit_PrnPath");
+    prnPath->selectAll();
+    QTest::keyClicks(prnPath, prn);
+    ASSERT_EQ(prnPath->text(), prn);
     QTest::mouseClick(dialog->findChild<QPushButton *>("btn_RIP"), Qt::LeftButton);
-    ASSERT_TRUE(settle([&] { return window->ripDialog() == nullptr; }));
-    ASSERT_EQ(window->printTaskManager()->taskCount(), 1);
+    auto *status = dialog->findChild<QLabel *>("lb_RipSts");
+    ASSERT_TRUE(settle([&] { return status->text() == "RIP completed!"; })) << status->text().toStdString();
+    QTest::mouseClick(dialog->findChild<QPushButton *>("btn_close"), Qt::LeftButton);
+    ASSERT_EQ(window->ripDialog(), nullptr);
+    // The print file becomes a task by a double click in the list of print files.
+    ASSERT_TRUE(QFileInfo::exists(prn)) << prn.toStdString();
+    QSignalSpy relisted(list, &XListWidget::displayFinished);
+    list->loadFolder(QFileInfo(prn).absolutePath(), 0);
+    ASSERT_TRUE(relisted.wait(20000));
+    ASSERT_EQ(list->count(), 1);
+    const QPoint file = list->visualItemRect(list->item(0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, file);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, file);
+    ASSERT_TRUE(settle([&] { return window->printTaskManager()->taskCount() == 1; }));
 
     // On the task page the operator clicks the task's row and sees its preview.
     auto *table = window->findChild<QTableView *>("tableView_task");
