@@ -9,6 +9,7 @@
 #include "ConfigFileBackup.h"
 #include "DeviceCommand.h"
 #include "HistoryTaskManager.h"
+#include "MainWindowTexts.h"
 #include "RecordText.h"
 #include "StandbyAction.h"
 #include "StateTickRules.h"
@@ -67,6 +68,14 @@ IAppCenterConfig *centerConfig()
     return AppCenterEnvConfig::instance()->config();
 }
 
+// The preview page's folder while none is remembered: the sample work a
+// fresh install carries, else the desktop.
+QString unrememberedPreviewFolder()
+{
+    const QString samples = centerConfig()->appDirPath() + QStringLiteral("/Samples");
+    return QFileInfo(samples).isDir() ? samples : QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+}
+
 } // namespace
 
 void TrelvoPrinterClassic::onConnectStatusChanged(qint64 handle, bool connected)
@@ -87,7 +96,7 @@ void TrelvoPrinterClassic::onConnectStatusChanged(qint64 handle, bool connected)
     }
     XLOG_INFO(QStringLiteral("Device Disconnected"));
     m_checkDeviceTimer->stop();
-    ui->label_connectStateInfo->setText(translate("Disconnected!"));
+    MainWindowTexts::setStateText(ui->label_connectStateInfo, "Disconnected!", translator());
     setDeviceButtonsEnabled(false);
     m_actionTimer->stop();
     m_stateCheckTimer->stop();
@@ -172,7 +181,7 @@ void TrelvoPrinterClassic::onCreated()
         ui->lineEdit_48->setText(path);
     } else {
         ui->lineEdit_48->clear();
-        path = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+        path = unrememberedPreviewFolder();
     }
     if (m_fileTreeModel) {
         const QModelIndex index = m_fileTreeModel->index(path);
@@ -212,10 +221,8 @@ void TrelvoPrinterClassic::onCheckDeviceTimeout()
     const TLHANDLE h = m_deviceHandle.load();
     unsigned short led = 0;
     tlGetLEDErrorNo(h, &led);
-    if (led <= StateTickRules::kMaxLedErrorNo)
-        ui->label_connectStateInfo->setText(StateTickRules::initializingText(led, translator()));
-    else
-        XLOG_WARN(QStringLiteral("LED error number out of range: %1").arg(led));
+    ui->label_connectStateInfo->setText(StateTickRules::initializingText(led, translator()));
+    logLedCondition(StateTickRules::ledRejected(led));
     bool inStation = false;
     showPositions(&inStation);
     XLOG_INFO(QStringLiteral("FunctionStatus:%1,BoardRunState:%2,LED:%3").arg(status).arg(runState).arg(led));
@@ -262,7 +269,7 @@ void TrelvoPrinterClassic::runFirstConnection()
 
     QTimer::singleShot(kSuccessDelayMs, this, &TrelvoPrinterClassic::onConnectSuccessed);
     QTimer::singleShot(kBackupDelayMs, this, [this] { m_configBackup->backupCurrentConfigFile(); });
-    ui->label_connectStateInfo->setText(translate("Connected!"));
+    MainWindowTexts::setStateText(ui->label_connectStateInfo, "Connected!", translator());
     if (boardChanged && fromBoard) {
         if (AppUiEnvConfig::instance()->config()->showConfigMode() != kShowCurrentConfigOnly) {
             loadConfigFileList();

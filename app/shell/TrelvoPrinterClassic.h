@@ -68,6 +68,7 @@ class QAbstractButton;
 class QAction;
 class QLabel;
 class QLibrary;
+class QLineEdit;
 class QMenu;
 class QProgressDialog;
 class QShortcut;
@@ -252,6 +253,9 @@ public:
     void chooseCleanHead();
     // Stores the library's configuration on the board (pool thread).
     bool saveConfigToBoard();
+    // Waits for a Save Board store still under way: the devices are closed
+    // only after it.
+    void waitForBoardSave();
     SketchTools *sketchTools() const { return m_sketchTools; }
     // The network adapters the settings refresh lists (the library's by default).
     void setAdapterSource(std::function<std::vector<MacAdapterInfo>()> source) { m_adapterSource = std::move(source); }
@@ -356,6 +360,7 @@ public:
         int configSwitchDelayMs = 1000;  // before the restart after a configuration switch
         int pauseRefreshMs = 3000;       // device buttons re-evaluated after pause or continue
         int serviceFlashLimitMs = 30000; // the service action's flash write at most
+        int remoteReportMs = 1000;       // the WebSocket server's RIP and print reports
         DeviceWait::Sleep deviceSleep = DeviceWait::realSleep(); // waits of the background device jobs
         std::function<void()> leaveEventLoop = [] { QCoreApplication::exit(0); }; // the restart's last step
     };
@@ -370,8 +375,9 @@ public:
     // A picture named by a UDP text RIP request (tlevent::RipStart): ripped
     // with the request map's Mode, Width, Height and Rotate.
     void onRIPStartEvent(const QString &path);
-    // A picture or PDF from the file list: the RIP dialog shown on it; its
-    // PRN becomes a task through the add-file road when the job ends.
+    // A picture or PDF from the file list: the RIP dialog shown on it, open
+    // until the operator closes it; its PRN stays where the output path names
+    // it ("Auto Print" has the engine hand it to the raster server).
     void openRipDialog(const QString &path);
     // The MainTop page, when the printer configuration enables it: the page
     // button, the engine manager (made once) and the mode lists.
@@ -518,7 +524,8 @@ public slots:
     void onPreviewModeChanged(int index);
     void onTreeItemClicked(const QModelIndex &index);
     void onTreeItemDoubleClicked(const QModelIndex &index);
-    void onBtnPrintStartClicked();
+    // True when the selected task was sent to the board.
+    bool onBtnPrintStartClicked();
     void onBtnPrintStopClicked();
     void onActionDelAllTask();
     void onTaskTableItemClicked(const QModelIndex &index);
@@ -677,7 +684,6 @@ private:
     void initStandbyWorker();
     void initErrorWorker();
     void stopDeviceControl();
-    QString deviceText(const char *english) const;
     StatusButtonMapper::Toolbar readToolbar() const;
     void applyToolbar(const StatusButtonMapper::Toolbar &bar);
     QToolButton *toolButton(StatusButtonMapper::Button button) const;
@@ -748,6 +754,13 @@ private:
     bool m_headBoard42vOk = false;
     bool m_cleanDialogShown = false;
     int m_tempHeadIndex = 0;
+    // Conditions of the device ticks logged when they start and end: an LED
+    // number out of range, a cleaning sub-state no board names, the heads
+    // (bit per head) whose temperature reading lies beyond the table.
+    bool m_ledOutOfRange = false;
+    bool m_cleanSubStateOutOfRange = false;
+    quint32 m_tempOutOfTableHeads = 0;
+    void logLedCondition(const QString &rejected);
     bool m_isZAdjusting = false;
     // The Z margin change of the moves sent, booked at their arrival.
     double m_zAdjustDeltaMM = 0;
@@ -763,6 +776,7 @@ private:
     QLibrary *m_ripLibraries[3] = {};
     int m_boardLoadRefreshMs = 1000;
     int m_boardStoreDelayMs = 2000;
+    QFuture<void> m_saveBoardJob;
     bool m_inkCountRunning = false;
     DeviceWait::Sleep m_deviceSleep;
     std::function<std::vector<MacAdapterInfo>()> m_adapterSource;
@@ -877,6 +891,9 @@ private:
     void initCanvasViewMenu();
     // The canvas shortcuts act only while the canvas itself is shown.
     void updateCanvasShortcuts();
+    // While the canvas exports its page, the page's editing controls are
+    // disabled: the export renders the page as it was when it started.
+    void updateCanvasEditing();
     bool writeLayout(const QString &path);
     void onCanvasExportProgress(int percent);
     void onCanvasExportFinished(const QString &filePath, int code);
@@ -914,6 +931,14 @@ private:
 
     // ===== Settings pages =====
     void storeBarControl(QWidget *control);
+    // A margin field of the parameter bar: stored (unless only checked)
+    // when it holds an edit, marked when that is no number (false).
+    bool storeBarMargin(QLineEdit *edit, bool store = true);
+    QList<QLineEdit *> barMarginEdits() const;
+    // Every pending margin edit stored (or, for a save that stores them
+    // itself, checked) before an action uses the bar's values; false (the
+    // operator told, the field focused) when one is no number.
+    bool commitParameterBar(bool store = true);
     bool savePrintSettings();
     void startBoardStore();
     void runServiceAction();
@@ -921,6 +946,8 @@ private:
     void engineerRoadB();
     bool requestPause(bool pause);
     void showSettingsMessage(const char *title, const char *message);
+    // "Invalid parameter!" naming the field, which is marked and focused.
+    void refuseSettingsField(QWidget *field);
     // The task selected in the task table, read from the task list.
     bool selectedTask(TL_PRINT_TASK_EA *out) const;
     void showRegionRealSize(const TL_PRINT_TASK &task);
@@ -935,6 +962,8 @@ private:
     std::atomic<bool> m_serviceActionCancel{false};
     QFuture<void> m_boardStore;
     QFuture<void> m_serviceAction;
+    // The network adapter change of the engineer page, off the GUI thread.
+    QFuture<void> m_networkChange;
     // Whether standby flash spraying is on, as the window last switched it.
     bool m_flashSpraying = false;
 

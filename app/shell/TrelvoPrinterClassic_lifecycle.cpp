@@ -66,7 +66,8 @@ void TrelvoPrinterClassic::exitApp(std::function<void()> afterClose)
     steps.functionStatus = [this] { return DeviceCommand::functionStatus(m_deviceHandle.load()); };
     steps.startStop = [this] { return startStopAction(TL_ACTION_PRINT_STOP); };
     steps.stopFinished = [this] { return !isStopActionRunning(); };
-    steps.closeDevices = [afterClose = std::move(afterClose)] {
+    steps.closeDevices = [this, afterClose = std::move(afterClose)] {
+        waitForBoardSave();
         tlCloseAll();
         if (afterClose)
             afterClose();

@@ -3,6 +3,7 @@
 // the print log, removals and the next task, and the adoption of a print the
 // raster receiver started.
 #include "TrelvoPrinterClassic.h"
+#include "CodeImageStore.h"
 #include "ui_TrelvoPrinterClassic.h"
 
 #include "AppCenterConfig.h"
@@ -82,9 +83,9 @@ bool TrelvoPrinterClassic::printStatistics(const QString &taskId, QString *speed
     return true;
 }
 
-void TrelvoPrinterClassic::onBtnPrintStartClicked()
+bool TrelvoPrinterClassic::onBtnPrintStartClicked()
 {
-    startSelectedPrint();
+    return startSelectedPrint();
 }
 
 void TrelvoPrinterClassic::onActionPrintStart()
@@ -105,6 +106,9 @@ bool TrelvoPrinterClassic::startSelectedPrint()
         XLOG_ERROR(QStringLiteral("device not connted!"));
         return false;
     }
+    // The board prints with the stored margins: the bar's edits first.
+    if (!commitParameterBar())
+        return false;
     setDeviceButtonsEnabled(false);
     // A start in the grace ticks of the last one would send a second task.
     if (printRunning()) {
@@ -148,6 +152,17 @@ bool TrelvoPrinterClassic::startSelectedPrint()
                               QString(), false, 0);
         rearmDeviceButtons();
         return false;
+    }
+    // The code image goes with the task: drawn again when the task's address
+    // is not a live image, and held until the board has taken it.
+    std::shared_ptr<const void> codeImage;
+    if (task.stTask.stEncodeInof.isFlg) {
+        renderTaskCode(task);
+        codeImage = CodeImageStore::instance().hold(task.stTask.stEncodeInof);
+        if (!codeImage) {
+            XLOG_ERROR(QStringLiteral("The task's QR code cannot be drawn, it prints without it: ") + id);
+            task.stTask.stEncodeInof.isFlg = false;
+        }
     }
     XLOG_INFO(QStringLiteral("tlPrintSendTask task:\n") + TaskRecord::taskToString(task.stTask));
     TL_PRINT_TASK send = task.stTask;

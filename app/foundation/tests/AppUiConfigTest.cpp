@@ -4,6 +4,7 @@
 #include "LogCapture.h"
 #include "SettingsTestSupport.h"
 #include "TestSupport.h"
+#include "PermissionBits.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -189,8 +190,7 @@ TEST_F(AppUiConfigTest, UnwritableFileIsReportedAndGettersUseFallbacks)
 
 TEST_F(AppUiConfigTest, WriteProtectedFileKeepsItsValues)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes any file";
+    const trelvo::test::PermissionBits asOwner; // read-only for root too
     put("[config]\nUIShowMode=2\n");
     ::chmod(iniPath.c_str(), 0444);
     SettingsStores stores = AppStartup::openSettingsStores(appDir);

@@ -1,9 +1,13 @@
 #include "AppStartup.h"
 #include "LogCapture.h"
+#include "TranslationTableBridge.h"
 #include "Translator.h"
 #include "TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -122,23 +126,51 @@ TEST_F(TranslatorTest, OwnFileWinsOverTheBuiltInSourceOfTheLanguage)
 TEST_F(TranslatorTest, BuiltInSourcesCarryTheDeviceErrorTexts)
 {
     initFoundationResources();
-    // Chinese where a translation is known; every other device text stays as
-    // the board sent it, in both built-in sources.
+    const char *const deviceTexts[] = {"Questions", "Ok", "Cancel", "Continue", "Raster error", "Waste ink full",
+                                       "Print stop crash", "StartImage() Error", "Print speed exceeded",
+                                       "Print width exceeded", "Print stop lack paper", "Communication disconnect",
+                                       "InkStack or Z moto error", "Print stop but enough column"};
+    // The Chinese source lists every device text under the worker's context.
+    QFile cn(":/translate/Translation_cn.ts");
+    ASSERT_TRUE(cn.open(QIODevice::ReadOnly));
+    QStringList listed;
+    QXmlStreamReader xml(&cn);
+    QString context;
+    while (xml.readNextStartElement() || !xml.atEnd()) {
+        if (xml.isStartElement() && xml.name() == QLatin1String("name"))
+            context = xml.readElementText();
+        else if (xml.isStartElement() && xml.name() == QLatin1String("source") && context == "TLErrorMsgWork")
+            listed << xml.readElementText();
+        else if (xml.isStartElement() && xml.name() != QLatin1String("TS") && xml.name() != QLatin1String("context")
+                 && xml.name() != QLatin1String("message"))
+            xml.skipCurrentElement();
+    }
+    for (const char *text : deviceTexts)
+        EXPECT_TRUE(listed.contains(text)) << text;
+    // Every device text the built-in sources carry is Chinese in "cn" and
+    // stays as the board sent it in "en".
     const Case chinese[] = {
         {"TLErrorMsgWork", "Ok", "确定"},
         {"TLErrorMsgWork", "Cancel", "取消"},
-        {"TLErrorMsgWork", "Questions", "Questions"},
-        {"TLErrorMsgWork", "Continue", "Continue"},
-        {"TLErrorMsgWork", "Waste ink full", "Waste ink full"},
+        {"TLErrorMsgWork", "Questions", "询问"},
+        {"TLErrorMsgWork", "Continue", "继续"},
+        {"TLErrorMsgWork", "Raster error", "光栅错误"},
+        {"TLErrorMsgWork", "Waste ink full", "废墨已满"},
+        {"TLErrorMsgWork", "Print stop crash", "撞车，打印停止"},
+        {"TLErrorMsgWork", "StartImage() Error", "开始打印图像错误"},
+        {"TLErrorMsgWork", "Print speed exceeded", "打印速度超限"},
+        {"TLErrorMsgWork", "Print width exceeded", "打印宽度超限"},
+        {"TLErrorMsgWork", "Print stop lack paper", "缺纸，打印停止"},
+        {"TLErrorMsgWork", "Communication disconnect", "通信断开"},
+        {"TLErrorMsgWork", "InkStack or Z moto error", "墨栈或Z电机错误"},
+        {"TLErrorMsgWork", "Print stop but enough column", "打印停止，列数不足"},
     };
     tr.load(appDir, "Translation_cn.ts", "cn");
     for (const Case &c : chinese)
         EXPECT_EQ(tr.translate(c.context, c.source), QString::fromUtf8(c.expected)) << c.source;
+    // English: every device text as the board sent it.
     tr.load(appDir, "Translation_en.ts", "en");
-    for (const char *text : {"Questions", "Ok", "Cancel", "Continue", "Raster error", "Waste ink full",
-                             "Print stop crash", "StartImage() Error", "Print speed exceeded", "Print width exceeded",
-                             "Print stop lack paper", "Communication disconnect", "InkStack or Z moto error",
-                             "Print stop but enough column"})
+    for (const char *text : deviceTexts)
         EXPECT_EQ(tr.translate("TLErrorMsgWork", text), text);
 }
 
@@ -146,6 +178,26 @@ TEST_F(TranslatorTest, MissingFolderIsCreated)
 {
     tr.load(appDir, "absent.ts", "");
     EXPECT_TRUE(QDir(appDir + "/TranslationFile").exists());
+}
+
+TEST_F(TranslatorTest, QtTextsOfTheLayoutLibraryReachTheTableThroughTheBridge)
+{
+    initFoundationResources();
+    Translator::instance()->load(appDir, "Translation_cn.ts", "cn");
+    TranslationTableBridge bridge;
+    QCoreApplication::installTranslator(&bridge);
+    const Case cases[] = {
+        {"RipCanvas", "Paste", "粘贴"},
+        {"QObject", "Move", "移动"},
+        {"XlsxIo", "The selected file is empty.", "所选文件为空。"},
+        {"QPlatformTheme", "Cancel", "取消"}, // Qt's own standard buttons
+        {"RipCanvas", "No such text", "No such text"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(QCoreApplication::translate(c.context, c.source), QString::fromUtf8(c.expected)) << c.source;
+    QCoreApplication::removeTranslator(&bridge);
+    Translator::instance()->load(appDir, "absent.ts", "");
+    EXPECT_EQ(QCoreApplication::translate("RipCanvas", "Paste"), "Paste");
 }
 
 } // namespace

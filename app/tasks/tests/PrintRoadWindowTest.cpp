@@ -6,7 +6,9 @@
 #include "AppUiConfig.h"
 #include "AutoPrintMamager.h"
 #include "BoxOperator.h"
+#include "CodeImageStore.h"
 #include "DeviceFixture.h"
+#include "HistoryTaskManager.h"
 #include "LastPrintFile.h"
 #include "PrintLogFile.h"
 #include "PrintTaskManager.h"
@@ -32,9 +34,13 @@
 #include <QTableView>
 #include <QThreadPool>
 #include <QTimer>
+#include <QContextMenuEvent>
+#include <QRegularExpression>
+#include <QMenu>
 #include <QToolButton>
 
 #include <cstring>
+#include <functional>
 #include <map>
 
 namespace {
@@ -787,4 +793,195 @@ TEST_F(PrintRoadWindowTest, OnlyAHalfTheCutWroteGoesAfterItsPrint)
         }
         window->onActionDelAllTask();
     }
+}
+
+// The board stops a print for lack of paper (error 1004); the operator
+// continues it in the error box: the row shows the print starting again.
+TEST_F(PrintRoadWindowTest, AContinuedPrintErrorShowsThePrintStartingAgain)
+{
+    build(false);
+    window->onPreviewItemDoubleClicked(prn("paper.prn"));
+    QTableView *table = window->findChild<QTableView *>("tableView_task");
+    table->setCurrentIndex(table->model()->index(0, 0));
+    window->onBtnPrintStartClicked();
+    ASSERT_EQ(tlsimCountCommands("tlPrintSendTask file=paper.prn"), 1);
+    for (int i = 0; i < 20 && (!state(0).startsWith("Printing:") || state(0) == "Printing:0.0%"); ++i)
+        tickWindow(*window, 500);
+    ASSERT_TRUE(state(0).startsWith("Printing:")) << state(0).toStdString();
+    ASSERT_NE(state(0), "Printing:0.0%");
+
+    const int index = tlsimPushError(1004, "Print stop lack paper", "Cancel", "Continue");
+    Operator op([&](TLDialog *box) { click(box, "btn_ok"); });
+    op.arm();
+    ASSERT_TRUE(waitUntil([&] { return tlsimErrorAnswer(index) != 0; }));
+    EXPECT_EQ(tlsimErrorAnswer(index), TL_ERROR_ANSWER_CONTINUE);
+    EXPECT_EQ(op.modeSeen, 1004);
+    EXPECT_EQ(state(0), "Printing:0.0%");
+    EXPECT_TRUE(window->isPrintFlg());
+}
+
+namespace {
+
+// A print task with a 21 x 21 QR code, made by the task road with the code
+// switched on in the settings and shown by the window.
+class QrRoadTest : public PrintRoadWindowTest
+{
+protected:
+    void buildWithCode()
+    {
+        TL_PRINTER_CONFIG cfg = readConfig();
+        cfg.stUiConfig.nQrCodeShowMode = 1;
+        saveConfig(cfg);
+        // The code settings as the QR code window stores them, in the
+        // window's own settings file; put back after the test.
+        TaskConfigManager settings(nullptr);
+        kept = {settings.getQREnabled(), settings.getQRMode(), settings.getQRText(), settings.getQRWidth(),
+                settings.getQRHeight()};
+        keptValid = true;
+        settings.setQREnabled(true);
+        settings.setQRMode(58); // QR code
+        settings.setQRText(QStringLiteral("SN-7"));
+        settings.setQRWidth(21);
+        settings.setQRHeight(21);
+        build(false);
+        // 70 x 35 mm, so that the preview shows the 21 mm code at a sensible size.
+        const QString path = program + "/temp/coded.prn";
+        ASSERT_TRUE(trelvo::test::writeFile(path.toStdString(),
+                                            tasks_test::qmrxFile(2000, 1000, 1, 1, tasks_test::noise(250 * 1000, 9))));
+        made << path;
+        window->onPreviewItemDoubleClicked(path);
+        ASSERT_EQ(window->printTaskManager()->taskCount(), 1);
+        ASSERT_TRUE(task(0).stTask.stEncodeInof.isFlg);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        if (keptValid) {
+            TaskConfigManager settings(nullptr);
+            settings.setQREnabled(kept.enabled);
+            settings.setQRMode(kept.mode);
+            settings.setQRText(kept.text);
+            settings.setQRWidth(kept.width);
+            settings.setQRHeight(kept.height);
+        }
+        PrintRoadWindowTest::TearDown();
+    }
+    TL_PRINT_TASK_EA task(int index) const
+    {
+        TL_PRINT_TASK_EA t{};
+        EXPECT_TRUE(window->printTaskManager()->getTaskAt(&t, index));
+        return t;
+    }
+    // The code image the board was handed with the last task sent: its
+    // size, and whether it is a live image of this program (empty text
+    // when the task went without a code).
+    static QString sentCode(bool *live)
+    {
+        *live = false;
+        QString sent;
+        for (int i = 0; i < tlsimCommandCount(); ++i) {
+            char line[512] = {};
+            tlsimCommandAt(i, line, sizeof line);
+            if (QByteArray(line).startsWith("tlPrintSendTask"))
+                sent = QString::fromLatin1(line);
+        }
+        const QRegularExpression code(" code=(\\d+x\\d+) image=([0-9a-f]+) bytes=(\\d+)");
+        const QRegularExpressionMatch m = code.match(sent);
+        if (!m.hasMatch())
+            return QString();
+        EncodeInof image{};
+        image.isFlg = true;
+        image.pDataValue = m.captured(2).toULongLong(nullptr, 16);
+        image.nDataSize = m.captured(3).toUInt();
+        *live = CodeImageStore::instance().hold(image) != nullptr;
+        return m.captured(1);
+    }
+
+    struct
+    {
+        bool enabled;
+        int mode;
+        QString text;
+        int width, height;
+    } kept{};
+    bool keptValid = false;
+};
+
+} // namespace
+
+// Unticking the task's QR group, or emptying its text, and saving: the task
+// no longer carries the code, and prints without it.
+TEST_F(QrRoadTest, UntickingOrEmptyingTheCodeTurnsItOffInTheTask)
+{
+    const struct
+    {
+        const char *what;
+        std::function<void(TrelvoPrinterClassic &)> edit;
+    } cases[] = {
+        {"unticked", [](TrelvoPrinterClassic &w) {
+             auto *group = w.findChild<QGroupBox *>("groupBox_QR");
+             group->setFocus();
+             QTest::keyClick(group, Qt::Key_Space);
+         }},
+        {"text emptied", [](TrelvoPrinterClassic &w) {
+             auto *text = w.findChild<QLineEdit *>("lineEdit_QR_Data");
+             text->selectAll();
+             QTest::keyClick(text, Qt::Key_Delete);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        buildWithCode();
+        QTableView *table = window->findChild<QTableView *>("tableView_task");
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          table->visualRect(table->model()->index(0, 0)).center());
+        ASSERT_TRUE(window->findChild<QGroupBox *>("groupBox_QR")->isChecked());
+        c.edit(*window);
+        auto *save = window->findChild<QPushButton *>("btn_taskSetSave");
+        ASSERT_TRUE(save->isEnabled());
+        save->click();
+        EXPECT_FALSE(task(0).stTask.stEncodeInof.isFlg);
+
+        tlsimClearCommands();
+        window->onBtnPrintStartClicked();
+        ASSERT_EQ(tlsimCountCommands("tlPrintSendTask file=coded.prn"), 1);
+        bool live = false;
+        EXPECT_EQ(sentCode(&live), QString());
+        printToEnd();
+        window.reset();
+        tlCloseAll();
+    }
+}
+
+// A history task whose code image belongs to an earlier run (as after a
+// restart), put back and printed straight from the history table's menu:
+// its code is drawn again and the board gets a live image.
+TEST_F(QrRoadTest, AHistoryTaskPrintedFromItsMenuHandsOverItsCodeImage)
+{
+    buildWithCode();
+    TL_PRINT_TASK_EA old = task(0);
+    old.stTask.stEncodeInof.pDataValue = 0x10; // an address of another run
+    window->historyTaskManager()->addHistoryTask(old);
+    window->refreshHistoryTable();
+
+    QTableView *history = window->findChild<QTableView *>("tableView_historyTask");
+    history->selectionModel()->setCurrentIndex(history->model()->index(0, 0), QItemSelectionModel::SelectCurrent);
+    const QPoint at = history->visualRect(history->model()->index(0, 0)).center();
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, history->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(history->viewport(), &rightClick);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction *print = nullptr;
+    for (QAction *a : menu->actions())
+        if (a->text() == "Print Start")
+            print = a;
+    ASSERT_NE(print, nullptr);
+    ASSERT_TRUE(print->isEnabled());
+    tlsimClearCommands();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(print).center());
+
+    ASSERT_EQ(tlsimCountCommands("tlPrintSendTask file=coded.prn"), 1);
+    bool live = false;
+    EXPECT_EQ(sentCode(&live), "21x21");
+    EXPECT_TRUE(live) << "the board was handed an address of another run";
 }
