@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 
 #include <unistd.h>
 
@@ -62,6 +63,22 @@ uint64_t readUpTo(int fd, uint8_t *buffer, std::size_t size, uint64_t offset)
     return done;
 }
 
+// The picture of a written preview (bottom row first, blue, green, red and a
+// zero byte a pixel) as an image, as Qt reads such a file: opaque RGB.
+QImage pictureImage(const uint8_t *picture, uint64_t width, uint64_t height)
+{
+    QImage image(int(width), int(height), QImage::Format_RGB32);
+    if (image.isNull())
+        return image;
+    for (uint64_t y = 0; y < height; ++y) {
+        const uint8_t *in = picture + 54 + 4 * width * (height - 1 - y);
+        auto *out = reinterpret_cast<QRgb *>(image.scanLine(int(y)));
+        for (uint64_t x = 0; x < width; ++x, in += 4)
+            out[x] = qRgb(in[2], in[1], in[0]);
+    }
+    return image;
+}
+
 // Mixes plane coverages into one BGRA pixel.
 void mixPixel(const uint32_t *coverage, uint32_t planes, const std::array<int, 16> &inks, uint8_t *out)
 {
@@ -114,7 +131,8 @@ PrnToBmpConverter::PrnToBmpConverter(const QStringList &files, QObject *parent)
 {
 }
 
-bool PrnToBmpConverter::convertWith(const QString &path, bool highQuality, const PreviewInkSource &source)
+bool PrnToBmpConverter::convertWith(const QString &path, bool highQuality, const PreviewInkSource &source,
+                                    QImage *preview)
 {
     m_progress = 0.0f;
     if (!QFileInfo(path).isFile()) {
@@ -365,11 +383,18 @@ bool PrnToBmpConverter::convertWith(const QString &path, bool highQuality, const
         CONVERTER_ERROR("Preview file [" + path + ".bmp ] write failed!");
         return false;
     }
+    if (preview)
+        *preview = pictureImage(picture.data(), width, height);
     m_progress = 100.0f;
     return true;
 }
 
 bool PrnToBmpConverter::converter(QString path, bool highQuality)
+{
+    return convertWith(path, highQuality, inkSource());
+}
+
+PreviewInkSource PrnToBmpConverter::inkSource() const
 {
     PreviewInkSource source;
     auto cfg = std::make_unique<TL_PRINTER_CONFIG>();
@@ -383,7 +408,7 @@ bool PrnToBmpConverter::converter(QString path, bool highQuality)
         source.headCount = head.nHeadCount;
         std::memcpy(source.colorPerHeadLine, head.nColorPerHeadLine, sizeof source.colorPerHeadLine);
     }
-    return convertWith(path, highQuality, source);
+    return source;
 }
 
 void PrnToBmpConverter::start()
