@@ -17,9 +17,12 @@
 
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
+#include <QThread>
+#include <QtConcurrent>
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace {
 
@@ -75,7 +78,8 @@ void releaseExportItems(ExportJob &job)
     job.chunk = QImage();
     job.overlays.clear();
     job.chunkFirstRow = -1;
-    job.row.clear();
+    job.strip.clear();
+    job.strip.shrink_to_fit();
     job.releaseTransform();
 }
 
@@ -398,11 +402,11 @@ bool RipCanvas::beginExport()
         cmsHPROFILE input = currentInputProfile(), output = currentOutputCmykProfile();
         if (input && output)
             job.transform = cmsCreateTransform(input, TYPE_RGBA_8, output, TYPE_CMYK_8, INTENT_PERCEPTUAL, 0);
-        job.composer = std::make_unique<CmykRowComposer>(job.pixelWidth, job.tags.spots, job.transform);
-        job.row.assign(std::size_t(job.pixelWidth) * std::size_t(4 + job.tags.spots), 0);
-    } else {
-        job.row.assign(std::size_t(job.pixelWidth) * 4, 0);
+        job.composers.clear();
+        for (int i = 0; i < stripSlices(); ++i)
+            job.composers.push_back(std::make_unique<CmykRowComposer>(job.pixelWidth, job.tags.spots, job.transform));
     }
+    job.strip.assign(std::size_t(kExportRowsPerStrip) * std::size_t(job.writer.rowBytes()), 0);
     return true;
 }
 
@@ -557,27 +561,43 @@ bool RipCanvas::renderAndWriteExportStrip()
         }
     }
 
-    for (int r = 0; r < n; ++r) {
-        const int y = first + r;
-        const auto *rendered = reinterpret_cast<const quint32 *>(job.chunk.constScanLine(y - chunkFirst));
-        uchar *out = job.row.data();
-        if (job.cmyk) {
-            job.composer->convert(rendered, out);
-            for (const CmykPlacement &p : qAsConst(placements))
-                job.composer->putBack(p, y, out);
-        } else {
-            for (int x = 0; x < job.pixelWidth; ++x, out += 4) {
-                const QRgb px = qUnpremultiply(rendered[x]);
-                out[0] = uchar(qRed(px));
-                out[1] = uchar(qGreen(px));
-                out[2] = uchar(qBlue(px));
-                out[3] = uchar(qAlpha(px));
+    // The strip's rows stand alone: slices of them are made on all cores,
+    // each slice by a composer of its own, then the strip goes to the file
+    // at once.
+    const std::size_t rowBytes = std::size_t(job.writer.rowBytes());
+    const auto makeRows = [&](int slice, int from, int to) {
+        for (int r = from; r < to; ++r) {
+            const int y = first + r;
+            const auto *rendered = reinterpret_cast<const quint32 *>(job.chunk.constScanLine(y - chunkFirst));
+            uchar *out = job.strip.data() + std::size_t(r) * rowBytes;
+            if (job.cmyk) {
+                CmykRowComposer &composer = *job.composers[std::size_t(slice)];
+                composer.convert(rendered, out);
+                for (const CmykPlacement &p : qAsConst(placements))
+                    composer.putBack(p, y, out);
+            } else {
+                for (int x = 0; x < job.pixelWidth; ++x, out += 4) {
+                    const QRgb px = qUnpremultiply(rendered[x]);
+                    out[0] = uchar(qRed(px));
+                    out[1] = uchar(qGreen(px));
+                    out[2] = uchar(qBlue(px));
+                    out[3] = uchar(qAlpha(px));
+                }
             }
         }
-        if (!job.writer.writeRow(job.row.data(), y))
-            return false;
-    }
-    return true;
+    };
+    const int slices = std::min(stripSlices(), n);
+    QVector<int> sliceIndexes(slices);
+    std::iota(sliceIndexes.begin(), sliceIndexes.end(), 0);
+    QtConcurrent::blockingMap(sliceIndexes, [&](int slice) {
+        makeRows(slice, n * slice / slices, n * (slice + 1) / slices);
+    });
+    return job.writer.writeStrip(job.strip.data(), first, n);
+}
+
+int RipCanvas::stripSlices()
+{
+    return std::clamp(QThread::idealThreadCount(), 1, kExportRowsPerStrip);
 }
 
 void RipCanvas::applyOutlineToItems(const ExportSettings &settings)

@@ -59,8 +59,9 @@ struct ExportJob
 
     CmykExportTags tags;
     cmsHTRANSFORM transform = nullptr;
-    std::unique_ptr<CmykRowComposer> composer;
-    std::vector<uchar> row;
+    // One composer for each slice of a strip's rows made at once.
+    std::vector<std::unique_ptr<CmykRowComposer>> composers;
+    std::vector<uchar> strip; // the rows of one strip, as the file takes them
 
     ~ExportJob() { releaseTransform(); }
     void releaseTransform()
@@ -68,6 +69,6 @@ struct ExportJob
         if (transform)
             cmsDeleteTransform(transform);
         transform = nullptr;
-        composer.reset();
+        composers.clear();
     }
 };
