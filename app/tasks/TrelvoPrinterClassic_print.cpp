@@ -10,7 +10,6 @@
 #include "PrintFinishRules.h"
 #include "PrintLogFile.h"
 #include "PrintTaskManager.h"
-#include "PrnFileRemoval.h"
 #include "QtGbk.h"
 #include "TLDialog.h"
 #include "TaskRecord.h"
@@ -69,16 +68,28 @@ void TrelvoPrinterClassic::setPrintingRow(int row)
 
 bool TrelvoPrinterClassic::printStatistics(const QString &taskId, QString *speed, QString *length, QString *time) const
 {
-    if (!printRunning() || taskId.isEmpty() || taskId != printingTaskId())
+    if (taskId.isEmpty())
         return false;
-    double progress = 0, areaPerHour = 0, lengthMm = 0;
-    int unused = 0, pages = 0;
-    float yPages = 0;
-    if (tlGetPrintImageStatus(m_deviceHandle.load(), &unused, &progress, &pages, &yPages, &areaPerHour, &lengthMm) == 0) {
-        *speed = QString::number(areaPerHour * 1.05, 'f', 3) + QStringLiteral(" m2/h");
-        *length = QString::number(lengthMm / 1000, 'f', 3) + QStringLiteral(" m");
+    if (printRunning() && taskId == printingTaskId()) {
+        double progress = 0, areaPerHour = 0, lengthMm = 0;
+        int unused = 0, pages = 0;
+        float yPages = 0;
+        if (tlGetPrintImageStatus(m_deviceHandle.load(), &unused, &progress, &pages, &yPages, &areaPerHour, &lengthMm)
+            == 0) {
+            *speed = QString::number(areaPerHour * 1.05, 'f', 3) + QStringLiteral(" m2/h");
+            *length = QString::number(lengthMm / 1000, 'f', 3) + QStringLiteral(" m");
+        }
+        *time = PrintEndTracker::elapsedText(m_printTracker.printStartTime().msecsTo(QDateTime::currentDateTime()));
+        return true;
     }
-    *time = PrintEndTracker::elapsedText(m_printTracker.printStartTime().msecsTo(QDateTime::currentDateTime()));
+    // An ended print keeps what it reached under its task's id.
+    const QMap<QString, TaskStateRecord> &states = m_printTracker.taskStates();
+    const auto ended = states.find(taskId);
+    if (ended == states.end() || ended->state == kTaskStatePrinting)
+        return false;
+    *speed = PrintEndTracker::speedText(ended->areaPerHour);
+    *length = PrintEndTracker::lengthText(ended->length);
+    *time = PrintEndTracker::elapsedText(qint64(ended->seconds) * 1000);
     return true;
 }
 
@@ -105,6 +116,7 @@ bool TrelvoPrinterClassic::startSelectedPrint()
         XLOG_ERROR(QStringLiteral("device not connted!"));
         return false;
     }
+    skipNextActionTick();
     setDeviceButtonsEnabled(false);
     // A start in the grace ticks of the last one would send a second task.
     if (printRunning()) {
@@ -191,6 +203,7 @@ void TrelvoPrinterClassic::onBtnPrintStopClicked()
                               translate("No"), true, 0)
         != 1)
         return;
+    skipNextActionTick();
     setDeviceButtonsEnabled(false);
     XLOG_INFO(QStringLiteral("Stop print action"));
     const unsigned status = DeviceCommand::functionStatus(m_deviceHandle.load());
@@ -247,11 +260,12 @@ void TrelvoPrinterClassic::removePrintedTask(bool deleteFile)
     // By id: the row and the record are the same task whatever moved.
     taskTables().removeRow(taskTables().rowOfTask(id));
     m_printTaskManager->removeTask(id);
+    m_remoteRipTasks.remove(id);
     XLOG_INFO(QStringLiteral("remove task:") + id);
     if (deleteFile) {
-        m_remoteRipTask = false;
+        // The folders are read here: the window's record is the GUI thread's.
         const QStringList folders = handOverFolders();
-        QThreadPool::globalInstance()->start([path, folders] { PrnFileRemoval::remove(path, folders); });
+        QThreadPool::globalInstance()->start([path, folders] { deletePrnFile(path, folders); });
     }
 }
 
@@ -260,7 +274,7 @@ PrintFinishRules::Flags TrelvoPrinterClassic::printEndFlags() const
     PrintFinishRules::Flags flags;
     flags.deleteAfterPrint = m_config.stFunctionConfig.bTaskListDeleteAfterPrint;
     flags.memoryTask = m_printTracker.currentTask().isMemoryTask;
-    flags.remoteRipTask = m_remoteRipTask;
+    flags.remoteRipTask = m_remoteRipTasks.contains(printingTaskId());
     flags.memoryTail = m_printTracker.currentTask().isMemoryTaskTail;
     return flags;
 }
@@ -270,6 +284,7 @@ void TrelvoPrinterClassic::onPrintFinished()
     restorePrintControls();
     if (TaskRecord::taskId(m_panelTask) == printingTaskId())
         disableTaskPanel();
+    updatePrintStartEnabled();
     // Counted on a copy: the ink count reads the followed task as it was sent.
     TL_PRINT_TASK t = m_printTracker.currentTask().stTask;
     PrintFinishRules::correctCopies(t);
@@ -318,6 +333,7 @@ void TrelvoPrinterClassic::onPrintFinished()
 
 void TrelvoPrinterClassic::onPrintCancelhed()
 {
+    updatePrintStartEnabled();
     ui->label_printCapacity_data->setText(QStringLiteral("0.000 m2/h"));
     ui->label_printeLength_data->setText(QStringLiteral("0.000 m"));
     ui->label_printTimer_data->setText(QStringLiteral("00:00:00"));

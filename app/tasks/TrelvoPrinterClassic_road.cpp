@@ -12,11 +12,13 @@
 #include "PrnToBmpConverter.h"
 #include "QtGbk.h"
 #include "RecordText.h"
+#include "RemoteFiles.h"
 #include "RipDlg.h"
 #include "TLDialog.h"
 #include "TaskConfigManager.h"
 #include "TaskRecord.h"
 #include "XFileSystemModel.h"
+#include "XListWidget.h"
 #include "XLogger.h"
 
 #include <QFileInfo>
@@ -165,7 +167,11 @@ void TrelvoPrinterClassic::onTreeItemClicked(const QModelIndex &)
 
 QStringList TrelvoPrinterClassic::handOverFolders() const
 {
-    QStringList folders = {AppCenterEnvConfig::instance()->config()->appDirPath() + QStringLiteral("/temp")};
+    const QString appDir = AppCenterEnvConfig::instance()->config()->appDirPath();
+    QStringList folders = {appDir + QStringLiteral("/temp")};
+    // The folder the remote channels take files from.
+    if (IAppUiConfig *uiConfig = AppUiEnvConfig::instance()->config())
+        folders << RemoteFiles(appDir, uiConfig->remoteFilesDir()).folder();
     const TL_AUTO_PRINT &hot = m_config.stFunctionConfig.stAutoPrint;
     const QString printPath = RecordText::read(hot.cImageFilePath);
     if (!printPath.isEmpty())
@@ -192,6 +198,8 @@ void TrelvoPrinterClassic::addFileFrom(const QString &path, bool memory, const c
 
 QString TrelvoPrinterClassic::addRemotePrintFile(const QString &path)
 {
+    // Only a task this call makes is named.
+    m_lastCreatedTaskId.clear();
     addFileFrom(path, false, "Remote");
     return m_lastCreatedTaskId;
 }
@@ -202,6 +210,7 @@ void TrelvoPrinterClassic::onPreviewModeChanged(int index)
     if (ui_ && ui_->previewMode() != index)
         ui_->setPreviewMode(index);
     m_previewMode = index;
+    syncPreviewList();
 }
 
 void TrelvoPrinterClassic::onTreeItemDoubleClicked(const QModelIndex &index)
@@ -215,8 +224,41 @@ void TrelvoPrinterClassic::onTreeItemDoubleClicked(const QModelIndex &index)
         m_folderOpened = true;
         ui->comboBox_previewMode->setCurrentIndex(m_previewMode == 1 ? 1 : 0);
     }
-    m_previewFolder = folder;
+    showPreviewFolder(folder);
+}
+
+void TrelvoPrinterClassic::showPreviewFolder(const QString &folder)
+{
     XLOG_INFO(QStringLiteral("preview folder: ") + folder);
+    m_previewFolder = folder;
+    // A double click on the folder shown reads it again.
+    m_previewReload = true;
+    syncPreviewList();
+}
+
+void TrelvoPrinterClassic::syncPreviewList()
+{
+    // The list takes one load at a time: what the operator asked for while
+    // it loaded is done when that load ends (its end calls here again).
+    XListWidget *list = ui->listWidget_itemPreview;
+    if (m_previewFolder.isEmpty())
+        m_previewFolder = list->currentFolder();
+    if (list->isLoading() || m_previewFolder.isEmpty())
+        return;
+    const int mode = ui->comboBox_previewMode->currentIndex() == 1 ? 1 : 0;
+    const QString search = ui->lineEdit_search->text();
+    const bool sameFolder = !m_previewReload && list->currentFolder() == m_previewFolder;
+    const bool sameMode = list->previewMode() == mode;
+    const bool sameSearch = list->searchText() == search;
+    m_previewReload = false;
+    if (sameFolder && sameMode && sameSearch)
+        return;
+    if (sameFolder && sameSearch)
+        list->setPreviewMode(mode);
+    else if (sameFolder && sameMode)
+        list->setSearchText(search);
+    else
+        list->showFolder(m_previewFolder, mode, search);
 }
 
 void TrelvoPrinterClassic::onRipFileInfo(const TL_PRN_IMAGE_INFO &info, const QString &taskId)

@@ -208,7 +208,7 @@ TEST_F(ThumbnailListTest, ContextMenuFollowsTheSelection)
     for (QAction *a : actions)
         names.append(a->isSeparator() ? QStringLiteral("-") : a->text());
     EXPECT_EQ(names, (QStringList{"Print", "Delete", "Preview", "Refresh", "-", "Name Sort", "Time Sort",
-                                  "Add Selected", "Delete Selected", "Vertical Cut"}));
+                                  "Add Selected", "Delete Selected", "Vertical Cut", "Horizontal Cut"}));
     auto action = [&](const char *text) {
         for (QAction *a : actions)
             if (a->text() == QLatin1String(text))
@@ -232,14 +232,17 @@ TEST_F(ThumbnailListTest, ContextMenuFollowsTheSelection)
         EXPECT_EQ(action("Print")->isEnabled(), c.single);
         EXPECT_EQ(action("Delete")->isEnabled(), c.single);
         EXPECT_EQ(action("Vertical Cut")->isEnabled(), c.single);
+        EXPECT_EQ(action("Horizontal Cut")->isEnabled(), c.single);
         EXPECT_EQ(action("Add Selected")->isEnabled(), c.several);
         EXPECT_EQ(action("Delete Selected")->isEnabled(), c.several);
         EXPECT_TRUE(action("Time Sort")->isChecked());
         EXPECT_TRUE(action("Vertical Cut")->isVisible());
+        EXPECT_TRUE(action("Horizontal Cut")->isVisible());
     }
     list.setCutActionVisible(false);
     list.updateMenuState();
     EXPECT_FALSE(action("Vertical Cut")->isVisible());
+    EXPECT_FALSE(action("Horizontal Cut")->isVisible());
 
     QSignalSpy added(&list, &XListWidget::sigActionAddSelected);
     action("Add Selected")->trigger();
