@@ -839,6 +839,9 @@ private:
     QRCodeWid *m_qrCodeWid = nullptr;
     AdvancedTaskSetWidget *m_advancedTaskSet = nullptr;
     AutoPrintMamager *m_autoPrint = nullptr;
+    // Asked once (the window lives as long as the program runs) whether the
+    // files present in the print folder at its start print directly.
+    bool m_autoPrintListAsked = false;
     AutoRipWatcher *m_autoRip = nullptr;
     std::atomic<int> m_cutEventPauseMs{300};
     InkCountResult m_inkCountResult{};

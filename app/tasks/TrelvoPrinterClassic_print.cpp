@@ -79,7 +79,7 @@ bool TrelvoPrinterClassic::printStatistics(const QString &taskId, QString *speed
             *speed = QString::number(areaPerHour * 1.05, 'f', 3) + QStringLiteral(" m2/h");
             *length = QString::number(lengthMm / 1000, 'f', 3) + QStringLiteral(" m");
         }
-        *time = PrintEndTracker::elapsedText(m_printTracker.printStartTime().msecsTo(QDateTime::currentDateTime()));
+        *time = PrintEndTracker::elapsedText(m_printTracker.printStartTime().msecsTo(now()));
         return true;
     }
     // An ended print keeps what it reached under its task's id.
@@ -170,9 +170,10 @@ bool TrelvoPrinterClassic::startSelectedPrint()
         rearmDeviceButtons();
         return false;
     }
-    const QDateTime now = QDateTime::currentDateTime();
+    // The window's clock, which the print-state timer measures the print with.
+    const QDateTime start = now();
     TL_PRINT_TASK_EA followed = task;
-    followed.stTask.stPrintStartTime = systemTime(now);
+    followed.stTask.stPrintStartTime = systemTime(start);
     if (task.stTask.nResumePassNum != 0) {
         // Resume data is good for one send: in the list and in the task followed.
         task.stTask.nResumePassNum = 0;
@@ -186,7 +187,7 @@ bool TrelvoPrinterClassic::startSelectedPrint()
     for (QWidget *w : {ui->widget_3, ui->widget_5, ui->widget_6, static_cast<QWidget *>(ui->groupBox_11), ui->widget_39})
         w->setEnabled(false);
     // The device side follows the print from here to its one end.
-    m_printTracker.beginPrint(followed, row, now);
+    m_printTracker.beginPrint(followed, row, start);
     PrintStatusBlock state{};
     state.state = kPrintRowUploading;
     updateTaskRowState(state, row);
@@ -368,7 +369,7 @@ void TrelvoPrinterClassic::onRipHeadData(const QString &name)
     m_nextRow = row;
     // The adopted print starts now, not when the last one did; followed
     // before its settings show, so that they show it printing.
-    m_printTracker.beginPrint(task, row, QDateTime::currentDateTime());
+    m_printTracker.beginPrint(task, row, now());
     loadTaskSettings(task);
     PrintStatusBlock state{};
     state.state = kPrintRowPrinting;

@@ -6,7 +6,6 @@
 #include "AppUiConfig.h"
 #include "AutoPrintMamager.h"
 #include "BoxOperator.h"
-#include "DeviceFixture.h"
 #include "LastPrintFile.h"
 #include "PrintLogFile.h"
 #include "PrintTaskManager.h"
@@ -17,6 +16,7 @@
 #include "TLPrnFileInfo.h"
 #include "TaskConfigManager.h"
 #include "TaskTableModel.h"
+#include "PrintRoadWindowFixture.h"
 #include "TrelvoPrinterClassic.h"
 
 #include <QApplication>
@@ -36,67 +36,7 @@
 
 namespace {
 
-class PrintRoadWindowTest : public DeviceFixture
-{
-protected:
-    void SetUp() override
-    {
-        DeviceFixture::SetUp();
-        program = AppCenterEnvConfig::instance()->config()->appDirPath();
-        QDir(program).mkpath("temp");
-        // The board notes its prints where the window looks for them.
-        tlsimSetProgramDir(program.toLocal8Bit().constData());
-        AppUiEnvConfig::instance()->config()->setPrintLogMode(1);
-    }
-    void TearDown() override
-    {
-        closeBoxes();
-        window.reset();
-        for (const QString &f : made)
-            QFile::remove(f), QFile::remove(f + ".bmp");
-        AppUiEnvConfig::instance()->config()->setPrintLogMode(0);
-        QFile::remove(LastPrintFile::filePath(program));
-        DeviceFixture::TearDown();
-    }
-    void build(bool arrayMode)
-    {
-        TL_PRINTER_CONFIG cfg = readConfig();
-        cfg.stCommonConfig.nArrayPrintMode = arrayMode ? 1 : 0;
-        saveConfig(cfg);
-        handle = openReady();
-        reopenWindow();
-    }
-    // The window again, on the board that stayed on.
-    void reopenWindow()
-    {
-        window = std::make_unique<TrelvoPrinterClassic>(readConfig(), 0, false);
-        window->onConnectStatusChanged(handle, true);
-    }
-    QString prn(const QString &name)
-    {
-        const QString path = program + "/temp/" + name;
-        EXPECT_TRUE(trelvo::test::writeFile(path.toStdString(),
-                                            tasks_test::qmrxFile(16, 4, 4, 2, tasks_test::noise(4 * 4 * 4, 3))));
-        made << path;
-        return path;
-    }
-    static void closeBoxes()
-    {
-        while (TLDialog *box = openBox()) {
-            box->close();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-    }
-    QString state(int row) const { return window->taskTables().cellText(row, TaskTableModel::Status); }
-    qint64 logSize() const { return QFileInfo(PrintLogFile::filePath(program)).size(); }
-    // The board prints to its end.
-    static void printToEnd() { tlsimAdvanceTime(600000); }
-
-    QString program;
-    TLHANDLE handle = 0;
-    QStringList made;
-    std::unique_ptr<TrelvoPrinterClassic> window;
-};
+using PrintRoadWindowTest = PrintRoadWindowFixture;
 
 } // namespace
 
