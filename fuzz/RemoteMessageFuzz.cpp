@@ -1,11 +1,12 @@
 // One message of a peer through every text parser it can reach: the JSON
-// message, a WebSocket upload, the UDP text commands, their key-value forms
-// and the task queries.
+// message, a WebSocket upload, the UDP text commands, their key-value forms,
+// the task queries and the WebSocket handshake's origin.
 #include "IRemoteWindow.h"
 #include "RemoteKeyValues.h"
 #include "RemoteMessage.h"
 #include "RemoteTaskQuery.h"
 #include "UdpTextCommands.h"
+#include "WebSocketOriginFilter.h"
 #include "WebSocketUpload.h"
 
 #include <cmath>
@@ -61,6 +62,7 @@ public:
     bool RipAddPrintFile(const QString &) override { return false; }
     bool RipNetworkFileReceived(const QString &) override { return false; }
     void postAppCode(unsigned) override {}
+    void stopMemoryPrint(const QString &, const QString &) override {}
 };
 
 // Task query answers from fixed state; the finished task's progress is not finite.
@@ -118,5 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     FixedTaskSource source;
     QByteArray answer;
     RemoteTaskQuery::answer(text, source, &answer);
+    // The first half as the allow-list an engineer wrote, the rest as the origin a peer names.
+    WebSocketOriginFilter(text.left(text.size() / 2)).allows(text.mid(text.size() / 2));
     return 0;
 }

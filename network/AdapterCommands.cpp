@@ -74,7 +74,7 @@ bool AdapterCommands::build(const MacAdapterInfo &record, const std::string &int
         return fail("adapter name is not acceptable");
     const Command flush = {"ip", "-4", "address", "flush", "dev", interfaceName};
     if (record.dwDhcpEnabled) {
-        commands = {flush, {"dhclient", "-4", interfaceName}};
+        commands = {flush, {"dhclient", "-4", "-1", interfaceName}};
         return true;
     }
     std::string ip, mask, gateway;
@@ -102,4 +102,24 @@ bool AdapterCommands::build(const MacAdapterInfo &record, const std::string &int
         commands.push_back({"ip", "-4", "route", "replace", "default", "via", gateway, "dev", interfaceName,
                             "metric", "1"});
     return true;
+}
+
+std::vector<AdapterCommands::Command> AdapterCommands::restore(const MacAdapterInfo &listed,
+                                                               const std::string &interfaceName)
+{
+    std::string ip, mask, gateway;
+    uint32_t address = 0;
+    if (!isSafeInterfaceName(interfaceName) || !fieldText(listed.szIpAddress, sizeof listed.szIpAddress, ip)
+        || !isDottedIpv4(ip, &address) || address == 0
+        || !fieldText(listed.szSubnetMask, sizeof listed.szSubnetMask, mask))
+        return {};
+    const int prefix = prefixLength(mask);
+    if (prefix <= 0)
+        return {};
+    std::vector<Command> commands = {
+        {"ip", "-4", "address", "add", ip + "/" + std::to_string(prefix), "dev", interfaceName}};
+    if (fieldText(listed.szGateway, sizeof listed.szGateway, gateway) && isDottedIpv4(gateway) && gateway != "0.0.0.0")
+        commands.push_back({"ip", "-4", "route", "replace", "default", "via", gateway, "dev", interfaceName,
+                            "metric", "1"});
+    return commands;
 }

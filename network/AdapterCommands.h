@@ -13,8 +13,14 @@ public:
     using Command = std::vector<std::string>;
 
     // False (and no commands) when a field is not acceptable; error says which.
+    // The first command clears the adapter's addresses; DHCP then asks the
+    // DHCP client for one lease and ends (it fails when none comes).
     static bool build(const MacAdapterInfo &record, const std::string &interfaceName,
                       std::vector<Command> &commands, std::string *error = nullptr);
+    // The commands that give the adapter back the address (and default
+    // gateway) it is listed with, for when a later command failed after the
+    // first one cleared it; none when it is listed without an address.
+    static std::vector<Command> restore(const MacAdapterInfo &listed, const std::string &interfaceName);
 
     // Strict dotted IPv4: four decimal parts 0..255, no leading zeros.
     static bool isDottedIpv4(const std::string &text, uint32_t *value = nullptr);

@@ -75,37 +75,57 @@ bool MacSetInfo(const MacAdapterInfo *info)
 {
     if (!info)
         return false;
-    const MacAdapterInfo record = *info;
+    std::string error;
+    const bool ok = adapterreset::applySettings(*info, &error);
+    if (!ok)
+        std::fprintf(stderr, "AdapterReset: %s\n", error.c_str());
+    MacInit();
+    return ok;
+}
+
+bool adapterreset::applySettings(const MacAdapterInfo &info, std::string *error)
+{
+    const auto fail = [error](const std::string &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    const MacAdapterInfo record = info;
     std::string name;
     if (!AdapterCommands::fieldText(record.szAdapterName, sizeof record.szAdapterName, name))
-        return false;
+        return fail("the adapter name is not acceptable");
     // The adapter must be one the system knows; its own name spelling is used.
     std::vector<MacAdapterInfo> current;
     try {
         current = AdapterList::scan();
     } catch (const std::exception &) {
-        return false;
+        return fail("the adapters cannot be listed");
     }
     const MacAdapterInfo *known = findByName(current, name);
     if (!known)
-        return false;
+        return fail("no adapter " + name);
+    const std::string interfaceName = known->szAdapterName;
     std::vector<AdapterCommands::Command> commands;
-    std::string error;
-    if (!AdapterCommands::build(record, known->szAdapterName, commands, &error)) {
-        std::fprintf(stderr, "AdapterReset: %s\n", error.c_str());
-        return false;
-    }
-    bool ok = true;
+    std::string why;
+    if (!AdapterCommands::build(record, interfaceName, commands, &why))
+        return fail(why);
+    // Nothing is changed for a DHCP client that is not there.
+    if (record.dwDhcpEnabled && !g_runner->hasProgram("dhclient"))
+        return fail("the DHCP client \"dhclient\" is not installed");
+    const std::vector<AdapterCommands::Command> restore = AdapterCommands::restore(*known, interfaceName);
     for (const AdapterCommands::Command &c : commands) {
-        int code = g_runner->run(c);
-        if (code != 0) {
-            std::fprintf(stderr, "AdapterReset: %s exited with %d\n", c[0].c_str(), code);
-            ok = false;
-            break;
-        }
+        const int code = g_runner->runWithin(c, c[0] == "dhclient" ? kDhcpLimitMs : kCommandLimitMs);
+        if (code == 0)
+            continue;
+        std::string failed = c[0] + (code < 0 ? " did not finish" : " exited with " + std::to_string(code));
+        // The adapter must not stay without an address.
+        for (const AdapterCommands::Command &r : restore)
+            g_runner->runWithin(r, kCommandLimitMs);
+        if (!restore.empty())
+            failed += "; the adapter's previous address was put back";
+        return fail(failed);
     }
-    MacInit();
-    return ok;
+    return true;
 }
 
 bool MacCheckAdaptersIsConnect(const char *name)

@@ -3,6 +3,7 @@
 #include "MacAdapterInfo.h"
 
 #include <cstdint>
+#include <string>
 
 #define ADAPTERRESET_EXPORT __attribute__((visibility("default")))
 
@@ -20,4 +21,15 @@ namespace adapterreset {
 // The runner of the address commands (default: a real process runner).
 // Tests record the commands instead; null restores the default.
 ADAPTERRESET_EXPORT void setCommandRunner(CommandRunner *runner);
+
+// How long one address command, and the DHCP client's wait for a lease, may
+// take before it is ended and counts as failed.
+constexpr int kCommandLimitMs = 15000;
+constexpr int kDhcpLimitMs = 70000;
+
+// MacSetInfo's change without the list: any thread, and error says what
+// failed. DHCP is refused before anything changes when the DHCP client is
+// not installed; when a command fails after the adapter's addresses were
+// cleared, its listed address is put back.
+ADAPTERRESET_EXPORT bool applySettings(const MacAdapterInfo &record, std::string *error);
 } // namespace adapterreset

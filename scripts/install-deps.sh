@@ -17,6 +17,8 @@ PACKAGES=(
   libfreexl-dev libquazip5-dev zlib1g-dev qt5-image-formats-plugins
   libgtest-dev libgmock-dev googletest
   iproute2 xvfb xauth socat
+  # the DHCP client the network settings run for an adapter set to DHCP
+  isc-dhcp-client
   # Chinese glyphs for the texts of the program and the tools
   fonts-wqy-microhei
 )

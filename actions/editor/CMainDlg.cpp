@@ -545,8 +545,14 @@ QMenu *CMainDlg::buildPopupMenu()
     return menu;
 }
 
-void CMainDlg::onListRightClick(int)
+void CMainDlg::onListRightClick(int row)
 {
+    // The menu acts on the row under the mouse: it is selected first, as a
+    // left click selects it.
+    if (row >= 0 && row != GetSelectedRow()) {
+        CommitPage();
+        SelectStep(row);
+    }
     QMenu *menu = buildPopupMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(QCursor::pos());

@@ -85,16 +85,3 @@ void CustomTableView::loadHeadColors(const TL_PRINTER_CONFIG *config)
         }
     }
 }
-
-void CustomTableView::storeOffsets(TL_PRINTER_CONFIG *config) const
-{
-    TL_HEAD_CONFIG &h = config->stHeadConfig;
-    const int heads = std::min(std::clamp(h.nHeadCount, 0, kMaxHeads), m_model->rowCount() / kRowsPerHead);
-    for (int head = 0; head < heads; ++head)
-        for (int line = 0; line < kLines; ++line) {
-            const int row = head * kRowsPerHead;
-            h.nHeadLinesYOffset[head][line] = float(m_model->index(row + 1, line + 1).data().toString().toDouble());
-            h.nHeadLinesXLOffset[head][line] = m_model->index(row + 2, line + 1).data().toString().toInt();
-            h.nHeadLinesXROffset[head][line] = m_model->index(row + 3, line + 1).data().toString().toInt();
-        }
-}

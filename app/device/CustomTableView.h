@@ -20,8 +20,6 @@ public:
     void loadHeadColors(const TL_PRINTER_CONFIG *config);
     void setHeaderLabels(const QStringList &labels);
     QStringList headerLabels() const { return m_headerLabels; }
-    // The offsets as edited, into the record's line offsets.
-    void storeOffsets(TL_PRINTER_CONFIG *config) const;
 
     // The text of a colour code: the ink names, 6 and 7 as configured, 15
     // "Close", anything else empty.

@@ -31,14 +31,14 @@ int DeviceErrorDialog::handle(const QString &title, const QString &message, cons
                      .arg(message)
                      .arg(index));
         // The operator still learns of it; the box asks nothing.
-        TLDialog::showMessage(title, message, tr("Ok"), false, QString(), false, kBoxMode);
+        TLDialog::showPlainMessage(title, message, tr("Ok"), false, QString(), false, code);
         return 0;
     }
     m_currentCode.store(code);
     const bool showCancel = !button1.isEmpty();
     XLOG_FOR(XLogger::Error, "handleThreadErrorMsg",
              QStringLiteral("show sdk error,code:%1,msg:%2,nItem:%3").arg(code).arg(message).arg(index));
-    const int result = TLDialog::showMessage(title, message, tr("Continue"), showCancel, tr("Cancel"), true, kBoxMode);
+    const int result = TLDialog::showPlainMessage(title, message, tr("Continue"), showCancel, tr("Cancel"), true, code);
     const int answer = result == 1 ? TL_ERROR_ANSWER_CONTINUE : TL_ERROR_ANSWER_CANCEL;
     if (code == kPrintErrorCode && answer == TL_ERROR_ANSWER_CONTINUE && m_onPrintContinued)
         m_onPrintContinued();

@@ -8,8 +8,9 @@ class TLErrorMsgWork;
 
 // The GUI side of a device error: shows it in the program's message box with
 // Continue (and Cancel when the library gave a first button text) and hands
-// the operator's choice to the library. Error boxes use one fixed box mode,
-// so that no error code switches on a special box behaviour.
+// the operator's choice to the library. The box is recorded under the
+// error's code (remote clients ask for it, and close it by it) but is always
+// an ordinary box: no code switches on a special box behaviour.
 class DeviceErrorDialog
 {
 public:
@@ -26,12 +27,12 @@ public:
     int currentCode() const { return m_currentCode.load(); }
 
     // Called before the answer goes out when a print error (1004) is
-    // continued: the print tracking holds back its end detection.
+    // continued: the print tracking holds back its end detection and shows
+    // the printing row at 0 %.
     void setOnPrintContinued(std::function<void()> f) { m_onPrintContinued = std::move(f); }
     // Called before a Cancel answer goes out: it stops a running print.
     void setOnCanceled(std::function<void()> f) { m_onCanceled = std::move(f); }
 
-    static constexpr int kBoxMode = 1022;
     static constexpr int kPrintErrorCode = 1004;
 
 private:

@@ -25,14 +25,17 @@ bool readValue(const QString &text, const char *name, double *value, QString *wh
 } // namespace
 
 std::optional<MotorMoveRequest::Move> MotorMoveRequest::build(int motor, int direction, double gear,
-                                                              double accDistanceMM, const QString &speedText,
-                                                              const QString &distanceText, QString *why)
+                                                              double accDistanceMM, double storedSpeedMM,
+                                                              const QString &speedText, const QString &distanceText,
+                                                              QString *why)
 {
     QString ignored;
     QString &reason = why ? *why : ignored;
     Move m;
     if (!readValue(speedText, "speed", &m.speedMM, &reason) || !readValue(distanceText, "distance", &m.distanceMM, &reason))
         return std::nullopt;
+    if (m.speedMM == 0 && std::isfinite(storedSpeedMM) && storedSpeedMM > 0)
+        m.speedMM = storedSpeedMM;
     const double pulses = std::trunc(gear * m.distanceMM);
     if (!std::isfinite(pulses) || pulses > std::numeric_limits<int>::max() || pulses < std::numeric_limits<int>::min()) {
         reason = QStringLiteral("distance %1 mm is beyond the motor's pulse count").arg(distanceText);

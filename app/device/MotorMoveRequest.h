@@ -22,9 +22,11 @@ public:
 
     // Refuses (null, why set) a text that is no number, a negative or
     // non-finite value, or a distance whose pulses do not fit 32 bits.
-    // Pulses are truncated toward zero.
+    // Pulses are truncated toward zero. A typed speed of 0 (a fresh
+    // install's) moves at the motor's speed stored in the record.
     static std::optional<Move> build(int motor, int direction, double gear, double accDistanceMM,
-                                     const QString &speedText, const QString &distanceText, QString *why);
+                                     double storedSpeedMM, const QString &speedText, const QString &distanceText,
+                                     QString *why);
 
     // The direction sent for Z up (down sends the other): 1 on the axis
     // builds 2, 3, 4 and 8, else 0.

@@ -60,25 +60,12 @@ void NozzleTempTable::parse(const QByteArray &text)
     }
 }
 
-bool NozzleTempTable::heaterCode(double t, uint16_t *code) const
+bool NozzleTempTable::heaterCode(double t, uint32_t *code) const
 {
-    if (!code || m_count < 2)
+    if (!code || !isUsable())
         return false;
-    for (int j = 0; j + 1 < m_count; ++j) {
-        const double a = m_values[static_cast<size_t>(j)], b = m_values[static_cast<size_t>(j + 1)];
-        double raw = -1;
-        if (a <= t && t < b)
-            raw = kStep * j + (t - a) * kStep / (b - a);
-        else if (b <= t && t < a)
-            raw = kStep * j + (a - t) * kStep / (a - b);
-        if (raw >= 0) {
-            *code = static_cast<uint16_t>(static_cast<long long>(raw) & 0xFFFF);
-            return true;
-        }
-    }
-    // Outside the range (or on its last value): the nearer end of the table.
-    const double first = m_values[0], last = m_values[static_cast<size_t>(m_count - 1)];
-    *code = std::fabs(t - first) <= std::fabs(t - last) ? 0 : static_cast<uint16_t>(kStep * (m_count - 1));
+    const uint32_t raw = static_cast<uint32_t>(temperatureToCode(t)) & 0xFFFF;
+    *code = isFalling() ? (raw | 1u) : (raw & ~1u);
     return true;
 }
 

@@ -30,11 +30,12 @@ public:
     int count() const { return m_count; }
     const QString &path() const { return m_path; }
 
-    // The heater code of a nozzle temperature: the raw reading of the table
-    // segment that holds it, interpolated. Only values read take part; a
-    // temperature outside the table's range gets the code of the nearer end.
-    // False when fewer than two values were read.
-    bool heaterCode(double temperature, uint16_t *code) const;
+    // The heater code the board stores for a nozzle temperature, as the
+    // device-open worker and the engineering page both store it: the board
+    // code of the temperature (temperatureToCode, low 16 bits) with bit 0
+    // set when the table falls, cleared when it rises. False when fewer than
+    // two values were read: the stored code then stays as it is.
+    bool heaterCode(double temperature, uint32_t *code) const;
     // True when the table falls over its first 41 values (or over all it has).
     bool isFalling() const;
 

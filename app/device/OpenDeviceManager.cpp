@@ -47,16 +47,15 @@ bool OpenDeviceManager::LoadTempConfig()
                  QStringLiteral("Configuration record unreadable, heater code unchanged"));
         return true;
     }
-    uint16_t code = 0;
+    uint32_t code = 0;
     if (!m_table.heaterCode(record->stActionConfig.stWhiteCtrConfig.fHotTemp, &code)) {
         XLOG_FOR(XLogger::Warn, "LoadTempConfig",
                  QStringLiteral("Nozzle temp table holds too few values: ") + m_table.path());
         return true;
     }
-    const bool falling = m_table.isFalling();
-    record->stActionConfig.stWhiteCtrConfig.nHotVoltage = falling ? (code | 1u) : (code & ~1u);
+    record->stActionConfig.stWhiteCtrConfig.nHotVoltage = code;
     XLOG_FOR(XLogger::Info, "LoadTempConfig",
-             QStringLiteral("Temperature file : %1 ,flg: %2").arg(m_table.path()).arg(falling ? 1 : 0));
+             QStringLiteral("Temperature file : %1 ,flg: %2").arg(m_table.path()).arg(m_table.isFalling() ? 1 : 0));
     tlSaveCfgPara(0, record.get(), 0, true);
     return true;
 }

@@ -42,6 +42,13 @@ void PrintEndTracker::holdEndDetection(int ticks)
     m_printEndWaitTicks = ticks;
 }
 
+void PrintEndTracker::continueAfterError()
+{
+    holdEndDetection(kStartWaitTicks);
+    if (m_isPrintFlg && !m_adopted && m_printingRow >= 0)
+        m_sink->updateTaskRowState(PrintStatusBlock{0, 0, 0, 0, 0, kPrintRowPrinting, 0}, m_printingRow);
+}
+
 void PrintEndTracker::tick(unsigned status, const std::function<bool(PrintImageStatus *)> &readStatus,
                            const QDateTime &now)
 {

@@ -72,8 +72,12 @@ public:
 
     // A task was sent: follow it, starting after three ticks.
     void beginPrint(const TL_PRINT_TASK_EA &task, int row, const QDateTime &now);
-    // Holds end detection back for ticks (a continued error, a received raster).
+    // Holds end detection back for ticks (a received raster).
     void holdEndDetection(int ticks = kStartWaitTicks);
+    // A print error was answered with Continue: the end is not looked for
+    // during the next ticks, and the printing row shows the print starting
+    // again, every count and the progress at 0.
+    void continueAfterError();
     // The window has handled the end (its finish or cancel handler): nothing
     // is followed until the next print is sent or adopted.
     void endHandled()

@@ -69,10 +69,9 @@ StateTickRules::StatusOutcome StateTickRules::statusLine(const StatusInputs &in,
 
     if (!(s & kPrinting)) {
         unsigned led = 0;
-        if (in.ledErrorNo && in.ledErrorNo(&led) && led > kMaxLedErrorNo)
-            out.rejected = QStringLiteral("LED error number out of range: %1").arg(led);
-        else
-            show(tx(tr, "Standby") + QLatin1Char(' ') + QString::number(led));
+        if (in.ledErrorNo && in.ledErrorNo(&led))
+            out.ledRejected = ledRejected(led);
+        show(tx(tr, "Standby") + QLatin1Char(' ') + QString::number(led));
         if (in.jogState != 0) {
             out.resetJog = true;
             out.forceRefresh = true;
@@ -95,14 +94,14 @@ StateTickRules::StatusOutcome StateTickRules::statusLine(const StatusInputs &in,
         int sub = -1;
         if (in.cleanSubState)
             in.cleanSubState(&sub);
-        if (sub >= 0 && sub <= kMaxCleanSubState) {
+        // A sub-state the board does not name shows an empty line.
+        if (sub >= 0 && sub <= kMaxCleanSubState)
             out.cleanText = tx(tr, kCleanSubStates[sub]);
-            show(out.cleanText);
-            if (in.showCleanDialog)
-                out.cleanBox = boxFor(kCleanBoxMode, in.boxOpen, in.openBoxMode);
-        } else {
-            out.rejected = QStringLiteral("cleaning sub-state out of range: %1").arg(sub);
-        }
+        else
+            out.cleanRejected = QStringLiteral("cleaning sub-state out of range: %1").arg(sub);
+        show(out.cleanText);
+        if (in.showCleanDialog)
+            out.cleanBox = boxFor(kCleanBoxMode, in.boxOpen, in.openBoxMode);
     }
     if (out.cleanBoxSeen && !(s & kCleaning)) {
         out.cleanBoxSeen = false;
@@ -173,4 +172,17 @@ QString StateTickRules::temperatureText(int headIndex, bool ok, double celsius)
 QString StateTickRules::initializingText(unsigned led, const Translate &tr)
 {
     return tx(tr, "Initializing") + QLatin1Char(' ') + QString::number(led);
+}
+
+QString StateTickRules::ledRejected(unsigned led)
+{
+    return led > kMaxLedErrorNo ? QStringLiteral("LED error number out of range: %1").arg(led) : QString();
+}
+
+StateTickRules::Change StateTickRules::track(bool *present, bool now)
+{
+    if (*present == now)
+        return Unchanged;
+    *present = now;
+    return now ? Started : Ended;
 }

@@ -20,7 +20,7 @@ public:
     static constexpr int kAddInkBoxMode = 22;
     // Adding ink is stopped after this many seconds.
     static constexpr qint64 kAddInkLimitSeconds = 30;
-    // LED error numbers the board reports; larger ones are misreadings.
+    // LED error numbers the board reports; larger ones are logged as misreadings.
     static constexpr unsigned kMaxLedErrorNo = 999;
     // Sub-states of a cleaning (status id 20).
     static constexpr int kMaxCleanSubState = 4;
@@ -64,7 +64,9 @@ public:
         QString addInkText;
         bool stopAddInk = false;        // the add-ink run reached its limit
         bool closeAddInkBox = false;
-        QString rejected;               // a board value out of range, for the log
+        // Board values out of their range (shown all the same), for the log.
+        QString ledRejected;
+        QString cleanRejected;
     };
 
     // Row by row, the last matching row's text wins.
@@ -85,4 +87,11 @@ public:
 
     // The "Initializing <LED>" text of the device check.
     static QString initializingText(unsigned led, const Translate &tr);
+    // The log line of an LED number no board gives; empty for a good one.
+    static QString ledRejected(unsigned led);
+
+    // A condition read every tick is logged once when it starts and once
+    // when it ends: the change from what *present held, which takes now.
+    enum Change { Unchanged, Started, Ended };
+    static Change track(bool *present, bool now);
 };

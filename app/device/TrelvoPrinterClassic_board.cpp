@@ -54,13 +54,21 @@ void TrelvoPrinterClassic::onTBtnLoadBoardClicked()
 
 void TrelvoPrinterClassic::onTBtnSaveBoardClicked()
 {
-    if (!DeviceCommand::isValid(m_deviceHandle.load()))
+    // The board keeps the record as stored: the bar's edits first.
+    if (!DeviceCommand::isValid(m_deviceHandle.load()) || !commitParameterBar())
         return;
     m_busyFlags.fetch_or(kStoreBusy);
     setDeviceButtonsEnabled(false);
     TLDialog::showMessage(translate("information"), translate("Please wait while saving parameters!"),
                           translate("Yes"), false, QString(), false, TLDialog::ModeWait);
-    QtConcurrent::run([this] { saveConfigToBoard(); });
+    m_saveBoardJob = QtConcurrent::run([this] { saveConfigToBoard(); });
+}
+
+void TrelvoPrinterClassic::waitForBoardSave()
+{
+    if (m_saveBoardJob.isRunning())
+        XLOG_INFO(QStringLiteral("waiting for the board save to end"));
+    m_saveBoardJob.waitForFinished();
 }
 
 bool TrelvoPrinterClassic::saveConfigToBoard()

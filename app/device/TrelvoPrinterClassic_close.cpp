@@ -3,7 +3,6 @@
 #include "TrelvoPrinterClassic.h"
 #include "ui_TrelvoPrinterClassic.h"
 
-#include "AppCenterConfig.h"
 #include "HistoryTaskManager.h"
 #include "MaskWidget.h"
 #include "TLDialog.h"
@@ -66,8 +65,9 @@ void TrelvoPrinterClassic::onBtnCloseClicked()
         m_sketchProcess = nullptr;
     }
     m_historyTaskManager->saveHistoryTask();
-    // Emptied only now that leaving is confirmed: remote peers fill it.
-    clearDirectory(AppCenterEnvConfig::instance()->config()->appDirPath() + QStringLiteral("/temp/"));
+    // Only now that leaving is confirmed, and only what this run made and
+    // nothing still names: tasks and history keep their files.
+    removeScratchFiles();
     MaskWidget::releaseInstance();
     close();
 }

@@ -212,10 +212,8 @@ void TrelvoPrinterClassic::onCheckDeviceTimeout()
     const TLHANDLE h = m_deviceHandle.load();
     unsigned short led = 0;
     tlGetLEDErrorNo(h, &led);
-    if (led <= StateTickRules::kMaxLedErrorNo)
-        ui->label_connectStateInfo->setText(StateTickRules::initializingText(led, translator()));
-    else
-        XLOG_WARN(QStringLiteral("LED error number out of range: %1").arg(led));
+    ui->label_connectStateInfo->setText(StateTickRules::initializingText(led, translator()));
+    logLedCondition(StateTickRules::ledRejected(led));
     bool inStation = false;
     showPositions(&inStation);
     XLOG_INFO(QStringLiteral("FunctionStatus:%1,BoardRunState:%2,LED:%3").arg(status).arg(runState).arg(led));

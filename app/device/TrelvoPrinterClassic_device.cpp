@@ -77,7 +77,7 @@ void TrelvoPrinterClassic::initErrorWorker()
     m_errorThread = startWorkerThread(m_errorWorker, QStringLiteral("DeviceErrors"));
     connect(this, &TrelvoPrinterClassic::siginited, m_errorWorker, &TLErrorMsgWork::work, Qt::QueuedConnection);
     m_errorDialog = std::make_unique<DeviceErrorDialog>(m_errorWorker);
-    m_errorDialog->setOnPrintContinued([this] { m_printTracker.holdEndDetection(); });
+    m_errorDialog->setOnPrintContinued([this] { m_printTracker.continueAfterError(); });
     m_errorDialog->setOnCanceled([this] { m_printTracker.noteErrorCanceled(); });
 }
 

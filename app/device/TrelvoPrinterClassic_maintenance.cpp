@@ -112,7 +112,9 @@ void TrelvoPrinterClassic::onBtnAutoXMarginClicked()
         showDataError();
         return;
     }
+    // Setting the text ends no edit: the margin is stored here.
     ui->lineEdit->setText(QString::number(start + offset, 'f', 2));
+    storeBarMargin(ui->lineEdit);
 }
 
 void TrelvoPrinterClassic::onBtnCleanClicked()

@@ -177,8 +177,8 @@ void TrelvoPrinterClassic::moveYBy(int direction)
         return;
     const TL_Y_MOTOR_SPEED_CONFIG &y = record->stMotorSpeedConfig.stYMotorSpeedConfig;
     QString why;
-    const auto move = MotorMoveRequest::build(TL_MOTOR_Y, direction, y.fGear, y.fAccDistance, ui->lineEdit_15->text(),
-                                              ui->lineEdit_16->text(), &why);
+    const auto move = MotorMoveRequest::build(TL_MOTOR_Y, direction, y.fGear, y.fAccDistance, y.fMoveSpeed,
+                                              ui->lineEdit_15->text(), ui->lineEdit_16->text(), &why);
     if (!move) {
         XLOG_WARN(QStringLiteral("Y adjust refused: ") + why);
         showDataError();
@@ -219,14 +219,17 @@ void TrelvoPrinterClassic::setZControlsEnabled(bool enabled)
 void TrelvoPrinterClassic::onBtnZMotorClicked(bool up)
 {
     const TLHANDLE h = m_deviceHandle.load();
+    // The move is booked onto the Z margin: a margin typed there counts first.
+    if (!commitParameterBar())
+        return;
     auto record = std::make_unique<TL_PRINTER_CONFIG>();
     if (!ConfigRecordEdit::read(h, record.get(), "Z adjust"))
         return;
     const int direction = MotorMoveRequest::zDirection(record->stBoardConfig.stMotorCfgInfo.nZMotorMode, up);
     const TL_Z_MOTOR_SPEED_CONFIG &z = record->stMotorSpeedConfig.stZMotorSpeedConfig;
     QString why;
-    const auto move = MotorMoveRequest::build(TL_MOTOR_Z, direction, z.fGear, z.fAccDistance, ui->lineEdit_8->text(),
-                                              ui->lineEdit_9->text(), &why);
+    const auto move = MotorMoveRequest::build(TL_MOTOR_Z, direction, z.fGear, z.fAccDistance, z.fSpeed,
+                                              ui->lineEdit_8->text(), ui->lineEdit_9->text(), &why);
     if (!move) {
         XLOG_WARN(QStringLiteral("Z adjust refused: ") + why);
         showDataError();
@@ -262,11 +265,10 @@ void TrelvoPrinterClassic::onZAdjuestTimeOut()
             return true;
         },
         "Z margin");
-    if (stored == ConfigRecordEdit::Stored) {
-        disconnect(ui->lineEdit_3, &QLineEdit::textChanged, this, &TrelvoPrinterClassic::onGZMarginChanged);
+    // The field stores on a finished edit only, so showing the booked
+    // margin stores nothing more.
+    if (stored == ConfigRecordEdit::Stored)
         ui->lineEdit_3->setText(QString::number(margin, 'f', 2));
-        connect(ui->lineEdit_3, &QLineEdit::textChanged, this, &TrelvoPrinterClassic::onGZMarginChanged);
-    }
     m_zAdjustTimer->stop();
     m_isZAdjusting = false;
     m_zAdjustDeltaMM = 0;

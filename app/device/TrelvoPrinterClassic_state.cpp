@@ -111,8 +111,14 @@ void TrelvoPrinterClassic::applyStateTickStatus(unsigned status, bool inStation)
     in.openBoxMode = TLDialog::openMode();
 
     const StateTickRules::StatusOutcome out = StateTickRules::statusLine(in, translator());
-    if (!out.rejected.isEmpty())
-        XLOG_WARN(out.rejected);
+    if (!(status & TL_FS_PRINTING))
+        logLedCondition(out.ledRejected);
+    // The sub-state is read only while cleaning runs.
+    switch (StateTickRules::track(&m_cleanSubStateOutOfRange, !out.cleanRejected.isEmpty())) {
+    case StateTickRules::Started: XLOG_WARN(out.cleanRejected); break;
+    case StateTickRules::Ended: XLOG_INFO(QStringLiteral("cleaning sub-state in range again")); break;
+    case StateTickRules::Unchanged: break;
+    }
     if (!out.keepText)
         ui->label_connectStateInfo->setText(out.text);
     if (out.resetJog)
@@ -145,17 +151,41 @@ void TrelvoPrinterClassic::applyStateTickStatus(unsigned status, bool inStation)
                               false, StateTickRules::kAddInkBoxMode);
 }
 
+void TrelvoPrinterClassic::logLedCondition(const QString &rejected)
+{
+    switch (StateTickRules::track(&m_ledOutOfRange, !rejected.isEmpty())) {
+    case StateTickRules::Started: XLOG_WARN(rejected); break;
+    case StateTickRules::Ended: XLOG_INFO(QStringLiteral("LED error number in range again")); break;
+    case StateTickRules::Unchanged: break;
+    }
+}
+
 void TrelvoPrinterClassic::showHeadTemperature()
 {
     if (m_tempHeadIndex >= std::clamp(m_config.stHeadConfig.nHeadCount, 0, 32))
         m_tempHeadIndex = 0;
     unsigned short raw = 0;
     const bool read = tlGetTemperature(m_deviceHandle.load(), static_cast<unsigned short>(m_tempHeadIndex), &raw) == 0;
+    // A reading beyond the table shows 0.0; logged when a head's reading
+    // leaves the table and when it comes back.
     double celsius = 0;
-    if (read && !m_tempTable.temperatureAt(raw, &celsius))
-        XLOG_WARN(QStringLiteral("temperature reading out of range: %1").arg(raw));
-    else
-        ui->label_28->setText(StateTickRules::temperatureText(m_tempHeadIndex, read, celsius));
+    const bool beyond = read && !m_tempTable.temperatureAt(raw, &celsius);
+    if (beyond)
+        celsius = 0;
+    const quint32 bit = 1u << (m_tempHeadIndex & 31);
+    bool wasBeyond = (m_tempOutOfTableHeads & bit) != 0;
+    switch (StateTickRules::track(&wasBeyond, beyond)) {
+    case StateTickRules::Started:
+        XLOG_WARN(QStringLiteral("temperature reading of head %1 out of range: %2").arg(m_tempHeadIndex + 1).arg(raw));
+        break;
+    case StateTickRules::Ended:
+        XLOG_INFO(QStringLiteral("temperature reading of head %1 in range again").arg(m_tempHeadIndex + 1));
+        break;
+    case StateTickRules::Unchanged:
+        break;
+    }
+    m_tempOutOfTableHeads = wasBeyond ? (m_tempOutOfTableHeads | bit) : (m_tempOutOfTableHeads & ~bit);
+    ui->label_28->setText(StateTickRules::temperatureText(m_tempHeadIndex, read, celsius));
     ++m_tempHeadIndex;
 }
 

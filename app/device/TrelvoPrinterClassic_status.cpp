@@ -24,11 +24,6 @@ constexpr const char *kMemoryTaskName = "PRINT:MEM";
 
 } // namespace
 
-QString TrelvoPrinterClassic::deviceText(const char *english) const
-{
-    return translate(english);
-}
-
 QToolButton *TrelvoPrinterClassic::toolButton(StatusButtonMapper::Button button) const
 {
     return ui->widget_Toolbar->findChild<QToolButton *>(QLatin1String(StatusButtonMapper::objectName(button)));

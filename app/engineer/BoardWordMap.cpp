@@ -581,11 +581,9 @@ void BoardWordMap::storeUvWord(const TL_PRINTER_CONFIG &record)
 uint16_t BoardWordMap::storeHeatingWord(TL_PRINTER_CONFIG &record, const NozzleTempTable &table)
 {
     TL_WHITE_CTR_CONFIG &white = record.stActionConfig.stWhiteCtrConfig;
-    if (table.isUsable()) {
-        uint32_t code = static_cast<uint32_t>(table.temperatureToCode(white.fHotTemp)) & 0xFFFF;
-        code = table.isFalling() ? code | 1u : code & ~1u;
+    uint32_t code = 0;
+    if (table.heaterCode(white.fHotTemp, &code))
         white.nHotVoltage = code;
-    }
     const uint16_t value = static_cast<uint16_t>(white.nHotVoltage * 16 + white.nHotPort);
     if (held())
         setWord(72, value);

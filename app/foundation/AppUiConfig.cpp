@@ -191,6 +191,10 @@ void AppUiConfig::setWebSocketServerHeartbeat(int value) { m_file.set(UiSetting:
 QString AppUiConfig::webSocketServerBindAddress() { return m_file.get<QString>(UiSetting::WebSocketServerBindAddress); }
 QString AppUiConfig::webSocketServerAllowedPeers() { return m_file.get<QString>(UiSetting::WebSocketServerAllowedPeers); }
 int AppUiConfig::webSocketServerUploadLimitMB() { return m_file.get<int>(UiSetting::WebSocketServerUploadLimitMB); }
+QString AppUiConfig::webSocketServerAllowedOrigins()
+{
+    return m_file.get<QString>(UiSetting::WebSocketServerAllowedOrigins);
+}
 bool AppUiConfig::showCleanDialog() { return m_file.get<bool>(UiSetting::ShowCleanDialog); }
 void AppUiConfig::setShowCleanDialog(bool value) { m_file.set(UiSetting::ShowCleanDialog, value); }
 bool AppUiConfig::showYMotorAdjust() { return m_file.get<bool>(UiSetting::ShowYMotorAdjust); }

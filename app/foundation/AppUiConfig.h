@@ -143,6 +143,7 @@ public:
     QString webSocketServerBindAddress() override;
     QString webSocketServerAllowedPeers() override;
     int webSocketServerUploadLimitMB() override;
+    QString webSocketServerAllowedOrigins() override;
     bool showCleanDialog() override;
     void setShowCleanDialog(bool value) override;
     bool showYMotorAdjust() override;

@@ -87,14 +87,6 @@ void CrashDump::install(const std::string &folder)
         ::sigaction(sig, &sa, nullptr);
 }
 
-std::string CrashDump::fileName(const std::string &folder, int year, int month, int day, int hour, int minute,
-                                int second)
-{
-    char name[64];
-    std::snprintf(name, sizeof name, "/Dump-%04d%02d%02d-%02d%02d%02d.dmp", year, month, day, hour, minute, second);
-    return folder + name;
-}
-
 bool CrashDump::debuggerAttached()
 {
     return tracerPresent();

@@ -10,8 +10,5 @@ class CrashDump
 public:
     // folder: where dumps go (the executable's folder); kept in a fixed buffer.
     static void install(const std::string &folder);
-    // The dump file name for a local time, as the handler builds it.
-    static std::string fileName(const std::string &folder, int year, int month, int day, int hour, int minute,
-                                int second);
     static bool debuggerAttached();
 };

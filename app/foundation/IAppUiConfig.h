@@ -114,6 +114,7 @@ public:
     virtual QString webSocketServerBindAddress() = 0;
     virtual QString webSocketServerAllowedPeers() = 0;
     virtual int webSocketServerUploadLimitMB() = 0;
+    virtual QString webSocketServerAllowedOrigins() = 0;
     virtual bool showCleanDialog() = 0;
     virtual void setShowCleanDialog(bool value) = 0;
     virtual bool showYMotorAdjust() = 0;

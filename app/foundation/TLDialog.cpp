@@ -76,20 +76,32 @@ int TLDialog::showMessage(const QString &title, const QString &message, const QS
                           const bool &showCancel, const QString &cancelText, const bool &modal, int mode)
 {
     auto *box = new TLDialog(title, message, okText, cancelText, showCancel, modal, mode);
-    box->setObjectName(QStringLiteral("TLDIGLOG"));
-    if (mode != ModeZMotor) {
-        box->ui->btn_up->hide();
-        box->ui->btn_down->hide();
-    }
     if (mode >= ModeWait) {
         box->ui->btn_close->hide();
         box->ui->btn_ok->hide();
     }
-    s_openMode = mode;
+    return box->present(modal, mode);
+}
+
+int TLDialog::showPlainMessage(const QString &title, const QString &message, const QString &okText, bool showCancel,
+                               const QString &cancelText, bool modal, int recordedMode)
+{
+    auto *box = new TLDialog(title, message, okText, cancelText, showCancel, modal, 0);
+    return box->present(modal, recordedMode);
+}
+
+int TLDialog::present(bool modal, int recordedMode)
+{
+    setObjectName(QStringLiteral("TLDIGLOG"));
+    if (m_mode != ModeZMotor) {
+        ui->btn_up->hide();
+        ui->btn_down->hide();
+    }
+    s_openMode = recordedMode;
     s_isOpen = true;
     if (modal)
-        return box->exec();
-    box->show();
+        return exec();
+    show();
     return 0;
 }
 
@@ -143,7 +155,8 @@ void TLDialog::reloadStyle()
 void TLDialog::onBtnOkClicked()
 {
     s_isOpen = false;
-    if (s_openMode == ModeAddInk)
+    // The box's own mode: a plain box recorded under 22 is no add-ink box.
+    if (m_mode == ModeAddInk)
         TLEvent::post(tlevent::AddInkStop{});
     s_openMode = 0;
     finish(true);

@@ -34,6 +34,12 @@ public:
     // modal: the dialog result (1 accepted, 0 rejected), otherwise 0 at once.
     static int showMessage(const QString &title, const QString &message, const QString &okText,
                            const bool &showCancel, const QString &cancelText, const bool &modal, int mode);
+    // A box of the ordinary kind whatever the number it is recorded under:
+    // openMode reports that number and cancelIfOpen(number) closes it, but
+    // no mode number's special behaviour applies. Device errors use their
+    // codes, which are the device library's, not the box's.
+    static int showPlainMessage(const QString &title, const QString &message, const QString &okText,
+                                bool showCancel, const QString &cancelText, bool modal, int recordedMode);
     // A non-modal box from any thread: shown at once on the GUI thread; from
     // another thread posted as tlevent::ShowMessage, so that no widget is made there.
     static void showMessageFromAnyThread(const QString &title, const QString &message, const QString &okText,
@@ -65,6 +71,8 @@ public slots:
 private:
     void setupCommon();
     void finish(bool accepted);
+    // Shows the box and records it as the open one under recordedMode.
+    int present(bool modal, int recordedMode);
 
     std::unique_ptr<Ui::TLDialogClass> ui;
     QTimer m_timer;

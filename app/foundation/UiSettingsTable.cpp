@@ -56,8 +56,10 @@ constexpr SettingRow kRows[] = {
      textValue("127.0.0.1")},
     {id(S::RipTcpSverAllowedPeers), "config", "RipTcpSverAllowedPeers", T::Text, textValue(""), textValue("")},
     // The folder whose files remote commands may name, below the program
-    // folder unless absolute.
-    {id(S::RemoteFilesDir), "config", "RemoteFilesDir", T::Text, textValue("temp"), textValue("temp")},
+    // folder unless absolute. Not "temp": that is the program's own scratch
+    // folder, emptied of what it made when the program ends. A file that
+    // names "temp" keeps it.
+    {id(S::RemoteFilesDir), "config", "RemoteFilesDir", T::Text, textValue("RemoteFiles"), textValue("RemoteFiles")},
 
     {id(S::CanvasWidth), "Canvas", "CanvasWidth", T::Int, intValue(800), intValue(0), replaceZero(800)},
     {id(S::CanvasHeight), "Canvas", "CanvasHeight", T::Int, intValue(800), intValue(0), replaceZero(800)},
@@ -102,6 +104,12 @@ constexpr SettingRow kRows[] = {
     // One uploaded file at most, in MiB.
     {id(S::WebSocketServerUploadLimitMB), "WebSocket", "WebSocketServerUploadLimitMB", T::Int, intValue(256),
      intValue(256)},
+    // The web pages (origins such as "http://intranet.example:8080") whose
+    // scripts may use the server, separated by "," or blanks; empty: none. A
+    // handshake without an Origin header comes from a program, not a page,
+    // and is served.
+    {id(S::WebSocketServerAllowedOrigins), "WebSocket", "WebSocketServerAllowedOrigins", T::Text, textValue(""),
+     textValue("")},
 
     {id(S::SerialPortBaudRate), "SerialPort", "BaudRate", T::Int, intValue(9600), intValue(9600)},
     {id(S::SerialPortEnable), "SerialPort", "Enable", T::Bool, boolValue(false), boolValue(false)},

@@ -25,7 +25,7 @@ enum class UiSetting {
     // WebSocket
     WebSocketClientShow, WebSocketClientEnable, WebSocketClientUrl, WebSocketServerShow, WebSocketServerEnable,
     WebSocketServerPort, WebSocketServerHeartbeat, WebSocketServerBindAddress, WebSocketServerAllowedPeers,
-    WebSocketServerUploadLimitMB,
+    WebSocketServerUploadLimitMB, WebSocketServerAllowedOrigins,
     // SerialPort
     SerialPortBaudRate, SerialPortEnable, SerialPortName,
     // DetectPort

@@ -15,6 +15,7 @@
 #include "RipCanvas.h"
 #include "RipDlg.h"
 #include "RipRequest.h"
+#include "ScratchFiles.h"
 #include "TLDialog.h"
 #include "XLogger.h"
 
@@ -276,6 +277,8 @@ bool TrelvoPrinterClassic::canvasPrintDeviceReady()
 
 void TrelvoPrinterClassic::startCanvasRip(int job, const QString &tiffPath, bool automatic)
 {
+    // Made for the RIP in the scratch folder, whatever becomes of the job.
+    ScratchFiles::instance().note(tiffPath);
     if (automatic && !canvasPrintDeviceReady())
         return;
     if (m_ripDlg && m_ripDlg->ripState() == 1) {
@@ -285,6 +288,8 @@ void TrelvoPrinterClassic::startCanvasRip(int job, const QString &tiffPath, bool
     }
     RipDlg *dialog = replaceRipDlg();
     m_canvasJobs->setRipDialog(job, dialog);
+    // The exported page exists for this job alone.
+    dialog->removeAfterJob(tiffPath);
     dialog->setImagePath(tiffPath);
     connect(dialog, &RipDlg::sigRipProgress, this,
             [this, dialog](double progress) { onCanvasRipProgress(dialog, progress); });

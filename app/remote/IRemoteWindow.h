@@ -66,6 +66,10 @@ public:
     virtual bool RipNetworkFileReceived(const QString &path) = 0;
     // Raises an application code (1: a received image holds no ink).
     virtual void postAppCode(unsigned code) = 0;
+    // The stream of the memory print kept at path broke off (why says how):
+    // the print is stopped, when it is still the one printing, and the
+    // operator told.
+    virtual void stopMemoryPrint(const QString &path, const QString &why) = 0;
 
 protected:
     ~IRemoteWindow() = default;

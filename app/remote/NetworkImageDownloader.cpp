@@ -5,12 +5,14 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QImage>
 #include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
+#include <QtConcurrent>
 
 namespace {
 
@@ -92,31 +94,59 @@ void NetworkImageDownloader::onDownloadFinished(QNetworkReply *reply)
             return;
         }
     }
+    // A picture of many megapixels takes seconds to decode: off this thread.
+    auto *watcher = new QFutureWatcher<QString>(this);
+    connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher, savePath] {
+        watcher->deleteLater();
+        const QString error = watcher->result();
+        if (!error.isEmpty())
+            fail(savePath, error);
+        else if (savePath.isEmpty())
+            emit finished();
+        else
+            emit saved(savePath);
+    });
+    const qint64 maxPixels = m_limits.maxPixels;
+    const std::function<void()> observer = m_checkObserver;
+    watcher->setFuture(QtConcurrent::run([body, savePath, maxPixels, observer] {
+        if (observer)
+            observer();
+        return checkAndStore(body, savePath, maxPixels);
+    }));
+}
+
+QString NetworkImageDownloader::checkAndStore(const QByteArray &body, const QString &savePath, qint64 maxPixels)
+{
+    static const QByteArrayList kRipFormats = {"png", "jpeg", "bmp", "tiff"};
+    const QString invalid = QStringLiteral("Invalid image data or unsupported format!");
     QBuffer buffer;
     buffer.setData(body);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
+    if (!kRipFormats.contains(reader.format()))
+        return invalid;
     const QSize size = reader.size();
-    QImage image;
-    if (size.isValid() && qint64(size.width()) * size.height() <= m_limits.maxPixels)
-        image = reader.read();
-    else if (size.isValid())
-        XLOG_ERROR(QStringLiteral("picture of %1 x %2 pixels refused").arg(size.width()).arg(size.height()));
-    if (image.isNull()) {
-        fail(savePath, QStringLiteral("Invalid image data or unsupported format!"));
-        return;
+    const qint64 pixels = size.isValid() ? qint64(size.width()) * size.height() : 0;
+    if (pixels <= 0 || pixels > maxPixels) {
+        if (size.isValid())
+            XLOG_ERROR(QStringLiteral("picture of %1 x %2 pixels refused").arg(size.width()).arg(size.height()));
+        return invalid;
     }
-    if (savePath.isEmpty()) {
-        emit finished();
-        return;
+    // Decoded whole once to prove it, scaled down as it is read where the
+    // format can, so that its memory stays small.
+    const bool scales = reader.supportsOption(QImageIOHandler::ScaledSize);
+    if (scales || pixels <= kMaxFullCheckPixels) {
+        if (scales && (size.width() > kCheckSide || size.height() > kCheckSide))
+            reader.setScaledSize(size.scaled(kCheckSide, kCheckSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+        if (reader.read().isNull())
+            return invalid;
     }
+    if (savePath.isEmpty())
+        return QString();
     QSaveFile file(savePath);
-    if (!file.open(QIODevice::WriteOnly)
-        || !image.convertToFormat(QImage::Format_ARGB32_Premultiplied).save(&file, "PNG") || !file.commit()) {
-        fail(savePath, QStringLiteral("Failed to save image to: ") + savePath);
-        return;
-    }
-    emit saved(savePath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(body) != body.size() || !file.commit())
+        return QStringLiteral("Failed to save image to: ") + savePath;
+    return QString();
 }
 
 void NetworkImageDownloader::fail(const QString &savePath, const QString &message)

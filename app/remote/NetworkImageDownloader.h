@@ -3,13 +3,18 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
 class QNetworkAccessManager;
 class QNetworkReply;
 
-// Fetches a picture over http or https and stores it as PNG at a path the
-// caller chooses (whatever the path's suffix says), through a temporary file
-// and a rename. Several downloads may run at once; each result names its own
-// path. Every failure ends in exactly one error signal and writes nothing.
+// Fetches a picture over http or https, checks that it is one the RIP reads
+// (PNG, JPEG, BMP or TIFF, within the RIP's pixel limit) and stores the bytes
+// as they came at a path the caller chooses (whatever the path's suffix
+// says), through a temporary file and a rename. The check decodes the picture
+// on a pool thread, never on the caller's. Several downloads may run at once;
+// each result names its own path. Every failure ends in exactly one error
+// signal and writes nothing.
 class NetworkImageDownloader : public QObject
 {
     Q_OBJECT
@@ -19,12 +24,23 @@ public:
         qint64 maxBytes = 64 * 1024 * 1024; // body of one picture
         int timeoutMs = 30000;              // a transfer without progress for this long fails
         int maxRedirects = 5;
-        qint64 maxPixels = 400LL * 1000 * 1000; // width x height before decoding
+        // Width x height, read from the header before anything is decoded:
+        // the RIP engine's picture reader takes no more.
+        qint64 maxPixels = qint64(1) << 30;
     };
+
+    // Pictures decoded whole to check them where their format cannot
+    // decode scaled down; larger ones are vouched for by their header, and
+    // the RIP reads them again anyway.
+    static constexpr qint64 kMaxFullCheckPixels = qint64(64) << 20;
+    // The side of the scaled-down check.
+    static constexpr int kCheckSide = 1024;
 
     explicit NetworkImageDownloader(QObject *parent = nullptr);
 
     void setLimits(const Limits &limits) { m_limits = limits; }
+    // Called on the thread that checks each picture, before it is decoded (tests).
+    void setCheckObserver(std::function<void()> observer) { m_checkObserver = std::move(observer); }
 
     // Starts a GET of url; the result comes as saved, finished or error.
     void download(const QUrl &url, const QString &savePath);
@@ -41,7 +57,11 @@ private slots:
 
 private:
     void fail(const QString &savePath, const QString &message);
+    // The error text, empty when the picture was checked (and stored when
+    // savePath is not empty).
+    static QString checkAndStore(const QByteArray &body, const QString &savePath, qint64 maxPixels);
 
     QNetworkAccessManager *m_manager;
     Limits m_limits;
+    std::function<void()> m_checkObserver;
 };

@@ -54,6 +54,7 @@ WebSocketServerWorker *RemoteChannels::createWebSocketServer()
     m_wsServer = new WebSocketServerWorker(m_settings.webSocketServer.port);
     m_wsServer->setBindAddress(m_settings.webSocketServer.bindAddress);
     m_wsServer->setPeerFilter(m_settings.webSocketServer.peers);
+    m_wsServer->setOriginFilter(m_settings.webSocketOrigins);
     WebSocketServerWorker::Limits limits;
     limits.maxUploadBytes = m_settings.uploadLimitBytes;
     m_wsServer->setLimits(limits);

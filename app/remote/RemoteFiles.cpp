@@ -1,10 +1,21 @@
 #include "RemoteFiles.h"
 
+#include "UiSettingsTable.h"
+
 #include <QDir>
 #include <QFileInfo>
 
+namespace {
+
+QString defaultFolder()
+{
+    return QString::fromUtf8(uiSettingTable().at(int(UiSetting::RemoteFilesDir)).written.text);
+}
+
+} // namespace
+
 RemoteFiles::RemoteFiles(const QString &appDir, const QString &folder)
-    : m_folder(QDir::cleanPath(QDir(appDir).absoluteFilePath(folder.isEmpty() ? QStringLiteral("temp") : folder)))
+    : m_folder(QDir::cleanPath(QDir(appDir).absoluteFilePath(folder.isEmpty() ? defaultFolder() : folder)))
 {
 }
 

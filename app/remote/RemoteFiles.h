@@ -6,12 +6,14 @@
 
 // Which files remote peers may name, and where the files they send land.
 // A peer names files of one folder only (the remote-files folder, a
-// setting): a path is taken when it is a regular file whose real path, links
-// followed, lies inside that folder. A relative path is read from that folder.
+// setting, "RemoteFiles" by default): a path is taken when it is a regular
+// file whose real path, links followed, lies inside that folder. A relative
+// path is read from that folder. What peers send (uploads, downloads) lands
+// in the program's scratch folder "temp".
 class RemoteFiles
 {
 public:
-    // folder: absolute, or relative to appDir.
+    // folder: absolute, or relative to appDir; empty: the setting's default.
     RemoteFiles(const QString &appDir, const QString &folder);
 
     const QString &folder() const { return m_folder; }

@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 
+#include <iterator>
+
 namespace {
 
 using Data = QJsonObject;
@@ -92,10 +94,18 @@ QString RemoteJsonCommands::toText(const QJsonObject &message)
     return QString::fromUtf8(QJsonDocument(message).toJson());
 }
 
-bool RemoteJsonCommands::run(Channel channel, const QJsonObject &command, const Reply &reply)
+bool RemoteJsonCommands::runUpload(quint64 client, const QString &fileName, int size, const Reply &reply)
+{
+    m_uploads[client].insert(fileName);
+    const QJsonObject data{{QStringLiteral("fileName"), fileName}, {QStringLiteral("size"), size}};
+    return run(WebSocketServer, {{QStringLiteral("command"), QStringLiteral("upload_file")}, {QStringLiteral("data"), data}},
+               reply, client);
+}
+
+bool RemoteJsonCommands::run(Channel channel, const QJsonObject &command, const Reply &reply, quint64 client)
 {
     Call call{channel, command.value(QLatin1String("command")).toString(),
-              command.value(QLatin1String("data")).toObject(), reply};
+              command.value(QLatin1String("data")).toObject(), reply, client};
     if (channel == WebSocketServer) {
         // The server serves only while the board is there; other names pass unanswered.
         if (!RemoteDevice(m_host.deviceHandle()).isValid() || !knows(channel, call.name))
@@ -435,8 +445,17 @@ bool RemoteJsonCommands::serverCommand(const Call &call)
 
 void RemoteJsonCommands::uploadFile(const Call &call)
 {
-    // Only a plain name of a file the upload put in "temp".
-    const QString path = RemoteFiles::uploadedFile(m_host.appDir(), RemoteMessage::text(call.data, "fileName"));
+    // Only a file that this client's own upload put in "temp": another
+    // peer's upload in flight, or a picture kept there, is no one's to name.
+    QSet<QString> &own = m_uploads[call.client];
+    for (auto it = own.begin(); it != own.end();)
+        it = RemoteFiles::uploadedFile(m_host.appDir(), *it).isEmpty() ? own.erase(it) : std::next(it);
+    const QString name = RemoteMessage::text(call.data, "fileName");
+    const QString path = own.contains(name) ? RemoteFiles::uploadedFile(m_host.appDir(), name) : QString();
+    if (own.isEmpty())
+        m_uploads.remove(call.client);
+    if (path.isEmpty() && !name.isEmpty())
+        XLOG_WARN(QStringLiteral("upload_file refused: %1 is no upload of this client").arg(name));
     if (path.isEmpty())
         return call.answer({{str("ret"), false}, {str("uuid"), QString()}, {str("message"), str("Receive failed!")}});
     if (!isPicture(path))

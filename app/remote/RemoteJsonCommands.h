@@ -4,7 +4,9 @@
 #include "RipCompletion.h"
 #include "TrelvoPrinter.h"
 
+#include <QHash>
 #include <QJsonObject>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 
@@ -85,8 +87,13 @@ public:
 
     // Runs the command on the channel; false (nothing run, nothing answered)
     // for a name that channel does not know. A WebSocket-client command is
-    // selected by its number (remoteCommandIds).
-    bool run(Channel channel, const QJsonObject &command, const Reply &reply);
+    // selected by its number (remoteCommandIds). client: the WebSocket
+    // server's client that sent it.
+    bool run(Channel channel, const QJsonObject &command, const Reply &reply, quint64 client = 0);
+    // The WebSocket server's client stored fileName (in "temp") by its binary
+    // upload: the name becomes that client's, and is ripped as "upload_file".
+    // A text "upload_file" names only files of its own client's uploads.
+    bool runUpload(quint64 client, const QString &fileName, int size, const Reply &reply);
     static bool knows(Channel channel, const QString &name);
 
     // The reply as the serial line and the WebSocket client send it.
@@ -99,6 +106,7 @@ private:
         QString name;
         QJsonObject data;
         Reply reply;
+        quint64 client = 0;
         void answer(const QJsonObject &data) const;
     };
     void dispatch(const Call &call);
@@ -119,4 +127,6 @@ private:
     unsigned status(bool *ok = nullptr) const;
 
     Host &m_host;
+    // The names each WebSocket server client's uploads stored.
+    QHash<quint64, QSet<QString>> m_uploads;
 };

@@ -2,10 +2,7 @@
 
 #include <QRegularExpression>
 
-namespace {
-
-// The same host whether it arrives as IPv4 or as IPv4 mapped into IPv6.
-bool sameHost(const QHostAddress &a, const QHostAddress &b)
+bool RemotePeerFilter::sameHost(const QHostAddress &a, const QHostAddress &b)
 {
     bool okA = false, okB = false;
     const quint32 v4a = a.toIPv4Address(&okA);
@@ -14,8 +11,6 @@ bool sameHost(const QHostAddress &a, const QHostAddress &b)
         return v4a == v4b;
     return a.isEqual(b, QHostAddress::StrictConversion);
 }
-
-} // namespace
 
 RemotePeerFilter::RemotePeerFilter(const QString &list)
 {

@@ -23,6 +23,8 @@ public:
     static bool parseBindAddress(const QString &text, QHostAddress *address);
     // True for the any-addresses, which serve every interface.
     static bool isAnyAddress(const QHostAddress &address);
+    // The same host, whether it arrives as IPv4 or as IPv4 mapped into IPv6.
+    static bool sameHost(const QHostAddress &a, const QHostAddress &b);
 
 private:
     QList<QHostAddress> m_allowed;

@@ -42,6 +42,7 @@ RemoteSettings RemoteSettings::load(IAppUiConfig &config)
     s.webSocketServer = serverSettings(portOf("WebSocket/WebSocketServerPort", config.webSocketServerPort(), 9821),
                                        QStringLiteral("WebSocket/WebSocketServer"),
                                        config.webSocketServerBindAddress(), config.webSocketServerAllowedPeers());
+    s.webSocketOrigins = WebSocketOriginFilter(config.webSocketServerAllowedOrigins());
     const qint64 uploadMB = config.webSocketServerUploadLimitMB();
     s.uploadLimitBytes = (uploadMB > 0 ? qMin<qint64>(uploadMB, 4096) : 256) * kMiB;
     s.webSocketClientEnable = config.webSocketClientEnable();

@@ -1,5 +1,6 @@
 #pragma once
 #include "RemotePeerFilter.h"
+#include "WebSocketOriginFilter.h"
 
 #include <QHostAddress>
 #include <QString>
@@ -20,6 +21,7 @@ struct RemoteSettings
 {
     bool webSocketServerEnable = false;
     RemoteServerSettings webSocketServer;
+    WebSocketOriginFilter webSocketOrigins;
     qint64 uploadLimitBytes = 0;
     bool webSocketClientEnable = false;
     QString webSocketClientUrl;
@@ -29,8 +31,8 @@ struct RemoteSettings
     int serialPortBaudRate = 9600;
     RemoteServerSettings udpServer;
     RemoteServerSettings ripTcpServer;
-    // The folder whose files remote commands may name ("temp" below the
-    // program folder unless set otherwise).
+    // The folder whose files remote commands may name ("RemoteFiles" below
+    // the program folder unless set otherwise).
     QString remoteFilesDir;
 
     // Reads the settings. A bind address that is no address falls back to

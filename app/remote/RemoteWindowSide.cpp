@@ -18,10 +18,12 @@
 #include "RipDlg.h"
 #include "RipRequest.h"
 #include "RipJobFill.h"
+#include "ScratchFiles.h"
 #include "TLDialog.h"
 #include "TLEvent.h"
 #include "TLEventTypes.h"
 #include "TaskConfigManager.h"
+#include "TaskRecord.h"
 #include "XLogger.h"
 
 #include <QDir>
@@ -48,6 +50,8 @@ RemoteWindowSide::RemoteWindowSide(TrelvoPrinterClassic &window, const QString &
     , m_appDir(appDir)
     , m_files(appDir, remoteFilesDir)
 {
+    // Peers' programs put their files there; it exists from the start.
+    QDir().mkpath(m_files.folder());
 }
 
 // ---------------------------------------------------------------- motors
@@ -379,6 +383,25 @@ void RemoteWindowSide::postAppCode(unsigned code)
     TrelvoPrinterClassic::postAppCode(code);
 }
 
+void RemoteWindowSide::stopMemoryPrint(const QString &path, const QString &why)
+{
+    const QString name = QFileInfo(path).fileName();
+    XLOG_ERROR(QStringLiteral("received print job %1 broke off: %2").arg(name, why));
+    // Only while its print runs: a print already ended or stopped, or another
+    // one started since, is left alone. The print road may not follow it yet.
+    const QString followed = printingTaskId().isEmpty() ? TaskRecord::taskId(m_window.m_handedOverTask)
+                                                        : printingTaskId();
+    const bool ours = followed == name
+                      && (RemoteDevice(deviceHandle()).functionStatus() & RemoteDevice::kPrintingOrPaused);
+    const bool stopped = ours && cancelPrint();
+    if (ours && !stopped)
+        XLOG_ERROR(QStringLiteral("the print of %1 could not be stopped: the stop worker is busy").arg(name));
+    const QString text = m_window.translate("The print job received over the network broke off before its end:")
+                         + QStringLiteral("\n") + why
+                         + (stopped ? QStringLiteral("\n") + m_window.translate("The print was stopped.") : QString());
+    TLDialog::showMessage(m_window.translate("warning"), text, m_window.translate("Yes"), false, QString(), false, 0);
+}
+
 std::map<std::string, std::string> &RemoteWindowSide::printParameters()
 {
     return m_window.m_remotePrintParams;
@@ -630,6 +653,7 @@ void RemoteWindowSide::startDownload(RipCompletion::Kind kind, const QUrl &url,
         return;
     }
     const QString path = m_downloads.start(m_appDir, QTime::currentTime(), settings);
+    ScratchFiles::instance().note(path);
     downloader->download(url, path);
 }
 

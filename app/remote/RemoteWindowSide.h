@@ -56,6 +56,7 @@ public:
     bool RipAddPrintFile(const QString &path) override;
     bool RipNetworkFileReceived(const QString &path) override;
     void postAppCode(unsigned code) override;
+    void stopMemoryPrint(const QString &path, const QString &why) override;
 
     // --- RemoteJsonCommands::Host ---
     TLHANDLE deviceHandle() override;

@@ -3,12 +3,13 @@
 #include "IRemoteWindow.h"
 #include "PrintContentDetector.h"
 #include "RasterStreamHeader.h"
+#include "ScratchFiles.h"
 #include "TrelvoPrinter.h"
 #include "XLogger.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
@@ -30,22 +31,13 @@ RipTcpServer::RipTcpServer(IRemoteWindow *window, QObject *parent)
     : QObject(parent)
     , m_window(window)
     , m_clock([] { return QDateTime::currentDateTime(); })
+    , m_monotonic([] { return QDeadlineTimer::current().deadline(); })
 {
 }
 
 RipTcpServer::~RipTcpServer()
 {
     stop();
-}
-
-qint64 RipTcpServer::monotonicMs()
-{
-    static QElapsedTimer clock = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return clock.elapsed();
 }
 
 bool RipTcpServer::deviceValid() const
@@ -75,7 +67,7 @@ void RipTcpServer::start()
     m_running = true;
     if (!m_idleTimer) {
         m_idleTimer = new QTimer(this);
-        connect(m_idleTimer, &QTimer::timeout, this, [this] { checkIdle(monotonicMs()); });
+        connect(m_idleTimer, &QTimer::timeout, this, [this] { checkIdle(m_monotonic()); });
     }
     m_idleTimer->start(m_limits.idleCheckMs);
     XLOG_INFO(QStringLiteral("Server started on port:%1").arg(m_port));
@@ -113,20 +105,24 @@ void RipTcpServer::disconnectAllClients()
 
 void RipTcpServer::onNewConnection()
 {
+    const auto refuse = [](QTcpSocket *socket, const QString &why) {
+        XLOG_WARN(QStringLiteral("Connection of %1 refused: %2").arg(socket->peerAddress().toString(), why));
+        socket->abort();
+        socket->deleteLater();
+    };
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
         const QHostAddress peer = socket->peerAddress();
         if (!m_peers.allows(peer)) {
-            XLOG_WARN(QStringLiteral("Connection of %1 refused: not an allowed peer").arg(peer.toString()));
-            socket->abort();
-            socket->deleteLater();
+            refuse(socket, QStringLiteral("not an allowed peer"));
             continue;
         }
         if (m_socketToId.size() >= m_limits.maxConnections) {
-            XLOG_WARN(QStringLiteral("Connection of %1 refused: %2 connections are open")
-                          .arg(peer.toString())
-                          .arg(m_socketToId.size()));
-            socket->abort();
-            socket->deleteLater();
+            refuse(socket, QStringLiteral("%1 connections are open").arg(m_socketToId.size()));
+            continue;
+        }
+        const int fromPeer = connectionsFrom(peer);
+        if (fromPeer >= m_limits.maxConnectionsPerAddress) {
+            refuse(socket, QStringLiteral("%1 connections of this peer are open").arg(fromPeer));
             continue;
         }
         ++m_counter;
@@ -134,7 +130,7 @@ void RipTcpServer::onNewConnection()
                                .arg(peer.toString().replace(QLatin1Char(':'), QLatin1Char('_')))
                                .arg(m_counter);
         TcpClientState fresh;
-        fresh.lastActivityMs = monotonicMs();
+        fresh.connectedMs = m_monotonic();
         m_clients.insert(id, fresh);
         m_socketToId.insert(socket, id);
         m_idToSocket.insert(id, socket);
@@ -143,13 +139,16 @@ void RipTcpServer::onNewConnection()
         socket->setReadBufferSize(m_limits.readBufferBytes);
         XLOG_INFO(QStringLiteral("New client connected:") + peer.toString());
         connect(socket, &QTcpSocket::disconnected, this, &RipTcpServer::onClientDisconnect);
-        connect(socket, &QTcpSocket::readyRead, this, [this, id, socket] {
-            auto it = m_clients.find(id);
-            if (it != m_clients.end())
-                it->lastActivityMs = monotonicMs();
-            onClientReadyRead(id, socket);
-        });
+        connect(socket, &QTcpSocket::readyRead, this, [this, id, socket] { onClientReadyRead(id, socket); });
     }
+}
+
+int RipTcpServer::connectionsFrom(const QHostAddress &peer) const
+{
+    int n = 0;
+    for (auto it = m_socketToId.cbegin(); it != m_socketToId.cend(); ++it)
+        n += RemotePeerFilter::sameHost(it.key()->peerAddress(), peer) ? 1 : 0;
+    return n;
 }
 
 void RipTcpServer::onClientDisconnect()
@@ -162,16 +161,12 @@ void RipTcpServer::onClientDisconnect()
     if (!id.isEmpty() && socket->bytesAvailable() > 0)
         onClientReadyRead(id, socket); // what came with the close
     if (m_socketToId.contains(socket)) {
-        const TcpClientState c = m_clients.value(id);
-        if (!c.file)
+        if (!m_clients.value(id).file) {
             XLOG_DEBUG(QStringLiteral("%1 closed before its stream began").arg(id));
-        else
-            XLOG_WARN(QStringLiteral("Stream of %1 ended after %2 of %3 raster bytes; %4 kept, no task made")
-                          .arg(id)
-                          .arg(c.received)
-                          .arg(c.rasterLength)
-                          .arg(c.file->fileName()));
-        drop(id, socket);
+            drop(id, socket);
+        } else {
+            abandon(id, socket, QStringLiteral("the sender closed the connection"));
+        }
         return;
     }
     socket->deleteLater();
@@ -204,26 +199,63 @@ void RipTcpServer::drop(const QString &id, QTcpSocket *socket)
     disconnectClient(id, socket);
 }
 
+void RipTcpServer::abandon(const QString &id, QTcpSocket *socket, const QString &why)
+{
+    const TcpClientState c = m_clients.value(id);
+    const QString path = c.file ? c.file->fileName() : QString();
+    XLOG_WARN(QStringLiteral("Stream of %1 ended after %2 of %3 raster bytes (%4); %5 kept, no task made")
+                  .arg(id)
+                  .arg(c.received)
+                  .arg(c.rasterLength)
+                  .arg(why, path));
+    if (socket->state() == QAbstractSocket::ConnectedState)
+        sendToClient(id, QByteArray(kBrokenStreamReply));
+    drop(id, socket);
+    // The board would wait for the missing rows for ever.
+    if (c.state == 1) {
+        const quint64 rows = c.rowLength ? c.rasterLength / c.rowLength : 0;
+        m_window->stopMemoryPrint(path, QStringLiteral("%1 of %2 rows arrived, %3").arg(c.rowIndex).arg(rows).arg(why));
+    }
+}
+
+void RipTcpServer::noteProgress(TcpClientState &c)
+{
+    if (c.received - c.progressMark < m_limits.progressBytes)
+        return;
+    c.progressMark = c.received;
+    c.lastProgressMs = m_monotonic();
+}
+
 void RipTcpServer::checkIdle(qint64 nowMs)
 {
+    if (!deviceValid()) {
+        // Nothing is read meanwhile: the senders wait for us, not we for them.
+        m_deviceAwayMs = nowMs;
+        return;
+    }
     const auto ids = m_idToSocket.keys();
     for (const QString &id : ids) {
         QTcpSocket *socket = m_idToSocket.value(id);
         auto it = m_clients.find(id);
         if (!socket || it == m_clients.end())
             continue;
-        const qint64 silent = nowMs - it->lastActivityMs;
-        const bool streaming = bool(it->file);
-        if (silent >= (streaming ? m_limits.jobIdleMs : m_limits.headerIdleMs)) {
-            XLOG_WARN(QStringLiteral("%1 closed: silent for %2 ms %3")
-                          .arg(id)
-                          .arg(silent)
-                          .arg(streaming ? QStringLiteral("during its stream") : QStringLiteral("before a header")));
-            drop(id, socket);
-            continue;
-        }
         if (socket->bytesAvailable() > 0)
             onClientReadyRead(id, socket); // bytes left while the device was away
+        it = m_clients.find(id);
+        if (!m_idToSocket.contains(id) || it == m_clients.end())
+            continue;
+        if (!it->file) {
+            const qint64 waited = nowMs - qMax(it->connectedMs, m_deviceAwayMs);
+            if (waited >= m_limits.headerTimeoutMs) {
+                XLOG_WARN(QStringLiteral("%1 closed: no whole header within %2 ms").arg(id).arg(waited));
+                drop(id, socket);
+            }
+            continue;
+        }
+        const qint64 stalled = nowMs - qMax(it->lastProgressMs, m_deviceAwayMs);
+        if (stalled >= m_limits.streamIdleMs)
+            abandon(id, socket,
+                    QStringLiteral("fewer than %1 bytes came in %2 ms").arg(m_limits.progressBytes).arg(stalled));
     }
 }
 
@@ -246,8 +278,10 @@ std::shared_ptr<QFile> RipTcpServer::openStreamFile()
         if (QFileInfo::exists(path))
             continue;
         auto file = std::make_shared<QFile>(path);
-        if (file->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        if (file->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+            ScratchFiles::instance().note(path);
             return file;
+        }
         XLOG_ERROR(QStringLiteral("file open error:") + path + QStringLiteral(" ") + file->errorString());
         return nullptr;
     }
@@ -281,45 +315,45 @@ bool RipTcpServer::firstRead(const QString &id, QTcpSocket *socket, TcpClientSta
     const qint64 headerBytes = qint64(RasterStreamHeader::headerSize(tag));
     if (socket->bytesAvailable() < headerBytes)
         return false;
-
-    // The road is fixed here for the whole stream; only one stream at a time
-    // prints from memory.
-    c.memory = m_window->RipTaskCount() < 1 && !anyMemoryStream();
-    c.file = openStreamFile();
-    if (!c.file)
-        return false;
-    if (!c.memory)
-        XLOG_INFO(QStringLiteral("Header data received"));
-
-    const QByteArray r = socket->readAll();
     XLOG_INFO(QStringLiteral("Signature:%1").arg(qint32(tag)));
     if (headerBytes == 48)
         XLOG_TRACE(QStringLiteral("head size:48"));
 
-    RasterStreamHeader::Verdict verdict = RasterStreamHeader::check(r, &c.rowLength, &c.rasterLength);
+    // The road is fixed here for the whole stream; only one stream at a time
+    // prints from memory.
+    c.memory = m_window->RipTaskCount() < 1 && !anyMemoryStream();
+    // The header is judged before a file exists: a refused stream leaves none.
+    const QByteArray head = socket->peek(headerBytes);
+    RasterStreamHeader::Verdict verdict = RasterStreamHeader::check(head, &c.rowLength, &c.rasterLength);
+    TL_PRN_IMAGE_INFO info{};
+    if (verdict == RasterStreamHeader::Verdict::Ok && c.memory)
+        verdict = RasterStreamHeader::imageInfo(head, &info);
     if (verdict != RasterStreamHeader::Verdict::Ok) {
         XLOG_ERROR(QString::fromLatin1(RasterStreamHeader::replyText(verdict)));
         refuse(id, socket, RasterStreamHeader::replyText(verdict));
         return false;
     }
-    TL_PRN_IMAGE_INFO info{};
-    if (c.memory) {
-        verdict = RasterStreamHeader::imageInfo(r, &info);
-        if (verdict != RasterStreamHeader::Verdict::Ok) {
-            XLOG_ERROR(QString::fromLatin1(RasterStreamHeader::replyText(verdict)));
-            refuse(id, socket, RasterStreamHeader::replyText(verdict));
-            return false;
-        }
-    }
+
+    c.file = openStreamFile();
+    if (!c.file)
+        return false;
+    if (!c.memory)
+        XLOG_INFO(QStringLiteral("Header data received"));
+    const QByteArray r = socket->readAll();
     if (!writeToFile(id, socket, c, r))
         return false;
     c.received = quint64(r.size() - headerBytes);
+    c.lastProgressMs = m_monotonic();
+    c.progressMark = c.received;
     if (c.memory) {
         XLOG_INFO(QStringLiteral("send tcp head data to handler function"));
         c.file->flush();
         if (!m_window->PrintHeadData(info, c.file->fileName())) {
             XLOG_ERROR(QStringLiteral("print head data is error!"));
+            // No print, no task: the file would be nobody's.
+            const std::shared_ptr<QFile> file = c.file;
             refuse(id, socket, "print head data is error!");
+            file->remove();
             return false;
         }
         c.state = 1;
@@ -345,6 +379,7 @@ void RipTcpServer::laterRead(const QString &id, QTcpSocket *socket, TcpClientSta
         if (!writeToFile(id, socket, c, r))
             return;
         c.received += quint64(n);
+        noteProgress(c);
         if (c.memory)
             sendRows(c, r.constData(), n);
         if (c.received >= c.rasterLength) {
@@ -359,9 +394,8 @@ bool RipTcpServer::writeToFile(const QString &id, QTcpSocket *socket, TcpClientS
     if (c.file->write(data) == data.size())
         return true;
     // A file that misses bytes must never become a task.
-    XLOG_ERROR(QStringLiteral("file write error:%1 %2; stream of %3 abandoned")
-                   .arg(c.file->fileName(), c.file->errorString(), id));
-    drop(id, socket);
+    XLOG_ERROR(QStringLiteral("file write error:%1 %2").arg(c.file->fileName(), c.file->errorString()));
+    abandon(id, socket, QStringLiteral("its file could not be written"));
     return false;
 }
 
@@ -430,6 +464,5 @@ void RipTcpServer::announce(const QString &path, bool memory)
 void RipTcpServer::refuse(const QString &id, QTcpSocket *socket, const char *text)
 {
     sendToClient(id, QByteArray(text));
-    // The file keeps what was written and stays in the temp folder.
     drop(id, socket);
 }

@@ -27,16 +27,25 @@ struct TcpClientState
     quint64 received = 0;     // raster bytes received
     QByteArray rowBuffer;     // the start of a row not yet complete
     std::shared_ptr<QFile> file;
-    qint64 lastActivityMs = 0;
+    qint64 connectedMs = 0;    // monotonic
+    qint64 lastProgressMs = 0; // when the stream last moved progressBytes further
+    quint64 progressMark = 0;  // received at that time
 };
 
 // The TCP raster port. Each connection carries one PRN image, header first.
-// The stream is saved to "temp/HHmmsszzz.prn" under the program folder; when
-// no print task waits and no other stream prints from memory, its rows also
-// go to the device's memory print as they complete (the window starts that
-// print), and the finished file is announced for its preview; otherwise the
-// finished file is handed to the window as a new print task. A refused
-// stream gets one short text and is closed. Lives on the GUI thread.
+// The stream is saved to "temp/HHmmsszzz.prn" under the program folder once
+// its header is taken; when no print task waits and no other stream prints
+// from memory, its rows also go to the device's memory print as they
+// complete (the window starts that print), and the finished file is
+// announced for its preview; otherwise the finished file is handed to the
+// window as a new print task. A refused stream gets one short text and is
+// closed, leaving no file. A memory print whose stream breaks off (closed or
+// too slow) is stopped and reported. Lives on the GUI thread.
+//
+// Limits: at most maxConnections, maxConnectionsPerAddress of one peer; the
+// header must be whole within headerTimeoutMs of connecting; a stream that
+// does not move progressBytes further within streamIdleMs is abandoned.
+// While the device is away nothing is read, and no sender is blamed for it.
 class RipTcpServer : public QObject
 {
     Q_OBJECT
@@ -44,11 +53,16 @@ public:
     struct Limits
     {
         int maxConnections = 4;
-        qint64 headerIdleMs = 60000;    // a connection without a header is closed after this silence
-        qint64 jobIdleMs = 3600000;     // a stream is abandoned after this silence
+        int maxConnectionsPerAddress = 2;
+        qint64 headerTimeoutMs = 30000;
+        qint64 streamIdleMs = 60000;
+        quint64 progressBytes = 4096;
         int idleCheckMs = 1000;
         qint64 readBufferBytes = 1024 * 1024;
     };
+
+    // Sent to a sender whose stream is abandoned while it is still connected.
+    static constexpr char kBrokenStreamReply[] = "print data is incomplete!";
 
     explicit RipTcpServer(IRemoteWindow *window, QObject *parent = nullptr);
     ~RipTcpServer() override;
@@ -62,6 +76,8 @@ public:
     void setAppDir(const QString &dir) { m_appDir = dir; }
     // Local time source of the file names.
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+    // Monotonic milliseconds of the limits.
+    void setMonotonicClock(std::function<qint64()> clock) { m_monotonic = std::move(clock); }
 
     quint16 port() const { return m_port; }
     bool isRunning() const { return m_running; }
@@ -71,8 +87,9 @@ public:
     bool sendToClient(const QString &clientId, const QByteArray &data);
     void disconnectClient(const QString &clientId, QTcpSocket *socket);
 
-    // One pass over the connections at nowMs (monotonic): closes silent
-    // ones and reads what waited while the device was away.
+    // One pass over the connections at nowMs (monotonic): closes those
+    // without a header in time and abandons streams that stopped moving;
+    // reads what waited while the device was away.
     void checkIdle(qint64 nowMs);
 
 signals:
@@ -99,10 +116,13 @@ private:
     void announce(const QString &path, bool memory);
     void refuse(const QString &id, QTcpSocket *socket, const char *text);
     void drop(const QString &id, QTcpSocket *socket);
+    // A stream that ends before its last row: its memory print is stopped.
+    void abandon(const QString &id, QTcpSocket *socket, const QString &why);
+    void noteProgress(TcpClientState &c);
+    int connectionsFrom(const QHostAddress &peer) const;
     bool anyMemoryStream() const;
     std::shared_ptr<QFile> openStreamFile();
     bool deviceValid() const;
-    static qint64 monotonicMs();
 
     static constexpr int kReadChunkBytes = 1024 * 1024;
 
@@ -115,6 +135,8 @@ private:
     Limits m_limits;
     QString m_appDir;
     std::function<QDateTime()> m_clock;
+    std::function<qint64()> m_monotonic;
+    qint64 m_deviceAwayMs = -1; // the last idle pass that found the device away
     QTcpServer *m_server = nullptr;
     QTimer *m_idleTimer = nullptr;
     quint64 m_counter = 0;

@@ -16,6 +16,7 @@
 #include "RemoteWindowSide.h"
 #include "ResizableLabel.h"
 #include "RipTcpServer.h"
+#include "ScratchFiles.h"
 #include "SerialPortManager.h"
 #include "TaskConfigManager.h"
 #include "UdpServerWorker.h"
@@ -105,6 +106,7 @@ void TrelvoPrinterClassic::initRemoteServers()
 
     if (WebSocketServerWorker *server = m_remote->createWebSocketServer()) {
         connect(server, &WebSocketServerWorker::messageReceived, this, &TrelvoPrinterClassic::processWebsocketMessage);
+        connect(server, &WebSocketServerWorker::uploadStored, this, &TrelvoPrinterClassic::onWebSocketUpload);
         connect(this, &TrelvoPrinterClassic::sigSendWebsocketMessage, server, &WebSocketServerWorker::sendMessage);
         connect(this, &TrelvoPrinterClassic::sigWebsocketReply, server, &WebSocketServerWorker::sendReply);
         m_ripProgressTimer = new QTimer(this);
@@ -219,8 +221,18 @@ void TrelvoPrinterClassic::processWebsocketMessage(const QString &msg, quint64 c
         return;
     }
     XLOG_DEBUG(msg);
-    const std::optional<QJsonObject> command = doc.object();
-    m_jsonCommands->run(RemoteJsonCommands::WebSocketServer, *command, [this, client](const QJsonObject &reply) {
+    m_jsonCommands->run(
+        RemoteJsonCommands::WebSocketServer, doc.object(),
+        [this, client](const QJsonObject &reply) { emit sigWebsocketReply(RemoteJsonCommands::toText(reply), client); },
+        client);
+}
+
+void TrelvoPrinterClassic::onWebSocketUpload(const QString &fileName, int size, quint64 client)
+{
+    ScratchFiles::instance().note(appDir() + QStringLiteral("/temp/") + fileName);
+    if (!isDeviceValid())
+        return; // the server serves only while the board is there
+    m_jsonCommands->runUpload(client, fileName, size, [this, client](const QJsonObject &reply) {
         emit sigWebsocketReply(RemoteJsonCommands::toText(reply), client);
     });
 }
@@ -233,7 +245,7 @@ void TrelvoPrinterClassic::onNetworkFileReceived(const QString &path)
 
     PrnToBmpConverter converter;
     converter.setDevice(m_deviceHandle.load());
-    converter.converter(path, false);
+    converter.converter(path, m_config.stUiConfig.nThumbShowMode == 1);
 
     const QModelIndex current = ui->tableView_task->currentIndex();
     if (!current.isValid() || !m_taskTableModel)

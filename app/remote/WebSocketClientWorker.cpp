@@ -41,6 +41,9 @@ bool WebSocketClientWorker::connectToServer()
         connect(m_reconnectTimer, &QTimer::timeout, this, &WebSocketClientWorker::onConnectTimeout);
     }
     m_socket = new QWebSocket(QString(), QWebSocketProtocol::Version13);
+    // The server sends commands only: a frame is refused by its header, before
+    // its payload is buffered, like a message that grows too long.
+    m_socket->setMaxAllowedIncomingFrameSize(quint64(kMaxMessageBytes));
     m_socket->setMaxAllowedIncomingMessageSize(quint64(kMaxMessageBytes));
     connect(m_socket, &QWebSocket::connected, this, &WebSocketClientWorker::onConnected);
     connect(m_socket, &QWebSocket::disconnected, this, &WebSocketClientWorker::onDisconnected);

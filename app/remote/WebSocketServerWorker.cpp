@@ -9,11 +9,13 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QWebSocket>
+#include <QWebSocketCorsAuthenticator>
 #include <QWebSocketServer>
 
 #include <algorithm>
@@ -21,6 +23,9 @@
 namespace {
 
 const char kClientProperty[] = "remoteClient";
+const char kOriginsSetting[] = "WebSocket/WebSocketServerAllowedOrigins";
+// Refused origins logged by name; past this many, refusals go unlogged.
+constexpr int kMaxLoggedOrigins = 256;
 
 QString peerKey(const QHostAddress &address, quint16 port)
 {
@@ -32,6 +37,7 @@ QString peerKey(const QHostAddress &address, quint16 port)
 WebSocketServerWorker::WebSocketServerWorker(int port, QObject *parent)
     : QObject(parent)
     , m_port(port)
+    , m_clock([] { return QDeadlineTimer::current().deadline(); })
 {
     qRegisterMetaType<QAbstractSocket::SocketState>();
     qRegisterMetaType<QAbstractSocket::SocketError>();
@@ -40,11 +46,11 @@ WebSocketServerWorker::WebSocketServerWorker(int port, QObject *parent)
 WebSocketServerWorker::~WebSocketServerWorker()
 {
     // Sockets and the server belong to this worker's thread and go with it.
-    const auto sockets = m_clients.values();
+    const auto clients = m_clients.values();
     m_clients.clear();
-    for (QWebSocket *socket : sockets) {
-        socket->disconnect(this);
-        delete socket;
+    for (const Client &client : clients) {
+        client.socket->disconnect(this);
+        delete client.socket;
     }
     delete m_server;
 }
@@ -56,6 +62,10 @@ void WebSocketServerWorker::startServer()
     m_server = new QWebSocketServer(QStringLiteral("WebSocketServer"), QWebSocketServer::NonSecureMode, this);
     m_server->setHandshakeTimeout(m_limits.handshakeTimeoutMs);
     connect(m_server, &QWebSocketServer::newConnection, this, &WebSocketServerWorker::onNewConnection);
+    // Asked during the handshake (direct: the authenticator lives only as
+    // long as the signal); a refusal is answered "403" without an upgrade.
+    connect(m_server, &QWebSocketServer::originAuthenticationRequired, this, &WebSocketServerWorker::onOriginCheck,
+            Qt::DirectConnection);
     // Connections are taken here first, so that refused peers get no answer at all.
     m_listener = new QTcpServer(this);
     connect(m_listener, &QTcpServer::newConnection, this, &WebSocketServerWorker::onPeerConnection);
@@ -69,7 +79,10 @@ void WebSocketServerWorker::startServer()
     }
     m_listeningPort = m_listener->serverPort();
     m_pingTimer = new QTimer(this);
-    connect(m_pingTimer, &QTimer::timeout, this, &WebSocketServerWorker::onPingTimeout);
+    connect(m_pingTimer, &QTimer::timeout, this, [this] {
+        onPingTimeout();
+        checkIdle(m_clock());
+    });
     m_pingTimer->start(m_limits.pingIntervalMs);
     emit serverStarted();
     XLOG_INFO(QStringLiteral("Start listening on port : %1").arg(m_listeningPort.load()));
@@ -78,12 +91,15 @@ void WebSocketServerWorker::startServer()
 
 void WebSocketServerWorker::onPeerConnection()
 {
+    const auto refuse = [](QTcpSocket *socket, const QString &why) {
+        XLOG_WARN(QStringLiteral("Client refused: ") + why);
+        socket->abort();
+        socket->deleteLater();
+    };
     while (QTcpSocket *socket = m_listener->nextPendingConnection()) {
         const QString peer = socket->peerAddress().toString();
         if (!m_peers.allows(socket->peerAddress())) {
-            XLOG_WARN(QStringLiteral("Client refused: %1 is not an allowed peer").arg(peer));
-            socket->abort();
-            socket->deleteLater();
+            refuse(socket, QStringLiteral("%1 is not an allowed peer").arg(peer));
             continue;
         }
         m_connections.erase(std::remove_if(m_connections.begin(), m_connections.end(),
@@ -92,11 +108,12 @@ void WebSocketServerWorker::onPeerConnection()
                                            }),
                             m_connections.end());
         if (m_connections.size() >= m_limits.maxClients) {
-            XLOG_WARN(QStringLiteral("Client refused: %1 clients are connected (%2)")
-                          .arg(m_connections.size())
-                          .arg(peer));
-            socket->abort();
-            socket->deleteLater();
+            refuse(socket, QStringLiteral("%1 clients are connected (%2)").arg(m_connections.size()).arg(peer));
+            continue;
+        }
+        const int fromPeer = connectionsFrom(socket->peerAddress());
+        if (fromPeer >= m_limits.maxClientsPerAddress) {
+            refuse(socket, QStringLiteral("%1 has %2 connections open").arg(peer).arg(fromPeer));
             continue;
         }
         m_connections << socket;
@@ -117,19 +134,103 @@ void WebSocketServerWorker::onPeerConnection()
 
 void WebSocketServerWorker::onNewConnection()
 {
+    // Frames are refused by their header, before their payload is buffered;
+    // one upload may come as a single frame, so a frame may be as long as an
+    // upload. Text is held to its own limit frame by frame (onTextFrame).
+    const quint64 messageLimit = quint64(qMax(m_limits.maxTextBytes, m_limits.maxUploadBytes));
     while (QWebSocket *socket = m_server->nextPendingConnection()) {
         m_handshaking.remove(peerKey(socket->peerAddress(), socket->peerPort()));
         const quint64 client = ++m_nextClient;
         socket->setProperty(kClientProperty, client);
-        socket->setMaxAllowedIncomingMessageSize(quint64(qMax(m_limits.maxTextBytes, m_limits.maxUploadBytes)));
+        socket->setMaxAllowedIncomingFrameSize(messageLimit);
+        socket->setMaxAllowedIncomingMessageSize(messageLimit);
+        connect(socket, &QWebSocket::textFrameReceived, this,
+                [this, client](const QString &frame, bool isLastFrame) { onTextFrame(client, frame, isLastFrame); });
+        connect(socket, &QWebSocket::binaryFrameReceived, this, [this, client] {
+            auto it = m_clients.find(client);
+            if (it != m_clients.end())
+                it->lastMessageMs = m_clock();
+        });
         connect(socket, &QWebSocket::textMessageReceived, this, &WebSocketServerWorker::onTextMessageReceived);
         connect(socket, &QWebSocket::binaryMessageReceived, this, &WebSocketServerWorker::onBinaryMessageReceived);
         connect(socket, &QWebSocket::disconnected, this, &WebSocketServerWorker::onSocketDisconnected);
-        connect(socket, &QWebSocket::pong, this, [this, client] { m_pongPending.remove(client); });
-        m_clients.insert(client, socket);
+        connect(socket, &QWebSocket::pong, this, [this, client] {
+            auto it = m_clients.find(client);
+            if (it != m_clients.end())
+                it->pongPending = false;
+        });
+        Client state;
+        state.socket = socket;
+        state.lastMessageMs = m_clock();
+        m_clients.insert(client, state);
         m_clientCount = m_clients.size();
         XLOG_DEBUG(QStringLiteral("Client connected: ") + socket->peerAddress().toString());
     }
+}
+
+void WebSocketServerWorker::onOriginCheck(QWebSocketCorsAuthenticator *authenticator)
+{
+    const QString origin = authenticator->origin();
+    const bool allowed = m_origins.allows(origin);
+    authenticator->setAllowed(allowed);
+    if (allowed || m_refusedOrigins.contains(origin) || m_refusedOrigins.size() >= kMaxLoggedOrigins)
+        return;
+    m_refusedOrigins.insert(origin);
+    XLOG_WARN(QStringLiteral("WebSocket handshake refused (403): the web page origin \"%1\" is not in %2; "
+                             "its further handshakes are refused without a log line")
+                  .arg(origin, QLatin1String(kOriginsSetting)));
+}
+
+void WebSocketServerWorker::onTextFrame(quint64 client, const QString &frame, bool isLastFrame)
+{
+    auto it = m_clients.find(client);
+    if (it == m_clients.end() || it->closing)
+        return;
+    it->lastMessageMs = m_clock();
+    // Each character is at least one byte: the length bounds the bytes
+    // without converting them.
+    it->textBytes += frame.size();
+    if (it->textBytes > m_limits.maxTextBytes) {
+        // The frames still under way go over the message limit too, so that
+        // the rest of this message is refused as it comes.
+        it->socket->setMaxAllowedIncomingMessageSize(quint64(m_limits.maxTextBytes));
+        closeClient(*it, QWebSocketProtocol::CloseCodeTooMuchData,
+                    QStringLiteral("a text message longer than %1 bytes").arg(m_limits.maxTextBytes));
+        return;
+    }
+    if (isLastFrame)
+        it->textBytes = 0;
+}
+
+void WebSocketServerWorker::closeClient(Client &client, QWebSocketProtocol::CloseCode code, const QString &why)
+{
+    QWebSocket *socket = client.socket;
+    client.closing = true;
+    XLOG_WARN(QStringLiteral("Client %1 closed: %2").arg(socket->peerAddress().toString(), why));
+    socket->close(code, why);
+    // A peer that does not answer the close is cut off.
+    QTimer::singleShot(m_limits.closeGraceMs, socket, [socket] { socket->abort(); });
+}
+
+void WebSocketServerWorker::checkIdle(qint64 nowMs)
+{
+    // A socket that closes at once leaves the table under the loop: by key.
+    const auto clients = m_clients.keys();
+    for (quint64 client : clients) {
+        auto it = m_clients.find(client);
+        if (it == m_clients.end() || it->closing || nowMs - it->lastMessageMs < m_limits.idleMs)
+            continue;
+        closeClient(*it, QWebSocketProtocol::CloseCodePolicyViolated,
+                    QStringLiteral("no message for %1 ms").arg(nowMs - it->lastMessageMs));
+    }
+}
+
+int WebSocketServerWorker::connectionsFrom(const QHostAddress &peer) const
+{
+    int n = 0;
+    for (const QPointer<QTcpSocket> &s : m_connections)
+        n += s && RemotePeerFilter::sameHost(s->peerAddress(), peer) ? 1 : 0;
+    return n;
 }
 
 void WebSocketServerWorker::onSocketDisconnected()
@@ -138,13 +239,13 @@ void WebSocketServerWorker::onSocketDisconnected()
     if (!socket)
         return;
     XLOG_INFO(QStringLiteral("Client disconnected: ") + socket->peerAddress().toString());
-    if (socket->closeCode() == QWebSocketProtocol::CloseCodeTooMuchData)
+    const quint64 client = clientOf(socket);
+    const bool closedHere = m_clients.value(client).closing;
+    if (!closedHere && socket->closeCode() == QWebSocketProtocol::CloseCodeTooMuchData)
         XLOG_ERROR(QStringLiteral("Client %1 closed: a message longer than %2 bytes")
                        .arg(socket->peerAddress().toString())
                        .arg(qMax(m_limits.maxTextBytes, m_limits.maxUploadBytes)));
-    const quint64 client = clientOf(socket);
     m_clients.remove(client);
-    m_pongPending.remove(client);
     m_clientCount = m_clients.size();
     socket->deleteLater();
 }
@@ -153,14 +254,17 @@ void WebSocketServerWorker::onPingTimeout()
 {
     const auto clients = m_clients.keys();
     for (quint64 client : clients) {
-        QWebSocket *socket = m_clients.value(client);
-        if (m_pongPending.contains(client)) {
-            XLOG_WARN(QStringLiteral("Client %1 closed: no answer to a ping").arg(socket->peerAddress().toString()));
-            socket->abort();
+        auto it = m_clients.find(client);
+        if (it == m_clients.end() || it->closing)
+            continue;
+        if (it->pongPending) {
+            XLOG_WARN(
+                QStringLiteral("Client %1 closed: no answer to a ping").arg(it->socket->peerAddress().toString()));
+            it->socket->abort();
             continue;
         }
-        m_pongPending.insert(client, true);
-        socket->ping();
+        it->pongPending = true;
+        it->socket->ping();
     }
 }
 
@@ -177,17 +281,18 @@ void WebSocketServerWorker::send(QWebSocket *socket, const QString &message)
 
 void WebSocketServerWorker::sendMessage(const QString &message)
 {
-    if (m_clients.isEmpty())
-        return;
     quint64 newest = 0;
     for (auto it = m_clients.cbegin(); it != m_clients.cend(); ++it)
-        newest = qMax(newest, it.key());
-    send(m_clients.value(newest), message);
+        if (!it->closing)
+            newest = qMax(newest, it.key());
+    if (newest)
+        send(m_clients.value(newest).socket, message);
 }
 
 void WebSocketServerWorker::sendReply(const QString &message, quint64 client)
 {
-    QWebSocket *socket = m_clients.value(client);
+    const Client c = m_clients.value(client);
+    QWebSocket *socket = c.closing ? nullptr : c.socket;
     if (!socket) {
         XLOG_WARN(QStringLiteral("reply dropped: its client has gone: ") + message.left(200));
         return;
@@ -221,10 +326,15 @@ QJsonObject WebSocketServerWorker::errorInfoReply(const QString &info)
 
 void WebSocketServerWorker::onTextMessageReceived(const QString &message)
 {
-    const QByteArray utf8 = message.toUtf8();
-    if (utf8.size() > m_limits.maxTextBytes) {
-        XLOG_ERROR(QStringLiteral("WebSocket message of %1 bytes dropped: longer than %2")
-                       .arg(utf8.size())
+    if (m_clients.value(clientOf(sender())).closing)
+        return;
+    // The length before the conversion: each character is at least one byte.
+    QByteArray utf8;
+    if (message.size() <= m_limits.maxTextBytes)
+        utf8 = message.toUtf8();
+    if (qMax(utf8.size(), message.size()) > m_limits.maxTextBytes) {
+        XLOG_ERROR(QStringLiteral("WebSocket message of %1 bytes or more dropped: longer than %2")
+                       .arg(qMax(utf8.size(), message.size()))
                        .arg(m_limits.maxTextBytes));
         return;
     }
@@ -282,7 +392,5 @@ void WebSocketServerWorker::onBinaryMessageReceived(const QByteArray &byteStrem)
         XLOG_ERROR(error);
         return;
     }
-    const QJsonObject command = RemoteMessage::reply(
-        QStringLiteral("upload_file"), {{QStringLiteral("fileName"), name}, {QStringLiteral("size"), size}});
-    emit messageReceived(RemoteMessage::toText(command), clientOf(sender()));
+    emit uploadStored(name, size, clientOf(sender()));
 }

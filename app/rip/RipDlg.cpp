@@ -8,6 +8,7 @@
 #include "RipPluginLoader.h"
 #include "RipSchemeFile.h"
 #include "RipWindowStyle.h"
+#include "ScratchFiles.h"
 #include "StyleSheetScale.h"
 #include "Translator.h"
 #include "XLogger.h"
@@ -460,10 +461,18 @@ RipJobContext RipDlg::jobContext() const
     return c;
 }
 
-bool RipDlg::startJob()
+bool RipDlg::startJob(bool freeOutput)
 {
-    if (!m_driver->start(m_paths, m_param))
+    const QString source = RipJobFill::fieldText(m_paths.strImagePath, kRipPathChars);
+    const bool ownSource = !m_removeAfter.isEmpty() && source == m_removeAfter;
+    if (!m_driver->start(m_paths, m_param, ownSource ? m_removeAfter : QString()))
         return false;
+    if (ownSource)
+        m_removeAfter.clear();
+    // A PRN under a name that was free, or ripped from a scratch file, is the
+    // program's own.
+    if (freeOutput || ScratchFiles::instance().isNoted(source))
+        ScratchFiles::instance().note(RipJobFill::fieldText(m_paths.strPrnPath, kRipPathChars));
     m_pollTimer.start();
     return true;
 }
@@ -544,7 +553,7 @@ void RipDlg::onBtnRIPClicked()
         m_message(translated("warning"), error, translated("Yes"), false, translated("No"), false);
         return;
     }
-    if (startJob())
+    if (startJob(false))
         ui->btn_RIP->setEnabled(false);
 }
 
@@ -562,7 +571,7 @@ bool RipDlg::RipFileFun(const QString &imagePath, const QString &prnPath, int mo
         XLOG_ERROR(error);
         return false;
     }
-    return startJob();
+    return startJob(true);
 }
 
 bool RipDlg::RipLayoutFileFun(const QString &tiffPath)
@@ -577,7 +586,7 @@ bool RipDlg::RipLayoutFileFun(const QString &tiffPath)
         XLOG_ERROR(error);
         return false;
     }
-    return startJob();
+    return startJob(true);
 }
 
 int RipDlg::ripState() const

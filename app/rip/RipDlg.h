@@ -41,6 +41,11 @@ public:
                     int rotationCode);
     bool RipLayoutFileFun(const QString &tiffPath);
 
+    // A file the program made for the next job on exactly this source (a page
+    // exported for the RIP): it goes once that job has ended, whatever the
+    // result. Pictures of the operator or of peers are never removed.
+    void removeAfterJob(const QString &path) { m_removeAfter = path; }
+
     // 0 never started, 1 running, 2 ended.
     int ripState() const;
     // The state; progress: the running job's percentage, 100 once ended, 0 before.
@@ -126,7 +131,8 @@ private:
     void applySavedSettings();
     void listSchemes();
     void whiteRowEnabled(int layer, bool on);
-    bool startJob();
+    // freeOutput: the PRN path was chosen free (file and layout jobs).
+    bool startJob(bool freeOutput);
     RipJobContext jobContext() const;
     void holdTransformButtons(int ms);
     void showPreview(const QPixmap &picture);
@@ -144,6 +150,7 @@ private:
     IImageRipApi *m_engine = nullptr;
     bool m_engineReady = true;
     std::unique_ptr<RipJobDriver> m_driver;
+    QString m_removeAfter;
     __STRUCT_RIP_PARAM m_param = defaultRipParam();
     __STRUCT_RIP_PATH_INFO m_paths{};
     QTimer m_pollTimer;

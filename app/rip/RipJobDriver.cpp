@@ -2,9 +2,9 @@
 
 #include "PDFViewManager.h"
 #include "RipJobFill.h"
+#include "ScratchFiles.h"
 #include "XLogger.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -40,13 +40,15 @@ void RipJobDriver::resetEngine()
         m_engine->Reset();
 }
 
-bool RipJobDriver::start(const __STRUCT_RIP_PATH_INFO &paths, const __STRUCT_RIP_PARAM &param)
+bool RipJobDriver::start(const __STRUCT_RIP_PATH_INFO &paths, const __STRUCT_RIP_PARAM &param,
+                         const QString &removeAfter)
 {
     if (!canStart())
         return false;
     wait(); // the last job's thread has returned; collect it
     m_paths = paths;
     m_param = param;
+    m_removeAfter = removeAfter;
     m_threadDone = false;
     m_result = true;
     m_progress = 0.0;
@@ -93,13 +95,6 @@ QString RipJobDriver::prnPath() const
     return RipJobFill::fieldText(m_paths.strPrnPath, kRipPathChars);
 }
 
-bool RipJobDriver::isTemporarySource(const QString &path) const
-{
-    const QString temp = QFileInfo(tempFolder()).canonicalFilePath();
-    const QFileInfo source(path);
-    return !temp.isEmpty() && source.isFile() && QFileInfo(source.absolutePath()).canonicalFilePath() == temp;
-}
-
 void RipJobDriver::run()
 {
     const QString source = imagePath();
@@ -117,6 +112,8 @@ void RipJobDriver::run()
             XLOG_FOR(XLogger::Error, "run_rip_thread2", QStringLiteral("pdf file convert error :") + source);
             ok = false;
         }
+        // The cover stays for the PRN's preview; it goes when the program ends.
+        ScratchFiles::instance().note(tiff);
         if (!RipJobFill::setField(m_paths.strImagePath, kRipPathChars, tiff))
             ok = false;
     }
@@ -125,10 +122,10 @@ void RipJobDriver::run()
         ok = m_engine->Rip(&m_paths, &m_param);
         XLOG_FOR(XLogger::Info, "run_rip_thread2", QStringLiteral("RIP result :%1").arg(ok ? 1 : 0));
     }
-    if (isTemporarySource(source)) {
-        QFile::setPermissions(source, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        if (!QFile::remove(source))
-            XLOG_FOR(XLogger::Error, "run_rip_thread2", QStringLiteral("file remove error:") + source);
+    if (!m_removeAfter.isEmpty() && QFileInfo::exists(m_removeAfter)) {
+        QFile::setPermissions(m_removeAfter, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (!QFile::remove(m_removeAfter))
+            XLOG_FOR(XLogger::Error, "run_rip_thread2", QStringLiteral("file remove error:") + m_removeAfter);
     }
     m_result = ok;
     m_threadDone.store(true, std::memory_order_release);

@@ -8,7 +8,8 @@
 
 // One RIP job at a time on an engine object: the job's own copy of both
 // blocks, its own thread (PDF conversion, the engine's blocking Rip, removal
-// of a temporary source) and the GUI thread's poll of the engine's progress.
+// of the file the job was told to remove) and the GUI thread's poll of the
+// engine's progress.
 // A job ends when its thread returns, with that job's own result; the
 // destructor waits for the thread.
 class RipJobDriver
@@ -33,7 +34,11 @@ public:
     // The engine's Reset, before a job's blocks are filled.
     void resetEngine();
     // Starts the job thread on copies of the blocks; false when busy.
-    bool start(const __STRUCT_RIP_PATH_INFO &paths, const __STRUCT_RIP_PARAM &param);
+    // removeAfter: a file the program made for this job alone (never the
+    // caller's picture); it goes once the engine has returned, whatever the
+    // result. Nothing else is removed.
+    bool start(const __STRUCT_RIP_PATH_INFO &paths, const __STRUCT_RIP_PARAM &param,
+               const QString &removeAfter = QString());
     // One pass of the 100 ms poll (GUI thread).
     Poll poll();
     // Blocks until no job thread runs.
@@ -50,18 +55,15 @@ public:
     QString prnPath() const;
     int mode() const { return m_param.PRNGenTrans; }
 
-    // "<app>/temp": a source inside it is removed after the job.
-    QString tempFolder() const { return m_appDir + QStringLiteral("/temp"); }
-
 private:
     void run();
     void logJob() const;
-    bool isTemporarySource(const QString &path) const;
 
     IImageRipApi *m_engine;
     QString m_appDir;
     __STRUCT_RIP_PATH_INFO m_paths{};
     __STRUCT_RIP_PARAM m_param = defaultRipParam();
+    QString m_removeAfter;
     std::thread m_thread;
     std::atomic<bool> m_threadDone{false};
     std::atomic<bool> m_result{false};

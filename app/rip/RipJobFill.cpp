@@ -125,6 +125,25 @@ QString RipJobFill::layoutPrnPath(const QString &tiffPath)
     return info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".prn");
 }
 
+QString RipJobFill::freePrnPath(const QString &prnPath)
+{
+    const auto taken = [](const QString &path) {
+        const QFileInfo info(path);
+        return info.exists() || info.isSymLink();
+    };
+    if (!taken(prnPath))
+        return prnPath;
+    const QFileInfo info(prnPath);
+    const QString stem = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QLatin1Char('_');
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    for (int n = 1; n <= kMaxNameTries; ++n) {
+        const QString candidate = stem + QString::number(n) + suffix;
+        if (!taken(candidate))
+            return candidate;
+    }
+    return QString();
+}
+
 void RipJobFill::resetRipWhiteSpots()
 {
     QMutexLocker lock(&g_overrideLock);
@@ -288,7 +307,12 @@ bool RipJobFill::fillFile(const QString &imagePath, const QString &prnPath, int 
     } else {
         storeValues(store, param);
     }
-    if (!setPath(paths.strImagePath, imagePath, error) || !setPath(paths.strPrnPath, prnPath, error)
+    const QString output = freePrnPath(prnPath);
+    if (output.isEmpty()) {
+        *error = QStringLiteral("No free file name beside ") + prnPath;
+        return false;
+    }
+    if (!setPath(paths.strImagePath, imagePath, error) || !setPath(paths.strPrnPath, output, error)
         || !setPath(paths.strInIccPath, inIcc, error) || !setPath(paths.strIccPath, icc, error)
         || !setPath(paths.strCurvePath, curve, error) || !commonParam(store, param, error))
         return false;
@@ -314,8 +338,13 @@ bool RipJobFill::fillLayout(const QString &tiffPath, const RipJobContext &contex
     } else {
         storeValues(store, param);
     }
+    const QString output = freePrnPath(layoutPrnPath(tiffPath));
+    if (output.isEmpty()) {
+        *error = QStringLiteral("No free file name beside ") + layoutPrnPath(tiffPath);
+        return false;
+    }
     if (!setPath(paths.strOutIccPath, outputProfile(), error) || !setPath(paths.strImagePath, tiffPath, error)
-        || !setPath(paths.strPrnPath, layoutPrnPath(tiffPath), error) || !setPath(paths.strCurvePath, curve, error)
+        || !setPath(paths.strPrnPath, output, error) || !setPath(paths.strCurvePath, curve, error)
         || !commonParam(store, param, error))
         return false;
     param.fLenX = param.fLenY = 0.0f;

@@ -41,7 +41,9 @@ struct RipJobContext
 // three kinds of job: the dialog's "RIP Start", a file job (remote commands,
 // hot folder, UDP request) and the layout page's export. A path that does
 // not fit its 260-unit field, or a colour order that does not fit 32 units,
-// refuses the job (false, with the reason) rather than being cut.
+// refuses the job (false, with the reason) rather than being cut. File and
+// layout jobs never write over a file: their PRN takes a free name
+// (freePrnPath); only the operator's own job may replace one, once asked.
 class RipJobFill
 {
 public:
@@ -61,6 +63,11 @@ public:
     static int rotationFromCode(int code);
     // "<folder>/<complete base name>.prn" of a layout export.
     static QString layoutPrnPath(const QString &tiffPath);
+    // prnPath while nothing (not even a link) lies there, else the first free
+    // "<folder>/<complete base name>_<n>.<suffix>" from n = 1; empty when
+    // kMaxNameTries names are all taken.
+    static constexpr int kMaxNameTries = 9999;
+    static QString freePrnPath(const QString &prnPath);
 
     // The process-wide white-layer overrides of jobs without dialog input.
     static void resetRipWhiteSpots();

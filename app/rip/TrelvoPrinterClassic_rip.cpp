@@ -12,6 +12,7 @@
 #include "Translator.h"
 #include "XLogger.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -102,10 +103,17 @@ void TrelvoPrinterClassic::initMainTopRip()
     ui->comboBox_3->addItems(m->dpiList());
     ui->comboBox_4->addItems(m->inkList());
     ui->comboBox_5->addItems(m->paperList());
+    // A stored mode text the list does not hold selects nothing: no RIP
+    // starts with a mode nobody chose.
     const int mode = AppUiEnvConfig::instance()->config()->mtMode();
-    ui->comboBox_3->setCurrentText(m->modeDpi(mode));
-    ui->comboBox_4->setCurrentText(m->modeInk(mode));
-    ui->comboBox_5->setCurrentText(m->modePaper(mode));
+    const struct
+    {
+        QComboBox *list;
+        QString text;
+    } choices[] = {{ui->comboBox_3, m->modeDpi(mode)}, {ui->comboBox_4, m->modeInk(mode)},
+                   {ui->comboBox_5, m->modePaper(mode)}};
+    for (const auto &c : choices)
+        c.list->setCurrentIndex(c.list->findText(c.text, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
 void TrelvoPrinterClassic::onMainTopRipBrowseClicked()
@@ -154,6 +162,13 @@ void TrelvoPrinterClassic::onMainTopRipStartClicked()
     if (!m_mainTopRipManager)
         return;
     ui->label_15->clear();
+    // A list left without a choice starts no RIP with a mode of its own.
+    for (const QComboBox *list : {ui->comboBox_3, ui->comboBox_4, ui->comboBox_5})
+        if (list->currentIndex() < 0) {
+            XLOG_ERROR(QStringLiteral("RIP mode not chosen: ") + list->objectName());
+            ui->label_15->setText(translate("Invalid parameter!"));
+            return;
+        }
     MainTopRipManager *m = m_mainTopRipManager;
     m->setImagePath(ui->lineEdit_11->text());
     m->setOutputPath(ui->lineEdit_10->text());

@@ -107,6 +107,8 @@ TrelvoPrinterClassic::~TrelvoPrinterClassic()
     m_serviceActionCancel = true;
     m_serviceAction.waitForFinished();
     m_boardStore.waitForFinished();
+    waitForBoardSave();
+    m_networkChange.waitForFinished();
     delete m_engineerSetWidget;
     if (m_exitTimer)
         m_exitTimer->stop();
@@ -155,6 +157,8 @@ MainWindowTexts::Translate TrelvoPrinterClassic::translator() const
 
 void TrelvoPrinterClassic::closeEvent(QCloseEvent *event)
 {
+    // The devices close once the window has: a board store ends first.
+    waitForBoardSave();
     MaskWidget::releaseInstance();
     FramelessWindow<QWidget>::closeEvent(event);
 }

@@ -2,6 +2,7 @@
 #include "AppEventDispatch.h"
 #include "CanvasJobList.h"
 #include "ConfigRecordEdit.h"
+#include "CutHalfRecord.h"
 #include "DeviceErrorDialog.h"
 #include "DeviceWait.h"
 #include "FramelessWindow.h"
@@ -69,6 +70,7 @@ class QAction;
 class QCheckBox;
 class QLabel;
 class QLibrary;
+class QLineEdit;
 class QMenu;
 class QProgressDialog;
 class QShortcut;
@@ -126,8 +128,9 @@ public:
     // afterClose runs once the devices are closed, before the event loop ends.
     void exitApp(std::function<void()> afterClose = {});
     void setExitStopWaitMs(int ms) { m_exitStopWaitMs = ms; }
-    // Removes every file below path (links are not followed); true when all went.
-    static bool clearDirectory(const QString &path);
+    // Leaving: removes from "temp" the files this run made (ScratchFiles)
+    // that no task of the list or record of the history names.
+    void removeScratchFiles();
     // Every text of the window through the translation table.
     void retranslateTexts();
     // The theme's style sheet, scaled, with the configured font.
@@ -252,6 +255,9 @@ public:
     void chooseCleanHead();
     // Stores the library's configuration on the board (pool thread).
     bool saveConfigToBoard();
+    // Waits for a Save Board store still under way: the devices are closed
+    // only after it.
+    void waitForBoardSave();
     SketchTools *sketchTools() const { return m_sketchTools; }
     // The network adapters the settings refresh lists (the library's by default).
     void setAdapterSource(std::function<std::vector<MacAdapterInfo>()> source) { m_adapterSource = std::move(source); }
@@ -303,7 +309,7 @@ public:
     void refreshHistoryTable();
     // Removes a finished print's file and its preview; only files the
     // program made or took over (inside folders, or a cut half). Any thread.
-    static int deletePrnFile(const QString &path, const QStringList &folders);
+    static int deletePrnFile(const QString &path, const QStringList &folders, bool cutHalf);
     // The hot folders once the device is ready; the image folder again at
     // every connection, and the offer to resume a print cut by a power loss.
     void startHotFolders();
@@ -439,6 +445,8 @@ public slots:
     void onWebSocketClientMessage(const QString &msg);
     void onUdpJsonMessage(const QJsonObject &jsonObject);
     void processWebsocketMessage(const QString &msg, quint64 client);
+    // A file the WebSocket server's client uploaded into "temp": ripped for it.
+    void onWebSocketUpload(const QString &fileName, int size, quint64 client);
 
     // --- Shell: frame and pages ---
     void onBtnMaximizeClicked();
@@ -675,7 +683,6 @@ private:
     void initStandbyWorker();
     void initErrorWorker();
     void stopDeviceControl();
-    QString deviceText(const char *english) const;
     StatusButtonMapper::Toolbar readToolbar() const;
     void applyToolbar(const StatusButtonMapper::Toolbar &bar);
     QToolButton *toolButton(StatusButtonMapper::Button button) const;
@@ -746,6 +753,13 @@ private:
     bool m_headBoard42vOk = false;
     bool m_cleanDialogShown = false;
     int m_tempHeadIndex = 0;
+    // Conditions of the device ticks logged when they start and end: an LED
+    // number out of range, a cleaning sub-state no board names, the heads
+    // (bit per head) whose temperature reading lies beyond the table.
+    bool m_ledOutOfRange = false;
+    bool m_cleanSubStateOutOfRange = false;
+    quint32 m_tempOutOfTableHeads = 0;
+    void logLedCondition(const QString &rejected);
     bool m_isZAdjusting = false;
     // The Z margin change of the moves sent, booked at their arrival.
     double m_zAdjustDeltaMM = 0;
@@ -761,6 +775,7 @@ private:
     QLibrary *m_ripLibraries[3] = {};
     int m_boardLoadRefreshMs = 1000;
     int m_boardStoreDelayMs = 2000;
+    QFuture<void> m_saveBoardJob;
     bool m_inkCountRunning = false;
     DeviceWait::Sleep m_deviceSleep;
     std::function<std::vector<MacAdapterInfo>()> m_adapterSource;
@@ -847,6 +862,8 @@ private:
     InkCountResult m_inkCountResult{};
     TL_PRINT_TASK m_inkCountTask{};
     std::unique_ptr<InkCounterHost> m_inkCounter;
+    // The halves the cuts wrote; before the cuts, which note into it.
+    CutHalfRecord m_cutHalves;
     // After what the cuts read: they end before it goes.
     PrnCutJobs m_cutJobs;
 
@@ -923,6 +940,14 @@ private:
 
     // ===== Settings pages =====
     void storeBarControl(QWidget *control);
+    // A margin field of the parameter bar: stored (unless only checked)
+    // when it holds an edit, marked when that is no number (false).
+    bool storeBarMargin(QLineEdit *edit, bool store = true);
+    QList<QLineEdit *> barMarginEdits() const;
+    // Every pending margin edit stored (or, for a save that stores them
+    // itself, checked) before an action uses the bar's values; false (the
+    // operator told, the field focused) when one is no number.
+    bool commitParameterBar(bool store = true);
     bool savePrintSettings();
     void startBoardStore();
     void runServiceAction();
@@ -930,6 +955,8 @@ private:
     void engineerRoadB();
     bool requestPause(bool pause);
     void showSettingsMessage(const char *title, const char *message);
+    // "Invalid parameter!" naming the field, which is marked and focused.
+    void refuseSettingsField(QWidget *field);
     // The task selected in the task table, read from the task list.
     bool selectedTask(TL_PRINT_TASK_EA *out) const;
     void showRegionRealSize(const TL_PRINT_TASK &task);
@@ -944,6 +971,8 @@ private:
     std::atomic<bool> m_serviceActionCancel{false};
     QFuture<void> m_boardStore;
     QFuture<void> m_serviceAction;
+    // The network adapter change of the engineer page, off the GUI thread.
+    QFuture<void> m_networkChange;
     // Whether standby flash spraying is on, as the window last switched it.
     bool m_flashSpraying = false;
 

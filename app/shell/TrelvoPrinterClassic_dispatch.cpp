@@ -12,6 +12,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QTimer>
 
 namespace {
@@ -82,6 +83,10 @@ bool TrelvoPrinterClassic::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::Wheel && AppEventDispatch::blocksWheel(watched))
         return true;
+    // A margin left with no number in it ends no edit: it is marked here.
+    if (event->type() == QEvent::FocusOut)
+        if (auto *edit = qobject_cast<QLineEdit *>(watched); edit && barMarginEdits().contains(edit))
+            storeBarMargin(edit);
     return FramelessWindow<QWidget>::eventFilter(watched, event);
 }
 

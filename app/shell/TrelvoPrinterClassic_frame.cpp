@@ -56,6 +56,9 @@ void TrelvoPrinterClassic::onBtnMinimizeClicked()
 
 void TrelvoPrinterClassic::showContentPage(QWidget *page, QAbstractButton *navigation)
 {
+    // A margin typed in the bar counts from here on; one that is no number
+    // is pointed out, the page shown all the same.
+    commitParameterBar();
     // The navigation follows a page shown by other means than its button.
     navigation->setChecked(true);
     ui->stackedWidget_content->setCurrentWidget(page);

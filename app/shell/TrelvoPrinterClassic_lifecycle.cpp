@@ -1,23 +1,28 @@
 // The main window at the edges of its life: the title, the version resource,
-// leaving on a remote request, the temporary folder and dropped files.
+// leaving on a remote request, the scratch files and dropped files.
 #include "TrelvoPrinterClassic.h"
 #include "ui_TrelvoPrinterClassic.h"
 
 #include "AppCenterConfig.h"
 #include "DeviceCommand.h"
-#include "DirectoryCleaner.h"
 #include "DropJob.h"
 #include "ExitSequence.h"
+#include "HistoryTaskManager.h"
+#include "PrintTaskManager.h"
+#include "ScratchFiles.h"
 #include "TLEvent.h"
 #include "TLEventTypes.h"
+#include "TaskRecord.h"
 #include "VersionInfo.h"
 #include "XLogger.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QSet>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
@@ -61,7 +66,8 @@ void TrelvoPrinterClassic::exitApp(std::function<void()> afterClose)
     steps.functionStatus = [this] { return DeviceCommand::functionStatus(m_deviceHandle.load()); };
     steps.startStop = [this] { return startStopAction(TL_ACTION_PRINT_STOP); };
     steps.stopFinished = [this] { return !isStopActionRunning(); };
-    steps.closeDevices = [afterClose = std::move(afterClose)] {
+    steps.closeDevices = [this, afterClose = std::move(afterClose)] {
+        waitForBoardSave();
         tlCloseAll();
         if (afterClose)
             afterClose();
@@ -82,9 +88,31 @@ void TrelvoPrinterClassic::exitApp(std::function<void()> afterClose)
     m_exitTimer->start(kExitPollMs);
 }
 
-bool TrelvoPrinterClassic::clearDirectory(const QString &path)
+void TrelvoPrinterClassic::removeScratchFiles()
 {
-    return DirectoryCleaner::clear(path);
+    const QString temp = AppCenterEnvConfig::instance()->config()->appDirPath() + QStringLiteral("/temp");
+    // A task names its print file, and a received raster by its id too.
+    QSet<QString> claimed;
+    const auto claim = [&](const TL_PRINT_TASK_EA &task) {
+        const QString file = TaskRecord::filePath(task.stTask);
+        if (!file.isEmpty())
+            claimed.insert(QDir::cleanPath(QFileInfo(file).absoluteFilePath()));
+        const QString id = TaskRecord::taskId(task);
+        if (!id.isEmpty())
+            claimed.insert(QDir::cleanPath(temp + QLatin1Char('/') + id));
+    };
+    for (int i = 0; i < m_printTaskManager->taskCount(); ++i) {
+        TL_PRINT_TASK_EA task;
+        if (m_printTaskManager->getTaskAt(&task, i))
+            claim(task);
+    }
+    for (const TL_PRINT_TASK_EA &task : m_historyTaskManager->tasks())
+        claim(task);
+    claim(m_printTracker.currentTask());
+    const QStringList removed =
+        ScratchFiles::instance().removeUnclaimed(temp, [&claimed](const QString &file) { return claimed.contains(file); });
+    for (const QString &file : removed)
+        XLOG_INFO(QStringLiteral("remove file:") + file);
 }
 
 void TrelvoPrinterClassic::dragEnterEvent(QDragEnterEvent *event)

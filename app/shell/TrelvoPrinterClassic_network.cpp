@@ -1,13 +1,20 @@
 // The engineer page's network group: a checked static IPv4 address or DHCP
-// for the PC's adapter on the board's subnet.
+// for the PC's adapter on the board's subnet, applied off the GUI thread; a
+// failure is shown to the operator.
 #include "TrelvoPrinterClassic.h"
 #include "ui_TrelvoPrinterClassic.h"
 
 #include "AdapterReset.h"
 #include "NetworkAddressForm.h"
+#include "TLDialog.h"
 #include "XLogger.h"
 
+#include <QFutureWatcher>
+#include <QtConcurrent>
+
 #include <cstring>
+#include <memory>
+#include <string>
 
 void TrelvoPrinterClassic::onBtnNetworkInfoSetClicked()
 {
@@ -35,8 +42,30 @@ void TrelvoPrinterClassic::onBtnNetworkInfoSetClicked()
         edit->selectAll();
         return;
     }
-    if (MacSetInfo(&info))
-        XLOG_INFO(QStringLiteral("Set IP succeeded!") + ui->lineEdit_50->text());
-    else
-        XLOG_ERROR(QStringLiteral("Set IP failed!") + ui->lineEdit_50->text());
+    if (m_networkChange.isRunning())
+        return;
+    // The commands may wait for a DHCP server: they run off the window's
+    // thread, the button off until they have ended.
+    ui->pushButton_22->setEnabled(false);
+    const QString address = ui->lineEdit_50->text();
+    auto outcome = std::make_shared<std::pair<bool, std::string>>(false, std::string());
+    auto *watcher = new QFutureWatcher<void>(this);
+    connect(watcher, &QFutureWatcher<void>::finished, this, [this, watcher, outcome, address] {
+        watcher->deleteLater();
+        MacInit();
+        ui->pushButton_22->setEnabled(true);
+        if (outcome->first) {
+            XLOG_INFO(QStringLiteral("Set IP succeeded!") + address);
+            return;
+        }
+        const QString why = QString::fromStdString(outcome->second);
+        XLOG_ERROR(QStringLiteral("Set IP failed!") + address);
+        XLOG_ERROR(why);
+        TLDialog::showMessage(translate("warning"), translate("Set IP failed!") + QStringLiteral("\n") + why,
+                              translate("Yes"), false, QString(), false, 0);
+    });
+    m_networkChange = QtConcurrent::run([info, outcome] {
+        outcome->first = adapterreset::applySettings(info, &outcome->second);
+    });
+    watcher->setFuture(m_networkChange);
 }

@@ -1,11 +1,15 @@
 // The parameter bar below the tool bar: margins, Y-margin switch, speed,
 // direction, station and the two fine corrections, each stored in the
 // configuration record on its own. The margins are stored when their edit
-// is finished (Return or leaving the field), so a partial entry never is.
+// is finished (Return or leaving the field), so a partial entry never is,
+// and before every action that uses them; an entry that is no number is
+// marked and refused there, never dropped silently.
 #include "TrelvoPrinterClassic.h"
 #include "ui_TrelvoPrinterClassic.h"
 
+#include "FieldCaption.h"
 #include "PrintSettingsFields.h"
+#include "TLDialog.h"
 #include "XLogger.h"
 
 #include <cstring>
@@ -30,19 +34,61 @@ void TrelvoPrinterClassic::storeBarControl(QWidget *control)
     }, row->control);
 }
 
+QList<QLineEdit *> TrelvoPrinterClassic::barMarginEdits() const
+{
+    return {ui->lineEdit, ui->lineEdit_2, ui->lineEdit_3};
+}
+
+bool TrelvoPrinterClassic::storeBarMargin(QLineEdit *edit, bool store)
+{
+    const TL_MARGIN_CONFIG &m = m_config.stCommonConfig.stMarginConfig;
+    const double stored = edit == ui->lineEdit ? m.fX1Margin : edit == ui->lineEdit_2 ? m.fY1Margin : m.fZMargin;
+    // The field shows the stored value with two decimals: that text is no
+    // edit, and storing it would round the stored value.
+    if (edit->text().trimmed() == QString::number(stored, 'f', 2)) {
+        FieldCaption::mark(edit, false);
+        return true;
+    }
+    double value = 0;
+    if (!PrintSettingsFields::parseNumber(edit->text(), &value)) {
+        FieldCaption::mark(edit, true, translate("Not a number: not stored"));
+        return false;
+    }
+    FieldCaption::mark(edit, false);
+    if (store)
+        storeBarControl(edit);
+    return true;
+}
+
+bool TrelvoPrinterClassic::commitParameterBar(bool store)
+{
+    for (QLineEdit *edit : barMarginEdits()) {
+        if (storeBarMargin(edit, store))
+            continue;
+        XLOG_WARN(QStringLiteral("Not a number in %1, not stored: \"%2\"").arg(edit->objectName(), edit->text()));
+        TLDialog::showMessage(translate("warning"),
+                              translate("Invalid parameter!") + QLatin1Char('\n') + FieldCaption::of(edit),
+                              translate("Yes"), false, translate("No"), false, 0);
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->selectAll();
+        return false;
+    }
+    return true;
+}
+
 void TrelvoPrinterClassic::onGXMarginChanged()
 {
-    storeBarControl(ui->lineEdit);
+    storeBarMargin(ui->lineEdit);
 }
 
 void TrelvoPrinterClassic::onGYMarginChanged()
 {
-    storeBarControl(ui->lineEdit_2);
+    storeBarMargin(ui->lineEdit_2);
 }
 
 void TrelvoPrinterClassic::onGZMarginChanged()
 {
-    storeBarControl(ui->lineEdit_3);
+    storeBarMargin(ui->lineEdit_3);
 }
 
 void TrelvoPrinterClassic::onGYMarginEnableChanged()

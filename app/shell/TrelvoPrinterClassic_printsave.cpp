@@ -7,6 +7,7 @@
 
 #include "AppCenterConfig.h"
 #include "AppUiConfig.h"
+#include "FieldCaption.h"
 #include "GearCorrection.h"
 #include "HeadCorrectTable.h"
 #include "PrintSettingsFields.h"
@@ -18,19 +19,34 @@
 #include <QThread>
 #include <QtConcurrent>
 
-#include <optional>
+#include <iterator>
+#include <memory>
 
 namespace {
 
-// A line edit's number, or nothing (logged with its name) when it holds none.
-std::optional<double> editNumber(const QLineEdit *edit)
+// The numbers of the print settings' own line edits. Only fields the
+// machine shows are checked; a hidden one keeps its setting. The first
+// field that is no number is kept to be named.
+class EditNumbers
 {
-    double v = 0;
-    if (PrintSettingsFields::parseNumber(edit->text(), &v))
-        return v;
-    XLOG_WARN(QStringLiteral("Not a number in %1: \"%2\"").arg(edit->objectName(), edit->text()));
-    return std::nullopt;
-}
+public:
+    // False when the field is hidden or no number.
+    bool read(QLineEdit *edit, double *out)
+    {
+        if (!FieldCaption::isShownOnItsPage(edit))
+            return false;
+        if (PrintSettingsFields::parseNumber(edit->text(), out))
+            return true;
+        XLOG_WARN(QStringLiteral("Not a number in %1: \"%2\"").arg(edit->objectName(), edit->text()));
+        if (!m_bad)
+            m_bad = edit;
+        return false;
+    }
+    QLineEdit *bad() const { return m_bad; }
+
+private:
+    QLineEdit *m_bad = nullptr;
+};
 
 } // namespace
 
@@ -45,10 +61,29 @@ void TrelvoPrinterClassic::showSettingsMessage(const char *title, const char *me
     TLDialog::showMessage(translate(title), translate(message), translate("Yes"), false, translate("No"), false, 0);
 }
 
+void TrelvoPrinterClassic::refuseSettingsField(QWidget *field)
+{
+    QString message = translate("Invalid parameter!");
+    if (field) {
+        const QString caption = FieldCaption::of(field);
+        if (!caption.isEmpty())
+            message += QLatin1Char('\n') + caption;
+    }
+    TLDialog::showMessage(translate("warning"), message, translate("Yes"), false, translate("No"), false, 0);
+    if (field) {
+        FieldCaption::mark(field, true, translate("Not a number: not stored"));
+        field->setFocus(Qt::OtherFocusReason);
+    }
+}
+
 void TrelvoPrinterClassic::onBtnPrintSetSaveClicked()
 {
-    // A line edit being edited gives up its text.
+    // A line edit being edited gives up its text; a bar margin that is no
+    // number stops the save before anything is stored (the save stores the
+    // bar's margins with the rest).
     setFocus(Qt::OtherFocusReason);
+    if (!commitParameterBar(false))
+        return;
     ui->tbtn_SaveConfig->setEnabled(false);
     if (ui->btn_taskSetSave->isEnabled())
         onBtnTaskSetSaveClicked();
@@ -64,28 +99,39 @@ bool TrelvoPrinterClassic::savePrintSettings()
     const int material = ui->comboBox_16->currentIndex();
     const int speed = ui->comboBox_17->currentIndex();
 
-    // Everything is checked before anything is stored.
-    const auto zDistance = editNumber(ui->lineEdit_9);
-    const auto zSpeed = editNumber(ui->lineEdit_8);
-    const auto yAdjustSpeed = editNumber(ui->lineEdit_15);
-    const auto yAdjustDistance = editNumber(ui->lineEdit_16);
+    // Everything is checked before anything is stored; a field refused the
+    // last time is judged anew.
+    for (QLineEdit *edit : ui->stackedWidget_content->findChildren<QLineEdit *>())
+        if (edit->property("invalidValue").toBool())
+            FieldCaption::mark(edit, false);
+    EditNumbers numbers;
+    double zDistance = 0, zSpeed = 0, yAdjustSpeed = 0, yAdjustDistance = 0;
+    const bool zShown = numbers.read(ui->lineEdit_9, &zDistance) && numbers.read(ui->lineEdit_8, &zSpeed);
+    const bool yShown = numbers.read(ui->lineEdit_15, &yAdjustSpeed) && numbers.read(ui->lineEdit_16, &yAdjustDistance);
     const bool cylinder = m_config.stUiConfig.nCyclePrintShowMode != 0;
-    std::optional<double> startPos = 0, scanLength = 0, scanOffset = 0, scanInterval = 0;
-    if (cylinder) {
-        startPos = editNumber(ui->lineEdit_58);
-        scanLength = editNumber(ui->lineEdit_57);
-        scanOffset = editNumber(ui->lineEdit_59);
-        scanInterval = editNumber(ui->lineEdit_61);
-    }
-    if (!zDistance || !zSpeed || !yAdjustSpeed || !yAdjustDistance || !startPos || !scanLength || !scanOffset ||
-        !scanInterval || !GearCorrection::isMaterial(material) || speed < 0 || speed > 2) {
-        showSettingsMessage("warning", "Invalid parameter!");
-        return false;
-    }
-
+    double startPos = 0, scanLength = 0, scanOffset = 0, scanInterval = 0;
+    const bool scanShown = cylinder && numbers.read(ui->lineEdit_58, &startPos)
+                           && numbers.read(ui->lineEdit_57, &scanLength) && numbers.read(ui->lineEdit_59, &scanOffset)
+                           && numbers.read(ui->lineEdit_61, &scanInterval);
     std::size_t count = 0;
     const PrintSettingsFields::Row *rows = PrintSettingsFields::saveRows(&count);
-    const PrintSettingsFields::Values values = PrintSettingsFields::collect(this, rows, count);
+    PrintSettingsFields::Values values = PrintSettingsFields::collect(this, rows, count);
+    // A control of a group the machine does not show keeps its field.
+    for (auto it = values.begin(); it != values.end();) {
+        const QWidget *control = findChild<QWidget *>(it.key());
+        it = control && !FieldCaption::isShownOnItsPage(control) ? values.erase(it) : std::next(it);
+    }
+    QWidget *bad = numbers.bad();
+    if (!bad) {
+        auto scratch = std::make_unique<TL_PRINTER_CONFIG>(m_config);
+        const PrintSettingsFields::Outcome check = PrintSettingsFields::apply(rows, count, values, *scratch);
+        if (!check.ok)
+            bad = findChild<QWidget *>(check.badControl);
+    }
+    if (bad || !GearCorrection::isMaterial(material) || speed < 0 || speed > 2) {
+        refuseSettingsField(bad);
+        return false;
+    }
     const double stepError = ui->doubleSpinBox_stepCorrect_2->value();
     const double dbDir = ui->doubleSpinBox_dbDir->value();
     TL_CORRECT_PRINT_CONFIG working = m_correctionConfig;
@@ -115,7 +161,7 @@ bool TrelvoPrinterClassic::savePrintSettings()
     case ConfigRecordEdit::Refused:
         if (!outcome.ok)
             XLOG_WARN(QStringLiteral("Not a number in %1, nothing stored").arg(outcome.badControl));
-        showSettingsMessage("warning", "Invalid parameter!");
+        refuseSettingsField(outcome.ok ? nullptr : findChild<QWidget *>(outcome.badControl));
         return false;
     case ConfigRecordEdit::StoreFailed:
         showSettingsMessage("information", "Backup parameters error!");
@@ -134,18 +180,22 @@ bool TrelvoPrinterClassic::savePrintSettings()
     ui->doubleSpinBox_stepCorrect_2->setValue(0);
     ui->spinBox_3->setValue(m_config.stCommonConfig.stCorrectPrintConfig.nDbDirMicorCorrect);
 
-    m_taskConfig->setZAdjuestDistance(*zDistance);
-    m_taskConfig->setZAdjuestSpeed(*zSpeed);
-    if (cylinder) {
-        uiConfig->setStartPos(*startPos);
-        uiConfig->setScanlength(*scanLength);
-        uiConfig->setScanOffset(*scanOffset);
+    if (zShown) {
+        m_taskConfig->setZAdjuestDistance(zDistance);
+        m_taskConfig->setZAdjuestSpeed(zSpeed);
+    }
+    if (scanShown) {
+        uiConfig->setStartPos(startPos);
+        uiConfig->setScanlength(scanLength);
+        uiConfig->setScanOffset(scanOffset);
         uiConfig->setScanDevice(ui->comboBox_28->currentIndex());
-        uiConfig->setScanInterval(static_cast<int>(*scanInterval));
+        uiConfig->setScanInterval(static_cast<int>(scanInterval));
         uiConfig->setScanBaud(ui->comboBox_27->currentIndex());
     }
-    uiConfig->setYMotorAdjustSpeed(*yAdjustSpeed);
-    uiConfig->setYMotorAdjustDistance(*yAdjustDistance);
+    if (yShown) {
+        uiConfig->setYMotorAdjustSpeed(yAdjustSpeed);
+        uiConfig->setYMotorAdjustDistance(yAdjustDistance);
+    }
 
     if (AppCenterEnvConfig::instance()->config()->loadConfigSel() < 3 && isDeviceValid())
         startBoardStore();

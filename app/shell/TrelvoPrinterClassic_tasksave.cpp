@@ -86,17 +86,24 @@ void TrelvoPrinterClassic::onRioValueChanged()
     const QRect typed(int(ui->lineEdit_RioX->text().toUInt()), int(ui->lineEdit_RioY->text().toUInt()),
                       int(ui->lineEdit_RioWidth->text().toUInt()), int(ui->lineEdit_RioHeight->text().toUInt()));
     const TL_PRN_IMAGE_INFO &info = shown->stTask.stPrnInfo;
-    const QRect image(0, 0, int(info.nWidth), int(info.nHeight));
-    if (image.contains(typed))
+    // The preview's image size when it shows one, else the print file's.
+    QSize size = ui->label_40->imageSize();
+    if (size.isEmpty())
+        size = QSize(int(info.nWidth), int(info.nHeight));
+    if (QRect(QPoint(0, 0), size).contains(typed)) {
+        // The selection on the preview follows the fields.
+        ui->label_40->setImageRect(typed);
         return;
+    }
     // Not inside the print file: the whole image again.
     TL_PRINT_TASK whole = shown->stTask;
-    whole.Roi = {0, 0, info.nWidth, info.nHeight};
+    whole.Roi = {0, 0, uint32_t(size.width()), uint32_t(size.height())};
     ui->lineEdit_RioX->setText(QStringLiteral("0"));
     ui->lineEdit_RioY->setText(QStringLiteral("0"));
-    ui->lineEdit_RioWidth->setText(QString::number(info.nWidth));
-    ui->lineEdit_RioHeight->setText(QString::number(info.nHeight));
+    ui->lineEdit_RioWidth->setText(QString::number(size.width()));
+    ui->lineEdit_RioHeight->setText(QString::number(size.height()));
     showRegionRealSize(whole);
+    ui->label_40->setImageRect(QRect(QPoint(0, 0), size));
     showSettingsMessage("warning", "Invalid parameter!");
 }
 
@@ -191,6 +198,10 @@ void TrelvoPrinterClassic::onBtnTaskSetSaveClicked()
         typed.write(*m_taskConfig);
         m_taskConfig->loadQREncodeInfo();
         m_taskConfig->flushTaskQREncode(*record);
+        // Rendering leaves a task alone when the code is off: unticked, the
+        // code must not go on printing.
+        if (!typed.enabled)
+            record->stTask.stEncodeInof.isFlg = false;
     }
 
     QStandardItem *pagesItem = m_taskTableModel->item(row, kPagesColumn);
@@ -208,6 +219,11 @@ void TrelvoPrinterClassic::onBtnTaskSetSaveClicked()
     }
     pagesItem->setData(QPoint(int(task.nPage), int(task.nYPage)), Qt::UserRole);
     pagesItem->setText(TaskPageSave::pagesText(task));
+    // The page shows the task as stored, its values normalised.
+    auto stored = std::make_unique<TL_PRINT_TASK_EA>();
+    std::memset(stored.get(), 0, sizeof *stored);
+    if (m_printTaskManager->getTask(stored.get(), taskId))
+        loadTaskSettings(*stored);
     ui->btn_taskSetSave->setEnabled(false);
 
     // The task is stored: now the values that are the machine's too.

@@ -54,6 +54,13 @@ void AutoPrintMamager::start()
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &AutoPrintMamager::onDirectoryChanged);
 }
 
+void AutoPrintMamager::setCheckInterval(int ms)
+{
+    m_checkMs = ms;
+    if (m_checkTimer)
+        m_checkTimer->setInterval(ms);
+}
+
 void AutoPrintMamager::onDirectoryChanged(const QString &path)
 {
     if (!QFileInfo(path).isDir()) {
@@ -68,9 +75,14 @@ void AutoPrintMamager::onDirectoryChanged(const QString &path)
     for (const QString &name : names) {
         if (m_known.contains(name))
             continue;
-        m_pending.append(Pending{path + QLatin1Char('/') + name, -1, 0, now()});
+        const QString file = path + QLatin1Char('/') + name;
+        m_dropped.remove(file);
+        m_pending.append(Pending{file, -1, 0, now()});
         added = true;
     }
+    for (const QString &name : m_known)
+        if (!names.contains(name))
+            m_dropped.remove(path + QLatin1Char('/') + name);
     if (added && m_checkTimer && !m_checkTimer->isActive())
         m_checkTimer->start();
     m_known = names;
@@ -94,35 +106,75 @@ bool AutoPrintMamager::isComplete(const QString &path)
     return prn::rasterFits(info, fileBytes, headerBytes);
 }
 
+AutoPrintMamager::Look AutoPrintMamager::look(Pending &p, const QDateTime &at) const
+{
+    const QFileInfo info(p.path);
+    if (!info.exists())
+        return Look::Gone;
+    const qint64 size = info.size();
+    if (size != p.lastSize) {
+        p.lastSize = size;
+        p.stableCount = 0;
+        p.lastChange = at;
+        return Look::Waiting;
+    }
+    // The same size at two ticks in a row: a copy that ended just
+    // after a tick is handed over within two more.
+    if (size > 0) {
+        ++p.stableCount;
+        if (isComplete(p.path))
+            return Look::Ready;
+    }
+    // Only a file that stopped changing is given up, whatever came before it.
+    return p.lastChange.msecsTo(at) > kGiveUpMs ? Look::GivenUp : Look::Waiting;
+}
+
+void AutoPrintMamager::takeUpChangedDropped(const QDateTime &at)
+{
+    for (auto it = m_dropped.begin(); it != m_dropped.end();) {
+        const QFileInfo info(it.key());
+        if (!info.exists()) {
+            it = m_dropped.erase(it);
+            continue;
+        }
+        if (info.size() == it->size && info.lastModified() == it->modified) {
+            ++it;
+            continue;
+        }
+        XLOG_INFO(QStringLiteral("Hot folder file changed, taken up again: ") + it.key());
+        m_pending.append(Pending{it.key(), -1, 0, at});
+        it = m_dropped.erase(it);
+    }
+}
+
 void AutoPrintMamager::onFileCheckTimeout()
 {
-    while (!m_pending.isEmpty()) {
-        Pending &p = m_pending.first();
-        const QFileInfo info(p.path);
-        if (!info.exists()) {
-            XLOG_INFO(QStringLiteral("Hot folder file gone before it was ready: ") + p.path);
-            m_pending.removeFirst();
+    const QDateTime at = now();
+    takeUpChangedDropped(at);
+    QStringList ready;
+    for (auto it = m_pending.begin(); it != m_pending.end();) {
+        switch (look(*it, at)) {
+        case Look::Waiting:
+            ++it;
             continue;
+        case Look::Gone:
+            XLOG_INFO(QStringLiteral("Hot folder file gone before it was ready: ") + it->path);
+            break;
+        case Look::GivenUp: {
+            XLOG_ERROR(QStringLiteral("Hot folder file not ready after 5 minutes, skipped until it changes: ")
+                       + it->path);
+            const QFileInfo info(it->path);
+            m_dropped.insert(it->path, Dropped{info.size(), info.lastModified()});
+            break;
         }
-        if (p.firstSeen.msecsTo(now()) > kGiveUpMs) {
-            XLOG_ERROR(QStringLiteral("Hot folder file not ready after 5 minutes, skipped: ") + p.path);
-            m_pending.removeFirst();
-            continue;
+        case Look::Ready:
+            ready << it->path;
+            break;
         }
-        const qint64 size = info.size();
-        if (size != p.lastSize || size <= 0) {
-            p.lastSize = size;
-            p.stableCount = 0;
-            return;
-        }
-        // The same size at two ticks in a row: a copy that ended just
-        // after a tick is handed over within two more.
-        ++p.stableCount;
-        if (!isComplete(p.path))
-            return;
-        const QString path = p.path;
-        m_pending.removeFirst();
-        emit sigNewFile(path);
-        return;
+        it = m_pending.erase(it);
     }
+    // Handed over once the queue is settled: a receiver may run an event
+    // loop, and with it the next tick.
+    for (const QString &path : ready)
+        emit sigNewFile(path);
 }

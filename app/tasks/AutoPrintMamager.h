@@ -1,5 +1,6 @@
 #pragma once
 #include <QDateTime>
+#include <QMap>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -11,11 +12,14 @@ class QFileSystemWatcher;
 class QTimer;
 
 // The print hot folder: "*.prt" and "*.prn" files that other programs drop
-// into the folder of the configured path become print tasks. A new file is
-// handed over, one per tick in the order seen, once it is readable, its size
-// is the same at two ticks in a row and it is as long as its header says (a
-// file still being written can be opened here). A file that goes, or is not ready after
-// kGiveUpMs, leaves the queue, so the files behind it do not wait for ever.
+// into the folder of the configured path become print tasks. Every tick looks
+// at every new file and hands over each one that is ready, in the order seen:
+// readable, its size the same at two ticks in a row and as long as its header
+// says (a file still being written can be opened here). Each file waits on
+// its own: one that goes leaves the queue, one whose size has not changed for
+// kGiveUpMs without being ready is dropped, and a dropped file is taken up
+// again as soon as its size or time changes. A slow copy is never given up
+// while it still grows, and a broken one holds up no other file.
 // Mode 2 also hands over, once, the files present when watching starts.
 class AutoPrintMamager : public QObject
 {
@@ -33,8 +37,9 @@ public:
     bool isWatching() const { return m_watcher != nullptr; }
     QStringList pending() const;
 
-    // The tick's interval and the clock (tests shorten and set them).
-    void setCheckInterval(int ms) { m_checkMs = ms; }
+    // The tick's interval (also of a running tick) and the clock (tests
+    // shorten and set them).
+    void setCheckInterval(int ms);
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
     void start();
@@ -45,7 +50,7 @@ signals:
 
 public slots:
     void onDirectoryChanged(const QString &path);
-    // One tick: at most one file handed over.
+    // One tick: every ready file handed over.
     void onFileCheckTimeout();
 
 private:
@@ -54,8 +59,17 @@ private:
         QString path;
         qint64 lastSize = -1;
         int stableCount = 0;
-        QDateTime firstSeen;
+        QDateTime lastChange; // when its size was last seen to change
     };
+    // What a dropped file looked like when it was given up.
+    struct Dropped
+    {
+        qint64 size = -1;
+        QDateTime modified;
+    };
+    enum class Look { Waiting, Ready, Gone, GivenUp };
+    Look look(Pending &p, const QDateTime &at) const;
+    void takeUpChangedDropped(const QDateTime &at);
     QSet<QString> scan(const QString &folder) const;
     QDateTime now() const { return m_clock ? m_clock() : QDateTime::currentDateTime(); }
     static bool isComplete(const QString &path);
@@ -67,6 +81,7 @@ private:
     int m_mode = 0;
     QTimer *m_checkTimer = nullptr;
     QList<Pending> m_pending;
+    QMap<QString, Dropped> m_dropped;
     int m_checkMs = kCheckMs;
     std::function<QDateTime()> m_clock;
 };

@@ -1,7 +1,5 @@
 #include "PrintFinishRules.h"
 
-#include "PrnFileRemoval.h"
-
 #include <cmath>
 
 double PrintFinishRules::imageArea(const TL_PRN_IMAGE_INFO &info)
@@ -33,13 +31,12 @@ double PrintFinishRules::canceledArea(const TL_PRINT_TASK &task, double progress
     return task.nXPage * one * task.nYPage * (progress / 100) + std::fabs((page - 1) * one);
 }
 
-PrintFinishRules::Removal PrintFinishRules::afterFinish(const Flags &flags, const QString &path)
+PrintFinishRules::Removal PrintFinishRules::afterFinish(const Flags &flags)
 {
     Removal r;
     r.byFlag = flags.deleteAfterPrint || flags.memoryTask || flags.remoteRipTask || flags.memoryTail;
-    const bool half = PrnFileRemoval::isCutHalf(path);
-    r.remove = r.byFlag || half;
-    r.deleteFile = r.remove && (flags.remoteRipTask || flags.memoryTail || half);
+    r.remove = r.byFlag || flags.cutHalf;
+    r.deleteFile = r.remove && (flags.remoteRipTask || flags.memoryTail || flags.cutHalf);
     return r;
 }
 

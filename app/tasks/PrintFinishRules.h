@@ -29,9 +29,10 @@ public:
         bool memoryTask = false;       // the task was sent as a memory task
         bool remoteRipTask = false;    // ripped for a remote picture command
         bool memoryTail = false;       // a hot-folder, received or memory file
+        bool cutHalf = false;          // a half a cut of this run wrote (CutHalfRecord)
     };
-    // A cut half (PrnFileRemoval::isCutHalf) leaves the list once printed.
-    static Removal afterFinish(const Flags &flags, const QString &path);
+    // A cut half leaves the list once printed, and its file goes.
+    static Removal afterFinish(const Flags &flags);
     static Removal afterCancel(const Flags &flags);
 
     // The row to print after a finish, or -1. count is the rows left after

@@ -6,15 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-bool PrnFileRemoval::isCutHalf(const QString &path)
-{
-    for (const char *suffix : {"_half_top.prn", "_half_bottom.prn", "_half_left.prn", "_half_right.prn"})
-        if (path.endsWith(QLatin1String(suffix)))
-            return true;
-    return false;
-}
-
-bool PrnFileRemoval::mayRemove(const QString &path, const QStringList &folders, QString *why)
+bool PrnFileRemoval::mayRemove(const QString &path, const QStringList &folders, bool cutHalf, QString *why)
 {
     const QFileInfo file(path);
     if (!file.dir().exists()) {
@@ -25,7 +17,7 @@ bool PrnFileRemoval::mayRemove(const QString &path, const QStringList &folders, 
         *why = QStringLiteral("not a plain file:");
         return false;
     }
-    if (isCutHalf(path))
+    if (cutHalf)
         return true;
     const QString folder = file.dir().canonicalPath();
     for (const QString &root : folders) {
@@ -37,10 +29,10 @@ bool PrnFileRemoval::mayRemove(const QString &path, const QStringList &folders, 
     return false;
 }
 
-int PrnFileRemoval::remove(const QString &path, const QStringList &folders)
+int PrnFileRemoval::remove(const QString &path, const QStringList &folders, bool cutHalf)
 {
     QString why;
-    if (!mayRemove(path, folders, &why)) {
+    if (!mayRemove(path, folders, cutHalf, &why)) {
         XLOG_ERROR(why + path);
         return -1;
     }

@@ -4,16 +4,17 @@
 
 // Removes the file of a finished print and its preview ("<file>.bmp"), and
 // nothing else: only a file the program made or took over (one inside the
-// given folders: "temp" and the hot folders, or a cut half), never another
-// file that shares its base name, and without touching permissions. Any
-// thread; touches only the file system and the log.
+// given folders: "temp" and the hot folders, or a half a cut of this run
+// wrote, wherever it lies), never another file that shares its base name,
+// and without touching permissions. Any thread; touches only the file
+// system and the log.
 class PrnFileRemoval
 {
 public:
-    static bool isCutHalf(const QString &path);
     // True when the file may be removed; why names the reason when not.
-    static bool mayRemove(const QString &path, const QStringList &folders, QString *why);
+    // cutHalf: the cut's record says it wrote this file (CutHalfRecord).
+    static bool mayRemove(const QString &path, const QStringList &folders, bool cutHalf, QString *why);
     // Removes the file and its preview; the number of files removed, -1
     // when the file may not be removed.
-    static int remove(const QString &path, const QStringList &folders);
+    static int remove(const QString &path, const QStringList &folders, bool cutHalf = false);
 };

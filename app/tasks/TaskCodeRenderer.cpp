@@ -60,22 +60,36 @@ bool TaskCodeRenderer::flushTaskQREncode(TL_PRINT_TASK_EA &task)
         loadQREncodeInfo();
     if (!m_qr.isFlg)
         return true;
-    m_qr.nXDpi = int32_t(task.stTask.stPrnInfo.nXDPI);
-    m_qr.nYDpi = int32_t(task.stTask.stPrnInfo.nYDPI);
-    const int w = m_qr.nW, h = m_qr.nH;
-    m_qr.nPixelWidth = w;
-    m_qr.nPixelHeight = h;
+    return renderInto(m_qr, m_image, task);
+}
+
+bool TaskCodeRenderer::renderTaskCode(TL_PRINT_TASK_EA &task)
+{
+    EncodeInof code = task.stTask.stEncodeInof;
+    if (!code.isFlg)
+        return true;
+    std::vector<uint8_t> image;
+    return renderInto(code, image, task);
+}
+
+bool TaskCodeRenderer::renderInto(EncodeInof &qr, std::vector<uint8_t> &image, TL_PRINT_TASK_EA &task)
+{
+    qr.nXDpi = int32_t(task.stTask.stPrnInfo.nXDPI);
+    qr.nYDpi = int32_t(task.stTask.stPrnInfo.nYDPI);
+    const int w = qr.nW, h = qr.nH;
+    qr.nPixelWidth = w;
+    qr.nPixelHeight = h;
     const int64_t stride = (int64_t(w) * 8 + 31) / 32 * 4;
     const int64_t size = (w > 0 && h > 0 && w <= kMaxCodeSide && h <= kMaxCodeSide) ? stride * h : 0;
     if (size == 0) {
         XLOG_ERROR("QR code data size calculation invalid!");
         return false;
     }
-    if (std::size_t(size) != m_image.size())
-        m_image.assign(std::size_t(size), 0);
-    m_qr.pData = m_image.data();
-    m_qr.nDataSize = uint32_t(size);
-    if (m_qr.szText[0] == '\0') {
+    if (std::size_t(size) != image.size())
+        image.assign(std::size_t(size), 0);
+    qr.pData = image.data();
+    qr.nDataSize = uint32_t(size);
+    if (qr.szText[0] == '\0') {
         // An emptied text ends the code: the task must not print the old one.
         task.stTask.stEncodeInof.isFlg = false;
         XLOG_ERROR("QR code data param invalid!");
@@ -83,19 +97,19 @@ bool TaskCodeRenderer::flushTaskQREncode(TL_PRINT_TASK_EA &task)
     }
     // The library leaves its error text in the text field; the setting's text
     // is put back either way.
-    char kept[sizeof m_qr.szText];
-    std::memcpy(kept, m_qr.szText, sizeof kept);
-    const bool rendered = m_renderCode && m_renderCode(&m_qr);
+    char kept[sizeof qr.szText];
+    std::memcpy(kept, qr.szText, sizeof kept);
+    const bool rendered = m_renderCode && m_renderCode(&qr);
     if (!rendered) {
-        const QString reason = trelvo::text::fromGbkField(m_qr.szText);
-        std::memcpy(m_qr.szText, kept, sizeof kept);
+        const QString reason = trelvo::text::fromGbkField(qr.szText);
+        std::memcpy(qr.szText, kept, sizeof kept);
         XLOG_ERROR("QR code render failed: " + reason);
         return false;
     }
-    std::memcpy(m_qr.szText, kept, sizeof kept);
+    std::memcpy(qr.szText, kept, sizeof kept);
 
-    uint8_t *px = m_image.data();
-    const QString logo = trelvo::text::fromGbkField(m_qr.szLogoPath);
+    uint8_t *px = image.data();
+    const QString logo = trelvo::text::fromGbkField(qr.szLogoPath);
     if (!logo.isEmpty() && QFileInfo(logo).isFile()) {
         // A framed white box in the centre keeps room for the logo.
         const int lw = w / 4, lh = h / 4, x0 = (w - lw) / 2, y0 = (h - lh) / 2, y1 = y0 + lh;
@@ -121,7 +135,7 @@ bool TaskCodeRenderer::flushTaskQREncode(TL_PRINT_TASK_EA &task)
         std::memcpy(a, b, row.size());
         std::memcpy(b, row.data(), row.size());
     }
-    task.stTask.stEncodeInof = m_qr;
-    task.stTask.stEncodeInof.pData = CodeImageStore::instance().keep(m_image);
+    task.stTask.stEncodeInof = qr;
+    task.stTask.stEncodeInof.pData = CodeImageStore::instance().keep(image);
     return true;
 }

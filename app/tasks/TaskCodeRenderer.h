@@ -23,6 +23,10 @@ public:
     // false, with a log line, when it cannot be made: the task then keeps its
     // block, or loses a code whose text was emptied.
     bool flushTaskQREncode(TL_PRINT_TASK_EA &task);
+    // Renders the task's own code again (a task from an earlier run carries
+    // the image address of that run): same rules, the task's block instead of
+    // the settings. True without a change when the task has no code.
+    bool renderTaskCode(TL_PRINT_TASK_EA &task);
 
     // Local 8-bit text into a fixed field; an empty text clears the field.
     static void qStringToChar(char *field, std::size_t size, const QString &text);
@@ -32,6 +36,8 @@ public:
     void setCodeRenderer(CodeRenderer renderer) { m_renderCode = std::move(renderer); }
 
 private:
+    bool renderInto(EncodeInof &qr, std::vector<uint8_t> &image, TL_PRINT_TASK_EA &task);
+
     const TaskSettings &m_settings;
     bool m_loaded = false;
     EncodeInof m_qr{};

@@ -114,6 +114,7 @@ public:
     // a log line) when the code cannot be made; the task then keeps its block.
     void loadQREncodeInfo() { m_code.loadQREncodeInfo(); }
     bool flushTaskQREncode(TL_PRINT_TASK_EA &task) { return m_code.flushTaskQREncode(task); }
+    bool renderTaskCode(TL_PRINT_TASK_EA &task) { return m_code.renderTaskCode(task); }
     // Local 8-bit text into a fixed field; an empty text clears the field.
     static void qStringToChar(char *field, std::size_t size, const QString &text)
     {

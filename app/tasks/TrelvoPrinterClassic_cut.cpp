@@ -27,10 +27,11 @@ void showError(const char *text)
 }
 
 // Each half becomes a task in this order; the pause lets the first be added
-// before the second arrives.
-void finishCut(const PrnCutter::Result &result, int pauseMs)
+// before the second arrives. The record knows them as this cut's own.
+void finishCut(const PrnCutter::Result &result, int pauseMs, CutHalfRecord &record)
 {
     if (result.ok) {
+        record.note(result.halves);
         for (int i = 0; i < result.halves.size(); ++i) {
             if (i > 0 && pauseMs > 0)
                 QThread::msleep(static_cast<unsigned long>(pauseMs));
@@ -92,7 +93,7 @@ void TrelvoPrinterClassic::startHorizontalCut(const QString &path)
 {
     PrnCutter cutter;
     cutter.setCancelFlag(m_cutJobs.cancelFlag());
-    finishCut(cutter.cutHorizontal(path), m_cutEventPauseMs.load());
+    finishCut(cutter.cutHorizontal(path), m_cutEventPauseMs.load(), m_cutHalves);
 }
 
 void TrelvoPrinterClassic::startVerticalCut(const QString &path, const QByteArray &mask)
@@ -100,5 +101,5 @@ void TrelvoPrinterClassic::startVerticalCut(const QString &path, const QByteArra
     // Without a mask the cut aborts and writes no half.
     PrnCutter cutter;
     cutter.setCancelFlag(m_cutJobs.cancelFlag());
-    finishCut(cutter.cutVertical(path, mask), m_cutEventPauseMs.load());
+    finishCut(cutter.cutVertical(path, mask), m_cutEventPauseMs.load(), m_cutHalves);
 }

@@ -23,6 +23,10 @@ void TrelvoPrinterClassic::startHotFolders()
         connect(m_autoPrint, &AutoPrintMamager::sigNewFile, this, &TrelvoPrinterClassic::onNewAutoPrintFile);
         connect(m_autoPrint, &AutoPrintMamager::sigFileList, this, &TrelvoPrinterClassic::onAutoPrintFileList);
         m_autoPrint->start();
+        // Asked with the first connection of the run only, not after every
+        // reconnection.
+        if (m_config.stFunctionConfig.stPowerOffContinuePrint.nContinuePrintMode == 1)
+            PowerDownContinuePrintFile();
     }
     if (!m_autoRip) {
         m_autoRip = new AutoRipWatcher(this);
@@ -30,8 +34,6 @@ void TrelvoPrinterClassic::startHotFolders()
                 Qt::UniqueConnection);
     }
     m_autoRip->start(hot.nAutoRipMode == 1, RecordText::read(hot.cAutoRipInFilePath));
-    if (m_config.stFunctionConfig.stPowerOffContinuePrint.nContinuePrintMode == 1)
-        PowerDownContinuePrintFile();
 }
 
 void TrelvoPrinterClassic::onNewAutoPrintFile(const QString &path)

@@ -3,6 +3,7 @@
 // the print log, removals and the next task, and the adoption of a print the
 // raster receiver started.
 #include "TrelvoPrinterClassic.h"
+#include "CodeImageStore.h"
 #include "ui_TrelvoPrinterClassic.h"
 
 #include "AppCenterConfig.h"
@@ -116,6 +117,9 @@ bool TrelvoPrinterClassic::startSelectedPrint()
         XLOG_ERROR(QStringLiteral("device not connted!"));
         return false;
     }
+    // The board prints with the stored margins: the bar's edits first.
+    if (!commitParameterBar())
+        return false;
     skipNextActionTick();
     setDeviceButtonsEnabled(false);
     // A start in the grace ticks of the last one would send a second task.
@@ -160,6 +164,17 @@ bool TrelvoPrinterClassic::startSelectedPrint()
                               QString(), false, 0);
         rearmDeviceButtons();
         return false;
+    }
+    // The code image goes with the task: drawn again when the task's address
+    // is not a live image, and held until the board has taken it.
+    std::shared_ptr<const void> codeImage;
+    if (task.stTask.stEncodeInof.isFlg) {
+        renderTaskCode(task);
+        codeImage = CodeImageStore::instance().hold(task.stTask.stEncodeInof);
+        if (!codeImage) {
+            XLOG_ERROR(QStringLiteral("The task's QR code cannot be drawn, it prints without it: ") + id);
+            task.stTask.stEncodeInof.isFlg = false;
+        }
     }
     XLOG_INFO(QStringLiteral("tlPrintSendTask task:\n") + TaskRecord::taskToString(task.stTask));
     TL_PRINT_TASK send = task.stTask;
@@ -266,7 +281,9 @@ void TrelvoPrinterClassic::removePrintedTask(bool deleteFile)
     if (deleteFile) {
         // The folders are read here: the window's record is the GUI thread's.
         const QStringList folders = handOverFolders();
-        QThreadPool::globalInstance()->start([path, folders] { deletePrnFile(path, folders); });
+        const bool cutHalf = m_cutHalves.wrote(path);
+        m_cutHalves.forget(path);
+        QThreadPool::globalInstance()->start([path, folders, cutHalf] { deletePrnFile(path, folders, cutHalf); });
     }
 }
 
@@ -277,6 +294,7 @@ PrintFinishRules::Flags TrelvoPrinterClassic::printEndFlags() const
     flags.memoryTask = m_printTracker.currentTask().isMemoryTask;
     flags.remoteRipTask = m_remoteRipTasks.contains(printingTaskId());
     flags.memoryTail = m_printTracker.currentTask().isMemoryTaskTail;
+    flags.cutHalf = m_cutHalves.wrote(TaskRecord::filePath(m_printTracker.currentTask().stTask));
     return flags;
 }
 
@@ -293,7 +311,7 @@ void TrelvoPrinterClassic::onPrintFinished()
     XLOG_INFO(QStringLiteral("finishied task:%1").arg(TaskRecord::filePath(t)));
 
     const bool memoryTail = m_printTracker.currentTask().isMemoryTaskTail;
-    const PrintFinishRules::Removal removal = PrintFinishRules::afterFinish(printEndFlags(), TaskRecord::filePath(t));
+    const PrintFinishRules::Removal removal = PrintFinishRules::afterFinish(printEndFlags());
     if (removal.remove)
         removePrintedTask(removal.deleteFile);
     m_printTracker.endHandled();

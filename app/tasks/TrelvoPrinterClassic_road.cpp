@@ -89,7 +89,9 @@ void TrelvoPrinterClassic::renderTaskCode(TL_PRINT_TASK_EA &task)
     const EncodeInof &code = task.stTask.stEncodeInof;
     if (!code.isFlg || CodeImageStore::instance().hold(code))
         return;
-    if (m_taskConfig->flushTaskQREncode(task))
+    // The task's own code: one from an earlier run (the history) points at
+    // an image of that run.
+    if (m_taskConfig->renderTaskCode(task))
         m_printTaskManager->updateTask(task, TaskRecord::taskId(task));
 }
 

@@ -211,9 +211,9 @@ void TrelvoPrinterClassic::disableTaskPanel()
         w->setEnabled(false);
 }
 
-int TrelvoPrinterClassic::deletePrnFile(const QString &path, const QStringList &folders)
+int TrelvoPrinterClassic::deletePrnFile(const QString &path, const QStringList &folders, bool cutHalf)
 {
-    return PrnFileRemoval::remove(path, folders);
+    return PrnFileRemoval::remove(path, folders, cutHalf);
 }
 
 void TrelvoPrinterClassic::onQREncodeClicked()

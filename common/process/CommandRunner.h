@@ -11,10 +11,18 @@ public:
     // The program's exit code; -1 when it could not be started or did not
     // exit normally.
     virtual int run(const std::vector<std::string> &argv) = 0;
+    // As run, but a program still running after limitMs is killed and
+    // counts as failed (-1). Runners without a clock of their own run it
+    // as run does.
+    virtual int runWithin(const std::vector<std::string> &argv, int limitMs);
+    // Whether a program of that name can be started: an executable file on
+    // the PATH or in the system folders (/usr/sbin, /sbin).
+    virtual bool hasProgram(const std::string &name);
 };
 
 class ProcessRunner : public CommandRunner
 {
 public:
     int run(const std::vector<std::string> &argv) override;
+    int runWithin(const std::vector<std::string> &argv, int limitMs) override;
 };

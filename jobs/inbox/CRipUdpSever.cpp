@@ -2,6 +2,7 @@
 
 #include "JobSocket.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -163,12 +164,31 @@ void CRipUdpSever::UdpThread()
             continue;
         }
         const std::string text(buffer, strnlen(buffer, std::size_t(n)));
+        if (const RipNotifyFun act = answeredFirst(text)) {
+            std::string reply = text + ":ok";
+            reply.resize(std::max(kDatagramBytes, reply.size() + 1), '\0');
+            ::sendto(m_udpSocket, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr *>(&from), len);
+            const bool done = act();
+            m_config.log("command " + text + (done ? " done by the host" : " refused by the host"));
+            continue;
+        }
         const std::string reply = answer(text);
         ::sendto(m_udpSocket, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr *>(&from), len);
     }
     jobnet::closeHard(m_udpSocket);
     m_boundPort = 0;
     m_bRunning = false;
+}
+
+RipNotifyFun CRipUdpSever::answeredFirst(const std::string &text) const
+{
+    if (text == "Clean")
+        return m_fun.m_cleanFun;
+    if (text == "Pause")
+        return m_fun.m_printPauseFun;
+    if (text == "Stop")
+        return m_fun.m_printStopFun;
+    return nullptr;
 }
 
 std::string CRipUdpSever::answer(const std::string &text)

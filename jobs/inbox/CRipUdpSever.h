@@ -26,6 +26,11 @@ public:
     // first zero byte): the text, its suffix and one zero byte, or the own
     // reply of "Get Ip".
     std::string answer(const std::string &text);
+    // Clean, Pause and Stop with a host callback are answered ":ok" before
+    // the host acts, in a 256-byte datagram, so that the client's wait does
+    // not include the host's action; the host's result goes to the log.
+    // Null for every other text.
+    RipNotifyFun answeredFirst(const std::string &text) const;
 
     // The addresses "Get Ip" names: the bound address, or this PC's addresses
     // when every address is served.

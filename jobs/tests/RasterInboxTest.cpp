@@ -68,6 +68,15 @@ std::string z(const std::string &text)
     return text + std::string(1, '\0');
 }
 
+// The reply of a command answered before the host acts: the text and ":ok"
+// in a datagram of 256 bytes.
+std::string first(const std::string &text)
+{
+    std::string reply = text + ":ok";
+    reply.resize(256, '\0');
+    return reply;
+}
+
 // ---- Commands -------------------------------------------------------------
 
 struct CommandCase
@@ -94,6 +103,10 @@ TEST_P(CommandTable, AnswersAsTheHostActed)
     if (c.setup)
         c.setup(host);
     EXPECT_EQ(ask(c.command), c.reply);
+    // A command answered first reaches the host after its reply.
+    if (!c.call.empty()) {
+        EXPECT_TRUE(host.events.waitFor([&] { return !host.calls.empty(); }));
+    }
     std::lock_guard<std::mutex> lock(host.events.mutex());
     if (c.call.empty())
         EXPECT_TRUE(host.calls.empty()) << host.calls.front();
@@ -130,13 +143,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "cmdPrintStart:SetPrintStart 1"},
         CommandCase{"PrintStartRefused", "PrintStart", [](InboxHost &h) { h.textResult = false; }, z("PrintStart:no"),
                     "cmdPrintStart:PrintStart"},
+        // Answered before the host acts, whatever it does.
+        CommandCase{"Clean", "Clean", {}, first("Clean"), "clean"},
+        CommandCase{"CleanRefused", "Clean", failing, first("Clean"), "clean"},
+        CommandCase{"Pause", "Pause", failing, first("Pause"), "pause"},
+        CommandCase{"Stop", "Stop", {}, first("Stop"), "stop"},
+        CommandCase{"StopRefused", "Stop", failing, first("Stop"), "stop"},
         // Answered after the host has acted, from its result.
-        CommandCase{"Clean", "Clean", {}, z("Clean:ok"), "clean"},
-        CommandCase{"CleanRefused", "Clean", failing, z("Clean:err"), "clean"},
-        CommandCase{"Pause", "Pause", failing, z("Pause:err"), "pause"},
         CommandCase{"Continue", "Continue", {}, z("Continue:ok"), "continue"},
-        CommandCase{"Stop", "Stop", {}, z("Stop:ok"), "stop"},
-        CommandCase{"StopRefused", "Stop", failing, z("Stop:err"), "stop"},
+        CommandCase{"ContinueRefused", "Continue", failing, z("Continue:err"), "continue"},
         CommandCase{"Progress", "Progress", [](InboxHost &h) { h.progress = 50; }, z("Progress:50.00"), ""},
         CommandCase{"State", "State", [](InboxHost &h) { h.state = 18; }, z("State:0x12"), ""},
         CommandCase{"GetWithTrailingBlank", "Get Ip ", [](InboxHost &h) { h.queryAnswer = ":x=1"; },
@@ -161,8 +176,27 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"NoPrintFilePath", "SetPrintFile", {}, z("SetPrintFile:err"), ""},
         CommandCase{"PrintFileDriveForm", "SetPrintFile C:/jobs/a.prn", {}, z("SetPrintFile C:/jobs/a.prn:err"), ""},
         CommandCase{"PrintFileOutside", "SetPrintFile /etc/hostname", {}, z("SetPrintFile /etc/hostname:err"), ""},
-        CommandCase{"ShortEndsAtZero", std::string("Stop\0garbage", 12), {}, z("Stop:ok"), "stop"}),
+        CommandCase{"ShortEndsAtZero", std::string("Stop\0garbage", 12), {}, first("Stop"), "stop"}),
     [](const ::testing::TestParamInfo<CommandCase> &info) { return std::string(info.param.name); });
+
+// The host's own result of a command answered first goes to the log; the
+// reply leaves before a slow host has finished.
+TEST_F(RasterInboxTest, CommandsAnsweredFirstLogTheHostsResult)
+{
+    host.holdStop = true;
+    EXPECT_EQ(ask("Stop"), first("Stop"));
+    EXPECT_FALSE(host.logged("command Stop"));
+    // Called with the events' lock held.
+    const auto logHas = [this](const std::string &part) {
+        return std::any_of(host.logs.begin(), host.logs.end(),
+                           [&](const std::string &line) { return line.find(part) != std::string::npos; });
+    };
+    host.holdStop = false;
+    EXPECT_TRUE(host.events.waitFor([&] { return logHas("command Stop done by the host"); }));
+    host.notifyResult = false;
+    EXPECT_EQ(ask("Clean"), first("Clean"));
+    EXPECT_TRUE(host.events.waitFor([&] { return logHas("command Clean refused by the host"); }));
+}
 
 TEST_F(RasterInboxTest, UnregisteredCallbacksGiveTheTablesSuffix)
 {
@@ -581,7 +615,7 @@ TEST_F(RasterInboxTest, RegistrationResultsAndRestart)
     EXPECT_FALSE(RR_SetPrintFileFolder("/no/such/folder"));
 
     // Unregistered after the start: still used until the next start.
-    EXPECT_EQ(ask("Clean"), z("Clean:ok"));
+    EXPECT_EQ(ask("Clean"), first("Clean"));
     restart();
     EXPECT_EQ(ask("Clean"), z("Clean:err"));
     restart();

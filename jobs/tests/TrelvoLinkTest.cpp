@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <cctype>
@@ -167,6 +168,7 @@ protected:
     }
     void TearDown() override
     {
+        host.holdStop = false; // a failed test must not leave the command thread waiting
         client.uninit();
         RR_Stop();
         registerHost(false);
@@ -180,18 +182,39 @@ protected:
 TEST_F(LinkWithInbox, FindsTheServerAndSendsEveryCommand)
 {
     EXPECT_EQ(client.server(), "127.0.0.1");
-    for (const char *word : {"Stop", "Pause", "Continue", "Clean", "XLeft", "XRight"}) {
+    // Answered from the host's result.
+    for (const char *word : {"Continue", "XLeft", "XRight"}) {
         host.notifyResult = true;
         EXPECT_TRUE(client.sendCommand(word)) << word;
         host.notifyResult = false;
         EXPECT_FALSE(client.sendCommand(word)) << word;
     }
+    // Answered before the host acts: its result goes to the server's log.
+    for (const char *word : {"Stop", "Pause", "Clean"}) {
+        host.notifyResult = false;
+        EXPECT_TRUE(client.sendCommand(word)) << word;
+    }
     host.progress = 45.2;
     EXPECT_DOUBLE_EQ(client.printProgress(), 45.2);
     host.state = 18;
     EXPECT_TRUE(client.printState());
-    EXPECT_EQ(host.count("stop"), 2);
+    EXPECT_TRUE(host.events.waitFor([&] { return host.stops == 1 && host.pauses == 1; }));
+    EXPECT_EQ(host.count("clean"), 1);
     EXPECT_EQ(host.count("xRight"), 2);
+}
+
+// A host slower than the client's wait still has its Stop and Clean reported
+// as sent: the server answers before the host acts.
+TEST_F(LinkWithInbox, AHostSlowerThanTheClientsWaitStillGetsItsCommandsAnswered)
+{
+    // tiStop and tiClean are these two calls on the library's own client,
+    // which waits 3000 ms; this one waits 300 ms.
+    host.holdStop = true;
+    EXPECT_TRUE(client.sendCommand("Stop")); // the host is still stopping
+    EXPECT_EQ(host.count("stop"), 1);
+    host.holdStop = false;
+    EXPECT_TRUE(client.sendCommand("Clean"));
+    EXPECT_TRUE(host.events.waitFor([&] { return std::count(host.calls.begin(), host.calls.end(), "clean") == 1; }));
 }
 
 TEST_F(LinkWithInbox, PrintStreamsTheFileRowByRow)

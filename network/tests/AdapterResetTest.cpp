@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 using trelvo::test::TempDir;
 using Command = AdapterCommands::Command;
@@ -23,16 +24,27 @@ MacAdapterInfo record(const char *name, const char *ip, const char *mask, const 
     return r;
 }
 
+// Records the commands and their time limits and answers each with exitOf
+// (every command succeeds by default); the DHCP client may be missing.
 class RecordingRunner : public CommandRunner
 {
 public:
     int run(const std::vector<std::string> &argv) override
     {
         commands.push_back(argv);
-        return exitCode;
+        return exitOf ? exitOf(argv) : exitCode;
     }
+    int runWithin(const std::vector<std::string> &argv, int limitMs) override
+    {
+        limits.push_back(limitMs);
+        return run(argv);
+    }
+    bool hasProgram(const std::string &name) override { return name != "dhclient" || dhclientInstalled; }
     std::vector<Command> commands;
+    std::vector<int> limits;
     int exitCode = 0;
+    std::function<int(const Command &)> exitOf;
+    bool dhclientInstalled = true;
 };
 
 } // namespace
@@ -51,7 +63,7 @@ TEST(AdapterCommands, StaticAndDhcp)
     // DHCP ignores the address fields, even hostile ones.
     ASSERT_TRUE(AdapterCommands::build(record("eth0", "x\"; reboot", "", "", 1), "eth0", cmds));
     EXPECT_EQ(cmds, (std::vector<Command>{{"ip", "-4", "address", "flush", "dev", "eth0"},
-                                          {"dhclient", "-4", "eth0"}}));
+                                          {"dhclient", "-4", "-1", "eth0"}}));
 
     // No gateway (empty or 0.0.0.0): no route change.
     for (const char *gw : {"", "0.0.0.0"}) {
@@ -208,9 +220,10 @@ TEST(AdapterResetExports, SetInfoRunsTheCommandsAndReportsTheirExit)
     EXPECT_EQ(runner.commands[1], (Command{"ip", "-4", "address", "add", "192.168.50.7/24", "dev", "lo"}));
 
     runner.commands.clear();
-    runner.exitCode = 2; // the command failed: reported, no further command
+    runner.exitCode = 2; // the command failed: reported, no further command but the address put back
     EXPECT_FALSE(MacSetInfo(&lo));
-    EXPECT_EQ(runner.commands.size(), 1u);
+    ASSERT_EQ(runner.commands.size(), 2u);
+    EXPECT_EQ(runner.commands[1], (Command{"ip", "-4", "address", "add", "127.0.0.1/8", "dev", "lo"}));
 
     runner.commands.clear();
     runner.exitCode = 0;
@@ -234,6 +247,68 @@ TEST(AdapterResetExports, SetInfoRunsTheCommandsAndReportsTheirExit)
     }
     EXPECT_FALSE(MacSetItemInfo(uint32_t(MacGetCount())));
     adapterreset::setCommandRunner(nullptr);
+}
+
+// DHCP: nothing changes without the DHCP client; a command that fails after
+// the adapter was cleared (no lease came, the address was refused) puts the
+// adapter's listed address back; every command runs with a time limit. The
+// loopback adapter stands in, with a recording runner: nothing is changed.
+TEST(AdapterResetExports, TheAdapterIsNeverLeftWithoutItsAddress)
+{
+    ASSERT_TRUE(MacInit());
+    const Command flush{"ip", "-4", "address", "flush", "dev", "lo"};
+    const Command dhcp{"dhclient", "-4", "-1", "lo"};
+    const Command add{"ip", "-4", "address", "add", "192.168.50.7/24", "dev", "lo"};
+    const Command putBack{"ip", "-4", "address", "add", "127.0.0.1/8", "dev", "lo"};
+    const auto failing = [](Command which, int code) {
+        return std::function<int(const Command &)>([which, code](const Command &c) { return c == which ? code : 0; });
+    };
+    const struct
+    {
+        const char *what;
+        bool dhcp;
+        bool dhclientInstalled;
+        std::function<int(const Command &)> exitOf;
+        bool ok;
+        std::vector<Command> commands;
+        const char *error; // part of the error text
+    } cases[] = {
+        {"no DHCP client: nothing is touched", true, false, {}, false, {}, "\"dhclient\" is not installed"},
+        {"a lease", true, true, {}, true, {flush, dhcp}, ""},
+        {"no lease", true, true, failing(dhcp, 2), false, {flush, dhcp, putBack}, "dhclient exited with 2"},
+        {"the DHCP client hangs", true, true, failing(dhcp, -1), false, {flush, dhcp, putBack}, "did not finish"},
+        {"a static address refused", false, true, failing(add, 2), false, {flush, add, putBack}, "put back"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingRunner runner;
+        runner.dhclientInstalled = c.dhclientInstalled;
+        runner.exitOf = c.exitOf;
+        adapterreset::setCommandRunner(&runner);
+        std::string error;
+        EXPECT_EQ(adapterreset::applySettings(record("lo", "192.168.50.7", "255.255.255.0", "", c.dhcp ? 1 : 0), &error),
+                  c.ok);
+        EXPECT_EQ(runner.commands, c.commands);
+        ASSERT_EQ(runner.limits.size(), runner.commands.size());
+        for (std::size_t i = 0; i < runner.commands.size(); ++i)
+            EXPECT_EQ(runner.limits[i], runner.commands[i] == dhcp ? adapterreset::kDhcpLimitMs
+                                                                   : adapterreset::kCommandLimitMs);
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        adapterreset::setCommandRunner(nullptr);
+    }
+}
+
+TEST(ProcessRunner, AProgramOverItsTimeLimitIsEndedAndFails)
+{
+    ProcessRunner runner;
+    EXPECT_EQ(runner.runWithin({"true"}, 5000), 0);
+    EXPECT_EQ(runner.runWithin({"false"}, 5000), 1);
+    EXPECT_EQ(runner.runWithin({"sleep", "30"}, 100), -1); // ended long before its 30 s
+    EXPECT_EQ(runner.runWithin({"/nonexistent/program"}, 100), -1);
+    EXPECT_TRUE(runner.hasProgram("sh"));
+    EXPECT_TRUE(runner.hasProgram("ip")); // a system folder program
+    EXPECT_FALSE(runner.hasProgram("no-such-program-of-ours"));
+    EXPECT_FALSE(runner.hasProgram(""));
 }
 
 TEST(ProcessRunner, ArgumentsAreNeverShellText)

@@ -795,7 +795,13 @@ int tlPrintSendTask(TLHANDLE h, const TL_PRINT_TASK *task, const TL_PRINT_TASK *
     if (!task)
         return TL_ERR_PARAMETER;
     const std::string name = trelvo::text::fromField(task->cImageFileName, sizeof task->cImageFileName);
-    return command("tlPrintSendTask", h, fmt("file=%s type=%u", name.c_str(), task->ptdPrintType),
+    // A task with its code on names the code image it hands over (address
+    // and size; the record never follows it).
+    const EncodeInof &code = task->stEncodeInof;
+    const std::string codeText = code.isFlg ? fmt(" code=%dx%d image=%llx bytes=%u", code.nPixelWidth, code.nPixelHeight,
+                                                  static_cast<unsigned long long>(code.pDataValue), code.nDataSize)
+                                            : std::string();
+    return command("tlPrintSendTask", h, fmt("file=%s type=%u", name.c_str(), task->ptdPrintType) + codeText,
                    [&](SimLibrary &lib, SimBoard &b, double now, const TL_PRINTER_CONFIG &) {
                        if ((b.statusWord(now) & (TL_FS_PRINT_FAMILY | TL_FS_CLEANING)) || b.flash.running())
                            return int(TL_ERR_BUSY);

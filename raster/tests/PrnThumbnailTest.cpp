@@ -79,6 +79,40 @@ TEST(PrnThumbnail, PreviewSizeFollowsResolutionAndQuality)
     }
 }
 
+// A raster whose one side stays over the limit when the scaling loop leaves
+// (the other fell below 2) is scaled on until it fits, at least one pixel
+// each way, instead of getting no preview.
+TEST(PrnThumbnail, FlatRastersAreScaledToFit)
+{
+    TempDir dir;
+    const auto black = inkIn({{0, 0xFF}});
+    struct Case {
+        const char *name;
+        PrnSpec spec;
+        bool quality;
+        int width, height;
+    } cases[] = {
+        {"wide and low", {Variant::Qmrx, 200000, 40, 1, 1, 720, 720, 0, 0x5555, black}, false, 781, 1},
+        {"wide and low, quality", {Variant::Qmrx, 200000, 40, 1, 1, 720, 720, 0, 0x5555, black}, true, 781, 1},
+        {"narrow and endless", {Variant::Qmrx, 8, 4000000000u, 1, 1, 720, 720, 0, 0x5555, {}, 0}, false, 1, 953},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string prn = dir.file("flat.prn");
+        ASSERT_TRUE(writePrn(prn, c.spec));
+        ThumbnailOptions options;
+        options.quality = c.quality;
+        ASSERT_EQ(raster::makeThumbnail(prn, prn + ".bmp", options), ThumbnailResult::Written);
+        const Bmp bmp = readBmp32(prn + ".bmp");
+        ASSERT_TRUE(bmp.ok);
+        EXPECT_EQ(bmp.width, c.width);
+        EXPECT_EQ(bmp.height, c.height);
+        if (c.spec.fill) {
+            EXPECT_EQ(bmp.pixel(0, 0), 0u) << "the black plane shows";
+        }
+    }
+}
+
 TEST(PrnThumbnail, ColoursFromPlaneCoverage)
 {
     TempDir dir;
@@ -183,8 +217,6 @@ TEST(PrnThumbnail, BadFilesEndQuietly)
         {"line too short for one bit", "", spec([](PrnSpec &s) { s.bytesPerLine = 7; })},
         {"huge sampling block", "",
          spec([](PrnSpec &s) { s.xdpi = 1; s.ydpi = 4000000000u; s.planes = 4000; s.rasterBytes = 0; })},
-        {"one pixel wide, endless", "",
-         spec([](PrnSpec &s) { s.width = 8; s.height = 4000000000u; s.planes = 1; s.rasterBytes = 0; })},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -159,8 +159,17 @@ ThumbnailResult makeThumbnail(const std::string &prnPath, const std::string &bmp
         o *= 2;
         v *= 2;
     }
-    if (o > kThumbnailMaxSide || v > kThumbnailMaxSide)
-        return ThumbnailResult::Ended;
+    if (o > kThumbnailMaxSide || v > kThumbnailMaxSide) {
+        // A raster flat enough to leave the loop with its long side still
+        // long: scaled on until the preview fits, a pixel at least each way.
+        while (o > kThumbnailMaxSide || v > kThumbnailMaxSide) {
+            w *= 2;
+            o = (long long)(m / w);
+            v = (long long)(u / w);
+        }
+        o = std::max(o, 1LL);
+        v = std::max(v, 1LL);
+    }
 
     const uint64_t R = uint64_t(L) * P;
     const double blockRowsD = std::floor(16 * t);

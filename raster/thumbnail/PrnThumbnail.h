@@ -32,8 +32,9 @@ enum class ThumbnailResult {
     NotWritten  // the BMP file could not be written
 };
 
-// Largest side of a preview and largest sampling block accepted; files that
-// would need more are refused rather than allocated for.
+// Largest side of a preview: a flatter raster is scaled down further to fit.
+// Largest sampling block: files that would need more are refused rather than
+// allocated for.
 constexpr long long kThumbnailMaxSide = 1200;
 constexpr long long kThumbnailMaxBlockBytes = 256ll << 20;
 

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <malloc.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -14,15 +16,25 @@
 
 namespace {
 
-BufferPoolItem itemWith(int value)
+// A payload of size bytes (at least an int) that begins with value.
+BufferPoolItem itemWith(int value, std::size_t size = sizeof(int))
 {
     BufferPoolItem item{};
-    auto *payload = static_cast<int *>(std::malloc(sizeof(int)));
+    auto *payload = static_cast<int *>(std::malloc(std::max(size, sizeof(int))));
     *payload = value;
     item.payload = payload;
     item.carried[0] = uint8_t(value);
     return item;
 }
+
+// Bytes the heap has handed out and not had back.
+std::size_t heapInUse()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+constexpr std::size_t kBigPayload = 4u << 20;
 
 BufferPoolItem *claimed(const BufferPoolItem &holder)
 {
@@ -80,7 +92,7 @@ TEST(BufferPool, EdgeCases)
 
     BufferPoolItem blocked = itemWith(9);
     blocked.claimed = 1; // pushed as claimed: never claimable, blocks the queue
-    BufferPoolItem next = itemWith(10);
+    BufferPoolItem next = itemWith(10, kBigPayload);
     ASSERT_TRUE(pool.Access(kBufferPush, &blocked));
     ASSERT_TRUE(pool.Access(kBufferPush, &next));
     EXPECT_FALSE(pool.Access(kBufferClaim, &holder));
@@ -90,7 +102,10 @@ TEST(BufferPool, EdgeCases)
     for (int op : {-1, 3, 100})
         EXPECT_FALSE(pool.Access(op, &holder)) << op;
     EXPECT_FALSE(pool.Access(kBufferPush, nullptr));
-    EXPECT_TRUE(pool.Clear()); // frees the claimed item's payload as well
+    // The claimed item is in the pool still: its payload goes too.
+    const std::size_t before = heapInUse();
+    EXPECT_TRUE(pool.Clear());
+    EXPECT_LE(heapInUse() + kBigPayload, before);
 }
 
 TEST(BufferPool, HoldsItsBoundUnderSeveralThreads)
@@ -151,9 +166,11 @@ TEST(BufferPool, PluginExportsMakeAndFreeThePool)
     IBufferPoolApi *pool = create();
     ASSERT_NE(pool, nullptr);
     pool->SetLimit(0, 1);
-    BufferPoolItem item = itemWith(5);
+    BufferPoolItem item = itemWith(5, kBigPayload);
     EXPECT_TRUE(pool->Access(kBufferPush, &item));
+    const std::size_t before = heapInUse();
     release(pool); // frees the queued payload too
+    EXPECT_LE(heapInUse() + kBigPayload, before);
     release(nullptr);
     dlclose(lib);
 }

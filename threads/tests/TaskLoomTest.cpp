@@ -214,16 +214,16 @@ TEST(TaskLoom, StopWaitsForTheRunningJobAndLeavesLaterJobsUnrun)
     queue.AddTask(&running, nullptr, false);
     ASSERT_TRUE(waitUntil([&] { return running.started.load(); }));
 
-    std::atomic<bool> stopReturned{false};
+    // StopAll returns only once the running job has finished: what it
+    // finds then is the check (a look at whether it has returned yet would
+    // depend on the threads' timing).
     std::atomic<bool> jobDoneWhenStopReturned{false};
     std::thread stopper([&] {
         stopping = true;
         queue.StopAll();
         jobDoneWhenStopReturned = running.finished.load();
-        stopReturned = true;
     });
     ASSERT_TRUE(waitUntil([&] { return stopping.load(); }));
-    EXPECT_FALSE(stopReturned);
     gate.open();
     stopper.join();
     EXPECT_TRUE(jobDoneWhenStopReturned);

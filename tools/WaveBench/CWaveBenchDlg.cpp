@@ -395,6 +395,8 @@ void CWaveBenchDlg::OnBnClickedSave()
         WaveBenchMessage::show(this, QStringLiteral("保存失败"), QStringLiteral("警告"), QMessageBox::Warning);
         return;
     }
+    if (!takeInPendingEdits())
+        return;
     StoreDotModeFields();
     const int total = WaveNodeFile::totalNodes(m_waves);
     if (total > WaveNodeFile::kMaxRecords) {

@@ -97,6 +97,11 @@ private:
     WaveGroup readGroup(int group) const;
     void drawGroupPreview(int group);
     void redrawByMode();
+    // The node count and node fields as typed, taken into the waveform; false
+    // when a value was refused (the operator has been told).
+    bool applyNodeCount();
+    bool commitNode();
+    bool takeInPendingEdits();
     Waveform *selectedWaveform();
     void previewCombinedHeld();
 

@@ -95,30 +95,58 @@ void CWaveBenchDlg::OnEnKillfocusNodeField()
 
 void CWaveBenchDlg::OnBnClickedSaveNode()
 {
+    commitNode();
+}
+
+bool CWaveBenchDlg::commitNode()
+{
     if (!m_bNodeDirty)
-        return;
+        return true;
     m_bNodeDirty = false;
     Waveform *wave = selectedWaveform();
     const int k = m_comboNode->currentIndex();
     if (!wave || k < 0 || k >= static_cast<int>(wave->nodes.size()))
-        return;
+        return true;
     WaveNode node = wave->nodes[k];
     const nodetext::Field bad = nodetext::parse(m_editVoltage->text(), m_editSampleTime->text(), m_editOffset->text(), node);
     if (bad != nodetext::Field::None) {
         // Out of range: refused, the node keeps its values.
         WaveBenchMessage::show(this, nodetext::rangeMessage(bad), QStringLiteral("警告"), QMessageBox::Warning);
         ShowNode();
-        return;
+        return false;
     }
     wave->nodes[k] = node;
     redrawByMode();
+    return true;
 }
 
 void CWaveBenchDlg::OnEnKillfocusNodeCount()
 {
+    applyNodeCount();
+}
+
+bool CWaveBenchDlg::takeInPendingEdits()
+{
+    if (!applyNodeCount())
+        return false;
+    const Waveform *wave = selectedWaveform();
+    const int k = m_comboNode->currentIndex();
+    if (!wave || k < 0 || k >= static_cast<int>(wave->nodes.size()))
+        return true;
+    const WaveNode &node = wave->nodes[k];
+    // Enter reaches the default button while a node field still has the focus.
+    if (m_editVoltage->text() != nodetext::voltage(node.voltage)
+        || m_editSampleTime->text() != nodetext::sampleTime(node.sampleTime)
+        || m_editOffset->text() != nodetext::offsetFrequency(node.offsetFrequency))
+        m_bNodeDirty = true;
+    return commitNode();
+}
+
+bool CWaveBenchDlg::applyNodeCount()
+{
     Waveform *wave = selectedWaveform();
     if (!wave)
-        return;
+        return true;
     const long long n = nodetext::leadingInteger(m_editNodeCount->text());
     if (n > kMaxNodesPerWaveform || n < 0) {
         const QString text = n < 0 ? QStringLiteral("节点超出范围, 最小为 %1").arg(0)
@@ -126,12 +154,12 @@ void CWaveBenchDlg::OnEnKillfocusNodeCount()
         WaveBenchMessage::show(this, text, QStringLiteral("警告"), QMessageBox::Warning);
         m_editNodeCount->setText(QString::number(wave->headerNodeCount()));
         m_editNodeCount->setFocus();
-        return;
+        return false;
     }
     const int cur = m_comboNode->count();
     const int count = static_cast<int>(n);
     if (count == cur)
-        return;
+        return true;
     wave->nodes.resize(std::min<std::size_t>(wave->nodes.size(), static_cast<std::size_t>(cur)));
     if (count < cur) {
         while (m_comboNode->count() > count)
@@ -150,6 +178,7 @@ void CWaveBenchDlg::OnEnKillfocusNodeCount()
     wave->setHeaderNodeCount(static_cast<unsigned>(wave->nodes.size()));
     ShowNode();
     redrawByMode();
+    return true;
 }
 
 void CWaveBenchDlg::OnBnClickedNextNode()

@@ -38,7 +38,9 @@ WavePreviewPainter::Scale WavePreviewPainter::scale(const std::vector<PreviewPoi
     for (const PreviewPoint &pt : points) {
         vmax = std::max(vmax, pt.volts);
         vmin = std::min(vmin, pt.volts);
-        if (pt.volts > 0)
+        // Every node's time, those at 0 V too: the fall of a waveform ends
+        // there, and it must fit the picture.
+        if (pt.volts >= 0)
             sum += pt.micros;
     }
     s.base = points.front().volts;
@@ -46,7 +48,7 @@ WavePreviewPainter::Scale WavePreviewPainter::scale(const std::vector<PreviewPoi
     const double excursion = std::max<double>(s.base - vmin, vmax - s.base);
     if (excursion >= 1.0)
         s.pv /= excursion;
-    // Without a positive time the scale is empty rather than infinite.
+    // Without any node time the scale is empty rather than infinite.
     s.pt = sum > 0 ? (width - 60) / sum : 0.0;
     return s;
 }

@@ -17,7 +17,7 @@ public:
         bool hasPoints = false;
         float base = 0;     // voltage of the first point
         double pv = 0;      // pixels per volt
-        double pt = 0;      // pixels per microsecond; 0 when nothing has a positive voltage and time
+        double pt = 0;      // pixels per microsecond; 0 when no node has a time
     };
 
     static constexpr double kGridVolts = 4.1015625;   // 100 raw units

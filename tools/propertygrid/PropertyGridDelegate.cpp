@@ -109,6 +109,10 @@ void PropertyGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *, c
     } else {
         return;
     }
+    // An editor left as it was opened changes nothing: the shown text of a
+    // decimal is rounded, the value behind it is not.
+    if (!qobject_cast<QComboBox *>(editor) && text == row->valueText())
+        return;
     QVariant value;
     // Text that is no value of the row's kind leaves the value as it was.
     if (row->parseText(text, value))

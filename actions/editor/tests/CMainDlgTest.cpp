@@ -1,105 +1,14 @@
-#include "ActionBlocks.h"
+#include "EditorFixture.h"
 
-#include "ActionBlocksBase.h"
 #include "CFlashDlg.h"
-#include "CListCtrlEx.h"
-#include "CMainDlg.h"
 #include "CMotorDlg.h"
 #include "CSwitchDlg.h"
 #include "CWaitDlg.h"
-#include "Gbk.h"
 
-#include <QAction>
 #include <QCheckBox>
-#include <QComboBox>
-#include <QMenu>
-#include <QPlainTextEdit>
 #include <QTabBar>
-#include <QTest>
-#include <gtest/gtest.h>
 
-#include <memory>
-
-namespace {
-
-using Groups = std::vector<tagTL_ACTIONBLOCKS_GROUP>;
-
-tagTL_ACTIONBLOCKS_NODE step(int32_t kind, const std::string &remark)
-{
-    tagTL_ACTIONBLOCKS_NODE s = *ActionBlocks_GetInitParam();
-    s.kind = kind;
-    s.remarks = remark;
-    return s;
-}
-
-Groups sample()
-{
-    Groups g(2);
-    g[0].item = 0;
-    g[0].name = trelvo::text::utf8ToGbk("打印前");
-    g[0].nodes = {step(TL_AB_WAIT, "a"), step(TL_AB_FLASH, "b"), step(TL_AB_XMOTOR, "c")};
-    g[0].nodes[0].item = 5;
-    g[0].nodes[1].item = 9;
-    g[0].nodes[2].item = 2;
-    g[1].item = 1;
-    g[1].name = "g1";
-    g[1].nodes = {step(TL_AB_SWITCH, "s")};
-    return g;
-}
-
-// One host window with one embedded editor.
-struct Editor
-{
-    explicit Editor(bool clean = false, const Groups &groups = sample())
-        : host(std::make_unique<QWidget>())
-    {
-        host->resize(800, 400);
-        handle = ActionBlocks_ShowDlg(host.get(), QPoint(8, 16), clean, &groups);
-        dlg = ActionBlocks_Window(handle);
-    }
-    ~Editor() { ActionBlocks_CloseDlg(handle); }
-
-    Groups read() const { return *ActionBlocks_GetCurParam(handle); }
-    QString cell(int row, int column) const
-    {
-        const QTableWidgetItem *item = dlg->m_list->item(row, column);
-        return item ? item->text() : QString();
-    }
-    void clickRow(int row) const
-    {
-        const QRect r = dlg->m_list->visualRect(dlg->m_list->model()->index(row, 1));
-        QTest::mouseClick(dlg->m_list->viewport(), Qt::LeftButton, {}, r.center());
-    }
-    void typeRemark(QWidget *page, const QString &text) const
-    {
-        auto *edit = page->findChild<QPlainTextEdit *>("1006");
-        edit->moveCursor(QTextCursor::End);
-        QTest::keyClicks(edit, text);
-    }
-    void pickKind(int kind) const
-    {
-        const int index = dlg->m_comboKind->findData(kind);
-        dlg->m_comboKind->setCurrentIndex(index);
-        emit dlg->m_comboKind->activated(index);
-    }
-    void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier) const { QTest::keyClick(dlg->m_list, Qt::Key(k), m); }
-
-    std::unique_ptr<QWidget> host;
-    void *handle = nullptr;
-    CMainDlg *dlg = nullptr;
-};
-
-std::string remarks(const tagTL_ACTIONBLOCKS_GROUP &g)
-{
-    std::string r;
-    for (std::size_t i = 0; i < g.nodes.size(); ++i) {
-        EXPECT_EQ(g.nodes[i].item, static_cast<int32_t>(i));
-        r += g.nodes[i].remarks;
-    }
-    return r;
-}
-
-} // namespace
+using namespace editortest;
 
 TEST(ActionBlocksExports, NullHandlesAndParents)
 {
@@ -242,6 +151,37 @@ TEST(CMainDlgTest, PopupMenuFollowsTheRules)
     m = actions(clean.dlg->buildPopupMenu());
     EXPECT_FALSE(m[CMainDlg::IdDeletePage]);
     EXPECT_FALSE(m[CMainDlg::IdCopy]);
+}
+
+// The list's menu acts on the row that was right-clicked, whatever was
+// selected before.
+TEST(CMainDlgTest, TheMenuActsOnTheRowRightClicked)
+{
+    const struct
+    {
+        const char *what;
+        std::vector<std::pair<int, const char *>> steps; // row, command
+        const char *after;
+        int selectedAfter;
+    } cases[] = {
+        {"delete", {{2, "删除"}}, "ab", 1},
+        {"cut, paste below the first", {{2, "剪切"}, {0, "粘贴"}}, "acb", 0},
+        {"copy, paste below the last", {{1, "复制"}, {2, "粘贴"}}, "abcb", 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Editor e;
+        e.host->show();
+        e.clickRow(0);
+        ASSERT_EQ(e.dlg->GetSelectedRow(), 0);
+        for (const auto &[row, command] : c.steps) {
+            e.menuOnRow(row, QString::fromUtf8(command));
+            if (::testing::Test::HasFatalFailure())
+                return;
+        }
+        EXPECT_EQ(remarks(e.read()[0]), c.after);
+        EXPECT_EQ(e.dlg->GetSelectedRow(), c.selectedAfter);
+    }
 }
 
 TEST(CMainDlgTest, KeysInTheList)

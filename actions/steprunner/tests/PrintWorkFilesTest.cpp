@@ -1,6 +1,7 @@
 #include "StepRunner.h"
 
 #include "ActionBlocksBase.h"
+#include "ChildProcess.h"
 #include "Gbk.h"
 #include "TestSupport.h"
 
@@ -104,14 +105,33 @@ TEST(PrintWork, WithoutParentFolderNothingIsWritten)
     EXPECT_TRUE(filesIn(dir.path()).empty());
 }
 
+// An empty folder means "Action/JobPlanner" below the running program: a
+// copy of a small program that reads with an empty folder runs from a
+// folder of the test's own, and reads the works found there.
 TEST(PrintWork, EmptyFolderMeansBelowTheProgram)
 {
-    // The test program's folder has no "Action" folder: the defaults come
-    // back and nothing is created there.
-    const std::string exeAction = trelvo::test::binDir() + "/../tests/Action";
-    ASSERT_FALSE(fs::exists(exeAction));
-    EXPECT_EQ(AE_PrintWorkRead("")->size(), 12u);
-    EXPECT_FALSE(fs::exists(exeAction));
+    TempDir dir;
+    const std::string probe = dir.file("printwork_probe");
+    fs::copy_file(trelvo::test::binDir() + "/../tests/printwork_probe", probe);
+    const auto run = [&] {
+        std::string out;
+        trelvo::test::ChildProcess child({probe});
+        child.closeInput();
+        EXPECT_EQ(child.finish(&out), 0);
+        return out;
+    };
+    // No "Action" folder there: the defaults, nothing created.
+    EXPECT_EQ(run(), "12 works, Flash: 闪喷前 闪喷后\n");
+    EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"printwork_probe"});
+
+    // The works of that folder are the ones read.
+    fs::create_directories(dir.file("Action/JobPlanner"));
+    auto works = *AE_PrintWorkRead(dir.file("Action/JobPlanner"));
+    for (auto &w : works)
+        if (w.mode == 30) // flash spraying
+            w.items[0].groups[0].name = gbk("探针");
+    ASSERT_TRUE(AE_PrintWorkSave(dir.file("Action/JobPlanner"), works));
+    EXPECT_EQ(run(), "12 works, Flash: 探针 闪喷后\n");
 }
 
 TEST(PrintWork, SaveAndReadBack)

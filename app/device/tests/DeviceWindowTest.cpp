@@ -174,11 +174,13 @@ TEST_F(DeviceWindowTest, ConnectUnplugAndReplug)
     EXPECT_EQ(text("label_connectStateInfo"), "Initializing 5");
     EXPECT_TRUE(log().contains("FunctionStatus:1,BoardRunState:1,LED:5"));
     EXPECT_TRUE(timer("timer_checkDevice")->isActive());
-    // An LED number no board gives keeps the line and is logged.
+    // An LED number no board gives is shown as it came and logged once
+    // while it lasts.
     ASSERT_EQ(tlsimSetValue(nullptr, "led_error", 60000), 0);
     window->onCheckDeviceTimeout();
-    EXPECT_EQ(text("label_connectStateInfo"), "Initializing 5");
-    EXPECT_TRUE(log().contains("LED error number out of range: 60000"));
+    window->onCheckDeviceTimeout();
+    EXPECT_EQ(text("label_connectStateInfo"), "Initializing 60000");
+    EXPECT_EQ(log().count("LED error number out of range: 60000"), 1);
     tlsimAdvanceTime(2000);
     window->onCheckDeviceTimeout();
     EXPECT_EQ(text("label_connectStateInfo"), "Connected!");
@@ -189,7 +191,8 @@ TEST_F(DeviceWindowTest, ConnectUnplugAndReplug)
 // time a move without one, so the window asks for it instead of sending 0.
 TEST_F(DeviceWindowTest, ZAdjustWithoutASpeedSendsNothing)
 {
-    connected();
+    // No speed typed and none in the record's Z speed.
+    connected([](TL_PRINTER_CONFIG &c) { c.stMotorSpeedConfig.stZMotorSpeedConfig.fSpeed = 0; });
     auto *speed = child<QLineEdit>("lineEdit_8");
     auto *distance = child<QLineEdit>("lineEdit_9");
     speed->setText("0.00");

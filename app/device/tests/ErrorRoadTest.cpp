@@ -120,8 +120,9 @@ TEST_F(ErrorWorkerTest, AnsweredByHand)
                                 d[5].toInt()),
                   c.answer);
         EXPECT_EQ(tlsimErrorAnswer(index), c.answer);
-        // A fixed box mode: code 9000 does not make a self-confirming wait box.
-        EXPECT_EQ(op.modeSeen, DeviceErrorDialog::kBoxMode);
+        // Recorded under its code, but code 9000 does not make a
+        // self-confirming wait box without buttons.
+        EXPECT_EQ(op.modeSeen, 9000);
         EXPECT_TRUE(op.okShown);
         EXPECT_TRUE(op.cancelShown);
         EXPECT_EQ(codeWhileOpen, 9000);

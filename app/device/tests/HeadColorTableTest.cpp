@@ -2,6 +2,7 @@
 #include "AppUiConfig.h"
 #include "CustomTableView.h"
 #include "DeviceFixture.h"
+#include "HeadCorrectTable.h"
 #include "HeadColorDelegate.h"
 #include "xNumericDelegate.h"
 
@@ -67,11 +68,12 @@ TEST_F(HeadColorTableTest, RowsPerHeadAndTheirTexts)
     EXPECT_EQ(m->index(0, 0).data(HeadColorDelegate::kCodeRole).toInt(), CustomTableView::kRowLabelCode);
     EXPECT_EQ(edited.count(), 0);
 
-    // An edit is reported once; the offsets go back into a record.
+    // An edit is reported once; the print settings save writes the offsets
+    // back into a record.
     m->setData(m->index(5, 8), "7.5", Qt::EditRole);
     EXPECT_EQ(edited.count(), 1);
     TL_PRINTER_CONFIG back = record(2);
-    view.storeOffsets(&back);
+    HeadCorrectTable::writeLineOffsets(*view.model(), back);
     EXPECT_FLOAT_EQ(back.stHeadConfig.nHeadLinesYOffset[1][7], 7.5f);
     EXPECT_EQ(back.stHeadConfig.nHeadLinesXLOffset[1][7], 33);
 

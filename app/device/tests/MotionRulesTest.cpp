@@ -17,10 +17,11 @@ TEST(MotorMoveRequest, PulsesAndRefusals)
         bool accepted;
         int pulses;
         double speedPulses;
-        double accMM = 2.0; // the record's acceleration range
+        double accMM = 2.0;    // the record's acceleration range
+        double storedMM = 7.0; // the record's speed of the motor, mm/s
     } rows[] = {
         {"2.5 mm at 100.4 pulses/mm", 100.4, "10", "2.5", true, 251, 1004},
-        {"zero speed, as a fresh install shows it", 100, "0.00", "5", false, 0, 0},
+        {"zero speed, as a fresh install shows it, and none in the record", 100, "0.00", "5", false, 0, 0, 2.0, 0.0},
         {"no gear in the record", 0, "5", "5", false, 0, 0},
         {"no acceleration range in the record", 100, "5", "5", false, 0, 0, 0.0},
         {"0.009 mm rounds to nothing", 100, "5", "0.009", true, 0, 500},
@@ -33,11 +34,13 @@ TEST(MotorMoveRequest, PulsesAndRefusals)
         {"infinite distance", 100, "5", "inf", false, 0, 0},
         {"beyond 32-bit pulses", 1000, "5", "3000000", false, 0, 0},
         {"just within 32 bits", 1, "5", "2147483647", true, 2147483647, 5},
+        {"speed 0 moves at the stored 7 mm/s", 100, "0", "1", true, 100, 700},
+        {"speed 0.00 likewise", 100, " 0.00", "1", true, 100, 700},
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.what);
         QString why;
-        const auto move = MotorMoveRequest::build(4, 1, r.gear, r.accMM, QString::fromLatin1(r.speed),
+        const auto move = MotorMoveRequest::build(4, 1, r.gear, r.accMM, r.storedMM, QString::fromLatin1(r.speed),
                                                   QString::fromLatin1(r.distance), &why);
         ASSERT_EQ(move.has_value(), r.accepted) << why.toStdString();
         if (!move) {

@@ -194,7 +194,8 @@ TEST(StateTickRules, CleaningAndAddInkBoxesTouchOnlyTheirOwnBox)
     in.openBoxMode = 1022;
     EXPECT_FALSE(StateTickRules::statusLine(in, english).closeCleanBox);
 
-    // A sub-state the board cannot have is reported and shown nowhere.
+    // A sub-state the board does not name is reported and shows an empty
+    // line: no earlier text stays.
     in.status = 0x8;
     in.cleanBoxSeen = false;
     in.boxOpen = false;
@@ -203,8 +204,10 @@ TEST(StateTickRules, CleaningAndAddInkBoxesTouchOnlyTheirOwnBox)
         return true;
     };
     out = StateTickRules::statusLine(in, english);
-    EXPECT_FALSE(out.rejected.isEmpty());
-    EXPECT_EQ(out.cleanBox, StateTickRules::NoBox);
+    EXPECT_EQ(out.cleanRejected, "cleaning sub-state out of range: 9");
+    EXPECT_FALSE(out.keepText);
+    EXPECT_EQ(out.text, "");
+    EXPECT_TRUE(out.cleanBoxSeen);
 
     StateTickRules::StatusInputs ink;
     ink.status = 0x40000;
@@ -221,7 +224,7 @@ TEST(StateTickRules, CleaningAndAddInkBoxesTouchOnlyTheirOwnBox)
     EXPECT_EQ(out.addInkBox, StateTickRules::UpdateBox);
 }
 
-TEST(StateTickRules, LedNumbersOutOfRangeKeepTheLine)
+TEST(StateTickRules, LedNumbersOutOfRangeAreShownAndReported)
 {
     StateTickRules::StatusInputs in;
     in.ledErrorNo = [](unsigned *led) {
@@ -229,8 +232,19 @@ TEST(StateTickRules, LedNumbersOutOfRangeKeepTheLine)
         return true;
     };
     const auto out = StateTickRules::statusLine(in, english);
-    EXPECT_TRUE(out.keepText);
-    EXPECT_TRUE(out.rejected.contains("40000"));
+    EXPECT_EQ(out.text, "Standby 40000");
+    EXPECT_EQ(out.ledRejected, "LED error number out of range: 40000");
+    EXPECT_EQ(StateTickRules::ledRejected(999), "");
+
+    // A condition is reported when it starts and when it ends, not between.
+    bool present = false;
+    const bool ticks[] = {false, true, true, true, false, false, true};
+    const StateTickRules::Change expected[] = {StateTickRules::Unchanged, StateTickRules::Started,
+                                               StateTickRules::Unchanged, StateTickRules::Unchanged,
+                                               StateTickRules::Ended,     StateTickRules::Unchanged,
+                                               StateTickRules::Started};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(StateTickRules::track(&present, ticks[i]), expected[i]) << "tick " << i;
     // A failed read shows 0, as the board's own value would.
     in.ledErrorNo = [](unsigned *) { return false; };
     EXPECT_EQ(StateTickRules::statusLine(in, english).text, "Standby 0");

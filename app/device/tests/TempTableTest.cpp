@@ -86,6 +86,10 @@ TEST(NozzleTempTable, HeadPageConversions)
     EXPECT_EQ(empty.temperatureToCode(std::nan("")), 0);
 }
 
+// The heater code that the device-open worker and the engineering page both
+// store: the first of the 99 segments (entries not read are 0) that holds
+// the temperature, interpolated and truncated, 0 when none does; bit 0 then
+// tells a falling table from a rising one.
 TEST(NozzleTempTable, HeaterCodes)
 {
     struct Case
@@ -93,16 +97,17 @@ TEST(NozzleTempTable, HeaterCodes)
         const char *what;
         QList<double> table;
         double temperature;
-        int code; // -1: no conversion
+        int code; // -1: no conversion, the stored code stays
     };
     const Case cases[] = {
-        {"rising segment", range(20, 1, 100), 21.5, 61},
-        {"falling segment", range(80, -0.5, 100), 79.0, 82},
+        {"rising segment: 61.5, truncated, bit 0 cleared", range(20, 1, 100), 21.5, 60},
+        {"falling segment: 82, bit 0 set", range(80, -0.5, 100), 79.0, 83},
         {"on a table value", range(20, 1, 100), 22.0, 82},
-        {"above a rising table clamps to its end", range(20, 1, 100), 500, 41 * 99},
-        {"below a rising table clamps to its start", range(20, 1, 41), 10, 0},
-        {"short table: unfilled entries take no part", range(20, 1, 41), 70, 41 * 40},
-        {"falling table below its end", range(80, -1, 10), 0, 41 * 9},
+        {"above a rising table: no segment holds it", range(20, 1, 100), 500, 0},
+        {"120 degrees on a table of 0 to 99 degrees", range(0, 1, 100), 120, 0},
+        {"below a short table: the fall to the entries not read", range(20, 1, 41), 10, 1674},
+        {"above a short table", range(20, 1, 41), 70, 0},
+        {"falling table below its end", range(80, -1, 10), 0, 411},
         {"one value is no table", {25}, 25, -1},
         {"empty", {}, 25, -1},
     };
@@ -110,10 +115,10 @@ TEST(NozzleTempTable, HeaterCodes)
         SCOPED_TRACE(c.what);
         NozzleTempTable t;
         t.parse(lines(c.table));
-        uint16_t code = 0xFFFF;
+        uint32_t code = 0xFFFFFFFF;
         EXPECT_EQ(t.heaterCode(c.temperature, &code), c.code >= 0);
         if (c.code >= 0) {
-            EXPECT_EQ(code, c.code);
+            EXPECT_EQ(code, uint32_t(c.code));
         }
     }
 }
@@ -160,6 +165,17 @@ TEST_F(TempConfigTest, WorkerStoresTheHeaterCodeInTheRecord)
     writeTable("TX800", lines(range(80, -0.5, 100)));
     EXPECT_TRUE(worker.LoadTempConfig());
     EXPECT_EQ(readConfig().stActionConfig.stWhiteCtrConfig.nHotVoltage, 83u); // 82, bit 0 set
+}
+
+// The shipped table holds 0 to 99 degrees: 120 is in no segment.
+TEST_F(TempConfigTest, AHeaterTemperatureAboveTheShippedTableStoresCodeZero)
+{
+    setHead(261, 120.0f);
+    writeTable("TX800", QByteArray::fromStdString(
+                            trelvo::test::readFile(trelvo::test::binDir() + "/Temperature/TX800/tempCali.ini")));
+    OpenDeviceManager worker(nullptr, config());
+    EXPECT_EQ(worker.tempTable().count(), 100);
+    EXPECT_EQ(readConfig().stActionConfig.stWhiteCtrConfig.nHotVoltage, 0u);
 }
 
 TEST_F(TempConfigTest, MissingTableLeavesTheRecordAlone)

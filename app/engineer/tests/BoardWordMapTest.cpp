@@ -270,6 +270,11 @@ TEST_F(BoardWords, HeatingWord)
     NozzleTempTable falling;
     falling.parse("102\n61\n20\n");
     EXPECT_EQ(words.storeHeatingWord(r, falling), 41 * 16 + 3); // code 41, bit 0 set
+
+    // Above the table: no segment holds it, as the device-open worker finds too.
+    r.stActionConfig.stWhiteCtrConfig.fHotTemp = 120;
+    EXPECT_EQ(words.storeHeatingWord(r, rising), 0 * 16 + 3);
+    EXPECT_EQ(r.stActionConfig.stWhiteCtrConfig.nHotVoltage, 0u);
 }
 
 TEST_F(BoardWords, WhiteInkWordsAreRebuilt)

@@ -4,6 +4,7 @@
 #include "LogCapture.h"
 #include "SettingsTestSupport.h"
 #include "TestSupport.h"
+#include "PermissionBits.h"
 
 #include <QDir>
 #include <QCoreApplication>
@@ -61,8 +62,7 @@ TEST_F(AppCenterConfigTest, MissingOrUnwritableFileStopsWithTheCoreFileMessage)
 
 TEST_F(AppCenterConfigTest, WriteProtectedFileIsRefused)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes any file";
+    const trelvo::test::PermissionBits asOwner; // read-only for root too
     writeFile(iniPath, "[config]\npath=a.xml\n");
     ::chmod(iniPath.c_str(), 0444);
     AppCenterConfig store(appDir);

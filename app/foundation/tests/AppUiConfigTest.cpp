@@ -4,6 +4,7 @@
 #include "LogCapture.h"
 #include "SettingsTestSupport.h"
 #include "TestSupport.h"
+#include "PermissionBits.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -50,9 +51,9 @@ TEST_F(AppUiConfigTest, FreshFileReceivesTheWholeDefaultList)
     AppUiConfig s(appDir);
     EXPECT_TRUE(boxes.shown.isEmpty());
     QSettings file(QString::fromStdString(iniPath), QSettings::IniFormat);
-    EXPECT_EQ(file.allKeys().size(), 96);
+    EXPECT_EQ(file.allKeys().size(), 97);
     const std::pair<const char *, int> groups[] = {
-        {"config", 53}, {"Canvas", 11}, {"Barcode", 13}, {"WebSocket", 10},
+        {"config", 53}, {"Canvas", 11}, {"Barcode", 13}, {"WebSocket", 11},
         {"SerialPort", 3}, {"DetectPort", 6}, {"AutoLayout", 0},
     };
     for (const auto &[group, count] : groups) {
@@ -189,8 +190,7 @@ TEST_F(AppUiConfigTest, UnwritableFileIsReportedAndGettersUseFallbacks)
 
 TEST_F(AppUiConfigTest, WriteProtectedFileKeepsItsValues)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes any file";
+    const trelvo::test::PermissionBits asOwner; // read-only for root too
     put("[config]\nUIShowMode=2\n");
     ::chmod(iniPath.c_str(), 0444);
     SettingsStores stores = AppStartup::openSettingsStores(appDir);

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPointer>
 #include <QScreen>
 
 #include <gtest/gtest.h>
@@ -96,8 +97,15 @@ TEST_F(MaskWidgetTest, ReleaseMakesANewOverlayNextTime)
 {
     MaskWidget *first = MaskWidget::instance();
     EXPECT_EQ(MaskWidget::instance(), first);
+    const QPointer<MaskWidget> released(first);
     MaskWidget::releaseInstance();
-    EXPECT_NE(MaskWidget::instance(), nullptr);
+    EXPECT_TRUE(released.isNull());
+    // The next one starts afresh: it knows none of the old one's dialogs.
+    MaskWidget *next = MaskWidget::instance();
+    QDialog box;
+    box.setObjectName("TLDIGLOG");
+    box.show();
+    EXPECT_FALSE(next->isVisible());
 }
 
 class LogoTest : public ::testing::Test

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QDate>
 #include <QRegularExpression>
 #include <QSharedMemory>
 
@@ -124,11 +125,6 @@ TEST(SingleInstanceGuardTest, SegmentOfADeadProcessDoesNotBlock)
     EXPECT_TRUE(guard.acquire(key));
 }
 
-TEST(CrashDumpTest, FileNameIsZeroPadded)
-{
-    EXPECT_EQ(CrashDump::fileName("/opt/app", 2026, 3, 4, 5, 6, 7), "/opt/app/Dump-20260304-050607.dmp");
-}
-
 TEST(CrashDumpDeathTest, FatalSignalWritesADumpAndEndsTheProcess)
 {
     GTEST_FLAG_SET(death_test_style, "fast"); // the child must see this test's folder
@@ -144,7 +140,11 @@ TEST(CrashDumpDeathTest, FatalSignalWritesADumpAndEndsTheProcess)
     }
     const QStringList dumps = QDir(QString::fromStdString(dir.path())).entryList({"Dump-*.dmp"}, QDir::Files);
     ASSERT_FALSE(dumps.isEmpty());
+    // Named after the local time it was written, zero padded: "Dump-YYYYMMDD-HHMMSS.dmp".
     EXPECT_TRUE(QRegularExpression("^Dump-\\d{8}-\\d{6}\\.dmp$").match(dumps.first()).hasMatch());
+    EXPECT_TRUE(dumps.first().startsWith("Dump-" + QDate::currentDate().toString("yyyyMMdd"))
+                || dumps.first().startsWith("Dump-" + QDate::currentDate().addDays(-1).toString("yyyyMMdd")))
+        << dumps.first().toStdString();
     QString all;
     for (const QString &d : dumps)
         all += QString::fromStdString(readFile(dir.path() + "/" + d.toStdString()));

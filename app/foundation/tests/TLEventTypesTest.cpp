@@ -71,12 +71,20 @@ TEST(TLEventTypes, EachTypeKeepsItsNumberAndItsValuesInPlace)
 
 TEST(TLEventTypes, ShortListsReadAsEmptyValues)
 {
-    // Receivers do not check the length of a list; nothing may fail on a
-    // short one.
+    // Receivers do not check the length of a list: a list cut after any
+    // value keeps the values it has in their places and reads the missing
+    // ones as empty (no text, 0, false).
     for (const Row &r : rows()) {
-        SCOPED_TRACE(r.what);
-        const QList<QVariant> back = r.roundTrip({});
-        EXPECT_LE(back.size(), r.wire.size());
+        for (int kept = 0; kept <= r.wire.size(); ++kept) {
+            SCOPED_TRACE(std::string(r.what) + ", values kept: " + std::to_string(kept));
+            const QList<QVariant> back = r.roundTrip(r.wire.mid(0, kept));
+            for (int i = 0; i < back.size(); ++i) {
+                if (i < kept)
+                    EXPECT_EQ(back[i], r.wire[i]) << "value " << i;
+                else
+                    EXPECT_EQ(back[i], QVariant(back[i].userType(), nullptr)) << "value " << i;
+            }
+        }
     }
     const auto error = tlevent::DeviceError::fromData({"only a title"});
     EXPECT_EQ(error.title, "only a title");

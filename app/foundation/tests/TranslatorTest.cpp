@@ -4,6 +4,8 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QFile>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -122,23 +124,37 @@ TEST_F(TranslatorTest, OwnFileWinsOverTheBuiltInSourceOfTheLanguage)
 TEST_F(TranslatorTest, BuiltInSourcesCarryTheDeviceErrorTexts)
 {
     initFoundationResources();
-    // Chinese where a translation is known; every other device text stays as
-    // the board sent it, in both built-in sources.
+    const char *const deviceTexts[] = {"Questions", "Ok", "Cancel", "Continue", "Raster error", "Waste ink full",
+                                       "Print stop crash", "StartImage() Error", "Print speed exceeded",
+                                       "Print width exceeded", "Print stop lack paper", "Communication disconnect",
+                                       "InkStack or Z moto error", "Print stop but enough column"};
+    // The Chinese source lists every device text under the worker's context.
+    QFile cn(":/translate/Translation_cn.ts");
+    ASSERT_TRUE(cn.open(QIODevice::ReadOnly));
+    QStringList listed;
+    QXmlStreamReader xml(&cn);
+    QString context;
+    while (xml.readNextStartElement() || !xml.atEnd()) {
+        if (xml.isStartElement() && xml.name() == QLatin1String("name"))
+            context = xml.readElementText();
+        else if (xml.isStartElement() && xml.name() == QLatin1String("source") && context == "TLErrorMsgWork")
+            listed << xml.readElementText();
+        else if (xml.isStartElement() && xml.name() != QLatin1String("TS") && xml.name() != QLatin1String("context")
+                 && xml.name() != QLatin1String("message"))
+            xml.skipCurrentElement();
+    }
+    for (const char *text : deviceTexts)
+        EXPECT_TRUE(listed.contains(text)) << text;
     const Case chinese[] = {
         {"TLErrorMsgWork", "Ok", "确定"},
         {"TLErrorMsgWork", "Cancel", "取消"},
-        {"TLErrorMsgWork", "Questions", "Questions"},
-        {"TLErrorMsgWork", "Continue", "Continue"},
-        {"TLErrorMsgWork", "Waste ink full", "Waste ink full"},
     };
     tr.load(appDir, "Translation_cn.ts", "cn");
     for (const Case &c : chinese)
         EXPECT_EQ(tr.translate(c.context, c.source), QString::fromUtf8(c.expected)) << c.source;
+    // English: every device text as the board sent it.
     tr.load(appDir, "Translation_en.ts", "en");
-    for (const char *text : {"Questions", "Ok", "Cancel", "Continue", "Raster error", "Waste ink full",
-                             "Print stop crash", "StartImage() Error", "Print speed exceeded", "Print width exceeded",
-                             "Print stop lack paper", "Communication disconnect", "InkStack or Z moto error",
-                             "Print stop but enough column"})
+    for (const char *text : deviceTexts)
         EXPECT_EQ(tr.translate("TLErrorMsgWork", text), text);
 }
 

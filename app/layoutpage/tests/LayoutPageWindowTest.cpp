@@ -951,6 +951,7 @@ TEST_F(LayoutPageRipRoadTest, RipSettingsShowsTheDialogAndItsPrnTakesTheAddRoad)
     EXPECT_EQ(status(0), QStringLiteral("rip finished"));
     const QString prn = program + QStringLiteral("/temp/100000003.prn");
     EXPECT_TRUE(QFileInfo::exists(prn));
+    EXPECT_FALSE(QFileInfo::exists(tiff)) << "the page was exported for this job alone";
     EXPECT_TRUE(log().contains(prn)) << "the PRN went to the add road";
     ASSERT_TRUE(waitUntil([&] { return tasksPrinting(prn) > 0; }, 5000));
     EXPECT_EQ(window->printTaskManager()->taskCount(), 1);
@@ -1021,6 +1022,7 @@ TEST_F(LayoutPageRipRoadTest, PrintExportsThePageRipsItAndARefusedSecondExportLe
     const QString prn = QFileInfo(tiff).absolutePath() + QLatin1Char('/') + QFileInfo(tiff).completeBaseName()
                         + QStringLiteral(".prn");
     EXPECT_TRUE(QFileInfo::exists(prn));
+    EXPECT_FALSE(QFileInfo::exists(tiff)) << "the page was exported for this job alone";
     // The page prints as wide as it was laid out: its width in mm at the
     // PRN's resolution (within a pixel of the 300 dpi export).
     const riptest::PrnContent printed = riptest::readPrn(prn.toStdString());

@@ -111,6 +111,10 @@ public:
         return call("RipNetworkFileReceived", path.toUtf8());
     }
     void postAppCode(unsigned code) override { appCodes << code; }
+    void stopMemoryPrint(const QString &path, const QString &why) override
+    {
+        calls << QStringLiteral("stopMemoryPrint(%1: %2)").arg(path, why);
+    }
 
     int count(const QString &name) const
     {

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -102,16 +103,20 @@ protected:
 
 } // namespace
 
-TEST_F(DownloaderTest, AJpegIsStoredAsPngUnderTheNameGiven)
+TEST_F(DownloaderTest, APictureIsCheckedOffTheCallersThreadAndStoredAsItCame)
 {
-    http.setResponse("/a.jpg", image(encoded(picture(), "JPG")));
+    const QByteArray jpeg = encoded(picture(), "JPG");
+    http.setResponse("/a.jpg", image(jpeg));
     const QString path = appDir() + "/temp/new/120000123.jpg"; // its folder does not exist yet
+    QThread *checkedOn = nullptr;
+    downloader.setCheckObserver([&checkedOn] { checkedOn = QThread::currentThread(); });
     EXPECT_EQ(run(http.url("/a.jpg"), path), QString());
+    EXPECT_NE(checkedOn, nullptr);
+    EXPECT_NE(checkedOn, QThread::currentThread());
+    // The bytes as they came, not decoded and written anew.
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(file.read(8).startsWith("\x89PNG"));
-    file.close();
-    EXPECT_EQ(QImage(path).size(), QSize(40, 30));
+    EXPECT_EQ(file.readAll(), jpeg);
     // No temporary file is left beside it.
     EXPECT_EQ(QDir(appDir() + "/temp/new").entryList(QDir::Files), QStringList{"120000123.jpg"});
 }
@@ -126,6 +131,7 @@ TEST_F(DownloaderTest, FailuresEndInOneErrorAndWriteNothing)
     slow.silent = true;
     http.setResponse("/slow", slow);
     http.setResponse("/huge", image(hugePng(), "image/png"));
+    http.setResponse("/gif", image(encoded(picture(), "GIF"), "image/gif"));
     Response cut = image(encoded(picture(), "PNG"), "image/png");
     cut.cutShort = true;
     http.setResponse("/cut", cut);
@@ -153,6 +159,7 @@ TEST_F(DownloaderTest, FailuresEndInOneErrorAndWriteNothing)
         {"larger than the limit", http.url("/large"), "Download failed: the picture is larger than 100000 bytes"},
         {"a server that never answers", http.url("/slow"), "Download failed: "},
         {"a picture too large to decode", http.url("/huge"), "Invalid image data or unsupported format!"},
+        {"a picture the RIP does not read", http.url("/gif"), "Invalid image data or unsupported format!"},
         {"a picture cut off", http.url("/cut"), "Download failed: "},
     };
     for (const Row &r : rows) {

@@ -4,6 +4,7 @@
 #include "DeviceFixture.h"
 #include "FakeRemoteWindow.h"
 #include "RemoteChannels.h"
+#include "RemoteFiles.h"
 #include "RipTcpServer.h"
 #include "SerialPortManager.h"
 #include "UdpServerWorker.h"
@@ -103,6 +104,34 @@ TEST_F(RemoteChannelsTest, ChannelsLeftOffAreNotMade)
     channels.connectWebSocketClient();
 }
 
+TEST_F(RemoteChannelsTest, TheRemoteFilesFolderIsNotTheScratchFolderUnlessTheFileNamesIt)
+{
+    const struct
+    {
+        const char *what;
+        const char *stored; // null: the key is missing
+        const char *folder; // below the program folder
+    } rows[] = {
+        {"a new file", nullptr, "RemoteFiles"},
+        {"a file of an earlier version naming temp", "temp", "temp"},
+        {"a folder the engineer chose", "shared/in", "shared/in"},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        trelvo::test::TempDir folder("remotefolder");
+        const QString program = QString::fromStdString(folder.path());
+        if (r.stored) {
+            ASSERT_TRUE(trelvo::test::writeFile(folder.file("System/UiConfig.ini"),
+                                                std::string("[config]\nRemoteFilesDir=") + r.stored + "\n"));
+        }
+        AppUiConfig store(program);
+        const RemoteSettings s = RemoteSettings::load(store);
+        EXPECT_EQ(s.remoteFilesDir, QLatin1String(r.folder));
+        EXPECT_EQ(RemoteFiles(program, s.remoteFilesDir).folder(), program + "/" + r.folder);
+        EXPECT_EQ(store.value("config/RemoteFilesDir").toString(), QLatin1String(r.folder)) << "kept in the file";
+    }
+}
+
 TEST_F(RemoteChannelsTest, SettingsAreReadWithTheirDefaultsWritten)
 {
     trelvo::test::TempDir folder("remotesettings");
@@ -117,7 +146,7 @@ TEST_F(RemoteChannelsTest, SettingsAreReadWithTheirDefaultsWritten)
         EXPECT_TRUE(server->peers.allows(QHostAddress("10.1.1.1")));
     }
     EXPECT_EQ(s.uploadLimitBytes, 256 * 1024 * 1024);
-    EXPECT_EQ(s.remoteFilesDir, QStringLiteral("temp"));
+    EXPECT_EQ(s.remoteFilesDir, QStringLiteral("RemoteFiles"));
     // The defaults are in the file for the service engineer to change.
     const struct
     {
@@ -127,10 +156,17 @@ TEST_F(RemoteChannelsTest, SettingsAreReadWithTheirDefaultsWritten)
         {"WebSocket/WebSocketServerBindAddress", "127.0.0.1"}, {"WebSocket/WebSocketServerAllowedPeers", ""},
         {"WebSocket/WebSocketServerUploadLimitMB", "256"},     {"config/UdpSverBindAddress", "127.0.0.1"},
         {"config/UdpSverAllowedPeers", ""},                    {"config/RipTcpSverBindAddress", "127.0.0.1"},
-        {"config/RipTcpSverAllowedPeers", ""},                 {"config/RemoteFilesDir", "temp"},
+        {"config/RipTcpSverAllowedPeers", ""},                 {"config/RemoteFilesDir", "RemoteFiles"},
+        {"WebSocket/WebSocketServerAllowedOrigins", ""},
     };
     for (const auto &w : written)
         EXPECT_EQ(store.value(w.key).toString(), QString::fromLatin1(w.value)) << w.key;
+
+    // No web page is let in by default; a program names none and is.
+    EXPECT_FALSE(s.webSocketOrigins.allows("http://127.0.0.1:8000"));
+    EXPECT_TRUE(s.webSocketOrigins.allows(""));
+    store.setValue("WebSocketServerAllowedOrigins", "HTTP://Intranet.example:8080/, https://b.example", "WebSocket");
+    EXPECT_TRUE(RemoteSettings::load(store).webSocketOrigins.allows("http://intranet.example:8080"));
 
     store.setValue("UdpSverBindAddress", "0.0.0.0", "config");
     store.setValue("UdpSverAllowedPeers", "192.168.1.7, 192.168.1.8", "config");
@@ -151,4 +187,30 @@ TEST_F(RemoteChannelsTest, SettingsAreReadWithTheirDefaultsWritten)
     EXPECT_TRUE(text.contains("config/RipTcpSverBindAddress is no address: \"printer.local\", listening on 127.0.0.1"));
     EXPECT_TRUE(text.contains("config/RipTcpSverAllowedPeers holds \"192.168.1.7;oops\", which is no address"));
     EXPECT_TRUE(text.contains("config/UdpSverPort 70000 is no port, using 8999"));
+}
+
+TEST(WebSocketOriginFilterTest, OnlyListedPagesAndProgramsPass)
+{
+    struct Row
+    {
+        const char *list;
+        const char *origin;
+        bool allowed;
+    };
+    const Row rows[] = {
+        {"", "", true}, // a program: no Origin header
+        {"", "http://evil.example.com", false},
+        {"", "null", false}, // a page from a file or a sandbox
+        {"http://a.example:8080", "http://a.example:8080", true},
+        {"http://a.example:8080", "http://a.example", false},
+        {"http://a.example:8080", "https://a.example:8080", false},
+        {"http://a.example:8080", "http://a.example:8080.evil.com", false},
+        {"HTTP://A.Example:8080/", "http://a.example:8080", true},
+        {"http://a.example, https://b.example", "https://b.example", true},
+        {"http://a.example https://b.example", "https://B.example", true},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(std::string(r.list) + " / " + r.origin);
+        EXPECT_EQ(WebSocketOriginFilter(QString::fromLatin1(r.list)).allows(QString::fromLatin1(r.origin)), r.allowed);
+    }
 }

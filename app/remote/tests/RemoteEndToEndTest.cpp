@@ -9,6 +9,8 @@
 #include "RemotePeers.h"
 #include "RemoteWindowFixture.h"
 #include "RipTestImages.h"
+#include "ScratchFiles.h"
+#include "TaskRecord.h"
 #include "TaskTableModel.h"
 #include "WebSocketServerWorker.h"
 
@@ -52,7 +54,7 @@ protected:
 
     QString writePrn(const QString &name)
     {
-        const QString path = programDir() + "/temp/" + name;
+        const QString path = remoteFolder() + "/" + name;
         EXPECT_TRUE(trelvo::test::writeFile(path.toStdString(),
                                             tasks_test::qmrxFile(16, 4, 4, 2, tasks_test::noise(4 * 4 * 4, 3))));
         return path;
@@ -236,6 +238,46 @@ TEST_F(RemoteEndToEndTest, AWebSocketClientAddsStartsFollowsAndCancelsAPrint)
     EXPECT_TRUE(peer.texts.isEmpty()) << peer.texts.join('\n').toStdString();
 }
 
+TEST_F(RemoteEndToEndTest, AWebPageGetsTheServerOnlyWhenItsOriginIsListed)
+{
+    using remote_test::RawWebSocketPeer;
+    AppUiEnvConfig::instance()->config()->setValue(QStringLiteral("WebSocketServerAllowedOrigins"),
+                                                   QStringLiteral("http://intranet.example:8080"),
+                                                   QStringLiteral("WebSocket"));
+    const quint16 port = buildWithWebSocketServer();
+    const QByteArray jog = QJsonDocument(command("motor_x_left")).toJson(QJsonDocument::Compact);
+    tlsimClearCommands();
+
+    // A script of another web site, as a browser lets it: three tries, each
+    // with its command right behind the handshake.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        RawWebSocketPeer page(port, "http://evil.example.com",
+                              remote_test::wsFrame(remote_test::kTextFrame, true, jog, true));
+        EXPECT_EQ(page.statusLine(), QByteArray("HTTP/1.1 403 Access Forbidden"));
+        EXPECT_TRUE(waitUntil([&] { return page.socket.state() == QAbstractSocket::UnconnectedState; }));
+        EXPECT_TRUE(page.received.isEmpty());
+    }
+    QTest::qWait(100);
+    EXPECT_EQ(tlsimCountCommands("tlXMotorMoveToLeft"), 0);
+    // Logged once, with the setting that would let it in.
+    EXPECT_EQ(log().count(QStringLiteral("\"http://evil.example.com\" is not in "
+                                         "WebSocket/WebSocketServerAllowedOrigins")),
+              1)
+        << log().toStdString();
+
+    // The listed page is served, and so is a program, which names no page.
+    WebSocketPeer listed(port, QStringLiteral("http://intranet.example:8080"));
+    ASSERT_TRUE(listed.connected());
+    listed.send(jog);
+    EXPECT_EQ(replyTo(listed, "motor_x_left"), QJsonObject({{"ret", true}}));
+    EXPECT_EQ(tlsimCountCommands("tlXMotorMoveToLeft start=1"), 1);
+    WebSocketPeer program(port);
+    ASSERT_TRUE(program.connected());
+    program.send(QJsonDocument(command("connect_state")).toJson(QJsonDocument::Compact));
+    EXPECT_EQ(replyTo(program, "connect_state"), QJsonObject({{"ret", true}}));
+}
+
 TEST_F(RemoteEndToEndTest, APictureUploadedOverTheWebSocketIsRippedIntoATask)
 {
     installRip();
@@ -257,6 +299,92 @@ TEST_F(RemoteEndToEndTest, APictureUploadedOverTheWebSocketIsRippedIntoATask)
     EXPECT_EQ(window->printTaskManager()->taskCount(), 1);
     // The uploaded picture goes once its task is made.
     EXPECT_TRUE(QDir(programDir() + "/temp").entryList({"*.png"}, QDir::Files).isEmpty());
+}
+
+TEST_F(RemoteEndToEndTest, AnUploadIsNamedOnlyByThePeerThatSentItAndStaysAfterAFailedRip)
+{
+    installRip();
+    const quint16 port = buildWithWebSocketServer();
+    WebSocketPeer a(port), b(port);
+    ASSERT_TRUE(a.connected());
+    ASSERT_TRUE(b.connected());
+    const QString temp = programDir() + "/temp";
+    const QString kept = temp + "/kept.png";
+    riptest::writeSolidImage(kept.toStdString(), 40, 30, 0, 255, 0);
+    const QStringList before = QDir(temp).entryList({"*.png"}, QDir::Files);
+
+    // A's upload is no picture the RIP can read: it fails, and the file stays
+    // for A to try again.
+    a.socket.sendBinaryMessage("{\"command\":\"upload_file\",\"data\":{\"suffix\":\"png\",\"size\":9,"
+                               "\"bytes\" : \"not a png\"}}");
+    EXPECT_EQ(replyTo(a, "upload_file", 20000),
+              QJsonObject({{"ret", false}, {"uuid", ""}, {"message", "Rip failed."}}));
+    QStringList uploaded = QDir(temp).entryList({"*.png"}, QDir::Files);
+    for (const QString &name : before)
+        uploaded.removeOne(name);
+    ASSERT_EQ(uploaded.size(), 1);
+    const QString upload = uploaded.first();
+
+    const QJsonObject refused{{"ret", false}, {"uuid", ""}, {"message", "Receive failed!"}};
+    const struct
+    {
+        const char *what;
+        WebSocketPeer *peer;
+        QString fileName;
+        QJsonObject answer;
+    } rows[] = {
+        {"another peer names the upload", &b, upload, refused},
+        {"a picture kept in temp, named by the uploader", &a, "kept.png", refused},
+        {"a picture kept in temp, named by another peer", &b, "kept.png", refused},
+        {"the uploader tries its own upload again", &a, upload, {{"ret", false}, {"uuid", ""}, {"message", "Rip failed."}}},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        r.peer->send(QJsonDocument(command("upload_file", {{"fileName", r.fileName}})).toJson(QJsonDocument::Compact));
+        EXPECT_EQ(replyTo(*r.peer, "upload_file", 20000), r.answer);
+        EXPECT_TRUE(QFileInfo::exists(temp + "/" + upload));
+        EXPECT_TRUE(QFileInfo::exists(kept));
+    }
+    EXPECT_EQ(window->printTaskManager()->taskCount(), 0);
+    // Made by this run for no task: it goes when the program ends.
+    EXPECT_TRUE(ScratchFiles::instance().isNoted(temp + "/" + upload));
+}
+
+TEST_F(RemoteEndToEndTest, APeersPictureIsRippedUnderAFreeNameAndNothingOfThePeersIsReplacedOrRemoved)
+{
+    installRip();
+    WebSocketPeer peer(buildWithWebSocketServer());
+    ASSERT_TRUE(peer.connected());
+    const QString folder = remoteFolder();
+    const struct
+    {
+        const char *what;
+        const char *picture;
+        QStringList taken; // print files of the peer's already there
+        const char *prn;   // the task's print file
+    } rows[] = {
+        {"no print file of that name", "a.jpg", {}, "a.prn"},
+        {"a.png after a.jpg: the name the last job made", "a.png", {}, "a_1.prn"},
+        {"the peer's own print file of that name", "b.png", {"b.prn"}, "b_1.prn"},
+        {"the first free number", "c.bmp", {"c.prn", "c_1.prn"}, "c_2.prn"},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        const QString picture = folder + "/" + r.picture;
+        ASSERT_TRUE(riptest::writeSolidImage(picture.toStdString(), 40, 30, 0, 0, 255));
+        for (const QString &name : r.taken)
+            ASSERT_TRUE(trelvo::test::writeFile((folder + "/" + name).toStdString(), "the peer's " + name.toStdString()));
+        peer.send(QJsonDocument(command("add_picture_file", {{"path", r.picture}})).toJson(QJsonDocument::Compact));
+        const QJsonObject answer = replyTo(peer, "add_picture_file", 20000);
+        const QString uuid = answer.value("uuid").toString();
+        ASSERT_EQ(answer, QJsonObject({{"ret", true}, {"uuid", uuid}, {"message", "The task has been added."}}));
+        TL_PRINT_TASK_EA task{};
+        ASSERT_TRUE(window->printTaskManager()->getTask(&task, uuid));
+        EXPECT_EQ(TaskRecord::filePath(task.stTask), folder + "/" + r.prn);
+        for (const QString &name : r.taken)
+            EXPECT_EQ(trelvo::test::readFile((folder + "/" + name).toStdString()), "the peer's " + name.toStdString());
+        EXPECT_TRUE(QFileInfo::exists(picture)) << "the peer's picture stays";
+    }
 }
 
 TEST_F(RemoteEndToEndTest, TheWindowsWebSocketClientAnswersTheRemoteServer)

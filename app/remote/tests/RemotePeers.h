@@ -10,7 +10,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSerialPort>
+#include <QCryptographicHash>
 #include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QWebSocket>
 #include <QWebSocketServer>
 
@@ -115,7 +118,8 @@ public:
 class WebSocketPeer
 {
 public:
-    explicit WebSocketPeer(quint16 port)
+    // origin: the web page a browser would name, none for a program.
+    explicit WebSocketPeer(quint16 port, const QString &origin = QString()) : socket(origin)
     {
         QObject::connect(&socket, &QWebSocket::textMessageReceived, [this](const QString &t) { texts << t; });
         socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(port)));
@@ -131,6 +135,155 @@ public:
 
     QWebSocket socket;
     QStringList texts;
+};
+
+// One WebSocket frame as it goes on the wire. A client's frames are masked
+// (with a key of zeros, so the payload reads as it is); claimed, when not
+// negative, is the payload length the header announces, whatever follows.
+inline QByteArray wsFrame(int opcode, bool fin, const QByteArray &payload, bool masked, qint64 claimed = -1)
+{
+    const quint64 length = claimed < 0 ? quint64(payload.size()) : quint64(claimed);
+    QByteArray f;
+    f.append(char((fin ? 0x80 : 0) | opcode));
+    const char mask = masked ? char(0x80) : 0;
+    if (length < 126) {
+        f.append(char(mask | char(length)));
+    } else if (length <= 0xFFFF) {
+        f.append(char(mask | 126));
+        f.append(char(length >> 8)).append(char(length));
+    } else {
+        f.append(char(mask | 127));
+        for (int shift = 56; shift >= 0; shift -= 8)
+            f.append(char(length >> shift));
+    }
+    if (masked)
+        f.append(QByteArray(4, '\0'));
+    return f + payload;
+}
+constexpr int kTextFrame = 1, kBinaryFrame = 2, kContinuationFrame = 0;
+
+// The close code of the first frame in bytes when it is a close frame, else 0.
+inline int wsCloseCode(const QByteArray &bytes)
+{
+    if (bytes.size() < 4 || quint8(bytes[0]) != 0x88)
+        return 0;
+    return (quint8(bytes[2]) << 8) | quint8(bytes[3]);
+}
+
+// A WebSocket client written by hand, for what a library client never
+// sends: an Origin of a web page, frames of any size and shape.
+class RawWebSocketPeer
+{
+public:
+    // Connects from source (an address of this PC) and sends the handshake,
+    // then extra bytes in the same write.
+    RawWebSocketPeer(quint16 port, const QByteArray &origin = QByteArray(), const QByteArray &extra = QByteArray(),
+                     const QHostAddress &source = QHostAddress(QHostAddress::LocalHost))
+    {
+        socket.bind(source, 0);
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        if (!socket.waitForConnected(3000))
+            return;
+        QByteArray request = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                             "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n";
+        if (!origin.isEmpty())
+            request += "Origin: " + origin + "\r\n";
+        socket.write(request + "\r\n" + extra);
+        socket.flush();
+    }
+    // The answer's status line ("" when none came).
+    QByteArray statusLine()
+    {
+        waitUntil([this] {
+            received += socket.readAll();
+            return received.contains("\r\n\r\n") || socket.state() == QAbstractSocket::UnconnectedState;
+        });
+        received += socket.readAll();
+        const int end = received.indexOf("\r\n\r\n");
+        if (end < 0)
+            return QByteArray();
+        const QByteArray status = received.left(received.indexOf("\r\n"));
+        received.remove(0, end + 4);
+        return status;
+    }
+    void send(const QByteArray &bytes)
+    {
+        socket.write(bytes);
+        socket.flush();
+    }
+    // The code of the close frame the server sends, 0 when it sends none
+    // before the connection ends or the time is up.
+    int closeCode(int timeoutMs = 5000)
+    {
+        waitUntil(
+            [this] {
+                received += socket.readAll();
+                return wsCloseCode(received) != 0 || socket.state() == QAbstractSocket::UnconnectedState;
+            },
+            timeoutMs);
+        return wsCloseCode(received);
+    }
+
+    QTcpSocket socket;
+    QByteArray received; // after the answer's head
+};
+
+// A WebSocket server written by hand: it answers the handshake of one
+// client, then sends what the test writes.
+class RawWebSocketServer
+{
+public:
+    RawWebSocketServer()
+    {
+        server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            client = server.nextPendingConnection();
+            QObject::connect(client, &QTcpSocket::readyRead, [this] {
+                request += client->readAll();
+                if (upgraded || !request.contains("\r\n\r\n"))
+                    return;
+                static const QRegularExpression key(QStringLiteral("Sec-WebSocket-Key: *([^\r]+)\r\n"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+                const QByteArray accept =
+                    QCryptographicHash::hash(key.match(QString::fromLatin1(request)).captured(1).toLatin1()
+                                                 + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11",
+                                             QCryptographicHash::Sha1)
+                        .toBase64();
+                client->write("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                              "Sec-WebSocket-Accept: "
+                              + accept + "\r\n\r\n");
+                upgraded = true;
+                request.clear();
+            });
+        });
+    }
+    quint16 port() const { return server.serverPort(); }
+    void send(const QByteArray &bytes)
+    {
+        client->write(bytes);
+        client->flush();
+    }
+    // The code of the close frame the client sends (masked), 0 when none
+    // comes before the connection ends or the time is up.
+    int closeCode(int timeoutMs = 5000)
+    {
+        waitUntil(
+            [this] {
+                return (request.size() >= 8 && quint8(request[0]) == 0x88)
+                       || client->state() == QAbstractSocket::UnconnectedState;
+            },
+            timeoutMs);
+        // A masked close frame: two bytes of head, four of mask, then the code.
+        if (request.size() < 8 || quint8(request[0]) != 0x88)
+            return 0;
+        const char *mask = request.constData() + 2;
+        return (quint8(request[6] ^ mask[0]) << 8) | quint8(request[7] ^ mask[1]);
+    }
+
+    QTcpServer server;
+    QTcpSocket *client = nullptr;
+    bool upgraded = false;
+    QByteArray request; // after the handshake: what the client sent
 };
 
 } // namespace remote_test

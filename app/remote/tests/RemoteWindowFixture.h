@@ -36,6 +36,7 @@ protected:
         // The settings are the process's: each test turns on what it uses.
         ui->setWebSocketServerEnable(false);
         ui->setWebSocketServerPort(0);
+        ui->setValue(QStringLiteral("WebSocketServerAllowedOrigins"), QString(), QStringLiteral("WebSocket"));
         ui->setWebSocketClientEnable(false);
         ui->setSerialPortEnable(false);
         QDir(programDir()).mkpath(QStringLiteral("temp"));
@@ -61,6 +62,14 @@ protected:
     }
 
     static QString programDir() { return AppCenterEnvConfig::instance()->config()->appDirPath(); }
+    // The folder whose files peers name, as the settings give it.
+    static QString remoteFolder()
+    {
+        const QString folder =
+            QDir::cleanPath(QDir(programDir()).absoluteFilePath(AppUiEnvConfig::instance()->config()->remoteFilesDir()));
+        QDir().mkpath(folder);
+        return folder;
+    }
 
     // A UDP text command and its answer, without the trailing NUL.
     QByteArray udp(const QByteArray &text)

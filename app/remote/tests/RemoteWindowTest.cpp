@@ -3,6 +3,7 @@
 // them over, and what reached the board, the files and the answers.
 #include "AppCenterConfig.h"
 #include "AppUiConfig.h"
+#include "BoxOperator.h"
 #include "CommandRunner.h"
 #include "DeviceCommand.h"
 #include "DeviceFixture.h"
@@ -20,7 +21,10 @@
 #include "TrelvoPrinterClassic.h"
 #include "UdpServerWorker.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QImage>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QJsonDocument>
 #include <QNetworkDatagram>
@@ -106,6 +110,23 @@ TEST_F(RemoteWindowTest, UdpTextCommandsActOnTheBoardAndAnswer)
     EXPECT_EQ(window->remotePrintParameters().at("nSpeed"), "2");
     EXPECT_EQ(udp("PrintParaClean"), "PrintParaClean:ok");
     EXPECT_TRUE(window->remotePrintParameters().empty());
+}
+
+// While a device error's box is open, "ShowErrorCode" names the error's code
+// (1004 is 0x3ec); the box closed, it answers 0.
+TEST_F(RemoteWindowTest, ShowErrorCodeNamesTheOpenDeviceError)
+{
+    build(openReady());
+    QByteArray whileOpen;
+    Operator op([&](TLDialog *box) {
+        whileOpen = udp("ShowErrorCode");
+        click(box, "btn_cancel");
+    });
+    op.arm();
+    const int index = tlsimPushError(1004, "Print stop lack paper", "Cancel", "Continue");
+    ASSERT_TRUE(waitUntil([&] { return tlsimErrorAnswer(index) != 0; }));
+    EXPECT_EQ(whileOpen, "ShowErrorCode:0x3ec");
+    EXPECT_EQ(udp("ShowErrorCode"), "ShowErrorCode:0x0");
 }
 
 TEST_F(RemoteWindowTest, UdpCommandsWithoutDeviceRefuse)
@@ -210,16 +231,39 @@ TEST_F(RemoteWindowTest, WebSocketServerCommandsNeedTheBoardAndAnswerTheirClient
     EXPECT_TRUE(server(command("motor_z_pos")).isEmpty());
 }
 
-TEST_F(RemoteWindowTest, ATaskFileInTheRemoteFolderIsAcceptedOnlyAsAPrintFile)
+TEST_F(RemoteWindowTest, AnUploadIsNamedOnlyByTheClientThatSentItAndAPdfIsRefused)
 {
     build(openReady());
     const QString picture = programDir() + QStringLiteral("/temp/a.pdf");
     ASSERT_TRUE(trelvo::test::writeFile(picture.toStdString(), "%PDF-1.4"));
-    const QList<QJsonObject> replies = server(command("upload_file", {{"fileName", "a.pdf"}}));
-    ASSERT_EQ(replies.size(), 1);
-    EXPECT_EQ(replies.first().value("data").toObject(),
-              QJsonObject({{"ret", false}, {"message", "The file format is incorrect!"}}));
-    EXPECT_TRUE(QFileInfo::exists(picture)); // a refused upload stays
+    const QJsonObject notOwn{{"ret", false}, {"uuid", ""}, {"message", "Receive failed!"}};
+    const QJsonObject format{{"ret", false}, {"message", "The file format is incorrect!"}};
+    const struct
+    {
+        const char *what;
+        quint64 client;
+        bool upload; // the client's binary upload stored it; else a text command names it
+        QJsonObject answer;
+    } rows[] = {
+        {"named before any upload", 7, false, notOwn},
+        {"stored by client 7's upload", 7, true, format},
+        {"named again by client 7", 7, false, format},
+        {"named by client 8", 8, false, notOwn},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        QSignalSpy replies(window.get(), &TrelvoPrinterClassic::sigWebsocketReply);
+        if (r.upload)
+            window->onWebSocketUpload("a.pdf", 8, r.client);
+        else
+            window->processWebsocketMessage(
+                QString::fromUtf8(QJsonDocument(command("upload_file", {{"fileName", "a.pdf"}})).toJson()), r.client);
+        ASSERT_EQ(replies.size(), 1);
+        EXPECT_EQ(replies.first().at(1).toULongLong(), r.client);
+        EXPECT_EQ(QJsonDocument::fromJson(replies.first().at(0).toString().toUtf8()).object().value("data").toObject(),
+                  r.answer);
+        EXPECT_TRUE(QFileInfo::exists(picture)); // a refused upload stays
+    }
 }
 
 TEST_F(RemoteWindowTest, PowerOffAnswersThenStopsAndClosesBeforeTheSystemCommand)
@@ -278,12 +322,99 @@ TEST_F(RemoteWindowTest, ARasterStreamPrintsFromMemoryWithTheRemoteParameters)
     EXPECT_TRUE(log().contains("catch error:"));
 }
 
+// A raster received over the network is previewed like every other print
+// file: in high quality exactly when the configuration asks for it.
+TEST_F(RemoteWindowTest, AReceivedRasterIsPreviewedInTheQualityTheConfigurationAsks)
+{
+    const struct
+    {
+        int thumbShowMode;
+        QSize preview; // of a 2000 x 1000 raster
+    } cases[] = {{0, {250, 125}}, {1, {500, 250}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.thumbShowMode);
+        TL_PRINTER_CONFIG cfg = readConfig();
+        cfg.stUiConfig.nThumbShowMode = c.thumbShowMode;
+        saveConfig(cfg);
+        build(openReady());
+        const QString path = programDir() + QStringLiteral("/temp/received%1.prn").arg(c.thumbShowMode);
+        ASSERT_TRUE(trelvo::test::writeFile(path.toStdString(),
+                                            tasks_test::qmrxFile(2000, 1000, 1, 1, tasks_test::noise(250 * 1000, 5))));
+        // What the raster server posts once the file is complete.
+        TLEvent::post(tlevent::NetworkFileReceived{path});
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(QImage(path + ".bmp").size(), c.preview);
+        QFile::remove(path);
+        QFile::remove(path + ".bmp");
+        window.reset();
+        tlCloseAll();
+    }
+}
+
+TEST_F(RemoteWindowTest, AMemoryPrintWhoseStreamBreaksOffIsStoppedAndReported)
+{
+    const QByteArray quarter = QByteArray::fromStdString(jobtest::qmrxHeader(20, 4, 100))
+                               + QByteArray::fromStdString(jobtest::rasterRows(5, 4 * 100));
+    struct Row
+    {
+        const char *what;
+        bool senderCloses; // else it goes silent
+    };
+    for (const Row &r : {Row{"the sender closes", true}, Row{"the sender goes silent", false}}) {
+        SCOPED_TRACE(r.what);
+        build(r.senderCloses ? openReady() : restart());
+        window->setDeviceSleep(boardSleep());
+        RipTcpServer *tcp = window->remoteChannels()->ripTcpServer();
+        RipTcpServer::Limits limits;
+        limits.streamIdleMs = 1000;
+        limits.idleCheckMs = 50;
+        tcp->setLimits(limits);
+        emit window->sigConnectSuccessed();
+        tlsimClearCommands();
+
+        QTcpSocket sender;
+        sender.connectToHost(QHostAddress::LocalHost, tcp->port());
+        ASSERT_TRUE(sender.waitForConnected(3000));
+        sender.write(quarter);
+        sender.flush();
+        ASSERT_TRUE(waitUntil([&] { return window->printTracker().printingTaskId().endsWith(".prn"); }));
+        if (r.senderCloses)
+            sender.disconnectFromHost();
+
+        // The stop worker stops the board; the operator is told.
+        ASSERT_TRUE(waitUntil([] { return tlsimCountCommands("tlPrintStop") == 1; }));
+        ASSERT_TRUE(waitUntil([] { return TLDialog::isOpen(); }));
+        QString shown;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == "TLDIGLOG" && w->isVisible())
+                shown = w->findChild<QLabel *>("label_message")->text();
+        EXPECT_TRUE(shown.contains("broke off")) << shown.toStdString();
+        EXPECT_TRUE(shown.contains("5 of 20 rows arrived")) << shown.toStdString();
+        EXPECT_TRUE(shown.contains("The print was stopped.")) << shown.toStdString();
+        // A sender still there reads why.
+        if (!r.senderCloses) {
+            ASSERT_TRUE(waitUntil([&] { return sender.state() == QAbstractSocket::UnconnectedState; }));
+            EXPECT_EQ(sender.readAll(), QByteArray(RipTcpServer::kBrokenStreamReply));
+        }
+        // The print road sees the end, canceled.
+        ASSERT_TRUE(waitUntil([&] {
+            tlsimAdvanceTime(1000);
+            window->onStateCheckTimeout();
+            return window->printTracker().printEnded();
+        }));
+        EXPECT_TRUE(window->printTracker().lastPrintCanceled());
+        TLEvent::post(tlevent::CloseBox{false});
+        QCoreApplication::sendPostedEvents();
+        window.reset();
+    }
+}
+
 TEST_F(RemoteWindowTest, APictureIsRippedAndAnsweredOnceOnTheChannelThatAsked)
 {
     const QString program = programDir();
     QDir(program).mkpath("RIP");
     QFile::copy(QString::fromStdString(trelvo::test::binDir()) + "/RIP/Rip.so", program + "/RIP/Rip.so");
-    const QString picture = program + "/temp/pic.png";
+    const QString picture = remoteFolder() + "/pic.png";
     riptest::writeSolidImage(picture.toStdString(), 40, 30, 0, 255, 0);
     build(openReady());
 
@@ -299,14 +430,14 @@ TEST_F(RemoteWindowTest, APictureIsRippedAndAnsweredOnceOnTheChannelThatAsked)
     EXPECT_EQ(answer.value("data").toObject(),
               QJsonObject({{"ret", true}, {"uuid", taskId}, {"message", "The task has been added."}}))
         << QJsonDocument(answer).toJson().toStdString();
-    EXPECT_TRUE(QFileInfo::exists(program + "/temp/pic.prn"));
+    EXPECT_TRUE(QFileInfo::exists(remoteFolder() + "/pic.prn"));
     QTest::qWait(50);
     EXPECT_EQ(serialReplies.count(), 1);
 
     // A RIP that cannot start is answered at once; the WebSocket server's
     // RIP reports stop with it.
     ASSERT_TRUE(QFile::remove(program + "/RIP/Rip.so"));
-    riptest::writeSolidImage(picture.toStdString(), 40, 30, 0, 255, 0); // the RIP took the first from "temp"
+    EXPECT_TRUE(QFileInfo::exists(picture)) << "the peer's picture stays";
 
     const QList<QJsonObject> replies = [&] {
         QSignalSpy r(window.get(), &TrelvoPrinterClassic::sigSerialPortMessage);

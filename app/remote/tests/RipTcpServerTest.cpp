@@ -92,6 +92,15 @@ protected:
         return rows;
     }
 
+    void restartWith(const RipTcpServer::Limits &limits)
+    {
+        server.stop();
+        server.setLimits(limits);
+        server.setPort(0);
+        server.start();
+        ASSERT_TRUE(server.isRunning());
+    }
+
     FakeRemoteWindow window;
     RipTcpServer server{&window};
     TLHANDLE m_handle = 0;
@@ -186,12 +195,15 @@ TEST_F(RipTcpServerTest, RefusedStreamsGetTheirTextAndMakeNoTask)
         window.calls.clear();
         window.taskCount = r.tasksWaiting;
         window.results["PrintHeadData"] = !r.printRefused;
+        const int filesBefore = tempFiles().size();
         auto client = connectClient();
         client->write(r.stream);
         ASSERT_TRUE(closedByServer(*client));
         EXPECT_EQ(client->readAll(), QByteArray(r.reply));
         EXPECT_EQ(window.count("RipNetworkFileReceived"), 0);
         EXPECT_EQ(window.count("RipAddPrintFile"), *r.reply ? 0 : 1);
+        // A refused stream leaves no file behind.
+        EXPECT_EQ(tempFiles().size(), filesBefore + (*r.reply ? 0 : 1));
         EXPECT_EQ(server.clientCount(), 0);
         QTest::qWait(2);
     }
@@ -295,8 +307,8 @@ TEST_F(RipTcpServerTest, ConnectionsAreLimitedInNumberPeerAndSilence)
 {
     RipTcpServer::Limits limits;
     limits.maxConnections = 2;
-    limits.headerIdleMs = 1000;
-    limits.jobIdleMs = 5000;
+    limits.headerTimeoutMs = 1000;
+    limits.streamIdleMs = 5000;
     limits.idleCheckMs = 3600000; // only the test's passes
     server.stop();
     server.setLimits(limits);
@@ -319,7 +331,8 @@ TEST_F(RipTcpServerTest, ConnectionsAreLimitedInNumberPeerAndSilence)
     server.checkIdle(std::numeric_limits<qint64>::max() / 2);
     ASSERT_TRUE(closedByServer(*a));
     ASSERT_TRUE(closedByServer(*b));
-    EXPECT_TRUE(log().contains("silent for"));
+    EXPECT_TRUE(log().contains("no whole header within"));
+    EXPECT_TRUE(log().contains("bytes came in"));
     EXPECT_EQ(window.count("RipAddPrintFile"), 0);
 
     server.setPeerFilter(RemotePeerFilter("10.9.9.9"));
@@ -351,4 +364,116 @@ TEST_F(RipTcpServerTest, ClientIdsCountEveryConnection)
     ASSERT_TRUE(waitUntil([&] { return server.clientCount() == 0; }));
     auto b = connectClient();
     EXPECT_EQ(server.connectedClients(), QStringList{"Client_127.0.0.1_2"});
+}
+
+TEST_F(RipTcpServerTest, SendersThatTrickleHoldNoPlaceForLong)
+{
+    qint64 now = 0;
+    server.setMonotonicClock([&now] { return now; });
+    RipTcpServer::Limits limits;
+    limits.maxConnectionsPerAddress = limits.maxConnections;
+    limits.idleCheckMs = 3600000; // only the test's passes
+    restartWith(limits);
+    window.taskCount = 1;
+    const QByteArray stream = qmrxStream(100, 4, 100);
+
+    // Every place taken: two streams begun, two that never finish a header.
+    std::vector<std::unique_ptr<QTcpSocket>> senders;
+    for (int i = 0; i < limits.maxConnections; ++i)
+        senders.push_back(connectClient());
+    int sent[] = {64 + 1000, 64 + 1000, 0, 0};
+    for (int i = 0; i < 2; ++i) {
+        senders[i]->write(stream.left(sent[i]));
+        senders[i]->flush();
+    }
+    ASSERT_TRUE(waitUntil([&] { return tempFiles().size() == 2; }));
+    // Then a byte a minute each, for ten minutes.
+    for (int minute = 1; minute <= 10; ++minute) {
+        now += 59000;
+        for (int i = 0; i < limits.maxConnections; ++i) {
+            if (senders[i]->state() != QAbstractSocket::ConnectedState)
+                continue;
+            senders[i]->write(stream.mid(sent[i]++, 1));
+            senders[i]->flush();
+        }
+        QTest::qWait(20);
+        server.checkIdle(now);
+    }
+    for (const auto &s : senders)
+        EXPECT_TRUE(closedByServer(*s));
+    EXPECT_EQ(server.clientCount(), 0);
+    EXPECT_TRUE(log().contains("closed: no whole header within"));
+    EXPECT_TRUE(log().contains("fewer than 4096 bytes came in"));
+    EXPECT_EQ(window.count("RipAddPrintFile"), 0);
+
+    // A sender that keeps up is served.
+    auto next = connectClient();
+    next->write(stream);
+    ASSERT_TRUE(closedByServer(*next));
+    EXPECT_TRUE(waitUntil([&] { return window.count("RipAddPrintFile") == 1; }));
+}
+
+TEST_F(RipTcpServerTest, OnePeerHoldsOnlyItsShareOfTheConnections)
+{
+    auto a = connectClient();
+    auto b = connectClient();
+    QTcpSocket third;
+    third.connectToHost(QHostAddress::LocalHost, server.port());
+    ASSERT_TRUE(closedByServer(third));
+    EXPECT_TRUE(log().contains("refused: 2 connections of this peer are open"));
+    EXPECT_EQ(server.clientCount(), 2);
+    // Another address gets a place.
+    QTcpSocket other;
+    ASSERT_TRUE(other.bind(QHostAddress("127.0.0.2"), 0));
+    other.connectToHost(QHostAddress::LocalHost, server.port());
+    ASSERT_TRUE(other.waitForConnected(3000));
+    EXPECT_TRUE(waitUntil([&] { return server.clientCount() == 3; }));
+}
+
+TEST_F(RipTcpServerTest, AStreamThatBreaksOffStopsItsMemoryPrintAndTellsTheSender)
+{
+    qint64 now = 0;
+    server.setMonotonicClock([&now] { return now; });
+    const QByteArray quarter = qmrxStream(20, 2, 10).left(64 + 5 * 20);
+    struct Row
+    {
+        const char *what;
+        int tasksWaiting;
+        bool senderCloses; // else it goes silent
+        bool printStopped;
+    };
+    const Row rows[] = {
+        {"memory print, sender closes", 0, true, true},
+        {"memory print, sender silent", 0, false, true},
+        {"file only, sender silent", 1, false, false},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        window.calls.clear();
+        window.taskCount = r.tasksWaiting;
+        auto sender = connectClient();
+        sender->write(quarter);
+        sender->flush();
+        ASSERT_TRUE(waitUntil([&] { return boardRows() == 5 || (r.tasksWaiting && !tempFiles().isEmpty()); }));
+        QTest::qWait(20);
+        if (r.senderCloses) {
+            sender->disconnectFromHost();
+        } else {
+            now += RipTcpServer::Limits().streamIdleMs;
+            server.checkIdle(now);
+            ASSERT_TRUE(closedByServer(*sender));
+            EXPECT_EQ(sender->readAll(), QByteArray(RipTcpServer::kBrokenStreamReply));
+        }
+        ASSERT_TRUE(waitUntil([&] { return server.clientCount() == 0; }));
+        const QString path = appDir() + "/temp/" + tempFiles().last();
+        EXPECT_EQ(window.count("stopMemoryPrint"), r.printStopped ? 1 : 0);
+        if (r.printStopped) {
+            EXPECT_EQ(window.calls.last(), QStringLiteral("stopMemoryPrint(%1: 5 of 20 rows arrived, %2)")
+                                               .arg(path, r.senderCloses ? "the sender closed the connection"
+                                                                         : "fewer than 4096 bytes came in 60000 ms"));
+        }
+        EXPECT_EQ(window.count("RipNetworkFileReceived") + window.count("RipAddPrintFile"), 0);
+        freshBoard();
+        QTest::qWait(2); // the next stream gets a name of its own time
+    }
 }

@@ -121,3 +121,15 @@ TEST_F(WebSocketClientTest, TheClientKeepsTryingUntilTheServerIsThere)
     ASSERT_TRUE(waitUntil([&] { return remote.sockets.size() == 2 && remote.connectedCount() == 1; }));
     EXPECT_TRUE(log().contains("Disconnected:"));
 }
+
+TEST_F(WebSocketClientTest, AFrameLongerThanAMessageMayBeIsRefusedByItsHead)
+{
+    using namespace remote_test;
+    RawWebSocketServer remote;
+    startClient(QStringLiteral("ws://127.0.0.1:%1").arg(remote.port()), 60000, 60000);
+    ASSERT_TRUE(waitUntil([&] { return remote.upgraded; }));
+    // Its head announces 64 MiB; only the start follows.
+    remote.send(wsFrame(kTextFrame, true, QByteArray(64 * 1024, 'a'), false, qint64(64) << 20));
+    EXPECT_EQ(remote.closeCode(), QWebSocketProtocol::CloseCodeTooMuchData);
+    EXPECT_TRUE(received.isEmpty());
+}

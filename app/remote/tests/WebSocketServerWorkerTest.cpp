@@ -25,6 +25,13 @@ struct Received
     quint64 client;
 };
 
+struct Stored
+{
+    QString fileName;
+    int size;
+    quint64 client;
+};
+
 using Client = remote_test::WebSocketPeer;
 
 class WebSocketServerTest : public DeviceFixture
@@ -52,10 +59,14 @@ protected:
         worker->setAppDir(appDir());
         worker->setLimits(limits);
         worker->setPeerFilter(peers);
+        if (clock)
+            worker->setClock(clock);
         worker->moveToThread(&thread);
         QObject::connect(&thread, &QThread::started, worker, &WebSocketServerWorker::startServer);
         QObject::connect(worker, &WebSocketServerWorker::messageReceived, qApp,
                          [this](const QString &t, quint64 c) { received.push_back({t, c}); });
+        QObject::connect(worker, &WebSocketServerWorker::uploadStored, qApp,
+                         [this](const QString &n, int size, quint64 c) { stored.push_back({n, size, c}); });
         thread.start();
         ASSERT_TRUE(waitUntil([this] { return worker->listeningPort() != 0; }));
     }
@@ -88,10 +99,19 @@ protected:
         QMetaObject::invokeMethod(worker, "sendMessage", Qt::QueuedConnection, Q_ARG(QString, text));
     }
 
+    // A pass of the idle check at nowMs, in the worker's thread.
+    void checkIdle(qint64 nowMs)
+    {
+        QMetaObject::invokeMethod(
+            worker, [this, nowMs] { worker->checkIdle(nowMs); }, Qt::BlockingQueuedConnection);
+    }
+
     WebSocketServerWorker::Limits limits;
+    std::function<qint64()> clock; // the worker's own when empty
     WebSocketServerWorker *worker = nullptr;
     QThread thread;
     std::vector<Received> received;
+    std::vector<Stored> stored;
 };
 
 QByteArray upload(const QByteArray &header, const QByteArray &content)
@@ -201,18 +221,19 @@ TEST_F(WebSocketServerTest, BadTextsAreLoggedAndTheServerGoesOn)
     auto c = connectClient();
     c->send("clean");
     c->send("[1,2]");
-    c->send("{\"command\":\"" + QByteArray(1024 * 1024, 'a') + "\"}");
+    // Within the limit in characters, beyond it in bytes.
+    c->send("{\"command\":\"" + QString(int(limits.maxTextBytes) / 2, QChar(0x4E2D)).toUtf8() + "\"}");
     c->send("{\"command\":\"motor_x_left\"}");
     ASSERT_TRUE(waitUntil([this] { return received.size() == 1; }));
     EXPECT_EQ(received[0].text, "{\"command\":\"motor_x_left\"}");
     const QString text = log();
     EXPECT_TRUE(text.contains("WebSocket message parse failed! -clean"));
     EXPECT_TRUE(text.contains("WebSocket message conversion failed! -[1,2]"));
-    EXPECT_TRUE(text.contains("dropped: longer than 1048576"));
+    EXPECT_TRUE(text.contains("dropped: longer than 65536"));
     EXPECT_TRUE(c->texts.isEmpty());
 }
 
-TEST_F(WebSocketServerTest, AnUploadIsStoredInTempAndAnnounced)
+TEST_F(WebSocketServerTest, AnUploadIsStoredInTempAndAnnouncedWithItsClientNotAsText)
 {
     auto c = connectClient();
     // Bytes that look like the marker's end, a NUL among them: the marker is found in raw bytes.
@@ -220,12 +241,14 @@ TEST_F(WebSocketServerTest, AnUploadIsStoredInTempAndAnnounced)
     const QByteArray content = QByteArray(head, sizeof head - 1) + QByteArray(10, '\xff');
     c->socket.sendBinaryMessage(
         upload("{\"command\":\"upload_file\",\"data\":{\"suffix\":\"png\",\"size\":10,", content));
+    ASSERT_TRUE(waitUntil([this] { return stored.size() == 1; }));
+    EXPECT_EQ(stored[0].size, 10); // as the header says
+    // The same client's text names the same client; the upload itself was no text.
+    c->send("{\"command\":\"clean\"}");
     ASSERT_TRUE(waitUntil([this] { return received.size() == 1; }));
-    const QJsonObject command = QJsonDocument::fromJson(received[0].text.toUtf8()).object();
-    EXPECT_EQ(command.value("command").toString(), "upload_file");
-    const QJsonObject data = command.value("data").toObject();
-    EXPECT_EQ(data.value("size").toInt(), 10); // as the header says
-    const QString name = data.value("fileName").toString();
+    EXPECT_EQ(received[0].text, "{\"command\":\"clean\"}");
+    EXPECT_EQ(stored[0].client, received[0].client);
+    const QString name = stored[0].fileName;
     EXPECT_TRUE(QRegExp("\\d{17}\\.png").exactMatch(name)) << name.toStdString();
     QFile file(appDir() + "/temp/" + name);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -264,6 +287,7 @@ TEST_F(WebSocketServerTest, BrokenUploadsAreLoggedAndStoreNothing)
         }
     }
     EXPECT_TRUE(QDir(appDir() + "/temp").entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(stored.empty());
 }
 
 TEST_F(WebSocketServerTest, AMessageOverTheLimitsClosesItsConnection)
@@ -279,6 +303,109 @@ TEST_F(WebSocketServerTest, AMessageOverTheLimitsClosesItsConnection)
     auto next = connectClient();
     next->send("{\"command\":\"clean\"}");
     EXPECT_TRUE(waitUntil([this] { return received.size() == 1; }));
+}
+
+TEST_F(WebSocketServerTest, FramesAndTextsBeyondTheirLimitsCloseTheConnectionAsTheyCome)
+{
+    using namespace remote_test;
+    stop();
+    limits.maxTextBytes = 16 * 1024;
+    limits.closeGraceMs = 200;
+    start();
+    QByteArray manyTextFrames = wsFrame(kTextFrame, false, "{\"command\":\"", true);
+    for (int i = 0; i < 20; ++i)
+        manyTextFrames += wsFrame(kContinuationFrame, false, QByteArray(1024, 'a'), true);
+    struct Row
+    {
+        const char *what;
+        QByteArray bytes; // sent after the handshake; never a whole message
+    };
+    const Row rows[] = {
+        {"the start of a binary frame announced longer than an upload",
+         wsFrame(kBinaryFrame, true, QByteArray(64 * 1024, 'x'), true, limits.maxUploadBytes + 1)},
+        {"text frames that outgrow the text limit", manyTextFrames},
+        {"one text frame longer than the text limit",
+         wsFrame(kTextFrame, false, QByteArray(limits.maxTextBytes + 1, 'a'), true)},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        RawWebSocketPeer peer(worker->listeningPort());
+        ASSERT_TRUE(peer.statusLine().startsWith("HTTP/1.1 101"));
+        peer.send(r.bytes);
+        EXPECT_EQ(peer.closeCode(), QWebSocketProtocol::CloseCodeTooMuchData);
+        // It need not answer the close: it is cut off.
+        EXPECT_TRUE(waitUntil([&] { return peer.socket.state() == QAbstractSocket::UnconnectedState; }));
+        EXPECT_TRUE(waitUntil([this] { return worker->clientCount() == 0; }));
+        EXPECT_TRUE(received.empty());
+    }
+    // One text message at the limit is whole and goes on; the server serves on.
+    auto c = connectClient();
+    const QByteArray atLimit = "{\"command\":\"clean\",\"pad\":\"" + QByteArray(16 * 1024 - 28, ' ') + "\"}";
+    ASSERT_EQ(atLimit.size(), limits.maxTextBytes);
+    c->send(atLimit);
+    ASSERT_TRUE(waitUntil([this] { return received.size() == 1; }));
+    EXPECT_EQ(received[0].text.toUtf8(), atLimit);
+}
+
+TEST_F(WebSocketServerTest, ClientsThatSendNothingAreClosedThoughTheyAnswerPings)
+{
+    stop();
+    // Pings, and idle checks, each second: slack enough for a busy machine
+    // to answer every ping.
+    limits.pingIntervalMs = 1000;
+    limits.idleMs = 2500;
+    start();
+    // As many as may connect, all silent: a library client answers pings by itself.
+    std::vector<std::unique_ptr<Client>> idle;
+    for (int i = 0; i < limits.maxClients; ++i)
+        idle.push_back(connectClient());
+    for (const auto &c : idle) {
+        ASSERT_TRUE(waitUntil([&] { return c->socket.state() == QAbstractSocket::UnconnectedState; }));
+        EXPECT_EQ(c->socket.closeCode(), QWebSocketProtocol::CloseCodePolicyViolated);
+    }
+    EXPECT_TRUE(log().contains("closed: no message for"));
+    // Their places are free for one that speaks.
+    auto next = connectClient();
+    next->send("{\"command\":\"clean\"}");
+    EXPECT_TRUE(waitUntil([this] { return received.size() == 1; }));
+}
+
+TEST_F(WebSocketServerTest, IdleTimeCountsFromTheLastMessage)
+{
+    stop();
+    std::atomic<qint64> now{0};
+    clock = [&now] { return now.load(); };
+    limits.idleMs = 1000;
+    start();
+    auto quiet = connectClient();
+    auto talking = connectClient();
+    now = 900;
+    talking->send("{\"command\":\"clean\"}");
+    ASSERT_TRUE(waitUntil([this] { return received.size() == 1; }));
+    checkIdle(999);
+    QTest::qWait(50);
+    EXPECT_EQ(worker->clientCount(), 2);
+    checkIdle(1500);
+    ASSERT_TRUE(waitUntil([&] { return quiet->socket.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(talking->socket.state(), QAbstractSocket::ConnectedState);
+    talking->send("{\"command\":\"clean\"}");
+    EXPECT_TRUE(waitUntil([this] { return received.size() == 2; }));
+}
+
+TEST_F(WebSocketServerTest, OneAddressHoldsOnlyItsShareOfTheConnections)
+{
+    using namespace remote_test;
+    stop();
+    limits.maxClientsPerAddress = 2;
+    start();
+    auto a = connectClient();
+    auto b = connectClient();
+    RawWebSocketPeer third(worker->listeningPort());
+    EXPECT_EQ(third.statusLine(), QByteArray()); // closed unanswered
+    EXPECT_TRUE(log().contains("Client refused: 127.0.0.1 has 2 connections open"));
+    // Another address still gets the last place.
+    RawWebSocketPeer other(worker->listeningPort(), QByteArray(), QByteArray(), QHostAddress("127.0.0.2"));
+    EXPECT_TRUE(other.statusLine().startsWith("HTTP/1.1 101"));
 }
 
 TEST(WebSocketUploadTest, UploadsOfOneMillisecondGetNamesOfTheirOwn)

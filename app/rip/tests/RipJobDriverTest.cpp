@@ -202,26 +202,31 @@ TEST_F(RipJobDriverTest, TheDestructorWaitsForTheJobThread)
     EXPECT_FALSE(engine.isInRip());
 }
 
-TEST_F(RipJobDriverTest, OnlyASourceWhoseFolderIsTheTempFolderIsRemoved)
+TEST_F(RipJobDriverTest, OnlyTheFileTheJobWasToldToRemoveGoesWhateverItsFolder)
 {
     QDir().mkpath(appDir + "/System");
-    QDir().mkpath(appDir + "/temp/sub");
     struct Row
     {
         const char *what;
         QString source;
+        bool removeSource; // the program made it for this job
+        bool ripResult;
         bool removed;
     } rows[] = {
-        {"in temp", appDir + "/temp/up.png", true},
-        {"elsewhere", appDir + "/up.png", false},
-        {"temp/.. to System", appDir + "/temp/../System/RipSavePara.xml", false},
-        {"a folder below temp", appDir + "/temp/sub/up.png", false},
+        {"a caller's picture in temp", appDir + "/temp/up.png", false, true, false},
+        {"a caller's picture in temp, the job failed", appDir + "/temp/again.png", false, false, false},
+        {"a caller's picture elsewhere", appDir + "/up.png", false, true, false},
+        {"temp/.. to System", appDir + "/temp/../System/RipSavePara.xml", false, true, false},
+        {"a page made for the job", appDir + "/temp/page.tif", true, true, true},
+        {"a page made for the job, the job failed", appDir + "/temp/page2.tif", true, false, true},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.what);
         ASSERT_TRUE(trelvo::test::writeFile(row.source.toStdString(), "x"));
+        engine.result = row.ripResult;
         RipJobDriver driver(&engine, appDir);
-        ASSERT_TRUE(driver.start(pathsFor(row.source, appDir + "/a.prn"), defaultRipParam()));
+        ASSERT_TRUE(driver.start(pathsFor(row.source, appDir + "/a.prn"), defaultRipParam(),
+                                 row.removeSource ? row.source : QString()));
         pollUntilEnd(driver);
         EXPECT_EQ(!QFileInfo::exists(row.source), row.removed);
     }

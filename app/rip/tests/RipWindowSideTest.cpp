@@ -109,6 +109,34 @@ TEST_F(RipWindowSideTest, APictureFromTheListOpensTheDialogUntilItIsClosed)
     EXPECT_EQ(window->ripDialog(), nullptr);
 }
 
+TEST_F(RipWindowSideTest, APictureTheOperatorRipsInTheDialogStaysWhereverItLies)
+{
+    build(readConfig());
+    const struct
+    {
+        const char *what;
+        QString folder;
+    } rows[] = {
+        {"the program's temp folder", program + "/temp"},
+        {"the program folder", program},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        const QString kept = row.folder + "/kept.png";
+        riptest::writeSolidImage(kept.toStdString(), 40, 30, 255, 0, 0);
+        const QString prn = row.folder + "/kept.prn";
+        QFile::remove(prn);
+        window->onPreviewItemDoubleClicked(kept);
+        RipDlg *dialog = window->ripDialog();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_EQ(dialog->findChild<QLineEdit *>("lineEdit_PrnPath")->text(), prn);
+        QTest::mouseClick(dialog->findChild<QPushButton *>("btn_RIP"), Qt::LeftButton);
+        ASSERT_TRUE(settle([&] { return window->ripDialog() == nullptr; }));
+        EXPECT_TRUE(QFileInfo::exists(prn));
+        EXPECT_TRUE(QFileInfo::exists(kept));
+    }
+}
+
 TEST_F(RipWindowSideTest, TheMainTopPageRipsThroughTheEngineAndShowsEachResult)
 {
     TL_PRINTER_CONFIG cfg = readConfig();

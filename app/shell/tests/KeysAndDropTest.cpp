@@ -3,6 +3,7 @@
 #include "DropJob.h"
 #include "JogKeys.h"
 #include "TestSupport.h"
+#include "PermissionBits.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,8 +92,7 @@ TEST(DropJob, FoldersGiveTheirPrintFilesByNameAndFilesNeedTheExactSuffix)
 
 TEST(DropJob, UnreadableFolderIsSkipped)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every folder";
+    const trelvo::test::PermissionBits asOwner; // closed for root too
     TempDir dir("dropdenied");
     ASSERT_TRUE(writeFile(dir.file("closed/a.prn"), "data"));
     ASSERT_EQ(::chmod(dir.file("closed").c_str(), 0), 0);

@@ -1,7 +1,7 @@
-// The window's life at its edges, without the window: emptying the
-// temporary folder, leaving on a remote request, the version resource.
-#include "DirectoryCleaner.h"
+// The window's life at its edges, without the window: the scratch files
+// removed on leaving, leaving on a remote request, the version resource.
 #include "ExitSequence.h"
+#include "ScratchFiles.h"
 #include "TestSupport.h"
 #include "VersionInfo.h"
 
@@ -21,38 +21,50 @@ QString path(const TempDir &dir, const char *name)
     return QString::fromStdString(dir.file(name));
 }
 
-TEST(DirectoryCleaner, EmptiesTheTreeAndKeepsItsFolders)
+TEST(ScratchFiles, LeavingRemovesOnlyUnclaimedFilesThisRunMadeDirectlyInTheFolder)
 {
-    TempDir dir("clean");
-    for (const char *name : {"temp/a.prn", "temp/.hidden", "temp/one/b.tif", "temp/one/two/c.bin"})
-        ASSERT_TRUE(writeFile(dir.file(name), "x"));
-    EXPECT_TRUE(DirectoryCleaner::clear(path(dir, "temp") + QStringLiteral("/")));
-    for (const char *folder : {"temp", "temp/one", "temp/one/two"}) {
-        SCOPED_TRACE(folder);
-        const QDir d(path(dir, folder));
-        EXPECT_TRUE(d.exists());
-        EXPECT_TRUE(d.entryList(QDir::Files | QDir::Hidden).isEmpty());
-    }
-    EXPECT_FALSE(DirectoryCleaner::clear(path(dir, "missing")));
-}
-
-TEST(DirectoryCleaner, LinksToOtherFoldersAreNotFollowed)
-{
-    TempDir dir("cleanlinks");
+    TempDir dir("scratch");
+    const QString temp = path(dir, "temp");
     ASSERT_TRUE(writeFile(dir.file("outside/keep.prn"), "keep"));
-    ASSERT_TRUE(writeFile(dir.file("temp/received.prn"), "x"));
-    ASSERT_TRUE(QFile::link(path(dir, "outside"), path(dir, "temp/link")));
-    ASSERT_TRUE(QFile::link(path(dir, "outside/keep.prn"), path(dir, "temp/filelink.prn")));
+    const struct
+    {
+        const char *what;
+        const char *file;
+        bool noted;   // this run made it
+        bool claimed; // a task or history record names it
+        bool removed;
+    } rows[] = {
+        {"made, named by nothing", "temp/101010001.jpg", true, false, true},
+        {"made, named by a task", "temp/101010002.prn", true, true, false},
+        {"put there by a peer", "temp/peer.prn", false, false, false},
+        {"made, in a folder below", "temp/sub/103000000.prn", true, false, false},
+        {"made, outside the folder", "outside/104000000.prn", true, false, false},
+    };
+    QStringList claimed;
+    for (const auto &r : rows) {
+        ASSERT_TRUE(writeFile(dir.file(r.file), "x"));
+        ASSERT_TRUE(writeFile(dir.file(r.file) + ".bmp", "preview"));
+        if (r.noted)
+            ScratchFiles::instance().note(path(dir, r.file));
+        if (r.claimed)
+            claimed << path(dir, r.file);
+    }
+    // A link put where a made file was: neither it nor what it names goes.
+    ScratchFiles::instance().note(temp + "/105000000.prn");
+    ASSERT_TRUE(QFile::link(path(dir, "outside/keep.prn"), temp + "/105000000.prn"));
 
-    EXPECT_TRUE(DirectoryCleaner::clear(path(dir, "temp")));
+    const QStringList removed = ScratchFiles::instance().removeUnclaimed(
+        temp + "/", [&](const QString &file) { return claimed.contains(file); });
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(!QFileInfo::exists(path(dir, r.file)), r.removed);
+        EXPECT_EQ(!QFileInfo::exists(path(dir, r.file) + ".bmp"), r.removed) << "the preview goes with its file";
+    }
+    EXPECT_EQ(removed, (QStringList{temp + "/101010001.jpg", temp + "/101010001.jpg.bmp"}));
+    EXPECT_TRUE(QFileInfo(temp + "/105000000.prn").isSymLink());
     EXPECT_TRUE(QFile::exists(path(dir, "outside/keep.prn")));
-    EXPECT_FALSE(QFile::exists(path(dir, "temp/received.prn")));
-    EXPECT_FALSE(QFileInfo(path(dir, "temp/link")).isSymLink());
-
-    // A temporary folder that is itself a link is left alone.
-    ASSERT_TRUE(QFile::link(path(dir, "outside"), path(dir, "linkedtemp")));
-    EXPECT_FALSE(DirectoryCleaner::clear(path(dir, "linkedtemp")));
-    EXPECT_TRUE(QFile::exists(path(dir, "outside/keep.prn")));
+    EXPECT_FALSE(ScratchFiles::instance().isNoted(temp + "/101010001.jpg"));
+    EXPECT_TRUE(ScratchFiles::instance().isNoted(temp + "/101010002.prn"));
 }
 
 // A device as the exit sequence sees it, recording the order of its calls.

@@ -7,12 +7,16 @@
 #include "DeviceCommand.h"
 #include "DeviceFixture.h"
 #include "PostedEvents.h"
+#include "PrnTestFiles.h"
+#include "QtGbk.h"
+#include "ScratchFiles.h"
 #include "FrameGeometry.h"
 #include "StyleSheetScale.h"
 #include "TLDialog.h"
 #include "TLEvent.h"
 #include "TLEventTypes.h"
 #include "TaskConfigManager.h"
+#include "HistoryTaskManager.h"
 #include "TrelvoPrinterClassic.h"
 
 #include <QApplication>
@@ -25,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSplitter>
@@ -424,6 +429,60 @@ TEST_F(MainWindowTest, LeavingWithAnIdleDeviceClosesDevicesAndWindow)
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(DeviceCommand::isValid(h));
     EXPECT_EQ(tlsimCountCommands("tlPrintStop"), 0);
+}
+
+TEST_F(MainWindowTest, TheCloseButtonRemovesOnlyScratchFilesThisRunMadeThatNothingNames)
+{
+    enum NamedBy { Nothing, TaskList, History };
+    const struct
+    {
+        const char *what;
+        const char *file; // below the program folder
+        bool madeByThisRun;
+        NamedBy namedBy;
+        bool stays;
+    } rows[] = {
+        {"a received raster that is a task", "temp/101010001.prn", true, TaskList, true},
+        {"an upload's print file in the history", "temp/20240101120000123.prn", true, History, true},
+        {"a downloaded picture nothing names", "temp/101010003.jpg", true, Nothing, false},
+        {"a file a peer put into temp", "temp/peer.png", false, Nothing, true},
+        {"a peer's picture in the remote folder", "RemoteFiles/pic.png", false, Nothing, true},
+        {"a print file ripped into the remote folder", "RemoteFiles/pic.prn", true, Nothing, true},
+    };
+    build();
+    // The history is read from its file at start: the records come after.
+    QSignalSpy started(window.get(), &TrelvoPrinterClassic::siginited);
+    ASSERT_TRUE(started.wait(5000));
+    TempDir records("closehistory");
+    window->historyTaskManager()->setFilePath(QString::fromStdString(records.file("historyTask.dat")));
+    const QString program = AppCenterEnvConfig::instance()->config()->appDirPath();
+    for (const auto &r : rows) {
+        const QString path = program + "/" + r.file;
+        ASSERT_TRUE(writeFile(path.toStdString(), tasks_test::qmrxFile(16, 4, 4, 2, tasks_test::noise(64, 3))));
+        if (r.madeByThisRun)
+            ScratchFiles::instance().note(path);
+        if (r.namedBy == TaskList) {
+            window->onPreviewItemDoubleClicked(path);
+            ASSERT_FALSE(window->lastCreatedTaskId().isEmpty()) << r.what;
+        } else if (r.namedBy == History) {
+            TL_PRINT_TASK_EA record{};
+            trelvo::text::toGbkField(record.szTaskId, QFileInfo(path).fileName());
+            trelvo::text::toGbkField(record.stTask.cImageFilePath, path);
+            window->historyTaskManager()->addHistoryTask(record);
+        }
+    }
+
+    Operator yes([](TLDialog *box) { click(box, "btn_ok"); });
+    yes.arm();
+    QTest::mouseClick(child<QPushButton>("btn_close"), Qt::LeftButton);
+    EXPECT_EQ(yes.messageSeen, "Are you sure to exit?");
+    EXPECT_FALSE(window->isVisible());
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(QFileInfo::exists(program + "/" + r.file), r.stays);
+    }
+    // The task's preview stays with its file.
+    EXPECT_TRUE(QFileInfo::exists(program + "/temp/101010001.prn.bmp"));
 }
 
 TEST_F(MainWindowTest, BoardLoadEndKeepsTheRecordWhenItCannotBeRead)

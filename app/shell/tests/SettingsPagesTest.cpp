@@ -134,7 +134,13 @@ TEST_F(SettingsPagesTest, PrintSettingsSaveStoresThePageAtOnce)
 
 TEST_F(SettingsPagesTest, PrintSettingsSaveRefusesAndReportsFailures)
 {
+    // The Z adjust group shown, the locating group not.
+    TL_PRINTER_CONFIG cfg = readConfig();
+    cfg.stUiConfig.nZMotorMode = 1;
+    cfg.stUiConfig.nMarginLocateShowMode = 0;
+    saveConfig(cfg);
     build(openReady());
+    window->show();
     fillNumbers();
     const TL_PRINTER_CONFIG before = readConfig();
     const struct
@@ -144,8 +150,8 @@ TEST_F(SettingsPagesTest, PrintSettingsSaveRefusesAndReportsFailures)
         const char *badField; // a field holding no number
         const char *message;
     } cases[] = {
-        {"partial number", nullptr, "lineEdit_41", "Invalid parameter!"},
-        {"empty field outside the record", nullptr, "lineEdit_9", "Invalid parameter!"},
+        {"partial number", nullptr, "lineEdit_41", "Invalid parameter!\nColor bar: Width"},
+        {"empty field outside the record", nullptr, "lineEdit_9", "Invalid parameter!\nZMotor adjust height: Distance"},
         {"read fails", "tlReadCfgPara", nullptr, "Backup parameters error!"},
         {"store fails", "tlSaveCfgPara", nullptr, "Backup parameters error!"},
     };
@@ -157,12 +163,29 @@ TEST_F(SettingsPagesTest, PrintSettingsSaveRefusesAndReportsFailures)
         child<QLineEdit>("lineEdit_7")->setText("77");
         if (c.failNext)
             tlsimFailNext(c.failNext, 11);
-        child<QToolButton>("tbtn_SaveConfig")->click();
+        QTest::mouseClick(child<QToolButton>("tbtn_SaveConfig"), Qt::LeftButton);
         EXPECT_EQ(boxes(), QStringList{c.message});
+        if (c.badField) {
+            // The operator is taken to the field, marked as refused.
+            EXPECT_TRUE(child(c.badField)->property("invalidValue").toBool());
+            EXPECT_EQ(window->focusWidget(), child(c.badField));
+        }
         closeBoxes();
         EXPECT_EQ(readConfig().stActionConfig.nYMoveDistanceStartPrint, before.stActionConfig.nYMoveDistanceStartPrint);
         EXPECT_TRUE(child<QToolButton>("tbtn_SaveConfig")->isEnabled());
     }
+
+    // A field of a group the machine does not show stops nothing, and keeps
+    // its value; the field refused before is judged anew.
+    fillNumbers();
+    child<QLineEdit>("lineEdit_locationXOffset")->setText("-");
+    child<QLineEdit>("lineEdit_7")->setText("77");
+    QTest::mouseClick(child<QToolButton>("tbtn_SaveConfig"), Qt::LeftButton);
+    EXPECT_EQ(boxes(), QStringList{"Backup parameters succeeded!"});
+    const TL_PRINTER_CONFIG stored = readConfig();
+    EXPECT_EQ(stored.stActionConfig.nYMoveDistanceStartPrint, 77);
+    EXPECT_EQ(stored.stFunctionConfig.stXyMarginLocate.fXOffsetPos, before.stFunctionConfig.stXyMarginLocate.fXOffsetPos);
+    EXPECT_FALSE(child("lineEdit_9")->property("invalidValue").toBool());
 }
 
 TEST_F(SettingsPagesTest, PrintSettingsSaveStoresOnTheBoardInTheBackground)
@@ -333,15 +356,20 @@ TEST_F(SettingsPagesTest, TaskFolderFitsTheRecordOrIsRefused)
 
 namespace {
 
+// Records the adapter commands instead of running them; the DHCP client may
+// be missing and one program may fail.
 class RecordingRunner : public CommandRunner
 {
 public:
     int run(const std::vector<std::string> &argv) override
     {
         commands.push_back(argv);
-        return 0;
+        return argv[0] == failing ? 2 : 0;
     }
+    bool hasProgram(const std::string &name) override { return name != "dhclient" || dhclientInstalled; }
     std::vector<std::vector<std::string>> commands;
+    bool dhclientInstalled = true;
+    std::string failing;
 };
 
 } // namespace
@@ -384,6 +412,8 @@ TEST_F(SettingsPagesTest, NetworkAddressesAreCheckedBeforeTheAdapterCommands)
         child<QLineEdit>("lineEdit_51")->setText(c.mask);
         child<QLineEdit>("lineEdit_52")->setText(c.gateway);
         child<QPushButton>("pushButton_22")->click();
+        // The change runs off the window's thread; the button is back once it has ended.
+        ASSERT_TRUE(waitUntil([&] { return child<QPushButton>("pushButton_22")->isEnabled(); }));
         EXPECT_EQ(runner.commands.size(), c.commands);
         if (c.commands == 0)
             EXPECT_EQ(boxes(), QStringList{"Invalid parameter!"});
@@ -391,6 +421,36 @@ TEST_F(SettingsPagesTest, NetworkAddressesAreCheckedBeforeTheAdapterCommands)
             EXPECT_TRUE(log().contains(QStringLiteral("Set IP succeeded!") + c.address));
         closeBoxes();
     }
+
+    // DHCP without the DHCP client: nothing is run and the operator is told.
+    // With it but no lease: the address is put back and the operator is told.
+    const struct
+    {
+        const char *what;
+        bool installed;
+        const char *failing;
+        std::size_t commands;
+        const char *shown;
+    } failures[] = {
+        {"no DHCP client", false, "", 0, "Set IP failed!\nthe DHCP client \"dhclient\" is not installed"},
+        {"no lease", true, "dhclient", 3,
+         "Set IP failed!\ndhclient exited with 2; the adapter's previous address was put back"},
+    };
+    child<QCheckBox>("checkBox_11")->setChecked(true);
+    for (const auto &f : failures) {
+        SCOPED_TRACE(f.what);
+        runner.commands.clear();
+        runner.dhclientInstalled = f.installed;
+        runner.failing = f.failing;
+        child<QPushButton>("pushButton_22")->click();
+        EXPECT_FALSE(child<QPushButton>("pushButton_22")->isEnabled());
+        ASSERT_TRUE(waitUntil([&] { return child<QPushButton>("pushButton_22")->isEnabled(); }));
+        EXPECT_EQ(runner.commands.size(), f.commands);
+        EXPECT_EQ(boxes(), QStringList{QString::fromUtf8(f.shown)});
+        EXPECT_TRUE(log().contains("Set IP failed!x"));
+        closeBoxes();
+    }
+    child<QCheckBox>("checkBox_11")->setChecked(false);
     adapterreset::setCommandRunner(nullptr);
 
     // An adapter the library does not know: nothing changes.

@@ -6,6 +6,7 @@
 #include "AppUiConfig.h"
 #include "BoxOperator.h"
 #include "DeviceFixture.h"
+#include "QStringPrinter.h"
 #include "TLDialog.h"
 #include "TLEvent.h"
 #include "TLEventTypes.h"

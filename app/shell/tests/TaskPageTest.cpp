@@ -2,6 +2,7 @@
 // writes the page into the selected task and its row, and only then the
 // machine's own values; the region edits; the advanced-settings button.
 #include "PrintTaskManager.h"
+#include "ResizableLabel.h"
 #include "SettingsWindowFixture.h"
 #include "TaskConfigManager.h"
 
@@ -11,6 +12,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTableView>
 
 #include <cstring>
@@ -67,9 +71,7 @@ protected:
         row[3]->setData(state, Qt::UserRole);
         row[5]->setText("1/1/0/0");
         model->appendRow(row);
-        auto *pass = child<QComboBox>("comboBox_Pass");
-        pass->clear();
-        pass->addItems({"1", "2", "4"});
+        fillPassList(0);
         set("lineEdit_nPage", "1");
         set("lineEdit_XPage", "1");
         set("lineEdit_YPage", "1");
@@ -78,6 +80,15 @@ protected:
             set(n, "0");
         set("lineEdit_RioWidth", "1000");
         set("lineEdit_RioHeight", "800");
+    }
+    // The pass list as the task display of a realistic machine fills it
+    // (this machine's resolution gives none of its own).
+    void fillPassList(int current)
+    {
+        auto *pass = child<QComboBox>("comboBox_Pass");
+        pass->clear();
+        pass->addItems({"1", "2", "4"});
+        pass->setCurrentIndex(current);
     }
     void select(int row) { child<QTableView>("tableView_task")->setCurrentIndex(model->index(row, 0)); }
     void set(const char *name, const QString &text) { child<QLineEdit>(name)->setText(text); }
@@ -149,8 +160,15 @@ TEST_F(TaskPageTest, SaveStoresThePageInTheTaskItsRowAndTheMachine)
     EXPECT_EQ(text("lineEdit"), "4.50");
     EXPECT_TRUE(window->taskConfig()->isReverse());
 
+    // The page shows the task as stored.
+    EXPECT_EQ(text("lineEdit_nPage"), "2");
+    EXPECT_EQ(text("lineEdit_YPage"), "3");
+    EXPECT_EQ(text("lineEdit_XSpace"), "12.50");
+    EXPECT_EQ(text("lineEdit_RioWidth"), "100");
+
     // Saved again unchanged: the task is updated, the machine is not.
     closeBoxes();
+    fillPassList(1);
     tlsimClearCommands();
     save();
     EXPECT_EQ(tlsimCountCommands("tlSaveCfgPara"), 0);
@@ -231,4 +249,85 @@ TEST_F(TaskPageTest, AdvancedSettingsWaitForASavedPage)
     child<QPushButton>("btn_taskSetSave")->setEnabled(true);
     window->onBtnSingleTaskSetClicked();
     EXPECT_EQ(boxes(), QStringList{"Please save the settings!"});
+}
+
+TEST_F(TaskPageTest, SavedPageShowsTheTaskAsStored)
+{
+    buildMachine();
+    addTask("T1");
+    select(0);
+    set("lineEdit_nPage", "");
+    set("lineEdit_YPage", "0");
+    set("lineEdit_YSpace", "7.5");
+    save();
+    const TL_PRINT_TASK_EA t = stored("T1");
+    EXPECT_EQ(t.stTask.nPage, 1u);
+    EXPECT_EQ(text("lineEdit_nPage"), "1");
+    EXPECT_EQ(text("lineEdit_YPage"), "1");
+    EXPECT_EQ(text("lineEdit_YSpace"), "7.50");
+    EXPECT_FALSE(child<QPushButton>("btn_taskSetSave")->isEnabled());
+}
+
+TEST_F(TaskPageTest, RegionFieldsAndPreviewSelectionFollowEachOther)
+{
+    buildMachine();
+    addTask("T1");
+    // The operator clicks the task's row: the page shows the task.
+    auto *table = child<QTableView>("tableView_task");
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      table->visualRect(model->index(0, 1)).center());
+    ASSERT_EQ(table->currentIndex().row(), 0);
+    // The 1000 x 800 file shown as a 300 x 240 thumbnail.
+    auto *preview = child<ResizableLabel>("label_40");
+    preview->setFixedSize(300, 240);
+    QCoreApplication::processEvents();
+    QPixmap thumbnail(1000, 800);
+    thumbnail.fill(Qt::white);
+    preview->setImage(thumbnail);
+    preview->setImageSize(QSize(1000, 800));
+    preview->setDpi(720, 600);
+    // The operator ticks the region group's box.
+    auto *region = child<QGroupBox>("groupBox_Rio");
+    QStyleOptionGroupBox option;
+    option.initFrom(region);
+    option.subControls = QStyle::SC_GroupBoxCheckBox;
+    option.features |= QStyleOptionFrame::None;
+    option.text = region->title();
+    option.state |= QStyle::State_Off;
+    const QRect tick = region->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, region);
+    QTest::mouseClick(region, Qt::LeftButton, Qt::NoModifier, tick.center());
+    ASSERT_TRUE(region->isChecked());
+    ASSERT_TRUE(preview->isRectVisible());
+
+    // Typed and confirmed: the selection moves to the fields.
+    for (const auto &f : {std::make_pair("lineEdit_RioWidth", "100"), std::make_pair("lineEdit_RioHeight", "100"),
+                          std::make_pair("lineEdit_RioX", "10"), std::make_pair("lineEdit_RioY", "10")}) {
+        auto *edit = child<QLineEdit>(f.first);
+        edit->selectAll();
+        QTest::keyClicks(edit, f.second);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    EXPECT_EQ(preview->selection(), QRect(3, 3, 30, 30));
+    EXPECT_TRUE(boxes().isEmpty());
+
+    // Dragged on the preview: the fields follow the selection.
+    QTest::mousePress(preview, Qt::LeftButton, Qt::NoModifier, QPoint(18, 18));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(48, 48), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(preview, &drag);
+    QTest::mouseRelease(preview, Qt::LeftButton, Qt::NoModifier, QPoint(48, 48));
+    EXPECT_EQ(preview->selection(), QRect(33, 33, 30, 30));
+    EXPECT_EQ(text("lineEdit_RioX"), "110");
+    EXPECT_EQ(text("lineEdit_RioY"), "110");
+    EXPECT_EQ(text("lineEdit_RioWidth"), "100");
+    EXPECT_EQ(text("lineEdit_RioRealWidth"), "3.53 mm");
+
+    // A region beyond the file: fields and selection show the whole image.
+    auto *width = child<QLineEdit>("lineEdit_RioWidth");
+    width->selectAll();
+    QTest::keyClicks(width, "1500");
+    QTest::keyClick(width, Qt::Key_Return);
+    EXPECT_EQ(text("lineEdit_RioX"), "0");
+    EXPECT_EQ(text("lineEdit_RioWidth"), "1000");
+    EXPECT_EQ(preview->selection(), QRect(0, 0, 300, 240));
+    EXPECT_EQ(boxes(), QStringList{"Invalid parameter!"});
 }

@@ -37,7 +37,7 @@ protected:
     qint64 elapsedMs = 0;
 };
 
-TEST_F(HotFolderTest, PrintFolderModeOneTakesNewFilesOnePerTick)
+TEST_F(HotFolderTest, PrintFolderModeOneTakesEveryReadyNewFileAtTheSameTick)
 {
     put("old.prn", prnBytes());
     AutoPrintMamager watcher(1, file("old.prn"));
@@ -53,13 +53,11 @@ TEST_F(HotFolderTest, PrintFolderModeOneTakesNewFilesOnePerTick)
     put("c.txt", "x");
     watcher.onDirectoryChanged(folder());
     EXPECT_EQ(watcher.pending().size(), 2);
-    // Size seen, then the same again: the second tick hands the first file over.
+    // Size seen, then the same again: the second tick hands both over.
     watcher.onFileCheckTimeout();
     EXPECT_EQ(taken.count(), 0);
     watcher.onFileCheckTimeout();
-    ASSERT_EQ(taken.count(), 1);
-    watcher.onFileCheckTimeout();
-    ASSERT_EQ(taken.count(), 1);
+    ASSERT_EQ(taken.count(), 2);
     for (int tick = 0; tick < 3; ++tick)
         watcher.onFileCheckTimeout();
     ASSERT_EQ(taken.count(), 2);

@@ -58,20 +58,19 @@ TEST(PrintFinishRules, WhatLeavesTheListAfterAFinishOrACancel)
     {
         const char *name;
         Flags flags;
-        const char *path;
         bool finishRemoves, finishDeletes, cancelRemoves;
     } rows[] = {
-        {"ordinary task stays", {}, "/p/a.prn", false, false, false},
-        {"list cleared after printing", {true, false, false, false}, "/p/a.prn", true, false, false},
-        {"sent as memory task", {false, true, false, false}, "/p/a.prn", true, false, false},
-        {"remote picture", {false, false, true, false}, "/p/a.prn", true, true, true},
-        {"hot-folder or received file", {false, false, false, true}, "/p/a.prn", true, true, true},
-        {"cut half", {}, "/p/a_half_top.prn", true, true, false},
-        {"cut half, other letters", {}, "/p/a_HALF_top.prn", false, false, false},
+        {"ordinary task stays", {}, false, false, false},
+        {"list cleared after printing", {true, false, false, false, false}, true, false, false},
+        {"sent as memory task", {false, true, false, false, false}, true, false, false},
+        {"remote picture", {false, false, true, false, false}, true, true, true},
+        {"hot-folder or received file", {false, false, false, true, false}, true, true, true},
+        {"a half a cut wrote", {false, false, false, false, true}, true, true, false},
+        {"list cleared, a half a cut wrote", {true, false, false, false, true}, true, true, false},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        const auto finish = PrintFinishRules::afterFinish(row.flags, row.path);
+        const auto finish = PrintFinishRules::afterFinish(row.flags);
         EXPECT_EQ(finish.remove, row.finishRemoves);
         EXPECT_EQ(finish.deleteFile, row.finishDeletes);
         const auto cancel = PrintFinishRules::afterCancel(row.flags);

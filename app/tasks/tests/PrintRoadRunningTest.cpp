@@ -258,7 +258,9 @@ TEST_F(PrintRoadRunningTest, AnImageMetWhileTheRipRunsIsTakenUpAgainAfterIt)
         cfg.stFunctionConfig.stAutoPrint.nAutoRipMode = 1;
         trelvo::text::toGbkField(cfg.stFunctionConfig.stAutoPrint.cAutoRipInFilePath, folder);
     });
-    window->onConnectSuccessed();
+    // The connection, once it stands, (re)starts the image folder: the
+    // pictures come after that.
+    ASSERT_TRUE(waitUntil([&] { return window->autoRipWatcher() && window->autoRipWatcher()->isEnabled(); }));
     AutoRipWatcher *watcher = window->autoRipWatcher();
     ASSERT_NE(watcher, nullptr);
     watcher->setCheckInterval(kTimerMs);

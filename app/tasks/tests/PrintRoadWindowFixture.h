@@ -4,11 +4,13 @@
 // on, and the board noting its prints where the window looks for them.
 #include "AppCenterConfig.h"
 #include "AppUiConfig.h"
+#include "AutoPrintMamager.h"
 #include "BoxOperator.h"
 #include "DeviceFixture.h"
 #include "LastPrintFile.h"
 #include "PrintLogFile.h"
 #include "PrnTestFiles.h"
+#include "QtGbk.h"
 #include "TLEvent.h"
 #include "TLEventTypes.h"
 #include "TaskTableModel.h"
@@ -127,6 +129,33 @@ protected:
             box->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
+    }
+    // An empty print hot folder below the program folder, watched in mode 1
+    // through a marker file the configuration names.
+    QString printHotFolder(const QString &name)
+    {
+        const QString hot = program + "/" + name;
+        QDir(hot).removeRecursively();
+        QDir().mkpath(hot);
+        const QString marker = hot + "/marker.txt";
+        EXPECT_TRUE(trelvo::test::writeFile(marker.toStdString(), "x"));
+        TL_PRINTER_CONFIG cfg = readConfig();
+        cfg.stFunctionConfig.stAutoPrint.nAutoPrintMode = 1;
+        trelvo::text::toGbkField(cfg.stFunctionConfig.stAutoPrint.cImageFilePath, marker);
+        saveConfig(cfg);
+        return hot;
+    }
+    // The window again, as the connection leaves it once it stands: its print
+    // hot folder watched on the test's clock. Null when nothing is watched.
+    AutoPrintMamager *watchHotFolders(QDateTime &clock)
+    {
+        reopenWindow();
+        window->onConnectSuccessed();
+        AutoPrintMamager *watcher = window->autoPrintWatcher();
+        if (!watcher || !watcher->isWatching())
+            return nullptr;
+        watcher->setClock([&clock] { return clock; });
+        return watcher;
     }
     QString state(int row) const { return window->taskTables().cellText(row, TaskTableModel::Status); }
     qint64 logSize() const { return QFileInfo(PrintLogFile::filePath(program)).size(); }

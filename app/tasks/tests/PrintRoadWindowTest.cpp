@@ -6,6 +6,8 @@
 #include "AppUiConfig.h"
 #include "AutoPrintMamager.h"
 #include "BoxOperator.h"
+#include "CodeImageStore.h"
+#include "HistoryTaskManager.h"
 #include "LastPrintFile.h"
 #include "PrintLogFile.h"
 #include "PrintTaskManager.h"
@@ -30,9 +32,16 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QTableView>
+#include <QThreadPool>
+#include <QTimer>
+#include <QContextMenuEvent>
+#include <QRegularExpression>
+#include <QMenu>
 #include <QToolButton>
 
 #include <cstring>
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -359,24 +368,12 @@ TEST_F(PrintRoadWindowTest, PauseContinueAndStopReachTheBoardAndShowInTheRowAndH
 
 TEST_F(PrintRoadWindowTest, AHotFolderFileWrittenSlowlyPrintsOnceWhenWholeAndGoesAfterwards)
 {
-    const QString hot = program + "/hot";
-    QDir(hot).removeRecursively();
-    QDir().mkpath(hot);
+    const QString hot = printHotFolder("hot");
     const QString marker = hot + "/marker.txt";
-    ASSERT_TRUE(trelvo::test::writeFile(marker.toStdString(), "x"));
-    TL_PRINTER_CONFIG cfg = readConfig();
-    cfg.stFunctionConfig.stAutoPrint.nAutoPrintMode = 1;
-    trelvo::text::toGbkField(cfg.stFunctionConfig.stAutoPrint.cImageFilePath, marker);
-    saveConfig(cfg);
     handle = openReady();
-    reopenWindow();
-    // What the connection does once it stands: the hot folders start.
-    window->onConnectSuccessed();
-    AutoPrintMamager *watcher = window->autoPrintWatcher();
-    ASSERT_NE(watcher, nullptr);
-    ASSERT_TRUE(watcher->isWatching());
     QDateTime clock = QDateTime::currentDateTime();
-    watcher->setClock([&clock] { return clock; });
+    AutoPrintMamager *watcher = watchHotFolders(clock);
+    ASSERT_NE(watcher, nullptr);
     const auto tick = [&] {
         clock = clock.addSecs(1);
         watcher->onDirectoryChanged(hot);
@@ -418,6 +415,96 @@ TEST_F(PrintRoadWindowTest, AHotFolderFileWrittenSlowlyPrintsOnceWhenWholeAndGoe
         tick();
     EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), 1);
     EXPECT_TRUE(QFileInfo::exists(marker));
+}
+
+TEST_F(PrintRoadWindowTest, EachHotFolderFileWaitsOnItsOwnAtTheRealTick)
+{
+    // A file is written in `parts` equal parts, one a tick from startTick;
+    // a broken copy stops after stopAfter parts and, when resumeTick is not
+    // -1, is written whole at that tick.
+    struct Drop
+    {
+        QString name;
+        int startTick;
+        int parts;
+        int stopAfter;
+        int resumeTick;
+    };
+    struct Case
+    {
+        const char *what;
+        int secondsPerTick;
+        std::vector<Drop> drops;
+        int ticks;
+    };
+    std::vector<Drop> many;
+    for (int i = 0; i < 40; ++i)
+        many.push_back({QStringLiteral("many%1.prn").arg(i, 2, 10, QLatin1Char('0')), 0, 1, 0, -1});
+    std::vector<Drop> brokenFirst = {{"broken.prn", 0, 4, 2, 14}};
+    for (int i = 0; i < 5; ++i)
+        brokenFirst.push_back({QStringLiteral("behind%1.prn").arg(i), 1, 1, 0, -1});
+    const Case cases[] = {
+        {"forty whole files dropped at once", 15, many, 30},
+        {"a copy that takes six minutes", 30, {{"slow.prn", 0, 13, 0, -1}}, 16},
+        {"a copy that broke off ahead of whole files, finished later", 30, brokenFirst, 18},
+    };
+    handle = openReady();
+    int caseNo = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString hot = printHotFolder(QStringLiteral("hot%1").arg(caseNo++));
+        handle = restart();
+        QDateTime clock = QDateTime::currentDateTime();
+        AutoPrintMamager *watcher = watchHotFolders(clock);
+        ASSERT_NE(watcher, nullptr);
+        watcher->setCheckInterval(5);
+        tlsimClearCommands();
+
+        std::map<QString, std::string> whole;
+        for (const Drop &d : c.drops)
+            whole[d.name] = tasks_test::qmrxFile(16, 40, 4, 2, tasks_test::noise(4 * 40 * 4, uint32_t(whole.size() + 1)));
+        const auto writeTick = [&](int tick) {
+            for (const Drop &d : c.drops) {
+                const std::string &bytes = whole[d.name];
+                int parts = -1;
+                if (tick == d.resumeTick)
+                    parts = d.parts;
+                else if (tick >= d.startTick && tick < d.startTick + (d.stopAfter ? d.stopAfter : d.parts))
+                    parts = tick - d.startTick + 1;
+                if (parts < 0)
+                    continue;
+                const std::size_t upTo = bytes.size() * std::size_t(parts) / std::size_t(d.parts);
+                ASSERT_TRUE(trelvo::test::writeFile((hot + "/" + d.name).toStdString(), bytes.substr(0, upTo)));
+            }
+        };
+        // The watcher's own timer runs the ticks; after each one the clock
+        // moves on and the writers write their next part.
+        QTimer *timer = watcher->findChild<QTimer *>();
+        ASSERT_NE(timer, nullptr);
+        int tick = 0;
+        const QMetaObject::Connection after = QObject::connect(timer, &QTimer::timeout, [&] {
+            ++tick;
+            clock = clock.addSecs(c.secondsPerTick);
+            writeTick(tick);
+        });
+        writeTick(0);
+        EXPECT_TRUE(waitUntil([&] { return tick >= c.ticks; }, 60000));
+        QObject::disconnect(after);
+
+        QStringList expected, tasks;
+        for (const Drop &d : c.drops)
+            expected << d.name;
+        for (int row = 0; row < window->taskTables().rowCount(); ++row)
+            tasks << window->taskTables().nameAt(row);
+        expected.sort();
+        tasks.sort();
+        EXPECT_EQ(tasks.join(' ').toStdString(), expected.join(' ').toStdString());
+        EXPECT_TRUE(watcher->pending().isEmpty()) << watcher->pending().join(' ').toStdString();
+        // The first file handed over prints at once; the others wait as tasks.
+        EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), 1);
+        window.reset();
+        QDir(hot).removeRecursively();
+    }
 }
 
 namespace {
@@ -551,4 +638,263 @@ TEST_F(PrintRoadWindowTest, ARasterReceivedDuringAPrintLeavesThatPrintsEndAlone)
     EXPECT_EQ(window->printingRow(), 1);
     EXPECT_STREQ(window->currentPrintTask().szTaskId, "job-7");
     EXPECT_TRUE(state(1).startsWith("Printing")) << state(1).toStdString();
+}
+
+TEST_F(PrintRoadWindowTest, OnlyAHalfTheCutWroteGoesAfterItsPrint)
+{
+    const struct
+    {
+        const char *what;
+        bool cut;          // made by a cut of the thumbnail list; else a file of that name
+        bool replacedLater; // another file put under the half's name after the cut
+        bool goes;          // its file is removed and its task leaves the list
+    } rows[] = {
+        {"a half the cut wrote", true, false, true},
+        {"a file only named like a half", false, false, false},
+        {"a half replaced after the cut", true, true, false},
+    };
+    build(false);
+    window->setCutEventPauseMs(1);
+    int caseNo = 0;
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        // Outside every folder the program takes files from.
+        const QString folder = program + QStringLiteral("/jobs%1").arg(caseNo++);
+        QDir(folder).removeRecursively();
+        const QString top = folder + "/poster_half_top.prn";
+        const std::string other = tasks_test::qmrxFile(16, 4, 4, 2, tasks_test::noise(64, 9));
+        if (r.cut) {
+            // 3000 rows at 720 dpi: 105.8 mm, long enough to cut.
+            const QString source = folder + "/poster.prn";
+            ASSERT_TRUE(trelvo::test::writeFile(source.toStdString(),
+                                                tasks_test::qmrxFile(8, 3000, 1, 2, tasks_test::noise(6000, 4))));
+            window->onPreviewItemHorizontalCut(source);
+            window->waitForCuts();
+            QCoreApplication::sendPostedEvents();
+            if (r.replacedLater) {
+                ASSERT_TRUE(trelvo::test::writeFile(top.toStdString(), other));
+            }
+        } else {
+            ASSERT_TRUE(trelvo::test::writeFile(top.toStdString(), other));
+            window->onPreviewItemDoubleClicked(top);
+        }
+        const int row = [&] {
+            for (int i = 0; i < window->taskTables().rowCount(); ++i)
+                if (window->taskTables().nameAt(i) == QLatin1String("poster_half_top.prn"))
+                    return i;
+            return -1;
+        }();
+        ASSERT_GE(row, 0);
+        const int rowsBefore = window->taskTables().rowCount();
+        QTableView *table = window->findChild<QTableView *>("tableView_task");
+        table->setCurrentIndex(table->model()->index(row, 0));
+        tlsimClearCommands();
+        window->onBtnPrintStartClicked();
+        ASSERT_EQ(tlsimCountCommands("tlPrintSendTask file=poster_half_top.prn"), 1);
+        printToEnd();
+        ASSERT_TRUE(waitUntil([&] {
+            tickWindow(*window, 500);
+            return !window->isPrintFlg();
+        }));
+        QThreadPool::globalInstance()->waitForDone();
+        EXPECT_EQ(!QFileInfo::exists(top), r.goes);
+        EXPECT_EQ(window->taskTables().rowCount(), r.goes ? rowsBefore - 1 : rowsBefore);
+        // Nothing else of the folder goes.
+        if (r.cut) {
+            EXPECT_TRUE(QFileInfo::exists(folder + "/poster.prn"));
+            EXPECT_TRUE(QFileInfo::exists(folder + "/poster_half_bottom.prn"));
+        }
+        window->onActionDelAllTask();
+    }
+}
+
+// The board stops a print for lack of paper (error 1004); the operator
+// continues it in the error box: the row shows the print starting again.
+TEST_F(PrintRoadWindowTest, AContinuedPrintErrorShowsThePrintStartingAgain)
+{
+    build(false);
+    window->onPreviewItemDoubleClicked(prn("paper.prn"));
+    QTableView *table = window->findChild<QTableView *>("tableView_task");
+    table->setCurrentIndex(table->model()->index(0, 0));
+    window->onBtnPrintStartClicked();
+    ASSERT_EQ(tlsimCountCommands("tlPrintSendTask file=paper.prn"), 1);
+    for (int i = 0; i < 20 && (!state(0).startsWith("Printing:") || state(0) == "Printing:0.0%"); ++i)
+        tickWindow(*window, 500);
+    ASSERT_TRUE(state(0).startsWith("Printing:")) << state(0).toStdString();
+    ASSERT_NE(state(0), "Printing:0.0%");
+
+    const int index = tlsimPushError(1004, "Print stop lack paper", "Cancel", "Continue");
+    Operator op([&](TLDialog *box) { click(box, "btn_ok"); });
+    op.arm();
+    ASSERT_TRUE(waitUntil([&] { return tlsimErrorAnswer(index) != 0; }));
+    EXPECT_EQ(tlsimErrorAnswer(index), TL_ERROR_ANSWER_CONTINUE);
+    EXPECT_EQ(op.modeSeen, 1004);
+    EXPECT_EQ(state(0), "Printing:0.0%");
+    EXPECT_TRUE(window->isPrintFlg());
+}
+
+namespace {
+
+// A print task with a 21 x 21 QR code, made by the task road with the code
+// switched on in the settings and shown by the window.
+class QrRoadTest : public PrintRoadWindowTest
+{
+protected:
+    void buildWithCode()
+    {
+        TL_PRINTER_CONFIG cfg = readConfig();
+        cfg.stUiConfig.nQrCodeShowMode = 1;
+        saveConfig(cfg);
+        // The code settings as the QR code window stores them, in the
+        // window's own settings file; put back after the test.
+        TaskConfigManager settings(nullptr);
+        kept = {settings.getQREnabled(), settings.getQRMode(), settings.getQRText(), settings.getQRWidth(),
+                settings.getQRHeight()};
+        keptValid = true;
+        settings.setQREnabled(true);
+        settings.setQRMode(58); // QR code
+        settings.setQRText(QStringLiteral("SN-7"));
+        settings.setQRWidth(21);
+        settings.setQRHeight(21);
+        build(false);
+        // 70 x 35 mm, so that the preview shows the 21 mm code at a sensible size.
+        const QString path = program + "/temp/coded.prn";
+        ASSERT_TRUE(trelvo::test::writeFile(path.toStdString(),
+                                            tasks_test::qmrxFile(2000, 1000, 1, 1, tasks_test::noise(250 * 1000, 9))));
+        made << path;
+        window->onPreviewItemDoubleClicked(path);
+        ASSERT_EQ(window->printTaskManager()->taskCount(), 1);
+        ASSERT_TRUE(task(0).stTask.stEncodeInof.isFlg);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        if (keptValid) {
+            TaskConfigManager settings(nullptr);
+            settings.setQREnabled(kept.enabled);
+            settings.setQRMode(kept.mode);
+            settings.setQRText(kept.text);
+            settings.setQRWidth(kept.width);
+            settings.setQRHeight(kept.height);
+        }
+        PrintRoadWindowTest::TearDown();
+    }
+    TL_PRINT_TASK_EA task(int index) const
+    {
+        TL_PRINT_TASK_EA t{};
+        EXPECT_TRUE(window->printTaskManager()->getTaskAt(&t, index));
+        return t;
+    }
+    // The code image the board was handed with the last task sent: its
+    // size, and whether it is a live image of this program (empty text
+    // when the task went without a code).
+    static QString sentCode(bool *live)
+    {
+        *live = false;
+        QString sent;
+        for (int i = 0; i < tlsimCommandCount(); ++i) {
+            char line[512] = {};
+            tlsimCommandAt(i, line, sizeof line);
+            if (QByteArray(line).startsWith("tlPrintSendTask"))
+                sent = QString::fromLatin1(line);
+        }
+        const QRegularExpression code(" code=(\\d+x\\d+) image=([0-9a-f]+) bytes=(\\d+)");
+        const QRegularExpressionMatch m = code.match(sent);
+        if (!m.hasMatch())
+            return QString();
+        EncodeInof image{};
+        image.isFlg = true;
+        image.pDataValue = m.captured(2).toULongLong(nullptr, 16);
+        image.nDataSize = m.captured(3).toUInt();
+        *live = CodeImageStore::instance().hold(image) != nullptr;
+        return m.captured(1);
+    }
+
+    struct
+    {
+        bool enabled;
+        int mode;
+        QString text;
+        int width, height;
+    } kept{};
+    bool keptValid = false;
+};
+
+} // namespace
+
+// Unticking the task's QR group, or emptying its text, and saving: the task
+// no longer carries the code, and prints without it.
+TEST_F(QrRoadTest, UntickingOrEmptyingTheCodeTurnsItOffInTheTask)
+{
+    const struct
+    {
+        const char *what;
+        std::function<void(TrelvoPrinterClassic &)> edit;
+    } cases[] = {
+        {"unticked", [](TrelvoPrinterClassic &w) {
+             auto *group = w.findChild<QGroupBox *>("groupBox_QR");
+             group->setFocus();
+             QTest::keyClick(group, Qt::Key_Space);
+         }},
+        {"text emptied", [](TrelvoPrinterClassic &w) {
+             auto *text = w.findChild<QLineEdit *>("lineEdit_QR_Data");
+             text->selectAll();
+             QTest::keyClick(text, Qt::Key_Delete);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        buildWithCode();
+        QTableView *table = window->findChild<QTableView *>("tableView_task");
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          table->visualRect(table->model()->index(0, 0)).center());
+        ASSERT_TRUE(window->findChild<QGroupBox *>("groupBox_QR")->isChecked());
+        c.edit(*window);
+        auto *save = window->findChild<QPushButton *>("btn_taskSetSave");
+        ASSERT_TRUE(save->isEnabled());
+        save->click();
+        EXPECT_FALSE(task(0).stTask.stEncodeInof.isFlg);
+
+        tlsimClearCommands();
+        window->onBtnPrintStartClicked();
+        ASSERT_EQ(tlsimCountCommands("tlPrintSendTask file=coded.prn"), 1);
+        bool live = false;
+        EXPECT_EQ(sentCode(&live), QString());
+        printToEnd();
+        window.reset();
+        tlCloseAll();
+    }
+}
+
+// A history task whose code image belongs to an earlier run (as after a
+// restart), put back and printed straight from the history table's menu:
+// its code is drawn again and the board gets a live image.
+TEST_F(QrRoadTest, AHistoryTaskPrintedFromItsMenuHandsOverItsCodeImage)
+{
+    buildWithCode();
+    TL_PRINT_TASK_EA old = task(0);
+    old.stTask.stEncodeInof.pDataValue = 0x10; // an address of another run
+    window->historyTaskManager()->addHistoryTask(old);
+    window->refreshHistoryTable();
+
+    QTableView *history = window->findChild<QTableView *>("tableView_historyTask");
+    history->selectionModel()->setCurrentIndex(history->model()->index(0, 0), QItemSelectionModel::SelectCurrent);
+    const QPoint at = history->visualRect(history->model()->index(0, 0)).center();
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, history->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(history->viewport(), &rightClick);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction *print = nullptr;
+    for (QAction *a : menu->actions())
+        if (a->text() == "Print Start")
+            print = a;
+    ASSERT_NE(print, nullptr);
+    ASSERT_TRUE(print->isEnabled());
+    tlsimClearCommands();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(print).center());
+
+    ASSERT_EQ(tlsimCountCommands("tlPrintSendTask file=coded.prn"), 1);
+    bool live = false;
+    EXPECT_EQ(sentCode(&live), "21x21");
+    EXPECT_TRUE(live) << "the board was handed an address of another run";
 }

@@ -48,21 +48,24 @@ TEST_F(PrnFileRemovalTest, OnlyFilesOfTheProgram)
     put("jobs/poster_half_left.prn");
     put("jobs/poster_half_left.prn.bmp");
     QFile::link(QString::fromStdString(dir.file("jobs/mine.prn")), QString::fromStdString(dir.file("temp/link.prn")));
+    put("jobs/named_half_top.prn");
     const struct
     {
         const char *what;
         const char *file;
+        bool cutHalf; // the cut's record says it wrote the file
         int removed;
         const char *stays;
     } rows[] = {
-        {"an operator's file", "jobs/mine.prn", -1, "jobs/mine.prn"},
-        {"a link in temp", "temp/link.prn", -1, "jobs/mine.prn"},
-        {"a missing folder", "none/x.prn", -1, nullptr},
-        {"a cut half anywhere", "jobs/poster_half_left.prn", 2, nullptr},
+        {"an operator's file", "jobs/mine.prn", false, -1, "jobs/mine.prn"},
+        {"a link in temp", "temp/link.prn", false, -1, "jobs/mine.prn"},
+        {"a missing folder", "none/x.prn", false, -1, nullptr},
+        {"a file only named like a half", "jobs/named_half_top.prn", false, -1, "jobs/named_half_top.prn"},
+        {"a cut half anywhere", "jobs/poster_half_left.prn", true, 2, nullptr},
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.what);
-        EXPECT_EQ(PrnFileRemoval::remove(QString::fromStdString(dir.file(r.file)), folders), r.removed);
+        EXPECT_EQ(PrnFileRemoval::remove(QString::fromStdString(dir.file(r.file)), folders, r.cutHalf), r.removed);
         if (r.stays) {
             EXPECT_TRUE(exists(r.stays));
         }

@@ -7,6 +7,7 @@
 #include "Gbk.h"
 #include "LogCapture.h"
 #include "TestSupport.h"
+#include "PermissionBits.h"
 
 #include <QDir>
 #include <QFile>
@@ -396,8 +397,7 @@ TEST_F(ListTest, HistoryFileThatCannotBeReadOrWrittenIsNotLost)
 
 TEST_F(ListTest, UnreadableHistoryFileIsNotOverwritten)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads any file";
+    const trelvo::test::PermissionBits asOwner; // unreadable for root too
     const TL_PRINT_TASK_EA old = task("OLD");
     const std::string bytes(reinterpret_cast<const char *>(&old), sizeof old);
     ASSERT_TRUE(writeFile(historyFile().toStdString(), bytes));

@@ -7,6 +7,10 @@
 #include "PropertyGrid.h"
 
 #include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -198,6 +202,45 @@ TEST_F(Tuner, AHeadGroupThatCannotBeReadBackFailsTheSave)
     m_dlg->OnBnClickedSave();
     EXPECT_EQ(m_dlg->lastText(), QStringLiteral("保存参数失败，请重试!"));
     EXPECT_EQ(trelvo::test::readFile(softConfig("config.xml").toStdString()), before);
+}
+
+// Opening a decimal's editor shows the value rounded to six places; leaving
+// the editor untouched must not store that rounding.
+TEST_F(Tuner, AnEditorOpenedAndLeftUntouchedKeepsTheValueAsRead)
+{
+    ParamGroup ui{"TL_UI_CONFIG", gbk("界面"), {}, {}};
+    ui.items.push_back(makeItem("fGear", gbk("齿轮比"), "double", "8.4666666667"));
+    ui.items.push_back(makeItem("fRatio", gbk("比例"), "float", "1.23456789"));
+    ui.items.push_back(makeItem("nOther", gbk("其他"), "int", "3"));
+    const ParamGroup original{"TL_PRINTER_CONFIG", gbk("打印配置"), {}, {ui}};
+    writeTree(softConfig("a.xml"), original);
+    m_dlg = start();
+    m_dlg->show();
+    QTreeWidget *tree = m_dlg->propertyGrid()->treeWidget();
+    const auto click = [tree](PropertyGridProperty *r, int column) {
+        ASSERT_NE(r, nullptr);
+        tree->scrollToItem(r);
+        const QPoint at(tree->header()->sectionViewportPosition(column) + tree->columnWidth(column) / 2,
+                        tree->visualItemRect(r).center().y());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+        settle();
+    };
+    for (const char *name : {"齿轮比", "比例"}) {
+        SCOPED_TRACE(name);
+        click(row(QString::fromUtf8(name)), 1);
+        auto *edit = tree->viewport()->findChild<QLineEdit *>("propertyTextEditor");
+        ASSERT_NE(edit, nullptr);
+        EXPECT_TRUE(edit->isVisible());
+        click(row(QStringLiteral("其他")), 0); // away, without typing
+    }
+    EXPECT_FALSE(row(QStringLiteral("齿轮比"))->isModified());
+    EXPECT_FALSE(row(QStringLiteral("比例"))->isModified());
+    m_dlg->findChild<QPushButton *>("1001")->click();
+    ASSERT_EQ(m_dlg->lastText(), QStringLiteral("保存参数成功!"));
+    const ParamGroup back = readTree(softConfig("a.xml"));
+    EXPECT_EQ(findItem(back.groups[0], "fGear")->doubleValue, 8.4666666667);
+    EXPECT_EQ(findItem(back.groups[0], "fRatio")->floatValue, 1.23456789f);
+    EXPECT_EQ(back, original);
 }
 
 } // namespace

@@ -479,6 +479,49 @@ TEST_F(CWaveBenchDlgTest, NodeValuesAreCommittedWhenTheFieldIsLeft)
     EXPECT_EQ(edit(1038)->text(), "1.60");
 }
 
+// Enter in a node field presses the default button while the field still
+// has the focus: the typed value is taken in before both files are written,
+// and a refused one stops the save.
+TEST_F(CWaveBenchDlgTest, EnterInANodeFieldSavesWhatWasTyped)
+{
+    const QByteArray nodes = sampleNodes();
+    const std::string path = writeSet("PW", kFourHeads, &nodes);
+    open(path);
+    choose(combo(1031), 0); // waveform 1
+    button(1045)->click();
+    button(1045)->click(); // node 3
+    dlg->show();
+    QApplication::setActiveWindow(dlg.get());
+    const auto typeAndEnter = [this](int id, const QString &text) {
+        edit(id)->setFocus();
+        edit(id)->selectAll();
+        QTest::keyClicks(edit(id), text);
+        QTest::keyClick(edit(id), Qt::Key_Return);
+    };
+    typeAndEnter(1037, "4.1");
+    ASSERT_EQ(messages.texts(), QStringList({"保存成功"}));
+    WaveformSet saved;
+    ASSERT_EQ(WaveNodeFile::decode(QByteArray::fromStdString(readFile(dir.file("PWV.bat"))), saved).result,
+              WaveNodeFile::LoadResult::Loaded);
+    EXPECT_EQ(saved[1].nodes[2].voltage, 100);
+    EXPECT_EQ(saved[1].nodes[2].sampleTime, 20);
+
+    // The node count typed and entered: the file holds the new nodes.
+    messages.clear();
+    typeAndEnter(1041, "4");
+    ASSERT_EQ(messages.texts(), QStringList({"保存成功"}));
+    ASSERT_EQ(WaveNodeFile::decode(QByteArray::fromStdString(readFile(dir.file("PWV.bat"))), saved).result,
+              WaveNodeFile::LoadResult::Loaded);
+    EXPECT_EQ(saved[1].nodes.size(), 4u);
+
+    // A value out of range is refused and nothing is saved.
+    const std::string before = readFile(dir.file("PWV.bat"));
+    messages.clear();
+    typeAndEnter(1041, "33");
+    EXPECT_EQ(messages.texts(), QStringList({"节点超出范围, 最大为 32"}));
+    EXPECT_EQ(readFile(dir.file("PWV.bat")), before);
+}
+
 TEST_F(CWaveBenchDlgTest, SaveRefusesMoreNodesThanTheFileHolds)
 {
     const QByteArray nodes = sampleNodes();

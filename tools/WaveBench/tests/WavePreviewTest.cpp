@@ -1,4 +1,7 @@
+#include "WaveNodeFile.h"
 #include "WavePreviewPainter.h"
+
+#include "TestSupport.h"
 
 #include <QImage>
 #include <QPainter>
@@ -57,7 +60,33 @@ TEST(WavePreview, DegenerateScalesStayFiniteAndTheAxesAreDrawn)
         EXPECT_EQ(image.pixelColor(40, c.h - 21), QColor(Qt::black)) << c.what;
         EXPECT_EQ(image.pixelColor(398, 2), QColor(Qt::white)) << c.what;
     }
-    EXPECT_EQ(WavePreviewPainter::scale({{0, 5}}, 400, 300).pt, 0.0);
+    EXPECT_EQ(WavePreviewPainter::scale({{0, 0}, {-1, 1}}, 400, 300).pt, 0.0);
+}
+
+// The shipped XP600 waveforms rise, hold and fall back to 0 V, then rest at
+// 0 V: 0.8, 2.0, 3.2, 2.0 and 4.8 us. The whole waveform fits the picture,
+// so the fall is drawn: it crosses half height halfway between the end of
+// the hold (6.0 of 12.8 us) and its own end (8.0 us).
+TEST(WavePreview, TheShippedWaveformsAreDrawnToTheirEnd)
+{
+    const std::string file = trelvo::test::binDir() + "/wave/XP600/PWV.bat";
+    WaveformSet waves;
+    resetWaveforms(waves);
+    ASSERT_EQ(WaveNodeFile::decode(QByteArray::fromStdString(trelvo::test::readFile(file)), waves).result,
+              WaveNodeFile::LoadResult::Loaded);
+    const int w = 400, h = 300, mid = h / 2, top = mid - (h - 50) / 2;
+    const double pixelsPerMicro = (w - 60) / 12.8;
+    const int x = int(40 + 7.0 * pixelsPerMicro), y = (top + mid) / 2;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(waves[std::size_t(i)].nodes.size(), 5u);
+        const QImage image = draw(waveformPoints(waves[std::size_t(i)]), w, h);
+        bool red = false;
+        for (int dx = -2; dx <= 2; ++dx)
+            for (int dy = -2; dy <= 2; ++dy)
+                red = red || image.pixelColor(x + dx, y + dy) == QColor(255, 0, 0);
+        EXPECT_TRUE(red) << "no fall near " << x << "," << y;
+    }
 }
 
 } // namespace

@@ -1,0 +1,180 @@
+// The parameter bar as the operator uses it on the connected window: a
+// margin typed and not yet confirmed counts for every action that uses it, a
+// margin that is no number is refused where the operator sees it; and the
+// MainTop RIP lists, which preselect no mode nobody chose.
+#include "ConnectedWindowFixture.h"
+#include "PrnTestFiles.h"
+#include "TaskTableModel.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QStackedWidget>
+
+namespace {
+
+class ParameterBarWindowTest : public ConnectedWindowFixture
+{
+protected:
+    void TearDown() override
+    {
+        ConnectedWindowFixture::TearDown();
+        for (const QString &f : made)
+            QFile::remove(f), QFile::remove(f + ".bmp");
+    }
+    static QString processFolder() { return AppCenterEnvConfig::instance()->config()->appDirPath(); }
+    // A task added by the road a remote command takes.
+    void addTask(const QString &name)
+    {
+        const QString path = processFolder() + "/temp/" + name;
+        ASSERT_TRUE(trelvo::test::writeFile(path.toStdString(),
+                                            tasks_test::qmrxFile(16, 4, 4, 2, tasks_test::noise(4 * 4 * 4, 3))));
+        made << path;
+        TLEvent::post(tlevent::AddFile{path});
+        QCoreApplication::sendPostedEvents();
+        ASSERT_GE(window->taskTables().rowCount(), 1);
+    }
+    // The X margin typed, the field still in the edit (no Return, no Tab).
+    void typeMarginOnly(const QString &text)
+    {
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        type("lineEdit", text, false);
+        ASSERT_TRUE(child("lineEdit")->hasFocus());
+    }
+
+    QStringList made;
+};
+
+TEST_F(ParameterBarWindowTest, EveryActionUsingTheBarStoresTheMarginTypedFirst)
+{
+    const struct
+    {
+        const char *what;
+        std::function<void()> act;
+        const char *sent; // what the action itself sends, after the margin's store
+    } actions[] = {
+        {"Print", [this] { click("tbtn_print"); }, "tlPrintSendTask file=one.prn"},
+        {"remote print start",
+         [] {
+             TLEvent::post(tlevent::PrintStart{});
+             QCoreApplication::sendPostedEvents();
+         },
+         "tlPrintSendTask file=one.prn"},
+        {"page switch", [this] { click("btn_taskSet"); }, nullptr},
+        {"Save", [this] { click("tbtn_SaveConfig"); }, nullptr},
+        {"Save Board", [this] { click("tbtn_Save"); }, "tlBackupCfgPara"},
+        {"Z adjust", [this] { click("pushButton_2"); }, "tlMotorMove"},
+    };
+    for (const auto &a : actions) {
+        SCOPED_TRACE(a.what);
+        connected([](TL_PRINTER_CONFIG &c) {
+            c.stCommonConfig.stMarginConfig.fX1Margin = 3;
+            c.stUiConfig.nZMotorMode = 1;
+        });
+        addTask("one.prn");
+        actionTicks();
+        tlsimClearCommands();
+        typeMarginOnly("12.5");
+        ASSERT_DOUBLE_EQ(storedMargins().fX1Margin, 3);
+        a.act();
+        EXPECT_DOUBLE_EQ(storedMargins().fX1Margin, 12.5);
+        EXPECT_DOUBLE_EQ(window->config().stCommonConfig.stMarginConfig.fX1Margin, 12.5);
+        if (a.sent) {
+            ASSERT_TRUE(waitUntil([&] { return !commands(a.sent).isEmpty(); }, 3000));
+            // The margin reached the board before the action did.
+            const QStringList all = commands();
+            const int store = all.indexOf(QRegularExpression("^tlSaveCfgPara.*"));
+            const int sent = all.indexOf(QRegularExpression(QStringLiteral("^") + a.sent + ".*"));
+            EXPECT_GE(store, 0);
+            EXPECT_LT(store, sent);
+        }
+        closeBoxes();
+    }
+}
+
+TEST_F(ParameterBarWindowTest, AMarginThatIsNoNumberIsRefusedWhereItStands)
+{
+    connected([](TL_PRINTER_CONFIG &c) { c.stCommonConfig.stMarginConfig.fX1Margin = 3; });
+    addTask("one.prn");
+    actionTicks();
+    tlsimClearCommands();
+    typeMarginOnly("-");
+
+    // Print is refused: the operator is told which field, taken to it, and
+    // it stays marked; nothing reaches the board.
+    click("tbtn_print");
+    EXPECT_EQ(boxes(), QStringList{"Invalid parameter!\nX Margin"});
+    EXPECT_EQ(window->focusWidget(), child("lineEdit"));
+    EXPECT_TRUE(child("lineEdit")->property("invalidValue").toBool());
+    EXPECT_FALSE(child("lineEdit")->toolTip().isEmpty());
+    EXPECT_EQ(commands("tlPrintSendTask"), QStringList());
+    EXPECT_EQ(commands("tlSaveCfgPara"), QStringList());
+    EXPECT_DOUBLE_EQ(storedMargins().fX1Margin, 3);
+    closeBoxes();
+
+    // Leaving the field by Tab marks it too, and keeps the stored margin.
+    QTest::keyClick(child("lineEdit"), Qt::Key_Tab);
+    EXPECT_TRUE(child("lineEdit")->property("invalidValue").toBool());
+    EXPECT_EQ(commands("tlSaveCfgPara"), QStringList());
+
+    // A number mends it: stored, unmarked, and the print goes.
+    type("lineEdit", "4.25", false);
+    click("tbtn_print");
+    EXPECT_TRUE(boxes().isEmpty());
+    EXPECT_FALSE(child("lineEdit")->property("invalidValue").toBool());
+    EXPECT_DOUBLE_EQ(storedMargins().fX1Margin, 4.25);
+    EXPECT_EQ(tlsimCountCommands("tlPrintSendTask file=one.prn"), 1);
+}
+
+TEST_F(ParameterBarWindowTest, AShownMarginIsNotStoredAgainRounded)
+{
+    // The field shows two decimals of the stored 3.456: an action stores nothing.
+    connected([](TL_PRINTER_CONFIG &c) { c.stCommonConfig.stMarginConfig.fX1Margin = 3.456; });
+    window->show();
+    EXPECT_EQ(child<QLineEdit>("lineEdit")->text(), "3.46");
+    click("btn_taskSet");
+    click("btn_taskPreview");
+    EXPECT_EQ(commands("tlSaveCfgPara"), QStringList());
+    EXPECT_DOUBLE_EQ(storedMargins().fX1Margin, 3.456);
+}
+
+TEST_F(ParameterBarWindowTest, MainTopListsSelectOnlyAStoredMode)
+{
+    // The I3200 heads' mode list of the MainTop RIP.
+    ASSERT_TRUE(trelvo::test::writeFile((processFolder() + "/MT/bin/qv3200.txt").toStdString(),
+                                        R"({"modes":[{"id":1,"dpi":"720x600","ink":"CMYK","paper":"PP"},)"
+                                        R"({"id":2,"dpi":"720x1200","ink":"CMYKW","paper":"PET"}]})"));
+    const struct
+    {
+        const char *what;
+        int storedMode;
+        int index; // the current item of each list
+    } rows[] = {
+        {"a stored mode", 1, 1},
+        {"a mode the list does not hold", 7, -1},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        AppUiEnvConfig::instance()->config()->setMtMode(r.storedMode);
+        connected([](TL_PRINTER_CONFIG &c) {
+            c.stUiConfig.nMtRipShowMode = 1;
+            c.stHeadConfig.nHeadType = 260;
+        });
+        window->show();
+        for (const char *list : {"comboBox_3", "comboBox_4", "comboBox_5"}) {
+            EXPECT_EQ(child<QComboBox>(list)->count(), 2) << list;
+            EXPECT_EQ(child<QComboBox>(list)->currentIndex(), r.index) << list;
+        }
+        if (r.index < 0) {
+            // Rip Start with no mode chosen starts nothing and says so.
+            click("btn_maintopRip");
+            click("pushButton_5");
+            EXPECT_EQ(child<QLabel>("label_15")->text(), "Invalid parameter!");
+            EXPECT_EQ(AppUiEnvConfig::instance()->config()->mtMode(), 7);
+        }
+    }
+    QFile::remove(processFolder() + "/MT/bin/qv3200.txt");
+    AppUiEnvConfig::instance()->config()->setMtMode(0);
+}
+
+} // namespace
