@@ -10,11 +10,17 @@
 #include "HistoryTaskManager.h"
 #include "PrintTaskManager.h"
 #include "QtGbk.h"
+#include "RemoteChannels.h"
+#include "RemoteFiles.h"
+#include "RemotePeers.h"
 #include "RipDlg.h"
+#include "WebSocketServerWorker.h"
 #include "WidgetDriver.h"
 
 #include <QCheckBox>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 
 namespace {
@@ -274,4 +280,70 @@ TEST_F(PrintRoadRunningTest, AnImageMetWhileTheRipRunsIsTakenUpAgainAfterIt)
     ASSERT_TRUE(waitUntil([&] { return log().contains("rip busy!"); }, 20000));
     EXPECT_TRUE(waitUntil([&] { return QFileInfo::exists(folder + "/a.prn") && QFileInfo::exists(folder + "/b.prn"); },
                           30000));
+}
+
+TEST_F(PrintRoadRunningTest, APictureARemoteProgramSentLeavesTheListWithItsFileAfterItsPrint)
+{
+    const QString rip = program + "/RIP/Rip.so";
+    QDir(program).mkpath("RIP");
+    if (!QFileInfo::exists(rip)) {
+        ASSERT_TRUE(QFile::copy(QString::fromStdString(trelvo::test::binDir()) + "/RIP/Rip.so", rip));
+    }
+    IAppUiConfig *ui = AppUiEnvConfig::instance()->config();
+    ui->setWebSocketServerEnable(true);
+    ui->setWebSocketServerPort(0); // the system's choice, read back below
+    const std::unique_ptr<IAppUiConfig, void (*)(IAppUiConfig *)> restore(
+        ui, [](IAppUiConfig *c) { c->setWebSocketServerEnable(false); });
+    buildRunning(false);
+    // The server listens once the connection stands.
+    WebSocketServerWorker *server = window->remoteChannels()->webSocketServer();
+    ASSERT_NE(server, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return server->listeningPort() != 0; }));
+    const QString ordinary = prn("ordinary.prn");
+    post(ordinary);
+
+    // A program on the network has a picture of the remote folder ripped into a task.
+    const QString remoteFolder = RemoteFiles(program, ui->remoteFilesDir()).folder();
+    QDir().mkpath(remoteFolder);
+    const QString picture = remoteFolder + "/remote.png";
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    ASSERT_TRUE(image.save(picture));
+    remote_test::WebSocketPeer peer(server->listeningPort());
+    ASSERT_TRUE(peer.connected());
+    peer.send(R"({"command":"add_picture_file","data":{"path":"remote.png"}})");
+    QJsonObject answer;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            while (!peer.texts.isEmpty() && answer.isEmpty()) {
+                const QJsonObject o = QJsonDocument::fromJson(peer.texts.takeFirst().toUtf8()).object();
+                if (o.value("command").toString() == "add_picture_file")
+                    answer = o.value("data").toObject();
+            }
+            return !answer.isEmpty();
+        },
+        30000));
+    ASSERT_TRUE(answer.value("ret").toBool()) << QJsonDocument(answer).toJson().toStdString();
+    const QString uuid = answer.value("uuid").toString();
+    const int row = window->taskTables().rowOfTask(uuid);
+    ASSERT_EQ(row, 1);
+    const QString ripped = remoteFolder + "/remote.prn";
+    ASSERT_TRUE(QFileInfo::exists(ripped));
+
+    // Printed to its end, the remote task goes with its file.
+    driver::click(taskTable(), taskTable()->model()->index(row, 0));
+    QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
+    ASSERT_TRUE(window->isPrintFlg());
+    ASSERT_TRUE(settle([&] { return !window->isPrintFlg() && window->taskTables().rowCount() == 1; }));
+    EXPECT_EQ(window->taskTables().rowOfTask(uuid), -1);
+    EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(ripped) && !QFileInfo::exists(ripped + ".bmp"); }));
+
+    // The operator's own task prints after it and stays, with its file.
+    ASSERT_TRUE(settle([&] { return button("tbtn_print")->isEnabled(); }));
+    driver::click(taskTable(), taskTable()->model()->index(0, 0));
+    QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
+    ASSERT_TRUE(settle([&] { return state(0) == "Finished"; }));
+    EXPECT_EQ(window->taskTables().rowCount(), 1);
+    EXPECT_EQ(window->printTaskManager()->taskCount(), 1);
+    EXPECT_TRUE(QFileInfo::exists(ordinary));
 }
