@@ -330,3 +330,48 @@ TEST_F(ThumbnailListTest, SizesFollowTheWindow)
     EXPECT_EQ(list.item(0)->sizeHint(), QSize(120, 140));
     EXPECT_EQ(list.property("itemWidth").toInt(), 120);
 }
+
+TEST_F(ThumbnailListTest, ShowFolderReadsTheShownFolderAgainInItsModeAndSearch)
+{
+    const QString dir = folder("again");
+    writePrn(dir + "/keep.prn");
+    writePrn(dir + "/other.prn");
+    writePicture(dir + "/photo.png", "PNG");
+    XListWidget list;
+    load(list, dir, 0);
+    ASSERT_EQ(list.count(), 2);
+
+    const struct
+    {
+        const char *what;
+        int mode;
+        const char *search;
+        QStringList shown;
+    } rows[] = {
+        {"the same folder and mode", 0, "", {"keep.prn", "late.prn", "other.prn"}},
+        {"a search text", 0, "keep", {"keep.prn"}},
+        {"pictures", 1, "", {"photo"}},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        writePrn(dir + "/late.prn"); // come since the last look: the folder is read again
+        reloadAndWait(list, [&] { list.showFolder(dir, r.mode, QString::fromLatin1(r.search)); });
+        QFile::remove(dir + "/late.prn");
+        QFile::remove(dir + "/late.prn.bmp");
+        QStringList shown = texts(list);
+        shown.sort();
+        EXPECT_EQ(shown, r.shown);
+        EXPECT_EQ(list.previewMode(), r.mode);
+        EXPECT_EQ(list.searchText(), r.search);
+    }
+
+    // Nothing while a load runs, nor for no folder.
+    QSignalSpy done(&list, &XListWidget::displayFinished);
+    list.showFolder(dir, 0, QString());
+    list.showFolder(dir, 1, "x");
+    ASSERT_TRUE(done.wait(20000));
+    EXPECT_EQ(list.previewMode(), 0);
+    list.showFolder(QString(), 1, QString());
+    EXPECT_FALSE(list.isLoading());
+    EXPECT_EQ(list.currentFolder(), dir);
+}

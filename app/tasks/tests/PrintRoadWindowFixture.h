@@ -67,7 +67,15 @@ protected:
     void reopenWindow()
     {
         window = std::make_unique<TrelvoPrinterClassic>(readConfig(), 0, false);
+        waitForStartup();
         window->onConnectStatusChanged(handle, true);
+    }
+    // The step after construction has read the history (and shows a folder):
+    // what a test adds to the history afterwards stays.
+    void waitForStartup()
+    {
+        auto *list = window->findChild<XListWidget *>("listWidget_itemPreview");
+        ASSERT_TRUE(waitUntil([&] { return !list->currentFolder().isEmpty(); }));
     }
     // The window as the program runs once the device-open worker reports the
     // board: its device timers fire on their own at a shortened interval, and
@@ -88,9 +96,7 @@ protected:
         window->setDeviceSleep(boardSleep());
         for (const char *name : {"timer_checkDevice", "timer_action", "timer_stateCheck"})
             timer(name)->setInterval(kTimerMs);
-        // The step after construction has read the history.
-        auto *list = window->findChild<XListWidget *>("listWidget_itemPreview");
-        ASSERT_TRUE(waitUntil([&] { return !list->currentFolder().isEmpty(); }));
+        waitForStartup();
         TLEvent::post(tlevent::ConnectStatus{handle, true});
         // Ready once the action tick has shown the idle board's buttons.
         ASSERT_TRUE(settle([&] { return button("tbtn_print")->isEnabled(); }));

@@ -80,16 +80,17 @@ TEST_F(TaskPageWindowTest, TheQrWindowShowsAndStoresTheTaskCode)
     TL_PRINTER_CONFIG cfg = readConfig();
     cfg.stUiConfig.nQrCodeShowMode = 1; // the task page's QR group is shown
     saveConfig(cfg);
-    build(false);
-    // The QR group takes edits for a task of the table.
-    post(prn("coded.prn"));
     {
         TaskConfigManager store;
+        store.setQREnabled(true); // the group is ticked: its buttons work
         store.setQRRotateAngle(180);
         store.setQRMode(0); // a symbology that is offered nowhere
         store.setQRFromFile(false);
         store.setQRWidth(30);
     }
+    build(false);
+    // The QR group takes edits for a task of the table.
+    post(prn("coded.prn"));
     // Stored 180 opens as "Clockwise 180"; an unknown symbology as the first offered.
     QRCodeWid *qr = openQrWindow();
     ASSERT_NE(qr, nullptr);
