@@ -8,6 +8,7 @@
 #include "ProgramFonts.h"
 #include "OpenDeviceControl.h"
 #include "SingleInstanceGuard.h"
+#include "TranslationTableBridge.h"
 #include "Translator.h"
 #include "TrelvoPrinter.h"
 #include "TrelvoPrinterClassic.h"
@@ -81,6 +82,7 @@ int main(int argc, char *argv[])
     AppCenterEnvConfig::instance()->setConfig(stores.center.release());
     IAppCenterConfig *center = AppCenterEnvConfig::instance()->config();
     Translator::instance()->reload();
+    QApplication::installTranslator(new TranslationTableBridge(&app));
 
     {
         ConfigFileBackup backup;

@@ -10,7 +10,7 @@ PACKAGES=(
   # programs where the kernel does not run 32-bit code
   g++-multilib qemu-user
   qtbase5-dev qtbase5-dev-tools libqt5websockets5-dev libqt5serialport5-dev
-  libqt5svg5-dev qttools5-dev qttools5-dev-tools libqt5opengl5-dev
+  libqt5svg5-dev qttools5-dev qttools5-dev-tools libqt5opengl5-dev libqt5x11extras5-dev
   libspdlog-dev libfmt-dev
   libzint-dev libtiff-dev liblcms2-dev libopencv-dev
   libtinyxml-dev libgs-dev libgs-common ghostscript

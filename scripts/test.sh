@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test with ctest.
+# Installs what is missing, builds, and runs every test with ctest. The tests
+# must leave the program folder (build/bin) as the build made it: its entries
+# are recorded before the tests and compared after them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root=$PWD
 bash scripts/install-deps.sh
 bash scripts/build.sh
 # The simulated board runs its tests under ThreadSanitizer too (skip with TRELVO_TSAN=0).
@@ -9,4 +12,10 @@ if [ "${TRELVO_TSAN:-1}" != "0" ]; then
   bash scripts/tsan.sh
 fi
 cd "${BUILD_DIR:-build}"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 300
+record=$(mktemp)
+trap 'rm -f "$record"' EXIT
+bash "$root/scripts/folder-guard.sh" record "$PWD/bin" "$record"
+status=0
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 300 || status=$?
+bash "$root/scripts/folder-guard.sh" compare "$PWD/bin" "$record" || status=1
+exit $status

@@ -9,6 +9,7 @@
 #include "ConfigFileBackup.h"
 #include "DeviceCommand.h"
 #include "HistoryTaskManager.h"
+#include "MainWindowTexts.h"
 #include "RecordText.h"
 #include "StandbyAction.h"
 #include "StateTickRules.h"
@@ -87,7 +88,7 @@ void TrelvoPrinterClassic::onConnectStatusChanged(qint64 handle, bool connected)
     }
     XLOG_INFO(QStringLiteral("Device Disconnected"));
     m_checkDeviceTimer->stop();
-    ui->label_connectStateInfo->setText(translate("Disconnected!"));
+    MainWindowTexts::setStateText(ui->label_connectStateInfo, "Disconnected!", translator());
     setDeviceButtonsEnabled(false);
     m_actionTimer->stop();
     m_stateCheckTimer->stop();
@@ -260,7 +261,7 @@ void TrelvoPrinterClassic::runFirstConnection()
 
     QTimer::singleShot(kSuccessDelayMs, this, &TrelvoPrinterClassic::onConnectSuccessed);
     QTimer::singleShot(kBackupDelayMs, this, [this] { m_configBackup->backupCurrentConfigFile(); });
-    ui->label_connectStateInfo->setText(translate("Connected!"));
+    MainWindowTexts::setStateText(ui->label_connectStateInfo, "Connected!", translator());
     if (boardChanged && fromBoard) {
         if (AppUiEnvConfig::instance()->config()->showConfigMode() != kShowCurrentConfigOnly) {
             loadConfigFileList();

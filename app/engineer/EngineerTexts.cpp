@@ -453,7 +453,7 @@ void setTexts(Form &ui, const Caption<Control> (&table)[N])
 
 QString EngineerTexts::translate(const char *key)
 {
-    return Translator::instance()->translate(QString::fromLatin1(kContext), QString::fromLatin1(key));
+    return Translator::instance()->translate(QString::fromLatin1(kContext), QString::fromUtf8(key));
 }
 
 void EngineerTexts::apply(Form &ui, bool xPulsePositioning, QStandardItemModel *headTable,

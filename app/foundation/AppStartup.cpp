@@ -145,4 +145,5 @@ void initFoundationResources()
 {
     Q_INIT_RESOURCE(foundation);
     Q_INIT_RESOURCE(foundation_default);
+    Q_INIT_RESOURCE(foundation_translations);
 }

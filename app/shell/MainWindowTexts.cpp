@@ -27,6 +27,9 @@ void setText(QWidget *w, const QString &text)
         button->setText(text);
 }
 
+const char kStateSource[] = "stateTextSource";
+const char kStateShown[] = "stateTextShown";
+
 QComboBox *comboNamed(QWidget *root, const char *name)
 {
     return root->findChild<QComboBox *>(QLatin1String(name));
@@ -224,4 +227,26 @@ QStringList MainWindowTexts::translated(const QStringList &english, const Transl
     for (const QString &text : english)
         out << tr(text);
     return out;
+}
+
+void MainWindowTexts::setStateText(QLabel *label, const char *english, const Translate &tr)
+{
+    const QString source = QString::fromUtf8(english);
+    const QString shown = tr(source);
+    label->setProperty(kStateSource, source);
+    label->setProperty(kStateShown, shown);
+    label->setText(shown);
+}
+
+void MainWindowTexts::retextStateTexts(QWidget *root, const Translate &tr)
+{
+    const QList<QLabel *> labels = root->findChildren<QLabel *>();
+    for (QLabel *label : labels) {
+        const QVariant source = label->property(kStateSource);
+        if (!source.isValid() || label->text() != label->property(kStateShown).toString())
+            continue;
+        const QString shown = tr(source.toString());
+        label->setProperty(kStateShown, shown);
+        label->setText(shown);
+    }
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QLabel;
 class QWidget;
 
 // What the operator reads in the main window, as English source texts keyed
@@ -60,6 +61,12 @@ public:
     // In special mode (1) the four horizontal jog buttons read "Up",
     // "Down", "Right", "Left" instead; other modes change nothing.
     static void applySpecialMode(QWidget *root, int specialMode, const Translate &tr);
+    // A text the window sets while it runs (the connection state): shown
+    // translated, its English source kept on the label so that the window's
+    // re-texting after a language switch shows it in the new language, as
+    // long as nothing else has written the label since.
+    static void setStateText(QLabel *label, const char *english, const Translate &tr);
+    static void retextStateTexts(QWidget *root, const Translate &tr);
     // Key: the English text as the device library reports it; value: its translation.
     static QMap<QString, QString> lookup(const QStringList &keys, const Translate &tr);
     static QStringList translated(const QStringList &english, const Translate &tr);

@@ -139,7 +139,7 @@ void TrelvoPrinterClassic::initUi()
     ui->groupBox_10->setCheckable(true);
     ui->groupBox_10->setChecked(m_config.stCommonConfig.stCutInkConfig.bEn);
     ui->lineEdit_49->setEchoMode(QLineEdit::Password);
-    ui->label_connectStateInfo->setText(translate("Disconnected!"));
+    MainWindowTexts::setStateText(ui->label_connectStateInfo, "Disconnected!", translator());
     ui->lineEdit_12->setReadOnly(true);
     ui->comboBox_8->setMaxVisibleItems(20);
     ui->spinBox->setRange(0, 100);

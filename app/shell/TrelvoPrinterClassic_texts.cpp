@@ -16,6 +16,7 @@ void TrelvoPrinterClassic::retranslateTexts()
     const MainWindowTexts::Translate tr = translator();
     MainWindowTexts::apply(this, tr);
     MainWindowTexts::retextCombos(this, tr);
+    MainWindowTexts::retextStateTexts(this, tr);
 
     const struct
     {

@@ -3,6 +3,7 @@
 #include "FileRangeCopy.h"
 #include "PrnFormat.h"
 #include "PrnHalfPair.h"
+#include "SeamMask.h"
 #include "XLogger.h"
 
 #include <QFile>
@@ -195,7 +196,7 @@ uint32_t PrnCutter::bitDepth(uint32_t bytesPerLine, uint32_t width)
 
 uint64_t PrnCutter::maskBytesNeeded(uint32_t b)
 {
-    return uint64_t(128) * b * 8192 * b;
+    return SeamMask::tableBytes(b);
 }
 
 PrnCutter::Result PrnCutter::cutHorizontal(const QString &path)

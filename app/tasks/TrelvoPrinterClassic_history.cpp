@@ -35,20 +35,20 @@ void TrelvoPrinterClassic::refreshHistoryTable()
 
 void TrelvoPrinterClassic::onHistoryTaskTableContextMenu(const QPoint &)
 {
+    static const struct
+    {
+        const char *text;
+        void (TrelvoPrinterClassic::*slot)();
+    } actions[] = {
+        {"Add To Task", &TrelvoPrinterClassic::onActionHistoryAddToTask},
+        {"Print Start", &TrelvoPrinterClassic::onActionHistoryPrintStart},
+        {"Del Task", &TrelvoPrinterClassic::onActionHistoryDelTask},
+        {"Clear All Task", &TrelvoPrinterClassic::onActionHistoryDelAllTask},
+    };
     if (!m_historyMenu) {
         m_historyMenu = new QMenu(this);
-        const struct
-        {
-            const char *text;
-            void (TrelvoPrinterClassic::*slot)();
-        } actions[] = {
-            {"Add To Task", &TrelvoPrinterClassic::onActionHistoryAddToTask},
-            {"Print Start", &TrelvoPrinterClassic::onActionHistoryPrintStart},
-            {"Del Task", &TrelvoPrinterClassic::onActionHistoryDelTask},
-            {"Clear All Task", &TrelvoPrinterClassic::onActionHistoryDelAllTask},
-        };
         for (int i = 0; i < 4; ++i) {
-            m_historyActions[i] = m_historyMenu->addAction(translate(actions[i].text));
+            m_historyActions[i] = m_historyMenu->addAction(QString());
             connect(m_historyActions[i], &QAction::triggered, this, actions[i].slot);
             if (i == 1)
                 m_historyMenu->addSeparator();
@@ -56,6 +56,9 @@ void TrelvoPrinterClassic::onHistoryTaskTableContextMenu(const QPoint &)
     }
     if (m_historyTableModel->rowCount() == 0)
         return;
+    // Texted on every opening: the language may have changed since the last.
+    for (int i = 0; i < 4; ++i)
+        m_historyActions[i]->setText(translate(actions[i].text));
     const bool current = ui->tableView_historyTask->selectionModel()->currentIndex().isValid();
     m_historyActions[1]->setEnabled(current && !printRunning());
     m_historyActions[0]->setEnabled(current);
@@ -166,22 +169,22 @@ TL_PRINT_TASK_EA TrelvoPrinterClassic::selectedTask(bool *found, int *row) const
 
 void TrelvoPrinterClassic::onTaskTableContextMenu(const QPoint &)
 {
+    static const struct
+    {
+        const char *text;
+        void (TrelvoPrinterClassic::*slot)();
+    } actions[] = {
+        {"Print Start", &TrelvoPrinterClassic::onActionPrintStart},
+        {"Print Pause", &TrelvoPrinterClassic::onActionPrintPause},
+        {"Print Stop", &TrelvoPrinterClassic::onActionPrintStop},
+        {"Del Task", &TrelvoPrinterClassic::onActionDelTask},
+        {"Clear All Task", &TrelvoPrinterClassic::onActionDelAllTask},
+        {"File Info", &TrelvoPrinterClassic::onActionFileInfo},
+    };
     if (!m_taskMenu) {
         m_taskMenu = new QMenu(this);
-        const struct
-        {
-            const char *text;
-            void (TrelvoPrinterClassic::*slot)();
-        } actions[] = {
-            {"Print Start", &TrelvoPrinterClassic::onActionPrintStart},
-            {"Print Pause", &TrelvoPrinterClassic::onActionPrintPause},
-            {"Print Stop", &TrelvoPrinterClassic::onActionPrintStop},
-            {"Del Task", &TrelvoPrinterClassic::onActionDelTask},
-            {"Clear All Task", &TrelvoPrinterClassic::onActionDelAllTask},
-            {"File Info", &TrelvoPrinterClassic::onActionFileInfo},
-        };
         for (int i = 0; i < 6; ++i) {
-            m_taskActions[i] = m_taskMenu->addAction(translate(actions[i].text));
+            m_taskActions[i] = m_taskMenu->addAction(QString());
             connect(m_taskActions[i], &QAction::triggered, this, actions[i].slot);
             if (i == 2)
                 m_taskMenu->addSeparator();
@@ -189,6 +192,9 @@ void TrelvoPrinterClassic::onTaskTableContextMenu(const QPoint &)
     }
     if (m_taskTableModel->rowCount() == 0)
         return;
+    // Texted on every opening: the language may have changed since the last.
+    for (int i = 0; i < 6; ++i)
+        m_taskActions[i]->setText(translate(actions[i].text));
     const bool printing = printRunning();
     m_taskActions[0]->setEnabled(!printing);
     m_taskActions[4]->setEnabled(!printing);

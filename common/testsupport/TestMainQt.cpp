@@ -1,8 +1,8 @@
 #include <QApplication>
 #include "TestSupport.h"
 
-#include <gtest/gtest.h>
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 // Widget tests run offscreen: no display is needed, and what the operator
 // would see is checked through the widgets themselves.
@@ -11,11 +11,9 @@ int main(int argc, char **argv)
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
-    // Each test process gets its own simulated board state unless the test
-    // names one itself.
-    trelvo::test::TempDir boardDir("trelvo-board");
-    if (!std::getenv("TRELVO_BOARD_DIR"))
-        setenv("TRELVO_BOARD_DIR", boardDir.path().c_str(), 1);
+    // Each test process gets its own simulated board state and program
+    // folder for the device library, unless the test names them itself.
+    trelvo::test::ProcessFolders folders;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -32,6 +32,66 @@ std::string binDir()
     return std::string(TRELVO_BIN_DIR_DEFAULT);
 }
 
+bool copyStaged(const std::string &to, std::initializer_list<const char *> relatives)
+{
+    const fs::path from = binDir();
+    for (const char *relative : relatives) {
+        std::error_code ec;
+        const fs::path target = fs::path(to) / relative;
+        fs::create_directories(target.parent_path(), ec);
+        fs::copy(from / relative, target, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+        if (ec)
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The staged folder's data files: no programs or libraries, no board state,
+// logs or crash dumps of a program run from it.
+void copyDataFiles(const fs::path &from, const fs::path &to)
+{
+    std::error_code ec;
+    fs::recursive_directory_iterator it(from, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const fs::path relative = it->path().lexically_relative(from);
+        const std::string top = relative.begin()->string();
+        const std::string name = it->path().filename().string();
+        std::error_code ignored;
+        if (it.depth() == 0 && (top == "BoardSim" || top == "log" || top.rfind("Dump-", 0) == 0)) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (it->is_directory(ignored)) {
+            fs::create_directories(to / relative, ignored);
+            continue;
+        }
+        const bool program = (it->status(ignored).permissions() & fs::perms::owner_exec) != fs::perms::none;
+        if (!it->is_regular_file(ignored) || program || name.find(".so") != std::string::npos)
+            continue;
+        fs::copy_file(it->path(), to / relative, ignored);
+    }
+}
+
+void setUnlessNamed(const char *variable, const std::string &folder)
+{
+    const char *named = std::getenv(variable);
+    if (!named || !*named)
+        setenv(variable, folder.c_str(), 1);
+}
+
+} // namespace
+
+ProcessFolders::ProcessFolders()
+{
+    const char *named = std::getenv("TRELVO_PROGRAM_DIR");
+    if (!named || !*named)
+        copyDataFiles(binDir(), m_program.path());
+    setUnlessNamed("TRELVO_PROGRAM_DIR", m_program.path());
+    setUnlessNamed("TRELVO_BOARD_DIR", m_board.path());
+}
+
 bool writeFile(const std::string &path, const std::string &bytes)
 {
     std::error_code ec;

@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 namespace trelvo::test {
@@ -25,6 +26,28 @@ private:
 // The build's bin folder (the staged program folder): TRELVO_BIN_DIR when set,
 // else the folder of the build that made the test.
 std::string binDir();
+
+// Copies files or folders of the staged program folder (binDir()) to the same
+// relative paths below `to`, as a fresh install holds them; false when one is
+// missing. Tests read the staged folder this way and never write into it.
+bool copyStaged(const std::string &to, std::initializer_list<const char *> relatives);
+
+// What a test process works in instead of the staged program folder, which
+// the program owns: a simulated board state of its own (TRELVO_BOARD_DIR) and
+// a program folder of its own for the device library (TRELVO_PROGRAM_DIR),
+// holding a copy of the staged data files (the default parameter file, wave
+// sets, ...) but no programs, logs or board. Each is fresh and goes with the
+// object; a folder the environment names already is kept. The test mains make
+// one for the whole process.
+class ProcessFolders
+{
+public:
+    ProcessFolders();
+
+private:
+    TempDir m_board{"trelvo-board"};
+    TempDir m_program{"trelvo-program"};
+};
 
 // Writes bytes to a file, making its folders; returns false on failure.
 bool writeFile(const std::string &path, const std::string &bytes);

@@ -210,8 +210,9 @@ TEST_F(LinkWithInbox, AHostSlowerThanTheClientsWaitStillGetsItsCommandsAnswered)
     // tiStop and tiClean are these two calls on the library's own client,
     // which waits 3000 ms; this one waits 300 ms.
     host.holdStop = true;
-    EXPECT_TRUE(client.sendCommand("Stop")); // the host is still stopping
-    EXPECT_EQ(host.count("stop"), 1);
+    EXPECT_TRUE(client.sendCommand("Stop")); // answered before the host is called
+    // The host is called once and is still stopping.
+    EXPECT_TRUE(host.events.waitFor([&] { return std::count(host.calls.begin(), host.calls.end(), "stop") == 1; }));
     host.holdStop = false;
     EXPECT_TRUE(client.sendCommand("Clean"));
     EXPECT_TRUE(host.events.waitFor([&] { return std::count(host.calls.begin(), host.calls.end(), "clean") == 1; }));

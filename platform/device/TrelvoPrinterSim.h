@@ -16,10 +16,12 @@ extern "C" {
 // at speed 1 again. What is stored in the state folder stays.
 TL_API void tlsimReset(void);
 // Uses another state folder (and resets). Without it the folder is
-// $TRELVO_BOARD_DIR, else "BoardSim" next to the library.
+// $TRELVO_BOARD_DIR, else "BoardSim" in the program folder.
 TL_API int tlsimSetStateDir(const char *dir);
 TL_API int tlsimGetStateDir(char *buffer, int size);
-// The program folder where relative task and waveform paths are found.
+// The program folder where relative task and waveform paths are found and
+// file prints are noted. Without it: $TRELVO_PROGRAM_DIR, else the library's
+// own folder.
 TL_API int tlsimSetProgramDir(const char *dir);
 
 // The board clock: scale 0 freezes it, 1000 makes a second pass in a millisecond.

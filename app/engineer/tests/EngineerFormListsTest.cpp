@@ -79,7 +79,7 @@ const std::map<std::string, const char *> kChinese = {
     {"Positive", "正极性"}, {"Negative", "负极性"}, {"Close", "常闭"}, {"Open", "常开"},
     {"off", "关闭"}, {"on", "开启"}, {"Board", "主板"}, {"HeadBoard", "小车板"},
     {"Mainboard", "主板直入"}, {"Pulse", "码盘变换"}, {"Single", "单端变换"}, {"Difference", "差分变换"},
-    {"Head Ra", "小车板光栅"}, {"Main Ra", "主板光栅"}, {"YBoard", "Board"}, {"YSingle", "单端光"},
+    {"Head Ra", "小车板光栅"}, {"Main Ra", "主板光栅"}, {"YBoard", "主板"}, {"YSingle", "单端光"},
     {"YDifference", "差分光"}, {"YPluse", "脉冲定"}, {"No Action", "无动作"}, {"Action 1", "动作一"},
     {"Action 2", "动作二"}, {"Action 3", "动作三"}, {"Car Up", "小车升"}, {"Platefo", "平台升"},
     {"Signal", "信号控"}, {"Origin", "原点"}, {"Up-Down", "升降墨"}, {"STNo Action", "无墨栈"},

@@ -202,11 +202,10 @@ TEST_F(EngineerPageTexts, TheChineseTableTranslatesEveryKeyButIdAndY2)
     const PageTexts chinese = pageTexts(root);
 
     const std::set<std::string> untranslated = {"label_28", "groupBox_5#title"};
-    // Lists the pass leaves alone: numbers, names and the two show/hide lists.
+    // Lists the pass leaves alone: numbers and names.
     const std::set<std::string> listsLeftAlone = {"comboBox_74", "comboBox_15", "comboBox_13",
                                                   "comboBox_18", "comboBox_2",  "comboBox_3",
-                                                  "comboBox_72", "comboBox_4",  "comboBox_6",
-                                                  "comboBox_79", "comboBox_83"};
+                                                  "comboBox_72", "comboBox_4",  "comboBox_6"};
     const std::set<std::string> outside = namesOf(std::begin(kFormTexts), std::end(kFormTexts));
     int inPass = 0;
     for (const auto &[where, key] : keys) {

@@ -43,7 +43,9 @@ public:
         env.insert("TRELVO_UNATTENDED", "1");
         env.insert("TMPDIR", QString::fromStdString(m_tmp));
         env.insert("TRELVO_RESTART_RECORD", QString::fromStdString(restartRecord()));
-        env.remove("TRELVO_BOARD_DIR"); // the board state of this program folder
+        // The board state and library folder of this program folder, not the test's.
+        env.remove("TRELVO_BOARD_DIR");
+        env.remove("TRELVO_PROGRAM_DIR");
         p->setProcessEnvironment(env);
         p->setWorkingDirectory(QString::fromStdString(m_dir.path()));
         p->start(QString::fromStdString(path("TrelvoPrinterApp")), args);

@@ -1,8 +1,10 @@
 #include "AppStartup.h"
 #include "LogCapture.h"
+#include "TranslationTableBridge.h"
 #include "Translator.h"
 #include "TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QXmlStreamReader>
@@ -145,9 +147,23 @@ TEST_F(TranslatorTest, BuiltInSourcesCarryTheDeviceErrorTexts)
     }
     for (const char *text : deviceTexts)
         EXPECT_TRUE(listed.contains(text)) << text;
+    // Every device text the built-in sources carry is Chinese in "cn" and
+    // stays as the board sent it in "en".
     const Case chinese[] = {
         {"TLErrorMsgWork", "Ok", "确定"},
         {"TLErrorMsgWork", "Cancel", "取消"},
+        {"TLErrorMsgWork", "Questions", "询问"},
+        {"TLErrorMsgWork", "Continue", "继续"},
+        {"TLErrorMsgWork", "Raster error", "光栅错误"},
+        {"TLErrorMsgWork", "Waste ink full", "废墨已满"},
+        {"TLErrorMsgWork", "Print stop crash", "撞车，打印停止"},
+        {"TLErrorMsgWork", "StartImage() Error", "开始打印图像错误"},
+        {"TLErrorMsgWork", "Print speed exceeded", "打印速度超限"},
+        {"TLErrorMsgWork", "Print width exceeded", "打印宽度超限"},
+        {"TLErrorMsgWork", "Print stop lack paper", "缺纸，打印停止"},
+        {"TLErrorMsgWork", "Communication disconnect", "通信断开"},
+        {"TLErrorMsgWork", "InkStack or Z moto error", "墨栈或Z电机错误"},
+        {"TLErrorMsgWork", "Print stop but enough column", "打印停止，列数不足"},
     };
     tr.load(appDir, "Translation_cn.ts", "cn");
     for (const Case &c : chinese)
@@ -162,6 +178,26 @@ TEST_F(TranslatorTest, MissingFolderIsCreated)
 {
     tr.load(appDir, "absent.ts", "");
     EXPECT_TRUE(QDir(appDir + "/TranslationFile").exists());
+}
+
+TEST_F(TranslatorTest, QtTextsOfTheLayoutLibraryReachTheTableThroughTheBridge)
+{
+    initFoundationResources();
+    Translator::instance()->load(appDir, "Translation_cn.ts", "cn");
+    TranslationTableBridge bridge;
+    QCoreApplication::installTranslator(&bridge);
+    const Case cases[] = {
+        {"RipCanvas", "Paste", "粘贴"},
+        {"QObject", "Move", "移动"},
+        {"XlsxIo", "The selected file is empty.", "所选文件为空。"},
+        {"QPlatformTheme", "Cancel", "取消"}, // Qt's own standard buttons
+        {"RipCanvas", "No such text", "No such text"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(QCoreApplication::translate(c.context, c.source), QString::fromUtf8(c.expected)) << c.source;
+    QCoreApplication::removeTranslator(&bridge);
+    Translator::instance()->load(appDir, "absent.ts", "");
+    EXPECT_EQ(QCoreApplication::translate("RipCanvas", "Paste"), "Paste");
 }
 
 } // namespace

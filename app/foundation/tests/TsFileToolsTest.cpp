@@ -128,4 +128,22 @@ TEST_F(LanguageListTest, MissingListIsGivenUpBrokenListTriedAgain)
     EXPECT_TRUE(LogCapture::instance().since(mark).contains("Language list parse failed"));
 }
 
+// The engineering window stores the language it offers ("中文" or "English")
+// as the translation file the device message texts are looked up by.
+TEST(ShippedLanguageList, AnswersEveryLanguageTheProgramStores)
+{
+    LanguageList list(QString::fromStdString(trelvo::test::binDir()));
+    const std::tuple<const char *, const char *, const char *> cases[] = {
+        {"Clean head", "中文", "清洗喷头"},
+        {"Clean head", "English", "Clean head"},
+        {"Clean head", "Translation_cn.ts", "清洗喷头"},
+        {"Y-home reset stop", "中文", "Y原点复位停止"},
+        {"Y-home reset stop", "English", "Y-home reset stop"},
+        {"Online successfully", "中文", "联机成功"},
+    };
+    for (const auto &[key, id, expected] : cases)
+        EXPECT_EQ(list.text(QString::fromUtf8(key), QString::fromUtf8(id)), QString::fromUtf8(expected))
+            << key << "/" << id;
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 #include "QtGbk.h"
 #include "ScratchFiles.h"
 #include "FrameGeometry.h"
+#include "MaskWidget.h"
 #include "StyleSheetScale.h"
 #include "TLDialog.h"
 #include "TLEvent.h"
@@ -36,6 +37,7 @@
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -429,6 +431,49 @@ TEST_F(MainWindowTest, LeavingWithAnIdleDeviceClosesDevicesAndWindow)
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(DeviceCommand::isValid(h));
     EXPECT_EQ(tlsimCountCommands("tlPrintStop"), 0);
+}
+
+// On a desktop without a compositing manager the close question stands over
+// the window dimmed to 30 % of its brightness, not over a black screen.
+TEST_F(MainWindowTest, TheCloseQuestionShowsTheWindowDimmedBehindIt)
+{
+    MaskWidget::setCompositingProbe([] { return false; });
+    build();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QImage behind;
+    Operator no([&](TLDialog *box) {
+        behind = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        click(box, "btn_cancel");
+    });
+    no.arm();
+    QTest::mouseClick(child<QPushButton>("btn_close"), Qt::LeftButton);
+    MaskWidget::setCompositingProbe({});
+    EXPECT_EQ(no.messageSeen, "Are you sure to exit?");
+    EXPECT_TRUE(window->isVisible());
+    const QImage plain = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(behind.size(), plain.size());
+
+    // The title and tool bar, which nothing changes meanwhile: each pixel.
+    const QWidget *toolBar = child("widget_Toolbar");
+    const int bottom = toolBar->mapTo(window.get(), QPoint(0, toolBar->height())).y();
+    int off = 0;
+    for (int y = 0; y < bottom; ++y)
+        for (int x = 0; x < plain.width(); ++x) {
+            const QRgb was = plain.pixel(x, y);
+            const QRgb now = behind.pixel(x, y);
+            off += std::abs(qRed(now) - qRed(was) * 3 / 10) > 2 || std::abs(qGreen(now) - qGreen(was) * 3 / 10) > 2
+                   || std::abs(qBlue(now) - qBlue(was) * 3 / 10) > 2;
+        }
+    EXPECT_EQ(off, 0);
+    // The whole window, whose preview bar may change meanwhile: on average.
+    const auto brightness = [](const QImage &image) {
+        qint64 sum = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                sum += qGray(image.pixel(x, y));
+        return double(sum) / (image.width() * image.height());
+    };
+    EXPECT_NEAR(brightness(behind) / brightness(plain), 0.3, 0.03);
 }
 
 TEST_F(MainWindowTest, TheCloseButtonRemovesOnlyScratchFilesThisRunMadeThatNothingNames)

@@ -10,12 +10,16 @@
 #include "TLDialog.h"
 #include "TLEvent.h"
 #include "TrelvoPrinterClassic.h"
+#include "XListWidget.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -201,6 +205,118 @@ TEST_F(CutWindowTest, RefusedFilesShowWhyAndCutNothing)
         window->onPreviewItemVerticalCut(path);
         EXPECT_EQ(openBox(), nullptr);
     }
+}
+
+// A program folder as a fresh install has it: the staged folder's settings,
+// parameter files and feathering masks, with the cut entry shown in the
+// thumbnail list.
+class FreshInstallCutTest : public DeviceFixture
+{
+protected:
+    void SetUp() override
+    {
+        DeviceFixture::SetUp();
+        ensureProcessSettings();
+        ASSERT_TRUE(trelvo::test::copyStaged(fresh.path(), {"System", "SoftConfig", "SpecialPRN"}));
+        center = std::make_unique<AppCenterConfig>(QString::fromStdString(fresh.path()));
+        previousCenter = AppCenterEnvConfig::instance()->config();
+        AppCenterEnvConfig::instance()->setConfig(center.get());
+        TL_PRINTER_CONFIG cfg = readConfig();
+        cfg.stUiConfig.nPrnDivideShowMode = 1;
+        saveConfig(cfg);
+        window = std::make_unique<TrelvoPrinterClassic>(cfg, 0, false);
+        window->setCutEventPauseMs(1);
+        added = std::make_unique<PostedEvents>();
+    }
+    void TearDown() override
+    {
+        while (TLDialog *box = openBox()) {
+            box->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        window->close();
+        window.reset();
+        added.reset();
+        AppCenterEnvConfig::instance()->setConfig(previousCenter);
+        DeviceFixture::TearDown();
+    }
+
+    // Right-clicks the list's only thumbnail and picks the menu entry.
+    void pickFromMenu(XListWidget *list, const QString &entry)
+    {
+        const QPoint at = list->visualItemRect(list->item(0)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        bool picked = false;
+        QTimer chooser;
+        QObject::connect(&chooser, &QTimer::timeout, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            chooser.stop();
+            for (QAction *action : menu->actions())
+                if (action->text() == entry && action->isVisible() && action->isEnabled()) {
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                    picked = true;
+                }
+            if (!picked)
+                menu->close();
+        });
+        chooser.start(5);
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &rightClick);
+        ASSERT_TRUE(picked) << entry.toStdString();
+    }
+
+    trelvo::test::TempDir fresh{"freshcut"};
+    std::unique_ptr<AppCenterConfig> center;
+    IAppCenterConfig *previousCenter = nullptr;
+    std::unique_ptr<TrelvoPrinterClassic> window;
+    std::unique_ptr<PostedEvents> added;
+};
+
+TEST_F(FreshInstallCutTest, VerticalCutFromTheListSplitsTheSeamWithTheShippedMask)
+{
+    // 2-bit, as the heads print: 4096 px at 720 dpi (144 mm), 1024 bytes per
+    // line, 2 planes, 3 rows, every pixel a large dot.
+    const uint32_t lineBytes = 1024, lines = 2 * 3;
+    const QString folder = QString::fromStdString(file("jobs"));
+    QDir().mkpath(folder);
+    const QString src = folder + "/wide.prn";
+    ASSERT_TRUE(writeFile(src.toStdString(),
+                          tasks_test::qmrxFile(4096, 3, 2, 2, std::vector<uint8_t>(lineBytes * lines, 0xFF))));
+    auto *list = window->findChild<XListWidget *>("listWidget_itemPreview");
+    ASSERT_NE(list, nullptr);
+    list->resize(600, 400);
+    list->loadFolder(folder, 0);
+    ASSERT_TRUE(waitUntil([&] { return !list->isLoading() && list->count() == 1; }));
+
+    pickFromMenu(list, "Vertical Cut");
+    window->waitForCuts();
+    QCoreApplication::sendPostedEvents();
+    if (TLDialog *box = openBox())
+        ADD_FAILURE() << "a box is left open: " << box->findChild<QLabel *>("label_message")->text().toStdString();
+
+    const QString right = PrnCutter::halfPath(src, "_half_right.prn");
+    const QString left = PrnCutter::halfPath(src, "_half_left.prn");
+    ASSERT_EQ(added->texts(1027), (QStringList{right, left}));
+    // Seam: source bytes 384 to 639, the left half's last 256 bytes of 640
+    // and the right half's first 256. Every dot goes to exactly one half,
+    // and both halves print a part of the seam.
+    const std::string l = readFile(left.toStdString()).substr(64);
+    const std::string r = readFile(right.toStdString()).substr(64);
+    ASSERT_EQ(l.size(), 640u * lines);
+    ASSERT_EQ(r.size(), 640u * lines);
+    uint64_t rightDots = 0;
+    for (uint32_t n = 0; n < lines; ++n)
+        for (uint32_t i = 0; i < 256; ++i) {
+            const auto a = uint8_t(l[n * 640 + 384 + i]), b = uint8_t(r[n * 640 + i]);
+            ASSERT_EQ(uint8_t(a | b), 0xFF) << "line " << n << ", seam byte " << i;
+            ASSERT_EQ(uint8_t(a & b), 0) << "line " << n << ", seam byte " << i;
+            rightDots += uint64_t(__builtin_popcount(b));
+        }
+    const double share = double(rightDots) / (lines * 256 * 8);
+    EXPECT_GT(share, 0.4);
+    EXPECT_LT(share, 0.6);
 }
 
 TEST_F(CutWindowTest, OwnInkCounterCountsOnItsThreadAndHandsTheResultToTheWindow)

@@ -56,7 +56,9 @@ SimLibrary &SimLibrary::instance()
 
 SimLibrary::SimLibrary()
 {
-    m_programDir = trelvo::paths::moduleDir(reinterpret_cast<const void *>(&anchor));
+    const char *program = std::getenv("TRELVO_PROGRAM_DIR");
+    m_programDir = program && *program ? std::string(program)
+                                       : trelvo::paths::moduleDir(reinterpret_cast<const void *>(&anchor));
     const char *env = std::getenv("TRELVO_BOARD_DIR");
     setStateDir(env && *env ? std::string(env) : trelvo::paths::join(m_programDir, "BoardSim"));
 }

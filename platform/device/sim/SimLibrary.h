@@ -20,9 +20,12 @@ namespace tlsim {
 // the handles given out. One lock guards all of it; every exported call runs
 // under it, so the library may be called from any number of threads.
 //
-// State folder: $TRELVO_BOARD_DIR when set, else "BoardSim" in the folder of
-// the library itself (the program folder). It holds "current_config.bin" and
-// one sub-folder "board_<address>" per board.
+// Program folder (the default parameter file, wave sets, relative task paths,
+// the print note "System/LPI.ini"): $TRELVO_PROGRAM_DIR when set, else the
+// folder of the library itself.
+// State folder: $TRELVO_BOARD_DIR when set, else "BoardSim" in the program
+// folder. It holds "current_config.bin" and one sub-folder "board_<address>"
+// per board.
 class SimLibrary
 {
 public:

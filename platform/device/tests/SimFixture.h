@@ -78,9 +78,10 @@ protected:
     const std::string &dir() const { return m_dir.path(); }
 
     // A PRN file of the own format: width 720 px at 720 dpi (25.4 mm), 1 bit, 4 planes.
-    std::string makePrn(const std::string &name, uint32_t rows)
+    std::string makePrn(const std::string &name, uint32_t rows) { return makePrnIn(dir(), name, rows); }
+    static std::string makePrnIn(const std::string &folder, const std::string &name, uint32_t rows)
     {
-        const std::string path = dir() + "/" + name;
+        const std::string path = folder + "/" + name;
         std::FILE *f = std::fopen(path.c_str(), "wb");
         EXPECT_NE(f, nullptr);
         const prn::QMRX_PRN_IMAGE_INFO header = prn::makeQmrxHeader(720, 720, 720, rows, 4, 1);
