@@ -815,15 +815,18 @@ private:
     PrintFinishRules::Flags printEndFlags() const;
     // The task the raster receiver is about to hand over.
     TL_PRINT_TASK_EA m_handedOverTask{};
-    // The folder the thumbnail list is to show; with the preview mode box and
-    // the search line it is what the list follows.
+    // What the operator asked of the thumbnail list and it has not taken up
+    // yet: a folder (empty: the one shown), read again when asked; the mode
+    // and search text are those the preview mode box and the search line show.
     QString m_previewFolder;
     bool m_previewReload = false;
+    bool m_previewPending = false;
     // The folder of a tree's double click into the list, read again when shown.
     void showPreviewFolder(const QString &folder);
-    // The list brought to the folder, mode and search text asked for, once it
-    // can take a load.
+    // The mode box, the search line or a tree asked for a change of the list.
     void syncPreviewList();
+    // The change asked for, once the list can take a load.
+    void applyPreviewRequest();
     void addFileFrom(const QString &path, bool memory, const char *source);
     void showTaskPreview(const TL_PRINT_TASK_EA &task, bool region);
     // A task whose code is on but whose image is gone (read from a file, an

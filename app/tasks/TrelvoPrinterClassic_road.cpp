@@ -240,19 +240,29 @@ void TrelvoPrinterClassic::showPreviewFolder(const QString &folder)
 
 void TrelvoPrinterClassic::syncPreviewList()
 {
+    m_previewPending = true;
+    applyPreviewRequest();
+}
+
+void TrelvoPrinterClassic::applyPreviewRequest()
+{
     // The list takes one load at a time: what the operator asked for while
     // it loaded is done when that load ends (its end calls here again).
     XListWidget *list = ui->listWidget_itemPreview;
-    if (m_previewFolder.isEmpty())
-        m_previewFolder = list->currentFolder();
-    if (list->isLoading() || m_previewFolder.isEmpty())
+    if (!m_previewPending || list->isLoading())
+        return;
+    m_previewPending = false;
+    const QString folder = m_previewFolder.isEmpty() ? list->currentFolder() : m_previewFolder;
+    const bool reload = m_previewReload;
+    m_previewFolder.clear();
+    m_previewReload = false;
+    if (folder.isEmpty())
         return;
     const int mode = ui->comboBox_previewMode->currentIndex() == 1 ? 1 : 0;
     const QString search = ui->lineEdit_search->text();
-    const bool sameFolder = !m_previewReload && list->currentFolder() == m_previewFolder;
+    const bool sameFolder = !reload && list->currentFolder() == folder;
     const bool sameMode = list->previewMode() == mode;
     const bool sameSearch = list->searchText() == search;
-    m_previewReload = false;
     if (sameFolder && sameMode && sameSearch)
         return;
     if (sameFolder && sameSearch)
@@ -260,7 +270,7 @@ void TrelvoPrinterClassic::syncPreviewList()
     else if (sameFolder && sameMode)
         list->setSearchText(search);
     else
-        list->showFolder(m_previewFolder, mode, search);
+        list->showFolder(folder, mode, search);
 }
 
 void TrelvoPrinterClassic::onRipFileInfo(const TL_PRN_IMAGE_INFO &info, const QString &taskId)
