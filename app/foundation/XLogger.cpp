@@ -1,7 +1,5 @@
 #include "XLogger.h"
 
-#include "QtGbk.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -121,9 +119,11 @@ void XLogger::log(int level, const QString &file, const QString &function, int l
 {
     if (!m_enabled.load() || level < 0 || level > 5)
         return;
-    const std::string record =
-        toLocal8BitString(file + QLatin1Char(':') + QString::number(line) + QLatin1Char(' ') + function +
-                          QLatin1Char(':') + message);
+    // UTF-8, as every viewer here reads text; the program's texts hold
+    // full-width punctuation that an 8-bit code page would turn into noise.
+    const QByteArray record = (file + QLatin1Char(':') + QString::number(line) + QLatin1Char(' ') + function +
+                               QLatin1Char(':') + message)
+                                  .toUtf8();
     const auto lvl = static_cast<spdlog::level::level_enum>(level);
     const spdlog::string_view_t view(record.data(), record.size());
     m_loggers[0]->log(lvl, view);
@@ -149,9 +149,4 @@ QString XLogger::callerFunction(const char *name)
     const QString n = QString::fromUtf8(name);
     const int cut = n.lastIndexOf(QStringLiteral("::"));
     return cut > 0 ? n.mid(cut + 2) : n;
-}
-
-std::string toLocal8BitString(const QString &text)
-{
-    return trelvo::text::toGbk(text);
 }

@@ -13,7 +13,7 @@ class logger;
 // file; records of levels debug to critical also go to the rotating file of
 // their level. "logs.ini" beside the log files switches logging on or off and
 // sets file names, sizes, rotation and flushing; it is created with defaults
-// when missing. Log files are 8-bit (GBK) text without a byte-order mark.
+// when missing. Log files are UTF-8 text without a byte-order mark.
 class XLogger
 {
 public:
@@ -54,9 +54,6 @@ private:
     std::shared_ptr<spdlog::logger> m_loggers[6];
     QString m_logDir;
 };
-
-// The text in the local 8-bit code page (GBK), the whole byte sequence.
-std::string toLocal8BitString(const QString &text);
 
 #define XLOG(level, message)                                                                  \
     XLogger::instance()->log((level), XLogger::callerFile(__FILE__), XLogger::callerFunction(__func__), \

@@ -94,9 +94,9 @@ bool TrelvoPrinterClassic::printStatistics(const QString &taskId, QString *speed
     return true;
 }
 
-void TrelvoPrinterClassic::onBtnPrintStartClicked()
+bool TrelvoPrinterClassic::onBtnPrintStartClicked()
 {
-    startSelectedPrint();
+    return startSelectedPrint();
 }
 
 void TrelvoPrinterClassic::onActionPrintStart()

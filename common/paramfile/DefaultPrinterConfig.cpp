@@ -2,7 +2,9 @@
 
 #include "CPrintParam.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 void DefaultPrinterConfig::fill(TL_PRINTER_CONFIG &cfg)
 {
@@ -56,10 +58,14 @@ void DefaultPrinterConfig::fill(TL_PRINTER_CONFIG &cfg)
     head.nBoardsPerSend = 1;
     head.nHeadCount = 4;
     head.nColorCount = 4;
+    // A four-colour machine: each head prints K, C, M and Y on its first four
+    // lines, in the PRN plane order and the ink bar's; its other lines are closed.
+    static const int32_t kLineInks[8] = {0, 1, 2, 3, 15, 15, 15, 15};
     for (int i = 0; i < 32; ++i) {
         head.nHeadTemperature[i] = 1435; // about 35 degrees on the usual tables
         head.nHeadsItemOpen[i] = i < 4 ? 1 : 0;
         head.nHeadsItem[i] = i;
+        std::copy(std::begin(kLineInks), std::end(kLineInks), head.nColorPerHeadLine[i]);
     }
 
     TL_BOARD_CONFIG &board = cfg.stBoardConfig;

@@ -53,6 +53,14 @@ protected:
 
     void TearDown() override { tlCloseAll(); }
 
+    // The board as a new user's starts: its first read seeds it from the
+    // parameter file the program folder ships (call before that read).
+    void seedFromShippedParameterFile() const
+    {
+        ASSERT_TRUE(QFile::copy(QString::fromStdString(trelvo::test::binDir()) + "/SoftConfig/trelvo_default.xml",
+                                appDir() + "/SoftConfig/trelvo_default.xml"));
+    }
+
     TLHANDLE openReady()
     {
         TLHANDLE h = 0;

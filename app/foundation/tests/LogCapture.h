@@ -17,7 +17,7 @@ public:
     // Everything in the trace file so far (error records flush it at once).
     QString trace() const
     {
-        return QString::fromLocal8Bit(trelvo::test::readFile(m_dir.path() + "/log/trace.log").c_str());
+        return QString::fromStdString(trelvo::test::readFile(m_dir.path() + "/log/trace.log"));
     }
     // Records written after the mark only.
     int mark() const { return trace().size(); }

@@ -65,7 +65,7 @@ public:
 
     QString trace() const
     {
-        return QString::fromLocal8Bit(trelvo::test::readFile(path("log/xlogs/trace.log")).c_str());
+        return QString::fromStdString(trelvo::test::readFile(path("log/xlogs/trace.log")));
     }
 
     // Waits until the trace holds the text (at least count times).

@@ -4,9 +4,10 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QSettings>
-#include <QTextCodec>
 
 #include <gtest/gtest.h>
+
+#include <cctype>
 
 using trelvo::test::readFile;
 using trelvo::test::TempDir;
@@ -109,21 +110,27 @@ TEST_F(XLoggerTest, TraceFileFlushesOnlyFromItsFlushLevel)
     EXPECT_NE(readFile(file("trace.log")).find("serious"), std::string::npos);
 }
 
-TEST_F(XLoggerTest, LogFilesAreGbkWithoutByteOrderMark)
+TEST_F(XLoggerTest, LogFilesAreUtf8WithoutByteOrderMark)
 {
     writeFile(file("old.log"), "");
     writeFile(file("info.log"), "earlier\n");
     {
         XLogger logger;
         ASSERT_TRUE(logger.init(iniPath));
+        // The UDP server's start line, with its full-width comma.
+        logger.log(2, "udpserverworker", "start", 39, QString::fromUtf8("stated\xEF\xBC\x8Cport:8999"));
         logger.log(2, "main", "main", 3, QString::fromUtf8("打印"));
     }
     EXPECT_EQ(readFile(file("old.log")), "");
     const std::string info = readFile(file("info.log"));
     EXPECT_EQ(info.rfind("earlier\n", 0), 0u);
-    const QByteArray gbk = QTextCodec::codecForName("GBK")->fromUnicode(QString::fromUtf8("打印"));
-    EXPECT_NE(info.find(gbk.toStdString()), std::string::npos);
-    EXPECT_EQ(toLocal8BitString(QString::fromUtf8("打印")), gbk.toStdString());
+    // Bytes as a UTF-8 viewer reads them: U+FF0C is EF BC 8C, "打印" E6 89 93 E5 8D B0.
+    EXPECT_NE(info.find(" udpserverworker:39 start:stated\xEF\xBC\x8Cport:8999\n"), std::string::npos) << info;
+    EXPECT_NE(info.find(" main:3 main:\xE6\x89\x93\xE5\x8D\xB0\n"), std::string::npos) << info;
+    const std::string trace = readFile(file("trace.log"));
+    ASSERT_FALSE(trace.empty());
+    EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(trace[0]))) << "no byte-order mark: " << trace;
+    EXPECT_TRUE(QString::fromStdString(trace).contains(QString::fromUtf8("stated，port:8999")));
 }
 
 TEST_F(XLoggerTest, MissingRotationCountKeepsThreeRotatedFiles)

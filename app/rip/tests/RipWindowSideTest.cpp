@@ -4,16 +4,24 @@
 #include "AppCenterConfig.h"
 #include "DeviceFixture.h"
 #include "PrintTaskManager.h"
+#include "ResizableLabel.h"
 #include "RipDlg.h"
 #include "RipTestImages.h"
 #include "TLEvent.h"
 #include "TLEventTypes.h"
 #include "TrelvoPrinterClassic.h"
+#include "XListWidget.h"
 
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTableView>
 #include <QToolButton>
 
 namespace {
@@ -50,6 +58,18 @@ protected:
     QString program, picture;
     std::unique_ptr<TrelvoPrinterClassic> window;
 };
+
+// The mean colour of an area of a picture.
+QColor meanColour(const QImage &image, const QRect &area)
+{
+    long sum[3] = {}, count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            sum[0] += c.red(), sum[1] += c.green(), sum[2] += c.blue(), ++count;
+        }
+    return count ? QColor(int(sum[0] / count), int(sum[1] / count), int(sum[2] / count)) : QColor();
+}
 
 } // namespace
 
@@ -131,10 +151,77 @@ TEST_F(RipWindowSideTest, APictureTheOperatorRipsInTheDialogStaysWhereverItLies)
         ASSERT_NE(dialog, nullptr);
         ASSERT_EQ(dialog->findChild<QLineEdit *>("lineEdit_PrnPath")->text(), prn);
         QTest::mouseClick(dialog->findChild<QPushButton *>("btn_RIP"), Qt::LeftButton);
-        ASSERT_TRUE(settle([&] { return window->ripDialog() == nullptr; }));
+        ASSERT_TRUE(settle([&] { return dialog->ripState() == 2; }));
         EXPECT_TRUE(QFileInfo::exists(prn));
         EXPECT_TRUE(QFileInfo::exists(kept));
     }
+}
+
+// The operator double-clicks a picture in the file list and rips it in the
+// dialog: the dialog stays open and shows the end, the PRN stays where the
+// output path names it, and no task is made of it.
+TEST_F(RipWindowSideTest, AJobFromTheFileListEndsInTheOpenDialog)
+{
+    build(readConfig());
+    QSignalSpy inited(window.get(), &TrelvoPrinterClassic::siginited);
+    window->show();
+    auto *list = window->findChild<XListWidget *>("listWidget_itemPreview");
+    ASSERT_NE(list, nullptr);
+    // The window fills the list from its folder once it is up: after that.
+    ASSERT_TRUE(settle([&] { return inited.count() > 0 && !list->isLoading(); }));
+    list->setPreviewMode(1);
+    list->ListAddItem(picture);
+    ASSERT_EQ(list->count(), 1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const QPoint at = list->visualItemRect(list->item(0)).center();
+    ASSERT_TRUE(list->viewport()->rect().contains(at));
+    // A double click: the press that selects, then the second one.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    RipDlg *dialog = window->ripDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->isVisible());
+    auto *autoPrint = dialog->findChild<QRadioButton *>("radioButton");
+    if (autoPrint->isChecked())
+        QTest::mouseClick(autoPrint, Qt::LeftButton);
+    ASSERT_FALSE(autoPrint->isChecked());
+
+    const QString broken = program + "/broken.png";
+    trelvo::test::writeFile(broken.toStdString(), "not a picture at all");
+    const struct
+    {
+        const char *what;
+        QString picture, prn; // typed into the paths, when given
+        const char *status;
+        int bar;
+    } rows[] = {
+        {"a picture the engine cannot read", broken, program + "/broken.prn", "RIP error!", 0},
+        {"the listed picture", picture, program + "/pic.prn", "RIP completed!", 100},
+    };
+    const int tasks = window->printTaskManager()->taskCount();
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        for (const auto &[field, text] : {std::pair{"lineEdit_PicPath", row.picture}, std::pair{"lineEdit_PrnPath", row.prn}}) {
+            auto *edit = dialog->findChild<QLineEdit *>(field);
+            edit->selectAll();
+            QTest::keyClicks(edit, text);
+            ASSERT_EQ(edit->text(), text);
+        }
+        QTest::mouseClick(dialog->findChild<QPushButton *>("btn_RIP"), Qt::LeftButton);
+        auto *status = dialog->findChild<QLabel *>("lb_RipSts");
+        ASSERT_TRUE(settle([&] { return status->text() == row.status; })) << status->text().toStdString();
+        QTest::qWait(50);
+        EXPECT_EQ(window->ripDialog(), dialog);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->findChild<QProgressBar *>("ProBar_Rip")->value(), row.bar);
+        EXPECT_TRUE(dialog->findChild<QPushButton *>("btn_RIP")->isEnabled());
+        EXPECT_EQ(window->printTaskManager()->taskCount(), tasks);
+    }
+    EXPECT_TRUE(QFileInfo(program + "/pic.prn").size() > 64);
+    EXPECT_TRUE(QFileInfo::exists(picture));
+    // Closed by the operator, it goes.
+    QTest::mouseClick(dialog->findChild<QPushButton *>("btn_close"), Qt::LeftButton);
+    EXPECT_EQ(window->ripDialog(), nullptr);
 }
 
 TEST_F(RipWindowSideTest, TheMainTopPageRipsThroughTheEngineAndShowsEachResult)
@@ -164,4 +251,86 @@ TEST_F(RipWindowSideTest, TheMainTopPageRipsThroughTheEngineAndShowsEachResult)
     window->onMainTopRipStartClicked();
     ASSERT_TRUE(settle([&] { return info->text() == "RIP successful"; })) << info->text().toStdString();
     EXPECT_TRUE(QFileInfo::exists(program + "/mt.prn"));
+}
+
+TEST_F(RipWindowSideTest, ARedCircleRippedOnAFreshBoardPreviewsRedOnTheTaskPage)
+{
+    seedFromShippedParameterFile();
+    // A red disc on white paper.
+    const QString folder = program + "/pictures";
+    QDir().mkpath(folder);
+    QImage circle(240, 240, QImage::Format_RGB32);
+    circle.fill(Qt::white);
+    QPainter painter(&circle);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 0, 0));
+    painter.drawEllipse(QPoint(120, 120), 90, 90);
+    painter.end();
+    ASSERT_TRUE(circle.save(folder + "/circle.png"));
+
+    build(readConfig());
+    QSignalSpy started(window.get(), &TrelvoPrinterClassic::siginited);
+    window->show();
+    // The window is up and has listed its first folder.
+    auto *list = window->findChild<XListWidget *>("listWidget_itemPreview");
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(started.wait(10000));
+    ASSERT_TRUE(settle([&] { return !list->isLoading(); }));
+    // The operator double-clicks the picture in the preview list (showing
+    // pictures) and rips it.
+    QSignalSpy listed(list, &XListWidget::displayFinished);
+    list->loadFolder(folder, 1);
+    ASSERT_TRUE(listed.wait(20000));
+    ASSERT_EQ(list->count(), 1);
+    // A double click is a press and release, then the double-click event.
+    const QPoint item = list->visualItemRect(list->item(0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, item);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, item);
+    RipDlg *dialog = window->ripDialog();
+    ASSERT_NE(dialog, nullptr);
+    // The print file goes to a folder of its own, typed as the operator would.
+    QDir().mkpath(program + "/prints");
+    const QString prn = program + "/prints/circle.prn";
+    auto *prnPath = dialog->findChild<QLineEdit *>("lineEdit_PrnPath");
+    prnPath->selectAll();
+    QTest::keyClicks(prnPath, prn);
+    ASSERT_EQ(prnPath->text(), prn);
+    QTest::mouseClick(dialog->findChild<QPushButton *>("btn_RIP"), Qt::LeftButton);
+    auto *status = dialog->findChild<QLabel *>("lb_RipSts");
+    ASSERT_TRUE(settle([&] { return status->text() == "RIP completed!"; })) << status->text().toStdString();
+    QTest::mouseClick(dialog->findChild<QPushButton *>("btn_close"), Qt::LeftButton);
+    ASSERT_EQ(window->ripDialog(), nullptr);
+    // The print file becomes a task by a double click in the list of print files.
+    ASSERT_TRUE(QFileInfo::exists(prn)) << prn.toStdString();
+    QSignalSpy relisted(list, &XListWidget::displayFinished);
+    list->loadFolder(QFileInfo(prn).absolutePath(), 0);
+    ASSERT_TRUE(relisted.wait(20000));
+    ASSERT_EQ(list->count(), 1);
+    const QPoint file = list->visualItemRect(list->item(0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, file);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, file);
+    ASSERT_TRUE(settle([&] { return window->printTaskManager()->taskCount() == 1; }));
+
+    // On the task page the operator clicks the task's row and sees its preview.
+    auto *table = window->findChild<QTableView *>("tableView_task");
+    ASSERT_TRUE(table->isVisible());
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      table->visualRect(table->model()->index(0, 1)).center());
+    auto *preview = window->findChild<ResizableLabel *>("label_40");
+    ASSERT_TRUE(preview->isVisible());
+    const QRect image = preview->imageRect();
+    ASSERT_GE(image.width(), 40);
+    ASSERT_GE(image.height(), 40);
+    const QImage seen = preview->grab().toImage();
+    const QPoint centre = image.center();
+    const int side = image.width() / 10;
+    const QColor disc = meanColour(seen, QRect(centre.x() - side / 2, centre.y() - side / 2, side, side));
+    const QColor paper = meanColour(seen, QRect(image.left() + 3, image.top() + 3, side / 2, side / 2));
+    SCOPED_TRACE(QString("disc %1, paper %2").arg(disc.name(), paper.name()).toStdString());
+    EXPECT_GT(disc.red(), 160);
+    EXPECT_LT(disc.green(), 90);
+    EXPECT_LT(disc.blue(), 90);
+    EXPECT_GT(paper.red(), 235);
+    EXPECT_GT(paper.green(), 235);
+    EXPECT_GT(paper.blue(), 235);
 }

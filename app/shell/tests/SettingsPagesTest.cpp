@@ -250,6 +250,26 @@ TEST_F(SettingsPagesTest, MaterialsShowTheirOwnHeadRows)
     EXPECT_EQ(readConfig().stHeadConfig.nHeadsXLPos1[1], 201);
 }
 
+TEST_F(SettingsPagesTest, AFreshBoardShowsFourHeadsPrintingKcmyOnTheAdjustPage)
+{
+    seedFromShippedParameterFile();
+    build(openReady());
+    window->show();
+    QTest::mouseClick(child<QToolButton>("btn_adjustSet"), Qt::LeftButton);
+    auto *table = child<QTableView>("tableView_colorMatch");
+    ASSERT_TRUE(table->isVisible());
+    const QAbstractItemModel *m = table->model();
+    // Each head's first row names the ink of its lines; the other rows hold offsets.
+    ASSERT_EQ(m->rowCount(), 4 * 4);
+    for (int head = 0; head < 4; ++head) {
+        QStringList row;
+        for (int column = 0; column < m->columnCount(); ++column)
+            row << m->index(head * 4, column).data().toString();
+        EXPECT_EQ(row, QStringList({QString("G0%1").arg(head + 1), "K", "C", "M", "Y", "Close", "Close", "Close",
+                                    "Close"}));
+    }
+}
+
 TEST_F(SettingsPagesTest, MachineButtonsReachTheBoard)
 {
     const TLHANDLE h = openReady();
