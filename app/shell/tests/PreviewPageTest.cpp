@@ -309,7 +309,7 @@ TEST_F(PreviewPageTest, TheListMenuPrintsAddsDeletesRemakesRefreshesAndCuts)
     EXPECT_TRUE(QFileInfo::exists(desktopFile("tall_half_top.prn")));
 }
 
-TEST_F(PreviewPageTest, APictureDoubleClickedGoesThroughTheRipDialogIntoATask)
+TEST_F(PreviewPageTest, APictureDoubleClickedIsRippedInTheRipDialogAndItsPrintFileBecomesATask)
 {
     const QString rip = program + "/RIP/Rip.so";
     QDir(program).mkpath("RIP");
@@ -327,9 +327,16 @@ TEST_F(PreviewPageTest, APictureDoubleClickedGoesThroughTheRipDialogIntoATask)
     EXPECT_EQ(dialog->findChild<QLineEdit *>("lineEdit_PicPath")->text(), desktopFile("badge.png"));
     EXPECT_EQ(dialog->findChild<QLineEdit *>("lineEdit_PrnPath")->text(), desktopFile("badge.prn"));
 
+    // The dialog rips it and shows the end; the print file stays beside the picture.
     QTest::mouseClick(dialog->findChild<QPushButton *>("btn_RIP"), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return window->taskTables().rowCount() == 1; }, 30000));
-    EXPECT_EQ(taskNames(), QStringList{"badge.prn"});
+    ASSERT_TRUE(waitUntil([&] { return dialog->ripState() == 2; }, 30000));
     EXPECT_TRUE(QFileInfo::exists(desktopFile("badge.prn")));
-    EXPECT_TRUE(waitUntil([&] { return window->ripDialog() == nullptr; }));
+    dialog->findChild<QPushButton *>("btn_close")->click();
+
+    // Shown among the print files, a double click makes it a task.
+    chooseMode(0);
+    ASSERT_TRUE(shows({"badge.prn"}));
+    driver::doubleClick(list, indexOf("badge.prn"));
+    EXPECT_EQ(taskNames(), QStringList{"badge.prn"});
+    EXPECT_EQ(window->taskTables().cellText(0, TaskTableModel::Path), desktopFile("badge.prn"));
 }
