@@ -909,6 +909,9 @@ private:
     void initCanvasViewMenu();
     // The canvas shortcuts act only while the canvas itself is shown.
     void updateCanvasShortcuts();
+    // While the canvas exports its page, the page's editing controls are
+    // disabled: the export renders the page as it was when it started.
+    void updateCanvasEditing();
     bool writeLayout(const QString &path);
     void onCanvasExportProgress(int percent);
     void onCanvasExportFinished(const QString &filePath, int code);
