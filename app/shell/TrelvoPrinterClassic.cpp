@@ -6,6 +6,7 @@
 #include "TLPrnFileInfo.h"
 #include "ui_TrelvoPrinterClassic.h"
 
+#include "AppCenterConfig.h"
 #include "AppUiConfig.h"
 #include "ConfigFileBackup.h"
 #include "EngineerSetWidget.h"
@@ -48,6 +49,10 @@ TrelvoPrinterClassic::TrelvoPrinterClassic(TL_PRINTER_CONFIG config, qint64 hand
     m_taskConfig = new TaskConfigManager(this);
     m_printTaskManager = new PrintTaskManager(this);
     m_historyTaskManager = new HistoryTaskManager(this);
+    // The program folder the configuration names (the executable's own in a
+    // program run; a test's own folder in a test).
+    m_historyTaskManager->setFilePath(AppCenterEnvConfig::instance()->config()->appDirPath()
+                                      + QStringLiteral("/TrelvoPrinter/historyTask.dat"));
 
     ui->setupUi(this);
     // Workers read the window through this pointer: set before the first starts.
