@@ -36,15 +36,22 @@ int AxisJog::actionOf(Axis axis)
 
 bool AxisJog::toggle(TLHANDLE handle, Axis axis)
 {
+    const Outcome outcome = toggleOutcome(handle, axis);
+    return outcome.stage == Outcome::Sent && outcome.result == 0;
+}
+
+AxisJog::Outcome AxisJog::toggleOutcome(TLHANDLE handle, Axis axis)
+{
     const Row &row = kRows[axis];
     if (handle == 0 || !DeviceCommand::isValid(handle)) {
         XLOG_ERROR(QStringLiteral("device disconnected!"));
-        return false;
+        return {Outcome::NoDevice, 0};
     }
     int finished = 0;
-    if (tlGetActionStop(handle, row.action, &finished) != 0)
-        return false;
+    const int query = tlGetActionStop(handle, row.action, &finished);
+    if (query != 0)
+        return {Outcome::QueryFailed, query};
     const int result = row.command(handle, finished != 0);
     XLOG_INFO(QStringLiteral(" action code:%1").arg(result));
-    return result == 0;
+    return {Outcome::Sent, result};
 }

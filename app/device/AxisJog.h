@@ -13,6 +13,14 @@ public:
     // "device disconnected!" and sends nothing; a failed action query sends
     // nothing either.
     static bool toggle(TLHANDLE handle, Axis axis);
+    // The same, telling how far it got: no device, the action query failed,
+    // or the motor command was sent and returned result.
+    struct Outcome
+    {
+        enum Stage { NoDevice, QueryFailed, Sent } stage;
+        int result;
+    };
+    static Outcome toggleOutcome(TLHANDLE handle, Axis axis);
     // The action number the board reports the axis move under.
     static int actionOf(Axis axis);
 };

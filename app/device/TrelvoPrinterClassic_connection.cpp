@@ -68,6 +68,14 @@ IAppCenterConfig *centerConfig()
     return AppCenterEnvConfig::instance()->config();
 }
 
+// The preview page's folder while none is remembered: the sample work a
+// fresh install carries, else the desktop.
+QString unrememberedPreviewFolder()
+{
+    const QString samples = centerConfig()->appDirPath() + QStringLiteral("/Samples");
+    return QFileInfo(samples).isDir() ? samples : QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+}
+
 } // namespace
 
 void TrelvoPrinterClassic::onConnectStatusChanged(qint64 handle, bool connected)
@@ -173,7 +181,7 @@ void TrelvoPrinterClassic::onCreated()
         ui->lineEdit_48->setText(path);
     } else {
         ui->lineEdit_48->clear();
-        path = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+        path = unrememberedPreviewFolder();
     }
     if (m_fileTreeModel) {
         const QModelIndex index = m_fileTreeModel->index(path);

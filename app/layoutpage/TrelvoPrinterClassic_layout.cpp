@@ -124,8 +124,22 @@ void TrelvoPrinterClassic::updateCanvasShortcuts()
 {
     const bool shown = ui->stackedWidget_content->currentWidget() == ui->page_RipLayout
                        && ui->stackedWidget_canvas->currentIndex() == 0;
+    const bool editable = !m_canvas->isExporting();
     for (QShortcut *shortcut : qAsConst(m_canvasShortcuts))
-        shortcut->setEnabled(shown);
+        shortcut->setEnabled(shown && editable);
+}
+
+void TrelvoPrinterClassic::updateCanvasEditing()
+{
+    const bool editable = !m_canvas->isExporting();
+    for (QWidget *control : {ui->addImageBtn, ui->addTextBtn, ui->addBarcodeBtn, ui->deleteBtn, ui->autoLayoutBtn,
+                             ui->canvasSizeBtn, ui->splitBtn, ui->matrixBtn})
+        control->setEnabled(editable);
+    for (QAction *action : {m_zoomInAction, m_zoomOutAction, m_fitViewAction})
+        action->setEnabled(editable);
+    if (m_floatingToolBar)
+        m_floatingToolBar->setEnabled(editable);
+    updateCanvasShortcuts();
 }
 
 void TrelvoPrinterClassic::setFloatingToolBarVisible(bool visible)
@@ -160,6 +174,7 @@ void TrelvoPrinterClassic::onTBtnRipLayoutClicked()
     m_floatingToolBar = new FloatingToolBar(this);
     m_floatingToolBar->setCanvas(m_canvas);
     m_floatingToolBar->setAnchor(FloatingToolBar::Anchor::TopRight, kFloatingToolBarMargin, m_canvas);
+    updateCanvasEditing();
     setFloatingToolBarVisible(canvasShown);
 }
 
@@ -177,12 +192,14 @@ void TrelvoPrinterClassic::onCanvasContextMenu(const QPoint &pos)
     menu->setObjectName(QStringLiteral("canvasContextMenu"));
     LayoutPageStyle::prepareMenu(menu);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(translate("Add Image"), this, &TrelvoPrinterClassic::onAddImage);
-    menu->addAction(translate("Add Variable Code"), this, &TrelvoPrinterClassic::onAddBarcode);
-    menu->addAction(translate("Add Text"), this, &TrelvoPrinterClassic::onAddText);
-    menu->addAction(translate("Outline"), this, &TrelvoPrinterClassic::onOutLinePreview);
+    // What would change the page waits while the page is being exported.
+    const bool editable = !m_canvas->isExporting();
+    menu->addAction(translate("Add Image"), this, &TrelvoPrinterClassic::onAddImage)->setEnabled(editable);
+    menu->addAction(translate("Add Variable Code"), this, &TrelvoPrinterClassic::onAddBarcode)->setEnabled(editable);
+    menu->addAction(translate("Add Text"), this, &TrelvoPrinterClassic::onAddText)->setEnabled(editable);
+    menu->addAction(translate("Outline"), this, &TrelvoPrinterClassic::onOutLinePreview)->setEnabled(editable);
     menu->addSeparator();
-    menu->addAction(translate("Open layout"), this, &TrelvoPrinterClassic::onOpenDocument);
+    menu->addAction(translate("Open layout"), this, &TrelvoPrinterClassic::onOpenDocument)->setEnabled(editable);
     menu->addAction(translate("Save layout"), this, &TrelvoPrinterClassic::onSaveDocument);
     menu->popup(m_canvas->mapToGlobal(pos));
 }
@@ -247,6 +264,7 @@ void TrelvoPrinterClassic::onCanvasExportProgress(int percent)
 
 void TrelvoPrinterClassic::onCanvasExportFinished(const QString &filePath, int code)
 {
+    updateCanvasEditing();
     if (m_exportProgressDialog) {
         // The Export button's file: it stays where the operator saved it.
         m_exportProgressDialog->close();

@@ -69,11 +69,14 @@ void TrelvoPrinterClassic::onExportTIFF()
     connect(progress, &QProgressDialog::canceled, m_canvas, &RipCanvas::cancelExport);
     m_exportProgressDialog = progress;
     progress->show();
-    if (m_canvas->exportAsTIFF(path, settings, true) != RipCanvas::NoError && m_exportProgressDialog) {
+    if (m_canvas->exportAsTIFF(path, settings, true) != RipCanvas::NoError) {
         // Refused at once: the canvas has already told the operator why.
-        m_exportProgressDialog->close();
+        if (m_exportProgressDialog)
+            m_exportProgressDialog->close();
         m_exportProgressDialog = nullptr;
+        return;
     }
+    updateCanvasEditing();
 }
 
 void TrelvoPrinterClassic::onPrintCanvasClicked()
@@ -112,6 +115,7 @@ void TrelvoPrinterClassic::exportPageForRip(bool automatic)
         return;
     }
     m_exportJob = job;
+    updateCanvasEditing();
 }
 
 void TrelvoPrinterClassic::onOutLinePreview()

@@ -2,6 +2,8 @@
 
 #include "UiSettingsTable.h"
 
+#include "XLogger.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -29,6 +31,27 @@ QString RemoteFiles::accepted(const QString &path) const
     if (root.isEmpty() || real.isEmpty() || !QFileInfo(real).isFile())
         return QString();
     return real.startsWith(root + QLatin1Char('/')) ? real : QString();
+}
+
+QString RemoteFiles::peerFile(const QString &path) const
+{
+    const QString real = accepted(path);
+    if (!real.isEmpty() || path.isEmpty())
+        return real;
+    // A missing file inside the folder is only missing; one outside is named.
+    const QFileInfo file(QDir(m_folder).absoluteFilePath(path));
+    const QString resolved = file.exists() ? file.canonicalFilePath() : QDir::cleanPath(file.absoluteFilePath());
+    const QString root = QFileInfo(m_folder).exists() ? QFileInfo(m_folder).canonicalFilePath() : m_folder;
+    if (resolved.startsWith(root + QLatin1Char('/')))
+        return real;
+    QString line = QStringLiteral("A peer named a file outside the remote-files folder, answered as not found: ") + path;
+    if (!m_toldSetting) {
+        line += QStringLiteral(". Peers name files of %1, set by \"%2\" in System/UiConfig.ini")
+                    .arg(m_folder, uiSettingTable().at(int(UiSetting::RemoteFilesDir)).fullKey());
+        m_toldSetting = true;
+    }
+    XLOG_WARN(line);
+    return real;
 }
 
 QString RemoteFiles::uploadedFile(const QString &appDir, const QString &fileName)

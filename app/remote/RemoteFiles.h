@@ -19,6 +19,10 @@ public:
     const QString &folder() const { return m_folder; }
     // The file's real path, or empty when the peer may not name it.
     QString accepted(const QString &path) const;
+    // The same for a path a peer sent. A path that lies outside the folder is
+    // logged (the first time with the setting that names the folder) and
+    // answered like a file that is not there.
+    QString peerFile(const QString &path) const;
 
     // "upload_file": the uploaded file named by a plain file name (no folder
     // part, not "." or "..") in the program's "temp" folder; empty otherwise.
@@ -32,4 +36,5 @@ public:
 
 private:
     QString m_folder;
+    mutable bool m_toldSetting = false;
 };

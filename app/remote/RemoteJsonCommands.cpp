@@ -107,8 +107,8 @@ bool RemoteJsonCommands::run(Channel channel, const QJsonObject &command, const 
     Call call{channel, command.value(QLatin1String("command")).toString(),
               command.value(QLatin1String("data")).toObject(), reply, client};
     if (channel == WebSocketServer) {
-        // The server serves only while the board is there; other names pass unanswered.
-        if (!RemoteDevice(m_host.deviceHandle()).isValid() || !knows(channel, call.name))
+        // Names of the other channels pass unanswered.
+        if (!knows(channel, call.name))
             return false;
         if (!serverCommand(call))
             dispatch(call);
@@ -118,8 +118,22 @@ bool RemoteJsonCommands::run(Channel channel, const QJsonObject &command, const 
         XLOG_ERROR(QStringLiteral("未注册命令：%1").arg(call.name));
         return false;
     }
-    dispatch(call);
+    if (channel == UdpJson)
+        udpMotorXLeft(command, reply);
+    else
+        dispatch(call);
     return true;
+}
+
+void RemoteJsonCommands::udpMotorXLeft(const QJsonObject &request, const Reply &reply)
+{
+    // The peer reads its own request back, with "code" saying what happened.
+    const AxisJog::Outcome o = AxisJog::toggleOutcome(m_host.deviceHandle(), AxisJog::XLeft);
+    QJsonObject answer = request;
+    answer.insert(QStringLiteral("code"), o.stage == AxisJog::Outcome::NoDevice      ? kUdpNoDevice
+                                          : o.stage == AxisJog::Outcome::QueryFailed ? kUdpQueryFailed
+                                                                                     : o.result);
+    reply(answer);
 }
 
 unsigned RemoteJsonCommands::status(bool *ok) const
@@ -262,7 +276,7 @@ void RemoteJsonCommands::ripInfo(const Call &call)
 void RemoteJsonCommands::addPicture(const Call &call)
 {
     // Peers name files of the remote-files folder only.
-    const QString path = m_host.remoteFiles().accepted(RemoteMessage::text(call.data, "path"));
+    const QString path = m_host.remoteFiles().peerFile(RemoteMessage::text(call.data, "path"));
     if (path.isEmpty())
         return call.answer(retMessage(false, "File not exits!"));
     if (!isPicture(path))
@@ -315,10 +329,11 @@ void RemoteJsonCommands::addPrintFile(const Call &call)
 {
     const QString given = RemoteMessage::text(call.data, "path");
     const QString suffix = QFileInfo(given).suffix();
-    const QString path = m_host.remoteFiles().accepted(given);
-    if ((suffix != QLatin1String("prn") && suffix != QLatin1String("prt")) || path.isEmpty())
+    if (suffix != QLatin1String("prn") && suffix != QLatin1String("prt"))
         return call.answer({{str("ret"), false}, {str("path"), given}, {str("message"), str("format error!")}});
-    const QString uuid = m_host.addPrintFile(path);
+    // A file that is not there, or not the peer's to name, makes no task.
+    const QString path = m_host.remoteFiles().peerFile(given);
+    const QString uuid = path.isEmpty() ? QString() : m_host.addPrintFile(path);
     if (uuid.isEmpty())
         return call.answer({{str("ret"), false}, {str("path"), given}, {str("uuid"), QString()},
                             {str("message"), str("The task create error!")}});
@@ -400,7 +415,7 @@ bool RemoteJsonCommands::serverCommand(const Call &call)
     } else if (name == QLatin1String("upload_file")) {
         uploadFile(call);
     } else if (name == QLatin1String("add_print_file")) {
-        const QString path = m_host.remoteFiles().accepted(RemoteMessage::text(call.data, "path"));
+        const QString path = m_host.remoteFiles().peerFile(RemoteMessage::text(call.data, "path"));
         const QString suffix = QFileInfo(path).suffix();
         Data answer{{str("ret"), false}, {str("uuid"), QString()}};
         if (path.isEmpty()) {

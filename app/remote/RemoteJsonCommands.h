@@ -96,6 +96,11 @@ public:
     bool runUpload(quint64 client, const QString &fileName, int size, const Reply &reply);
     static bool knows(Channel channel, const QString &name);
 
+    // The "code" of a UDP JSON reply when the board is not there, and when
+    // its action query failed; otherwise it is the motor command's result.
+    static constexpr int kUdpNoDevice = 11;
+    static constexpr int kUdpQueryFailed = 2;
+
     // The reply as the serial line and the WebSocket client send it.
     static QString toText(const QJsonObject &message);
 
@@ -110,6 +115,8 @@ private:
         void answer(const QJsonObject &data) const;
     };
     void dispatch(const Call &call);
+    // UDP JSON's one command: the request itself comes back with "code".
+    void udpMotorXLeft(const QJsonObject &request, const Reply &reply);
     void motor(const Call &call, AxisJog::Axis axis);
     void setMotor(const Call &call);
     void printInfo(const Call &call);

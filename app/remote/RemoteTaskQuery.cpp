@@ -44,8 +44,9 @@ bool RemoteTaskQuery::answer(const QString &text, Source &source, QByteArray *an
     } else if (text == QLatin1String("TaskGetBoardId")) {
         unsigned high = 0;
         unsigned low = 0;
+        // An id that cannot be read is answered as zeros.
         if (!source.boardId(&high, &low))
-            return false;
+            high = low = 0;
         *answer = ":" + QByteArray::number(high, 16).toUpper() + QByteArray::number(low, 16).toUpper();
     } else if (text == QLatin1String("TaskId")) {
         *answer = ":" + trelvo::text::toGbkBytes(source.printedTaskId());

@@ -170,8 +170,8 @@ bool RemoteWindowSide::pauseTowards(bool paused)
     const bool isPaused = (status & RemoteDevice::kPrintingOrPaused) == RemoteDevice::kPrintingOrPaused;
     if (isPaused == paused)
         return true;
-    TLEvent::post(tlevent::PrintPause{paused ? QStringLiteral("PAUSE") : QStringLiteral("CONTINUE")});
-    return true;
+    // Answered by what the stop worker took on: refused while it is busy.
+    return m_window.pauseByRequest(paused ? QStringLiteral("PAUSE") : QStringLiteral("CONTINUE"));
 }
 
 QList<RemoteReports::Row> RemoteWindowSide::taskRows() const
@@ -242,7 +242,7 @@ bool RemoteWindowSide::RipPrintContinue()
 bool RemoteWindowSide::RipSetPrintFile(const QByteArray &path)
 {
     const QString given = trelvo::text::fromGbkBytes(path);
-    const QString accepted = m_files.accepted(given);
+    const QString accepted = m_files.peerFile(given);
     if (!isPrintFileName(given) || accepted.isEmpty())
         return false;
     TLEvent::post(tlevent::AddFile{accepted});
@@ -268,8 +268,7 @@ bool RemoteWindowSide::pauseOrContinue()
 {
     if (!m_window.ui->tbtn_pause->isEnabled())
         return false;
-    m_window.onBtnPrintPauseClicked();
-    return true;
+    return m_window.onBtnPrintPauseClicked();
 }
 
 bool RemoteWindowSide::cancelPrint()
@@ -301,9 +300,8 @@ bool RemoteWindowSide::startTask(const QString &uuid)
         if (!item || item->data(Qt::UserRole).toString() != uuid)
             continue;
         m_window.ui->tableView_task->setCurrentIndex(model->index(row, 0));
-        m_window.onBtnPrintStartClicked();
-        const bool printing = RemoteDevice(deviceHandle()).functionStatus() & RemoteDevice::kPrintInProgress;
-        if (printing && printingTaskId() == uuid)
+        // The start's own result: the board may raise its print bit later.
+        if (m_window.onBtnPrintStartClicked())
             return true;
     }
     return false;
@@ -353,6 +351,8 @@ bool RemoteWindowSide::PrintHeadData(const TL_PRN_IMAGE_INFO &info, const QStrin
         XLOG_ERROR(QStringLiteral("catch error:") + error);
         return false;
     }
+    // The same line as for a file print: the task the board is given.
+    XLOG_INFO(QStringLiteral("tlPrintSendTask task:\n") + TaskRecord::taskToString(task.stTask));
     TL_PRINT_TASK sent = task.stTask;
     TL_PRINT_TASK second{};
     if (tlPrintSendTask(deviceHandle(), &sent, &second) != 0)
@@ -502,7 +502,7 @@ bool RemoteWindowSide::RipSetCmdAnalysis(const QByteArray &bytes)
         m_window.m_ripRequestMap = *pairs;
         for (auto it = pairs->cbegin(); it != pairs->cend(); ++it)
             m_window.m_remotePrintParams[trelvo::text::toGbk(it.key())] = trelvo::text::toGbk(it.value());
-        const QString file = m_files.accepted(pairs->value(QStringLiteral("file")));
+        const QString file = m_files.peerFile(pairs->value(QStringLiteral("file")));
         if (file.isEmpty()) {
             XLOG_ERROR(QStringLiteral("RIP picture file error:") + pairs->value(QStringLiteral("file")));
             return false;

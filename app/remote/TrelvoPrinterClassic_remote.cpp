@@ -110,9 +110,9 @@ void TrelvoPrinterClassic::initRemoteServers()
         connect(this, &TrelvoPrinterClassic::sigSendWebsocketMessage, server, &WebSocketServerWorker::sendMessage);
         connect(this, &TrelvoPrinterClassic::sigWebsocketReply, server, &WebSocketServerWorker::sendReply);
         m_ripProgressTimer = new QTimer(this);
-        m_ripProgressTimer->setInterval(1000);
+        m_ripProgressTimer->setInterval(settingsRuntime().remoteReportMs);
         m_printProgressTimer = new QTimer(this);
-        m_printProgressTimer->setInterval(1000);
+        m_printProgressTimer->setInterval(settingsRuntime().remoteReportMs);
         connect(m_ripProgressTimer, &QTimer::timeout, this, [this] {
             emit sigSendWebsocketMessage(RemoteJsonCommands::toText(
                 RemoteMessage::reply(QStringLiteral("report_rip_progress"), m_remoteSide->ripReport())));
@@ -208,8 +208,8 @@ void TrelvoPrinterClassic::onUdpJsonMessage(const QJsonObject &jsonObject)
 
 void TrelvoPrinterClassic::processWebsocketMessage(const QString &msg, quint64 client)
 {
-    if (!isDeviceValid())
-        return; // the server serves only while the board is there
+    // Answered with or without the board: without it the device commands
+    // answer as their board calls fail, so "connect_state" can say false.
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(msg.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError) {
@@ -230,8 +230,6 @@ void TrelvoPrinterClassic::processWebsocketMessage(const QString &msg, quint64 c
 void TrelvoPrinterClassic::onWebSocketUpload(const QString &fileName, int size, quint64 client)
 {
     ScratchFiles::instance().note(appDir() + QStringLiteral("/temp/") + fileName);
-    if (!isDeviceValid())
-        return; // the server serves only while the board is there
     m_jsonCommands->runUpload(client, fileName, size, [this, client](const QJsonObject &reply) {
         emit sigWebsocketReply(RemoteJsonCommands::toText(reply), client);
     });
@@ -253,10 +251,7 @@ void TrelvoPrinterClassic::onNetworkFileReceived(const QString &path)
     const QStandardItem *item = m_taskTableModel->item(current.row(), 0);
     if (!item || item->text() != QFileInfo(path).fileName())
         return;
-    const QString preview = appDir() + QStringLiteral("/temp/") + item->data(Qt::UserRole).toString()
-        + QStringLiteral(".bmp");
-    if (!QFileInfo::exists(preview))
-        return;
-    const QPixmap picture(preview);
-    ui->label_40->setPixmap(picture.scaled(ui->label_40->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    // The task page then describes the received file as it does when the
+    // operator selects its row: its information and its preview.
+    onTaskTableItemClicked(current);
 }

@@ -652,20 +652,31 @@ RipDlg::Preview RipDlg::ansyRun(const QString &path)
         return out;
     }
     const QSize size = reader.size();
-    // Formats that can decode at a smaller size do so: the preview never
-    // holds more than it shows.
-    if (size.isValid() && reader.supportsOption(QImageIOHandler::ScaledSize)
-        && qMax(size.width(), size.height()) > kPreviewSide)
+    // A format that decodes at a smaller size and reads a part of the picture
+    // cheaply decodes the preview small and its density from one pixel at
+    // full scale: what a scaled decode reports as density differs by format.
+    // Any other picture is decoded whole, and its density is the file's.
+    const bool decodeSmall = size.isValid() && qMax(size.width(), size.height()) > kPreviewSide
+                             && reader.supportsOption(QImageIOHandler::ScaledSize)
+                             && reader.supportsOption(QImageIOHandler::ClipRect);
+    QImage density;
+    if (decodeSmall) {
+        QImageReader pixel(path);
+        pixel.setClipRect(QRect(0, 0, 1, 1));
+        density = pixel.read();
+    }
+    if (!density.isNull())
         reader.setScaledSize(size.scaled(kPreviewSide, kPreviewSide, Qt::KeepAspectRatio));
     QImage image = reader.read();
     if (image.isNull()) {
         XLOG_FOR(XLogger::Error, "ansyRun", QStringLiteral("QImageReader load image failed: ") + reader.errorString());
         return out;
     }
+    if (density.isNull())
+        density = image;
     const QSize pixels = size.isValid() ? size : image.size();
-    const double scale = double(pixels.width()) / image.width();
-    const double dpmX = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() / scale : 3780;
-    const double dpmY = image.dotsPerMeterY() > 0 ? image.dotsPerMeterY() / scale : 3780;
+    const double dpmX = density.dotsPerMeterX() > 0 ? density.dotsPerMeterX() : kDefaultDotsPerMeter;
+    const double dpmY = density.dotsPerMeterY() > 0 ? density.dotsPerMeterY() : kDefaultDotsPerMeter;
     out.widthMM = pixels.width() * 1000.0 / dpmX;
     out.heightMM = pixels.height() * 1000.0 / dpmY;
     if (qMax(image.width(), image.height()) > kPreviewSide)

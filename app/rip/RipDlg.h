@@ -79,6 +79,8 @@ public:
     RIPSchemeWidget *schemeManager() const { return m_schemeManager; }
     // Longest side of the preview picture kept from the decoded source.
     static constexpr int kPreviewSide = 1200;
+    // 96 dpi, for a picture whose reader reports no density at all.
+    static constexpr double kDefaultDotsPerMeter = 3780;
 
 signals:
     void sigRipTaskFinished(bool result, int mode, QString picPath, QString prnPath);

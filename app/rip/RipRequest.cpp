@@ -32,11 +32,6 @@ bool RipRequest::isRippablePicture(const QString &path)
            && suffixes.contains(info.suffix(), Qt::CaseInsensitive);
 }
 
-bool RipRequest::listJobMakesTask(bool result, int mode, const QString &prnPath)
-{
-    return result && mode == 0 && !prnPath.isEmpty() && QFileInfo(prnPath).isFile();
-}
-
 bool RipRequest::remoteJobMakesTask(bool result, int mode)
 {
     return result && mode != 1;

@@ -22,9 +22,6 @@ struct RipRequest
     // suffix.
     static bool isRippablePicture(const QString &path);
 
-    // A picture opened from the file list: a successful job of mode 0 whose
-    // PRN file exists.
-    static bool listJobMakesTask(bool result, int mode, const QString &prnPath);
     // A picture named by a remote command: a successful job whose mode is not 1.
     static bool remoteJobMakesTask(bool result, int mode);
     // The layout page's dialog: mode 0 and a PRN file of that name, whatever

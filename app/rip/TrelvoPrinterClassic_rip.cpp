@@ -69,16 +69,12 @@ void TrelvoPrinterClassic::openRipDialog(const QString &path)
 {
     if (m_ripDlg && m_ripDlg->ripState() == 1)
         return; // the running job is left alone
-    RipDlg *dialog = replaceRipDlg();
-    dialog->setImagePath(path);
-    connect(dialog, &RipDlg::sigRipTaskFinished, this,
-            [this, dialog](bool result, int mode, const QString &, const QString &prnPath) {
-                if (RipRequest::listJobMakesTask(result, mode, prnPath))
-                    onPreviewItemDoubleClicked(prnPath);
-                if (m_ripDlg == dialog)
-                    releaseRipDlg();
-            });
-    dialog->show();
+    // The operator's dialog stays open until closed and shows how each job
+    // ended. Its PRN stays where the output path names it: with "Auto Print"
+    // the engine itself hands it to the raster server, so nothing here adds
+    // it a second time.
+    replaceRipDlg()->setImagePath(path);
+    m_ripDlg->show();
 }
 
 void TrelvoPrinterClassic::initMainTopRip()

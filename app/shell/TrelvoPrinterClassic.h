@@ -360,6 +360,7 @@ public:
         int configSwitchDelayMs = 1000;  // before the restart after a configuration switch
         int pauseRefreshMs = 3000;       // device buttons re-evaluated after pause or continue
         int serviceFlashLimitMs = 30000; // the service action's flash write at most
+        int remoteReportMs = 1000;       // the WebSocket server's RIP and print reports
         DeviceWait::Sleep deviceSleep = DeviceWait::realSleep(); // waits of the background device jobs
         std::function<void()> leaveEventLoop = [] { QCoreApplication::exit(0); }; // the restart's last step
     };
@@ -374,8 +375,9 @@ public:
     // A picture named by a UDP text RIP request (tlevent::RipStart): ripped
     // with the request map's Mode, Width, Height and Rotate.
     void onRIPStartEvent(const QString &path);
-    // A picture or PDF from the file list: the RIP dialog shown on it; its
-    // PRN becomes a task through the add-file road when the job ends.
+    // A picture or PDF from the file list: the RIP dialog shown on it, open
+    // until the operator closes it; its PRN stays where the output path names
+    // it ("Auto Print" has the engine hand it to the raster server).
     void openRipDialog(const QString &path);
     // The MainTop page, when the printer configuration enables it: the page
     // button, the engine manager (made once) and the mode lists.
@@ -522,7 +524,8 @@ public slots:
     void onPreviewModeChanged(int index);
     void onTreeItemClicked(const QModelIndex &index);
     void onTreeItemDoubleClicked(const QModelIndex &index);
-    void onBtnPrintStartClicked();
+    // True when the selected task was sent to the board.
+    bool onBtnPrintStartClicked();
     void onBtnPrintStopClicked();
     void onActionDelAllTask();
     void onTaskTableItemClicked(const QModelIndex &index);
@@ -892,6 +895,9 @@ private:
     void initCanvasViewMenu();
     // The canvas shortcuts act only while the canvas itself is shown.
     void updateCanvasShortcuts();
+    // While the canvas exports its page, the page's editing controls are
+    // disabled: the export renders the page as it was when it started.
+    void updateCanvasEditing();
     bool writeLayout(const QString &path);
     void onCanvasExportProgress(int percent);
     void onCanvasExportFinished(const QString &filePath, int code);

@@ -1,7 +1,12 @@
 #include "RemotePrintParams.h"
 
+#include "XLogger.h"
+
+#include <charconv>
+#include <climits>
 #include <cmath>
 #include <iterator>
+#include <optional>
 
 namespace {
 
@@ -47,8 +52,9 @@ const Key kKeys[] = {
     {"Copys", Kind::Integer, 1, 99999, [](TL_PRINT_TASK &t, double v) { t.nPage = uint32_t(v); }},
     {"XPages", Kind::Integer, 1, 99999, [](TL_PRINT_TASK &t, double v) { t.nXPage = float(v); }},
     {"YPages", Kind::Integer, 1, 99999, [](TL_PRINT_TASK &t, double v) { t.nYPage = float(v); }},
-    {"nDir", Kind::Integer, 0, 1, [](TL_PRINT_TASK &t, double v) { t.isReverse = v > 0; }},
-    {"ImageHor", Kind::Integer, 0, 1, [](TL_PRINT_TASK &t, double v) { t.isHorizontalMirror = v > 0; }},
+    // Any whole number: above 0 is on.
+    {"nDir", Kind::Integer, INT_MIN, INT_MAX, [](TL_PRINT_TASK &t, double v) { t.isReverse = v > 0; }},
+    {"ImageHor", Kind::Integer, INT_MIN, INT_MAX, [](TL_PRINT_TASK &t, double v) { t.isHorizontalMirror = v > 0; }},
     {"XPrintDirMode", Kind::Integer, 0, 255,
      [](TL_PRINT_TASK &t, double v) {
          t.bTaskOtherParaEnable = true;
@@ -98,19 +104,48 @@ const Key kKeys[] = {
 };
 static_assert(std::size(kKeys) == 19, "the 19 remote print parameters");
 
-// The whole text (blanks around it allowed) as a number of the key's kind.
-bool parse(const Key &key, const std::string &text, double *value)
+// Leading blanks, then an optional sign: where the number's own text begins.
+const char *numberStart(const std::string &text, bool *negative)
 {
-    const QString s = QString::fromStdString(text).trimmed();
-    bool ok = false;
-    if (key.kind == Kind::Integer) {
-        const qlonglong n = s.toLongLong(&ok, 10);
-        *value = double(n);
-    } else {
-        *value = s.toDouble(&ok);
-        ok = ok && std::isfinite(*value);
+    const char *p = text.c_str();
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v')
+        ++p;
+    *negative = *p == '-';
+    if (*p == '+' || *p == '-')
+        ++p;
+    return p;
+}
+
+// Read as the senders' own conversions read it: leading blanks, a sign and
+// the digits (and for a number its fraction and exponent) up to the first
+// other character; "2.5" as an integer is 2. A text without a number, or one
+// beyond the conversion's range, is an error named as the conversion names it.
+std::optional<QString> convert(Kind kind, const std::string &text, double *value)
+{
+    bool negative = false;
+    const char *begin = numberStart(text, &negative);
+    const char *end = text.c_str() + text.size();
+    if (*begin == '+' || *begin == '-') // a second sign
+        return QString::fromLatin1(kind == Kind::Integer ? "invalid stoi argument" : "invalid stod argument");
+    if (kind == Kind::Integer) {
+        unsigned long long magnitude = 0;
+        const auto [ptr, ec] = std::from_chars(begin, end, magnitude);
+        if (ptr == begin)
+            return QStringLiteral("invalid stoi argument");
+        const unsigned long long limit = negative ? 2147483648ull : 2147483647ull;
+        if (ec == std::errc::result_out_of_range || magnitude > limit)
+            return QStringLiteral("stoi argument out of range");
+        *value = negative ? -double(magnitude) : double(magnitude);
+        return std::nullopt;
     }
-    return ok && *value >= key.min && *value <= key.max;
+    double v = 0;
+    const auto [ptr, ec] = std::from_chars(begin, end, v);
+    if (ptr == begin)
+        return QStringLiteral("invalid stod argument");
+    if (ec == std::errc::result_out_of_range)
+        return QStringLiteral("stod argument out of range");
+    *value = negative ? -v : v;
+    return std::nullopt;
 }
 
 } // namespace
@@ -123,14 +158,15 @@ bool RemotePrintParams::apply(const Map &map, TL_PRINT_TASK &task, QString *erro
         if (it == map.end() || it->second.empty())
             continue;
         double value = 0;
-        if (!parse(key, it->second, &value)) {
+        std::optional<QString> failed = convert(key.kind, it->second, &value);
+        // What converts but no print can take (or no finite number) is refused too.
+        if (!failed && !(std::isfinite(value) && value >= key.min && value <= key.max))
+            failed = QStringLiteral("%1 out of range: %2").arg(QLatin1String(key.name), QString::fromStdString(it->second));
+        if (failed) {
             if (error)
-                *error = QStringLiteral("%1: \"%2\" is not %3 from %4 to %5")
-                             .arg(QLatin1String(key.name), QString::fromStdString(it->second),
-                                  key.kind == Kind::Integer ? QStringLiteral("a whole number")
-                                                            : QStringLiteral("a number"))
-                             .arg(key.min)
-                             .arg(key.max);
+                *error = *failed;
+            XLOG_WARN(QStringLiteral("remote print parameter refused: %1=%2")
+                          .arg(QLatin1String(key.name), QString::fromStdString(it->second)));
             return false;
         }
         key.store(changed, value);

@@ -83,9 +83,9 @@ bool TrelvoPrinterClassic::printStatistics(const QString &taskId, QString *speed
     return true;
 }
 
-void TrelvoPrinterClassic::onBtnPrintStartClicked()
+bool TrelvoPrinterClassic::onBtnPrintStartClicked()
 {
-    startSelectedPrint();
+    return startSelectedPrint();
 }
 
 void TrelvoPrinterClassic::onActionPrintStart()

@@ -268,6 +268,8 @@ void RipCanvas::fitView()
 #else
 void RipCanvas::zoomStep(double factor)
 {
+    if (pageHeldByExport())
+        return;
     m_view->zoomBy(factor, m_view->viewport()->rect().center());
     updateRulers();
     emit viewZoomChanged(zoomFactor());
@@ -275,6 +277,8 @@ void RipCanvas::zoomStep(double factor)
 
 void RipCanvas::fitView()
 {
+    if (pageHeldByExport())
+        return;
     updateSceneRect();
     const QRect r = m_view->viewport()->rect();
     if (r.width() <= 0 || r.height() <= 0)
@@ -290,7 +294,7 @@ void RipCanvas::fitView()
 
 void RipCanvas::autoFitIfViewportChanged()
 {
-    if (m_autoFitGuard || !m_view || !m_view->viewport())
+    if (m_autoFitGuard || !m_view || !m_view->viewport() || pageHeldByExport())
         return;
     const QSize size = m_view->viewport()->size();
     if (size.isEmpty() || size == m_lastFittedViewport)
@@ -323,7 +327,8 @@ void RipCanvas::scheduleSelectionInfo()
 
 void RipCanvas::setCanvasSize(double widthMM, double heightMM)
 {
-    if (!(widthMM > 0) || !(heightMM > 0) || !std::isfinite(widthMM) || !std::isfinite(heightMM))
+    if (!(widthMM > 0) || !(heightMM > 0) || !std::isfinite(widthMM) || !std::isfinite(heightMM)
+        || pageHeldByExport())
         return;
     m_pageWidthMM = widthMM;
     m_pageHeightMM = heightMM;
@@ -383,12 +388,16 @@ void RipCanvas::refreshAfterEdit()
 
 void RipCanvas::undo()
 {
+    if (pageHeldByExport())
+        return;
     m_undoStack->undo();
     refreshAfterEdit();
 }
 
 void RipCanvas::redo()
 {
+    if (pageHeldByExport())
+        return;
     m_undoStack->redo();
     refreshAfterEdit();
 }

@@ -293,6 +293,10 @@ private:
     void refreshAfterEdit();
 
     QRectF itemBoundsMM(bool clip) const;
+    // While an export renders the page strip by strip, nothing may change
+    // it: edits, selections, zoom and page size are refused, the view takes
+    // no input, and the outline preview waits for the end.
+    bool pageHeldByExport() const;
     // The export's steps.
     bool stepExport();
     void finishExport(ErrorCode code);
@@ -304,6 +308,10 @@ private:
     bool renderExportChunk(int firstRow);
     bool renderCmykOverlays(const QRectF &sourceMM, int firstRow, int rows);
     void applyOutlineToItems(const ExportSettings &settings);
+#ifndef PLATE_LAYOUT_D
+    // The outline view as its flag, colour and width say.
+    void showOutlinePreview();
+#endif
     void clearOutlineFromItems();
 
     QUndoStack *m_undoStack = nullptr;

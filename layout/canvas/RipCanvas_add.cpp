@@ -3,14 +3,13 @@
 
 #include "AddItemsCommand.h"
 #include "BarcodeItem.h"
+#include "CanvasItemFactory.h"
 #include "CanvasScene.h"
 #include "ContentRootItem.h"
 #include "FreePlacement.h"
 #include "ImageItem.h"
-#include "ImageLoader.h"
 #include "TextItem.h"
 #include "ZoomGraphicsView.h"
-#include "CmykSource.h"
 
 #include <QUndoStack>
 
@@ -43,21 +42,16 @@ void RipCanvas::registerNewItem(QGraphicsItem *item, const QSizeF &sizeMM, QList
 
 void RipCanvas::addImages(const QStringList &paths)
 {
+    if (pageHeldByExport())
+        return;
     QList<QGraphicsItem *> added;
     ImageItem *last = nullptr;
     for (const QString &path : paths) {
-        LoadedImage loaded;
-        if (!ImageLoader::load(path, &loaded))
+        CanvasItemFactory::Picture picture;
+        if (!CanvasItemFactory::readPicture(path, &picture))
             continue; // unreadable, not an image, or too large: skipped
-        const double widthMM = loaded.image.width() / loaded.dpiX * 25.4;
-        const double heightMM = loaded.image.height() / loaded.dpiY * 25.4;
-        // Moved, so that a large picture is not held twice.
-        auto *item = new ImageItem(QPixmap::fromImage(std::move(loaded.image)), loaded.dpiX, loaded.dpiY, widthMM,
-                                   heightMM);
-        if (loaded.cmyk)
-            item->setCmykSource(loaded.cmyk.release());
-        item->setSourcePath(path);
-        registerNewItem(item, QSizeF(widthMM, heightMM), added);
+        ImageItem *item = CanvasItemFactory::image(picture, path);
+        registerNewItem(item, QSizeF(item->localWidthMM(), item->localHeightMM()), added);
         last = item;
     }
     if (added.isEmpty())
@@ -70,6 +64,8 @@ void RipCanvas::addImages(const QStringList &paths)
 void RipCanvas::addText(const QString &text, const QString &fontFamily, double sizePt, const QColor &color, bool bold,
                         bool italic)
 {
+    if (pageHeldByExport())
+        return;
     auto *item = new TextItem(text, fontFamily, sizePt, color, bold, italic);
     QList<QGraphicsItem *> added;
     registerNewItem(item, QSizeF(item->physicalWidthMM(), item->physicalHeightMM()), added);
@@ -82,17 +78,11 @@ void RipCanvas::addBarcodeItem(BarcodeType type, int symbology, BarcodeMode mode
                                const QColor &fgColor, const QColor &bgColor, const QString &fontFamily,
                                double fontSizePt, bool bold, bool italic, int startRow, bool showHumanReadable)
 {
-    auto *item = new BarcodeItem(type, symbology, mode, data, filePath, widthMM, heightMM, fgColor, bgColor, fontFamily,
-                                 fontSizePt, bold, showHumanReadable);
-    item->setItalic(italic);
-    item->setRowDataMap(rowData);
-#ifdef PLATE_LAYOUT_D
-    if (startRow > 0)
-        item->setRowOffset(startRow);
-#else
-    if (startRow > 0)
-        item->setRowOffset(startRow - 1);
-#endif
+    if (pageHeldByExport())
+        return;
+    BarcodeItem *item =
+        CanvasItemFactory::barcode(type, symbology, mode, rowData, data, filePath, widthMM, heightMM, fgColor, bgColor,
+                                   fontFamily, fontSizePt, bold, italic, startRow, showHumanReadable);
     QList<QGraphicsItem *> added;
     registerNewItem(item, QSizeF(item->physicalWidthMM(), item->physicalHeightMM()), added);
     m_undoStack->push(new AddItemsCommand(this, m_scene, m_undoStack, added, tr("Add Variable Code")));

@@ -119,6 +119,8 @@ void RipCanvas::alignVCenter(double marginMM, double vSpacingMM)
 
 RipCanvas::ErrorCode RipCanvas::autoLayout(const LayoutEngine::LayoutOptions &options)
 {
+    if (pageHeldByExport())
+        return ExportInProgress;
     QList<QGraphicsItem *> items;
     QList<QGraphicsItem *> candidates = pageItems();
 #ifdef PLATE_LAYOUT_D

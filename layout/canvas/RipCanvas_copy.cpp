@@ -58,7 +58,7 @@ void RipCanvas::copySelected()
 
 void RipCanvas::paste()
 {
-    if (m_clipboard.isEmpty())
+    if (m_clipboard.isEmpty() || pageHeldByExport())
         return;
     if (m_pasteCounter < INT_MAX)
         ++m_pasteCounter;

@@ -147,6 +147,11 @@ bool RipCanvas::isExporting() const
     return m_export->exporting;
 }
 
+bool RipCanvas::pageHeldByExport() const
+{
+    return m_export->exporting;
+}
+
 QString RipCanvas::lastExportPath() const
 {
     return m_export->path;
@@ -334,10 +339,13 @@ void RipCanvas::restoreExportSceneState()
         m_root->setTransform(job.savedRootTransform);
 #endif
     m_view->setUpdatesEnabled(true);
+    m_view->setEnabled(true);
     clearOutlineFromItems();
 #ifndef PLATE_LAYOUT_D
     if (m_outlinePreview)
-        setOutlinePreview(true);
+        showOutlinePreview();
+    // The view may have changed size while it could not follow.
+    scheduleAutoFitCheck();
 #endif
 }
 
@@ -351,6 +359,7 @@ bool RipCanvas::beginExport()
         m_root->setTransform(QTransform());
 #endif
     m_view->setUpdatesEnabled(false);
+    m_view->setEnabled(false);
 
     TiffExportWriter::Format format;
     format.width = job.pixelWidth;
@@ -589,9 +598,15 @@ void RipCanvas::clearOutlineFromItems()
 void RipCanvas::setOutlinePreview(bool on)
 {
     m_outlinePreview = on;
+    if (!pageHeldByExport()) // else shown when the export ends
+        showOutlinePreview();
+}
+
+void RipCanvas::showOutlinePreview()
+{
     for (QGraphicsItem *item : pageItems())
         if (auto *image = dynamic_cast<ImageItem *>(item))
-            image->setOutline(on, m_outlineColor, m_outlineWidthMM);
+            image->setOutline(m_outlinePreview, m_outlineColor, m_outlineWidthMM);
 }
 
 void RipCanvas::setOutlinePreviewParams(const QColor &color, double widthMM)

@@ -15,6 +15,8 @@
 
 void RipCanvas::selectAll()
 {
+    if (pageHeldByExport())
+        return;
     const QList<QGraphicsItem *> items = pageItems();
     for (QGraphicsItem *item : items)
         if (dynamic_cast<CanvasItem *>(item) && !dynamic_cast<GroupItem *>(item->parentItem()))

@@ -2,7 +2,8 @@
 
 #include "AtomicFile.h"
 #include "BarcodeItem.h"
-#include "CanvasLinks.h"
+#include "CanvasItemFactory.h"
+#include "CmykSource.h"
 #include "GroupItem.h"
 #include "ImageItem.h"
 #include "LayoutDocumentJson.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <map>
 
 namespace CanvasDoc {
 
@@ -69,12 +71,27 @@ DocItem describe(QGraphicsItem *item)
     return d;
 }
 
-// Loading: the page rebuilt through the canvas's own add operations.
+// Loading: the page built as the canvas's add operations would have left it
+// (each item made alike, joined to the page, connected and selected in
+// turn), but straight at its stored place: no free spot is looked for, no
+// undo step is made and nothing is repainted per item, so that a document
+// of many items opens in time.
 
 class Builder
 {
 public:
     Builder(RipCanvas *canvas, const QDir &folder) : m_canvas(canvas), m_folder(folder) {}
+
+    // How many images show each picture file, so that its last one takes the
+    // picture's separations instead of a copy.
+    void countPictures(const QVector<DocItem> &items)
+    {
+        for (const DocItem &item : items) {
+            if (item.type == "image")
+                ++m_pictures[resolved(item.image.path)].uses;
+            countPictures(item.children);
+        }
+    }
 
     void build(const QVector<DocItem> &items, GroupItem *parent)
     {
@@ -82,21 +99,16 @@ public:
             buildItem(item, parent);
     }
 
-private:
-    // The item an add operation made: each one is selected alone, so it is
-    // the selection afterwards unless nothing was added.
-    QGraphicsItem *selectedAlone() const
+    // Each add selected its item alone, and joining a group deselects: the
+    // last item added is the selection when it stayed on the page itself.
+    void selectLastAdded()
     {
-        const QList<QGraphicsItem *> selected = m_canvas->scene()->selectedItems();
-        return selected.size() == 1 ? selected.first() : nullptr;
-    }
-    template<typename T>
-    T *added(const QGraphicsItem *before) const
-    {
-        QGraphicsItem *now = selectedAlone();
-        return now != before ? dynamic_cast<T *>(now) : nullptr;
+        m_canvas->scene()->clearSelection();
+        if (m_lastAdded && !m_lastAddedJoined)
+            m_lastAdded->setSelected(true);
     }
 
+private:
     void buildItem(const DocItem &d, GroupItem *parent)
     {
         if (d.type == "group") {
@@ -105,14 +117,7 @@ private:
             buildImage(d, parent);
         } else if (d.type == "text") {
             const DocText &t = d.text;
-            const QGraphicsItem *before = selectedAlone();
-            m_canvas->addText(t.content, t.font, t.fontSizePt, t.color, t.bold, t.italic);
-            if (auto *text = added<TextItem>(before)) {
-                text->setRotationAngle(d.rotation);
-                text->setMirrorHorizontal(d.mirrorH);
-                text->setMirrorVertical(d.mirrorV);
-                place(text, d, parent);
-            }
+            added(turned(new TextItem(t.content, t.font, t.fontSizePt, t.color, t.bold, t.italic), d), d, parent);
         } else if (d.type == "barcode") {
             buildBarcode(d, parent);
         }
@@ -121,22 +126,13 @@ private:
     void buildImage(const DocItem &d, GroupItem *parent)
     {
         const DocImage &i = d.image;
-        // A relative path names a file beside the document, not one in
-        // whatever folder the program happens to run in.
-        const QString path = QDir::isRelativePath(i.path) ? QDir::cleanPath(m_folder.filePath(i.path)) : i.path;
-        auto common = [&](ImageItem *image) {
-            image->setRotationAngle(d.rotation);
-            image->setMirrorHorizontal(d.mirrorH);
-            image->setMirrorVertical(d.mirrorV);
-            place(image, d, parent);
-        };
+        const QString path = resolved(i.path);
         if (QFileInfo::exists(path)) {
-            const QGraphicsItem *before = selectedAlone();
-            m_canvas->addImages({path});
-            ImageItem *image = added<ImageItem>(before);
+            ImageItem *image = fromFile(path);
             if (!image)
                 return; // unreadable: skipped
-            common(image);
+            turned(image, d);
+            added(image, d, parent);
             image->setCropResult(i.crop, i.widthMM, i.heightMM);
             return;
         }
@@ -144,10 +140,40 @@ private:
         auto *image = new ImageItem(QPixmap(), i.dpiX, i.dpiY, i.widthMM, i.heightMM);
         image->setSourcePath(path);
         image->setCropResult(i.crop, i.widthMM, i.heightMM);
-        if (!parent)
-            m_canvas->addCanvasItem(image);
-        image->connectCanvasSignals(m_canvas, m_canvas->undoStack());
-        common(image);
+        turned(image, d);
+        placed(image, d, parent);
+    }
+
+    // A relative path names a file beside the document, not one in
+    // whatever folder the program happens to run in.
+    QString resolved(const QString &path) const
+    {
+        return QDir::isRelativePath(path) ? QDir::cleanPath(m_folder.filePath(path)) : path;
+    }
+
+    // The picture of a file that the page shows more than once is read once;
+    // it is let go with its last image.
+    ImageItem *fromFile(const QString &path)
+    {
+        PictureUse &use = m_pictures[path];
+        if (!use.read) {
+            use.read = true;
+            CanvasItemFactory::readPicture(path, &use.picture); // a failure leaves it empty
+        }
+        const bool last = --use.uses <= 0;
+        ImageItem *image = nullptr;
+        if (!use.picture.pixmap.isNull()) {
+            CanvasItemFactory::Picture copy;
+            copy.pixmap = use.picture.pixmap;
+            copy.dpiX = use.picture.dpiX;
+            copy.dpiY = use.picture.dpiY;
+            if (use.picture.cmyk)
+                copy.cmyk = last ? std::move(use.picture.cmyk) : std::make_unique<CmykSource>(*use.picture.cmyk);
+            image = CanvasItemFactory::image(copy, path);
+        }
+        if (last)
+            m_pictures.erase(path);
+        return image;
     }
 
     void buildBarcode(const DocItem &d, GroupItem *parent)
@@ -155,17 +181,10 @@ private:
         const BarcodeState &b = d.barcode;
         // Start rows count from 1: the item's row offset becomes the stored one.
         const int startRow = b.rowOffset >= 0 ? int(std::min<qint64>(qint64(b.rowOffset) + 1, INT_MAX)) : 0;
-        const QGraphicsItem *before = selectedAlone();
-        m_canvas->addBarcodeItem(b.codeType, b.symbology, b.mode, b.rowData, b.data, b.filePath, b.widthMM,
-                                 b.heightMM, b.fgColor, b.bgColor, b.fontFamily, b.fontSizePt, b.bold, b.italic,
-                                 startRow, b.showHumanReadable);
-        auto *code = added<BarcodeItem>(before);
-        if (!code)
-            return;
-        code->setRotationAngle(d.rotation);
-        code->setMirrorHorizontal(d.mirrorH);
-        code->setMirrorVertical(d.mirrorV);
-        place(code, d, parent);
+        BarcodeItem *code = CanvasItemFactory::barcode(b.codeType, b.symbology, b.mode, b.rowData, b.data, b.filePath,
+                                                       b.widthMM, b.heightMM, b.fgColor, b.bgColor, b.fontFamily,
+                                                       b.fontSizePt, b.bold, b.italic, startRow, b.showHumanReadable);
+        added(turned(code, d), d, parent);
         if (b.widthMM > 0 && b.heightMM > 0)
             code->setPhysicalSize(b.widthMM, b.heightMM);
         code->setCurrentRow(b.currentRow);
@@ -176,7 +195,7 @@ private:
         auto *group = new GroupItem;
         // On the page first, so that no member is ever outside the scene.
         if (parent)
-            join(group, parent);
+            GroupItem::adopt(parent, group);
         else
             m_canvas->addCanvasItem(group);
         build(d.children, group);
@@ -190,23 +209,51 @@ private:
         group->connectCanvasSignals(m_canvas, m_canvas->undoStack());
     }
 
-    // A member of a group: not selectable, no buttons, its moves the group's.
-    void join(QGraphicsItem *item, GroupItem *group)
+    template<typename T>
+    static T *turned(T *item, const DocItem &d)
     {
-        GroupItem::adopt(group, item);
-        CanvasLinks::disconnectItem(item, m_canvas);
+        item->setRotationAngle(d.rotation);
+        item->setMirrorHorizontal(d.mirrorH);
+        item->setMirrorVertical(d.mirrorV);
+        return item;
     }
 
-    void place(QGraphicsItem *item, const DocItem &d, GroupItem *parent)
+    // An item that an add operation made: on the page it is connected to
+    // the canvas; in a group it is a member, not selectable, no buttons, its
+    // moves the group's.
+    template<typename T>
+    void added(T *item, const DocItem &d, GroupItem *parent)
     {
-        if (parent)
-            join(item, parent);
+        m_lastAdded = item;
+        m_lastAddedJoined = parent != nullptr;
+        placed(item, d, parent);
+    }
+
+    template<typename T>
+    void placed(T *item, const DocItem &d, GroupItem *parent)
+    {
+        if (parent) {
+            GroupItem::adopt(parent, item);
+        } else {
+            m_canvas->addCanvasItem(item);
+            item->connectCanvasSignals(m_canvas, m_canvas->undoStack());
+        }
         item->setPos(d.pos);
         item->setZValue(d.z);
     }
 
+    struct PictureUse
+    {
+        int uses = 0;
+        bool read = false;
+        CanvasItemFactory::Picture picture;
+    };
+
     RipCanvas *m_canvas;
     QDir m_folder;
+    std::map<QString, PictureUse> m_pictures;
+    QGraphicsItem *m_lastAdded = nullptr;
+    bool m_lastAddedJoined = false;
 };
 
 void collectMissing(const QList<QGraphicsItem *> &items, QStringList &out)
@@ -272,12 +319,20 @@ bool loadDocument(RipCanvas *canvas, const QString &path, QString *error)
     case LayoutDocumentJson::ReadResult::Newer:
         fail(error, QT_TRANSLATE_NOOP("CanvasDoc", "The document was written by a newer version."));
         return false;
+    case LayoutDocumentJson::ReadResult::TooManyItems:
+        if (error)
+            *error = QCoreApplication::translate("CanvasDoc", "The document holds more than %1 items.")
+                         .arg(LayoutDocumentJson::kMaxItems);
+        return false;
     case LayoutDocumentJson::ReadResult::Ok: break;
     }
 
     canvas->clearScene();
     canvas->setCanvasSize(doc.widthMM, doc.heightMM);
-    Builder(canvas, QFileInfo(path).absoluteDir()).build(doc.items, nullptr);
+    Builder builder(canvas, QFileInfo(path).absoluteDir());
+    builder.countPictures(doc.items);
+    builder.build(doc.items, nullptr);
+    builder.selectLastAdded();
     canvas->undoStack()->clear();
     canvas->updateSceneRect();
     canvas->updateRulers();

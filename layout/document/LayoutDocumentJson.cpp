@@ -70,6 +70,7 @@ struct Reader
 {
     int items = 0;
     bool tooLarge = false;
+    bool tooManyItems = false;
 
     void readItems(const QJsonArray &array, int depth, QVector<DocItem> *out)
     {
@@ -92,7 +93,7 @@ struct Reader
         if (item->type != "image" && item->type != "text" && item->type != "barcode" && item->type != "group")
             return false;
         if (++items > kMaxItems) {
-            tooLarge = true;
+            tooLarge = tooManyItems = true;
             return false;
         }
         const QJsonArray pos = o.value(QLatin1String("pos")).toArray();
@@ -278,6 +279,8 @@ ReadResult read(const QByteArray &json, LayoutDocument *doc)
     Reader reader;
     doc->items.clear();
     reader.readItems(root.value(QLatin1String("items")).toArray(), 0, &doc->items);
+    if (reader.tooManyItems)
+        return ReadResult::TooManyItems;
     if (reader.tooLarge)
         return ReadResult::NotADocument;
     return ReadResult::Ok;

@@ -10,7 +10,9 @@ namespace LayoutDocumentJson {
 
 // Version this program writes; newer documents are refused.
 constexpr int kVersion = 1;
-// Bounds on what a document may make us build.
+// Bounds on what a document may make us build. The item limit counts every
+// item, groups and their members alike; a page of that many opens in a few
+// seconds.
 constexpr int kMaxGroupDepth = 32;
 constexpr int kMaxItems = 100000;
 constexpr qint64 kMaxDocumentBytes = qint64(256) << 20;
@@ -18,7 +20,7 @@ constexpr qint64 kMaxDocumentBytes = qint64(256) << 20;
 // is damage, not a layout).
 constexpr double kMaxMagnitude = 1e9;
 
-enum class ReadResult { Ok, NotADocument, Newer };
+enum class ReadResult { Ok, NotADocument, Newer, TooManyItems };
 
 ReadResult read(const QByteArray &json, LayoutDocument *doc);
 QByteArray write(const LayoutDocument &doc);

@@ -9,9 +9,11 @@
 #include "RipCanvas.h"
 #include "VariableData.h"
 
+#include <QGraphicsScene>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
+#include <QStyleOptionGraphicsItem>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -417,10 +419,22 @@ QPainterPath BarcodeItem::shape() const
     return path;
 }
 
-void BarcodeItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+void BarcodeItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
 {
-    const QPixmap pix = pixmap();
-    painter->drawPixmap(boundingRect(), pix, QRectF(pix.rect()));
+    // A page of thousands of codes seen whole would otherwise render every
+    // one of them at full resolution. The export always renders.
+    const bool exporting = scene() && scene()->property("exporting").toBool();
+    if (!exporting && option
+        && std::max(std::fabs(m_width), std::fabs(m_height))
+                   * option->levelOfDetailFromTransform(painter->worldTransform())
+               < kMinDetailPixels) {
+        painter->fillRect(boundingRect(), QColor((m_fg.red() + m_bg.red()) / 2, (m_fg.green() + m_bg.green()) / 2,
+                                                 (m_fg.blue() + m_bg.blue()) / 2,
+                                                 (m_fg.alpha() + m_bg.alpha()) / 2));
+    } else {
+        const QPixmap pix = pixmap();
+        painter->drawPixmap(boundingRect(), pix, QRectF(pix.rect()));
+    }
     if (!isSelected())
         return;
     QPen pen(Qt::red, 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);

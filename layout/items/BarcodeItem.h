@@ -35,6 +35,9 @@ public:
     // resolution so that no size can make it allocate gigabytes.
     static constexpr qint64 kMaxPixmapPixels = qint64(4096) * 4096;
     static constexpr int kMaxPixmapSide = 32767;
+    // A code whose longer side the screen shows smaller than this many
+    // pixels is drawn as its mean colour: it is not rendered for a dot.
+    static constexpr double kMinDetailPixels = 12;
 
     BarcodeItem(BarcodeType type, int symbology, BarcodeMode mode, const QString &data, const QString &filePath,
                 double widthMM, double heightMM, const QColor &fgColor, const QColor &bgColor,

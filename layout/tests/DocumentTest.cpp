@@ -3,7 +3,10 @@
 #include "CanvasFixture.h"
 
 #include "CanvasDoc.h"
+#include "CmykSource.h"
+#include "EveryKindDocument.h"
 #include "LayoutDocumentJson.h"
+#include "TiffFixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,6 +52,17 @@ protected:
         return doc;
     }
 };
+
+QString kindOf(const QGraphicsItem *item)
+{
+    if (dynamic_cast<const ImageItem *>(item))
+        return QStringLiteral("image");
+    if (dynamic_cast<const TextItem *>(item))
+        return QStringLiteral("text");
+    if (dynamic_cast<const BarcodeItem *>(item))
+        return QStringLiteral("code");
+    return dynamic_cast<const GroupItem *>(item) ? QStringLiteral("group") : QStringLiteral("other");
+}
 
 QByteArray itemsDoc(const QByteArray &items)
 {
@@ -117,6 +131,62 @@ TEST_F(Document, APageComesBackWithEveryItem)
     EXPECT_EQ(rounded(), before);
     EXPECT_EQ(m_canvas->undoStack()->count(), 0);
     EXPECT_TRUE(m_canvas->missingImagePaths().isEmpty());
+}
+
+TEST_F(Document, ADocumentWrittenBeforeOpensAsItDidThen)
+{
+    writeImage("pic.png", 472, 354, 300);
+    const QString doc = writeDoc(kEveryKindDocument, "page.rpldoc");
+    addText(QStringLiteral("goes with the load"));
+    QString error;
+    ASSERT_TRUE(m_canvas->loadDocument(doc, &error)) << error.toStdString();
+    settle();
+
+    // What opening it gave before its loading was rebuilt, item by item.
+    const std::string page =
+        QString::fromStdString(snapshot()).replace(QString::fromStdString(m_dir->path()), "<dir>").toStdString();
+    EXPECT_EQ(page,
+              "pos=0,0 z=3 selectable=1 buttons=31 t=1 0 0 1 0 0 rot=0 group size=67.313000000000002x40 offset=200,100 scale=1.0000000000000002\n"
+              "  pos=0,0 z=0 selectable=0 buttons=0 t=1 0 0 1 0 0 rot=0 group size=47.313000000000002x40 offset=220,100 scale=1.0000105680317042\n"
+              "    pos=220,100 z=0 selectable=0 buttons=0 t=1 0 0 1 0 0 rot=0 text=inside font=DejaVu Sans/12/#ff000000/00 angle=0 scale=1 mirror=00\n"
+              "    pos=220,120 z=0 selectable=0 buttons=0 t=1 0 0 1 0 0 rot=0 code type=0 sym=58 mode=1 data=SN1000 file= rows=10 offset=0 row=0 size=20x20 angle=0 mirror=00 fg=#000000 font=/12000\n"
+              "  pos=200,100 z=0 selectable=0 buttons=0 t=1 0 0 1 0 0 rot=0 image size=9.9909999999999997x9.9909999999999997 angle=0 mirror=00 crop=0,0,9.9909999999999997,9.9909999999999997 shown=1 path=<dir>/pic.png\n"
+              "pos=10,150 z=0 selectable=1 buttons=31 t=1 0 0 1 0 0 rot=0 text=same z font=DejaVu Sans/12/#ff000000/00 angle=0 scale=1 mirror=00\n"
+              "pos=100,20 z=-1 selectable=1 buttons=31 t=0.96592582628906831 0.25881904510252074 0.25881904510252074 -0.96592582628906831 -1.6234654078344519 12.331444048425563 rot=0 text=Lot 42 font=DejaVu Sans/12/#800a141e/11 angle=-15 scale=1 mirror=01\n"
+              "pos=12.346,7.25 z=2 selectable=1 buttons=31 t=-0.86602540378443871 0.49999999999999994 0.49999999999999994 0.86602540378443871 22.36538105676658 -5.992785792574935 rot=0 image size=30x22.5 angle=30 mirror=10 crop=5,2.5,20,15 shown=1 path=<dir>/pic.png\n"
+              "pos=150,40 z=0 selectable=1 buttons=31 t=0 1 1 0 5 -5 rot=0 code type=0 sym=58 mode=1 data=SN1002 file= rows=10 offset=3 row=2 size=25x15 angle=90 mirror=10 fg=#0000c8 font=/9.5101\n"
+              "pos=250,180 z=5 selectable=1 buttons=31 t=1 0 0 1 0 0 rot=0 text=last font=DejaVu Sans/12/#ff000000/00 angle=0 scale=1 mirror=00\n"
+              "pos=60,120 z=0 selectable=1 buttons=31 t=1 0 0 1 0 0 rot=0 image size=30x22.5 angle=0 mirror=00 crop=5,2.5,20,15 shown=0 path=<dir>/gone.png\n");
+    QStringList order;
+    for (QGraphicsItem *item : m_canvas->canvasChildItems())
+        order << QStringLiteral("%1@%2").arg(kindOf(item)).arg(item->zValue());
+    EXPECT_EQ(order.join(' '), "text@-1 code@0 text@0 image@0 image@2 group@3 text@5");
+
+    // The last text is on top and the one selected, as its add left it.
+    const QList<QGraphicsItem *> selected = m_canvas->scene()->selectedItems();
+    ASSERT_EQ(selected.size(), 1);
+    auto *last = dynamic_cast<TextItem *>(selected.first());
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->text(), "last");
+    EXPECT_EQ(m_canvas->undoStack()->count(), 0) << "opening cannot be undone";
+    EXPECT_EQ(m_canvas->missingImagePaths(), QStringList{path("gone.png")});
+
+    // Items on the page record their moves, and so do groups in a group;
+    // the other members do not.
+    for (QGraphicsItem *item : m_canvas->canvasChildItems()) {
+        QList<QGraphicsItem *> tree{item};
+        for (int i = 0; i < tree.size(); ++i)
+            tree << tree.at(i)->childItems();
+        for (QGraphicsItem *each : tree) {
+            auto *c = dynamic_cast<CanvasItem *>(each);
+            if (!c)
+                continue;
+            const int before = m_canvas->undoStack()->count();
+            c->commitMove(each->pos(), each->pos() + QPointF(1, 0));
+            const bool records = each == item || dynamic_cast<GroupItem *>(each);
+            EXPECT_EQ(m_canvas->undoStack()->count(), before + (records ? 1 : 0)) << kindOf(each).toStdString();
+        }
+    }
 }
 
 TEST_F(Document, TheFrameOfAnEmptyPage)
@@ -286,6 +356,46 @@ TEST_F(Document, RefusedDocumentsLeaveTheCanvasAsItWas)
     EXPECT_EQ(error, "No canvas to load into.");
 }
 
+TEST_F(Document, APageAtTheItemLimitOpensAndOneItemMoreIsRefused)
+{
+    auto texts = [](int n) {
+        const QByteArray text = "{\"type\":\"text\",\"text\":{\"content\":\"1\",\"font\":\"DejaVu Sans\"}}";
+        QByteArray items = text;
+        for (int i = 1; i < n; ++i)
+            items += "," + text;
+        return items;
+    };
+    constexpr int limit = LayoutDocumentJson::kMaxItems;
+    addText(QStringLiteral("kept"));
+    const std::string page = snapshot();
+    const struct
+    {
+        const char *what;
+        QByteArray items;
+    } over[] = {
+        {"one text too many", texts(limit + 1)},
+        {"a group counts with its members",
+         "{\"type\":\"group\",\"group\":{\"children\":[" + texts(limit - 1) + "]}},{\"type\":\"text\"}"},
+    };
+    for (const auto &o : over) {
+        SCOPED_TRACE(o.what);
+        QString error;
+        EXPECT_FALSE(m_canvas->loadDocument(writeDoc(itemsDoc(o.items), "over.rpldoc"), &error));
+        EXPECT_EQ(error, "The document holds more than 100000 items.");
+        EXPECT_EQ(snapshot(), page);
+    }
+
+    // Not shown: a hundred thousand texts on one spot would take long to draw.
+    m_canvas->hide();
+    QString error;
+    ASSERT_TRUE(m_canvas->loadDocument(writeDoc(itemsDoc(texts(limit)), "full.rpldoc"), &error))
+        << error.toStdString();
+    settle();
+    EXPECT_EQ(m_canvas->canvasItemCount(), limit);
+    EXPECT_EQ(m_canvas->undoStack()->count(), 0);
+    EXPECT_EQ(m_canvas->scene()->selectedItems().size(), 1);
+}
+
 TEST_F(Document, MissingPicturesBecomePlaceholdersAndAreListed)
 {
     const QString present = writeImage("here.png", 20, 10, 254);
@@ -313,6 +423,36 @@ TEST_F(Document, MissingPicturesBecomePlaceholdersAndAreListed)
     EXPECT_EQ(placeholder->cropRectInOriginal(), QRectF(1, 2, 28, 18));
     EXPECT_EQ(placeholder->originalDpiX(), 150);
     EXPECT_EQ(placeholder->originalDpiY(), 300);
+}
+
+TEST_F(Document, ImagesOfOneSeparatedFileEachKeepTheirOwnSeparations)
+{
+    SeparatedTiff tiff;
+    tiff.width = 3;
+    tiff.height = 2;
+    tiff.channels = 5;
+    for (int c = 0; c < 5; ++c)
+        tiff.at(1, 1, c) = uint8_t(40 * c + 10);
+    ASSERT_TRUE(tiff.write(path("spot.tif")));
+    const QByteArray image =
+        "{\"type\":\"image\",\"image\":{\"widthMM\":30,\"heightMM\":20,\"source\":{\"path\":\"spot.tif\"}}}";
+    ASSERT_TRUE(m_canvas->loadDocument(writeDoc(itemsDoc(image + "," + image + "," + image)), nullptr));
+    QList<ImageItem *> images;
+    for (QGraphicsItem *item : m_canvas->canvasChildItems())
+        images << dynamic_cast<ImageItem *>(item);
+    ASSERT_EQ(images.size(), 3);
+    for (ImageItem *i : images) {
+        ASSERT_TRUE(i && i->hasCmyk());
+        EXPECT_EQ(i->cmykSource()->channels, 5);
+        EXPECT_EQ(i->cmykSource()->samples, images.first()->cmykSource()->samples);
+    }
+    // Each its own record: one image going leaves the others whole.
+    EXPECT_NE(images.at(0)->cmykSource(), images.at(1)->cmykSource());
+    EXPECT_NE(images.at(1)->cmykSource(), images.at(2)->cmykSource());
+    const QByteArray kept = images.at(2)->cmykSource()->samples;
+    delete images.at(0);
+    delete images.at(1);
+    EXPECT_EQ(images.at(2)->cmykSource()->samples, kept);
 }
 
 TEST_F(Document, RelativePicturePathsAreReadBesideTheDocument)

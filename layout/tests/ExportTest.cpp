@@ -556,3 +556,102 @@ TEST_F(Export, GroupedImagesRenderAtTheExportResolution)
             exact += t.pixel(x, y)[0] == ((x + y) % 2 ? 255 : 0);
     EXPECT_EQ(exact, 100);
 }
+
+TEST_F(Export, ACodeTheScreenShowsAsADotStillExportsItsModules)
+{
+    BarcodeItem *code = addCode(0.8, 0.8);
+    ASSERT_TRUE(code);
+    code->setPos(10, 10);
+    m_canvas->scene()->clearSelection();
+    m_canvas->fitView();
+    settle();
+
+    // Seen whole, the code is a few pixels: a dot of its mean colour.
+    const QImage screen = m_canvas->view()->grab().toImage();
+    const QPointF centre = m_canvas->contentRoot()->mapToScene(code->mapToParent(code->boundingRect().center()));
+    ASSERT_LT(code->boundingRect().width() * m_canvas->contentRoot()->transform().m11(), BarcodeItem::kMinDetailPixels);
+    EXPECT_EQ(screen.pixelColor(m_canvas->view()->mapFromScene(centre)), QColor(127, 127, 127));
+
+    // The file gets its black and white modules all the same.
+    const TiffContent t = exportPage(settings(0, 300, 0));
+    ASSERT_TRUE(t.ok);
+    int black = 0, white = 0;
+    for (uint32_t y = 0; y < t.height; ++y) {
+        for (uint32_t x = 0; x < t.width; ++x) {
+            const uint8_t *p = t.pixel(int(x), int(y));
+            black += p[0] < 64 && p[3] == 255;
+            white += p[0] > 191 && p[3] == 255;
+        }
+    }
+    // 10 x 10 pixels of 21 x 21 modules: a flat dot would have neither.
+    EXPECT_EQ(t.width * t.height, 100u);
+    EXPECT_GE(black, 4);
+    EXPECT_GE(white, 4);
+}
+
+TEST_F(Export, APageBeingExportedTakesNoChangeAndWritesAsItWasAtTheStart)
+{
+    // Two renders of 1024 rows: what changes after the first shows in the
+    // second. The copy is for a paste.
+    ImageItem *image = addImage(20, 100);
+    image->setPos(5, 5);
+    addText(QStringLiteral("Lot 42"));
+    m_canvas->copySelected();
+    const QTransform view = m_canvas->contentRoot()->transform();
+    const int history = m_canvas->undoStack()->index();
+    const std::string page = snapshot();
+    ASSERT_EQ(m_canvas->exportAsTIFF(out("before.tif"), settings(1, 300, 0), false), RipCanvas::NoError);
+    const std::string written = trelvo::test::readFile(out("before.tif").toStdString());
+
+    const struct
+    {
+        const char *what;
+        std::function<void()> change;
+    } changes[] = {
+        {"undo", [&] { m_canvas->undo(); }},
+        {"redo", [&] { m_canvas->redo(); }},
+        {"select all", [&] { m_canvas->selectAll(); }},
+        {"paste", [&] { m_canvas->paste(); }},
+        {"add a text", [&] { m_canvas->addText("new", "DejaVu Sans", 12, Qt::black, false, false); }},
+        {"add a picture", [&] { m_canvas->addImages({writeImage("more.png", 50, 50, 300)}); }},
+        {"add a code",
+         [&] {
+             m_canvas->addBarcodeItem(BarcodeTypeQr, 58, BarcodeModeStatic, {}, "X", {}, 10, 10, Qt::black, Qt::white,
+                                      {}, 12, false, false, 0, false);
+         }},
+        {"automatic layout", [&] { EXPECT_EQ(m_canvas->autoLayout({2, 5, true, false}), RipCanvas::ExportInProgress); }},
+        {"page size", [&] { m_canvas->setCanvasSize(50, 50); }},
+        {"zoom in", [&] { m_canvas->zoomIn(); }},
+        {"zoom out", [&] { m_canvas->zoomOut(); }},
+        {"fit", [&] { m_canvas->fitView(); }},
+        {"a larger window", [&] {
+             m_canvas->resize(m_canvas->size() + QSize(300, 200));
+             settle();
+         }},
+        {"outline view", [&] { m_canvas->setOutlinePreview(true); }},
+    };
+    for (const auto &c : changes) {
+        SCOPED_TRACE(c.what);
+        QSignalSpy progress(m_canvas.get(), &RipCanvas::exportProgress);
+        ASSERT_EQ(m_canvas->exportAsTIFF(out(), settings(1, 300, 0), true), RipCanvas::NoError);
+        ASSERT_TRUE(progress.wait(5000));
+        EXPECT_FALSE(m_canvas->view()->isEnabled()) << "no mouse or key reaches the page";
+        c.change();
+        ASSERT_TRUE(trelvo::test::waitUntil([&] {
+            QCoreApplication::processEvents();
+            return !m_canvas->isExporting();
+        }));
+        EXPECT_EQ(trelvo::test::readFile(out().toStdString()), written);
+        EXPECT_EQ(m_canvas->undoStack()->index(), history);
+        EXPECT_EQ(snapshot(), page);
+        EXPECT_TRUE(m_canvas->view()->isEnabled());
+    }
+    // A change of view that waited shows afterwards: the outline view is on,
+    // and the larger window has been fitted again.
+    EXPECT_TRUE(m_canvas->outlinePreview());
+    EXPECT_TRUE(image->isOutline());
+    EXPECT_TRUE(trelvo::test::waitUntil([&] {
+        QCoreApplication::processEvents();
+        return m_canvas->contentRoot()->transform() != view;
+    }));
+}

@@ -17,7 +17,13 @@ namespace ripcore {
 namespace {
 constexpr int32_t kMaxSide = 1 << 20;
 
-void silentTiffHandler(const char *, const char *, va_list) {}
+// Quiet for this file only: handlers set for the whole process would stay
+// behind in libtiff once this library is unloaded, and the host's next
+// libtiff warning would call into nothing.
+int silentTiffHandler(TIFF *, void *, const char *, const char *, va_list)
+{
+    return 1;
+}
 
 // The most bytes one byte of strip data can decode to under a compression;
 // 0 where no bound is known.
@@ -135,9 +141,11 @@ bool ImageReader::open(const std::string &path)
     }
     std::fclose(probe);
     if (looksLikeTiff(path)) {
-        TIFFSetWarningHandler(silentTiffHandler);
-        TIFFSetErrorHandler(silentTiffHandler);
-        impl->tif = TIFFOpen(path.c_str(), "r");
+        TIFFOpenOptions *options = TIFFOpenOptionsAlloc();
+        TIFFOpenOptionsSetErrorHandlerExtR(options, silentTiffHandler, nullptr);
+        TIFFOpenOptionsSetWarningHandlerExtR(options, silentTiffHandler, nullptr);
+        impl->tif = TIFFOpenExt(path.c_str(), "r", options);
+        TIFFOpenOptionsFree(options);
         if (!impl->tif) {
             m_error = "cannot open TIFF " + path;
             return false;

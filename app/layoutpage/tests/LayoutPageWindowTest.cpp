@@ -10,6 +10,8 @@
 #include "DeviceFixture.h"
 #include "FileChooser.h"
 #include "FloatingToolBar.h"
+#include "LayoutDocumentJson.h"
+#include "ImageItem.h"
 #include "PrintTaskManager.h"
 #include "QtGbk.h"
 #include "RemoteChannels.h"
@@ -21,8 +23,10 @@
 #include "TLEvent.h"
 #include "TLEventTypes.h"
 #include "TextItem.h"
+#include "TiffFixtures.h"
 #include "TrelvoPrinterClassic.h"
 #include "UdpServerWorker.h"
+#include "ZoomGraphicsView.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,6 +38,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -46,6 +51,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUndoStack>
+
+#include <algorithm>
 
 namespace {
 
@@ -779,10 +786,16 @@ TEST_F(LayoutPageWindowTest, LayoutDocumentsRoundTripThroughTheContextMenu)
     QDir().mkpath(QFileInfo(doc).absolutePath());
     const QString notADoc = fileIn("版面/notes.txt");
     ASSERT_TRUE(writeFile(notADoc.toStdString(), "no layout here"));
+    const QString tooMany = fileIn("版面/too many.rpldoc");
+    std::string items = "{\"items\":[{\"type\":\"text\"}";
+    for (int i = 0; i < LayoutDocumentJson::kMaxItems; ++i)
+        items += ",{\"type\":\"text\"}";
+    ASSERT_TRUE(writeFile(tooMany.toStdString(), items + "]}"));
     const Case cases[] = {
         {"saved under exactly the path chosen", "Save layout", doc, "Saved successfully!", 1},
         {"a folder that does not exist", "Save layout", fileIn("missing/folder/x.rpldoc"), "Save failed!", 1},
         {"any other file", "Open layout", notADoc, "Cannot open the layout.", 1},
+        {"more items than a page takes", "Open layout", tooMany, "Cannot open the layout.", 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -1039,6 +1052,116 @@ TEST_F(LayoutPageRipRoadTest, PrintExportsThePageRipsItAndARefusedSecondExportLe
     ASSERT_TRUE(waitUntil([&] { return tasksPrinting(prn) > 0; }, 20000));
     QTest::qWait(50);
     EXPECT_EQ(tasksPrinting(prn), 1);
+}
+
+} // namespace
+
+namespace {
+
+// Rows of an exported page that carry no ink at all.
+int blankRows(const TiffContent &t)
+{
+    int blank = 0;
+    for (uint32_t y = 0; y < t.height; ++y) {
+        const uint8_t *row = t.pixel(0, int(y));
+        blank += std::all_of(row, row + std::size_t(t.width) * t.samplesPerPixel, [](uint8_t v) { return v == 0; });
+    }
+    return blank;
+}
+
+TEST_F(LayoutPageRipRoadTest, TheCanvasTakesNoEditWhilePrintExportsItsPage)
+{
+    buildConnected();
+    openLayoutPage();
+    watchStatuses();
+    QApplication::setActiveWindow(window.get());
+    // A picture taller than one render of the export (1024 rows): 1100 rows
+    // at 300 dpi. Its add is the last step an undo would take back.
+    QImage tall(40, 1100, QImage::Format_RGB32);
+    tall.fill(QColor(200, 30, 30));
+    tall.setDotsPerMeterX(11811);
+    tall.setDotsPerMeterY(11811);
+    const QString picture = program + QStringLiteral("/temp/tall.png");
+    ASSERT_TRUE(tall.save(picture));
+    ImageItem *image = nullptr;
+    int history = 0;
+    auto keptPage = [this](int row) { return fileIn(QStringLiteral("page%1.tif").arg(row).toStdString()); };
+    FloatingToolBar *bar = window->floatingToolBar();
+    ASSERT_NE(bar, nullptr);
+    // Each page as the export left it, kept before the RIP takes it.
+    QObject::connect(jobModel(), &QStandardItemModel::dataChanged, window.get(), [&](const QModelIndex &a) {
+        if (a.column() == 2 && a.data().toString() == QLatin1String("export finished"))
+            QFile::copy(jobModel()->item(a.row(), 4)->text(), keptPage(a.row()));
+    });
+
+    const struct
+    {
+        const char *what;
+        std::function<void()> edit;
+    } edits[] = {
+        {"Ctrl+Z", [&] { QTest::keyClick(window->windowHandle(), Qt::Key_Z, Qt::ControlModifier); }},
+        {"the floating tool bar's Undo",
+         [&] {
+             QToolButton *ballButton = ball(bar);
+             if (!ballButton->isChecked())
+                 QTest::mouseClick(ballButton, Qt::LeftButton);
+             QTest::mouseClick(bar->findChild<QToolButton *>(QStringLiteral("undoBtn")), Qt::LeftButton);
+         }},
+        {"a drag of the picture on the canvas",
+         [&] {
+             QWidget *viewport = canvas()->view()->viewport();
+             const QPoint from = canvas()->view()->mapFromScene(
+                 canvas()->contentRoot()->mapToScene(image->mapToParent(image->boundingRect().center())));
+             QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+             for (int step = 1; step <= 4; ++step) {
+                 QMouseEvent move(QEvent::MouseMove, from + QPoint(10 * step, 0), Qt::NoButton, Qt::LeftButton,
+                                  Qt::NoModifier);
+                 QApplication::sendEvent(viewport, &move);
+             }
+             QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + QPoint(40, 0));
+         }},
+    };
+    int row = 0;
+    for (const auto &e : edits) {
+        SCOPED_TRACE(e.what);
+        canvas()->clearScene();
+        canvas()->addImages({picture});
+        image = canvas()->currentSelectedImage();
+        ASSERT_NE(image, nullptr);
+        history = canvas()->undoStack()->index();
+        QSignalSpy progress(canvas(), &RipCanvas::exportProgress);
+        child<QAbstractButton>("printBtn")->click();
+        ASSERT_TRUE(progress.wait(10000));
+        ASSERT_TRUE(canvas()->isExporting()) << "the first strip is out, the rest to come";
+        const QString tiff = jobModel()->item(row, 4)->text();
+
+        // Back on the canvas, the operator sees what cannot be used now.
+        child<QAbstractButton>("btn_canvasView")->click();
+        for (const char *button : {"addImageBtn", "addTextBtn", "addBarcodeBtn", "deleteBtn", "autoLayoutBtn",
+                                   "canvasSizeBtn", "splitBtn", "matrixBtn"})
+            EXPECT_FALSE(child<QAbstractButton>(button)->isEnabled()) << button;
+        EXPECT_FALSE(bar->isEnabled());
+        e.edit();
+        EXPECT_EQ(canvas()->canvasItemCount(), 1);
+        EXPECT_EQ(canvas()->undoStack()->index(), history);
+
+        // The page goes whole to the RIP, as it was when Print was clicked.
+        ASSERT_TRUE(waitUntil([&] { return statusesOf(row).contains(QStringLiteral("rip finished")); }, 20000));
+        EXPECT_TRUE(statusesOf(row).contains(QStringLiteral("export finished")));
+        const TiffContent page = readTiff(keptPage(row));
+        ASSERT_TRUE(page.ok);
+        EXPECT_EQ(page.height, 1100u);
+        EXPECT_EQ(blankRows(page), 0);
+        const QString prn = QFileInfo(tiff).absolutePath() + QLatin1Char('/') + QFileInfo(tiff).completeBaseName()
+                            + QStringLiteral(".prn");
+        ASSERT_TRUE(waitUntil([&] { return tasksPrinting(prn) > 0; }, 20000));
+
+        // Afterwards the page is the operator's again.
+        EXPECT_TRUE(child<QAbstractButton>("addImageBtn")->isEnabled());
+        EXPECT_TRUE(bar->isEnabled());
+        EXPECT_TRUE(canvas()->view()->isEnabled());
+        ++row;
+    }
 }
 
 } // namespace

@@ -33,8 +33,9 @@ struct FakeSource : RemoteTaskQuery::Source
     unsigned lackInkBits() override { return lackInk; }
     bool boardId(unsigned *h, unsigned *l) override
     {
-        *h = boardOk ? high : 0;
-        *l = boardOk ? low : 0;
+        // A failed read may leave anything in the words.
+        *h = high;
+        *l = low;
         return boardOk;
     }
     QString printedTaskId() override { return printed; }
@@ -111,9 +112,10 @@ TEST(RemoteTaskQueryTest, EachQueryAndItsAnswer)
     EXPECT_EQ(ask(s, "TaskMAC"), ":00:1A:2B:3C:4D:5E");
     s.lackInk = 0x80000001u;
     EXPECT_EQ(ask(s, "TaskLackInkState"), ":2147483649");
-    // A board id that cannot be read is no answer of zeros.
+    // A board id that cannot be read is answered as zeros, whatever the
+    // failed read left in the words.
     s.boardOk = false;
-    EXPECT_EQ(ask(s, "TaskGetBoardId"), "<false>");
+    EXPECT_EQ(ask(s, "TaskGetBoardId"), ":00");
 }
 
 TEST(RipCompletionTest, EachKindAnswersWhatTheJobDid)

@@ -13,9 +13,11 @@
 #include "TaskRecord.h"
 #include "TaskTableModel.h"
 #include "WebSocketServerWorker.h"
+#include "XLogger.h"
 
 #include <QFile>
 #include <QImage>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -144,6 +146,21 @@ protected:
         }
     }
 
+    // With the pause button on, an accepted cancel and at once a pause of the
+    // printing task: the pause is refused while the stop worker stops the
+    // print, and nothing of it reaches the board. ask(name) asks for the
+    // printing task.
+    void cancelThenPause(const std::function<QJsonObject(const char *name)> &ask)
+    {
+        ASSERT_TRUE(waitUntil([this] {
+            window->onActionTimeout(); // the buttons follow the board
+            return window->findChild<QToolButton *>("tbtn_pause")->isEnabled();
+        }));
+        EXPECT_EQ(ask("print_cancel"), QJsonObject({{"ret", true}, {"message", "Execution succeeded!"}}));
+        EXPECT_EQ(ask("print_pause"), QJsonObject({{"ret", false}, {"message", "Execution failed!"}}));
+        EXPECT_EQ(tlsimCountCommands("tlPrintPause"), 0);
+    }
+
     trelvo::test::TempDir lineDir{"remoteline"};
     PtyPair pty{QString::fromStdString(lineDir.path())};
     SerialPeer peer;
@@ -169,9 +186,14 @@ TEST_F(RemoteEndToEndTest, ASerialPeerOnAPtyRunsCommandsOnTheBoard)
         {"set_print_parameters", {{"XMargin", "12.5"}}, {{"ret", true}, {"XMargin", 12.5}}, nullptr},
         {"print_cancel", {{"uuid", "x"}}, {{"ret", false}, {"message", "The device is not printing!"}}, nullptr},
         {"add_print_file", {{"path", "../job.prn"}},
-         {{"ret", false}, {"path", "../job.prn"}, {"message", "format error!"}}, nullptr},
+         {{"ret", false}, {"path", "../job.prn"}, {"uuid", ""}, {"message", "The task create error!"}}, nullptr},
+        {"add_picture_file", {{"path", "../../pic.png"}}, {{"ret", false}, {"message", "File not exits!"}}, nullptr},
     };
     runRows(rows, [this](const Row &r) { return serial(r.name, r.data); });
+    // Each path outside the folder is logged; the setting naming the folder, once.
+    XLogger::instance()->flush();
+    EXPECT_EQ(log().count("outside the remote-files folder"), 2);
+    EXPECT_EQ(log().count("\"config/RemoteFilesDir\" in System/UiConfig.ini"), 1);
     EXPECT_EQ(window->remotePrintParameters().at("XMargin"), "12.5");
 
     // A print file in the remote folder becomes a task and starts on the board.
@@ -181,8 +203,17 @@ TEST_F(RemoteEndToEndTest, ASerialPeerOnAPtyRunsCommandsOnTheBoard)
     ASSERT_FALSE(uuid.isEmpty());
     EXPECT_EQ(added, QJsonObject({{"ret", true}, {"path", "line.prn"}, {"uuid", uuid}}));
     tlsimClearCommands();
+    // A board that raises its print bit a moment after it took the task: the
+    // start is answered by the start's own result.
+    ASSERT_EQ(tlsimSetFault("print_bit_late", true), 0);
     EXPECT_EQ(serial("print_start", {{"uuid", uuid}}), QJsonObject({{"ret", true}, {"message", "Print start."}}));
     EXPECT_EQ(tlsimCountCommands("tlPrintSendTask file=line.prn"), 1);
+    ASSERT_EQ(tlsimSetFault("print_bit_late", false), 0);
+    tlsimAdvanceTime(1000); // past the late bit
+
+    // Just after an accepted cancel the stop worker is still stopping the
+    // print: a pause is refused there, and the peer reads so.
+    cancelThenPause([this, &uuid](const char *name) { return serial(name, {{"uuid", uuid}}); });
 }
 
 TEST_F(RemoteEndToEndTest, AWebSocketClientAddsStartsFollowsAndCancelsAPrint)
@@ -220,8 +251,8 @@ TEST_F(RemoteEndToEndTest, AWebSocketClientAddsStartsFollowsAndCancelsAPrint)
 
     EXPECT_EQ(ask("print_cancel", {{"uuid", "other"}}),
               QJsonObject({{"ret", false}, {"message", "The task is not printing!"}}));
-    EXPECT_EQ(ask("print_cancel", {{"uuid", uuid}}),
-              QJsonObject({{"ret", true}, {"message", "Execution succeeded!"}}));
+    // The stop worker is busy with the cancel: a pause is refused, and said so.
+    cancelThenPause([&ask, &uuid](const char *name) { return ask(name, {{"uuid", uuid}}); });
     // The stop worker stops the board; the next ticks see the end, canceled.
     ASSERT_TRUE(waitUntil([&] {
         tlsimAdvanceTime(1000);
@@ -231,11 +262,85 @@ TEST_F(RemoteEndToEndTest, AWebSocketClientAddsStartsFollowsAndCancelsAPrint)
     EXPECT_TRUE(window->printTracker().lastPrintCanceled());
     EXPECT_EQ(ask("report_print_progress", {{"uuid", uuid}}).value("state").toString(), "canceled");
 
-    // Without the board the server answers nothing.
+    // Without the board every command is still answered: those of the board
+    // as its calls fail.
     tlCloseAll();
-    peer.send(QJsonDocument(command("connect_state")).toJson(QJsonDocument::Compact));
-    QTest::qWait(200);
-    EXPECT_TRUE(peer.texts.isEmpty()) << peer.texts.join('\n').toStdString();
+    const std::vector<Row> unplugged = {
+        {"connect_state", {}, {{"ret", false}}, nullptr},
+        {"device_state", {}, {{"ret", false}, {"state", "0"}}, nullptr},
+        {"motor_x_left", {}, {{"ret", false}}, nullptr},
+        {"get_motor", {{"motor", "X"}}, {{"motor", "X"}, {"ret", false}, {"pos", 0}}, nullptr},
+        {"print_pause", {{"uuid", uuid}}, {{"ret", false}, {"message", "The device is not printing!"}}, nullptr},
+        {"report_rip_progress", {},
+         {{"ret", true}, {"state", "finished"}, {"uuid", ""}, {"progress", 100}, {"message", "Rip finished!"}},
+         nullptr},
+    };
+    runRows(unplugged, [&ask](const Row &r) { return ask(r.name, r.data); });
+    EXPECT_EQ(tlsimCountCommands("tlXMotorMoveToLeft"), 0);
+}
+
+// The reports a WebSocket client gets unasked: the print's from a started
+// print until an accepted cancel, never while the board prints nothing; the
+// RIP's while a job of a picture command runs.
+TEST_F(RemoteEndToEndTest, TheServersReportsRunFromAStartedPrintUntilAnAcceptedCancel)
+{
+    int &reportMs = TrelvoPrinterClassic::settingsRuntime().remoteReportMs;
+    const int keptReportMs = reportMs;
+    const std::unique_ptr<int, std::function<void(int *)>> restore(&reportMs, [keptReportMs](int *ms) {
+        *ms = keptReportMs;
+    });
+    reportMs = 20;
+    installRip();
+    WebSocketPeer peer(buildWithWebSocketServer());
+    ASSERT_TRUE(peer.connected());
+    const auto ask = [&peer](const char *name, const QJsonObject &data = {}) {
+        peer.send(QJsonDocument(command(name, data)).toJson(QJsonDocument::Compact));
+        return replyTo(peer, QLatin1String(name));
+    };
+    // The reports of that name that arrive within ten intervals ("data" of each).
+    const auto reportsOver = [&peer](const char *name) {
+        peer.texts.clear();
+        QTest::qWait(200);
+        QList<QJsonObject> found;
+        for (const QString &t : peer.texts) {
+            const QJsonObject o = QJsonDocument::fromJson(t.toUtf8()).object();
+            if (o.value("command").toString() == QLatin1String(name))
+                found << o.value("data").toObject();
+        }
+        return found;
+    };
+
+    EXPECT_TRUE(reportsOver("report_print_progress").isEmpty()) << "idle";
+    EXPECT_TRUE(reportsOver("report_rip_progress").isEmpty()) << "no job";
+
+    // A picture's job: its reports end with its answer.
+    const QString picture = remoteFolder() + "/rep.png";
+    riptest::writeSolidImage(picture.toStdString(), 40, 30, 0, 0, 255);
+    EXPECT_EQ(ask("add_picture_file", {{"path", "rep.png"}}).value("message").toString(), "The task has been added.");
+    EXPECT_TRUE(reportsOver("report_rip_progress").isEmpty()) << "after the job";
+
+    const QString uuid = window->lastCreatedTaskId();
+    ASSERT_FALSE(uuid.isEmpty());
+    // Started, on a board that shows its print bit late: the reports run but
+    // say nothing while the board reports no print.
+    ASSERT_EQ(tlsimSetFault("print_bit_late", true), 0);
+    EXPECT_EQ(ask("print_start", {{"uuid", uuid}}), QJsonObject({{"ret", true}, {"message", "Print start."}}));
+    EXPECT_TRUE(reportsOver("report_print_progress").isEmpty()) << "no print bit yet";
+    ASSERT_EQ(tlsimSetFault("print_bit_late", false), 0);
+    tlsimAdvanceTime(1000);
+    for (int tick = 0; tick <= PrintEndTracker::kStartWaitTicks; ++tick)
+        window->onStateCheckTimeout();
+    QList<QJsonObject> printing = reportsOver("report_print_progress");
+    ASSERT_FALSE(printing.isEmpty()) << "printing";
+    EXPECT_EQ(printing.first().value("state").toString(), "printing");
+    EXPECT_EQ(printing.first().value("uuid").toString(), uuid);
+
+    // A refused cancel leaves them running; an accepted one ends them.
+    EXPECT_EQ(ask("print_cancel", {{"uuid", "other"}}),
+              QJsonObject({{"ret", false}, {"message", "The task is not printing!"}}));
+    EXPECT_FALSE(reportsOver("report_print_progress").isEmpty()) << "after a refused cancel";
+    EXPECT_EQ(ask("print_cancel", {{"uuid", uuid}}), QJsonObject({{"ret", true}, {"message", "Execution succeeded!"}}));
+    EXPECT_TRUE(reportsOver("report_print_progress").isEmpty()) << "after the cancel";
 }
 
 TEST_F(RemoteEndToEndTest, AWebPageGetsTheServerOnlyWhenItsOriginIsListed)

@@ -10,7 +10,9 @@
 #include "RemoteWindowFixture.h"
 #include "JobTestNet.h"
 #include "PrintEndTracker.h"
+#include "PrintTaskManager.h"
 #include "PrnTestFiles.h"
+#include "ResizableLabel.h"
 #include "RemoteChannels.h"
 #include "RipDlg.h"
 #include "RipTcpServer.h"
@@ -20,6 +22,7 @@
 #include "TLEventTypes.h"
 #include "TrelvoPrinterClassic.h"
 #include "UdpServerWorker.h"
+#include "XLogger.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,6 +32,7 @@
 #include <QJsonDocument>
 #include <QNetworkDatagram>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTcpSocket>
 #include <QUdpSocket>
 
@@ -91,16 +95,16 @@ TEST_F(RemoteWindowTest, UdpTextCommandsActOnTheBoardAndAnswer)
         {"printparaclean", "printparaclean:err"},
         {"SpotIndex=4&SpotEnable=1&SpotMode=1&SpotDensity=50&SpotIndent=2",
          "SpotIndex=4&SpotEnable=1&SpotMode=1&SpotDensity=50&SpotIndent=2:err"},
-        {"TaskGetBoardId", "TaskGetBoardId:0"},
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.text);
-        const QByteArray answer = udp(r.text);
-        if (QByteArray(r.text) == "TaskGetBoardId")
-            EXPECT_TRUE(answer.startsWith("TaskGetBoardId:")) << answer.constData();
-        else
-            EXPECT_EQ(answer, QByteArray(r.answer));
+        EXPECT_EQ(udp(r.text), QByteArray(r.answer));
     }
+    // The board id, high word then low word; zeros when it cannot be read.
+    ASSERT_EQ(tlsimSetFlashId(nullptr, 0x00AB12CD, 0x00000F01), 0);
+    EXPECT_EQ(udp("TaskGetBoardId"), "TaskGetBoardId:AB12CDF01");
+    ASSERT_EQ(tlsimFailNext("tlGetFlashId", 11), 0);
+    EXPECT_EQ(udp("TaskGetBoardId"), "TaskGetBoardId:00");
 
     // Settings commands reach the board's record and the parameter map.
     EXPECT_EQ(udp("SpecialPrintMode : 5"), "SpecialPrintMode : 5:ok");
@@ -110,6 +114,86 @@ TEST_F(RemoteWindowTest, UdpTextCommandsActOnTheBoardAndAnswer)
     EXPECT_EQ(window->remotePrintParameters().at("nSpeed"), "2");
     EXPECT_EQ(udp("PrintParaClean"), "PrintParaClean:ok");
     EXPECT_TRUE(window->remotePrintParameters().empty());
+}
+
+// "WaveConfigSet:" names a folder of the program's "wave": the choice goes
+// into "DeviceConfig.ini" and the board's record, the voltage to the board,
+// and the record is backed up on the board when the configuration lives there.
+TEST_F(RemoteWindowTest, AUdpWaveFolderChoiceReachesTheSettingsTheRecordAndTheBoard)
+{
+    IAppCenterConfig *center = AppCenterEnvConfig::instance()->config();
+    center->setLoadConfigSel(2);
+    center->setWaveDir(QStringLiteral("Before"));
+    for (const char *folder : {"wave/Wave1", "wave/wave2"})
+        QDir(programDir()).mkpath(folder);
+    build(openReady());
+    const auto storedWave = [this] { return QString::fromLatin1(readConfig().stCommonConfig.sWaveCfgPathName); };
+    const struct
+    {
+        const char *text;
+        const char *failNext; // a board call that fails once, or none
+        const char *answer;
+        const char *waveDir, *record; // after it
+        int setWave, backups;         // what the board recorded
+        const char *logged;           // a log line it leaves, or none
+    } rows[] = {
+        {"WaveConfigSet:Wave3", nullptr, "WaveConfigSet:Wave3:err", "Before", nullptr, 0, 0, nullptr},
+        {"WaveConfigSet : Wave1", nullptr, "WaveConfigSet : Wave1:ok", "Wave1", "wave\\wave1", 1, 1, nullptr},
+        {"WaveConfigSet:wave2", "tlBackupCfgPara", "WaveConfigSet:wave2:ok", "wave2", "wave\\wave2", 1, 0,
+         "backup data error:9"},
+        {"WaveConfigSet:Wave1", "tlSetWave", "WaveConfigSet:Wave1:err", "Wave1", "wave\\wave1", 0, 1,
+         "Set wave error!"},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.text);
+        tlsimClearCommands();
+        const QString before = storedWave();
+        if (r.failNext) {
+            ASSERT_EQ(tlsimFailNext(r.failNext, 9), 0);
+        }
+        EXPECT_EQ(udp(r.text), QByteArray(r.answer));
+        EXPECT_EQ(center->waveDir(), QLatin1String(r.waveDir));
+        EXPECT_EQ(storedWave(), r.record ? QLatin1String(r.record) : before);
+        EXPECT_EQ(tlsimCountCommands("tlSetWave"), r.setWave);
+        EXPECT_EQ(tlsimCountCommands("tlBackupCfgPara"), r.backups);
+        if (r.logged) {
+            XLogger::instance()->flush();
+            EXPECT_TRUE(log().contains(r.logged));
+        }
+    }
+}
+
+// "CleanAllTask" empties the task list, but never while a print runs.
+TEST_F(RemoteWindowTest, AUdpCleanAllTaskWaitsForNoPrint)
+{
+    build(openReady());
+    for (const char *name : {"one.prn", "two.prn"}) {
+        const QString path = programDir() + "/temp/" + name;
+        ASSERT_TRUE(trelvo::test::writeFile(path.toStdString(),
+                                            tasks_test::qmrxFile(16, 4, 4, 2, tasks_test::noise(4 * 4 * 4, 3))));
+        window->onPreviewItemDoubleClicked(path);
+    }
+    ASSERT_EQ(window->printTaskManager()->taskCount(), 2);
+    ASSERT_TRUE(window->onBtnPrintStartClicked());
+    for (int tick = 0; tick <= PrintEndTracker::kStartWaitTicks; ++tick)
+        window->onStateCheckTimeout();
+    ASSERT_TRUE(window->isPrinting());
+
+    EXPECT_EQ(udp("CleanAllTask"), "CleanAllTask:err");
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(window->printTaskManager()->taskCount(), 2);
+
+    // The print ends; then the list goes.
+    tlsimAdvanceTime(600000);
+    window->onStateCheckTimeout();
+    ASSERT_TRUE(waitUntil([this] {
+        tlsimAdvanceTime(1000);
+        window->onStateCheckTimeout();
+        return !window->isPrinting();
+    }));
+    EXPECT_EQ(udp("CleanAllTask"), "CleanAllTask:ok");
+    ASSERT_TRUE(waitUntil([this] { return window->printTaskManager()->taskCount() == 0; }));
+    EXPECT_EQ(window->findChild<QTableView *>("tableView_task")->model()->rowCount(), 0);
 }
 
 // While a device error's box is open, "ShowErrorCode" names the error's code
@@ -166,9 +250,9 @@ TEST_F(RemoteWindowTest, SerialCommandsAnswerOnTheLine)
         {"print_cancel", {{"uuid", "x"}}, {{"ret", false}, {"message", "The device is not printing!"}}},
         {"handle_dialog", {}, {{"ret", true}, {"select", false}}},
         {"set_print_parameters", {{"XMargin", "12.5"}, {"YMargin", 3}}, {{"ret", true}, {"XMargin", 12.5}}},
-        // Peer paths outside the remote-files folder are refused.
+        // Peer paths outside the remote-files folder are answered as files not there.
         {"add_print_file", {{"path", "/etc/hosts.prn"}},
-         {{"ret", false}, {"path", "/etc/hosts.prn"}, {"message", "format error!"}}},
+         {{"ret", false}, {"path", "/etc/hosts.prn"}, {"uuid", ""}, {"message", "The task create error!"}}},
         {"add_print_file", {{"path", "job.PRN"}}, {{"ret", false}, {"path", "job.PRN"}, {"message", "format error!"}}},
         {"add_picture_file", {{"path", "../outside.png"}}, {{"ret", false}, {"message", "File not exits!"}}},
     };
@@ -196,10 +280,12 @@ TEST_F(RemoteWindowTest, SerialCommandsAnswerOnTheLine)
     EXPECT_EQ(tlsimCountCommands("tlYMotorMoveToHead start=1"), 1);
 }
 
-TEST_F(RemoteWindowTest, WebSocketServerCommandsNeedTheBoardAndAnswerTheirClient)
+TEST_F(RemoteWindowTest, WebSocketServerCommandsAnswerTheirClientWithOrWithoutTheBoard)
 {
     build(0);
-    EXPECT_TRUE(server(command("connect_state")).isEmpty());
+    const QList<QJsonObject> unplugged = server(command("connect_state"));
+    ASSERT_EQ(unplugged.size(), 1);
+    EXPECT_EQ(unplugged.first().value("data").toObject(), QJsonObject({{"ret", false}}));
 
     window.reset();
     build(openReady());
@@ -302,13 +388,32 @@ TEST_F(RemoteWindowTest, ARasterStreamPrintsFromMemoryWithTheRemoteParameters)
     const QByteArray job = QByteArray::fromStdString(jobtest::qmrxHeader(9, 4, 100))
         + QByteArray::fromStdString(jobtest::rasterRows(9, 4 * 100));
 
-    EXPECT_EQ(udp("SetPrintPara XMargin=10.5"), "SetPrintPara XMargin=10.5:ok");
+    // Values as senders send them: 2.5 pages is 2, a negative direction is forward.
+    EXPECT_EQ(udp("SetPrintPara XMargin=10.5,XPages=2.5,nDir=-1"), "SetPrintPara XMargin=10.5,XPages=2.5,nDir=-1:ok");
     stream(job);
     TL_PRINT_TASK task{};
     ASSERT_EQ(tlsimGetLastTask(nullptr, &task), 0);
     EXPECT_DOUBLE_EQ(task.fXMargin, 10.5);
     EXPECT_TRUE(task.bTaskMarginEnable);
+    EXPECT_EQ(task.nXPage, 2.0f);
+    EXPECT_FALSE(task.isReverse);
     EXPECT_STREQ(task.cImageFileName, "PRINT:MEM");
+    // The service engineer reads the task sent, as for a file print.
+    XLogger::instance()->flush();
+    EXPECT_TRUE(log().contains("tlPrintSendTask task:\ncImageFileName:PRINT:MEM")) << log().right(3000).toStdString();
+
+    // The task page shows the received file: its information and its preview
+    // through the preview label, mapped to the file's pixels.
+    const QString received = window->printTracker().printingTaskId();
+    ASSERT_TRUE(received.endsWith(".prn"));
+    // The name is wrapped to the label's width.
+    const auto shownName = [this] { return window->findChild<QLabel *>("label_42")->text().remove('\n'); };
+    ASSERT_TRUE(waitUntil([&] { return shownName() == received; })) << shownName().toStdString();
+    EXPECT_EQ(window->findChild<QLabel *>("label_44")->text(), "720 X 600");
+    EXPECT_EQ(window->findChild<QLabel *>("label_46")->text(), "4");
+    auto *preview = window->findChild<ResizableLabel *>("label_40");
+    EXPECT_TRUE(preview->imageRect().isValid());
+    EXPECT_FALSE(preview->pixmap(Qt::ReturnByValue).isNull());
 
     // A parameter that is no number refuses the job: nothing is sent. The
     // first print ends first, and its memory row leaves the task list with
@@ -319,7 +424,8 @@ TEST_F(RemoteWindowTest, ARasterStreamPrintsFromMemoryWithTheRemoteParameters)
     EXPECT_EQ(udp("SetPrintPara YMargin=abc"), "SetPrintPara YMargin=abc:ok");
     EXPECT_EQ(stream(job), "print head data is error!");
     EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), 0);
-    EXPECT_TRUE(log().contains("catch error:"));
+    XLogger::instance()->flush();
+    EXPECT_TRUE(log().contains("catch error:invalid stod argument"));
 }
 
 // A raster received over the network is previewed like every other print
@@ -475,11 +581,58 @@ TEST_F(RemoteWindowTest, TheClientAndUdpJsonTablesSelectTheirOwnCommands)
     window->onUdpJsonMessage(command("clean"));
     EXPECT_TRUE(udpJson.isEmpty());
     EXPECT_EQ(tlsimCountCommands("tlCleanStart"), 0);
-    window->onUdpJsonMessage(command("motor_x_left"));
-    ASSERT_EQ(udpJson.count(), 1);
-    EXPECT_EQ(udpJson.first().at(0).toJsonObject().value("data").toObject(), QJsonObject({{"ret", true}}));
     // One error line names the refused command (the log file is in the local code page).
     EXPECT_TRUE(log().contains(QRegularExpression("error remotejsoncommands:\\d+ run:.*clean")));
+}
+
+// A peer sends JSON datagrams to the window's UDP port and reads back its
+// own request, every member kept, with "code" set by what the board did.
+TEST_F(RemoteWindowTest, AUdpJsonPeerReadsItsRequestBackWithTheCode)
+{
+    const QJsonObject request{{"command", "motor_x_left"},
+                              {"data", QJsonObject{{"speed", 3}}},
+                              {"id", "peer-42"},
+                              {"code", 99}};
+    const auto ask = [this](const QJsonObject &o) {
+        return QJsonDocument::fromJson(udp(QJsonDocument(o).toJson(QJsonDocument::Compact))).object();
+    };
+    const auto with = [&request](int code) {
+        QJsonObject o = request;
+        o["code"] = code;
+        return o;
+    };
+    build(0);
+    EXPECT_EQ(ask(request), with(11)); // no board
+    window.reset();
+
+    build(openReady());
+    tlsimClearCommands();
+    const struct
+    {
+        const char *what;
+        const char *failNext; // a board call that fails once, or none
+        int code;
+        const char *boardCall; // what the board then records, or none
+    } rows[] = {
+        {"the move starts", nullptr, 0, "tlXMotorMoveToLeft start=1"},
+        {"sent again while it runs, it stops", nullptr, 0, "tlXMotorMoveToLeft start=0"},
+        {"the action query fails", "tlGetActionStop", 2, nullptr},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        tlsimClearCommands();
+        if (r.failNext) {
+            ASSERT_EQ(tlsimFailNext(r.failNext, 7), 0);
+        }
+        EXPECT_EQ(ask(request), with(r.code));
+        EXPECT_EQ(tlsimCountCommands("tlXMotorMoveToLeft"), r.boardCall ? 1 : 0);
+        if (r.boardCall) {
+            EXPECT_EQ(tlsimCountCommands(r.boardCall), 1);
+        }
+    }
+    // Any other name gets no reply.
+    EXPECT_EQ(udp(QJsonDocument(command("motor_x_right")).toJson(QJsonDocument::Compact)), "<none>");
+    EXPECT_EQ(tlsimCountCommands("tlXMotorMoveToRight"), 0);
 }
 
 TEST_F(RemoteWindowTest, TaskQueriesReadWhatTheDeviceSideFollows)

@@ -157,6 +157,83 @@ TEST_F(RipDlgTest, PreviewSizeAndTheAspectLink)
     EXPECT_EQ(height->text(), "40");
 }
 
+// The size the operator sees and the job is ripped at comes from the file's
+// own resolution, whatever size the preview is decoded at.
+TEST_F(RipDlgTest, PictureSizeComesFromTheFilesOwnResolution)
+{
+    linkEngine();
+    store->setSchem(false);
+    store->setEnableOutputSize(true);
+    store->setNDpiX(50); // a small raster: the job only has to end
+    store->setNDpiY(50);
+    // A picture of w x h pixels at 300 dpi (11811 dots per metre) in format;
+    // "unresolved" is a JPEG whose JFIF header names no unit (aspect only).
+    const auto write = [this](const char *name, const char *format, int w, int h) {
+        QImage image(w, h, QImage::Format_RGB32);
+        image.fill(Qt::magenta);
+        image.setDotsPerMeterX(11811);
+        image.setDotsPerMeterY(11811);
+        const QString path = app + "/" + name;
+        const bool unresolved = QByteArray(format) == "unresolved";
+        EXPECT_TRUE(image.save(path, unresolved ? "JPG" : format));
+        if (unresolved) {
+            QFile f(path);
+            EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+            QByteArray bytes = f.readAll();
+            EXPECT_EQ(bytes.mid(6, 5), QByteArray("JFIF\0", 5));
+            bytes[13] = 0; // units: none
+            for (const int at : {14, 16}) { // densities 1:1
+                bytes[at] = 0;
+                bytes[at + 1] = 1;
+            }
+            f.seek(0);
+            f.write(bytes);
+        }
+        return path;
+    };
+    const struct
+    {
+        const char *name;
+        const char *format;
+        int w, h;
+        const char *width, *height; // as the Size fields show them; null: at Qt's default density
+    } rows[] = {
+        // 3000 px at 300 dpi = 254 mm; the preview is decoded at 1200 px.
+        {"big.jpg", "JPG", 3000, 1500, "254.0", "127.0"},
+        {"big.png", "PNG", 3000, 1500, "254.0", "127.0"},
+        {"big.tif", "TIFF", 3000, 1500, "254.0", "127.0"},
+        {"small.jpg", "JPG", 600, 300, "50.8", "25.4"},
+        {"small.png", "PNG", 600, 300, "50.8", "25.4"},
+        {"small.tif", "TIFF", 600, 300, "50.8", "25.4"},
+        // Without a resolution the reader gives the screen's density, the
+        // same above and below the cap.
+        {"bigbare.jpg", "unresolved", 3000, 1500, nullptr, nullptr},
+        {"smallbare.jpg", "unresolved", 600, 300, nullptr, nullptr},
+    };
+    const double screen = QImage(1, 1, QImage::Format_RGB32).dotsPerMeterX();
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        auto d = make();
+        d->setImagePath(write(row.name, row.format, row.w, row.h));
+        ASSERT_TRUE(waitPreview(*d));
+        const QString width = row.width ? row.width : QString::number(row.w * 1000 / screen, 'f', 1);
+        const QString height = row.height ? row.height : QString::number(row.h * 1000 / screen, 'f', 1);
+        EXPECT_EQ(edit(d.get(), "lineEdit")->text().toStdString(), width.toStdString());
+        EXPECT_EQ(edit(d.get(), "lineEdit_2")->text().toStdString(), height.toStdString());
+        EXPECT_LE(child<QLabel>(d.get(), "label_10")->pixmap(Qt::ReturnByValue).width(), 300);
+    }
+    // With "Size" on the job is ripped at the size shown.
+    auto d = make();
+    d->setImagePath(app + "/big.png");
+    ASSERT_TRUE(waitPreview(*d));
+    d->show();
+    QSignalSpy finished(d.get(), &RipDlg::sigRipTaskFinished);
+    QTest::mouseClick(button(d.get(), "btn_RIP"), Qt::LeftButton);
+    ASSERT_TRUE(waitEnd(finished));
+    EXPECT_FLOAT_EQ(d->param().fLenX, 254.0f);
+    EXPECT_FLOAT_EQ(d->param().fLenY, 127.0f);
+}
+
 TEST_F(RipDlgTest, APictureThatDoesNotDecodeShowsNoPreview)
 {
     linkEngine();

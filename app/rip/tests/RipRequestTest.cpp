@@ -60,10 +60,6 @@ TEST(RipRequest, WhenAFinishedJobBecomesATask)
     const QString prn = QString::fromStdString(dir.file("a.prn"));
     trelvo::test::writeFile(prn.toStdString(), "x");
     const QString gone = QString::fromStdString(dir.file("gone.prn"));
-    EXPECT_TRUE(RipRequest::listJobMakesTask(true, 0, prn));
-    EXPECT_FALSE(RipRequest::listJobMakesTask(true, 1, prn));
-    EXPECT_FALSE(RipRequest::listJobMakesTask(false, 0, prn));
-    EXPECT_FALSE(RipRequest::listJobMakesTask(true, 0, gone));
     EXPECT_TRUE(RipRequest::remoteJobMakesTask(true, 0));
     EXPECT_TRUE(RipRequest::remoteJobMakesTask(true, 2));
     EXPECT_FALSE(RipRequest::remoteJobMakesTask(true, 1));

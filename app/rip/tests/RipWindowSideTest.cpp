@@ -17,7 +17,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QToolButton>
@@ -149,10 +151,77 @@ TEST_F(RipWindowSideTest, APictureTheOperatorRipsInTheDialogStaysWhereverItLies)
         ASSERT_NE(dialog, nullptr);
         ASSERT_EQ(dialog->findChild<QLineEdit *>("lineEdit_PrnPath")->text(), prn);
         QTest::mouseClick(dialog->findChild<QPushButton *>("btn_RIP"), Qt::LeftButton);
-        ASSERT_TRUE(settle([&] { return window->ripDialog() == nullptr; }));
+        ASSERT_TRUE(settle([&] { return dialog->ripState() == 2; }));
         EXPECT_TRUE(QFileInfo::exists(prn));
         EXPECT_TRUE(QFileInfo::exists(kept));
     }
+}
+
+// The operator double-clicks a picture in the file list and rips it in the
+// dialog: the dialog stays open and shows the end, the PRN stays where the
+// output path names it, and no task is made of it.
+TEST_F(RipWindowSideTest, AJobFromTheFileListEndsInTheOpenDialog)
+{
+    build(readConfig());
+    QSignalSpy inited(window.get(), &TrelvoPrinterClassic::siginited);
+    window->show();
+    auto *list = window->findChild<XListWidget *>("listWidget_itemPreview");
+    ASSERT_NE(list, nullptr);
+    // The window fills the list from its folder once it is up: after that.
+    ASSERT_TRUE(settle([&] { return inited.count() > 0 && !list->isLoading(); }));
+    list->setPreviewMode(1);
+    list->ListAddItem(picture);
+    ASSERT_EQ(list->count(), 1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const QPoint at = list->visualItemRect(list->item(0)).center();
+    ASSERT_TRUE(list->viewport()->rect().contains(at));
+    // A double click: the press that selects, then the second one.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    RipDlg *dialog = window->ripDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->isVisible());
+    auto *autoPrint = dialog->findChild<QRadioButton *>("radioButton");
+    if (autoPrint->isChecked())
+        QTest::mouseClick(autoPrint, Qt::LeftButton);
+    ASSERT_FALSE(autoPrint->isChecked());
+
+    const QString broken = program + "/broken.png";
+    trelvo::test::writeFile(broken.toStdString(), "not a picture at all");
+    const struct
+    {
+        const char *what;
+        QString picture, prn; // typed into the paths, when given
+        const char *status;
+        int bar;
+    } rows[] = {
+        {"a picture the engine cannot read", broken, program + "/broken.prn", "RIP error!", 0},
+        {"the listed picture", picture, program + "/pic.prn", "RIP completed!", 100},
+    };
+    const int tasks = window->printTaskManager()->taskCount();
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        for (const auto &[field, text] : {std::pair{"lineEdit_PicPath", row.picture}, std::pair{"lineEdit_PrnPath", row.prn}}) {
+            auto *edit = dialog->findChild<QLineEdit *>(field);
+            edit->selectAll();
+            QTest::keyClicks(edit, text);
+            ASSERT_EQ(edit->text(), text);
+        }
+        QTest::mouseClick(dialog->findChild<QPushButton *>("btn_RIP"), Qt::LeftButton);
+        auto *status = dialog->findChild<QLabel *>("lb_RipSts");
+        ASSERT_TRUE(settle([&] { return status->text() == row.status; })) << status->text().toStdString();
+        QTest::qWait(50);
+        EXPECT_EQ(window->ripDialog(), dialog);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->findChild<QProgressBar *>("ProBar_Rip")->value(), row.bar);
+        EXPECT_TRUE(dialog->findChild<QPushButton *>("btn_RIP")->isEnabled());
+        EXPECT_EQ(window->printTaskManager()->taskCount(), tasks);
+    }
+    EXPECT_TRUE(QFileInfo(program + "/pic.prn").size() > 64);
+    EXPECT_TRUE(QFileInfo::exists(picture));
+    // Closed by the operator, it goes.
+    QTest::mouseClick(dialog->findChild<QPushButton *>("btn_close"), Qt::LeftButton);
+    EXPECT_EQ(window->ripDialog(), nullptr);
 }
 
 TEST_F(RipWindowSideTest, TheMainTopPageRipsThroughTheEngineAndShowsEachResult)
@@ -219,9 +288,28 @@ TEST_F(RipWindowSideTest, ARedCircleRippedOnAFreshBoardPreviewsRedOnTheTaskPage)
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, item);
     RipDlg *dialog = window->ripDialog();
     ASSERT_NE(dialog, nullptr);
+    // The print file goes to a folder of its own, typed as the operator would.
+    QDir().mkpath(program + "/prints");
+    const QString prn = program + "/prints/circle.prn";
+    auto *prnPath = dialog->findChild<QLineEdit *>("lineEdit_PrnPath");
+    prnPath->selectAll();
+    QTest::keyClicks(prnPath, prn);
+    ASSERT_EQ(prnPath->text(), prn);
     QTest::mouseClick(dialog->findChild<QPushButton *>("btn_RIP"), Qt::LeftButton);
-    ASSERT_TRUE(settle([&] { return window->ripDialog() == nullptr; }));
-    ASSERT_EQ(window->printTaskManager()->taskCount(), 1);
+    auto *status = dialog->findChild<QLabel *>("lb_RipSts");
+    ASSERT_TRUE(settle([&] { return status->text() == "RIP completed!"; })) << status->text().toStdString();
+    QTest::mouseClick(dialog->findChild<QPushButton *>("btn_close"), Qt::LeftButton);
+    ASSERT_EQ(window->ripDialog(), nullptr);
+    // The print file becomes a task by a double click in the list of print files.
+    ASSERT_TRUE(QFileInfo::exists(prn)) << prn.toStdString();
+    QSignalSpy relisted(list, &XListWidget::displayFinished);
+    list->loadFolder(QFileInfo(prn).absolutePath(), 0);
+    ASSERT_TRUE(relisted.wait(20000));
+    ASSERT_EQ(list->count(), 1);
+    const QPoint file = list->visualItemRect(list->item(0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, file);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, file);
+    ASSERT_TRUE(settle([&] { return window->printTaskManager()->taskCount() == 1; }));
 
     // On the task page the operator clicks the task's row and sees its preview.
     auto *table = window->findChild<QTableView *>("tableView_task");

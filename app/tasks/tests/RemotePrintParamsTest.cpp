@@ -56,6 +56,35 @@ TEST(RemotePrintParams, EachKeyReachesItsFields)
     }
 }
 
+// Values as senders send them today, read as their own conversions read them.
+TEST(RemotePrintParams, ValuesAreReadAsTheSendersConversionsReadThem)
+{
+    const struct
+    {
+        const char *what;
+        const char *key;
+        const char *value;
+        bool (*check)(const TL_PRINT_TASK &);
+    } rows[] = {
+        {"a fraction for a whole number keeps its whole part", "XPages", "2.5",
+         [](const TL_PRINT_TASK &t) { return t.nXPage == 2.0f; }},
+        {"a negative direction is not reversed", "nDir", "-1", [](const TL_PRINT_TASK &t) { return !t.isReverse; }},
+        {"a direction above 1 is reversed", "nDir", "7", [](const TL_PRINT_TASK &t) { return t.isReverse; }},
+        {"digits with letters after them", "Copys", "3abc", [](const TL_PRINT_TASK &t) { return t.nPage == 3u; }},
+        {"a signed whole number with blanks before it", "ImageHor", "  +1",
+         [](const TL_PRINT_TASK &t) { return t.isHorizontalMirror; }},
+        {"a number with a unit after it", "XMargin", "12.5mm", [](const TL_PRINT_TASK &t) { return t.fXMargin == 12.5; }},
+        {"an exponent", "YMargin", "-1e1", [](const TL_PRINT_TASK &t) { return t.fYMargin == -10.0; }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        TL_PRINT_TASK t = zeroTask();
+        QString error;
+        ASSERT_TRUE(RemotePrintParams::apply({{row.key, row.value}}, t, &error)) << error.toStdString();
+        EXPECT_TRUE(row.check(t));
+    }
+}
+
 TEST(RemotePrintParams, ABadValueRefusesTheWholeSet)
 {
     const struct
@@ -63,17 +92,19 @@ TEST(RemotePrintParams, ABadValueRefusesTheWholeSet)
         const char *what;
         const char *key;
         const char *value;
+        const char *error; // the conversion's own words, or the key out of range
     } rows[] = {
-        {"letters", "Copys", "abc"},
-        {"a number with letters after it", "Copys", "3abc"},
-        {"a fraction for a whole number", "XPages", "1.5"},
-        {"no copies", "Copys", "0"},
-        {"beyond the range", "nMultyWhiteInk", "101"},
-        {"negative", "nDir", "-1"},
-        {"beyond 32 bits", "nPrintStartAciontMode", "4294967297"},
-        {"not finite", "ZMargin", "inf"},
-        {"a feathering above 100 %", "EclsionValue", "100.5"},
-        {"an unknown feathering mode", "EclosionMode", "5"},
+        {"letters", "Copys", "abc", "invalid stoi argument"},
+        {"a sign alone", "nSpeed", "-", "invalid stoi argument"},
+        {"letters for a number", "YMargin", "abc", "invalid stod argument"},
+        {"beyond 32 bits", "nPrintStartAciontMode", "4294967297", "stoi argument out of range"},
+        {"beyond a double", "YMargin", "1e999", "stod argument out of range"},
+        {"no copies", "Copys", "0", "Copys out of range: 0"},
+        {"a fraction below one page", "XPages", "0.5", "XPages out of range: 0.5"},
+        {"beyond the range", "nMultyWhiteInk", "101", "nMultyWhiteInk out of range: 101"},
+        {"not finite", "ZMargin", "inf", "ZMargin out of range: inf"},
+        {"a feathering above 100 %", "EclsionValue", "100.5", "EclsionValue out of range: 100.5"},
+        {"an unknown feathering mode", "EclosionMode", "5", "EclosionMode out of range: 5"},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.what);
@@ -81,7 +112,7 @@ TEST(RemotePrintParams, ABadValueRefusesTheWholeSet)
         t.nPage = 7;
         QString error;
         EXPECT_FALSE(RemotePrintParams::apply({{"XMargin", "5"}, {row.key, row.value}}, t, &error));
-        EXPECT_TRUE(error.contains(QLatin1String(row.key))) << error.toStdString();
+        EXPECT_EQ(error.toStdString(), row.error);
         // Nothing of the set arrived, not even the good key before it.
         EXPECT_EQ(t.fXMargin, 0.0);
         EXPECT_FALSE(t.bTaskMarginEnable);

@@ -114,6 +114,7 @@ int PrintEngine::send(double now, const TL_PRINT_TASK &task, const std::string &
     m_rowLength = memory ? int(info.nBytesPerLine * info.nColorChannelNum) : 0;
     m_rate = std::min(m_rowsPerMs, m_totalRows / kMinPrintMs);
     m_lastMs = now;
+    m_sentMs = now;
     m_activeMs = 0;
     m_yDpi = info.nYDPI > 0 ? info.nYDPI : 720;
     m_widthMm = info.nXDPI > 0 ? info.nWidth / double(info.nXDPI) * 25.4 : 0;
@@ -228,6 +229,8 @@ int PrintEngine::addRow(double now, const unsigned char *row, int index, int len
 
 uint32_t PrintEngine::statusBits() const
 {
+    if (m_state == State::Printing && m_faults.on("print_bit_late") && m_lastMs - m_sentMs < kLateBitMs)
+        return 0;
     switch (m_state) {
     case State::Printing: return TL_FS_PRINTING | (m_paused ? TL_FS_PAUSED : 0u);
     case State::WindUp: return TL_FS_PRINT_WINDUP;

@@ -24,6 +24,7 @@ public:
     static constexpr double kMinPrintMs = 5000;
     static constexpr double kWindUpMs = 500;
     static constexpr double kDefaultRowsPerMs = 0.2;
+    static constexpr double kLateBitMs = 300;
 
     struct Progress
     {
@@ -79,6 +80,7 @@ private:
     double m_lastMs = 0;
     double m_activeMs = 0;
     double m_windUpEnd = 0;
+    double m_sentMs = 0;
     double m_widthMm = 0;
     double m_yDpi = 720;
     std::string m_programDir;

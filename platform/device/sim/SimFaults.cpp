@@ -6,7 +6,7 @@ namespace {
 const char *const kNames[] = {"open_fails",         "refuse_commands",      "print_stall",
                               "print_finish_short", "flash_refuse_start",   "flash_poll_error",
                               "flash_short_progress", "scanner_silent",     "scanner_stray_byte",
-                              "scanner_short_reply", "power_loss"};
+                              "scanner_short_reply", "power_loss",         "print_bit_late"};
 }
 
 bool SimFaults::isKnown(const std::string &name)

@@ -19,6 +19,8 @@ namespace tlsim {
 //   "scanner_stray_byte"   scanner replies come with one leading stray byte
 //   "scanner_short_reply"  scanner replies are cut after their fourth byte
 //   "power_loss"           a file print stops dead at half its rows
+//   "print_bit_late"       a sent task shows no print bit in the status word for
+//                          its first PrintEngine::kLateBitMs of board time
 class SimFaults
 {
 public:

@@ -296,6 +296,20 @@ TEST_F(EngineFixture, RotationTurnsTheInkedHalfToTheRightPlace)
     EXPECT_EQ(c.levels[2][std::size_t(39) * 20], 255);
 }
 
+TEST_F(EngineFixture, UnloadedItLeavesTheHostsTiffMessagesToTheHost)
+{
+    const std::string img = dir.file("page.tif");
+    ASSERT_TRUE(riptest::writeCmykTiff(img, 40, 20, kMagentaHalf));
+    ASSERT_TRUE(rip(img, dir.file("page.prn"), defaultRipParam()));
+    engine->Release();
+    freeHandle(engine);
+    engine = nullptr;
+    dlclose(lib);
+    lib = nullptr;
+    // The host's own libtiff reports its next error after the engine is gone.
+    EXPECT_EXIT(std::exit(TIFFOpen(dir.file("none.tif").c_str(), "r") ? 1 : 0), ::testing::ExitedWithCode(0), "");
+}
+
 // Adds resolution tags to a written TIFF; unit 0 leaves the unit tag out.
 bool stampResolution(const std::string &path, float xres, float yres, uint16_t unit)
 {
