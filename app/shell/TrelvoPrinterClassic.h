@@ -641,6 +641,10 @@ private:
     QString translate(const char *text) const;
     MainWindowTexts::Translate translator() const;
 
+    // The program folder the window's own files are found from: the one the
+    // device settings store was opened over (the executable's folder in the
+    // program, a folder of the test's own in tests).
+    const QString m_programDir;
     std::unique_ptr<Ui::TrelvoPrinterClassicClass> ui;
     AppEventDispatch m_dispatch;
     std::function<bool(const QUrl &)> m_urlOpener;

@@ -236,7 +236,7 @@ void TrelvoPrinterClassic::onBtnQRCodeSetClicked()
     // One QR window: a new click replaces the last.
     delete m_qrCodeWid;
     // A window of its own, owned by the main window so that it goes with it.
-    m_qrCodeWid = new QRCodeWid(this);
+    m_qrCodeWid = new QRCodeWid(m_programDir, this);
     connect(m_qrCodeWid, &QRCodeWid::infoChanged, this, &TrelvoPrinterClassic::showQRCodeSettings);
     m_qrCodeWid->raise();
     m_qrCodeWid->show();

@@ -90,7 +90,7 @@ int main(int argc, char **argv)
 
     // --- the add road ---
     TaskConfigManager config(program, nullptr);
-    PrintTaskManager tasks(nullptr);
+    PrintTaskManager tasks(program);
     TaskAddRoad road(config, tasks, program);
     const auto addOnce = [&](const QString &file) {
         const TaskAddRoad::Result r = road.add(file, {});
@@ -158,7 +158,7 @@ int main(int argc, char **argv)
     }
     const QString historyFile = program + "/TrelvoPrinter/historyTask.dat";
     {
-        HistoryTaskManager writer(kHistoryRecords, nullptr);
+        HistoryTaskManager writer(program, kHistoryRecords, nullptr);
         writer.setFilePath(historyFile);
         for (int i = 0; i < kHistoryRecords; ++i) {
             TL_PRINT_TASK_EA r = made.task;
@@ -173,7 +173,7 @@ int main(int argc, char **argv)
     const auto records = [](const HistoryTaskManager &history) { return history.tasks(); };
     int shownRows = 0;
     const bench::Timing startFill = bench::timeRuns(runs, [&] {
-        HistoryTaskManager history(kHistoryRecords, nullptr);
+        HistoryTaskManager history(program, kHistoryRecords, nullptr);
         history.setFilePath(historyFile);
         history.loadHistoryTask();
         Tables tables;
@@ -182,12 +182,12 @@ int main(int argc, char **argv)
         return shownRows == kHistoryRecords;
     });
     const bench::Timing fileRead = bench::timeRuns(runs, [&] {
-        HistoryTaskManager history(kHistoryRecords, nullptr);
+        HistoryTaskManager history(program, kHistoryRecords, nullptr);
         history.setFilePath(historyFile);
         history.loadHistoryTask();
         return history.taskCount() == kHistoryRecords;
     });
-    HistoryTaskManager history(kHistoryRecords, nullptr);
+    HistoryTaskManager history(program, kHistoryRecords, nullptr);
     history.setFilePath(historyFile);
     history.loadHistoryTask();
     Tables tables;
