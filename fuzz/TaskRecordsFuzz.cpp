@@ -4,11 +4,14 @@
 #include "HistoryTaskManager.h"
 #include "PrintTaskManager.h"
 
+#include <QFileInfo>
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString path = QString::fromStdString(fuzzinput::writeTemp(data, size, ".dat"));
+    const QString folder = QFileInfo(path).absolutePath();
     {
-        HistoryTaskManager history;
+        HistoryTaskManager history(folder);
         history.setFilePath(path);
         history.loadHistoryTask();
         TL_PRINT_TASK_EA task{};
@@ -20,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         history.saveHistoryTask();
     }
     {
-        PrintTaskManager tasks;
+        PrintTaskManager tasks(folder);
         tasks.setFilePath(path);
         tasks.loadTaskListFromFile();
         TL_PRINT_TASK_EA task{};

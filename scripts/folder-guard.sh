@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
 # Records a folder's entries (files with their checksums, folders, links) and
 # later compares the folder with that record. The test command uses it to
-# keep the tests from changing the program folder that the run command starts.
+# keep the tests from changing the program folder that the run command starts,
+# and to keep the test programs' folder holding nothing but the test programs.
 #   folder-guard.sh record FOLDER RECORD
 #   folder-guard.sh compare FOLDER RECORD   names every entry created, changed
 #                                           or removed since; non-zero when any
+#   folder-guard.sh only FOLDER LIST        names every entry that LIST (paths
+#                                           relative to FOLDER, one a line)
+#                                           neither holds nor leads to;
+#                                           non-zero when any
+#   folder-guard.sh prune FOLDER LIST       removes those entries, naming them
 set -euo pipefail
 
 entries() {
@@ -15,6 +21,23 @@ entries() {
     find . -mindepth 1 -type f -print0 | xargs -0 -r sha256sum |
       awk '{ sum = $1; sub(/^[^ ]+  /, ""); print $0 "\tfile " sum }'
   ) | LC_ALL=C sort
+}
+
+# Entries of folder $1 that list $2 neither holds nor leads to, folders with a
+# trailing '/', in path order.
+unlisted() {
+  [ -d "$1" ] || return 0
+  ( cd "$1"
+    find . -mindepth 1 -type d -printf 'd\t%P\n'
+    find . -mindepth 1 ! -type d -printf 'f\t%P\n'
+  ) | awk -F'\t' '
+    NR == FNR {
+      listed[$0] = 1
+      for (p = $0; sub(/\/[^\/]*$/, "", p);) leads[p] = 1
+      next
+    }
+    $1 == "d" && !($2 in leads) && !($2 in listed) { print $2 "/" }
+    $1 == "f" && !($2 in listed) { print $2 }' "$2" - | LC_ALL=C sort
 }
 
 case "${1:-}" in
@@ -41,8 +64,26 @@ compare)
     exit 1
   fi
   ;;
+only)
+  extra=$(unlisted "$2" "$3")
+  if [ -n "$extra" ]; then
+    echo "Besides what the build made, the folder $2 holds:" >&2
+    echo "$extra" | sed "s|^|  $2/|" >&2
+    exit 1
+  fi
+  ;;
+prune)
+  if [ ! -s "$3" ] && [ -d "$2" ]; then
+    echo "No list of what the build made: nothing removed from $2" >&2
+    exit 1
+  fi
+  unlisted "$2" "$3" | while IFS= read -r entry; do
+    echo "removed, not made by the build: $2/$entry" >&2
+    rm -rf -- "${2:?}/$entry" # what a removed folder held goes with it
+  done
+  ;;
 *)
-  sed -n '2,7p' "$0"
+  sed -n '2,13p' "$0"
   exit 2
   ;;
 esac

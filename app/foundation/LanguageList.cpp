@@ -2,13 +2,12 @@
 
 #include "XLogger.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QXmlStreamReader>
 
 LanguageList::LanguageList(const QString &appDir)
-    : m_path(QDir(appDir.isEmpty() ? QCoreApplication::applicationDirPath() : appDir).absolutePath() +
+    : m_path(QDir(appDir).absolutePath() +
              QStringLiteral("/System/Language-20230829.xml"))
 {
 }

@@ -8,8 +8,8 @@
 class LanguageList
 {
 public:
-    // appDir: the program folder; empty for the executable's folder.
-    explicit LanguageList(const QString &appDir = QString());
+    // appDir: the program folder.
+    explicit LanguageList(const QString &appDir);
 
     // The text of key for the language, or the key itself.
     QString text(const QString &key, const QString &languageId);

@@ -1,6 +1,5 @@
 #include "TLLogoLabel.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -8,7 +7,14 @@
 TLLogoLabel::TLLogoLabel(QWidget *parent, const QString &appDir)
     : QLabel(parent)
 {
-    const QString dir = QDir(appDir.isEmpty() ? QCoreApplication::applicationDirPath() : appDir).absolutePath();
+    if (!appDir.isEmpty())
+        load(appDir);
+}
+
+void TLLogoLabel::load(const QString &appDir)
+{
+    m_logo = QPixmap();
+    const QString dir = QDir(appDir).absolutePath();
     QString path = dir + QStringLiteral("/skin/trelvoprinter/logo.dat");
     if (!QFile::exists(path))
         path = dir + QStringLiteral("/skin/trelvoprinter/applog.dat");
@@ -18,6 +24,7 @@ TLLogoLabel::TLLogoLabel(QWidget *parent, const QString &appDir)
         if (data.size() > 6)
             m_logo.loadFromData(data.mid(6));
     }
+    update();
 }
 
 void TLLogoLabel::paintEvent(QPaintEvent *event)

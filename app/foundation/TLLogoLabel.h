@@ -9,9 +9,12 @@ class TLLogoLabel : public QLabel
 {
     Q_OBJECT
 public:
-    // appDir: the program folder; empty for the executable's folder.
+    // appDir: the program folder; empty shows nothing until load() names one
+    // (the forms make the label before the window knows its folder).
     explicit TLLogoLabel(QWidget *parent = nullptr, const QString &appDir = QString());
 
+    // Reads the logo below the program folder appDir, in place of the last one.
+    void load(const QString &appDir);
     bool hasLogo() const { return !m_logo.isNull(); }
 
 protected:

@@ -6,6 +6,7 @@
 #include "TLPrnFileInfo.h"
 #include "ui_TrelvoPrinterClassic.h"
 
+#include "AppCenterConfig.h"
 #include "AppUiConfig.h"
 #include "ConfigFileBackup.h"
 #include "EngineerSetWidget.h"
@@ -36,8 +37,10 @@ int TrelvoPrinterClassic::s_startupDelayMs = 500;
 
 TrelvoPrinterClassic::TrelvoPrinterClassic(TL_PRINTER_CONFIG config, qint64 handle, bool translucent, QWidget *parent)
     : FramelessWindow<QWidget>(parent)
+    , m_programDir(AppCenterEnvConfig::instance()->config()->appDirPath())
     , ui(std::make_unique<Ui::TrelvoPrinterClassicClass>())
     , m_deviceHandle(handle)
+    , m_languageList(m_programDir)
 {
     WindowStyleSheet::initResources();
     if (translucent)
@@ -45,11 +48,12 @@ TrelvoPrinterClassic::TrelvoPrinterClassic(TL_PRINTER_CONFIG config, qint64 hand
     std::memcpy(&m_config, &config, sizeof m_config);
     m_correctionConfig = m_config.stCommonConfig.stCorrectPrintConfig;
 
-    m_taskConfig = new TaskConfigManager(this);
-    m_printTaskManager = new PrintTaskManager(this);
-    m_historyTaskManager = new HistoryTaskManager(this);
+    m_taskConfig = new TaskConfigManager(m_programDir, this);
+    m_printTaskManager = new PrintTaskManager(m_programDir, this);
+    m_historyTaskManager = new HistoryTaskManager(m_programDir, this);
 
     ui->setupUi(this);
+    ui->label_logo->load(m_programDir);
     // Workers read the window through this pointer: set before the first starts.
     s_instance = this;
     initPrintWatchdog();

@@ -1,6 +1,5 @@
 #include "HistoryTaskManager.h"
 
-#include "ModulePaths.h"
 #include "TaskRecord.h"
 #include "XLogger.h"
 
@@ -24,11 +23,10 @@ const TaskRecordList::Policies kPolicies{TaskRecordList::InsertPolicy::NewestFir
 
 } // namespace
 
-HistoryTaskManager::HistoryTaskManager(QObject *parent) : HistoryTaskManager(100, parent) {}
+HistoryTaskManager::HistoryTaskManager(const QString &programDir, QObject *parent) : HistoryTaskManager(programDir, 100, parent) {}
 
-HistoryTaskManager::HistoryTaskManager(int limit, QObject *parent)
-    : QObject(parent),
-      m_list(limit, kPolicies, QString::fromStdString(trelvo::paths::executableDir()) + "/TrelvoPrinter/historyTask.dat")
+HistoryTaskManager::HistoryTaskManager(const QString &programDir, int limit, QObject *parent)
+    : QObject(parent), m_list(limit, kPolicies, programDir + QStringLiteral("/TrelvoPrinter/historyTask.dat"))
 {
 }
 

@@ -16,8 +16,12 @@ class HistoryTaskManager : public QObject
 {
     Q_OBJECT
 public:
-    explicit HistoryTaskManager(QObject *parent = nullptr);
-    HistoryTaskManager(int limit, QObject *parent);
+    // programDir: the program folder the list file lies below (the main
+    // window hands over its own); 100 records unless limit says otherwise.
+    explicit HistoryTaskManager(const QString &programDir, QObject *parent = nullptr);
+    // A parent alone names no folder (it would be taken for an empty one).
+    HistoryTaskManager(std::nullptr_t, QObject *parent = nullptr) = delete;
+    HistoryTaskManager(const QString &programDir, int limit, QObject *parent);
 
     // Inserts at the front; a full list drops its oldest record. The changes
     // below report false too when the file could not be written; the change

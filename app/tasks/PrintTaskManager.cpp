@@ -1,6 +1,5 @@
 #include "PrintTaskManager.h"
 
-#include "ModulePaths.h"
 #include "TaskRecord.h"
 #include "XLogger.h"
 
@@ -23,11 +22,10 @@ const TaskRecordList::Policies kPolicies{TaskRecordList::InsertPolicy::AppendWhi
 
 } // namespace
 
-PrintTaskManager::PrintTaskManager(QObject *parent) : PrintTaskManager(100, parent) {}
+PrintTaskManager::PrintTaskManager(const QString &programDir, QObject *parent) : PrintTaskManager(programDir, 100, parent) {}
 
-PrintTaskManager::PrintTaskManager(int limit, QObject *parent)
-    : QObject(parent),
-      m_list(limit, kPolicies, QString::fromStdString(trelvo::paths::executableDir()) + "/TrelvoPrinter/TaskList.dat")
+PrintTaskManager::PrintTaskManager(const QString &programDir, int limit, QObject *parent)
+    : QObject(parent), m_list(limit, kPolicies, programDir + QStringLiteral("/TrelvoPrinter/TaskList.dat"))
 {
 }
 

@@ -11,8 +11,12 @@ class PrintTaskManager : public QObject
 {
     Q_OBJECT
 public:
-    explicit PrintTaskManager(QObject *parent = nullptr);
-    PrintTaskManager(int limit, QObject *parent);
+    // programDir: the program folder the list file lies below (the main
+    // window hands over its own); 100 records unless limit says otherwise.
+    explicit PrintTaskManager(const QString &programDir, QObject *parent = nullptr);
+    // A parent alone names no folder (it would be taken for an empty one).
+    PrintTaskManager(std::nullptr_t, QObject *parent = nullptr) = delete;
+    PrintTaskManager(const QString &programDir, int limit, QObject *parent);
 
     bool addTask(const TL_PRINT_TASK_EA &task);
     void clearTasks();

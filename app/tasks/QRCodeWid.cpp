@@ -23,7 +23,8 @@ constexpr int kPathBytes = 260;
 
 } // namespace
 
-QRCodeWid::QRCodeWid(QWidget *parent) : QWidget(parent), ui(new Ui::QRCodeWidClass)
+QRCodeWid::QRCodeWid(const QString &programDir, QWidget *parent)
+    : QWidget(parent), ui(new Ui::QRCodeWidClass), m_programDir(programDir)
 {
     ui->setupUi(this);
     setWindowTitle(tr_("QR Code"));
@@ -96,7 +97,7 @@ int QRCodeWid::indexOfAngle(int angle)
 
 void QRCodeWid::fill()
 {
-    TaskConfigManager store;
+    TaskConfigManager store(m_programDir);
     ui->comboBox->setView(new QListView(ui->comboBox));
     ui->comboBox->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const int mode = store.getQRMode();
@@ -154,7 +155,7 @@ bool QRCodeWid::confirm()
         TLDialog::showMessage(tr_("warning"), m_error, tr_("Yes"), false, QString(), false, 0);
         return false;
     }
-    TaskConfigManager store;
+    TaskConfigManager store(m_programDir);
     store.setQRFromFile(ui->checkBox_3->isChecked());
     store.setQRHorizontalMirror(ui->checkBox->isChecked());
     store.setQRVerticalMirror(ui->checkBox_2->isChecked());

@@ -13,7 +13,8 @@ class QRCodeWid : public QWidget
 {
     Q_OBJECT
 public:
-    explicit QRCodeWid(QWidget *parent = nullptr);
+    // programDir: the program folder whose task settings the window edits.
+    explicit QRCodeWid(const QString &programDir, QWidget *parent = nullptr);
     ~QRCodeWid() override;
 
     // Rotation indexes 0..3 and their angles.
@@ -32,5 +33,6 @@ private:
     QString tr_(const char *text) const;
 
     Ui::QRCodeWidClass *ui;
+    const QString m_programDir;
     QString m_error;
 };

@@ -19,9 +19,11 @@ class TaskConfigManager : public QObject
 {
     Q_OBJECT
 public:
-    // The program folder is where "System" lies; by default the executable's.
-    explicit TaskConfigManager(QObject *parent = nullptr);
-    TaskConfigManager(const QString &programDir, QObject *parent);
+    // programDir: the program folder, where "System" lies (the main window
+    // hands over its own).
+    explicit TaskConfigManager(const QString &programDir, QObject *parent = nullptr);
+    // A parent alone names no folder (it would be taken for an empty one).
+    TaskConfigManager(std::nullptr_t, QObject *parent = nullptr) = delete;
 
     // Header of a PRN file into nSignature..nDotBit of info (nPassNum kept).
     static bool GetPrnFileInfo(const QString &path, TL_PRN_IMAGE_INFO *info)

@@ -90,7 +90,7 @@ int main(int argc, char **argv)
 
     // --- the add road ---
     TaskConfigManager config(program, nullptr);
-    PrintTaskManager tasks(nullptr);
+    PrintTaskManager tasks(program);
     TaskAddRoad road(config, tasks, program);
     const auto addOnce = [&](const QString &file) {
         const TaskAddRoad::Result r = road.add(file, {});
@@ -158,7 +158,7 @@ int main(int argc, char **argv)
     }
     const QString historyFile = program + "/TrelvoPrinter/historyTask.dat";
     {
-        HistoryTaskManager writer(kHistoryRecords, nullptr);
+        HistoryTaskManager writer(program, kHistoryRecords, nullptr);
         writer.setFilePath(historyFile);
         for (int i = 0; i < kHistoryRecords; ++i) {
             TL_PRINT_TASK_EA r = made.task;
@@ -172,7 +172,7 @@ int main(int argc, char **argv)
     // What the window's rebuild does.
     const auto records = [](const HistoryTaskManager &history) { return history.tasks(); };
     const auto startFill = [&] {
-        HistoryTaskManager history(kHistoryRecords, nullptr);
+        HistoryTaskManager history(program, kHistoryRecords, nullptr);
         history.setFilePath(historyFile);
         history.loadHistoryTask();
         Tables tables;
@@ -180,12 +180,12 @@ int main(int argc, char **argv)
         return tables.model.historyCount() == kHistoryRecords;
     };
     const auto fileRead = [&] {
-        HistoryTaskManager history(kHistoryRecords, nullptr);
+        HistoryTaskManager history(program, kHistoryRecords, nullptr);
         history.setFilePath(historyFile);
         history.loadHistoryTask();
         return history.taskCount() == kHistoryRecords;
     };
-    HistoryTaskManager history(kHistoryRecords, nullptr);
+    HistoryTaskManager history(program, kHistoryRecords, nullptr);
     history.setFilePath(historyFile);
     history.loadHistoryTask();
     Tables tables;

@@ -2,8 +2,10 @@
 #include "MaskWidget.h"
 #include "OwnUiStore.h"
 #include "TLDialog.h"
+#include "TLLogoLabel.h"
 #include "TLEvent.h"
 #include "TrelvoPrinterClassic.h"
+#include "AppCenterConfig.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -52,6 +54,23 @@ TEST(MainWindowFoundation, WindowShowsBoxesForWorkersAndKeepsItsRecord)
     window->close(); // releases the overlay
     delete window;
     EXPECT_EQ(TrelvoPrinterClassic::instance(), nullptr);
+}
+
+// The logo and the device message texts come from the program folder the
+// window was given (this test program's own), not from the folder the test
+// programs lie in, which holds neither.
+TEST(MainWindowFoundation, LogoAndMessageTextsComeFromTheWindowsProgramFolder)
+{
+    useOwnUiStore();
+    useOwnCenterStore();
+    const std::string program = AppCenterEnvConfig::instance()->config()->appDirPath().toStdString();
+    ASSERT_TRUE(trelvo::test::copyStaged(program, {"skin/trelvoprinter/logo.dat", "System/Language-20230829.xml"}));
+    TL_PRINTER_CONFIG cfg;
+    std::memset(&cfg, 0, sizeof cfg);
+    TrelvoPrinterClassic window(cfg, 0, false);
+    EXPECT_TRUE(window.findChild<TLLogoLabel *>("label_logo")->hasLogo());
+    EXPECT_EQ(window.GetLanguageString(QStringLiteral("Clean head"), QStringLiteral("中文")).toStdString(), "清洗喷头");
+    window.close();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "AppUiConfig.h"
 #include "CanvasFixture.h"
 #include "FloatingToolBar.h"
+#include "OwnUiStore.h"
 #include "Translator.h"
 
 #include <QCheckBox>
@@ -22,6 +23,8 @@ protected:
     void SetUp() override
     {
         CanvasFixture::SetUp();
+        // The bar reads the interface settings: a store of this program's own.
+        useOwnUiStore();
         bar = std::make_unique<FloatingToolBar>();
         bar->setCanvas(m_canvas.get());
     }

@@ -2,6 +2,7 @@
 // the simulated board.
 #include "InkChannelShare.h"
 #include "InkCounkWid.h"
+#include "OwnUiStore.h"
 #include "PrnTestFiles.h"
 #include "SimBoardFixture.h"
 #include "TLInkCountControl.h"
@@ -204,6 +205,8 @@ protected:
     void SetUp() override
     {
         tasks_test::SimBoardTest::SetUp();
+        // The dialog reads the interface settings: a store of this program's own.
+        useOwnUiStore();
         // 1-bit, 16 px, 4 planes, 1 row, 8 dots in each plane.
         const std::vector<uint8_t> raster = {0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00};
         const std::string path = dir.file("ink.prn");

@@ -7,18 +7,19 @@
 #include "AutoPrintMamager.h"
 #include "BoxOperator.h"
 #include "CodeImageStore.h"
-#include "DeviceFixture.h"
 #include "HistoryTaskManager.h"
 #include "LastPrintFile.h"
 #include "PrintLogFile.h"
 #include "PrintTaskManager.h"
 #include "PrnTestFiles.h"
+#include "QRCodeWid.h"
 #include "QtGbk.h"
 #include "TLEvent.h"
 #include "TLEventTypes.h"
 #include "TLPrnFileInfo.h"
 #include "TaskConfigManager.h"
 #include "TaskTableModel.h"
+#include "PrintRoadWindowFixture.h"
 #include "TrelvoPrinterClassic.h"
 
 #include <QApplication>
@@ -45,94 +46,7 @@
 
 namespace {
 
-class PrintRoadWindowTest : public DeviceFixture
-{
-protected:
-    void SetUp() override
-    {
-        DeviceFixture::SetUp();
-        program = AppCenterEnvConfig::instance()->config()->appDirPath();
-        QDir(program).mkpath("temp");
-        // The board notes its prints where the window looks for them.
-        tlsimSetProgramDir(program.toLocal8Bit().constData());
-        AppUiEnvConfig::instance()->config()->setPrintLogMode(1);
-    }
-    void TearDown() override
-    {
-        closeBoxes();
-        window.reset();
-        for (const QString &f : made)
-            QFile::remove(f), QFile::remove(f + ".bmp");
-        AppUiEnvConfig::instance()->config()->setPrintLogMode(0);
-        QFile::remove(LastPrintFile::filePath(program));
-        DeviceFixture::TearDown();
-    }
-    void build(bool arrayMode)
-    {
-        TL_PRINTER_CONFIG cfg = readConfig();
-        cfg.stCommonConfig.nArrayPrintMode = arrayMode ? 1 : 0;
-        saveConfig(cfg);
-        handle = openReady();
-        reopenWindow();
-    }
-    // The window again, on the board that stayed on.
-    void reopenWindow()
-    {
-        window = std::make_unique<TrelvoPrinterClassic>(readConfig(), 0, false);
-        window->onConnectStatusChanged(handle, true);
-    }
-    QString prn(const QString &name)
-    {
-        const QString path = program + "/temp/" + name;
-        EXPECT_TRUE(trelvo::test::writeFile(path.toStdString(),
-                                            tasks_test::qmrxFile(16, 4, 4, 2, tasks_test::noise(4 * 4 * 4, 3))));
-        made << path;
-        return path;
-    }
-    static void closeBoxes()
-    {
-        while (TLDialog *box = openBox()) {
-            box->close();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-    }
-    // An empty print hot folder below the program folder, watched in mode 1
-    // through a marker file the configuration names.
-    QString printHotFolder(const QString &name)
-    {
-        const QString hot = program + "/" + name;
-        QDir(hot).removeRecursively();
-        QDir().mkpath(hot);
-        const QString marker = hot + "/marker.txt";
-        EXPECT_TRUE(trelvo::test::writeFile(marker.toStdString(), "x"));
-        TL_PRINTER_CONFIG cfg = readConfig();
-        cfg.stFunctionConfig.stAutoPrint.nAutoPrintMode = 1;
-        trelvo::text::toGbkField(cfg.stFunctionConfig.stAutoPrint.cImageFilePath, marker);
-        saveConfig(cfg);
-        return hot;
-    }
-    // The window again, as the connection leaves it once it stands: its print
-    // hot folder watched on the test's clock. Null when nothing is watched.
-    AutoPrintMamager *watchHotFolders(QDateTime &clock)
-    {
-        reopenWindow();
-        window->onConnectSuccessed();
-        AutoPrintMamager *watcher = window->autoPrintWatcher();
-        if (!watcher || !watcher->isWatching())
-            return nullptr;
-        watcher->setClock([&clock] { return clock; });
-        return watcher;
-    }
-    QString state(int row) const { return window->taskTables().cellText(row, TaskTableModel::Status); }
-    qint64 logSize() const { return QFileInfo(PrintLogFile::filePath(program)).size(); }
-    // The board prints to its end.
-    static void printToEnd() { tlsimAdvanceTime(600000); }
-
-    QString program;
-    TLHANDLE handle = 0;
-    QStringList made;
-    std::unique_ptr<TrelvoPrinterClassic> window;
-};
+using PrintRoadWindowTest = PrintRoadWindowFixture;
 
 } // namespace
 
@@ -834,7 +748,7 @@ protected:
         saveConfig(cfg);
         // The code settings as the QR code window stores them, in the
         // window's own settings file; put back after the test.
-        TaskConfigManager settings(nullptr);
+        TaskConfigManager settings(program, nullptr);
         kept = {settings.getQREnabled(), settings.getQRMode(), settings.getQRText(), settings.getQRWidth(),
                 settings.getQRHeight()};
         keptValid = true;
@@ -857,7 +771,7 @@ protected:
     {
         window.reset();
         if (keptValid) {
-            TaskConfigManager settings(nullptr);
+            TaskConfigManager settings(program, nullptr);
             settings.setQREnabled(kept.enabled);
             settings.setQRMode(kept.mode);
             settings.setQRText(kept.text);
@@ -984,4 +898,90 @@ TEST_F(QrRoadTest, AHistoryTaskPrintedFromItsMenuHandsOverItsCodeImage)
     bool live = false;
     EXPECT_EQ(sentCode(&live), "21x21");
     EXPECT_TRUE(live) << "the board was handed an address of another run";
+}
+
+// The window keeps its own files (the task settings the QR code window
+// stores, the history of prints) in the program folder it was given, the
+// test process's own here: never beside the test programs, where every test
+// program running at the same time would read and write them.
+TEST_F(PrintRoadWindowTest, TheWindowsFilesLieInItsOwnProgramFolder)
+{
+    const std::string settingsFile = (program + "/System/taskConfig.ini").toStdString();
+    const std::string keptSettings = trelvo::test::readFile(settingsFile);
+    const std::unique_ptr<const std::string, std::function<void(const std::string *)>> restore(
+        &keptSettings, [&](const std::string *kept) { trelvo::test::writeFile(settingsFile, *kept); });
+    // What lies beside the test programs (left by other programs, if anything) stays as it is.
+    const auto besideTheTests = [] {
+        QStringList states;
+        for (const char *name : {"System/taskConfig.ini", "TrelvoPrinter/historyTask.dat"}) {
+            const QFileInfo f(QCoreApplication::applicationDirPath() + "/" + name);
+            states << (f.exists() ? QStringLiteral("%1 %2 bytes, %3")
+                                        .arg(name)
+                                        .arg(f.size())
+                                        .arg(f.lastModified().toMSecsSinceEpoch())
+                                  : QStringLiteral("%1 none").arg(name));
+        }
+        return states;
+    };
+    const QStringList before = besideTheTests();
+    // A window whose start-up has read the history, which it writes only then.
+    const auto openStarted = [&] {
+        window = std::make_unique<TrelvoPrinterClassic>(readConfig(), 0, false);
+        QSignalSpy started(window.get(), &TrelvoPrinterClassic::siginited);
+        window->onConnectStatusChanged(handle, true);
+        return !started.isEmpty() || started.wait(10000);
+    };
+    handle = openReady();
+    ASSERT_TRUE(openStarted());
+    window->onPreviewItemDoubleClicked(prn("filed.prn"));
+    QTest::mouseClick(window->findChild<QToolButton *>("btn_taskSet"), Qt::LeftButton);
+    QTableView *table = window->findChild<QTableView *>("tableView_task");
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(0, 0)).center());
+
+    // The QR code window, opened from the task page, confirmed with a text and a width.
+    auto *group = window->findChild<QGroupBox *>("groupBox_QR");
+    if (!group->isChecked()) {
+        group->setFocus();
+        QTest::keyClick(group, Qt::Key_Space);
+    }
+    QTest::mouseClick(window->findChild<QPushButton *>("pushButton_25"), Qt::LeftButton);
+    auto *qr = window->findChild<QRCodeWid *>();
+    ASSERT_NE(qr, nullptr);
+    ASSERT_TRUE(qr->isVisible());
+    for (const auto &[edit, text] : {std::pair{"lineEdit_9", "SN-42"}, std::pair{"lineEdit_3", "33"}}) {
+        auto *field = qr->findChild<QLineEdit *>(edit);
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    }
+    QTest::mouseClick(qr->findChild<QPushButton *>("pushButton"), Qt::LeftButton);
+    EXPECT_EQ(window->findChild<QLineEdit *>("lineEdit_QR_Data")->text().toStdString(), "SN-42");
+    EXPECT_EQ(window->findChild<QLineEdit *>("lineEdit_QR_width")->text().toStdString(), "33");
+    const TaskConfigManager stored(program, nullptr);
+    EXPECT_EQ(stored.getQRText().toStdString(), "SN-42");
+    EXPECT_EQ(stored.getQRWidth(), 33);
+
+    // A print to its end: its record in the history, which a window opened
+    // again over the same folder shows.
+    const int historyBefore = window->taskTables().historyCount();
+    // The action tick enables the device buttons.
+    auto *print = window->findChild<QToolButton *>("tbtn_print");
+    ASSERT_TRUE(waitUntil([&] {
+        tickWindow(*window, 500);
+        return print->isEnabled();
+    }));
+    tlsimClearCommands();
+    QTest::mouseClick(print, Qt::LeftButton);
+    ASSERT_EQ(tlsimCountCommands("tlPrintSendTask file=filed.prn"), 1);
+    printToEnd();
+    ASSERT_TRUE(waitUntil([&] {
+        tickWindow(*window, 500);
+        return !window->isPrintFlg();
+    }));
+    ASSERT_EQ(window->taskTables().historyCount(), historyBefore + 1);
+    window.reset();
+    ASSERT_TRUE(openStarted());
+    ASSERT_EQ(window->taskTables().historyCount(), historyBefore + 1);
+    EXPECT_EQ(window->taskTables().historyText(0, TaskTableModel::HName).toStdString(), "filed.prn");
+    EXPECT_TRUE(QFileInfo::exists(program + "/TrelvoPrinter/historyTask.dat"));
+    EXPECT_EQ(besideTheTests().join(" | ").toStdString(), before.join(" | ").toStdString());
 }

@@ -36,7 +36,7 @@ protected:
 
     TempDir dir{"addroad"};
     TaskConfigManager config{QString::fromStdString(dir.path()), nullptr};
-    PrintTaskManager tasks{nullptr};
+    PrintTaskManager tasks{QString::fromStdString(dir.path())};
     TaskAddRoad road{config, tasks, QString::fromStdString(dir.path())};
     QStringList previews;
 };

@@ -329,7 +329,7 @@ TEST(TaskIdIssuerTest, StepsOnPastIssuedAndUsedIds)
 TEST_F(TaskCreationTest, FilesAddedTogetherGetIdsOfTheirOwn)
 {
     TaskConfigManager m(QString::fromStdString(programDir.path()), nullptr);
-    PrintTaskManager list(300, nullptr);
+    PrintTaskManager list(QString::fromStdString(programDir.path()), 300, nullptr);
     QSet<QString> ids;
     for (int i = 0; i < 200; ++i) {
         TL_PRINT_TASK_EA task = zeroTask();
@@ -419,8 +419,8 @@ TEST_F(TaskCreationTest, CodeImagesGoWithTheLastTaskUsingThem)
     };
 
     // A task waiting to print and one in the history keep their images.
-    PrintTaskManager list;
-    HistoryTaskManager history;
+    PrintTaskManager list(QString::fromStdString(programDir.path()));
+    HistoryTaskManager history(QString::fromStdString(programDir.path()));
     history.setFilePath(QString::fromStdString(programDir.file("TrelvoPrinter/historyTask.dat")));
     TL_PRINT_TASK_EA waiting = render();
     trelvo::text::copyToField(waiting.szTaskId, sizeof waiting.szTaskId, "W");

@@ -46,13 +46,14 @@ protected:
     }
     TL_PRINT_TASK_EA task(const std::string &id) const { return makeTask(id, prn); }
     QString historyFile() const { return QString::fromStdString(dir.file("TrelvoPrinter/historyTask.dat")); }
+    QString programDir() const { return QString::fromStdString(dir.path()); }
 };
 
 } // namespace
 
 TEST_F(ListTest, TaskListLimitsAndLookups)
 {
-    PrintTaskManager list;
+    PrintTaskManager list(programDir());
     for (int i = 0; i < 100; ++i)
         ASSERT_TRUE(list.addTask(task(std::to_string(1000 + i))));
     EXPECT_FALSE(list.addTask(task("overflow")));
@@ -89,7 +90,7 @@ TEST_F(ListTest, TaskListLimitsAndLookups)
 
 TEST_F(ListTest, HistoryKeepsNewestFirstAndDropsTheOldest)
 {
-    HistoryTaskManager history;
+    HistoryTaskManager history(programDir());
     history.setFilePath(historyFile());
     history.addHistoryTask(task("A"));
     history.addHistoryTask(task("B"));
@@ -111,7 +112,7 @@ TEST_F(ListTest, HistoryKeepsNewestFirstAndDropsTheOldest)
 TEST_F(ListTest, HistoryIsSavedOnEveryChangeOnceLoaded)
 {
     {
-        HistoryTaskManager history;
+        HistoryTaskManager history(programDir());
         history.setFilePath(historyFile());
         EXPECT_FALSE(history.loadHistoryTask()); // no file yet
         history.addHistoryTask(task("A"));
@@ -119,7 +120,7 @@ TEST_F(ListTest, HistoryIsSavedOnEveryChangeOnceLoaded)
         // no saveHistoryTask: the program may end here without one
     }
     EXPECT_EQ(QFileInfo(historyFile()).size(), 2 * 2096);
-    HistoryTaskManager again;
+    HistoryTaskManager again(programDir());
     again.setFilePath(historyFile());
     ASSERT_TRUE(again.loadHistoryTask());
     ASSERT_EQ(again.taskCount(), 2);
@@ -157,7 +158,7 @@ TEST_F(ListTest, HistoryFileSizesAndRecordForms)
     };
     for (const auto &c : cases) {
         ASSERT_TRUE(writeFile(path, c.bytes));
-        HistoryTaskManager h(1000, nullptr);
+        HistoryTaskManager h(programDir(), 1000, nullptr);
         h.setFilePath(historyFile());
         const std::string log = tasks_test::errorsDuring([&] { EXPECT_EQ(h.loadHistoryTask(), c.ok) << c.name; });
         // A cut record at the end is reported, not silently dropped.
@@ -181,7 +182,7 @@ TEST_F(ListTest, PathsWithDoubledSlashesAndDeletedFiles)
 {
     const std::string doubled = dir.path() + "//作业 a.prn";
     EXPECT_TRUE(TaskRecord::isFilePresent(makeTask("1", doubled)));
-    HistoryTaskManager h;
+    HistoryTaskManager h(programDir());
     h.setFilePath(historyFile());
     h.addHistoryTask(makeTask("1", doubled));
     h.addHistoryTask(makeTask("2", dir.file("gone.prn")));
@@ -189,7 +190,7 @@ TEST_F(ListTest, PathsWithDoubledSlashesAndDeletedFiles)
     // The gone file's record is kept in the file too: its disk may come back.
     EXPECT_EQ(QFileInfo(historyFile()).size(), 2 * 2096);
     EXPECT_EQ(h.taskCount(), 2); // and stays in the list
-    HistoryTaskManager empty;
+    HistoryTaskManager empty(programDir());
     empty.setFilePath(QString::fromStdString(dir.file("none/historyTask.dat")));
     EXPECT_TRUE(empty.saveHistoryTask());
     EXPECT_FALSE(QFile::exists(QString::fromStdString(dir.file("none/historyTask.dat"))));
@@ -197,7 +198,7 @@ TEST_F(ListTest, PathsWithDoubledSlashesAndDeletedFiles)
 
 TEST_F(ListTest, TaskListFileSkipsCodeTasksAndCutRecords)
 {
-    PrintTaskManager list;
+    PrintTaskManager list(programDir());
     list.setFilePath(QString::fromStdString(dir.file("TrelvoPrinter/TaskList.dat")));
     list.addTask(task("A"));
     TL_PRINT_TASK_EA coded = task("B");
@@ -207,7 +208,7 @@ TEST_F(ListTest, TaskListFileSkipsCodeTasksAndCutRecords)
     const std::string saved = readFile(dir.file("TrelvoPrinter/TaskList.dat"));
     EXPECT_EQ(saved.size(), 2096u);
     ASSERT_TRUE(writeFile(dir.file("TrelvoPrinter/TaskList.dat"), saved + saved + saved.substr(0, 100)));
-    PrintTaskManager back;
+    PrintTaskManager back(programDir());
     back.setFilePath(QString::fromStdString(dir.file("TrelvoPrinter/TaskList.dat")));
     EXPECT_TRUE(back.loadTaskListFromFile());
     EXPECT_EQ(back.taskCount(), 2); // two whole records; the cut one is reported and left
@@ -289,7 +290,7 @@ TEST_F(ListTest, FlagBytesOfStoredRecordsAreReadAsZeroOrOne)
     };
 
     ASSERT_TRUE(writeFile(historyFile().toStdString(), record));
-    HistoryTaskManager history;
+    HistoryTaskManager history(programDir());
     history.setFilePath(historyFile());
     ASSERT_TRUE(history.loadHistoryTask());
     TL_PRINT_TASK_EA out;
@@ -304,7 +305,7 @@ TEST_F(ListTest, FlagBytesOfStoredRecordsAreReadAsZeroOrOne)
     // list and left out of the file, as a code task.
     const QString taskFile = QString::fromStdString(dir.file("TrelvoPrinter/TaskList.dat"));
     ASSERT_TRUE(writeFile(taskFile.toStdString(), record));
-    PrintTaskManager list;
+    PrintTaskManager list(programDir());
     list.setFilePath(taskFile);
     ASSERT_TRUE(list.loadTaskListFromFile());
     ASSERT_TRUE(list.getTaskAt(&out, 0));
@@ -339,7 +340,7 @@ TEST_F(ListTest, HistoryKeepsRecordsOfFilesNotThereAtStart)
         return out;
     };
 
-    HistoryTaskManager h(4, nullptr);
+    HistoryTaskManager h(programDir(), 4, nullptr);
     h.setFilePath(historyFile());
     ASSERT_TRUE(h.loadHistoryTask());
     EXPECT_EQ(ids(h), (QStringList{"C", "A"})); // the unmounted record is not shown
@@ -360,7 +361,7 @@ TEST_F(ListTest, HistoryKeepsRecordsOfFilesNotThereAtStart)
 
     // The disk is back at the next start: the record shows again.
     ASSERT_TRUE(writeFile(usb, "x"));
-    HistoryTaskManager next(4, nullptr);
+    HistoryTaskManager next(programDir(), 4, nullptr);
     next.setFilePath(historyFile());
     ASSERT_TRUE(next.loadHistoryTask());
     EXPECT_EQ(ids(next), (QStringList{"E", "D", "B"}));
@@ -402,7 +403,7 @@ TEST_F(ListTest, HistoryFileThatCannotBeReadOrWrittenIsNotLost)
     const QString path = historyFile();
     // A folder where the file should be cannot be read (by root either).
     ASSERT_TRUE(QDir().mkpath(path));
-    HistoryTaskManager h;
+    HistoryTaskManager h(programDir());
     h.setFilePath(path);
     const std::string loadLog = tasks_test::errorsDuring([&] { EXPECT_FALSE(h.loadHistoryTask()); });
     EXPECT_NE(loadLog.find("cannot be read"), std::string::npos) << loadLog;
@@ -412,7 +413,7 @@ TEST_F(ListTest, HistoryFileThatCannotBeReadOrWrittenIsNotLost)
     EXPECT_FALSE(QFile::exists(path)); // ... but the list is not tied to the file it could not read
 
     // A list tied to its file reports the change its file did not take.
-    HistoryTaskManager tied;
+    HistoryTaskManager tied(programDir());
     tied.setFilePath(path);
     EXPECT_FALSE(tied.loadHistoryTask()); // no file yet: tied
     ASSERT_TRUE(tied.addHistoryTask(task("A")));
@@ -431,7 +432,7 @@ TEST_F(ListTest, UnreadableHistoryFileIsNotOverwritten)
     const std::string bytes(reinterpret_cast<const char *>(&old), sizeof old);
     ASSERT_TRUE(writeFile(historyFile().toStdString(), bytes));
     ::chmod(historyFile().toLocal8Bit().constData(), 0200);
-    HistoryTaskManager h;
+    HistoryTaskManager h(programDir());
     h.setFilePath(historyFile());
     EXPECT_FALSE(h.loadHistoryTask());
     EXPECT_TRUE(h.addHistoryTask(task("NEW")));
