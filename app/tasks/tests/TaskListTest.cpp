@@ -384,7 +384,7 @@ TEST_F(ListTest, ALongHistoryShowsEachRecordByItsOwnFile)
             shown << QString::fromStdString(id);
     }
     ASSERT_TRUE(writeFile(historyFile().toStdString(), bytes));
-    HistoryTaskManager h(2000, nullptr);
+    HistoryTaskManager h(programDir(), 2000, nullptr);
     h.setFilePath(historyFile());
     ASSERT_TRUE(h.loadHistoryTask());
     QStringList ids;
