@@ -78,8 +78,11 @@ void releaseExportItems(ExportJob &job)
     job.chunk = QImage();
     job.overlays.clear();
     job.chunkFirstRow = -1;
+    job.finishWriting();
     job.strip.clear();
     job.strip.shrink_to_fit();
+    job.written.clear();
+    job.written.shrink_to_fit();
     job.releaseTransform();
 }
 
@@ -300,6 +303,8 @@ bool RipCanvas::stepExport()
 void RipCanvas::finishExport(ErrorCode code)
 {
     ExportJob &job = *m_export;
+    if (!job.finishWriting() && code == NoError)
+        code = ExportWriteFailed;
     if (code == NoError) {
         if (!job.writer.commit())
             code = ExportWriteFailed;
@@ -320,6 +325,7 @@ void RipCanvas::dropExport()
     ExportJob &job = *m_export;
     if (!job.exporting)
         return;
+    job.finishWriting();
     job.writer.abort();
     releaseExportItems(job);
     job.savedItems.clear();
@@ -407,6 +413,7 @@ bool RipCanvas::beginExport()
             job.composers.push_back(std::make_unique<CmykRowComposer>(job.pixelWidth, job.tags.spots, job.transform));
     }
     job.strip.assign(std::size_t(kExportRowsPerStrip) * std::size_t(job.writer.rowBytes()), 0);
+    job.written.assign(job.strip.size(), 0);
     return true;
 }
 
@@ -563,7 +570,7 @@ bool RipCanvas::renderAndWriteExportStrip()
 
     // The strip's rows stand alone: slices of them are made on all cores,
     // each slice by a composer of its own, then the strip goes to the file
-    // at once.
+    // at once, written while the next strip is made.
     const std::size_t rowBytes = std::size_t(job.writer.rowBytes());
     const auto makeRows = [&](int slice, int from, int to) {
         for (int r = from; r < to; ++r) {
@@ -592,7 +599,13 @@ bool RipCanvas::renderAndWriteExportStrip()
     QtConcurrent::blockingMap(sliceIndexes, [&](int slice) {
         makeRows(slice, n * slice / slices, n * (slice + 1) / slices);
     });
-    return job.writer.writeStrip(job.strip.data(), first, n);
+    if (!job.finishWriting())
+        return false;
+    std::swap(job.strip, job.written);
+    job.writing = QtConcurrent::run(&job.writerThread, [&job, first, n] {
+        return job.writer.writeStrip(job.written.data(), first, n);
+    });
+    return true;
 }
 
 int RipCanvas::stripSlices()

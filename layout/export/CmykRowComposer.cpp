@@ -16,6 +16,38 @@ inline int overWhite(int v, int a)
     return (a * v + 255 * (255 - a)) / 255;
 }
 
+// QTransform::map of an affine transform, inline for the per-pixel loop:
+// the same products and sums in the same order, so the same results.
+class PointMap
+{
+public:
+    explicit PointMap(const QTransform &t)
+        : m_t(t), m_type(t.type()), m11(t.m11()), m12(t.m12()), m21(t.m21()), m22(t.m22()), dx(t.dx()), dy(t.dy())
+    {
+    }
+    QPointF operator()(qreal fx, qreal fy) const
+    {
+        switch (m_type) {
+        case QTransform::TxNone:
+            return QPointF(fx, fy);
+        case QTransform::TxTranslate:
+            return QPointF(fx + dx, fy + dy);
+        case QTransform::TxScale:
+            return QPointF(m11 * fx + dx, m22 * fy + dy);
+        case QTransform::TxRotate:
+        case QTransform::TxShear:
+            return QPointF(m11 * fx + m21 * fy + dx, m12 * fx + m22 * fy + dy);
+        default:
+            return m_t.map(QPointF(fx, fy));
+        }
+    }
+
+private:
+    const QTransform &m_t;
+    const QTransform::TransformationType m_type;
+    const qreal m11, m12, m21, m22, dx, dy;
+};
+
 } // namespace
 
 CmykRowComposer::CmykRowComposer(int width, int spots, cmsHTRANSFORM transform)
@@ -77,9 +109,10 @@ void CmykRowComposer::putBack(const CmykPlacement &p, int y, uchar *out)
     const bool hasOverlay = !p.overlay.isNull() && y >= p.overlayY && y < p.overlayY + p.overlay.height();
     const auto *overlayRow =
         hasOverlay ? reinterpret_cast<const QRgb *>(p.overlay.constScanLine(y - p.overlayY)) : nullptr;
+    const PointMap toItem(p.toItem), toSource(p.toSource);
     for (int x = x0; x <= x1; ++x) {
         // Only where the image itself is painted.
-        const QPointF inItem = p.toItem.map(QPointF(x + 0.5, y + 0.5));
+        const QPointF inItem = toItem(x + 0.5, y + 0.5);
         if (!(inItem.x() >= 0 && inItem.x() < p.itemWidthMM && inItem.y() >= 0 && inItem.y() < p.itemHeightMM))
             continue;
         int o = 0;
@@ -91,7 +124,7 @@ void CmykRowComposer::putBack(const CmykPlacement &p, int y, uchar *out)
         if (o == 255)
             continue;
 
-        const QPointF a = p.toSource.map(QPointF(x, y)), b = p.toSource.map(QPointF(x + 1, y + 1));
+        const QPointF a = toSource(x, y), b = toSource(x + 1, y + 1);
         const double cx = (a.x() + b.x()) / 2, cy = (a.y() + b.y()) / 2;
         if (!(cx >= 0 && cx < s.width && cy >= 0 && cy < s.height))
             continue;
