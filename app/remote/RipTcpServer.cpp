@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -397,6 +398,7 @@ void RipTcpServer::laterRead(const QString &id, QTcpSocket *socket, TcpClientSta
 {
     if (!c.sink)
         return;
+    const qint64 sliceEnd = m_monotonic() + m_limits.readSliceMs;
     for (;;) {
         if (c.sink->failed()) {
             writeFailed(id, socket, c, c.sink->errorText());
@@ -423,6 +425,18 @@ void RipTcpServer::laterRead(const QString &id, QTcpSocket *socket, TcpClientSta
         noteProgress(c);
         if (c.received >= c.rasterLength) {
             finish(c);
+            return;
+        }
+        // A fast sender would keep this thread here for the whole stream:
+        // the rest is read in a later pass, after the thread's other events.
+        if (m_monotonic() >= sliceEnd) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, id, guard = QPointer<QTcpSocket>(socket)] {
+                    if (guard)
+                        onClientReadyRead(id, guard);
+                },
+                Qt::QueuedConnection);
             return;
         }
     }

@@ -63,6 +63,8 @@ public:
         int idleCheckMs = 1000;
         // The socket's own buffer; the bulk of a stream is read past it.
         qint64 readBufferBytes = 64 * 1024;
+        // Longest pass of reads before the thread's other work gets its turn.
+        qint64 readSliceMs = 4;
     };
 
     // Sent to a sender whose stream is abandoned while it is still connected.

@@ -110,6 +110,12 @@ void CmykRowComposer::putBack(const CmykPlacement &p, int y, uchar *out)
     const auto *overlayRow =
         hasOverlay ? reinterpret_cast<const QRgb *>(p.overlay.constScanLine(y - p.overlayY)) : nullptr;
     const PointMap toItem(p.toItem), toSource(p.toSource);
+    // The source channels that are written, with where to.
+    m_mapped.clear();
+    for (int c = 0; c < channels; ++c)
+        if (p.channelMap[std::size_t(c)] >= 0)
+            m_mapped.push_back({c, std::size_t(p.channelMap[std::size_t(c)])});
+    const int *alphaBegin = p.alphaChannels.data(), *alphaEnd = alphaBegin + p.alphaChannels.size();
     for (int x = x0; x <= x1; ++x) {
         // Only where the image itself is painted.
         const QPointF inItem = toItem(x + 0.5, y + 0.5);
@@ -144,11 +150,10 @@ void CmykRowComposer::putBack(const CmykPlacement &p, int y, uchar *out)
         for (int sy = ya; sy <= yb; ++sy) {
             const uchar *px = samples + (qint64(sy) * s.width + xa) * channels;
             for (int sx = xa; sx <= xb; ++sx, px += channels) {
-                if (std::any_of(p.alphaChannels.begin(), p.alphaChannels.end(), [px](int c) { return px[c] == 0; }))
+                if (std::any_of(alphaBegin, alphaEnd, [px](int c) { return px[c] == 0; }))
                     continue;
-                for (int c = 0; c < channels; ++c)
-                    if (p.channelMap[std::size_t(c)] >= 0)
-                        m_sums[std::size_t(p.channelMap[std::size_t(c)])] += px[c];
+                for (const ChannelSum &m : m_mapped)
+                    m_sums[m.output] += px[m.source];
                 ++count;
             }
         }

@@ -493,12 +493,19 @@ TEST_F(RipTcpServerTest, AStreamOfManyBuffersArrivesWholeInBothModes)
 {
     // Some ten megabytes in rows that do not fit the server's buffers evenly:
     // the reads wait for the disk and the board, and rows span two buffers.
-    RipTcpServer::Limits limits;
-    limits.idleCheckMs = 3600000; // no idle pass reads for the server
-    restartWith(limits);
+    // Once with passes of reads as long as usual, once with every pass
+    // giving way after one buffer and the rest read in later passes.
     const QByteArray stream = qmrxStream(1000, 4, 2503);
-    for (int tasks : {0, 1}) {
+    for (int pass = 0; pass < 4; ++pass) {
+        const int tasks = pass % 2;
+        const bool shortPasses = pass >= 2;
         SCOPED_TRACE(tasks ? "file mode" : "memory print");
+        SCOPED_TRACE(shortPasses ? "a buffer a pass" : "usual passes");
+        RipTcpServer::Limits limits;
+        limits.idleCheckMs = 3600000; // no idle pass reads for the server
+        if (shortPasses)
+            limits.readSliceMs = 0;
+        restartWith(limits);
         window.calls.clear();
         window.taskCount = tasks;
         auto client = connectClient();
