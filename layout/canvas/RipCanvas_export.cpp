@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
 namespace {
@@ -438,7 +439,16 @@ bool RipCanvas::renderExportChunk(int firstRow)
         if (job.chunk.isNull())
             return false;
     }
-    job.chunk.fill(Qt::transparent);
+    // Cleared to transparent (all bytes 0) in bands on all cores.
+    const std::size_t rowBytes = std::size_t(job.chunk.bytesPerLine());
+    uchar *const bits = job.chunk.bits();
+    const int rowsInChunk = job.chunk.height(), bands = stripSlices();
+    QVector<int> bandIndexes(bands);
+    std::iota(bandIndexes.begin(), bandIndexes.end(), 0);
+    QtConcurrent::blockingMap(bandIndexes, [&](int band) {
+        const int from = rowsInChunk * band / bands, to = rowsInChunk * (band + 1) / bands;
+        std::memset(bits + std::size_t(from) * rowBytes, 0, std::size_t(to - from) * rowBytes);
+    });
     ExportingMark mark(m_scene);
     {
         QPainter painter(&job.chunk);
