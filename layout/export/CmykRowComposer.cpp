@@ -159,9 +159,13 @@ void CmykRowComposer::putBack(const CmykPlacement &p, int y, uchar *out)
         }
         if (count == 0)
             continue;
+        // A box holds at most kMaxBoxSide^2 samples of 255: sums fit 32
+        // bits, whose division is the cheaper; a box of one needs none.
+        const quint32 divisor = quint32(count);
         uchar *dst = out + qint64(x) * n;
         for (int k = 0; k < n; ++k) {
-            const int v = int(m_sums[std::size_t(k)] / count);
+            const quint32 sum = quint32(m_sums[std::size_t(k)]);
+            const int v = int(divisor == 1 ? sum : sum / divisor);
             dst[k] = o == 0 ? uchar(v) : uchar((v * (255 - o) + dst[k] * o + 127) / 255);
         }
     }
