@@ -1072,3 +1072,27 @@ TEST_F(PrintRoadWindowTest, TheWindowsFilesLieInItsOwnProgramFolder)
     EXPECT_TRUE(QFileInfo::exists(program + "/TrelvoPrinter/historyTask.dat"));
     EXPECT_EQ(besideTheTests().join(" | ").toStdString(), before.join(" | ").toStdString());
 }
+
+// A long file name on the task page: on two lines at most, each within the
+// file line's width and broken at a separator, the full path in the tool tip.
+TEST_F(PrintRoadWindowTest, ALongFileNameShowsOnTwoLinesWithItsPathInTheToolTip)
+{
+    build(false);
+    const QString path = prn("Customer_Order_2024-0815_Banner_Front_Window_Display_3200x1200mm_final_v3.prn");
+    TLEvent::post(tlevent::AddFile{path});
+    ASSERT_TRUE(waitUntil([&] { return window->taskTables().rowCount() == 1; }));
+    QTest::mouseClick(window->findChild<QToolButton *>("btn_taskSet"), Qt::LeftButton);
+    QTableView *table = window->findChild<QTableView *>("tableView_task");
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(0, 0)).center());
+
+    auto *name = window->findChild<QLabel *>("label_42");
+    ASSERT_TRUE(name->isVisible());
+    const QStringList lines = name->text().split('\n');
+    ASSERT_LE(lines.size(), 2) << name->text().toStdString();
+    EXPECT_TRUE(lines.first().startsWith("Customer_Order_")) << lines.first().toStdString();
+    EXPECT_TRUE(lines.first().endsWith('_') || lines.first().endsWith('-')) << lines.first().toStdString();
+    EXPECT_TRUE(lines.last().endsWith("v3.prn")) << lines.last().toStdString();
+    for (const QString &line : lines)
+        EXPECT_LE(name->fontMetrics().horizontalAdvance(line), name->width()) << line.toStdString();
+    EXPECT_EQ(name->toolTip().toStdString(), path.toStdString());
+}
