@@ -93,7 +93,7 @@ void TrelvoPrinterClassic::onCustomTreeItemDoubleClicked(const QModelIndex &inde
     if (!index.isValid())
         return;
     ui->fileTreeView->clearSelection();
-    ui->listWidget_itemPreview->loadFolder(index.data(kFolderRole).toString(), m_previewMode == 1 ? 1 : 0);
+    showPreviewFolder(index.data(kFolderRole).toString());
 }
 
 void TrelvoPrinterClassic::onDetectPortPrint()

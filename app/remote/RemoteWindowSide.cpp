@@ -326,13 +326,7 @@ void RemoteWindowSide::clearTasks()
 
 QString RemoteWindowSide::addPrintFile(const QString &path)
 {
-    PrintTaskManager *tasks = m_window.printTaskManager();
-    const int before = tasks ? tasks->taskCount() : 0;
-    m_window.onPreviewItemDoubleClicked(path);
-    // Only a task this call made is named.
-    if (!tasks || tasks->taskCount() <= before)
-        return QString();
-    return m_window.lastCreatedTaskId();
+    return m_window.addRemotePrintFile(path);
 }
 
 bool RemoteWindowSide::PrintHeadData(const TL_PRN_IMAGE_INFO &info, const QString &path)
@@ -632,6 +626,8 @@ bool RemoteWindowSide::startRip(RipCompletion::Kind kind, const QString &picture
                              m_window.m_remoteParameters = true;
                              const QString id = addPrintFile(path);
                              m_window.m_remoteParameters = false;
+                             if (!id.isEmpty())
+                                 m_window.setRemoteRipTask(id);
                              return id;
                          };
                          steps.removeFile = [](const QString &path) { return QFile::remove(path); };

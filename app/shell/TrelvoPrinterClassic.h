@@ -34,6 +34,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QRect>
+#include <QSet>
 #include <QStringList>
 #include <QUrl>
 #include <QWidget>
@@ -66,6 +67,7 @@ class PrintProgressWatchdog;
 class PrintTaskManager;
 class QAbstractButton;
 class QAction;
+class QCheckBox;
 class QLabel;
 class QLibrary;
 class QLineEdit;
@@ -307,8 +309,8 @@ public:
     // The history table again from the history list.
     void refreshHistoryTable();
     // Removes a finished print's file and its preview; only files the
-    // program made or took over. Any thread.
-    int deletePrnFile(const QString &path);
+    // program made or took over (inside folders, or a cut half). Any thread.
+    static int deletePrnFile(const QString &path, const QStringList &folders, bool cutHalf);
     // The hot folders once the device is ready; the image folder again at
     // every connection, and the offer to resume a print cut by a power loss.
     void startHotFolders();
@@ -318,9 +320,9 @@ public:
     // made, empty when none.
     QString addRemotePrintFile(const QString &path);
     QString lastCreatedTaskId() const { return m_lastCreatedTaskId; }
-    // Set by the remote picture commands once their ripped file is a task:
-    // the task leaves the list after its print.
-    void setRemoteRipTask(bool on) { m_remoteRipTask = on; }
+    // Marks a task the remote picture commands made from their ripped file:
+    // it leaves the list after its print and its file goes.
+    void setRemoteRipTask(const QString &taskId) { m_remoteRipTasks.insert(taskId); }
     TaskTableModel &taskTables();
     AutoPrintMamager *autoPrintWatcher() const { return m_autoPrint; }
     AutoRipWatcher *autoRipWatcher() const { return m_autoRip; }
@@ -821,14 +823,27 @@ private:
     PrintFinishRules::Flags printEndFlags() const;
     // The task the raster receiver is about to hand over.
     TL_PRINT_TASK_EA m_handedOverTask{};
-    // The folder the thumbnail list shows once it can load one.
+    // What the operator asked of the thumbnail list and it has not taken up
+    // yet: a folder (empty: the one shown), read again when asked; the mode
+    // and search text are those the preview mode box and the search line show.
     QString m_previewFolder;
+    bool m_previewReload = false;
+    bool m_previewPending = false;
+    // The folder of a tree's double click into the list, read again when shown.
+    void showPreviewFolder(const QString &folder);
+    // The mode box, the search line or a tree asked for a change of the list.
+    void syncPreviewList();
+    // The change asked for, once the list can take a load.
+    void applyPreviewRequest();
     void addFileFrom(const QString &path, bool memory, const char *source);
     void showTaskPreview(const TL_PRINT_TASK_EA &task, bool region);
     // A task whose code is on but whose image is gone (read from a file, an
     // earlier run) gets its code made again, in the list too.
     void renderTaskCode(TL_PRINT_TASK_EA &task);
     void disableTaskPanel();
+    // A switch box of the task page stored into the configuration; put back,
+    // with a message, when the device refuses.
+    void storeSwitchBox(QCheckBox *box, const char *what, const std::function<void(TL_PRINTER_CONFIG &, int)> &set);
     // The folders a handed-over file may come from.
     QStringList handOverFolders() const;
     TL_PRINT_TASK_EA selectedTask(bool *found, int *row = nullptr) const;
@@ -836,7 +851,7 @@ private:
     std::unique_ptr<TaskAddRoad> m_addRoad;
     bool m_automaticTaskLate = false;
     bool m_resumeMode = false;
-    bool m_remoteRipTask = false;
+    QSet<QString> m_remoteRipTasks;
     bool m_folderOpened = false;
     QString m_lastCreatedTaskId;
     QString m_currentTaskId;
@@ -852,6 +867,9 @@ private:
     QRCodeWid *m_qrCodeWid = nullptr;
     AdvancedTaskSetWidget *m_advancedTaskSet = nullptr;
     AutoPrintMamager *m_autoPrint = nullptr;
+    // Asked once (the window lives as long as the program runs) whether the
+    // files present in the print folder at its start print directly.
+    bool m_autoPrintListAsked = false;
     AutoRipWatcher *m_autoRip = nullptr;
     std::atomic<int> m_cutEventPauseMs{300};
     InkCountResult m_inkCountResult{};

@@ -19,6 +19,6 @@ void TrelvoPrinterClassic::onBtnHistoryTaskTableClicked()
 
 void TrelvoPrinterClassic::onBtnSearchClicked()
 {
-    // Ignored by the list while it loads a folder.
-    ui->listWidget_itemPreview->setSearchText(ui->lineEdit_search->text());
+    // Taken up when the list has ended a load it is running.
+    syncPreviewList();
 }

@@ -114,6 +114,7 @@ void TrelvoPrinterClassic::connectControls()
     connect(u->listWidget_itemPreview, &XListWidget::sigActionAddSelected, this, &W::onPreviewAddSelected);
     connect(u->listWidget_itemPreview, &XListWidget::sigActionVerticalCut, this, &W::onPreviewItemVerticalCut);
     connect(u->listWidget_itemPreview, &XListWidget::sigActionHorizontalCut, this, &W::onPreviewItemHorizontalCut);
+    connect(u->listWidget_itemPreview, &XListWidget::displayFinished, this, &W::applyPreviewRequest);
     // The search runs on every edit, as on the button.
     connect(u->btn_search, &QPushButton::clicked, this, &W::onBtnSearchClicked);
     connect(u->lineEdit_search, &QLineEdit::textChanged, this, &W::onBtnSearchClicked);

@@ -121,6 +121,7 @@ void XListWidget::initAction()
     m_actionNameSort = new QAction(this);
     m_actionTimeSort = new QAction(this);
     m_actionVerticalCut = new QAction(this);
+    m_actionHorizontalCut = new QAction(this);
     m_actionAddSelected = new QAction(this);
     m_actionDeleteSelected = new QAction(this);
     m_actionNameSort->setCheckable(true);
@@ -129,7 +130,8 @@ void XListWidget::initAction()
     m_menu->addActions({m_actionPrint, m_actionDel, m_actionPreview, m_actionRefresh});
     m_menu->addSeparator();
     m_menu->addActions(
-        {m_actionNameSort, m_actionTimeSort, m_actionAddSelected, m_actionDeleteSelected, m_actionVerticalCut});
+        {m_actionNameSort, m_actionTimeSort, m_actionAddSelected, m_actionDeleteSelected, m_actionVerticalCut,
+         m_actionHorizontalCut});
     const struct
     {
         QAction *action;
@@ -142,6 +144,7 @@ void XListWidget::initAction()
         {m_actionNameSort, &XListWidget::onActionNameSort},
         {m_actionTimeSort, &XListWidget::onActionTimeSort},
         {m_actionVerticalCut, &XListWidget::onActionVerticalCut},
+        {m_actionHorizontalCut, &XListWidget::onActionHorizontalCut},
         {m_actionAddSelected, &XListWidget::onActionAddSelected},
         {m_actionDeleteSelected, &XListWidget::onActionDeleteSelected},
     };
@@ -158,6 +161,7 @@ void XListWidget::retranslate()
     m_actionNameSort->setText(xtr("Name Sort"));
     m_actionTimeSort->setText(xtr("Time Sort"));
     m_actionVerticalCut->setText(xtr("Vertical Cut"));
+    m_actionHorizontalCut->setText(xtr("Horizontal Cut"));
     m_actionAddSelected->setText(xtr("Add Selected"));
     m_actionDeleteSelected->setText(xtr("Delete Selected"));
 }
@@ -228,12 +232,18 @@ void XListWidget::loadFolder(const QString &path, int mode)
 
 void XListWidget::reloadFolder()
 {
-    if (m_loading)
+    showFolder(m_currentFolder, m_previewMode, m_searchText);
+}
+
+void XListWidget::showFolder(const QString &path, int mode, const QString &search)
+{
+    if (m_loading || path.isEmpty())
         return;
-    const QString folder = m_currentFolder;
+    // Copies: the path may be the current folder itself.
+    const QString folder = path;
+    m_searchText = search;
     m_currentFolder.clear();
-    clear();
-    loadFolder(folder, m_previewMode);
+    loadFolder(folder, mode);
 }
 
 void XListWidget::setPreviewMode(int mode)
@@ -369,11 +379,13 @@ void XListWidget::updateMenuState()
     m_actionPrint->setEnabled(selected == 1);
     m_actionDel->setEnabled(selected == 1);
     m_actionVerticalCut->setEnabled(selected == 1);
+    m_actionHorizontalCut->setEnabled(selected == 1);
     m_actionAddSelected->setEnabled(selected > 1);
     m_actionDeleteSelected->setEnabled(selected > 1);
     m_actionNameSort->setChecked(m_sortMode != 0);
     m_actionTimeSort->setChecked(m_sortMode == 0);
     m_actionVerticalCut->setVisible(m_cutActionVisible);
+    m_actionHorizontalCut->setVisible(m_cutActionVisible);
     m_actionPreview->setEnabled(true);
     m_actionRefresh->setEnabled(true);
 }

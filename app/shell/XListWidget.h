@@ -34,6 +34,10 @@ public:
     // The current folder again (the mode, sort and search text kept); nothing
     // while a load runs.
     void reloadFolder();
+    // Loads a folder in a mode with a search text, also the folder already
+    // shown (which is then read again); nothing while a load runs or for an
+    // empty path.
+    void showFolder(const QString &path, int mode, const QString &search);
     void setPreviewMode(int mode);
     void setSearchText(const QString &text);
     void setHighQualityPreview(bool on) { m_highQuality = on; }
@@ -133,6 +137,7 @@ private:
     QAction *m_actionNameSort = nullptr;
     QAction *m_actionTimeSort = nullptr;
     QAction *m_actionVerticalCut = nullptr;
+    QAction *m_actionHorizontalCut = nullptr;
     QAction *m_actionAddSelected = nullptr;
     QAction *m_actionDeleteSelected = nullptr;
     QString m_currentFolder;

@@ -224,6 +224,7 @@ void TrelvoPrinterClassic::onActionDelTask()
     }
     // By id in both: the row and the record are the same task.
     m_printTaskManager->removeTask(id);
+    m_remoteRipTasks.remove(id);
     taskTables().removeRow(taskTables().rowOfTask(id));
     XLOG_INFO(QStringLiteral("remove task:") + id);
     setPrintingRow(taskTables().rowOfTask(printingTaskId()));
@@ -236,6 +237,7 @@ void TrelvoPrinterClassic::onActionDelAllTask()
     if (printRunning())
         return;
     m_printTaskManager->clearTasks();
+    m_remoteRipTasks.clear();
     ui->widget_taskSetWid->setEnabled(false);
     taskTables().clearTasks();
     setPrintingRow(-1);

@@ -15,14 +15,6 @@
 #include <QFileInfo>
 #include <QStandardItemModel>
 
-namespace {
-
-// Asked once per run of the program whether the files present in the print
-// folder at its start print directly.
-bool s_autoPrintListAsked = false;
-
-} // namespace
-
 void TrelvoPrinterClassic::startHotFolders()
 {
     const TL_AUTO_PRINT &hot = m_config.stFunctionConfig.stAutoPrint;
@@ -77,8 +69,8 @@ void TrelvoPrinterClassic::onAutoPrintFileList(const QStringList &list)
     }
     if (printRunning() || first.isEmpty())
         return;
-    const bool asked = s_autoPrintListAsked;
-    s_autoPrintListAsked = true;
+    const bool asked = m_autoPrintListAsked;
+    m_autoPrintListAsked = true;
     if (!asked
         && TLDialog::showMessage(translate("information"), translate("Do you want to print directly?"),
                                  translate("Ok"), true, translate("No"), true, 0)

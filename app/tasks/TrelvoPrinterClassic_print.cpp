@@ -11,7 +11,6 @@
 #include "PrintFinishRules.h"
 #include "PrintLogFile.h"
 #include "PrintTaskManager.h"
-#include "PrnFileRemoval.h"
 #include "QtGbk.h"
 #include "TLDialog.h"
 #include "TaskRecord.h"
@@ -70,16 +69,28 @@ void TrelvoPrinterClassic::setPrintingRow(int row)
 
 bool TrelvoPrinterClassic::printStatistics(const QString &taskId, QString *speed, QString *length, QString *time) const
 {
-    if (!printRunning() || taskId.isEmpty() || taskId != printingTaskId())
+    if (taskId.isEmpty())
         return false;
-    double progress = 0, areaPerHour = 0, lengthMm = 0;
-    int unused = 0, pages = 0;
-    float yPages = 0;
-    if (tlGetPrintImageStatus(m_deviceHandle.load(), &unused, &progress, &pages, &yPages, &areaPerHour, &lengthMm) == 0) {
-        *speed = QString::number(areaPerHour * 1.05, 'f', 3) + QStringLiteral(" m2/h");
-        *length = QString::number(lengthMm / 1000, 'f', 3) + QStringLiteral(" m");
+    if (printRunning() && taskId == printingTaskId()) {
+        double progress = 0, areaPerHour = 0, lengthMm = 0;
+        int unused = 0, pages = 0;
+        float yPages = 0;
+        if (tlGetPrintImageStatus(m_deviceHandle.load(), &unused, &progress, &pages, &yPages, &areaPerHour, &lengthMm)
+            == 0) {
+            *speed = QString::number(areaPerHour * 1.05, 'f', 3) + QStringLiteral(" m2/h");
+            *length = QString::number(lengthMm / 1000, 'f', 3) + QStringLiteral(" m");
+        }
+        *time = PrintEndTracker::elapsedText(m_printTracker.printStartTime().msecsTo(now()));
+        return true;
     }
-    *time = PrintEndTracker::elapsedText(m_printTracker.printStartTime().msecsTo(QDateTime::currentDateTime()));
+    // An ended print keeps what it reached under its task's id.
+    const QMap<QString, TaskStateRecord> &states = m_printTracker.taskStates();
+    const auto ended = states.find(taskId);
+    if (ended == states.end() || ended->state == kTaskStatePrinting)
+        return false;
+    *speed = PrintEndTracker::speedText(ended->areaPerHour);
+    *length = PrintEndTracker::lengthText(ended->length);
+    *time = PrintEndTracker::elapsedText(qint64(ended->seconds) * 1000);
     return true;
 }
 
@@ -109,6 +120,7 @@ bool TrelvoPrinterClassic::startSelectedPrint()
     // The board prints with the stored margins: the bar's edits first.
     if (!commitParameterBar())
         return false;
+    skipNextActionTick();
     setDeviceButtonsEnabled(false);
     // A start in the grace ticks of the last one would send a second task.
     if (printRunning()) {
@@ -173,9 +185,10 @@ bool TrelvoPrinterClassic::startSelectedPrint()
         rearmDeviceButtons();
         return false;
     }
-    const QDateTime now = QDateTime::currentDateTime();
+    // The window's clock, which the print-state timer measures the print with.
+    const QDateTime start = now();
     TL_PRINT_TASK_EA followed = task;
-    followed.stTask.stPrintStartTime = systemTime(now);
+    followed.stTask.stPrintStartTime = systemTime(start);
     if (task.stTask.nResumePassNum != 0) {
         // Resume data is good for one send: in the list and in the task followed.
         task.stTask.nResumePassNum = 0;
@@ -189,7 +202,7 @@ bool TrelvoPrinterClassic::startSelectedPrint()
     for (QWidget *w : {ui->widget_3, ui->widget_5, ui->widget_6, static_cast<QWidget *>(ui->groupBox_11), ui->widget_39})
         w->setEnabled(false);
     // The device side follows the print from here to its one end.
-    m_printTracker.beginPrint(followed, row, now);
+    m_printTracker.beginPrint(followed, row, start);
     PrintStatusBlock state{};
     state.state = kPrintRowUploading;
     updateTaskRowState(state, row);
@@ -206,6 +219,7 @@ void TrelvoPrinterClassic::onBtnPrintStopClicked()
                               translate("No"), true, 0)
         != 1)
         return;
+    skipNextActionTick();
     setDeviceButtonsEnabled(false);
     XLOG_INFO(QStringLiteral("Stop print action"));
     const unsigned status = DeviceCommand::functionStatus(m_deviceHandle.load());
@@ -262,13 +276,14 @@ void TrelvoPrinterClassic::removePrintedTask(bool deleteFile)
     // By id: the row and the record are the same task whatever moved.
     taskTables().removeRow(taskTables().rowOfTask(id));
     m_printTaskManager->removeTask(id);
+    m_remoteRipTasks.remove(id);
     XLOG_INFO(QStringLiteral("remove task:") + id);
     if (deleteFile) {
-        m_remoteRipTask = false;
+        // The folders are read here: the window's record is the GUI thread's.
         const QStringList folders = handOverFolders();
         const bool cutHalf = m_cutHalves.wrote(path);
         m_cutHalves.forget(path);
-        QThreadPool::globalInstance()->start([path, folders, cutHalf] { PrnFileRemoval::remove(path, folders, cutHalf); });
+        QThreadPool::globalInstance()->start([path, folders, cutHalf] { deletePrnFile(path, folders, cutHalf); });
     }
 }
 
@@ -277,7 +292,7 @@ PrintFinishRules::Flags TrelvoPrinterClassic::printEndFlags() const
     PrintFinishRules::Flags flags;
     flags.deleteAfterPrint = m_config.stFunctionConfig.bTaskListDeleteAfterPrint;
     flags.memoryTask = m_printTracker.currentTask().isMemoryTask;
-    flags.remoteRipTask = m_remoteRipTask;
+    flags.remoteRipTask = m_remoteRipTasks.contains(printingTaskId());
     flags.memoryTail = m_printTracker.currentTask().isMemoryTaskTail;
     flags.cutHalf = m_cutHalves.wrote(TaskRecord::filePath(m_printTracker.currentTask().stTask));
     return flags;
@@ -288,6 +303,7 @@ void TrelvoPrinterClassic::onPrintFinished()
     restorePrintControls();
     if (TaskRecord::taskId(m_panelTask) == printingTaskId())
         disableTaskPanel();
+    updatePrintStartEnabled();
     // Counted on a copy: the ink count reads the followed task as it was sent.
     TL_PRINT_TASK t = m_printTracker.currentTask().stTask;
     PrintFinishRules::correctCopies(t);
@@ -336,6 +352,7 @@ void TrelvoPrinterClassic::onPrintFinished()
 
 void TrelvoPrinterClassic::onPrintCancelhed()
 {
+    updatePrintStartEnabled();
     ui->label_printCapacity_data->setText(QStringLiteral("0.000 m2/h"));
     ui->label_printeLength_data->setText(QStringLiteral("0.000 m"));
     ui->label_printTimer_data->setText(QStringLiteral("00:00:00"));
@@ -370,7 +387,7 @@ void TrelvoPrinterClassic::onRipHeadData(const QString &name)
     m_nextRow = row;
     // The adopted print starts now, not when the last one did; followed
     // before its settings show, so that they show it printing.
-    m_printTracker.beginPrint(task, row, QDateTime::currentDateTime());
+    m_printTracker.beginPrint(task, row, now());
     loadTaskSettings(task);
     PrintStatusBlock state{};
     state.state = kPrintRowPrinting;

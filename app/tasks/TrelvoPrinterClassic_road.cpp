@@ -12,11 +12,13 @@
 #include "PrnToBmpConverter.h"
 #include "QtGbk.h"
 #include "RecordText.h"
+#include "RemoteFiles.h"
 #include "RipDlg.h"
 #include "TLDialog.h"
 #include "TaskConfigManager.h"
 #include "TaskRecord.h"
 #include "XFileSystemModel.h"
+#include "XListWidget.h"
 #include "XLogger.h"
 
 #include <QFileInfo>
@@ -167,7 +169,11 @@ void TrelvoPrinterClassic::onTreeItemClicked(const QModelIndex &)
 
 QStringList TrelvoPrinterClassic::handOverFolders() const
 {
-    QStringList folders = {AppCenterEnvConfig::instance()->config()->appDirPath() + QStringLiteral("/temp")};
+    const QString appDir = AppCenterEnvConfig::instance()->config()->appDirPath();
+    QStringList folders = {appDir + QStringLiteral("/temp")};
+    // The folder the remote channels take files from.
+    if (IAppUiConfig *uiConfig = AppUiEnvConfig::instance()->config())
+        folders << RemoteFiles(appDir, uiConfig->remoteFilesDir()).folder();
     const TL_AUTO_PRINT &hot = m_config.stFunctionConfig.stAutoPrint;
     const QString printPath = RecordText::read(hot.cImageFilePath);
     if (!printPath.isEmpty())
@@ -194,6 +200,8 @@ void TrelvoPrinterClassic::addFileFrom(const QString &path, bool memory, const c
 
 QString TrelvoPrinterClassic::addRemotePrintFile(const QString &path)
 {
+    // Only a task this call makes is named.
+    m_lastCreatedTaskId.clear();
     addFileFrom(path, false, "Remote");
     return m_lastCreatedTaskId;
 }
@@ -204,6 +212,7 @@ void TrelvoPrinterClassic::onPreviewModeChanged(int index)
     if (ui_ && ui_->previewMode() != index)
         ui_->setPreviewMode(index);
     m_previewMode = index;
+    syncPreviewList();
 }
 
 void TrelvoPrinterClassic::onTreeItemDoubleClicked(const QModelIndex &index)
@@ -217,8 +226,51 @@ void TrelvoPrinterClassic::onTreeItemDoubleClicked(const QModelIndex &index)
         m_folderOpened = true;
         ui->comboBox_previewMode->setCurrentIndex(m_previewMode == 1 ? 1 : 0);
     }
-    m_previewFolder = folder;
+    showPreviewFolder(folder);
+}
+
+void TrelvoPrinterClassic::showPreviewFolder(const QString &folder)
+{
     XLOG_INFO(QStringLiteral("preview folder: ") + folder);
+    m_previewFolder = folder;
+    // A double click on the folder shown reads it again.
+    m_previewReload = true;
+    syncPreviewList();
+}
+
+void TrelvoPrinterClassic::syncPreviewList()
+{
+    m_previewPending = true;
+    applyPreviewRequest();
+}
+
+void TrelvoPrinterClassic::applyPreviewRequest()
+{
+    // The list takes one load at a time: what the operator asked for while
+    // it loaded is done when that load ends (its end calls here again).
+    XListWidget *list = ui->listWidget_itemPreview;
+    if (!m_previewPending || list->isLoading())
+        return;
+    m_previewPending = false;
+    const QString folder = m_previewFolder.isEmpty() ? list->currentFolder() : m_previewFolder;
+    const bool reload = m_previewReload;
+    m_previewFolder.clear();
+    m_previewReload = false;
+    if (folder.isEmpty())
+        return;
+    const int mode = ui->comboBox_previewMode->currentIndex() == 1 ? 1 : 0;
+    const QString search = ui->lineEdit_search->text();
+    const bool sameFolder = !reload && list->currentFolder() == folder;
+    const bool sameMode = list->previewMode() == mode;
+    const bool sameSearch = list->searchText() == search;
+    if (sameFolder && sameMode && sameSearch)
+        return;
+    if (sameFolder && sameSearch)
+        list->setPreviewMode(mode);
+    else if (sameFolder && sameMode)
+        list->setSearchText(search);
+    else
+        list->showFolder(folder, mode, search);
 }
 
 void TrelvoPrinterClassic::onRipFileInfo(const TL_PRN_IMAGE_INFO &info, const QString &taskId)

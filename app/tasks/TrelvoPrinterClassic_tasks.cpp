@@ -12,9 +12,11 @@
 #include "QtGbk.h"
 #include "TaskConfigManager.h"
 #include "TaskInfoText.h"
+#include "TLDialog.h"
 #include "TaskRecord.h"
 #include "XLogger.h"
 
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -169,24 +171,35 @@ void TrelvoPrinterClassic::onPrintRegionBoxClicked()
 
 void TrelvoPrinterClassic::onArrayPrintModeChanged()
 {
-    const int on = ui->checkBox_arrayPrint->isChecked() ? 1 : 0;
-    updatePrinterConfig(
-        [on](TL_PRINTER_CONFIG &cfg) {
-            cfg.stCommonConfig.nArrayPrintMode = on;
-            return true;
-        },
-        "array print mode");
+    storeSwitchBox(ui->checkBox_arrayPrint, "array print mode",
+                   [](TL_PRINTER_CONFIG &cfg, int on) { cfg.stCommonConfig.nArrayPrintMode = on; });
 }
 
 void TrelvoPrinterClassic::onOilInkChanged()
 {
-    const int on = ui->checkBox_oilInk->isChecked() ? 1 : 0;
-    updatePrinterConfig(
-        [on](TL_PRINTER_CONFIG &cfg) {
-            cfg.stCommonConfig.stCutInkConfig.nChlIsOpen[2] = on;
+    storeSwitchBox(ui->checkBox_oilInk, "oil ink switch",
+                   [](TL_PRINTER_CONFIG &cfg, int on) { cfg.stCommonConfig.stCutInkConfig.nChlIsOpen[2] = on; });
+}
+
+void TrelvoPrinterClassic::storeSwitchBox(QCheckBox *box, const char *what,
+                                          const std::function<void(TL_PRINTER_CONFIG &, int)> &set)
+{
+    const bool on = box->isChecked();
+    const ConfigRecordEdit::Result stored = updatePrinterConfig(
+        [&](TL_PRINTER_CONFIG &cfg) {
+            set(cfg, on ? 1 : 0);
             return true;
         },
-        "oil ink switch");
+        what);
+    if (stored == ConfigRecordEdit::Stored)
+        return;
+    // The box shows what the device keeps.
+    box->setChecked(!on);
+    TLDialog::showMessage(translate("warning"),
+                          translate(stored == ConfigRecordEdit::ReadFailed
+                                        ? "Failed to read the configuration from the device. Nothing was saved."
+                                        : "Failed to save the configuration to the device."),
+                          translate("Yes"), false, QString(), false, 0);
 }
 
 void TrelvoPrinterClassic::disableTaskPanel()
@@ -198,9 +211,9 @@ void TrelvoPrinterClassic::disableTaskPanel()
         w->setEnabled(false);
 }
 
-int TrelvoPrinterClassic::deletePrnFile(const QString &path)
+int TrelvoPrinterClassic::deletePrnFile(const QString &path, const QStringList &folders, bool cutHalf)
 {
-    return PrnFileRemoval::remove(path, handOverFolders(), m_cutHalves.wrote(path));
+    return PrnFileRemoval::remove(path, folders, cutHalf);
 }
 
 void TrelvoPrinterClassic::onQREncodeClicked()

@@ -3,6 +3,7 @@
 #include "AppUiConfig.h"
 #include "CustomTreeView.h"
 #include "DeviceFixture.h"
+#include "OwnHome.h"
 #include "TreeIconStyle.h"
 #include "XFileSystemModel.h"
 
@@ -14,33 +15,6 @@
 #include <QTimer>
 
 namespace {
-
-using trelvo::test::TempDir;
-
-// A home folder of the test's own, so that the desktop is the test's.
-class OwnHome
-{
-public:
-    OwnHome()
-        : m_oldHome(qgetenv("HOME"))
-        , m_oldConfig(qgetenv("XDG_CONFIG_HOME"))
-    {
-        qputenv("HOME", QByteArray::fromStdString(m_dir.path()));
-        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(m_dir.file(".config")));
-    }
-    ~OwnHome()
-    {
-        qputenv("HOME", m_oldHome);
-        qputenv("XDG_CONFIG_HOME", m_oldConfig);
-    }
-    QString desktop() const { return QString::fromStdString(m_dir.file("Desktop")); }
-    void mkdir(const QString &relative) const { QDir().mkpath(desktop() + QLatin1Char('/') + relative); }
-
-private:
-    TempDir m_dir{"home"};
-    QByteArray m_oldHome;
-    QByteArray m_oldConfig;
-};
 
 QStringList childNames(const QStandardItem *item)
 {

@@ -208,7 +208,7 @@ TEST_F(ThumbnailListTest, ContextMenuFollowsTheSelection)
     for (QAction *a : actions)
         names.append(a->isSeparator() ? QStringLiteral("-") : a->text());
     EXPECT_EQ(names, (QStringList{"Print", "Delete", "Preview", "Refresh", "-", "Name Sort", "Time Sort",
-                                  "Add Selected", "Delete Selected", "Vertical Cut"}));
+                                  "Add Selected", "Delete Selected", "Vertical Cut", "Horizontal Cut"}));
     auto action = [&](const char *text) {
         for (QAction *a : actions)
             if (a->text() == QLatin1String(text))
@@ -232,14 +232,17 @@ TEST_F(ThumbnailListTest, ContextMenuFollowsTheSelection)
         EXPECT_EQ(action("Print")->isEnabled(), c.single);
         EXPECT_EQ(action("Delete")->isEnabled(), c.single);
         EXPECT_EQ(action("Vertical Cut")->isEnabled(), c.single);
+        EXPECT_EQ(action("Horizontal Cut")->isEnabled(), c.single);
         EXPECT_EQ(action("Add Selected")->isEnabled(), c.several);
         EXPECT_EQ(action("Delete Selected")->isEnabled(), c.several);
         EXPECT_TRUE(action("Time Sort")->isChecked());
         EXPECT_TRUE(action("Vertical Cut")->isVisible());
+        EXPECT_TRUE(action("Horizontal Cut")->isVisible());
     }
     list.setCutActionVisible(false);
     list.updateMenuState();
     EXPECT_FALSE(action("Vertical Cut")->isVisible());
+    EXPECT_FALSE(action("Horizontal Cut")->isVisible());
 
     QSignalSpy added(&list, &XListWidget::sigActionAddSelected);
     action("Add Selected")->trigger();
@@ -326,4 +329,49 @@ TEST_F(ThumbnailListTest, SizesFollowTheWindow)
     list.setItemHeight(140);
     EXPECT_EQ(list.item(0)->sizeHint(), QSize(120, 140));
     EXPECT_EQ(list.property("itemWidth").toInt(), 120);
+}
+
+TEST_F(ThumbnailListTest, ShowFolderReadsTheShownFolderAgainInItsModeAndSearch)
+{
+    const QString dir = folder("again");
+    writePrn(dir + "/keep.prn");
+    writePrn(dir + "/other.prn");
+    writePicture(dir + "/photo.png", "PNG");
+    XListWidget list;
+    load(list, dir, 0);
+    ASSERT_EQ(list.count(), 2);
+
+    const struct
+    {
+        const char *what;
+        int mode;
+        const char *search;
+        QStringList shown;
+    } rows[] = {
+        {"the same folder and mode", 0, "", {"keep.prn", "late.prn", "other.prn"}},
+        {"a search text", 0, "keep", {"keep.prn"}},
+        {"pictures", 1, "", {"photo"}},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        writePrn(dir + "/late.prn"); // come since the last look: the folder is read again
+        reloadAndWait(list, [&] { list.showFolder(dir, r.mode, QString::fromLatin1(r.search)); });
+        QFile::remove(dir + "/late.prn");
+        QFile::remove(dir + "/late.prn.bmp");
+        QStringList shown = texts(list);
+        shown.sort();
+        EXPECT_EQ(shown, r.shown);
+        EXPECT_EQ(list.previewMode(), r.mode);
+        EXPECT_EQ(list.searchText(), r.search);
+    }
+
+    // Nothing while a load runs, nor for no folder.
+    QSignalSpy done(&list, &XListWidget::displayFinished);
+    list.showFolder(dir, 0, QString());
+    list.showFolder(dir, 1, "x");
+    ASSERT_TRUE(done.wait(20000));
+    EXPECT_EQ(list.previewMode(), 0);
+    list.showFolder(QString(), 1, QString());
+    EXPECT_FALSE(list.isLoading());
+    EXPECT_EQ(list.currentFolder(), dir);
 }

@@ -7,7 +7,6 @@
 #include "AutoPrintMamager.h"
 #include "BoxOperator.h"
 #include "CodeImageStore.h"
-#include "DeviceFixture.h"
 #include "HistoryTaskManager.h"
 #include "LastPrintFile.h"
 #include "PrintLogFile.h"
@@ -20,6 +19,7 @@
 #include "TLPrnFileInfo.h"
 #include "TaskConfigManager.h"
 #include "TaskTableModel.h"
+#include "PrintRoadWindowFixture.h"
 #include "TrelvoPrinterClassic.h"
 
 #include <QApplication>
@@ -46,94 +46,7 @@
 
 namespace {
 
-class PrintRoadWindowTest : public DeviceFixture
-{
-protected:
-    void SetUp() override
-    {
-        DeviceFixture::SetUp();
-        program = AppCenterEnvConfig::instance()->config()->appDirPath();
-        QDir(program).mkpath("temp");
-        // The board notes its prints where the window looks for them.
-        tlsimSetProgramDir(program.toLocal8Bit().constData());
-        AppUiEnvConfig::instance()->config()->setPrintLogMode(1);
-    }
-    void TearDown() override
-    {
-        closeBoxes();
-        window.reset();
-        for (const QString &f : made)
-            QFile::remove(f), QFile::remove(f + ".bmp");
-        AppUiEnvConfig::instance()->config()->setPrintLogMode(0);
-        QFile::remove(LastPrintFile::filePath(program));
-        DeviceFixture::TearDown();
-    }
-    void build(bool arrayMode)
-    {
-        TL_PRINTER_CONFIG cfg = readConfig();
-        cfg.stCommonConfig.nArrayPrintMode = arrayMode ? 1 : 0;
-        saveConfig(cfg);
-        handle = openReady();
-        reopenWindow();
-    }
-    // The window again, on the board that stayed on.
-    void reopenWindow()
-    {
-        window = std::make_unique<TrelvoPrinterClassic>(readConfig(), 0, false);
-        window->onConnectStatusChanged(handle, true);
-    }
-    QString prn(const QString &name)
-    {
-        const QString path = program + "/temp/" + name;
-        EXPECT_TRUE(trelvo::test::writeFile(path.toStdString(),
-                                            tasks_test::qmrxFile(16, 4, 4, 2, tasks_test::noise(4 * 4 * 4, 3))));
-        made << path;
-        return path;
-    }
-    static void closeBoxes()
-    {
-        while (TLDialog *box = openBox()) {
-            box->close();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-    }
-    // An empty print hot folder below the program folder, watched in mode 1
-    // through a marker file the configuration names.
-    QString printHotFolder(const QString &name)
-    {
-        const QString hot = program + "/" + name;
-        QDir(hot).removeRecursively();
-        QDir().mkpath(hot);
-        const QString marker = hot + "/marker.txt";
-        EXPECT_TRUE(trelvo::test::writeFile(marker.toStdString(), "x"));
-        TL_PRINTER_CONFIG cfg = readConfig();
-        cfg.stFunctionConfig.stAutoPrint.nAutoPrintMode = 1;
-        trelvo::text::toGbkField(cfg.stFunctionConfig.stAutoPrint.cImageFilePath, marker);
-        saveConfig(cfg);
-        return hot;
-    }
-    // The window again, as the connection leaves it once it stands: its print
-    // hot folder watched on the test's clock. Null when nothing is watched.
-    AutoPrintMamager *watchHotFolders(QDateTime &clock)
-    {
-        reopenWindow();
-        window->onConnectSuccessed();
-        AutoPrintMamager *watcher = window->autoPrintWatcher();
-        if (!watcher || !watcher->isWatching())
-            return nullptr;
-        watcher->setClock([&clock] { return clock; });
-        return watcher;
-    }
-    QString state(int row) const { return window->taskTables().cellText(row, TaskTableModel::Status); }
-    qint64 logSize() const { return QFileInfo(PrintLogFile::filePath(program)).size(); }
-    // The board prints to its end.
-    static void printToEnd() { tlsimAdvanceTime(600000); }
-
-    QString program;
-    TLHANDLE handle = 0;
-    QStringList made;
-    std::unique_ptr<TrelvoPrinterClassic> window;
-};
+using PrintRoadWindowTest = PrintRoadWindowFixture;
 
 } // namespace
 

@@ -1,0 +1,342 @@
+// The preview page as the operator uses it, offscreen on the simulated
+// board, with a desktop of the test's own: the "Preview Mode" box, double
+// clicks in both folder trees, the search line, the thumbnail list's menu
+// and a picture walked through the RIP dialog into a task.
+#include "AppCenterConfig.h"
+#include "AppUiConfig.h"
+#include "BoxOperator.h"
+#include "CustomTreeView.h"
+#include "DeviceFixture.h"
+#include "OwnHome.h"
+#include "PrnTestFiles.h"
+#include "RipDlg.h"
+#include "TaskTableModel.h"
+#include "TrelvoPrinterClassic.h"
+#include "WidgetDriver.h"
+#include "XListWidget.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QFileSystemModel>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTreeView>
+
+namespace {
+
+class PreviewPageTest : public DeviceFixture
+{
+protected:
+    void SetUp() override
+    {
+        DeviceFixture::SetUp();
+        TrelvoPrinterClassic::setStartupDelayMs(30);
+        AppUiEnvConfig::instance()->config()->setPreviewMode(0);
+        program = AppCenterEnvConfig::instance()->config()->appDirPath();
+        QDir().mkpath(home.desktop());
+    }
+    void TearDown() override
+    {
+        if (window)
+            window->close();
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        AppUiEnvConfig::instance()->config()->setPreviewMode(0);
+        TrelvoPrinterClassic::setStartupDelayMs(500);
+        DeviceFixture::TearDown();
+    }
+
+    // The window on a board that answers, once it shows the desktop.
+    void build()
+    {
+        TL_PRINTER_CONFIG cfg = readConfig();
+        cfg.stUiConfig.nPrnDivideShowMode = 1; // the cut entries are offered
+        saveConfig(cfg);
+        const TLHANDLE handle = openReady();
+        window = std::make_unique<TrelvoPrinterClassic>(readConfig(), handle, false);
+        window->setCutEventPauseMs(0);
+        list = window->findChild<XListWidget *>("listWidget_itemPreview");
+        mode = window->findChild<QComboBox *>("comboBox_previewMode");
+        ASSERT_TRUE(waitUntil([&] { return list->currentFolder() == home.desktop() && !list->isLoading(); }));
+    }
+
+    QString desktopFile(const QString &name) const { return home.desktop() + QLatin1Char('/') + name; }
+    static void writePrn(const QString &path, uint32_t rows = 4)
+    {
+        ASSERT_TRUE(trelvo::test::writeFile(path.toStdString(),
+                                            tasks_test::qmrxFile(16, rows, 4, 2, tasks_test::noise(4 * 4 * rows, 7))));
+    }
+    static void writePicture(const QString &path, QColor colour = Qt::red)
+    {
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(colour);
+        ASSERT_TRUE(image.save(path));
+    }
+
+    // The names the list shows once it has ended its loads.
+    QStringList shown() const
+    {
+        QStringList names;
+        for (int row = 0; row < list->count(); ++row)
+            names << list->item(row)->text();
+        names.sort();
+        return names;
+    }
+    bool shows(const QStringList &names) const
+    {
+        return waitUntil([&] { return !list->isLoading() && shown() == names; });
+    }
+    QListWidgetItem *item(const QString &text) const
+    {
+        const QList<QListWidgetItem *> found = list->findItems(text, Qt::MatchExactly);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+    QModelIndex indexOf(const QString &text) const
+    {
+        QListWidgetItem *at = item(text);
+        EXPECT_NE(at, nullptr) << text.toStdString();
+        return at ? list->model()->index(list->row(at), 0) : QModelIndex();
+    }
+    // The operator picks an entry of the box with the keyboard.
+    void chooseMode(int index)
+    {
+        mode->setFocus();
+        while (mode->currentIndex() != index)
+            QTest::keyClick(mode, mode->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
+    }
+    QStringList taskNames() const
+    {
+        QStringList names;
+        for (int row = 0; row < window->taskTables().rowCount(); ++row)
+            names << window->taskTables().nameAt(row);
+        return names;
+    }
+    // The list's context menu on an item, and the entry chosen there.
+    driver::MenuSeen menuOn(const QString &text, const QString &entry)
+    {
+        driver::MenuChooser chooser(entry);
+        QListWidgetItem *at = item(text);
+        EXPECT_NE(at, nullptr) << text.toStdString();
+        if (at)
+            driver::rightClick(list, list->model()->index(list->row(at), 0));
+        EXPECT_TRUE(waitUntil([&] { return chooser.done(); }, 3000)) << entry.toStdString();
+        return chooser.seen();
+    }
+
+    // An index of the drive tree shown and drawn.
+    QModelIndex driveTreeIndex(const QString &folder)
+    {
+        auto *view = window->findChild<QTreeView *>("fileTreeView");
+        auto *model = qobject_cast<QFileSystemModel *>(view->model());
+        const QModelIndex index = model->index(folder);
+        for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
+            view->expand(up);
+        EXPECT_TRUE(waitUntil([&] {
+            view->scrollTo(index);
+            return view->visualRect(index).isValid() && view->indexAt(view->visualRect(index).center()) == index;
+        }));
+        return index;
+    }
+    // An index of the desktop tree shown and drawn.
+    QModelIndex desktopTreeIndex(const QString &name)
+    {
+        auto *view = window->findChild<CustomTreeView *>("treeView");
+        EXPECT_TRUE(waitUntil([&] { return !view->isFilling() && view->model() && view->model()->rowCount() == 1; }));
+        QStandardItemModel *model = view->treeModel();
+        QStandardItem *root = model->item(0);
+        view->expand(root->index());
+        for (int row = 0; row < root->rowCount(); ++row)
+            if (root->child(row)->text() == name) {
+                const QModelIndex index = root->child(row)->index();
+                EXPECT_TRUE(waitUntil([&] { return view->visualRect(index).isValid(); }));
+                return index;
+            }
+        ADD_FAILURE() << "no desktop folder " << name.toStdString();
+        return QModelIndex();
+    }
+
+    OwnHome home;
+    QString program;
+    std::unique_ptr<TrelvoPrinterClassic> window;
+    XListWidget *list = nullptr;
+    QComboBox *mode = nullptr;
+};
+
+} // namespace
+
+TEST_F(PreviewPageTest, TheModeSwitchShowsTheFolderShownInTheNewMode)
+{
+    writePicture(desktopFile("sunrise.png"));
+    writePicture(desktopFile("harbour.jpg"), Qt::blue);
+    writePrn(desktopFile("job.prn"));
+    build();
+    ASSERT_TRUE(shows({"job.prn"}));
+
+    chooseMode(1);
+    EXPECT_TRUE(shows({"harbour", "sunrise"})) << shown().join(",").toStdString();
+    EXPECT_EQ(AppUiEnvConfig::instance()->config()->previewMode(), 1);
+    chooseMode(0);
+    EXPECT_TRUE(shows({"job.prn"})) << shown().join(",").toStdString();
+    EXPECT_EQ(AppUiEnvConfig::instance()->config()->previewMode(), 0);
+
+    // Switched there and back while the first reload still runs: the list
+    // ends in the mode the box shows.
+    chooseMode(1);
+    ASSERT_TRUE(list->isLoading());
+    chooseMode(0);
+    EXPECT_TRUE(shows({"job.prn"})) << shown().join(",").toStdString();
+    EXPECT_EQ(list->previewMode(), 0);
+}
+
+TEST_F(PreviewPageTest, ADoubleClickInEitherTreeShowsTheFolderInTheCurrentMode)
+{
+    home.mkdir("jobs");
+    writePrn(desktopFile("jobs/poster.prn"));
+    writePicture(desktopFile("jobs/logo.png"));
+    build();
+    const struct
+    {
+        const char *what;
+        bool desktopTree;
+        int mode;
+        QStringList names;
+    } rows[] = {
+        {"drive tree, print files", false, 0, {"poster.prn"}},
+        {"drive tree, picture files", false, 1, {"logo"}},
+        {"desktop tree, print files", true, 0, {"poster.prn"}},
+        {"desktop tree, picture files", true, 1, {"logo"}},
+    };
+    auto *driveTree = window->findChild<QTreeView *>("fileTreeView");
+    auto *desktopTree = window->findChild<CustomTreeView *>("treeView");
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        chooseMode(r.mode);
+        ASSERT_TRUE(waitUntil([&] { return !list->isLoading(); }));
+        if (r.desktopTree)
+            driver::doubleClick(desktopTree, desktopTreeIndex("jobs"));
+        else
+            driver::doubleClick(driveTree, driveTreeIndex(desktopFile("jobs")));
+        EXPECT_TRUE(shows(r.names)) << shown().join(",").toStdString();
+        EXPECT_EQ(list->currentFolder().section('/', -1, -1, QString::SectionSkipEmpty), "jobs");
+    }
+
+    // A double click on the folder shown reads it again.
+    writePicture(desktopFile("jobs/stamp.bmp"), Qt::green);
+    driver::doubleClick(driveTree, driveTreeIndex(desktopFile("jobs")));
+    EXPECT_TRUE(shows({"logo", "stamp"})) << shown().join(",").toStdString();
+    writePicture(desktopFile("jobs/tile.png"), Qt::yellow);
+    driver::doubleClick(desktopTree, desktopTreeIndex("jobs"));
+    EXPECT_TRUE(shows({"logo", "stamp", "tile"})) << shown().join(",").toStdString();
+}
+
+TEST_F(PreviewPageTest, TheSearchLineFiltersWhatTheOperatorTyped)
+{
+    writePrn(desktopFile("zqalpha.prn"));
+    writePrn(desktopFile("zqbeta.prn"));
+    build();
+    ASSERT_TRUE(shows({"zqalpha.prn", "zqbeta.prn"}));
+    auto *search = window->findChild<QLineEdit *>("lineEdit_search");
+    // Every key reloads; the keys typed while a reload runs are taken up after it.
+    QTest::keyClicks(search, "zqa");
+    EXPECT_TRUE(shows({"zqalpha.prn"})) << shown().join(",").toStdString();
+    EXPECT_EQ(list->searchText(), "zqa");
+    search->selectAll();
+    QTest::keyClick(search, Qt::Key_Backspace);
+    EXPECT_TRUE(shows({"zqalpha.prn", "zqbeta.prn"})) << shown().join(",").toStdString();
+}
+
+TEST_F(PreviewPageTest, TheListMenuPrintsAddsDeletesRemakesRefreshesAndCuts)
+{
+    for (const char *name : {"a.prn", "b.prn", "c.prn"})
+        writePrn(desktopFile(name));
+    // 2900 rows at 720 dpi: 102 mm, long enough to cut.
+    writePrn(desktopFile("tall.prn"), 2900);
+    build();
+    ASSERT_TRUE(shows({"a.prn", "b.prn", "c.prn", "tall.prn"}));
+
+    // Print: the file becomes a task and goes to the board.
+    driver::click(list, indexOf("a.prn"));
+    tlsimClearCommands();
+    const driver::MenuSeen one = menuOn("a.prn", "Print");
+    EXPECT_TRUE(one.isEnabled("Print"));
+    EXPECT_TRUE(one.isEnabled("Horizontal Cut"));
+    EXPECT_FALSE(one.isEnabled("Add Selected"));
+    EXPECT_EQ(taskNames(), QStringList{"a.prn"});
+    EXPECT_EQ(tlsimCountCommands("tlPrintSendTask file=a.prn"), 1);
+
+    // Add Selected: both, in the list's order.
+    driver::click(list, indexOf("b.prn"));
+    driver::click(list, indexOf("c.prn"), Qt::ControlModifier);
+    QStringList selected;
+    for (QListWidgetItem *i : list->selectedItems())
+        selected << i->text();
+    const driver::MenuSeen two = menuOn("c.prn", "Add Selected");
+    EXPECT_FALSE(two.isEnabled("Print"));
+    EXPECT_FALSE(two.isEnabled("Horizontal Cut"));
+    EXPECT_EQ(taskNames(), QStringList{"a.prn"} + selected);
+    EXPECT_EQ(taskNames().size(), 3);
+
+    // Delete asks; Yes removes the file and its preview.
+    driver::click(list, indexOf("c.prn"));
+    Operator yes([](TLDialog *box) { click(box, "btn_ok"); });
+    yes.arm();
+    menuOn("c.prn", "Delete");
+    EXPECT_EQ(yes.messageSeen, "Are you sure to del?");
+    EXPECT_FALSE(QFileInfo::exists(desktopFile("c.prn")));
+    EXPECT_FALSE(QFileInfo::exists(desktopFile("c.prn.bmp")));
+    EXPECT_TRUE(shows({"a.prn", "b.prn", "tall.prn"}));
+
+    // Preview makes the previews again.
+    const QString preview = desktopFile("b.prn.bmp");
+    writePicture(preview, Qt::green);
+    const qint64 fakeSize = QFileInfo(preview).size();
+    menuOn("b.prn", "Preview");
+    ASSERT_TRUE(shows({"a.prn", "b.prn", "tall.prn"}));
+    EXPECT_NE(QFileInfo(preview).size(), fakeSize);
+
+    // Refresh reads the folder again.
+    writePrn(desktopFile("d.prn"));
+    menuOn("b.prn", "Refresh");
+    EXPECT_TRUE(shows({"a.prn", "b.prn", "d.prn", "tall.prn"}));
+
+    // Horizontal Cut: both halves become tasks, the top one first.
+    driver::click(list, indexOf("tall.prn"));
+    menuOn("tall.prn", "Horizontal Cut");
+    ASSERT_TRUE(waitUntil([&] { return taskNames().size() == 5; }, 20000));
+    EXPECT_EQ(taskNames().mid(3), (QStringList{"tall_half_top.prn", "tall_half_bottom.prn"}));
+    EXPECT_TRUE(QFileInfo::exists(desktopFile("tall_half_top.prn")));
+}
+
+TEST_F(PreviewPageTest, APictureDoubleClickedIsRippedInTheRipDialogAndItsPrintFileBecomesATask)
+{
+    const QString rip = program + "/RIP/Rip.so";
+    QDir(program).mkpath("RIP");
+    if (!QFileInfo::exists(rip)) {
+        ASSERT_TRUE(QFile::copy(QString::fromStdString(trelvo::test::binDir()) + "/RIP/Rip.so", rip));
+    }
+    writePicture(desktopFile("badge.png"));
+    build();
+    chooseMode(1);
+    ASSERT_TRUE(shows({"badge"}));
+    driver::doubleClick(list, indexOf("badge"));
+    RipDlg *dialog = window->ripDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->findChild<QLineEdit *>("lineEdit_PicPath")->text(), desktopFile("badge.png"));
+    EXPECT_EQ(dialog->findChild<QLineEdit *>("lineEdit_PrnPath")->text(), desktopFile("badge.prn"));
+
+    // The dialog rips it and shows the end; the print file stays beside the picture.
+    QTest::mouseClick(dialog->findChild<QPushButton *>("btn_RIP"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return dialog->ripState() == 2; }, 30000));
+    EXPECT_TRUE(QFileInfo::exists(desktopFile("badge.prn")));
+    dialog->findChild<QPushButton *>("btn_close")->click();
+
+    // Shown among the print files, a double click makes it a task.
+    chooseMode(0);
+    ASSERT_TRUE(shows({"badge.prn"}));
+    driver::doubleClick(list, indexOf("badge.prn"));
+    EXPECT_EQ(taskNames(), QStringList{"badge.prn"});
+    EXPECT_EQ(window->taskTables().cellText(0, TaskTableModel::Path), desktopFile("badge.prn"));
+}

@@ -1,0 +1,349 @@
+// The print road end to end on the simulated board with the window's own
+// timers running: the print button sends, the print-state timer sees the
+// board end the print and the window goes on from there (the next row,
+// removals, the panel after a cancel); the action tick after a start or
+// stop; the hot folders' question and busy RIP; the task page's switches
+// when the device refuses.
+#include "AutoPrintMamager.h"
+#include "AutoRipWatcher.h"
+#include "PrintRoadWindowFixture.h"
+#include "HistoryTaskManager.h"
+#include "PrintTaskManager.h"
+#include "QtGbk.h"
+#include "RemoteChannels.h"
+#include "RemoteFiles.h"
+#include "RemotePeers.h"
+#include "RipDlg.h"
+#include "WebSocketServerWorker.h"
+#include "WidgetDriver.h"
+
+#include <QCheckBox>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+
+namespace {
+
+using PrintRoadRunningTest = PrintRoadWindowFixture;
+
+} // namespace
+
+TEST_F(PrintRoadRunningTest, ThePrintButtonSendsAndTheStateTimerEndsEachPrintThenTheNextRow)
+{
+    buildRunning(true);
+    post(prn("first.prn"));
+    post(prn("second.prn"));
+    driver::click(taskTable(), taskTable()->model()->index(0, 0));
+    const qint64 logBefore = logSize();
+    const int historyBefore = window->taskTables().historyCount();
+    tlsimClearCommands();
+
+    QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
+    EXPECT_EQ(tlsimCountCommands("tlPrintSendTask file=first.prn"), 1);
+    EXPECT_EQ(state(0), "Uploading");
+    // The board prints on; the state timer ends the print and array mode
+    // sends the next row.
+    ASSERT_TRUE(settle([&] { return state(0) == "Finished"; }));
+    ASSERT_TRUE(settle([&] { return state(1) == "Finished"; }));
+    EXPECT_EQ(tlsimCountCommands("tlPrintSendTask file=second.prn"), 1);
+    EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), 2);
+    EXPECT_EQ(logSize() - logBefore, qint64(2 * sizeof(PrintLogRecord)));
+    EXPECT_EQ(window->taskTables().historyCount() - historyBefore, 2);
+    // Ordinary tasks stay; nothing is left to print.
+    EXPECT_EQ(window->printTaskManager()->taskCount(), 2);
+    EXPECT_TRUE(settle([&] { return !window->isPrintFlg() && button("tbtn_print")->isEnabled(); }));
+}
+
+TEST_F(PrintRoadRunningTest, MemoryAndHotFolderTasksLeaveTheListWhenTheStateTimerEndsThem)
+{
+    const QString hot = program + "/hot";
+    QDir(hot).removeRecursively();
+    QDir().mkpath(hot);
+    const QString marker = hot + "/marker.txt";
+    ASSERT_TRUE(trelvo::test::writeFile(marker.toStdString(), "x"));
+    buildRunning(false, [&](TL_PRINTER_CONFIG &cfg) {
+        cfg.stFunctionConfig.stAutoPrint.nAutoPrintMode = 1;
+        trelvo::text::toGbkField(cfg.stFunctionConfig.stAutoPrint.cImageFilePath, marker);
+    });
+    const QString kept = prn("kept.prn");
+    post(kept);
+
+    // A memory task: its row goes, and its file with it, at its end.
+    const QString memory = prn("memory.prn");
+    TLEvent::post(tlevent::AddMemoryFile{memory});
+    ASSERT_TRUE(waitUntil([&] { return window->taskTables().rowCount() == 2; }));
+    driver::click(taskTable(), taskTable()->model()->index(1, 0));
+    QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
+    ASSERT_TRUE(window->isPrintFlg());
+    ASSERT_TRUE(settle([&] { return window->taskTables().rowCount() == 1; }));
+    EXPECT_EQ(window->taskTables().nameAt(0), "kept.prn");
+    EXPECT_EQ(window->printTaskManager()->taskCount(), 1);
+    EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(memory); }));
+
+    // A file dropped into the print folder prints at once and goes the same way.
+    window->onConnectSuccessed(); // the hot folders start once the connection stands
+    AutoPrintMamager *watcher = window->autoPrintWatcher();
+    ASSERT_NE(watcher, nullptr);
+    if (QTimer *tick = watcher->findChild<QTimer *>())
+        tick->setInterval(kTimerMs);
+    ASSERT_TRUE(settle([&] { return !window->isPrintFlg() && button("tbtn_print")->isEnabled(); }));
+    tlsimClearCommands();
+    const QString dropped = hot + "/dropped.prn";
+    made << dropped;
+    ASSERT_TRUE(trelvo::test::writeFile(dropped.toStdString(),
+                                        tasks_test::qmrxFile(16, 4, 4, 2, tasks_test::noise(4 * 4 * 4, 9))));
+    ASSERT_TRUE(settle([&] { return tlsimCountCommands("tlPrintSendTask file=dropped.prn") == 1; }));
+    ASSERT_TRUE(settle([&] { return !window->isPrintFlg() && window->taskTables().rowCount() == 1; }));
+    EXPECT_EQ(window->taskTables().nameAt(0), "kept.prn");
+    EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(dropped); }));
+    EXPECT_TRUE(QFileInfo::exists(kept));
+    EXPECT_TRUE(QFileInfo::exists(marker));
+}
+
+TEST_F(PrintRoadRunningTest, ACancelGivesTheSingleTaskPanelBack)
+{
+    buildRunning(false);
+    post(prn("canceled.prn"));
+    QWidget *panel = window->findChild<QWidget *>("widget_taskSetWid");
+    ASSERT_TRUE(panel->isEnabled());
+    driver::click(taskTable(), taskTable()->model()->index(0, 0));
+    QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
+    ASSERT_TRUE(settle([&] { return state(0).startsWith("Printing:"); }));
+    EXPECT_FALSE(panel->isEnabled());
+
+    Operator yes([](TLDialog *box) { click(box, "btn_ok"); });
+    yes.arm();
+    ASSERT_TRUE(settle([&] { return button("tbtn_stop")->isEnabled(); }));
+    QTest::mouseClick(button("tbtn_stop"), Qt::LeftButton);
+    EXPECT_EQ(yes.messageSeen, "Are you sure to cancel?");
+    ASSERT_TRUE(settle([&] { return state(0) == "Canceled"; }));
+    EXPECT_FALSE(window->isPrintFlg());
+    EXPECT_TRUE(panel->isEnabled());
+    EXPECT_EQ(label("label_printCapacity_data"), "0.000 m2/h");
+    // An ordinary task stays after a cancel.
+    EXPECT_EQ(window->printTaskManager()->taskCount(), 1);
+}
+
+TEST_F(PrintRoadRunningTest, PrintStartAndStopLetTheNextActionTickPass)
+{
+    buildRunning(false);
+    post(prn("skipped.prn"));
+    driver::click(taskTable(), taskTable()->model()->index(0, 0));
+    // The action tick fires once per start from here; the state timer rests.
+    timer("timer_stateCheck")->stop();
+    QTimer *action = timer("timer_action");
+    action->stop();
+    action->setSingleShot(true);
+    action->setInterval(0);
+    QSignalSpy ticks(action, &QTimer::timeout);
+    const auto tick = [&] {
+        const int before = ticks.count();
+        action->start();
+        return waitUntil([&] { return ticks.count() == before + 1; });
+    };
+
+    QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
+    ASSERT_EQ(tlsimCountCommands("tlPrintSendTask file=skipped.prn"), 1);
+    ASSERT_FALSE(button("tbtn_stop")->isEnabled());
+    ASSERT_TRUE(tick());
+    EXPECT_FALSE(button("tbtn_stop")->isEnabled()) << "the first tick after the start is passed over";
+    ASSERT_TRUE(tick());
+    EXPECT_TRUE(button("tbtn_stop")->isEnabled()) << "the next one shows the printing board";
+
+    Operator yes([](TLDialog *box) { click(box, "btn_ok"); });
+    yes.arm();
+    QTest::mouseClick(button("tbtn_stop"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return tlsimCountCommands("tlPrintStop") == 1; }));
+    ASSERT_FALSE(button("tbtn_stop")->isEnabled());
+    ASSERT_TRUE(tick());
+    EXPECT_FALSE(button("tbtn_stop")->isEnabled()) << "the first tick after the stop is passed over";
+    EXPECT_FALSE(button("tbtn_print")->isEnabled());
+    ASSERT_TRUE(waitUntil([&] {
+        tlsimAdvanceTime(100);
+        return tick() && button("tbtn_print")->isEnabled();
+    }));
+}
+
+TEST_F(PrintRoadRunningTest, TheArrayAndOilBoxesGoBackWhenTheDeviceRefuses)
+{
+    // Both boxes shown: the array switch offered, a head line with oil.
+    buildRunning(false, [](TL_PRINTER_CONFIG &cfg) {
+        cfg.stUiConfig.nArrayPrintShowMode = 1;
+        cfg.stHeadConfig.nHeadCount = std::max(cfg.stHeadConfig.nHeadCount, 1);
+        cfg.stHeadConfig.nColorPerHeadLine[0][7] = 9; // oil
+    });
+    const struct
+    {
+        const char *what;
+        const char *box;
+        const char *failing;
+        const char *message;
+    } rows[] = {
+        {"array print, read refused", "checkBox_arrayPrint", "tlReadCfgPara",
+         "Failed to read the configuration from the device. Nothing was saved."},
+        {"array print, store refused", "checkBox_arrayPrint", "tlSaveCfgPara",
+         "Failed to save the configuration to the device."},
+        {"oil, read refused", "checkBox_oilInk", "tlReadCfgPara",
+         "Failed to read the configuration from the device. Nothing was saved."},
+        {"oil, store refused", "checkBox_oilInk", "tlSaveCfgPara", "Failed to save the configuration to the device."},
+    };
+    const auto stored = [] {
+        TL_PRINTER_CONFIG cfg = readConfig();
+        return std::make_pair(cfg.stCommonConfig.nArrayPrintMode, cfg.stCommonConfig.stCutInkConfig.nChlIsOpen[2]);
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        auto *box = window->findChild<QCheckBox *>(QLatin1String(r.box));
+        ASSERT_TRUE(box->isVisible());
+        const bool before = box->isChecked();
+        const auto storedBefore = stored();
+        ASSERT_EQ(tlsimFailNext(r.failing, 11), 0);
+        Operator ok([](TLDialog *b) { click(b, "btn_ok"); });
+        ok.arm();
+        QTest::mouseClick(box, Qt::LeftButton);
+        EXPECT_TRUE(waitUntil([&] { return !ok.messageSeen.isEmpty(); }, 3000));
+        EXPECT_EQ(ok.messageSeen, r.message);
+        EXPECT_EQ(box->isChecked(), before);
+        EXPECT_EQ(stored(), storedBefore);
+    }
+    // Accepted, the switch is stored as the box shows it.
+    auto *array = window->findChild<QCheckBox *>("checkBox_arrayPrint");
+    QTest::mouseClick(array, Qt::LeftButton);
+    EXPECT_EQ(readConfig().stCommonConfig.nArrayPrintMode, array->isChecked() ? 1 : 0);
+    EXPECT_EQ(window->config().stCommonConfig.nArrayPrintMode, array->isChecked() ? 1 : 0);
+}
+
+TEST_F(PrintRoadRunningTest, FilesWaitingInThePrintFolderAskOnceWhetherToPrintDirectly)
+{
+    const QString hot = program + "/hotlist";
+    QDir(hot).removeRecursively();
+    QDir().mkpath(hot);
+    for (const char *name : {"one.prn", "two.prn"}) {
+        made << hot + "/" + name;
+        ASSERT_TRUE(trelvo::test::writeFile((hot + "/" + name).toStdString(),
+                                            tasks_test::qmrxFile(16, 4, 4, 2, tasks_test::noise(64, 4))));
+    }
+    const struct
+    {
+        const char *what;
+        const char *answer;
+        int sends;
+    } rows[] = {{"No leaves them waiting", "btn_cancel", 0}, {"Ok prints", "btn_ok", 1}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        buildRunning(false, [&](TL_PRINTER_CONFIG &cfg) {
+            cfg.stFunctionConfig.stAutoPrint.nAutoPrintMode = 2;
+            trelvo::text::toGbkField(cfg.stFunctionConfig.stAutoPrint.cImageFilePath, hot + "/one.prn");
+        });
+        tlsimClearCommands();
+        const char *answer = r.answer;
+        Operator op([answer](TLDialog *box) { click(box, answer); });
+        op.arm();
+        // The hot folders start once the connection stands.
+        ASSERT_TRUE(waitUntil([&] { return op.modeSeen >= 0; }, 10000));
+        EXPECT_EQ(op.messageSeen, "Do you want to print directly?");
+        EXPECT_TRUE(op.cancelShown);
+        EXPECT_EQ(window->taskTables().rowCount(), 2);
+        EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), r.sends);
+        window.reset();
+    }
+}
+
+TEST_F(PrintRoadRunningTest, AnImageMetWhileTheRipRunsIsTakenUpAgainAfterIt)
+{
+    const QString rip = program + "/RIP/Rip.so";
+    QDir(program).mkpath("RIP");
+    if (!QFileInfo::exists(rip)) {
+        ASSERT_TRUE(QFile::copy(QString::fromStdString(trelvo::test::binDir()) + "/RIP/Rip.so", rip));
+    }
+    const QString folder = program + "/ripin";
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    buildRunning(false, [&](TL_PRINTER_CONFIG &cfg) {
+        cfg.stFunctionConfig.stAutoPrint.nAutoRipMode = 1;
+        trelvo::text::toGbkField(cfg.stFunctionConfig.stAutoPrint.cAutoRipInFilePath, folder);
+    });
+    // The connection, once it stands, (re)starts the image folder: the
+    // pictures come after that.
+    ASSERT_TRUE(waitUntil([&] { return window->autoRipWatcher() && window->autoRipWatcher()->isEnabled(); }));
+    AutoRipWatcher *watcher = window->autoRipWatcher();
+    ASSERT_NE(watcher, nullptr);
+    watcher->setCheckInterval(kTimerMs);
+    // Two pictures ready at the same look: the first starts the RIP, the
+    // second finds it busy and waits.
+    for (const char *name : {"a.png", "b.png"}) {
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        ASSERT_TRUE(image.save(folder + "/" + name));
+    }
+    ASSERT_TRUE(waitUntil([&] { return log().contains("rip busy!"); }, 20000));
+    EXPECT_TRUE(waitUntil([&] { return QFileInfo::exists(folder + "/a.prn") && QFileInfo::exists(folder + "/b.prn"); },
+                          30000));
+}
+
+TEST_F(PrintRoadRunningTest, APictureARemoteProgramSentLeavesTheListWithItsFileAfterItsPrint)
+{
+    const QString rip = program + "/RIP/Rip.so";
+    QDir(program).mkpath("RIP");
+    if (!QFileInfo::exists(rip)) {
+        ASSERT_TRUE(QFile::copy(QString::fromStdString(trelvo::test::binDir()) + "/RIP/Rip.so", rip));
+    }
+    IAppUiConfig *ui = AppUiEnvConfig::instance()->config();
+    ui->setWebSocketServerEnable(true);
+    ui->setWebSocketServerPort(0); // the system's choice, read back below
+    const std::unique_ptr<IAppUiConfig, void (*)(IAppUiConfig *)> restore(
+        ui, [](IAppUiConfig *c) { c->setWebSocketServerEnable(false); });
+    buildRunning(false);
+    // The server listens once the connection stands.
+    WebSocketServerWorker *server = window->remoteChannels()->webSocketServer();
+    ASSERT_NE(server, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return server->listeningPort() != 0; }));
+    const QString ordinary = prn("ordinary.prn");
+    post(ordinary);
+
+    // A program on the network has a picture of the remote folder ripped into a task.
+    const QString remoteFolder = RemoteFiles(program, ui->remoteFilesDir()).folder();
+    QDir().mkpath(remoteFolder);
+    const QString picture = remoteFolder + "/remote.png";
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    ASSERT_TRUE(image.save(picture));
+    remote_test::WebSocketPeer peer(server->listeningPort());
+    ASSERT_TRUE(peer.connected());
+    peer.send(R"({"command":"add_picture_file","data":{"path":"remote.png"}})");
+    QJsonObject answer;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            while (!peer.texts.isEmpty() && answer.isEmpty()) {
+                const QJsonObject o = QJsonDocument::fromJson(peer.texts.takeFirst().toUtf8()).object();
+                if (o.value("command").toString() == "add_picture_file")
+                    answer = o.value("data").toObject();
+            }
+            return !answer.isEmpty();
+        },
+        30000));
+    ASSERT_TRUE(answer.value("ret").toBool()) << QJsonDocument(answer).toJson().toStdString();
+    const QString uuid = answer.value("uuid").toString();
+    const int row = window->taskTables().rowOfTask(uuid);
+    ASSERT_EQ(row, 1);
+    const QString ripped = remoteFolder + "/remote.prn";
+    ASSERT_TRUE(QFileInfo::exists(ripped));
+
+    // Printed to its end, the remote task goes with its file.
+    driver::click(taskTable(), taskTable()->model()->index(row, 0));
+    QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
+    ASSERT_TRUE(window->isPrintFlg());
+    ASSERT_TRUE(settle([&] { return !window->isPrintFlg() && window->taskTables().rowCount() == 1; }));
+    EXPECT_EQ(window->taskTables().rowOfTask(uuid), -1);
+    EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(ripped) && !QFileInfo::exists(ripped + ".bmp"); }));
+
+    // The operator's own task prints after it and stays, with its file.
+    ASSERT_TRUE(settle([&] { return button("tbtn_print")->isEnabled(); }));
+    driver::click(taskTable(), taskTable()->model()->index(0, 0));
+    QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
+    ASSERT_TRUE(settle([&] { return state(0) == "Finished"; }));
+    EXPECT_EQ(window->taskTables().rowCount(), 1);
+    EXPECT_EQ(window->printTaskManager()->taskCount(), 1);
+    EXPECT_TRUE(QFileInfo::exists(ordinary));
+}

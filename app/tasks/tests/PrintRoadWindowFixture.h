@@ -1,0 +1,177 @@
+#pragma once
+// The main window offscreen on the simulated board for the print road: a
+// program folder whose "temp" holds the test's PRN files, the print log
+// on, and the board noting its prints where the window looks for them.
+#include "AppCenterConfig.h"
+#include "AppUiConfig.h"
+#include "AutoPrintMamager.h"
+#include "BoxOperator.h"
+#include "DeviceFixture.h"
+#include "LastPrintFile.h"
+#include "PrintLogFile.h"
+#include "PrnTestFiles.h"
+#include "QtGbk.h"
+#include "TLEvent.h"
+#include "TLEventTypes.h"
+#include "TaskTableModel.h"
+#include "TrelvoPrinterClassic.h"
+#include "XListWidget.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QDateTime>
+#include <QLabel>
+#include <QStringList>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+
+#include <memory>
+
+class PrintRoadWindowFixture : public DeviceFixture
+{
+protected:
+    void SetUp() override
+    {
+        DeviceFixture::SetUp();
+        program = AppCenterEnvConfig::instance()->config()->appDirPath();
+        QDir(program).mkpath("temp");
+        // The board notes its prints where the window looks for them.
+        tlsimSetProgramDir(program.toLocal8Bit().constData());
+        AppUiEnvConfig::instance()->config()->setPrintLogMode(1);
+        TrelvoPrinterClassic::setStartupDelayMs(30);
+    }
+    void TearDown() override
+    {
+        closeBoxes();
+        window.reset();
+        for (const QString &f : made)
+            QFile::remove(f), QFile::remove(f + ".bmp");
+        AppUiEnvConfig::instance()->config()->setPrintLogMode(0);
+        QFile::remove(LastPrintFile::filePath(program));
+        TrelvoPrinterClassic::setStartupDelayMs(500);
+        DeviceFixture::TearDown();
+    }
+    void build(bool arrayMode)
+    {
+        TL_PRINTER_CONFIG cfg = readConfig();
+        cfg.stCommonConfig.nArrayPrintMode = arrayMode ? 1 : 0;
+        saveConfig(cfg);
+        handle = openReady();
+        reopenWindow();
+    }
+    // The window again, on the board that stayed on.
+    void reopenWindow()
+    {
+        window = std::make_unique<TrelvoPrinterClassic>(readConfig(), 0, false);
+        waitForStartup();
+        window->onConnectStatusChanged(handle, true);
+    }
+    // The step after construction has read the history (and shows a folder):
+    // what a test adds to the history afterwards stays.
+    void waitForStartup()
+    {
+        auto *list = window->findChild<XListWidget *>("listWidget_itemPreview");
+        ASSERT_TRUE(waitUntil([&] { return !list->currentFolder().isEmpty(); }));
+    }
+    // The window as the program runs once the device-open worker reports the
+    // board: its device timers fire on their own at a shortened interval, and
+    // its clock and its waits are the board's, which moves on while the test
+    // waits (settle).
+    void buildRunning(bool arrayMode, const std::function<void(TL_PRINTER_CONFIG &)> &configure = {})
+    {
+        TL_PRINTER_CONFIG cfg = readConfig();
+        cfg.stCommonConfig.nArrayPrintMode = arrayMode ? 1 : 0;
+        if (configure)
+            configure(cfg);
+        saveConfig(cfg);
+        if (!handle)
+            handle = openReady();
+        window = std::make_unique<TrelvoPrinterClassic>(readConfig(), 0, false);
+        const QDateTime base = QDateTime::currentDateTime();
+        window->setClock([base] { return base.addMSecs(qint64(tlsimNowMs())); });
+        window->setDeviceSleep(boardSleep());
+        for (const char *name : {"timer_checkDevice", "timer_action", "timer_stateCheck"})
+            timer(name)->setInterval(kTimerMs);
+        waitForStartup();
+        TLEvent::post(tlevent::ConnectStatus{handle, true});
+        // Ready once the action tick has shown the idle board's buttons.
+        ASSERT_TRUE(settle([&] { return button("tbtn_print")->isEnabled(); }));
+    }
+    QTimer *timer(const char *name) const { return window->findChild<QTimer *>(QLatin1String(name)); }
+    QToolButton *button(const char *name) const { return window->findChild<QToolButton *>(QLatin1String(name)); }
+    // Waits while the board's clock moves on by step at each look.
+    static bool settle(const std::function<bool()> &condition, double stepMs = 100)
+    {
+        return waitUntil([&] {
+            tlsimAdvanceTime(stepMs);
+            return condition();
+        });
+    }
+    // A file added as the window's posted requests add one.
+    void post(const QString &path)
+    {
+        const int before = window->taskTables().rowCount();
+        TLEvent::post(tlevent::AddFile{path});
+        ASSERT_TRUE(waitUntil([&] { return window->taskTables().rowCount() == before + 1; }));
+    }
+    QTableView *taskTable() const { return window->findChild<QTableView *>("tableView_task"); }
+    QTableView *historyTable() const { return window->findChild<QTableView *>("tableView_historyTask"); }
+    QString label(const char *name) const { return window->findChild<QLabel *>(QLatin1String(name))->text(); }
+    QString prn(const QString &name)
+    {
+        const QString path = program + "/temp/" + name;
+        EXPECT_TRUE(trelvo::test::writeFile(path.toStdString(),
+                                            tasks_test::qmrxFile(16, 4, 4, 2, tasks_test::noise(4 * 4 * 4, 3))));
+        made << path;
+        return path;
+    }
+    static void closeBoxes()
+    {
+        while (TLDialog *box = openBox()) {
+            box->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    // An empty print hot folder below the program folder, watched in mode 1
+    // through a marker file the configuration names.
+    QString printHotFolder(const QString &name)
+    {
+        const QString hot = program + "/" + name;
+        QDir(hot).removeRecursively();
+        QDir().mkpath(hot);
+        const QString marker = hot + "/marker.txt";
+        EXPECT_TRUE(trelvo::test::writeFile(marker.toStdString(), "x"));
+        TL_PRINTER_CONFIG cfg = readConfig();
+        cfg.stFunctionConfig.stAutoPrint.nAutoPrintMode = 1;
+        trelvo::text::toGbkField(cfg.stFunctionConfig.stAutoPrint.cImageFilePath, marker);
+        saveConfig(cfg);
+        return hot;
+    }
+    // The window again, as the connection leaves it once it stands: its print
+    // hot folder watched on the test's clock. Null when nothing is watched.
+    AutoPrintMamager *watchHotFolders(QDateTime &clock)
+    {
+        reopenWindow();
+        window->onConnectSuccessed();
+        AutoPrintMamager *watcher = window->autoPrintWatcher();
+        if (!watcher || !watcher->isWatching())
+            return nullptr;
+        watcher->setClock([&clock] { return clock; });
+        return watcher;
+    }
+    QString state(int row) const { return window->taskTables().cellText(row, TaskTableModel::Status); }
+    qint64 logSize() const { return QFileInfo(PrintLogFile::filePath(program)).size(); }
+    // The board prints to its end.
+    static void printToEnd() { tlsimAdvanceTime(600000); }
+
+    static constexpr int kTimerMs = 10;
+
+    QString program;
+    TLHANDLE handle = 0;
+    QStringList made;
+    std::unique_ptr<TrelvoPrinterClassic> window;
+};

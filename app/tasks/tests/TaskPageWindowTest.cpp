@@ -1,0 +1,228 @@
+// The task page's small roads offscreen on the simulated board: the QR code
+// window opened from its button, and the test charts the program folder
+// ships, added by Ctrl+P and printed by the adjustment buttons.
+#include "DeviceCommand.h"
+#include "PrintRoadWindowFixture.h"
+#include "QRCodeWid.h"
+#include "TaskConfigManager.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDirIterator>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+
+namespace {
+
+class TaskPageWindowTest : public PrintRoadWindowFixture
+{
+protected:
+    void TearDown() override
+    {
+        QDir(program + "/TestFile").removeRecursively();
+        PrintRoadWindowFixture::TearDown();
+    }
+    // The QR code windows the main window holds.
+    QList<QRCodeWid *> qrWindows() const
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return window->findChildren<QRCodeWid *>();
+    }
+    // The task page shown and its QR button clicked: the window it opens.
+    QRCodeWid *openQrWindow()
+    {
+        window->findChild<QToolButton *>("btn_taskSet")->click();
+        auto *open = window->findChild<QPushButton *>("pushButton_25");
+        EXPECT_TRUE(open->isVisible());
+        EXPECT_TRUE(open->isEnabled());
+        QTest::mouseClick(open, Qt::LeftButton);
+        const QList<QRCodeWid *> shown = qrWindows();
+        EXPECT_EQ(shown.size(), 1);
+        return shown.isEmpty() ? nullptr : shown.first();
+    }
+    template <typename T>
+    static T *in(QWidget *w, const char *name)
+    {
+        T *found = w->findChild<T *>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    static void confirm(QRCodeWid *qr) { QTest::mouseClick(in<QPushButton>(qr, "pushButton"), Qt::LeftButton); }
+    // What is stored, read as the next window would.
+    template <typename Read>
+    static auto stored(Read read)
+    {
+        TaskConfigManager store;
+        return read(store);
+    }
+
+    // The charts of the build's program folder in the test's program folder.
+    void installCharts()
+    {
+        const QDir bin(QString::fromStdString(trelvo::test::binDir()) + "/TestFile");
+        ASSERT_TRUE(bin.exists()) << "no TestFile in the program folder";
+        QDirIterator it(bin.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString from = it.next();
+            const QString to = program + "/TestFile/" + bin.relativeFilePath(from);
+            QDir().mkpath(QFileInfo(to).absolutePath());
+            ASSERT_TRUE(QFile::copy(from, to)) << to.toStdString();
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(TaskPageWindowTest, TheQrWindowShowsAndStoresTheTaskCode)
+{
+    TL_PRINTER_CONFIG cfg = readConfig();
+    cfg.stUiConfig.nQrCodeShowMode = 1; // the task page's QR group is shown
+    saveConfig(cfg);
+    {
+        TaskConfigManager store;
+        store.setQREnabled(true); // the group is ticked: its buttons work
+        store.setQRRotateAngle(180);
+        store.setQRMode(0); // a symbology that is offered nowhere
+        store.setQRFromFile(false);
+        store.setQRWidth(30);
+    }
+    build(false);
+    // The QR group takes edits for a task of the table.
+    post(prn("coded.prn"));
+    // Stored 180 opens as "Clockwise 180"; an unknown symbology as the first offered.
+    QRCodeWid *qr = openQrWindow();
+    ASSERT_NE(qr, nullptr);
+    EXPECT_TRUE(qr->isVisible());
+    auto *rotation = in<QComboBox>(qr, "comboBox_2");
+    EXPECT_EQ(rotation->currentText(), "Clockwise 180");
+    auto *symbology = in<QComboBox>(qr, "comboBox");
+    ASSERT_GT(symbology->count(), 1);
+    EXPECT_EQ(symbology->currentIndex(), 0);
+    const int lowest = symbology->itemData(0).toInt();
+    for (int i = 1; i < symbology->count(); ++i)
+        EXPECT_LT(lowest, symbology->itemData(i).toInt());
+
+    // From File shows the file's Browse button in place of the step.
+    auto *fromFile = in<QCheckBox>(qr, "checkBox_3");
+    QTest::mouseClick(fromFile, Qt::LeftButton);
+    EXPECT_TRUE(in<QPushButton>(qr, "pushButton_2")->isVisible());
+    EXPECT_FALSE(in<QWidget>(qr, "widget_5")->isVisible());
+    QTest::mouseClick(fromFile, Qt::LeftButton);
+    EXPECT_FALSE(in<QPushButton>(qr, "pushButton_2")->isVisible());
+    EXPECT_TRUE(in<QWidget>(qr, "widget_5")->isVisible());
+
+    // A width that is no number is refused: nothing stored, the window stays.
+    auto *width = in<QLineEdit>(qr, "lineEdit_3");
+    width->clear();
+    QTest::keyClicks(width, "4x");
+    Operator ok([](TLDialog *box) { click(box, "btn_ok"); });
+    ok.arm();
+    confirm(qr);
+    ASSERT_TRUE(waitUntil([&] { return !ok.messageSeen.isEmpty(); }));
+    EXPECT_EQ(ok.messageSeen, "Please enter a whole number: 4x");
+    EXPECT_TRUE(qr->isVisible());
+    EXPECT_EQ(stored([](TaskConfigManager &s) { return s.getQRWidth(); }), 30);
+
+    // Confirm stores the rotation as it came and the symbology shown; the
+    // task page's QR group shows the new width.
+    width->clear();
+    QTest::keyClicks(width, "42");
+    confirm(qr);
+    EXPECT_FALSE(qr->isVisible());
+    EXPECT_EQ(stored([](TaskConfigManager &s) { return s.getQRRotateAngle(); }), 180);
+    EXPECT_EQ(stored([](TaskConfigManager &s) { return s.getQRMode(); }), lowest);
+    EXPECT_EQ(stored([](TaskConfigManager &s) { return s.getQRWidth(); }), 42);
+    EXPECT_EQ(window->findChild<QLineEdit *>("lineEdit_QR_width")->text(), "42");
+
+    // The next window shows what was stored; another rotation goes round too.
+    qr = openQrWindow();
+    ASSERT_NE(qr, nullptr);
+    rotation = in<QComboBox>(qr, "comboBox_2");
+    EXPECT_EQ(rotation->currentText(), "Clockwise 180");
+    rotation->setFocus();
+    QTest::keyClick(rotation, Qt::Key_Down);
+    EXPECT_EQ(rotation->currentText(), "Anticlockwise 90");
+    confirm(qr);
+    EXPECT_EQ(stored([](TaskConfigManager &s) { return s.getQRRotateAngle(); }), 270);
+
+    // One window at a time.
+    openQrWindow();
+    EXPECT_EQ(qrWindows().size(), 1);
+    openQrWindow();
+    EXPECT_EQ(qrWindows().size(), 1);
+    EXPECT_EQ(in<QComboBox>(qrWindows().first(), "comboBox_2")->currentText(), "Anticlockwise 90");
+}
+
+TEST_F(TaskPageWindowTest, CtrlPAddsTheChartOfTheHeadsAndItPrints)
+{
+    installCharts();
+    const struct
+    {
+        const char *what;
+        uint16_t head;
+        bool lightColours;
+        const char *folder;
+    } rows[] = {
+        {"xp600, four colours", 261, false, "xp600_4C"},
+        {"xp600 with light cyan and magenta", 261, true, "xp600_6C"},
+        {"3200", 263, false, "i3200_4C"},
+        {"G5I", 513, false, "g5i_4C"},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        TL_PRINTER_CONFIG cfg = readConfig();
+        cfg.stHeadConfig.nHeadType = r.head;
+        cfg.stHeadConfig.nLinePerHead = 8;
+        cfg.stHeadConfig.nHeadCount = 1;
+        for (int c = 0; c < 8; ++c)
+            cfg.stHeadConfig.nColorPerHeadLine[0][c] = r.lightColours ? c % 6 : c % 4;
+        window.reset();
+        buildRunning(false, [&](TL_PRINTER_CONFIG &c) { c.stHeadConfig = cfg.stHeadConfig; });
+
+        QTest::keyClick(window.get(), Qt::Key_P, Qt::ControlModifier);
+        ASSERT_EQ(window->taskTables().rowCount(), 1);
+        EXPECT_EQ(window->taskTables().nameAt(0), "NozzleCheck.prn");
+        EXPECT_EQ(window->taskTables().cellText(0, TaskTableModel::Path),
+                  program + "/TestFile/" + r.folder + "/NozzleCheck.prn");
+        EXPECT_EQ(window->findChild<QStackedWidget *>("stackedWidget_content")->currentWidget()->objectName(),
+                  "page_taskSet");
+        tlsimClearCommands();
+        QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
+        EXPECT_EQ(tlsimCountCommands("tlPrintSendTask file=NozzleCheck.prn"), 1);
+        ASSERT_TRUE(settle([&] { return state(0) == "Finished"; }));
+    }
+}
+
+TEST_F(TaskPageWindowTest, TheAdjustmentButtonsPrintTheShippedChartFiles)
+{
+    installCharts();
+    TL_PRINTER_CONFIG cfg = readConfig();
+    TL_TEST_CFG_PRN_PARA &t = cfg.stTestCfgPrnPara;
+    t.nVerDistanceTestFileType = t.nLeftDistanceTestFileType = t.nRightDistanceTestFileType = 1;
+    t.nLeftTabTestFileType = t.nRightTabTestFileType = 1;
+    saveConfig(cfg);
+    buildRunning(false);
+    window->findChild<QToolButton *>("btn_adjustSet")->click();
+    const struct
+    {
+        const char *button;
+        const char *sent;
+    } rows[] = {
+        {"pushButton_12", "tlPrintSendTask file=HeadVerticalDistance.prn"},
+        {"pushButton_10", "tlPrintSendTask file=HeadLeftDistance.prn"},
+        {"pushButton_11", "tlPrintSendTask file=HeadRightDistance.prn"},
+        {"pushButton_13", "tlPrintSendTask file=HeadLeftTab.prn"},
+        {"pushButton_14", "tlPrintSendTask file=HeadRightTab.prn"},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.button);
+        tlsimClearCommands();
+        QTest::mouseClick(window->findChild<QPushButton *>(QLatin1String(r.button)), Qt::LeftButton);
+        EXPECT_EQ(tlsimCountCommands(r.sent), 1);
+        printToEnd();
+        ASSERT_TRUE(settle([&] { return DeviceCommand::functionStatus(handle) == 0; }));
+    }
+    EXPECT_EQ(window->taskTables().rowCount(), 0);
+}

@@ -1,0 +1,192 @@
+// The task and history tables as the operator uses them, with the window's
+// own timers running on the simulated board: a click on a row, the context
+// menus with their rules and entries, and a double click in the history.
+#include "DeviceCommand.h"
+#include "HistoryTaskManager.h"
+#include "PrintRoadWindowFixture.h"
+#include "PrintTaskManager.h"
+#include "TLPrnFileInfo.h"
+#include "WidgetDriver.h"
+
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QStackedWidget>
+
+namespace {
+
+class TaskTablesWindowTest : public PrintRoadWindowFixture
+{
+protected:
+    // A file of rows lines: 720 rows print 25.4 mm in the board's five seconds.
+    QString tallPrn(const QString &name, uint32_t rows = 720)
+    {
+        const QString path = program + "/temp/" + name;
+        EXPECT_TRUE(trelvo::test::writeFile(path.toStdString(),
+                                            tasks_test::qmrxFile(16, rows, 4, 2, tasks_test::noise(16 * rows, 5))));
+        made << path;
+        return path;
+    }
+    QModelIndex taskRow(int row) const { return taskTable()->model()->index(row, 0); }
+    QModelIndex historyRow(int row) const { return historyTable()->model()->index(row, 0); }
+
+    // The context menu of a table at an index (or on empty space), and the entry chosen.
+    driver::MenuSeen menu(QTableView *table, const QModelIndex &at, const QString &entry = QString())
+    {
+        driver::MenuChooser chooser(entry);
+        if (at.isValid())
+            driver::rightClick(table, at);
+        else
+            driver::rightClick(table->viewport(), QPoint(5, table->viewport()->height() - 5));
+        waitUntil([&] { return chooser.done(); }, 500);
+        return chooser.seen();
+    }
+    QStringList statistics() const
+    {
+        return {label("label_printCapacity_data"), label("label_printeLength_data"), label("label_printTimer_data")};
+    }
+    static QStringList noStatistics() { return {"0.000 m2/h", "0.000 m", "00:00:00"}; }
+};
+
+} // namespace
+
+TEST_F(TaskTablesWindowTest, ARowClickShowsItsTaskAndTheStatisticsOfItsPrint)
+{
+    buildRunning(false);
+    post(tallPrn("printed.prn"));
+    post(prn("waiting.prn"));
+
+    driver::click(taskTable(), taskRow(1));
+    EXPECT_EQ(label("label_42"), "waiting.prn");
+    EXPECT_EQ(label("label_44"), "720 X 720");
+    EXPECT_EQ(window->findChild<QLineEdit *>("lineEdit_nPage")->text(), "1");
+    EXPECT_EQ(statistics(), noStatistics());
+
+    driver::click(taskTable(), taskRow(0));
+    EXPECT_EQ(label("label_42"), "printed.prn");
+    QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
+    ASSERT_TRUE(settle([&] { return state(0).startsWith("Printing:"); }));
+    // The running print: its time so far, on the window's clock (the board's).
+    tlsimAdvanceTime(2500);
+    driver::click(taskTable(), taskRow(0));
+    EXPECT_TRUE(QRegularExpression("^00:00:0[2-3]$").match(label("label_printTimer_data")).hasMatch())
+        << label("label_printTimer_data").toStdString();
+
+    // Ended, the row keeps what its print reached: 25.4 mm in about five
+    // seconds of the board's 16 pixels at 720 dpi, 0.0103 m2/h shown x 1.05.
+    ASSERT_TRUE(settle([&] { return state(0) == "Finished"; }));
+    driver::click(taskTable(), taskRow(1));
+    EXPECT_EQ(statistics(), noStatistics());
+    driver::click(taskTable(), taskRow(0));
+    const QStringList ended = statistics();
+    EXPECT_EQ(ended.at(0), "0.01 m2/h");
+    EXPECT_EQ(ended.at(1), "0.025 m");
+    EXPECT_TRUE(QRegularExpression("^00:00:0[5-6]$").match(ended.at(2)).hasMatch()) << ended.at(2).toStdString();
+}
+
+TEST_F(TaskTablesWindowTest, TheTaskMenuFollowsThePrintAndItsEntriesAct)
+{
+    buildRunning(false);
+    EXPECT_FALSE(menu(taskTable(), QModelIndex()).opened) << "an empty table has no menu";
+    post(tallPrn("first.prn"));
+    post(prn("second.prn"));
+    tlsimClearCommands();
+
+    // Idle: the print entries that need a print are off.
+    const driver::MenuSeen idle = menu(taskTable(), taskRow(0), "Print Start");
+    EXPECT_EQ(idle.texts, (QStringList{"Print Start", "Print Pause", "Print Stop", "Del Task", "Clear All Task",
+                                       "File Info"}));
+    EXPECT_EQ(idle.enabled, (QStringList{"Print Start", "Del Task", "Clear All Task", "File Info"}));
+    EXPECT_EQ(tlsimCountCommands("tlPrintSendTask file=first.prn"), 1);
+    ASSERT_TRUE(settle([&] { return state(0).startsWith("Printing:"); }));
+
+    // Printing: pause, and the entry then offers to continue.
+    const driver::MenuSeen printing = menu(taskTable(), taskRow(0), "Print Pause");
+    EXPECT_EQ(printing.enabled, (QStringList{"Print Pause", "Print Stop", "Del Task", "File Info"}));
+    ASSERT_TRUE(settle([&] { return DeviceCommand::functionStatus(handle) & TL_FS_PAUSED; }));
+    const driver::MenuSeen paused = menu(taskTable(), taskRow(0), "Print Continue");
+    EXPECT_TRUE(paused.isEnabled("Print Continue"));
+    EXPECT_FALSE(paused.texts.contains("Print Pause"));
+    ASSERT_TRUE(settle([&] { return tlsimCountCommands("tlPrintContinue") == 1; }));
+    EXPECT_EQ(tlsimCountCommands("tlPrintPause"), 1);
+
+    // The printing task is not deleted; another row is.
+    Operator warned([](TLDialog *box) { click(box, "btn_ok"); });
+    warned.arm();
+    menu(taskTable(), taskRow(0), "Del Task");
+    ASSERT_TRUE(waitUntil([&] { return !warned.messageSeen.isEmpty(); }));
+    EXPECT_EQ(warned.messageSeen, "The current task is printing, please wait.");
+    EXPECT_EQ(window->taskTables().rowCount(), 2);
+    menu(taskTable(), taskRow(1), "Del Task");
+    EXPECT_EQ(window->taskTables().rowCount(), 1);
+    EXPECT_EQ(window->printTaskManager()->taskCount(), 1);
+    EXPECT_EQ(window->printingRow(), 0);
+
+    // File Info opens the ink statistics of the row's task.
+    menu(taskTable(), taskRow(0), "File Info");
+    TLPrnFileInfo *info = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<TLPrnFileInfo *>(w))
+            info = d;
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->isVisible());
+    info->close();
+
+    // Stop asks; the print ends canceled, and the list can be cleared.
+    Operator yes([](TLDialog *box) { click(box, "btn_ok"); });
+    yes.arm();
+    menu(taskTable(), taskRow(0), "Print Stop");
+    ASSERT_TRUE(settle([&] { return state(0) == "Canceled"; }));
+    EXPECT_EQ(yes.messageSeen, "Are you sure to cancel?");
+    menu(taskTable(), taskRow(0), "Clear All Task");
+    EXPECT_EQ(window->taskTables().rowCount(), 0);
+    EXPECT_EQ(window->printTaskManager()->taskCount(), 0);
+}
+
+TEST_F(TaskTablesWindowTest, TheHistoryMenuAndDoubleClickPutTasksBack)
+{
+    buildRunning(false);
+    post(prn("again.prn"));
+    driver::click(taskTable(), taskRow(0));
+    QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
+    ASSERT_TRUE(settle([&] { return state(0) == "Finished"; }));
+    ASSERT_EQ(window->taskTables().historyCount(), 1);
+    const QString printedId = window->taskTables().taskIdAt(0);
+
+    // Rows but none current: only "Clear All Task".
+    const driver::MenuSeen noRow = menu(historyTable(), QModelIndex());
+    EXPECT_TRUE(noRow.opened);
+    EXPECT_EQ(noRow.enabled, QStringList{"Clear All Task"});
+
+    // Add To Task: a new task of the same file, the task table shown.
+    auto *pages = window->findChild<QStackedWidget *>("stackedWidget_task");
+    window->findChild<QPushButton *>("btn_historyTaskTable")->click();
+    const driver::MenuSeen idle = menu(historyTable(), historyRow(0), "Add To Task");
+    EXPECT_EQ(idle.enabled, (QStringList{"Add To Task", "Print Start", "Del Task", "Clear All Task"}));
+    ASSERT_EQ(window->taskTables().rowCount(), 2);
+    EXPECT_EQ(window->taskTables().nameAt(1), "again.prn");
+    EXPECT_NE(window->taskTables().taskIdAt(1), printedId);
+    EXPECT_EQ(pages->currentWidget()->objectName(), "page_printTask");
+
+    // A double click does the same.
+    driver::doubleClick(historyTable(), historyRow(0));
+    ASSERT_EQ(window->taskTables().rowCount(), 3);
+
+    // Print Start adds and prints it; while it prints the entry is off.
+    tlsimClearCommands();
+    menu(historyTable(), historyRow(0), "Print Start");
+    ASSERT_EQ(window->taskTables().rowCount(), 4);
+    EXPECT_EQ(tlsimCountCommands("tlPrintSendTask file=again.prn"), 1);
+    EXPECT_EQ(window->printingRow(), 3);
+    EXPECT_FALSE(menu(historyTable(), historyRow(0)).isEnabled("Print Start"));
+    ASSERT_TRUE(settle([&] { return state(3) == "Finished"; }));
+    ASSERT_EQ(window->taskTables().historyCount(), 2);
+
+    // Del Task removes one entry, Clear All the rest; then there is no menu.
+    menu(historyTable(), historyRow(0), "Del Task");
+    EXPECT_EQ(window->taskTables().historyCount(), 1);
+    EXPECT_EQ(window->historyTaskManager()->taskCount(), 1);
+    menu(historyTable(), historyRow(0), "Clear All Task");
+    EXPECT_EQ(window->taskTables().historyCount(), 0);
+    EXPECT_EQ(window->historyTaskManager()->taskCount(), 0);
+    EXPECT_FALSE(menu(historyTable(), QModelIndex()).opened);
+}
