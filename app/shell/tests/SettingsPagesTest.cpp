@@ -15,11 +15,10 @@
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QScopeGuard>
 #include <QToolButton>
 
 #include <cstring>
-#include <functional>
-#include <memory>
 
 namespace {
 
@@ -279,8 +278,7 @@ TEST_F(SettingsPagesTest, AdjustTableTextsStandOutFromTheirCellsInEverySkin)
 {
     IAppUiConfig *ui = AppUiEnvConfig::instance()->config();
     const int keptSkin = ui->uiShowMode();
-    const std::unique_ptr<IAppUiConfig, std::function<void(IAppUiConfig *)>> restore(
-        ui, [keptSkin](IAppUiConfig *c) { c->setUiShowMode(keptSkin); });
+    const auto restore = qScopeGuard([ui, keptSkin] { ui->setUiShowMode(keptSkin); });
     seedFromShippedParameterFile();
     const TLHANDLE handle = openReady();
     // The section backgrounds of the skins' header rules (TrelvoPrinterClassic_N.qss).

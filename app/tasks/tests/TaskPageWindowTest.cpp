@@ -52,9 +52,9 @@ protected:
     static void confirm(QRCodeWid *qr) { QTest::mouseClick(in<QPushButton>(qr, "pushButton"), Qt::LeftButton); }
     // What is stored, read as the next window would.
     template <typename Read>
-    static auto stored(Read read)
+    auto stored(Read read) const
     {
-        TaskConfigManager store;
+        TaskConfigManager store(program);
         return read(store);
     }
 
@@ -81,7 +81,7 @@ TEST_F(TaskPageWindowTest, TheQrWindowShowsAndStoresTheTaskCode)
     cfg.stUiConfig.nQrCodeShowMode = 1; // the task page's QR group is shown
     saveConfig(cfg);
     {
-        TaskConfigManager store;
+        TaskConfigManager store(program);
         store.setQREnabled(true); // the group is ticked: its buttons work
         store.setQRRotateAngle(180);
         store.setQRMode(0); // a symbology that is offered nowhere
