@@ -7,21 +7,30 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-bash scripts/install-deps.sh
-bash scripts/build.sh
-# The simulated board runs its tests under ThreadSanitizer too (skip with TRELVO_TSAN=0).
-if [ "${TRELVO_TSAN:-1}" != "0" ]; then
-  bash scripts/tsan.sh
-fi
-cd "${BUILD_DIR:-build}"
+# How long each step took, printed at the end whatever the outcome.
+times=""
+step() {
+  local name=$1 from=$SECONDS rc=0
+  shift
+  "$@" || rc=$?
+  times+="$(printf '%-8s %5d s' "$name" $((SECONDS - from)))"$'\n'
+  return $rc
+}
 record=$(mktemp)
 made=$(mktemp)
-trap 'rm -f "$record" "$made"' EXIT
+trap 'rm -f "$record" "$made"; printf "\nTimes (%s cores):\n%s%-8s %5d s\n" "$(nproc)" "$times" total "$SECONDS"' EXIT
+step install bash scripts/install-deps.sh
+step build bash scripts/build.sh
+# The simulated board runs its tests under ThreadSanitizer too (skip with TRELVO_TSAN=0).
+if [ "${TRELVO_TSAN:-1}" != "0" ]; then
+  step tsan bash scripts/tsan.sh
+fi
+cd "${BUILD_DIR:-build}"
 bash "$root/scripts/folder-guard.sh" record "$PWD/bin" "$record"
 ninja -t targets all | sed -n 's|^tests/\([^:]*\):.*|\1|p' >"$made"
 bash "$root/scripts/folder-guard.sh" prune "$PWD/tests" "$made"
 status=0
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 300 || status=$?
+step tests env QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 300 || status=$?
 bash "$root/scripts/folder-guard.sh" compare "$PWD/bin" "$record" || status=1
 bash "$root/scripts/folder-guard.sh" only "$PWD/tests" "$made" || status=1
 exit $status
