@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the program and the tests need.
-# With --bench also the programs the benchmarks (build/bench/) compare with.
+# With --bench also the programs the benchmarks (build/bench/) compare with;
+# with --screenshots the window manager and tools scripts/screenshots.sh uses.
 # Idempotent: when everything is there it only checks and returns.
 set -euo pipefail
 
@@ -24,6 +25,9 @@ PACKAGES=(
 )
 if [ "${1:-}" = "--bench" ]; then
   PACKAGES+=(imagemagick socat zint libtiff-tools)
+fi
+if [ "${1:-}" = "--screenshots" ]; then
+  PACKAGES+=(openbox xdotool imagemagick)
 fi
 
 missing=()

@@ -4,13 +4,28 @@
 
 namespace {
 
-constexpr const char *kStatus[] = {"information", "Warning", "Error", "Questions"};
-constexpr const char *kTitles[] = {"information", "warning", "error", "question"};
+constexpr const char *kStatus[] = {
+    QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "information"),
+    QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Warning"),
+    QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Error"),
+    QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Questions"),
+};
+constexpr const char *kTitles[] = {
+    QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "information"),
+    QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "warning"),
+    QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "error"),
+    QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "question"),
+};
 constexpr int kKinds = 4;
 
 // Message texts that stand for a fixed description, tested in this order
 // ("Print test file" before "Print file", which it contains).
-constexpr const char *kContained[] = {"Clean head", "Print test file", "Print file", "Flash is open"};
+constexpr const char *kContained[] = {
+    QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Clean head"),
+    QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Print test file"),
+    QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Print file"),
+    QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Flash is open"),
+};
 
 QString lookup(const QString &key, const QMap<QString, QString> &table)
 {

@@ -18,23 +18,32 @@ struct TextRow
     const char *text;
 };
 constexpr TextRow kBeforeAddInk[] = {
-    {0x40, "The car moves to the end"},
-    {0x20, "The car moves to the origin"},
-    {0x80, "In feed"},
+    {0x40, QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "The car moves to the end")},
+    {0x20, QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "The car moves to the origin")},
+    {0x80, QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "In feed")},
 };
 constexpr TextRow kAfterAddInk[] = {
-    {0x100, "Out feed"},
-    {0x200, "Z Motor up"},
-    {0x400, "Z Motor down"},
+    {0x100, QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Out feed")},
+    {0x200, QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Z Motor up")},
+    {0x400, QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Z Motor down")},
 };
 // The first that matches of these shows; the flash state comes last.
 constexpr TextRow kFirstOf[] = {
-    {0x4000, "Altimetry working"}, {0x800, "X-Reset"},          {0x2000, "Z-Home"},
-    {0x1000, "Y-Home"},            {0x4, "Dampness in progress"}, {0x1000000, "Cut in progress"},
-    {0x2000000, "Locate in progress"},
+    {0x4000, QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Altimetry working")},
+    {0x800, QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "X-Reset")},
+    {0x2000, QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Z-Home")},
+    {0x1000, QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Y-Home")},
+    {0x4, QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Dampness in progress")},
+    {0x1000000, QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Cut in progress")},
+    {0x2000000, QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Locate in progress")},
 };
-constexpr const char *kCleanSubStates[] = {"Pumping ink", "Pumping waste ink", "Scraping ink", "It's flashing",
-                                           "X-Reset"};
+constexpr const char *kCleanSubStates[] = {
+    QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Pumping ink"),
+    QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Pumping waste ink"),
+    QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Scraping ink"),
+    QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "It's flashing"),
+    QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "X-Reset"),
+};
 static_assert(sizeof kCleanSubStates / sizeof kCleanSubStates[0] == StateTickRules::kMaxCleanSubState + 1,
               "one text per cleaning sub-state");
 

@@ -76,7 +76,8 @@ StatusButtonMapper::Outcome StatusButtonMapper::apply(Toolbar &bar, unsigned s, 
         if (!cleanAllowed)
             bar.flashIcon = kDisable;
         bar.enabled[Altimetry] = false;
-        bar.pauseCaption = out.paused ? "Continue" : "Pause";
+        bar.pauseCaption = out.paused ? QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Continue")
+                                       : QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Pause");
         pauseState = out.paused ? kNormal : kActive;
     } else {
         bar.enabled[Pause] = false;

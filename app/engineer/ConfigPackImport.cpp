@@ -4,6 +4,7 @@
 #include "BoardFileName.h"
 #include "CPrintParam.h"
 #include "DeviceCommand.h"
+#include "EngineerTexts.h"
 #include "IAppCenterConfig.h"
 #include "XLogger.h"
 #include "XmlFileBridge.h"
@@ -88,7 +89,7 @@ std::vector<ConfigPackImport::Outcome> ConfigPackImport::take(TLHANDLE handle, c
             outcomes.push_back(flash(Item::PowerOnBlock, handle, address, e.data, TL_FLASH_PARAM_ADDR));
         else
             outcomes.push_back({Item::PowerOnBlock, false,
-                                QStringLiteral("%1 bytes, not a 4096-byte block").arg(e.data.size())});
+                                EngineerTexts::translate("%1 bytes, not a 4096-byte block").arg(e.data.size())});
     }
     if (wanted(ConfigPack::CleanFile)) {
         const ConfigPackEntry &e = m_entries.at(ConfigPack::CleanFile);
@@ -100,14 +101,15 @@ std::vector<ConfigPackImport::Outcome> ConfigPackImport::take(TLHANDLE handle, c
         const ConfigPackEntry &e = m_entries.at(ConfigPack::SubConfig);
         if (!isParameterFile(e.data)) {
             XLOG_ERROR(QStringLiteral("Sub-configuration %1 is no parameter file, not imported").arg(e.name));
-            outcomes.push_back({Item::SubConfigFile, false, QStringLiteral("not a parameter file")});
+            outcomes.push_back({Item::SubConfigFile, false, EngineerTexts::translate("not a parameter file")});
         } else {
             outcomes.push_back(placeFile(Item::SubConfigFile, m_appDir + QLatin1String(kSoftConfig), e, false));
             const QByteArray image = ConfigPack::subConfigImage(e.data);
             if (image.isEmpty()) {
                 XLOG_ERROR(QStringLiteral("Failed to write flash: the sub-configuration %1 does not fit 0xE000")
                                .arg(e.name));
-                outcomes.push_back({Item::SubConfigImage, false, QStringLiteral("too large for the flash area")});
+                outcomes.push_back(
+                    {Item::SubConfigImage, false, EngineerTexts::translate("too large for the flash area")});
             } else {
                 outcomes.push_back(flash(Item::SubConfigImage, handle, address, image, TL_FLASH_SUBCFG_ADDR));
             }
@@ -120,19 +122,19 @@ ConfigPackImport::Outcome ConfigPackImport::placeFile(Item item, const QString &
                                                       bool parameterFile)
 {
     if (!BoardFileName::accept(folder, entry.name))
-        return {item, false, QStringLiteral("refused name ") + entry.name};
+        return {item, false, EngineerTexts::translate("refused name %1").arg(entry.name)};
     const bool usable = item == Item::CleanFile ? isCleaningFile(entry.data)
                                                 : (!parameterFile || isParameterFile(entry.data));
     if (!usable) {
         XLOG_ERROR(QStringLiteral("%1 cannot be used, not imported").arg(entry.name));
-        return {item, false, item == Item::CleanFile ? QStringLiteral("not a cleaning file")
-                                                     : QStringLiteral("not a parameter file")};
+        return {item, false, item == Item::CleanFile ? EngineerTexts::translate("not a cleaning file")
+                                                     : EngineerTexts::translate("not a parameter file")};
     }
     const QString path = folder + QLatin1Char('/') + entry.name;
     if (!trelvo::paths::writeFileAtomically(QFile::encodeName(path).toStdString(), entry.data.constData(),
                                             static_cast<size_t>(entry.data.size()))) {
         XLOG_ERROR(QStringLiteral("Failed to write data to: ") + path);
-        return {item, false, QStringLiteral("cannot write ") + path};
+        return {item, false, EngineerTexts::translate("cannot write %1").arg(path)};
     }
     XLOG_INFO((item == Item::SubConfigFile ? QStringLiteral("write subconfig file:") : QStringLiteral("write config file:"))
               + path);
@@ -142,23 +144,25 @@ ConfigPackImport::Outcome ConfigPackImport::placeFile(Item item, const QString &
 ConfigPackImport::Outcome ConfigPackImport::flash(Item item, TLHANDLE handle, const QString &address, QByteArray data,
                                                   unsigned flashAddress)
 {
-    const QString area = QStringLiteral("board %1, flash 0x%2, %3 bytes")
-                             .arg(address)
-                             .arg(flashAddress, 4, 16, QLatin1Char('0'))
-                             .arg(data.size());
+    // The log keeps English; the operator reads the area in the language.
+    const auto areaIn = [&](const QString &format) {
+        return format.arg(address).arg(flashAddress, 4, 16, QLatin1Char('0')).arg(data.size());
+    };
+    const char *const kArea = QT_TRANSLATE_NOOP("EngineerSetWidget", "board %1, flash 0x%2, %3 bytes");
+    const QString area = areaIn(QLatin1String(kArea));
     const bool power = item == Item::PowerOnBlock;
     const QString failed = power ? QStringLiteral("write board data error!") : QStringLiteral("Failed to write flash");
     if (!DeviceCommand::isValid(handle)) {
         XLOG_ERROR(failed + QStringLiteral(" (device offline; ") + area + QLatin1Char(')'));
-        return {item, false, QStringLiteral("device offline")};
+        return {item, false, EngineerTexts::translate("device offline")};
     }
     if (!DeviceCommand::flashTransfer(handle, TL_FLASH_WRITE, reinterpret_cast<unsigned char *>(data.data()),
                                       flashAddress, static_cast<unsigned>(data.size()), m_sleep)
         || !DeviceCommand::flashProgressComplete(handle)) {
         XLOG_ERROR(failed + QStringLiteral(" (") + area + QLatin1Char(')'));
-        return {item, false, QStringLiteral("flash write failed")};
+        return {item, false, EngineerTexts::translate("flash write failed")};
     }
     XLOG_INFO((power ? QStringLiteral("write action data successed!") : QStringLiteral("write subconfig data successed!"))
               + QStringLiteral(" (") + area + QLatin1Char(')'));
-    return {item, true, area};
+    return {item, true, areaIn(EngineerTexts::translate(kArea))};
 }

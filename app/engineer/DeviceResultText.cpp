@@ -12,12 +12,13 @@ struct Row
 };
 
 const Row kRows[] = {
-    {TL_ERR_NOT_SUPPORTED, "This feature is not supported"},
-    {TL_ERR_CONNECTION, "Device connection failed"},
-    {TL_ERR_PARAMETER, "Parameter error"},
-    {TL_ERR_OUT_OF_BOUNDS, "Parameter out of bounds"},
-    {TL_ERR_BUSY, "Working, please try again later."},
-    {TL_ERR_NO_MEMORY, "Insufficient memory resources, please add physical memory."},
+    {TL_ERR_NOT_SUPPORTED, QT_TRANSLATE_NOOP("EngineerSetWidget", "This feature is not supported")},
+    {TL_ERR_CONNECTION, QT_TRANSLATE_NOOP("EngineerSetWidget", "Device connection failed")},
+    {TL_ERR_PARAMETER, QT_TRANSLATE_NOOP("EngineerSetWidget", "Parameter error")},
+    {TL_ERR_OUT_OF_BOUNDS, QT_TRANSLATE_NOOP("EngineerSetWidget", "Parameter out of bounds")},
+    {TL_ERR_BUSY, QT_TRANSLATE_NOOP("EngineerSetWidget", "Working, please try again later.")},
+    {TL_ERR_NO_MEMORY,
+     QT_TRANSLATE_NOOP("EngineerSetWidget", "Insufficient memory resources, please add physical memory.")},
 };
 static_assert(sizeof kRows / sizeof kRows[0] == 6, "one row per documented result code");
 

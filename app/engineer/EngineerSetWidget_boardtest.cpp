@@ -232,16 +232,16 @@ void EngineerSetWidget::startFirmwareUpdate(bool mainBoard)
     const char *why = nullptr;
     switch (start) {
     case FirmwareUpdate::Start::Busy:
-        why = "The device is busy, please try again later.";
+        why = QT_TRANSLATE_NOOP("EngineerSetWidget", "The device is busy, please try again later.");
         break;
     case FirmwareUpdate::Start::Empty:
-        why = "The firmware file is empty.";
+        why = QT_TRANSLATE_NOOP("EngineerSetWidget", "The firmware file is empty.");
         break;
     case FirmwareUpdate::Start::TooLarge:
-        why = "The firmware file is larger than the board's flash.";
+        why = QT_TRANSLATE_NOOP("EngineerSetWidget", "The firmware file is larger than the board's flash.");
         break;
     case FirmwareUpdate::Start::Unreadable:
-        why = "The firmware file cannot be read.";
+        why = QT_TRANSLATE_NOOP("EngineerSetWidget", "The firmware file cannot be read.");
         break;
     default:
         return showDeviceResult(code);

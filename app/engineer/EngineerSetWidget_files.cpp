@@ -38,7 +38,7 @@ namespace {
 void fileMessage(const char *title, const char *text)
 {
     TLDialog::showMessage(EngineerTexts::translate(title), EngineerTexts::translate(text),
-                          EngineerTexts::translate("ok"), false, QStringLiteral("Cancel"), false, 0);
+                          EngineerTexts::translate("ok"), false, EngineerTexts::translate("Cancel"), false, 0);
 }
 
 QString desktop()
@@ -238,8 +238,13 @@ void EngineerSetWidget::onBtnInportConfigPackClicked()
     const std::vector<ConfigPackImport::Outcome> outcomes =
         import.take(m_deviceHandle, selectedDevice().address, *chosen);
     // What was taken over and what was not, part by part.
-    static const char *const kItems[] = {"Parameter Configuration", "Startup Parameters", "Cleaning Configuration",
-                                         "Subparameter Configuration", "Subparameter Configuration (board)"};
+    static const char *const kItems[] = {
+        QT_TRANSLATE_NOOP("EngineerSetWidget", "Parameter Configuration"),
+        QT_TRANSLATE_NOOP("EngineerSetWidget", "Startup Parameters"),
+        QT_TRANSLATE_NOOP("EngineerSetWidget", "Cleaning Configuration"),
+        QT_TRANSLATE_NOOP("EngineerSetWidget", "Subparameter Configuration"),
+        QT_TRANSLATE_NOOP("EngineerSetWidget", "Subparameter Configuration (board)"),
+    };
     QStringList lines;
     for (const ConfigPackImport::Outcome &o : outcomes)
         lines << QStringLiteral("%1: %2").arg(EngineerTexts::translate(kItems[int(o.item)]),

@@ -192,8 +192,10 @@ bool EngineerSetWidget::saveWaveToFlash()
                                        "Write the board parameters successfully and take effect after restarting the device."));
         return true;
     }
-    const char *failure = result == TL_ERR_PARAMETER ? "Wave file is protected."
-                                                     : "Failed to write board parameters, please write again.";
+    const char *failure =
+        result == TL_ERR_PARAMETER
+            ? QT_TRANSLATE_NOOP("EngineerSetWidget", "Wave file is protected.")
+            : QT_TRANSLATE_NOOP("EngineerSetWidget", "Failed to write board parameters, please write again.");
     showMessage("Error", EngineerTexts::translate(failure));
     return false;
 }

@@ -13,12 +13,12 @@ TL_MOTOR_STATE MotorMoveOps::state(TLHANDLE handle, int motor)
 const char *MotorMoveOps::stateKey(const TL_MOTOR_STATE &s)
 {
     if (s.bMoving)
-        return "The motor is in motion";
+        return QT_TRANSLATE_NOOP("EngineerSetWidget", "The motor is in motion");
     if (s.bLimitStop)
-        return "Limit stop";
+        return QT_TRANSLATE_NOOP("EngineerSetWidget", "Limit stop");
     if (s.bPulseEnd)
-        return "Stop when the pulse is sent";
-    return "Motor is stop";
+        return QT_TRANSLATE_NOOP("EngineerSetWidget", "Stop when the pulse is sent");
+    return QT_TRANSLATE_NOOP("EngineerSetWidget", "Motor is stop");
 }
 
 MotorMoveOps::LegResult MotorMoveOps::startLeg(TLHANDLE handle, int motor, const MotorLeg &leg)

@@ -16,7 +16,8 @@ namespace {
 
 constexpr double kMaxDpi = 2400;
 constexpr double kMaxSizeMM = 5000;
-const char kInfoText[] = "Content: %1 x %2 mm\nOutput: %3 x %4 px  (%5 x %6 mm @ %7 DPI)";
+const char kInfoText[] =
+    QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Content: %1 x %2 mm\nOutput: %3 x %4 px  (%5 x %6 mm @ %7 DPI)");
 
 } // namespace
 

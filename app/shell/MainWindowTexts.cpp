@@ -103,49 +103,51 @@ const QStringList &MainWindowTexts::colorMatchHeader()
 
 const QStringList &MainWindowTexts::deviceEventNameKeys()
 {
-    static const QStringList keys{"Action", "Open_2", "initialization"};
+    static const QStringList keys{QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Action"),
+                                  QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Open_2"),
+                                  QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "initialization")};
     return keys;
 }
 
 const QStringList &MainWindowTexts::deviceEventTextKeys()
 {
     static const QStringList keys{
-        "Clean head",
-        "Print file",
-        "Flash is open",
-        "Flash is closed",
-        "Print test file",
-        "board connection",
-        "Y end motion stop",
-        "Y-home reset stop",
-        "Z end motion stop",
-        "Z-home reset stop",
-        "X motor reset stop",
-        "Y motor reset stop",
-        "Z motor reset stop",
-        "Online successfully",
-        "Y origin motion stop",
-        "Z origin motion stop",
-        "Connection succeeded",
-        "The Head stops inking",
-        "X-home reset execution",
-        "Y end motion execution",
-        "Y-home reset execution",
-        "Z end motion execution",
-        "Z-home reset execution",
-        "X motor left shift stop",
-        "Printing system startup",
-        "X motor right shift stop",
-        "Y origin motion execution",
-        "Z origin motion execution",
-        "The printing operation stops",
-        "X motor left shift execution",
-        "X motor right shift execution",
-        "Software startup initialization",
-        "Software reinitialization action",
-        "USB communication lost and reconnected",
-        "Wait for the board initialization to complete",
-        "The Gigabit network board card is powered off and reconnected",
+        QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Clean head"),
+        QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Print file"),
+        QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Flash is open"),
+        QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Flash is closed"),
+        QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Print test file"),
+        QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "board connection"),
+        QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Y end motion stop"),
+        QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Y-home reset stop"),
+        QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Z end motion stop"),
+        QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Z-home reset stop"),
+        QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "X motor reset stop"),
+        QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Y motor reset stop"),
+        QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Z motor reset stop"),
+        QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Online successfully"),
+        QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Y origin motion stop"),
+        QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Z origin motion stop"),
+        QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Connection succeeded"),
+        QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "The Head stops inking"),
+        QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "X-home reset execution"),
+        QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Y end motion execution"),
+        QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Y-home reset execution"),
+        QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Z end motion execution"),
+        QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Z-home reset execution"),
+        QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "X motor left shift stop"),
+        QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Printing system startup"),
+        QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "X motor right shift stop"),
+        QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Y origin motion execution"),
+        QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Z origin motion execution"),
+        QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "The printing operation stops"),
+        QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "X motor left shift execution"),
+        QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "X motor right shift execution"),
+        QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Software startup initialization"),
+        QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Software reinitialization action"),
+        QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "USB communication lost and reconnected"),
+        QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Wait for the board initialization to complete"),
+        QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "The Gigabit network board card is powered off and reconnected"),
     };
     return keys;
 }
@@ -206,7 +208,12 @@ void MainWindowTexts::applySpecialMode(QWidget *root, int specialMode, const Tra
     {
         const char *button;
         const char *text;
-    } kSpecial[] = {{"tbtn_moveLeft", "Up"}, {"tbtn_moveRight", "Down"}, {"tbtn_feed", "Right"}, {"tbtn_back", "Left"}};
+    } kSpecial[] = {
+        {"tbtn_moveLeft", QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Up")},
+        {"tbtn_moveRight", QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Down")},
+        {"tbtn_feed", QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Right")},
+        {"tbtn_back", QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Left")},
+    };
     for (const auto &row : kSpecial)
         if (auto *button = root->findChild<QAbstractButton *>(QLatin1String(row.button)))
             button->setText(tr(QLatin1String(row.text)));

@@ -23,11 +23,11 @@ void TrelvoPrinterClassic::retranslateTexts()
         QAction *action;
         const char *text;
     } viewMenu[] = {
-        {m_fitViewAction, "Fit to view"},
-        {m_zoomInAction, "Zoom in"},
-        {m_zoomOutAction, "Zoom out"},
-        {m_rulerAction, "Show or hide ruler"},
-        {m_floatingToolBarAction, "Show or hide floating toolbar"},
+        {m_fitViewAction, QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Fit to view")},
+        {m_zoomInAction, QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Zoom in")},
+        {m_zoomOutAction, QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Zoom out")},
+        {m_rulerAction, QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Show or hide ruler")},
+        {m_floatingToolBarAction, QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Show or hide floating toolbar")},
     };
     for (const auto &entry : viewMenu)
         if (entry.action)

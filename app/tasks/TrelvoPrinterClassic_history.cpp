@@ -40,10 +40,10 @@ void TrelvoPrinterClassic::onHistoryTaskTableContextMenu(const QPoint &)
         const char *text;
         void (TrelvoPrinterClassic::*slot)();
     } actions[] = {
-        {"Add To Task", &TrelvoPrinterClassic::onActionHistoryAddToTask},
-        {"Print Start", &TrelvoPrinterClassic::onActionHistoryPrintStart},
-        {"Del Task", &TrelvoPrinterClassic::onActionHistoryDelTask},
-        {"Clear All Task", &TrelvoPrinterClassic::onActionHistoryDelAllTask},
+        {QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Add To Task"), &TrelvoPrinterClassic::onActionHistoryAddToTask},
+        {QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Print Start"), &TrelvoPrinterClassic::onActionHistoryPrintStart},
+        {QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Del Task"), &TrelvoPrinterClassic::onActionHistoryDelTask},
+        {QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Clear All Task"), &TrelvoPrinterClassic::onActionHistoryDelAllTask},
     };
     if (!m_historyMenu) {
         m_historyMenu = new QMenu(this);
@@ -174,12 +174,12 @@ void TrelvoPrinterClassic::onTaskTableContextMenu(const QPoint &)
         const char *text;
         void (TrelvoPrinterClassic::*slot)();
     } actions[] = {
-        {"Print Start", &TrelvoPrinterClassic::onActionPrintStart},
-        {"Print Pause", &TrelvoPrinterClassic::onActionPrintPause},
-        {"Print Stop", &TrelvoPrinterClassic::onActionPrintStop},
-        {"Del Task", &TrelvoPrinterClassic::onActionDelTask},
-        {"Clear All Task", &TrelvoPrinterClassic::onActionDelAllTask},
-        {"File Info", &TrelvoPrinterClassic::onActionFileInfo},
+        {QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Print Start"), &TrelvoPrinterClassic::onActionPrintStart},
+        {QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Print Pause"), &TrelvoPrinterClassic::onActionPrintPause},
+        {QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Print Stop"), &TrelvoPrinterClassic::onActionPrintStop},
+        {QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Del Task"), &TrelvoPrinterClassic::onActionDelTask},
+        {QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Clear All Task"), &TrelvoPrinterClassic::onActionDelAllTask},
+        {QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "File Info"), &TrelvoPrinterClassic::onActionFileInfo},
     };
     if (!m_taskMenu) {
         m_taskMenu = new QMenu(this);

@@ -371,8 +371,10 @@ void TrelvoPrinterClassic::onPrintCancelhed()
 void TrelvoPrinterClassic::onRipHeadData(const QString &name)
 {
     // The adopted task goes into the list like any other, so that its end
-    // finds and removes it there.
-    const TL_PRINT_TASK_EA task = m_handedOverTask;
+    // finds and removes it there. It starts now: the history shows that time.
+    const QDateTime start = now();
+    TL_PRINT_TASK_EA task = m_handedOverTask;
+    task.stTask.stPrintStartTime = systemTime(start);
     const QString adopted = TaskRecord::taskId(task);
     TL_PRINT_TASK_EA listed;
     if (!m_printTaskManager->getTask(&listed, adopted) && !m_printTaskManager->addTask(task)) {
@@ -387,7 +389,7 @@ void TrelvoPrinterClassic::onRipHeadData(const QString &name)
     m_nextRow = row;
     // The adopted print starts now, not when the last one did; followed
     // before its settings show, so that they show it printing.
-    m_printTracker.beginPrint(task, row, now());
+    m_printTracker.beginPrint(task, row, start);
     loadTaskSettings(task);
     PrintStatusBlock state{};
     state.state = kPrintRowPrinting;

@@ -1980,6 +1980,60 @@
         <source>English</source>
         <translation>English</translation>
     </message>
+    <message>
+        <source>%1 bytes, not a 4096-byte block</source>
+        <translation>%1 字节，不是 4096 字节的数据块</translation>
+    </message>
+    <message>
+        <source>not a parameter file</source>
+        <translation>不是参数文件</translation>
+    </message>
+    <message>
+        <source>too large for the flash area</source>
+        <translation>超出闪存区域大小</translation>
+    </message>
+    <message>
+        <source>refused name %1</source>
+        <translation>文件名 %1 不被接受</translation>
+    </message>
+    <message>
+        <source>not a cleaning file</source>
+        <translation>不是清洗文件</translation>
+    </message>
+    <message>
+        <source>cannot write %1</source>
+        <translation>无法写入 %1</translation>
+    </message>
+    <message>
+        <source>board %1, flash 0x%2, %3 bytes</source>
+        <translation>板卡 %1，闪存 0x%2，%3 字节</translation>
+    </message>
+    <message>
+        <source>device offline</source>
+        <translation>设备未连接</translation>
+    </message>
+    <message>
+        <source>flash write failed</source>
+        <translation>闪存写入失败</translation>
+    </message>
+    <message>
+        <source>The set temperature of %1 was not stored: there is no temperature calibration table for this head type.</source>
+        <translation>%1 的设定温度未保存：该喷头类型没有温度校准表。</translation>
+    </message>
+    <message>
+        <source>Nothing was exported. These entries hold no valid value:
+%1</source>
+        <translation>未导出任何内容。以下输入项的值无效：
+%1</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Create print log file error!</source>
+        <translation>创建打印日志文件失败！</translation>
+    </message>
 </context>
 <context>
     <name>EngineerSetWidgetClass</name>
@@ -4582,6 +4636,10 @@
         <source>The document was written by a newer version.</source>
         <translation>该文档由更新的版本写成。</translation>
     </message>
+    <message>
+        <source>The document holds more than %1 items.</source>
+        <translation>文档中的元素超过 %1 个。</translation>
+    </message>
 </context>
 <context>
     <name>XlsxIo</name>
@@ -6032,6 +6090,34 @@ Output: %3 x %4 px  (%5 x %6 mm @ %7 DPI)</source>
     <message>
         <source>Y(mm):</source>
         <translation>Y(mm):</translation>
+    </message>
+    <message>
+        <source>Failed to read the configuration from the device. Nothing was saved.</source>
+        <translation>无法从设备读取配置参数。未保存任何内容。</translation>
+    </message>
+    <message>
+        <source>Failed to save the configuration to the device.</source>
+        <translation>配置参数保存到设备失败。</translation>
+    </message>
+    <message>
+        <source>Set IP failed!</source>
+        <translation>设置IP失败！</translation>
+    </message>
+    <message>
+        <source>Not a number: not stored</source>
+        <translation>不是数字：未保存</translation>
+    </message>
+    <message>
+        <source>The print job received over the network broke off before its end:</source>
+        <translation>通过网络接收的打印作业在结束前中断：</translation>
+    </message>
+    <message>
+        <source>The print was stopped.</source>
+        <translation>打印已停止。</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
     </message>
 </context>
 <context>

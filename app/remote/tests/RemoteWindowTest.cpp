@@ -20,6 +20,7 @@
 #include "TLDialog.h"
 #include "TLEvent.h"
 #include "TLEventTypes.h"
+#include "TaskTableModel.h"
 #include "TrelvoPrinterClassic.h"
 #include "UdpServerWorker.h"
 #include "XLogger.h"
@@ -34,6 +35,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUdpSocket>
 
 #include <gtest/gtest.h>
@@ -390,6 +392,7 @@ TEST_F(RemoteWindowTest, ARasterStreamPrintsFromMemoryWithTheRemoteParameters)
 
     // Values as senders send them: 2.5 pages is 2, a negative direction is forward.
     EXPECT_EQ(udp("SetPrintPara XMargin=10.5,XPages=2.5,nDir=-1"), "SetPrintPara XMargin=10.5,XPages=2.5,nDir=-1:ok");
+    window->setClock([] { return QDateTime(QDate(2026, 12, 15), QTime(9, 41, 7)); });
     stream(job);
     TL_PRINT_TASK task{};
     ASSERT_EQ(tlsimGetLastTask(nullptr, &task), 0);
@@ -418,8 +421,19 @@ TEST_F(RemoteWindowTest, ARasterStreamPrintsFromMemoryWithTheRemoteParameters)
     // A parameter that is no number refuses the job: nothing is sent. The
     // first print ends first, and its memory row leaves the task list with
     // it, so the next stream prints from memory again.
+    // Its end is found by the state timer, and the history shows it with the
+    // time it started.
+    // The state timer, which a connection starts (this window was only told
+    // of one), on a short interval.
+    auto *stateTimer = window->findChild<QTimer *>("timer_stateCheck");
+    stateTimer->start(10);
     tlsimAdvanceTime(600000);
-    window->onPrintFinished();
+    auto *history = window->findChild<QTableView *>("tableView_historyTask");
+    ASSERT_TRUE(waitUntil([&] {
+        tlsimAdvanceTime(100);
+        return history->model()->rowCount() == 1;
+    }));
+    EXPECT_EQ(history->model()->index(0, TaskTableModel::HStartTime).data().toString(), "2026-12-15 09:41:07");
     tlsimClearCommands();
     EXPECT_EQ(udp("SetPrintPara YMargin=abc"), "SetPrintPara YMargin=abc:ok");
     EXPECT_EQ(stream(job), "print head data is error!");

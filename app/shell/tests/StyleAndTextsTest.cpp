@@ -2,16 +2,23 @@
 #include "AppStartup.h"
 #include "MainWindowTexts.h"
 #include "TestSupport.h"
+#include "SkinStyleSheet.h"
 #include "WindowStyleSheet.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QHash>
+#include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QGroupBox>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -98,6 +105,93 @@ TEST_F(StyleSheetTest, SpecialModeTakesTheJogPicturesThatTheAppStyleFolderHolds)
     EXPECT_FALSE(gray.contains(up));
     EXPECT_FALSE(WindowStyleSheet::build(0, 0, app, QStringLiteral("Arial"), 1.0).contains(up));
     EXPECT_FALSE(WindowStyleSheet::build(0, 2, app, QStringLiteral("Arial"), 1.0).contains(up));
+}
+
+// Contrast ratio of two colours by their relative luminance (sRGB), 1 to 21.
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// How clearly a tick shows that it is set: the strongest contrast of what
+// setting it draws in its box against the box as it looks unset.
+double markContrast(QAbstractButton *tick)
+{
+    QStyleOptionButton option;
+    option.initFrom(tick);
+    option.text = tick->text();
+    const bool radio = qobject_cast<QRadioButton *>(tick) != nullptr;
+    const QRect box = tick->style()->subElementRect(radio ? QStyle::SE_RadioButtonIndicator
+                                                          : QStyle::SE_CheckBoxIndicator,
+                                                    &option, tick);
+    tick->setChecked(false);
+    const QImage off = tick->grab().toImage().copy(box);
+    tick->setChecked(true);
+    const QImage on = tick->grab().toImage().copy(box);
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < off.height(); ++y)
+        for (int x = 0; x < off.width(); ++x)
+            ++counts[off.pixel(x, y)];
+    QRgb face = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most)
+            face = it.key(), most = it.value();
+    double best = 1;
+    for (int y = 0; y < on.height(); ++y)
+        for (int x = 0; x < on.width(); ++x)
+            if (on.pixel(x, y) != off.pixel(x, y))
+                best = std::max(best, contrast(QColor(face), QColor(on.pixel(x, y))));
+    return best;
+}
+
+// Every tick box and round choice shows at a glance whether it is set, in
+// every skin: in the main window's sheet, and in each dialog's own sheet both
+// inside the window (whose rules it takes too) and standing alone, as the
+// dialogs that open as windows of their own do.
+TEST_F(StyleSheetTest, EveryTickShowsWhetherItIsSet)
+{
+    const char *sheets[] = {"", "RipDlg", "RIPSchemeWidget", "QRCode", "AdTaskSet", "inkCount",
+                            "CommonDialog", "BarcodeDialog", "FloatingToolBar", "messagebox", "XFileSystemModel",
+                            "EngineerSet", "PackConfigWidgets"};
+    int sheetsSeen = 0;
+    for (int skin = 0; skin <= 2; ++skin) {
+        for (const char *name : sheets) {
+            for (const bool alone : {false, true}) {
+                if (alone && !*name)
+                    continue;
+                SCOPED_TRACE(std::string(name) + " " + std::to_string(skin) + (alone ? " alone" : " in the window"));
+                QWidget window;
+                if (!alone)
+                    window.setStyleSheet(WindowStyleSheet::build(skin, 0, QString(), QStringLiteral("Arial"), 1.0));
+                auto *dialog = new QWidget(&window);
+                if (*name) {
+                    const QString sheet =
+                        SkinStyleSheet::load(QLatin1String(name), skin, QStringLiteral("Arial"), 1.0);
+                    ASSERT_FALSE(sheet.isEmpty());
+                    dialog->setStyleSheet(sheet);
+                }
+                auto *layout = new QVBoxLayout(dialog);
+                auto *box = new QCheckBox(QStringLiteral("Auto Print"), dialog);
+                auto *choice = new QRadioButton(QStringLiteral("Auto Print"), dialog);
+                choice->setAutoExclusive(false);
+                layout->addWidget(box);
+                layout->addWidget(choice);
+                window.resize(240, 120);
+                window.show();
+                for (QAbstractButton *tick :
+                     {static_cast<QAbstractButton *>(box), static_cast<QAbstractButton *>(choice)})
+                    EXPECT_GE(markContrast(tick), 3.0) << tick->metaObject()->className();
+                ++sheetsSeen;
+            }
+        }
+    }
+    EXPECT_EQ(sheetsSeen, 3 * (2 * int(std::size(sheets)) - 1));
 }
 
 TEST(MainWindowTexts, TableHoldsEveryTextOfTheWindow)
