@@ -428,10 +428,17 @@ bool RipCanvas::renderExportChunk(int firstRow)
     job.chunkFirstRow = -1;
     job.overlays.clear();
     // An image whose export copy cannot be made would vanish from the file.
-    for (const QPointer<ImageItem> &image : qAsConst(job.images))
-        if (image && image->isVisible() && image->sceneBoundingRect().intersects(source) &&
-            !image->exportRenderingReady())
+    // Copies of one picture at one size share one export copy.
+    QList<ImageItem *> ready;
+    for (const QPointer<ImageItem> &image : qAsConst(job.images)) {
+        if (!image || !image->isVisible() || !image->sceneBoundingRect().intersects(source))
+            continue;
+        const bool shared = std::any_of(ready.cbegin(), ready.cend(),
+                                        [&](const ImageItem *alike) { return image->shareExportRendering(*alike); });
+        if (!shared && !image->exportRenderingReady())
             return false;
+        ready.append(image.data());
+    }
     // One buffer serves every chunk of the page.
     if (job.chunk.isNull()) {
         job.chunk = QImage(job.pixelWidth, std::min(kExportChunkRows, job.pixelHeight),

@@ -775,3 +775,59 @@ TEST_F(Export, PagesOfManyItemsKeepTheirBytes)
         EXPECT_EQ(fingerprint(bytes), c.fingerprint) << bytes.size() << " bytes";
     }
 }
+
+TEST_F(Export, CopiesAlikeInSizeKeepTheirBytes)
+{
+    // Rows of copies of one picture and of one separated image at one size
+    // (which may share what they are drawn from), one of each at another
+    // size and one cropped, over two bands of rows. The fingerprints were
+    // taken with every copy drawn from a copy of its own.
+    m_canvas->setCanvasSize(200, 190);
+    QImage gradient(90, 70, QImage::Format_ARGB32);
+    for (int y = 0; y < gradient.height(); ++y)
+        for (int x = 0; x < gradient.width(); ++x)
+            gradient.setPixel(x, y, qRgba(x * 2, y * 3, (x + y) % 256, 100 + (x * y) % 156));
+    gradient.setDotsPerMeterX(3937);
+    gradient.setDotsPerMeterY(3937);
+    ASSERT_TRUE(gradient.save(out("alike.png")));
+    m_canvas->addImages({out("alike.png")});
+    ImageItem *picture = m_canvas->currentSelectedImage();
+    ASSERT_TRUE(picture);
+    picture->setPhysicalSize(31.3, 24.1);
+    picture->setPos(1.7, 2.2);
+    SeparatedTiff tiff = separated(40, 30, 6, [](int x, int y, int c) { return (x * 11 + y * 5 + c * 41) % 256; });
+    tiff.extraSamples = {0, 0};
+    tiff.inkNames = nulJoined({"Cyan", "Magenta", "Yellow", "Black", "Gold", "Silver"});
+    ImageItem *separatedImage = addSeparated(tiff, "alike.tif", QPointF(1.3, 100.4));
+    ASSERT_TRUE(separatedImage);
+    separatedImage->setPhysicalSize(27.7, 20.9);
+    for (ImageItem *source : {picture, separatedImage}) {
+        const QPointF at = source->pos();
+        for (int i = 1; i < 6; ++i) {
+            auto *copy = static_cast<ImageItem *>(source->clone());
+            copy->setPos(at.x() + 32.9 * i, at.y() + (i % 2) * 45.3);
+            if (i == 4)
+                copy->setPhysicalSize(20.2, 15.6);
+            if (i == 5)
+                copy->setCropResult(QRectF(3, 2, 20, 15), 25.0, 18.5);
+            m_canvas->addCanvasItem(copy);
+        }
+    }
+
+    struct Case
+    {
+        const char *name;
+        int colorMode;
+        uint64_t fingerprint;
+    } cases[] = {
+        {"RGB", 0, 0x642b6b41c8133ce3ull},
+        {"CMYK", 1, 0xb81f62d6743e58fcull},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = out("alike-page.tif");
+        ASSERT_EQ(m_canvas->exportAsTIFF(path, settings(c.colorMode, 150), false), RipCanvas::NoError);
+        const std::string bytes = trelvo::test::readFile(path.toStdString());
+        EXPECT_EQ(fingerprint(bytes), c.fingerprint) << bytes.size() << " bytes";
+    }
+}
