@@ -123,7 +123,6 @@ public:
     void initTitleLabelText();
     // The program's version resource.
     static QString readVersionString(const QString &key);
-    static QMap<QString, QString> readVersionInfo();
     // Leaves the program on a remote request: a running print is stopped
     // first, the devices are closed once the stop has ended (bounded).
     // afterClose runs once the devices are closed, before the event loop ends.
