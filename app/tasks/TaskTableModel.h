@@ -74,7 +74,17 @@ private:
         QString canceled;
     };
     HistoryTexts historyTexts() const;
-    QList<QStandardItem *> historyRow(const TL_PRINT_TASK_EA &task, const HistoryTexts &texts) const;
+    // What the rows one worker makes share: its own cell to copy, and the
+    // texts of the record before, which a file printed again repeats.
+    struct HistoryRowMaker
+    {
+        HistoryRowMaker();
+        std::unique_ptr<QStandardItem> prototype;
+        const TL_PRINT_TASK_EA *last = nullptr;
+        QString name, size, path;
+    };
+    static QList<QStandardItem *> historyRow(const TL_PRINT_TASK_EA &task, const HistoryTexts &texts,
+                                             HistoryRowMaker &maker);
 
     QStandardItemModel *m_tasks;
     QStandardItemModel *m_history;
