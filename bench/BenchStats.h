@@ -2,7 +2,12 @@
 // What every benchmark prints: each step timed over several runs, its
 // minimum and median, the ratio of medians to its peer, and the machine's
 // load while it ran (the machine may be shared).
+// When the environment variable BENCH_TSV names a file, every row is also
+// appended to it as one tab-separated line for scripts/bench.sh to gather:
+// program, step, median s, peer, peer median s, ratio ("FAILED" for a failed
+// median, "-" where there is no peer).
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +40,56 @@ struct Timing
         return n % 2 ? s[n / 2] : (s[n / 2 - 1] + s[n / 2]) / 2;
     }
 };
+
+// A step timed once, or over runs timed elsewhere (a negative run is a
+// failed one).
+inline Timing fromRuns(const std::vector<double> &runs, bool ok = true)
+{
+    Timing t;
+    t.runs = runs;
+    t.failed = !ok || runs.empty() || *std::min_element(runs.begin(), runs.end()) < 0;
+    return t;
+}
+
+// The row for BENCH_TSV. An indented step belongs to the row above it and
+// takes that row's subject (the part before its last ':', or all of it), so
+// that every line names its step on its own.
+inline void recordRow(const std::string &what, const Timing &t, const Timing *peer = nullptr,
+                      const std::string &peerName = {})
+{
+    static std::string subject;
+    const std::size_t start = what.find_first_not_of(' ');
+    std::string step = start == std::string::npos ? what : what.substr(start);
+    if (start == 0) {
+        const std::size_t colon = what.rfind(':');
+        subject = colon == std::string::npos ? what + ":" : what.substr(0, colon + 1);
+    } else if (!subject.empty()) {
+        step = subject + " " + step;
+    }
+    const char *path = std::getenv("BENCH_TSV");
+    if (!path || !*path)
+        return;
+    std::FILE *f = std::fopen(path, "a");
+    if (!f)
+        return;
+    for (char &c : step)
+        if (c == '\t' || c == '\n')
+            c = ' ';
+    char median[32] = "FAILED", peerMedian[32] = "-", ratio[32] = "-";
+    if (!t.failed)
+        std::snprintf(median, sizeof median, "%.6g", t.median());
+    if (peer) {
+        if (peer->failed)
+            std::snprintf(peerMedian, sizeof peerMedian, "FAILED");
+        else
+            std::snprintf(peerMedian, sizeof peerMedian, "%.6g", peer->median());
+        if (!t.failed && !peer->failed && peer->median() > 0)
+            std::snprintf(ratio, sizeof ratio, "%.3f", t.median() / peer->median());
+    }
+    std::fprintf(f, "%s\t%s\t%s\t%s\t%s\t%s\n", program_invocation_short_name, step.c_str(), median,
+                 peer && !peerName.empty() ? peerName.c_str() : "-", peerMedian, ratio);
+    std::fclose(f);
+}
 
 // Runs step `runs` times, timing only the step; prepare (untimed) runs
 // before each. A step that returns false marks the timing failed.
@@ -72,6 +127,7 @@ inline void printHeader()
 inline void printRow(const std::string &what, const Timing &t, const Timing *peer = nullptr,
                      const std::string &peerName = {}, const std::string &note = {})
 {
+    recordRow(what, t, peer, peerName);
     if (t.failed) {
         std::printf("%-44s FAILED\n", what.c_str());
         return;

@@ -29,11 +29,6 @@ static_assert(sizeof kRows / sizeof kRows[0] == AxisJog::UBack + 1, "one row per
 
 } // namespace
 
-int AxisJog::actionOf(Axis axis)
-{
-    return kRows[axis].action;
-}
-
 bool AxisJog::toggle(TLHANDLE handle, Axis axis)
 {
     const Outcome outcome = toggleOutcome(handle, axis);

@@ -21,6 +21,4 @@ public:
         int result;
     };
     static Outcome toggleOutcome(TLHANDLE handle, Axis axis);
-    // The action number the board reports the axis move under.
-    static int actionOf(Axis axis);
 };

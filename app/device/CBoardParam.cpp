@@ -1,12 +1,7 @@
 #include "CBoardParam.h"
 
 #include "DeviceCommand.h"
-#include "QtGbk.h"
 #include "XLogger.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include <cmath>
 #include <cstring>
@@ -245,45 +240,4 @@ uint32_t CBoardParam::SqrtScaleWord(double a, uint16_t b)
     const double exact = std::sqrt(double(b) * 65536.0) * 50000000.0 / std::max(a, 1.0);
     const quint64 scaled = static_cast<quint64>(exact);
     return static_cast<uint32_t>(scaled & 0xFFFFFFFFu) >> 16;
-}
-
-qint64 CBoardParam::GetFileSize(const QByteArray &path)
-{
-    const QFileInfo info(trelvo::text::fromGbkBytes(path));
-    return info.isFile() ? info.size() : 0;
-}
-
-bool CBoardParam::ReadFile(const QByteArray &path, uint8_t *buffer, uint32_t length)
-{
-    if (!buffer || length == 0)
-        return false;
-    std::memset(buffer, 0, length);
-    QFile file(trelvo::text::fromGbkBytes(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const qint64 want = std::min<qint64>(file.size(), length);
-    return file.read(reinterpret_cast<char *>(buffer), want) == want;
-}
-
-bool CBoardParam::WriteFile(const QByteArray &path, const uint8_t *buffer, uint32_t length)
-{
-    if (!buffer || length == 0)
-        return false;
-    QFile file(trelvo::text::fromGbkBytes(path));
-    if (!file.open(QIODevice::ReadWrite))
-        return false;
-    return file.write(reinterpret_cast<const char *>(buffer), length) == qint64(length);
-}
-
-bool CBoardParam::CreateDirectories(const QByteArray &path)
-{
-    if (path.isEmpty())
-        return false;
-    QString p = trelvo::text::fromGbkBytes(path);
-    if (p.endsWith(QLatin1Char('\\')) || p.endsWith(QLatin1Char('/')))
-        p.chop(1);
-    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (p.isEmpty())
-        return false;
-    return QDir().mkpath(p);
 }

@@ -54,12 +54,6 @@ public:
     static qint64 SqrtScale(uint16_t a, uint16_t b);
     static uint32_t SqrtScaleWord(double a, uint16_t b);
 
-    // File helpers over local 8-bit (GBK) paths.
-    static qint64 GetFileSize(const QByteArray &path);
-    static bool ReadFile(const QByteArray &path, uint8_t *buffer, uint32_t length);
-    static bool WriteFile(const QByteArray &path, const uint8_t *buffer, uint32_t length);
-    static bool CreateDirectories(const QByteArray &path);
-
     // The checksum rule on any buffer: 16-bit sum of bytes 0..511 (or to the
     // end) without 382/383, stored at 382 when the buffer is longer than 384.
     static void stampChecksum(uint8_t *buffer, uint32_t length);

@@ -1,11 +1,18 @@
 #include "HeadColorDelegate.h"
 
 #include "AppUiConfig.h"
+#include "CustomTableView.h"
 
 #include <QDoubleValidator>
+#include <QHeaderView>
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStyleOptionHeader>
+#include <QTableView>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -34,18 +41,51 @@ QColor HeadColorDelegate::background(int code, const QString &inkName6, const QS
     return QColor(kBackgrounds[code]);
 }
 
+QColor HeadColorDelegate::textColor(const QColor &fill, const QColor &skinText)
+{
+    // Contrast ratio of two colours by their relative luminance (sRGB).
+    const auto luminance = [](const QColor &c) {
+        const auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const auto contrast = [&](const QColor &a, const QColor &b) {
+        const double la = luminance(a), lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    };
+    if (contrast(skinText, fill) >= 3.0)
+        return skinText;
+    return contrast(Qt::black, fill) >= contrast(Qt::white, fill) ? QColor(Qt::black) : QColor(Qt::white);
+}
+
 void HeadColorDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
+    const int code = index.data(kCodeRole).toInt();
+    const auto *view = qobject_cast<const QTableView *>(opt.widget);
+    if (code == CustomTableView::kRowLabelCode && view) {
+        // Drawn by the header's style, so that the skin's header rule applies.
+        const QHeaderView *header = view->horizontalHeader();
+        QStyleOptionHeader section;
+        section.initFrom(header);
+        section.state = QStyle::State_Enabled | QStyle::State_Raised;
+        section.rect = opt.rect;
+        section.text = opt.text;
+        section.textAlignment = Qt::AlignCenter;
+        section.orientation = Qt::Horizontal;
+        section.position = QStyleOptionHeader::Middle;
+        painter->save();
+        header->style()->drawControl(QStyle::CE_Header, &section, painter, header);
+        painter->restore();
+        return;
+    }
     IAppUiConfig *ui = AppUiEnvConfig::instance()->config();
-    const QColor fill = background(index.data(kCodeRole).toInt(), ui->inkOrderName(6), ui->inkOrderName(7));
+    const QColor fill = background(code, ui->inkOrderName(6), ui->inkOrderName(7));
     painter->save();
     painter->setPen(Qt::NoPen);
     painter->setBrush(fill);
     painter->drawRect(opt.rect);
-    painter->restore();
-    painter->save();
+    painter->setPen(textColor(fill, opt.palette.color(QPalette::Text)));
     painter->drawText(opt.rect, Qt::AlignCenter, opt.text);
     painter->restore();
 }

@@ -86,8 +86,3 @@ void CrashDump::install(const std::string &folder)
     for (int sig : kSignals)
         ::sigaction(sig, &sa, nullptr);
 }
-
-bool CrashDump::debuggerAttached()
-{
-    return tracerPresent();
-}

@@ -10,5 +10,4 @@ class CrashDump
 public:
     // folder: where dumps go (the executable's folder); kept in a fixed buffer.
     static void install(const std::string &folder);
-    static bool debuggerAttached();
 };

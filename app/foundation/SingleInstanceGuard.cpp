@@ -59,8 +59,3 @@ void SingleInstanceGuard::release()
 {
     m_memory.reset();
 }
-
-bool SingleInstanceGuard::isHeld() const
-{
-    return m_memory != nullptr;
-}

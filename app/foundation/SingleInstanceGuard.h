@@ -22,7 +22,6 @@ public:
     // False when another live process holds the key (or the key is empty).
     bool acquire(const QString &key);
     void release();
-    bool isHeld() const;
 
     // How long acquire() keeps trying while the segment still counts as held:
     // the system lets go of a killed holder's segment only a little after

@@ -58,7 +58,6 @@ ColorChannelSlider::ColorChannelSlider(const QString &name, int value, int maxim
     m_ui->lineEdit_value->setText(QString::number(m_value));
     m_ui->lineEdit_value->setValidator(new QIntValidator(m_minimum, kEditTop, this));
     m_ui->label_unit->setText(m_unit);
-    m_ui->label_unit->setVisible(m_unitShown);
     connect(m_ui->valueSlider, &QSlider::valueChanged, this, &ColorChannelSlider::onSliderValueChanged);
     connect(m_ui->lineEdit_value, &QLineEdit::textChanged, this, &ColorChannelSlider::onLineEditValueChanged);
     connect(m_ui->lineEdit_value, &QLineEdit::editingFinished, m_ui->lineEdit_value, &QWidget::clearFocus);
@@ -111,17 +110,6 @@ void ColorChannelSlider::setUnitAlignment(Qt::Alignment alignment)
 void ColorChannelSlider::setValueAlignment(Qt::Alignment alignment)
 {
     m_ui->lineEdit_value->setAlignment(alignment);
-}
-
-void ColorChannelSlider::setValueFrame(bool frame)
-{
-    m_ui->lineEdit_value->setFrame(frame);
-}
-
-void ColorChannelSlider::setUnitVisible(bool visible)
-{
-    m_unitShown = visible;
-    m_ui->label_unit->setVisible(visible);
 }
 
 void ColorChannelSlider::onSliderValueChanged(int value)

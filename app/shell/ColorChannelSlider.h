@@ -47,9 +47,6 @@ public:
     void setNameAlignment(Qt::Alignment alignment);
     void setUnitAlignment(Qt::Alignment alignment);
     void setValueAlignment(Qt::Alignment alignment);
-    void setValueFrame(bool frame);
-    void setUnitVisible(bool visible);
-    bool isUnitVisible() const { return m_unitShown; }
 
     // Kept for the owner; the widget draws nothing with them.
     void setColor(const QColor &color) { m_color = color; }
@@ -72,7 +69,6 @@ private:
     void report(int value);
 
     std::unique_ptr<Ui::ColorChannelSlider> m_ui;
-    bool m_unitShown = true;
     int m_maximum = 100;
     int m_minimum = 0;
     int m_value = 0;

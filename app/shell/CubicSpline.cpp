@@ -81,8 +81,3 @@ bool CubicSpline::evaluate(int count, const double *positions, double *out) cons
         out[i] = value(positions[i]);
     return true;
 }
-
-bool CubicSpline::valueAt(double position, double *out) const
-{
-    return evaluate(1, &position, out);
-}

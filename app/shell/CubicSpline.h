@@ -12,7 +12,6 @@ public:
     bool isValid() const { return m_valid; }
     // False (nothing written) for an invalid spline, count < 1 or no arrays.
     bool evaluate(int count, const double *positions, double *out) const;
-    bool valueAt(double position, double *out) const;
 
 private:
     double value(double t) const;

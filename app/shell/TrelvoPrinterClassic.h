@@ -85,6 +85,7 @@ class RemoteJsonCommands;
 class RemoteWindowSide;
 class SketchTools;
 class StandbyAction;
+class FileNameFitter;
 class QRCodeWid;
 class AdvancedTaskSetWidget;
 class TaskConfigManager;
@@ -122,7 +123,6 @@ public:
     void initTitleLabelText();
     // The program's version resource.
     static QString readVersionString(const QString &key);
-    static QMap<QString, QString> readVersionInfo();
     // Leaves the program on a remote request: a running print is stopped
     // first, the devices are closed once the stop has ended (bounded).
     // afterClose runs once the devices are closed, before the event loop ends.
@@ -861,6 +861,8 @@ private:
     QMenu *m_historyMenu = nullptr;
     QAction *m_historyActions[4] = {};
     TLPrnFileInfo *m_prnFileInfo = nullptr;
+    // The file lines of the information panels: 0 the preview page, 1 the task page.
+    FileNameFitter *m_fileNames[2] = {};
     QRCodeWid *m_qrCodeWid = nullptr;
     AdvancedTaskSetWidget *m_advancedTaskSet = nullptr;
     AutoPrintMamager *m_autoPrint = nullptr;

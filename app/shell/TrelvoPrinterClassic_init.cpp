@@ -5,6 +5,7 @@
 #include "ui_TrelvoPrinterClassic.h"
 
 #include "AppUiConfig.h"
+#include "FileNameFitter.h"
 #include "HeadCorrectTable.h"
 #include "MainWindowTexts.h"
 #include "RecordText.h"
@@ -109,6 +110,8 @@ void TrelvoPrinterClassic::initUi()
     setWidgetStyleProperty(ui->label_connectPicture, "IconState",
                            usb ? QStringLiteral("Unconnect_USB") : QStringLiteral("Unconnect_LINK"));
 
+    m_fileNames[0] = new FileNameFitter(ui->label_20);
+    m_fileNames[1] = new FileNameFitter(ui->label_42);
     ui->tableView_task->setContextMenuPolicy(Qt::CustomContextMenu);
     ui->tableView_historyTask->setContextMenuPolicy(Qt::CustomContextMenu);
     ui->groupBox_14->setVisible(m_config.stUiConfig.nZMotorMode != 0);

@@ -53,11 +53,6 @@ QString TrelvoPrinterClassic::readVersionString(const QString &key)
     return VersionInfo::value(key);
 }
 
-QMap<QString, QString> TrelvoPrinterClassic::readVersionInfo()
-{
-    return VersionInfo::all();
-}
-
 void TrelvoPrinterClassic::exitApp(std::function<void()> afterClose)
 {
     if (m_exit)

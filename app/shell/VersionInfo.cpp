@@ -22,12 +22,6 @@ constexpr Row kResource[] = {
     {"ProductVersion", TRELVO_APP_VERSION},
 };
 
-// The names a version reader asks for, in its order; "Comments" is one the
-// resource does not carry.
-constexpr const char *kKnownNames[] = {"FileDescription", "FileVersion",    "ProductVersion",   "ProductName",
-                                       "InternalName",    "CompanyName",    "LegalCopyright",   "OriginalFilename",
-                                       "Comments",        "BuildDescription"};
-
 } // namespace
 
 QString VersionInfo::value(const QString &key)
@@ -36,15 +30,4 @@ QString VersionInfo::value(const QString &key)
         if (key == QLatin1String(row.key))
             return QString::fromUtf8(row.value);
     return QString();
-}
-
-QMap<QString, QString> VersionInfo::all()
-{
-    QMap<QString, QString> entries;
-    for (const char *name : kKnownNames) {
-        const QString v = value(QLatin1String(name));
-        if (!v.isEmpty())
-            entries.insert(QLatin1String(name), v);
-    }
-    return entries;
 }

@@ -1,5 +1,4 @@
 #pragma once
-#include <QMap>
 #include <QString>
 
 // The program's version resource: a table compiled into the program with the
@@ -10,6 +9,4 @@ class VersionInfo
 public:
     // The entry's value, or an empty text for a name the table does not hold.
     static QString value(const QString &key);
-    // The entries that have a value, of the names a version reader knows.
-    static QMap<QString, QString> all();
 };

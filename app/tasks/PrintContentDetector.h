@@ -1,19 +1,8 @@
 #pragma once
-#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
 #include <cstdint>
-#include <vector>
-
-// One run of non-zero bytes of a file.
-struct ContentRun
-{
-    qint64 offset = 0;
-    qint64 length = 0;
-    double mean = 0.0;
-    uint8_t peak = 0;
-};
 
 // Tells whether a PRN raster holds anything to print. Keeps no state; any
 // thread may use it.
@@ -34,14 +23,5 @@ public:
     // True only for a readable file with nothing above threshold.
     bool isBlank(const QString &path, qint64 offset, uint8_t threshold) const;
 
-    // Bytes from offset to the end; empty on failure or when the rest is too
-    // large to hold (kMaxReadBytes).
-    QByteArray readFromOffset(const QString &path, qint64 offset) const;
-
-    // The maximal runs of non-zero bytes from offset on, in file order. Read
-    // in chunks, so files of any size work.
-    std::vector<ContentRun> contentRuns(const QString &path, qint64 offset) const;
-
     static constexpr qint64 kChunkBytes = 8 * 1024 * 1024;
-    static constexpr qint64 kMaxReadBytes = qint64(1) << 30;
 };

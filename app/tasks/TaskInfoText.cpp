@@ -1,7 +1,9 @@
 #include "TaskInfoText.h"
 
 #include <QFontMetrics>
+#include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -62,21 +64,26 @@ QList<int> TaskInfoText::passChoices(const TL_PRN_IMAGE_INFO &info, double raste
     return choices;
 }
 
-QString wrapTextToWidth(const QString &text, int width, const QFont &font)
+QString fitFileName(const QString &name, int width, const QFont &font, int maxLines)
 {
     const QFontMetrics metrics(font);
-    QString result;
-    QString line;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\n')) {
-            result += line + c;
-            line.clear();
-        } else if (!line.isEmpty() && metrics.horizontalAdvance(line + c) > width) {
-            result += line + QLatin1Char('\n');
-            line = c;
-        } else {
-            line += c;
+    QStringList lines;
+    QString rest = name;
+    while (lines.size() < maxLines - 1 && metrics.horizontalAdvance(rest) > width) {
+        int fits = 1; // one character at least, however narrow the width
+        while (fits < rest.size() && metrics.horizontalAdvance(rest.left(fits + 1)) <= width)
+            ++fits;
+        // A separator in the line's first half would waste the line.
+        int cut = fits;
+        for (int i = fits; i > std::max(1, fits / 2); --i) {
+            if (QStringLiteral("_-. ").contains(rest.at(i - 1))) {
+                cut = i;
+                break;
+            }
         }
+        lines << rest.left(cut);
+        rest = rest.mid(cut);
     }
-    return result + line;
+    lines << (metrics.horizontalAdvance(rest) <= width ? rest : metrics.elidedText(rest, Qt::ElideMiddle, width));
+    return lines.join(QLatin1Char('\n'));
 }

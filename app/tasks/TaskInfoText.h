@@ -26,6 +26,8 @@ public:
                                   double headLineDpi);
 };
 
-// Breaks text into lines no wider than width pixels in font; a character
-// wider than the width stands on its own line.
-QString wrapTextToWidth(const QString &text, int width, const QFont &font);
+// A file name in at most maxLines lines no wider than width pixels in font.
+// A line is broken after the last separator ("_", "-", ".", " ") that fits,
+// else where the width ends; what the last line cannot hold is elided in its
+// middle, so that the start and the end (the extension) stay in sight.
+QString fitFileName(const QString &name, int width, const QFont &font, int maxLines);

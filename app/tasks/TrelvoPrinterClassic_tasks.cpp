@@ -5,6 +5,7 @@
 #include "ui_TrelvoPrinterClassic.h"
 
 #include "AppCenterConfig.h"
+#include "FileNameFitter.h"
 #include "PrintTaskManager.h"
 #include "PrnFileRemoval.h"
 #include "QRCodeWid.h"
@@ -48,8 +49,7 @@ void TrelvoPrinterClassic::showTaskInfo(const TL_PRN_IMAGE_INFO &info, const QSt
     QLabel *const previewPage[] = {ui->label_20, ui->label_22, ui->label_31, ui->label_33,
                                    ui->label_35, ui->label_37, ui->label_39};
     QLabel *const *labels = target == 1 ? taskPage : previewPage;
-    QLabel *name = labels[0];
-    name->setText(wrapTextToWidth(QFileInfo(path).fileName(), name->width(), name->font()));
+    m_fileNames[target == 1 ? 1 : 0]->setPath(path);
     labels[1]->setText(TaskInfoText::resolution(info));
     labels[2]->setText(QString::number(info.nColorChannelNum));
     labels[3]->setText(TaskInfoText::dotDepth(info));

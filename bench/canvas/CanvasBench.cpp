@@ -5,6 +5,7 @@
 // and the automatic layout of a second page of items of varied sizes.
 // Runs offscreen.
 #include "BarcodeItem.h"
+#include "BenchStats.h"
 #include "ImageItem.h"
 #include "RipCanvas.h"
 #include "TextItem.h"
@@ -120,5 +121,12 @@ int main(int argc, char **argv)
                 oneStep ? "one step" : "NOT one step", undo, redo);
     std::printf("automatic layout of %d items: %.1f ms (%s)\n", layoutN, layout,
                 result == RipCanvas::NoError ? "placed" : "did not fit");
+    const std::string items = std::to_string(n) + " items: ";
+    bench::recordRow(items + "select all", bench::fromRuns({select / 1000}));
+    bench::recordRow(items + "drag of all", bench::fromRuns({drag / 1000}, oneStep));
+    bench::recordRow(items + "undo of the drag", bench::fromRuns({undo / 1000}));
+    bench::recordRow(items + "redo of the drag", bench::fromRuns({redo / 1000}));
+    bench::recordRow("automatic layout of " + std::to_string(layoutN) + " items",
+                     bench::fromRuns({layout / 1000}, result == RipCanvas::NoError));
     return 0;
 }

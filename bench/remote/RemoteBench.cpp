@@ -7,6 +7,7 @@
 // one answered through the main thread, beside a plain echo server.
 // Usage: bench_remote [folder] [megabytes]
 #include "FakeRemoteWindow.h"
+#include "BenchStats.h"
 #include "LinkClient.h"
 #include "PrnFormat.h"
 #include "RipTcpServer.h"
@@ -259,6 +260,9 @@ int main(int argc, char **argv)
             theirs.push_back(socat());
         }
         const double m = median(mine), t = median(theirs);
+        const bench::Timing ourRuns = bench::fromRuns(mine), socatRuns = bench::fromRuns(theirs);
+        bench::recordRow(tasks ? "stream into the TCP server, file mode" : "stream into the TCP server, memory print",
+                         ourRuns, &socatRuns, "socat");
         if (m < 0) {
             std::fprintf(stderr, "the client refused to send\n");
             return 1;
@@ -312,6 +316,11 @@ int main(int argc, char **argv)
     std::printf("  answered in the server's thread: %.0f / %.0f us\n", inWorker.first, inWorker.second);
     std::printf("  through the main thread:         %.0f / %.0f us\n", viaMain.first, viaMain.second);
     std::printf("  plain echo server:               %.0f / %.0f us\n", plain.first, plain.second);
+    const bench::Timing echoTrip = bench::fromRuns({plain.first / 1e6});
+    bench::recordRow("WebSocket round trip, in the server's thread", bench::fromRuns({inWorker.first / 1e6}), &echoTrip,
+                     "echo server");
+    bench::recordRow("WebSocket round trip, through the main thread", bench::fromRuns({viaMain.first / 1e6}),
+                     &echoTrip, "echo server");
 
     toServer.close();
     toEcho.close();

@@ -130,6 +130,8 @@ int main(int argc, char **argv)
     std::printf("\n%zu progress reports in all\n", progress.size());
     std::printf("peak memory of the front end and engine: %.0f MB\n", selfPeak / 1024.0);
     std::printf("%s\n", bench::load().c_str());
+    const bench::Timing ours = bench::fromRuns({ripSeconds}, ok);
+    bench::Timing peer;
     if (magick) {
         bench::liftMagickLimits(dir.toStdString());
         QElapsedTimer magickClock;
@@ -137,6 +139,7 @@ int main(int argc, char **argv)
         const int code = ProcessRunner().run({"convert", png.toStdString(), "-colorspace", "CMYK", "-separate", "-dither",
                                               "FloydSteinberg", "-monochrome", dir.toStdString() + "/magick-%d.pbm"});
         const double im = code == 0 ? magickClock.elapsed() / 1000.0 : -1.0;
+        peer = bench::fromRuns({im});
         if (im < 0) {
             std::printf("ImageMagick: failed (exit %d)\n", code);
         } else {
@@ -146,5 +149,6 @@ int main(int argc, char **argv)
             std::printf("ratio front end / ImageMagick: %.2f (target <= 1.0)\n", ripSeconds / im);
         }
     }
+    bench::recordRow("front end, RGB -> KCMY 2-bit PRN", ours, magick ? &peer : nullptr, "ImageMagick");
     return ok ? 0 : 1;
 }

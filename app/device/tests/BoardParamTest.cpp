@@ -211,26 +211,4 @@ TEST(BoardParamMemory, ScaleHelpers)
     EXPECT_EQ(CBoardParam::SqrtScaleWord(100, 4), 0x0F42u);
 }
 
-TEST(BoardParamFiles, HelpersRoundTripAndRefuseMissing)
-{
-    trelvo::test::TempDir dir;
-    const QByteArray folder = QByteArray::fromStdString(dir.file("a/b/c/"));
-    EXPECT_FALSE(CBoardParam::CreateDirectories(QByteArray()));
-    EXPECT_TRUE(CBoardParam::CreateDirectories(folder));
-    EXPECT_TRUE(CBoardParam::CreateDirectories(folder)); // existing
-    const QByteArray path = folder + "block.bin";
-    const uint8_t data[5] = {1, 2, 3, 4, 5};
-    EXPECT_FALSE(CBoardParam::WriteFile(path, nullptr, 5));
-    EXPECT_FALSE(CBoardParam::WriteFile(path, data, 0));
-    EXPECT_TRUE(CBoardParam::WriteFile(path, data, 5));
-    EXPECT_EQ(CBoardParam::GetFileSize(path), 5);
-    uint8_t back[8];
-    std::memset(back, 0xFF, sizeof back);
-    EXPECT_TRUE(CBoardParam::ReadFile(path, back, sizeof back));
-    EXPECT_EQ(back[4], 5);
-    EXPECT_EQ(back[5], 0); // zero-filled beyond the file
-    EXPECT_FALSE(CBoardParam::ReadFile(path + "x", back, sizeof back));
-    EXPECT_EQ(CBoardParam::GetFileSize(path + "x"), 0);
-}
-
 } // namespace

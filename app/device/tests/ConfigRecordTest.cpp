@@ -96,21 +96,19 @@ TEST_F(ConfigRecordTest, AxisTogglesStartWhenStoppedAndStopWhileRunning)
     {
         AxisJog::Axis axis;
         const char *command;
-        int action;
         int runMs;
     } rows[] = {
         // Away from the axis's home first, for long enough that the way back
         // still runs when it is toggled again.
-        {AxisJog::XLeft, "tlXMotorMoveToLeft", 3, 200},  {AxisJog::XRight, "tlXMotorMoveToRight", 4, 30},
-        {AxisJog::YFront, "tlYMotorMoveToHead", 5, 200}, {AxisJog::YBack, "tlYMotorMoveToBack", 6, 30},
-        {AxisJog::ZUp, "tlZMotorMoveToUp", 7, 200},      {AxisJog::ZDown, "tlZMotorMoveToDown", 8, 30},
-        {AxisJog::XReset, "tlXMotorReset", 0, 1},         {AxisJog::YReset, "tlYMotorReset", 1, 1},
-        {AxisJog::ZReset, "tlZMotorReset", 2, 1},         {AxisJog::UFront, "tlMZMotorMoveToUp", 22, 200},
-        {AxisJog::UBack, "tlMZMotorMoveToDown", 23, 30},
+        {AxisJog::XLeft, "tlXMotorMoveToLeft", 200},  {AxisJog::XRight, "tlXMotorMoveToRight", 30},
+        {AxisJog::YFront, "tlYMotorMoveToHead", 200}, {AxisJog::YBack, "tlYMotorMoveToBack", 30},
+        {AxisJog::ZUp, "tlZMotorMoveToUp", 200},      {AxisJog::ZDown, "tlZMotorMoveToDown", 30},
+        {AxisJog::XReset, "tlXMotorReset", 1},         {AxisJog::YReset, "tlYMotorReset", 1},
+        {AxisJog::ZReset, "tlZMotorReset", 1},         {AxisJog::UFront, "tlMZMotorMoveToUp", 200},
+        {AxisJog::UBack, "tlMZMotorMoveToDown", 30},
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.command);
-        EXPECT_EQ(AxisJog::actionOf(r.axis), r.action);
         tlsimClearCommands();
         EXPECT_TRUE(AxisJog::toggle(h, r.axis));
         tlsimAdvanceTime(r.runMs);

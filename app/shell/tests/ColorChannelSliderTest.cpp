@@ -100,7 +100,7 @@ TEST(ColorChannelSlider, ConstructorsNameAndColours)
     EXPECT_EQ(plain.spacing(), 5);
     EXPECT_EQ(plain.extraValue(), 12);
     EXPECT_FALSE(plain.color().isValid());
-    EXPECT_TRUE(plain.isUnitVisible());
+    EXPECT_FALSE(parts(plain).unit->isHidden());
     EXPECT_EQ(parts(plain).name->alignment(), Qt::AlignCenter);
 
     ColorChannelSlider coloured(QStringLiteral("White"), 40, QColor(Qt::white), QColor(Qt::gray));
@@ -111,7 +111,4 @@ TEST(ColorChannelSlider, ConstructorsNameAndColours)
 
     coloured.setName(QStringLiteral("Oil"));
     EXPECT_EQ(parts(coloured).name->text(), "Oil");
-    coloured.setUnitVisible(false);
-    EXPECT_FALSE(coloured.isUnitVisible());
-    EXPECT_TRUE(parts(coloured).unit->isHidden());
 }

@@ -148,9 +148,6 @@ TEST(VersionInfo, ResourceEntries)
     EXPECT_EQ(VersionInfo::value(QStringLiteral("ProductName")), "TrelvoPrinterApp");
     EXPECT_TRUE(VersionInfo::value(QStringLiteral("Comments")).isEmpty());
     EXPECT_TRUE(VersionInfo::value(QStringLiteral("NoSuchEntry")).isEmpty());
-    const QMap<QString, QString> all = VersionInfo::all();
-    EXPECT_EQ(all.size(), 9);
-    EXPECT_FALSE(all.contains(QStringLiteral("Comments")));
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QScopeGuard>
 #include <QToolButton>
 
 #include <cstring>
@@ -267,6 +268,58 @@ TEST_F(SettingsPagesTest, AFreshBoardShowsFourHeadsPrintingKcmyOnTheAdjustPage)
             row << m->index(head * 4, column).data().toString();
         EXPECT_EQ(row, QStringList({QString("G0%1").arg(head + 1), "K", "C", "M", "Y", "Close", "Close", "Close",
                                     "Close"}));
+    }
+}
+
+// The adjust table of a fresh board in each skin: every text stands out from
+// its cell (the ink names and offsets, on the white closed lines too), and
+// the row labels are drawn in the skin's header colours.
+TEST_F(SettingsPagesTest, AdjustTableTextsStandOutFromTheirCellsInEverySkin)
+{
+    IAppUiConfig *ui = AppUiEnvConfig::instance()->config();
+    const int keptSkin = ui->uiShowMode();
+    const auto restore = qScopeGuard([ui, keptSkin] { ui->setUiShowMode(keptSkin); });
+    seedFromShippedParameterFile();
+    const TLHANDLE handle = openReady();
+    // The section backgrounds of the skins' header rules (TrelvoPrinterClassic_N.qss).
+    const struct
+    {
+        int skin;
+        QRgb header;
+    } skins[] = {{0, qRgb(0x21, 0x21, 0x21)}, {1, qRgb(0xEB, 0xEB, 0xEB)}, {2, qRgb(0xD5, 0xEA, 0xFF)}};
+    const struct
+    {
+        const char *what;
+        int row, column;
+        bool label;
+    } cells[] = {
+        {"head label", 0, 0, true},   {"Y offset label", 1, 0, true}, {"black ink", 0, 1, false},
+        {"yellow ink", 0, 4, false},  {"closed line", 0, 5, false},   {"closed line's offset", 1, 5, false},
+    };
+    for (const auto &s : skins) {
+        SCOPED_TRACE(s.skin);
+        ui->setUiShowMode(s.skin);
+        build(handle);
+        window->show();
+        QTest::mouseClick(child<QToolButton>("btn_adjustSet"), Qt::LeftButton);
+        auto *table = child<QTableView>("tableView_colorMatch");
+        ASSERT_TRUE(table->isVisible());
+        const QImage shot = table->viewport()->grab().toImage();
+        for (const auto &c : cells) {
+            SCOPED_TRACE(c.what);
+            const QRect cell = table->visualRect(table->model()->index(c.row, c.column));
+            const QColor fill = shot.pixelColor(cell.topLeft() + QPoint(3, 3));
+            // The text: the pixel inside the cell that differs most from its fill.
+            int text = 0;
+            const QRect inner = cell.adjusted(4, 4, -4, -4);
+            for (int y = inner.top(); y <= inner.bottom(); ++y)
+                for (int x = inner.left(); x <= inner.right(); ++x)
+                    text = std::max(text, std::abs(qGray(shot.pixel(x, y)) - qGray(fill.rgb())));
+            EXPECT_GE(text, 90) << "fill " << fill.name().toStdString();
+            if (c.label) {
+                EXPECT_EQ(fill.name().toStdString(), QColor(s.header).name().toStdString());
+            }
+        }
     }
 }
 

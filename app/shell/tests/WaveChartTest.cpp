@@ -41,13 +41,14 @@ TEST(CubicSpline, PassesThroughItsKnotsAndIsStraightOnCollinearOnes)
     ASSERT_TRUE(line.isValid());
     for (double t : {0.0, 10.0, 99.0, 200.0, 255.0}) {
         double v = 0;
-        ASSERT_TRUE(line.valueAt(t, &v));
+        ASSERT_TRUE(line.evaluate(1, &t, &v));
         EXPECT_NEAR(v, t / 2, 1e-9) << t;
     }
     const double bent[] = {0, 200, 255};
     CubicSpline curve(x, bent, 3);
+    const double t100 = 100;
     double at100 = 0;
-    ASSERT_TRUE(curve.valueAt(100, &at100));
+    ASSERT_TRUE(curve.evaluate(1, &t100, &at100));
     EXPECT_NEAR(at100, 200, 1e-9);
 
     EXPECT_FALSE(CubicSpline(x, bent, 2).isValid());
@@ -55,7 +56,7 @@ TEST(CubicSpline, PassesThroughItsKnotsAndIsStraightOnCollinearOnes)
     const double same[] = {0, 0, 255};
     EXPECT_FALSE(CubicSpline(same, bent, 3).isValid()); // a zero-width interval
     double out = -1;
-    EXPECT_FALSE(CubicSpline(x, bent, 2).valueAt(5, &out));
+    EXPECT_FALSE(CubicSpline(x, bent, 2).evaluate(1, x, &out));
     EXPECT_EQ(out, -1);
     EXPECT_FALSE(line.evaluate(0, x, &out));
 }

@@ -45,7 +45,6 @@ TEST(PrintContentDetector, MissingFileIsAnErrorNotBlank)
     EXPECT_EQ(d.check(missing, 0, 10), Content::Unreadable);
     EXPECT_FALSE(d.isBlank(missing, 0, 10));
     EXPECT_EQ(d.checkRaster(missing, 10), Content::Unreadable);
-    EXPECT_TRUE(d.readFromOffset(missing, 0).isEmpty());
 }
 
 TEST(PrintContentDetector, RasterCheckStartsAfterTheRealHeader)
@@ -67,34 +66,4 @@ TEST(PrintContentDetector, RasterCheckStartsAfterTheRealHeader)
     legacy[50] = 99;
     ASSERT_TRUE(writeFile(dir.file("legacy.prn"), legacy));
     EXPECT_EQ(d.checkRaster(QString::fromStdString(dir.file("legacy.prn")), 10), Content::Printable);
-}
-
-TEST(PrintContentDetector, ContentRunsAcrossChunks)
-{
-    TempDir dir;
-    PrintContentDetector d;
-    std::string bytes(100, '\0');
-    bytes += std::string("\x00\x05\x07\x00\x00\x09", 6);
-    ASSERT_TRUE(writeFile(dir.file("runs"), bytes));
-    const auto runs = d.contentRuns(QString::fromStdString(dir.file("runs")), 100);
-    ASSERT_EQ(runs.size(), 2u);
-    EXPECT_EQ(runs[0].offset, 101);
-    EXPECT_EQ(runs[0].length, 2);
-    EXPECT_DOUBLE_EQ(runs[0].mean, 6.0);
-    EXPECT_EQ(runs[0].peak, 7);
-    EXPECT_EQ(runs[1].offset, 105);
-    EXPECT_EQ(runs[1].length, 1);
-    EXPECT_EQ(runs[1].peak, 9);
-
-    // A run that straddles the chunk boundary stays one run.
-    std::string big(PrintContentDetector::kChunkBytes + 4, '\0');
-    big[PrintContentDetector::kChunkBytes - 1] = 4;
-    big[PrintContentDetector::kChunkBytes] = 8;
-    ASSERT_TRUE(writeFile(dir.file("big"), big));
-    const auto straddle = d.contentRuns(QString::fromStdString(dir.file("big")), 0);
-    ASSERT_EQ(straddle.size(), 1u);
-    EXPECT_EQ(straddle[0].offset, PrintContentDetector::kChunkBytes - 1);
-    EXPECT_EQ(straddle[0].length, 2);
-    EXPECT_DOUBLE_EQ(straddle[0].mean, 6.0);
-    EXPECT_EQ(d.readFromOffset(QString::fromStdString(dir.file("runs")), 100).size(), 6);
 }

@@ -985,3 +985,67 @@ TEST_F(PrintRoadWindowTest, TheWindowsFilesLieInItsOwnProgramFolder)
     EXPECT_TRUE(QFileInfo::exists(program + "/TrelvoPrinter/historyTask.dat"));
     EXPECT_EQ(besideTheTests().join(" | ").toStdString(), before.join(" | ").toStdString());
 }
+
+// A long file name on the task page and on the preview page: on two lines at
+// most, each within the file line's width and broken at a separator, start
+// and extension in sight, the full path in the tool tip; the panel keeps the
+// width it had for a short name.
+TEST_F(PrintRoadWindowTest, ALongFileNameShowsOnTwoLinesWithItsPathInTheToolTip)
+{
+    build(false);
+    window->resize(1600, 1000); // the operator's screen
+    window->show();
+    const QString shortPath = prn("a.prn");
+    const QString path = prn("Customer_Order_2024-0815_Banner_Front_Window_Display_3200x1200mm_final_v3.prn");
+    const auto expectFitted = [&](QLabel *name, int shortWidth) {
+        ASSERT_TRUE(name->isVisible());
+        const QStringList lines = name->text().split('\n');
+        ASSERT_LE(lines.size(), 2) << name->text().toStdString();
+        EXPECT_TRUE(lines.first().startsWith("Customer_")) << lines.first().toStdString();
+        EXPECT_TRUE(lines.first().endsWith('_') || lines.first().endsWith('-')) << lines.first().toStdString();
+        EXPECT_TRUE(lines.last().endsWith(".prn")) << lines.last().toStdString();
+        for (const QString &line : lines)
+            EXPECT_LE(name->fontMetrics().horizontalAdvance(line), name->width()) << line.toStdString();
+        EXPECT_EQ(name->toolTip().toStdString(), path.toStdString());
+        EXPECT_EQ(name->width(), shortWidth);
+    };
+
+    {
+        SCOPED_TRACE("task page");
+        for (const QString &file : {shortPath, path})
+            TLEvent::post(tlevent::AddFile{file});
+        ASSERT_TRUE(waitUntil([&] { return window->taskTables().rowCount() == 2; }));
+        QTest::mouseClick(window->findChild<QToolButton *>("btn_taskSet"), Qt::LeftButton);
+        QTableView *table = window->findChild<QTableView *>("tableView_task");
+        auto *name = window->findChild<QLabel *>("label_42");
+        const auto clickRow = [&](int row) {
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                              table->visualRect(table->model()->index(row, 0)).center());
+            QCoreApplication::sendPostedEvents();
+        };
+        clickRow(0);
+        ASSERT_EQ(name->text().toStdString(), "a.prn");
+        const int shortWidth = name->width();
+        clickRow(1);
+        expectFitted(name, shortWidth);
+    }
+    {
+        SCOPED_TRACE("preview page");
+        QTest::mouseClick(window->findChild<QToolButton *>("btn_taskPreview"), Qt::LeftButton);
+        auto *list = window->findChild<XListWidget *>("listWidget_itemPreview");
+        list->loadFolder(program + "/temp", 0);
+        ASSERT_TRUE(waitUntil([&] { return !list->isLoading() && list->count() == 2; }));
+        auto *name = window->findChild<QLabel *>("label_20");
+        const auto clickFile = [&](const QString &file) {
+            const QList<QListWidgetItem *> found = list->findItems(QFileInfo(file).fileName(), Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+            QCoreApplication::sendPostedEvents();
+        };
+        clickFile(shortPath);
+        ASSERT_EQ(name->text().toStdString(), "a.prn");
+        const int shortWidth = name->width();
+        clickFile(path);
+        expectFitted(name, shortWidth);
+    }
+}

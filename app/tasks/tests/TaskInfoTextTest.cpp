@@ -69,15 +69,54 @@ TEST(TaskInfoText, PassChoices)
     }
 }
 
-TEST(TaskInfoText, WrapsToTheWidth)
+// File names in the information panels: broken at a separator where one
+// lies in the line's second half, the rest of the last line elided in its
+// middle with the extension kept. Widths are those of the texts named.
+TEST(TaskInfoText, FileNamesFitTheirLines)
 {
-    QFont font;
+    const QFont font;
     const QFontMetrics m(font);
-    const int w = m.horizontalAdvance(QStringLiteral("abcd"));
-    EXPECT_EQ(wrapTextToWidth("abcdefgh", w, font), "abcd\nefgh");
-    EXPECT_EQ(wrapTextToWidth("ab\ncd", w, font), "ab\ncd");
-    EXPECT_EQ(wrapTextToWidth("WW", 1, font), "W\nW");
-    EXPECT_EQ(wrapTextToWidth("", w, font), "");
+    const auto width = [&](const char *text) { return m.horizontalAdvance(QString::fromUtf8(text)); };
+    const struct
+    {
+        const char *what;
+        const char *name;
+        int width;
+        int lines;
+        const char *first;    // the first line as shown
+        const char *last;     // the last line, when it is whole (null: elided)
+    } rows[] = {
+        {"fits on one line", "short.prn", width("short.prn"), 2, "short.prn", "short.prn"},
+        {"after the last separator", "Order_2024_Banner_Front_final.prn", width("Order_2024_Ban"), 2, "Order_2024_",
+         nullptr},
+        {"a space and a hyphen", "Front-Window Display.prn", width("Front-Window Dis"), 2, "Front-Window ",
+         "Display.prn"},
+        {"a separator too early is passed over", "ab_cdefghijklmnop.prn", width("ab_cdefgh"), 2, "ab_cdefgh", nullptr},
+        {"no separator at all", "海报海报海报海报海报.prn", width("海报海报海"), 2, "海报海报海", nullptr},
+        {"one line only", "Order_2024_Banner_final.prn", width("Order_2024_Ban"), 1, nullptr, nullptr},
+        {"narrower than a character", "WW.prn", 1, 2, "W", nullptr},
+        {"empty", "", width("abc"), 2, "", ""},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        const QString name = QString::fromUtf8(r.name);
+        const QStringList lines = fitFileName(name, r.width, font, r.lines).split('\n');
+        ASSERT_LE(lines.size(), r.lines);
+        if (r.first) {
+            EXPECT_EQ(lines.first().toStdString(), r.first);
+        }
+        if (r.last) {
+            EXPECT_EQ(lines.last().toStdString(), r.last);
+            EXPECT_EQ(lines.join(QString()).toStdString(), r.name); // nothing left out
+        } else if (r.width > 1) {
+            EXPECT_TRUE(lines.last().contains(QChar(0x2026))) << lines.last().toStdString();
+            EXPECT_TRUE(lines.last().endsWith(name.right(1))) << lines.last().toStdString();
+        }
+        if (r.width > 1) {
+            for (const QString &line : lines)
+                EXPECT_LE(m.horizontalAdvance(line), r.width) << line.toStdString();
+        }
+    }
 }
 
 } // namespace
