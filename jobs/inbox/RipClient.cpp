@@ -57,7 +57,7 @@ void RipClient::run()
     CRipBase::markOwnThread();
     const RipConfig &config = m_pServer->config();
     const RipLimits &limits = config.limits();
-    std::vector<char> buffer(kReceiveBytes);
+    m_buffer.resize(kReceiveBytes);
     uint64_t lastData = jobnet::monotonicMs();
     End end = End::Stopped;
 
@@ -89,7 +89,7 @@ void RipClient::run()
             }
             continue;
         }
-        const ssize_t n = ::recv(m_socket, buffer.data(), buffer.size(), 0);
+        const ssize_t n = ::recv(m_socket, m_buffer.data(), m_buffer.size(), 0);
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
             continue;
         if (n <= 0) {
@@ -100,7 +100,7 @@ void RipClient::run()
         lastData = jobnet::monotonicMs();
         if (m_jobStarted && m_pServer->isPaused())
             m_pServer->PrintContinue(m_id);
-        if (!consume(buffer.data(), std::size_t(n), &end))
+        if (!consume(m_buffer.data(), std::size_t(n), &end))
             break;
     }
 

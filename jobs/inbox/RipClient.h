@@ -42,6 +42,9 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_bStop{false};
     std::atomic<bool> m_bEnded{false};
+    // The receive buffer lives as long as the connection's object, which the
+    // server reaps after the thread ended.
+    std::vector<char> m_buffer;
 
     // Stream state.
     uint8_t m_header[84] = {};
