@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -107,6 +109,26 @@ inline Timing timeRuns(int runs, const std::function<bool()> &step, const std::f
     return t;
 }
 
+// Runs the steps in turn, runs times over: on a shared machine a step and
+// its peer then see the same load, which running one after the other's
+// whole series would not give them.
+// prepare (untimed) runs before each step.
+inline std::vector<Timing> timeInTurns(int runs, const std::vector<std::function<bool()>> &steps,
+                                       const std::function<void()> &prepare = {})
+{
+    std::vector<Timing> t(steps.size());
+    for (int i = 0; i < runs; ++i)
+        for (std::size_t s = 0; s < steps.size(); ++s) {
+            if (prepare)
+                prepare();
+            const auto t0 = Clock::now();
+            const bool ok = steps[s]();
+            t[s].runs.push_back(secondsSince(t0));
+            t[s].failed |= !ok;
+        }
+    return t;
+}
+
 // The load averages over 1, 5 and 15 minutes.
 inline std::string load()
 {
@@ -118,9 +140,36 @@ inline std::string load()
     return text;
 }
 
+// Where the table goes: standard output unless a benchmark moves it.
+inline std::FILE *&out()
+{
+    static std::FILE *file = stdout;
+    return file;
+}
+
+// Keeps the table readable beside code that prints on standard output for
+// its own reasons (the thread pool writes a line for every job it runs):
+// the table goes on to the standard output the program was started with,
+// while whatever else writes to standard output goes to /dev/null.
+inline bool tableApartFromStandardOutput()
+{
+    std::fflush(stdout);
+    const int table = ::dup(1);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    std::FILE *file = table >= 0 ? ::fdopen(table, "w") : nullptr;
+    if (!file || null < 0 || ::dup2(null, 1) < 0) {
+        if (null >= 0)
+            ::close(null);
+        return false;
+    }
+    ::close(null);
+    out() = file;
+    return true;
+}
+
 inline void printHeader()
 {
-    std::printf("%-44s %5s %10s %10s %14s  %s\n", "step", "runs", "min s", "median s", "ratio (median)", "peer");
+    std::fprintf(out(), "%-44s %5s %10s %10s %14s  %s\n", "step", "runs", "min s", "median s", "ratio (median)", "peer");
 }
 
 // One line: the step, its runs, and the ratio of its median to the peer's.
@@ -129,15 +178,15 @@ inline void printRow(const std::string &what, const Timing &t, const Timing *pee
 {
     recordRow(what, t, peer, peerName);
     if (t.failed) {
-        std::printf("%-44s FAILED\n", what.c_str());
+        std::fprintf(out(), "%-44s FAILED\n", what.c_str());
         return;
     }
     char ratio[32] = "";
     if (peer && peer->median() > 0)
         std::snprintf(ratio, sizeof ratio, "%.3f", t.median() / peer->median());
-    std::printf("%-44s %5zu %10.3f %10.3f %14s  %s%s%s\n", what.c_str(), t.runs.size(), t.min(), t.median(), ratio,
-                peer ? peerName.c_str() : "", note.empty() ? "" : "  ", note.c_str());
-    std::fflush(stdout);
+    std::fprintf(out(), "%-44s %5zu %10.3f %10.3f %14s  %s%s%s\n", what.c_str(), t.runs.size(), t.min(), t.median(),
+                 ratio, peer ? peerName.c_str() : "", note.empty() ? "" : "  ", note.c_str());
+    std::fflush(out());
 }
 
 // The distribution's ImageMagick policy stops well below 100 megapixels; a

@@ -3,6 +3,7 @@
 #include "ModulePaths.h"
 #include "RipText.h"
 
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -21,6 +22,68 @@ std::string g_diagnosticFolder;
 
 inline int truncToInt(double v) { return int(v); }
 constexpr int64_t kMaxIndent = 100000;
+
+// Writes result pixels [from, to) of a row: colour channels from the source
+// pixels (from the source pixel of column from on) or blank without a
+// source, then the layers' values. Sizes of 0 are given at run time; the
+// usual shapes have theirs known, so that a pixel is a few moves.
+template <int FixedCc, int FixedLayers>
+void interleaveRow(uint8_t *row, int colourChannels, int layerCount, uint8_t blank, const uint8_t *src, int Sc,
+                   const uint8_t *const *layerRows, int from, int to)
+{
+    const int Cc = FixedCc ? FixedCc : colourChannels;
+    const int L = FixedLayers ? FixedLayers : layerCount;
+    const std::size_t O = std::size_t(Cc + L);
+    // Locals: the stores below could otherwise be taken to change them.
+    const uint8_t *layers[4] = {};
+    for (int i = 0; i < L; ++i)
+        layers[i] = layerRows[i];
+    uint8_t *out = row + std::size_t(from) * O;
+    for (int x = from; x < to; ++x, out += O) {
+        if (src)
+            std::memcpy(out, src + std::size_t(x - from) * Sc, std::size_t(Cc));
+        else
+            std::memset(out, blank, std::size_t(Cc));
+        for (int i = 0; i < L; ++i)
+            out[Cc + i] = layers[i][x];
+    }
+}
+
+void interleave(uint8_t *row, int Cc, int layerCount, uint8_t blank, const uint8_t *src, int Sc,
+                const uint8_t *const *layers, int from, int to)
+{
+    const auto fixed = Cc * 10 + layerCount;
+    auto *write = fixed == 41 ? &interleaveRow<4, 1>
+                  : fixed == 42 ? &interleaveRow<4, 2>
+                  : fixed == 31 ? &interleaveRow<3, 1>
+                  : fixed == 32 ? &interleaveRow<3, 2>
+                                : &interleaveRow<0, 0>;
+    write(row, Cc, layerCount, blank, src, Sc, layers, from, to);
+}
+
+// The under-ink and under-blank values of a row: whether each pixel's four
+// colour bytes hold any ink. Stride a constant where it is known (not 0).
+template <int Stride>
+void markInk(uint8_t *dst, const uint8_t *src, int stride, int W, uint8_t blankValue, uint8_t inkedValue)
+{
+    const std::size_t step = std::size_t(Stride ? Stride : stride);
+    for (int x = 0; x < W; ++x, src += step) {
+        uint32_t colour;
+        std::memcpy(&colour, src, 4);
+        dst[x] = colour != 0 ? inkedValue : blankValue;
+    }
+}
+
+// Runs rowsFn(first, end) over [first, end) in pieces on all cores; every
+// row is independent of the others.
+template <class F>
+void forRows(int first, int end, const F &rowsFn)
+{
+    if (end <= first)
+        return;
+    cv::parallel_for_(cv::Range(first, end), [&](const cv::Range &r) { rowsFn(r.start, r.end); });
+}
+
 } // namespace
 
 CRWhiteLayer::CRWhiteLayer() = default;
@@ -93,6 +156,7 @@ bool CRWhiteLayer::Release()
 {
     m_source.reset();
     m_result.reset();
+    m_planes.reset();
     freeReader();
     return true;
 }
@@ -105,6 +169,7 @@ bool CRWhiteLayer::Init(const WhiteLayerParam *param)
     } catch (...) {
         m_source.reset();
         m_result.reset();
+        m_planes.reset();
         return false;
     }
 }
@@ -123,6 +188,7 @@ bool CRWhiteLayer::initBands(const WhiteLayerParam *param)
         return false;
     m_source.reset();
     m_result.reset();
+    m_planes.reset();
 
     m_layerCount = param->layerCount;
     std::memcpy(m_resultPath, param->resultPath, sizeof m_resultPath);
@@ -163,9 +229,12 @@ bool CRWhiteLayer::initBands(const WhiteLayerParam *param)
     }
     m_source.reset(new (std::nothrow) uint8_t[m_bufferBytes]);
     m_result.reset(new (std::nothrow) uint8_t[m_bufferBytes]);
-    if (!m_source || !m_result) {
+    m_planes.reset(new (std::nothrow)
+                       uint8_t[std::size_t(m_layerCount) * std::size_t(m_bandRows) * std::size_t(W + 2 * g)]);
+    if (!m_source || !m_result || !m_planes) {
         m_source.reset();
         m_result.reset();
+        m_planes.reset();
         return false;
     }
     m_bandStart = 0;
@@ -175,125 +244,146 @@ bool CRWhiteLayer::initBands(const WhiteLayerParam *param)
 
 void CRWhiteLayer::buildWhiteLayers()
 {
+    // Each layer is made in a plane of its own (rule, then indent), and the
+    // result rows are then written once, colour and layers together.
     const bool cmyk = m_info.colorModel == kPixelModelCmyk;
     const uint8_t blank = cmyk ? 0 : 255;
     const int W = m_info.width, g = m_grow, Cc = m_colorChannels, Sc = m_info.channels;
     const int O = Cc + m_layerCount;
-    const std::size_t resStride = std::size_t(W + 2 * g) * O;
+    const int cols = W + 2 * g;
+    const std::size_t resStride = std::size_t(cols) * O;
     const std::size_t srcStride = std::size_t(m_info.rowStride);
-    std::memset(m_result.get(), blank, resStride * std::size_t(m_bandRows));
-    for (int r = m_firstRow; r < m_endRow; ++r) {
-        const uint8_t *src = m_source.get() + std::size_t(r) * srcStride;
-        uint8_t *dst = m_result.get() + std::size_t(r) * resStride + std::size_t(g) * O;
-        for (int x = 0; x < W; ++x)
-            std::memcpy(dst + std::size_t(x) * O, src + std::size_t(x) * Sc, std::size_t(Cc));
-    }
     for (int i = 0; i < m_layerCount; ++i) {
-        applyRule(i, Cc + i);
+        applyRule(i);
         if (m_indents[i] != 0)
-            applyIndent(Cc + i, m_indents[i]);
+            applyIndent(i, m_indents[i]);
     }
+    forRows(0, m_bandRows, [&](int first, int end) {
+        for (int r = first; r < end; ++r) {
+            uint8_t *row = m_result.get() + std::size_t(r) * resStride;
+            const uint8_t *layers[4] = {};
+            for (int i = 0; i < m_layerCount; ++i)
+                layers[i] = layerPlane(i) + std::size_t(r) * std::size_t(cols);
+            // Colour where the row holds a source row, blank around it.
+            const bool inked = r >= m_firstRow && r < m_endRow;
+            const int from = inked ? g : cols, to = inked ? g + W : cols;
+            interleave(row, Cc, m_layerCount, blank, nullptr, 0, layers, 0, from);
+            if (inked)
+                interleave(row, Cc, m_layerCount, blank, m_source.get() + std::size_t(r) * srcStride, Sc, layers, from,
+                           to);
+            interleave(row, Cc, m_layerCount, blank, nullptr, 0, layers, to, cols);
+        }
+    });
 }
 
-void CRWhiteLayer::applyRule(int layer, int k)
+uint8_t *CRWhiteLayer::layerPlane(int layer) const
+{
+    return m_planes.get() + std::size_t(layer) * std::size_t(m_bandRows) * std::size_t(m_info.width + 2 * m_grow);
+}
+
+void CRWhiteLayer::applyRule(int layer)
 {
     const int type = m_types[layer];
-    if (type < 1 || type > 5)
-        return;
     const bool cmyk = m_info.colorModel == kPixelModelCmyk;
+    const uint8_t blank = cmyk ? 0 : 255;
     const int W = m_info.width, g = m_grow, Cc = m_colorChannels, Sc = m_info.channels;
-    const int O = Cc + m_layerCount;
-    const std::size_t resStride = std::size_t(W + 2 * g) * O;
+    const int cols = W + 2 * g;
+    const int k = Cc + layer; // the layer's channel in the result
     const std::size_t srcStride = std::size_t(m_info.rowStride);
     const float d = m_densities[layer];
     const uint8_t level = densityLevel(cmyk, d);
     const bool alpha = m_info.alpha != 0;
-
-    int prefill = -1;
-    if (cmyk)
+    uint8_t *plane = layerPlane(layer);
+    // An unknown rule leaves the blank; the others fill first, except the
+    // spot rule of a grey picture.
+    const bool known = type >= 1 && type <= 5;
+    int prefill = blank;
+    if (known && cmyk)
         prefill = 255;
-    else if (type != 1 || m_info.colorModel == 1)
+    else if (known && (type != 1 || m_info.colorModel == 1))
         prefill = 0;
-    if (prefill >= 0)
-        for (int r = 0; r < m_bandRows; ++r) {
-            uint8_t *row = m_result.get() + std::size_t(r) * resStride;
-            for (int x = 0; x < W + 2 * g; ++x)
-                row[std::size_t(x) * O + k] = uint8_t(prefill);
-        }
 
-    for (int r = m_firstRow; r < m_endRow; ++r) {
-        const uint8_t *srcRow = m_source.get() + std::size_t(r) * srcStride;
-        uint8_t *dstRow = m_result.get() + std::size_t(r) * resStride + std::size_t(g) * O;
-        for (int x = 0; x < W; ++x) {
-            const uint8_t *p = srcRow + std::size_t(x) * Sc;
-            const int A = p[Cc < Sc ? Cc : 0];
-            int v = 0;
-            if (cmyk) {
-                switch (type) {
-                case 1:
-                    if (Sc <= 4 || k >= Sc) {
-                        v = 255;
-                    } else {
-                        int b = p[k];
-                        v = b == 255 ? 255
-                            : b == 0 ? truncToInt(255.0 - double(d) * 2.55 + 0.51)
-                                     : truncToInt(double(float(b) * d) / 100.0 + 0.51);
-                    }
-                    break;
-                case 2: v = alpha && A == 255 ? 255 : level; break;
-                case 3: v = alpha && A == 255 ? 255 : (p[0] | p[1] | p[2] | p[3]) == 0 ? 255 : level; break;
-                case 4:
-                    if (alpha && A == 255) {
-                        v = 255;
-                    } else {
-                        const double kk = 1.0 - p[3] / 255.0;
-                        const int r = truncToInt((1.0 - p[0] / 255.0) * 255.0 * kk);
-                        const int gg = truncToInt((1.0 - p[1] / 255.0) * 255.0 * kk);
-                        const int b = truncToInt((1.0 - p[2] / 255.0) * 255.0 * kk);
-                        v = (299 * r + 587 * gg + 114 * b) / 1000;
-                    }
-                    break;
-                default: v = alpha && A == 255 ? 255 : (p[0] | p[1] | p[2] | p[3]) == 0 ? level : 255; break;
+    // The spot rule's value on CMYK (RGB takes its complement): from the
+    // source channel of the layer's own position, if the picture has one.
+    const auto spot = [&](const uint8_t *p) -> int {
+        if (Sc <= Cc || k >= Sc)
+            return 255;
+        const int b = p[k];
+        return b == 255 ? 255
+               : b == 0 ? truncToInt(255.0 - double(d) * 2.55 + 0.51)
+                        : truncToInt(double(float(b) * d) / 100.0 + 0.51);
+    };
+    // The layer's value of one source pixel, by colour model and rule.
+    const auto value = [&](const uint8_t *p) -> int {
+        const int A = p[Cc < Sc ? Cc : 0];
+        if (cmyk) {
+            switch (type) {
+            case 1: return spot(p);
+            case 2: return alpha && A == 255 ? 255 : level;
+            case 3: return alpha && A == 255 ? 255 : (p[0] | p[1] | p[2] | p[3]) == 0 ? 255 : level;
+            case 4:
+                if (alpha && A == 255) {
+                    return 255;
+                } else {
+                    const double kk = 1.0 - p[3] / 255.0;
+                    const int r = truncToInt((1.0 - p[0] / 255.0) * 255.0 * kk);
+                    const int gg = truncToInt((1.0 - p[1] / 255.0) * 255.0 * kk);
+                    const int b = truncToInt((1.0 - p[2] / 255.0) * 255.0 * kk);
+                    return (299 * r + 587 * gg + 114 * b) / 1000;
                 }
-            } else {
-                const bool white = p[0] == 255 && p[1] == 255 && p[2] == 255;
-                switch (type) {
-                case 1:
-                    if (Sc <= 3 || k >= Sc) {
-                        v = 0;
-                    } else {
-                        int b = p[k];
-                        v = b == 255 ? 0
-                            : b == 0 ? 255 - truncToInt(255.0 - double(d) * 2.55 + 0.51)
-                                     : 255 - truncToInt(double(float(b) * d) / 100.0 + 0.51);
-                    }
-                    break;
-                case 2: v = alpha && A == 0 ? 0 : level; break;
-                case 3: v = alpha && A == 255 ? 0 : white ? 0 : level; break;
-                case 4: v = alpha && A == 255 ? 0 : 255 - (299 * p[0] + 587 * p[1] + 114 * p[2]) / 1000; break;
-                default: v = alpha && A == 255 ? 0 : white ? level : 0; break;
-                }
+            default: return alpha && A == 255 ? 255 : (p[0] | p[1] | p[2] | p[3]) == 0 ? level : 255;
             }
-            dstRow[std::size_t(x) * O + k] = uint8_t(std::clamp(v, 0, 255));
         }
-    }
+        const bool white = p[0] == 255 && p[1] == 255 && p[2] == 255;
+        switch (type) {
+        case 1: return 255 - spot(p);
+        case 2: return alpha && A == 0 ? 0 : level;
+        case 3: return alpha && A == 255 ? 0 : white ? 0 : level;
+        case 4: return alpha && A == 255 ? 0 : 255 - (299 * p[0] + 587 * p[1] + 114 * p[2]) / 1000;
+        default: return alpha && A == 255 ? 0 : white ? level : 0;
+        }
+    };
+    // Under ink and under blank without alpha ask only whether a pixel has
+    // any ink: two values, one test.
+    const bool byInk = cmyk && !alpha && (type == 3 || type == 5);
+    const uint8_t inkValues[2] = {uint8_t(type == 3 ? 255 : level), uint8_t(type == 3 ? level : 255)};
+
+    forRows(0, m_bandRows, [&](int first, int end) {
+        for (int r = first; r < end; ++r) {
+            uint8_t *row = plane + std::size_t(r) * std::size_t(cols);
+            std::memset(row, prefill, std::size_t(cols));
+            if (!known || r < m_firstRow || r >= m_endRow)
+                continue;
+            const uint8_t *srcRow = m_source.get() + std::size_t(r) * srcStride;
+            uint8_t *dst = row + g;
+            if (byInk) {
+                if (Sc == 4)
+                    markInk<4>(dst, srcRow, 4, W, inkValues[0], inkValues[1]);
+                else
+                    markInk<0>(dst, srcRow, Sc, W, inkValues[0], inkValues[1]);
+            } else {
+                for (int x = 0; x < W; ++x)
+                    dst[x] = uint8_t(std::clamp(value(srcRow + std::size_t(x) * Sc), 0, 255));
+            }
+        }
+    });
 }
 
-void CRWhiteLayer::applyIndent(int k, int indent)
+void CRWhiteLayer::applyIndent(int layer, int indent)
 {
     const bool cmyk = m_info.colorModel == kPixelModelCmyk;
     const uint8_t none = cmyk ? 255 : 0;
-    const int W = m_info.width, g = m_grow, Cc = m_colorChannels;
-    const int O = Cc + m_layerCount;
+    const int W = m_info.width, g = m_grow;
     const int cols = W + 2 * g;
-    const std::size_t resStride = std::size_t(cols) * O;
-    cv::Mat plane(m_rowsInBand, cols, CV_8UC1, cv::Scalar(none));
-    for (int r = 0; r < m_rowsInBand; ++r) {
-        const uint8_t *row = m_result.get() + std::size_t(r) * resStride;
-        uint8_t *out = plane.ptr<uint8_t>(r);
-        for (int x = 0; x < W; ++x)
-            out[g + x] = row[std::size_t(g + x) * O + k];
-    }
+    // The rows of the band that take part, their margins without white.
+    cv::Mat plane(m_rowsInBand, cols, CV_8UC1, layerPlane(layer));
+    forRows(0, m_rowsInBand, [&](int first, int end) {
+        for (int r = first; r < end; ++r) {
+            uint8_t *row = plane.ptr<uint8_t>(r);
+            std::memset(row, none, std::size_t(g));
+            std::memset(row + g + W, none, std::size_t(cols - g - W));
+        }
+    });
     const cv::Mat element = cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(3, 3));
     // Beyond rows + columns iterations nothing changes any more.
     const int64_t reach = int64_t(m_rowsInBand) + cols + 2;
@@ -328,17 +418,11 @@ void CRWhiteLayer::applyIndent(int k, int indent)
         } catch (const std::exception &) {
         }
     }
-    for (int r = 0; r < m_rowsInBand; ++r) {
-        uint8_t *row = m_result.get() + std::size_t(r) * resStride;
-        const uint8_t *in = plane.ptr<uint8_t>(r);
-        for (int x = 0; x < cols; ++x)
-            row[std::size_t(x) * O + k] = in[x];
-    }
 }
 
 bool CRWhiteLayer::Run()
 {
-    if (!m_reader || !m_source || !m_result)
+    if (!m_reader || !m_source || !m_result || !m_planes)
         return false;
     try {
         return runBands();
@@ -357,7 +441,6 @@ bool CRWhiteLayer::Run()
 bool CRWhiteLayer::runBands()
 {
     const bool cmyk = m_info.colorModel == kPixelModelCmyk;
-    const uint8_t blank = cmyk ? 0 : 255;
     const int32_t H = m_info.height, g = m_grow, s = m_shrink;
     const int32_t O = m_colorChannels + m_layerCount;
     const std::size_t srcStride = std::size_t(m_info.rowStride);
@@ -375,7 +458,6 @@ bool CRWhiteLayer::runBands()
 
     bool ok = true;
     if (m_bandRows >= H) {
-        std::memset(m_source.get(), blank, srcStride * std::size_t(m_bandRows));
         m_bandStart = 0;
         m_bandEnd = H;
         ok = m_reader->ReadRows(m_source.get() + std::size_t(g) * srcStride, 0, H);
@@ -396,7 +478,6 @@ bool CRWhiteLayer::runBands()
             // Band row r holds source row bandStart - g + r. Besides the
             // band's own rows, the g rows on either side are read too, so
             // that a layer grown near a band edge sees its neighbours' white.
-            std::memset(m_source.get(), blank, srcStride * std::size_t(m_bandRows));
             const int32_t readFirst = std::max(0, m_bandStart - g);
             const int32_t readEnd = std::min(H, m_bandStart - g + R);
             ok = m_reader->ReadRows(m_source.get() + std::size_t(readFirst - m_bandStart + g) * srcStride, readFirst,

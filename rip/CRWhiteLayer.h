@@ -39,8 +39,10 @@ private:
     bool loadReader();
     void freeReader();
     void buildWhiteLayers();
-    void applyRule(int layer, int k);
-    void applyIndent(int k, int indent);
+    // The band's rows of a layer, W + 2 * grow bytes each.
+    uint8_t *layerPlane(int layer) const;
+    void applyRule(int layer);
+    void applyIndent(int layer, int indent);
     bool writeBand(bool firstBand);
 
     int32_t m_bandStart = 0;
@@ -60,6 +62,7 @@ private:
     char16_t m_resultPath[260] = {};
     std::unique_ptr<uint8_t[]> m_source;
     std::unique_ptr<uint8_t[]> m_result;
+    std::unique_ptr<uint8_t[]> m_planes; // the layers of a band, one plane each
     IPixelSourceApi *m_reader = nullptr;
     bool m_ownReader = false;
     void *m_library = nullptr;

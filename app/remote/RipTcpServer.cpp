@@ -3,6 +3,7 @@
 #include "IRemoteWindow.h"
 #include "PrintContentDetector.h"
 #include "RasterStreamHeader.h"
+#include "RasterStreamSink.h"
 #include "ScratchFiles.h"
 #include "TrelvoPrinter.h"
 #include "XLogger.h"
@@ -13,12 +14,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QtConcurrent>
 
+#include <algorithm>
 #include <cstring>
+
+#include <sys/socket.h>
 
 namespace {
 
@@ -94,8 +99,20 @@ void RipTcpServer::disconnectAllClients()
     const auto sockets = m_socketToId.keys();
     m_socketToId.clear();
     m_idToSocket.clear();
-    // A stream cut off here is abandoned: its file is closed and kept.
+    // A stream that came whole is announced once its file is written; one
+    // cut off here is abandoned: its file is closed and kept.
+    QList<TcpClientState> finished;
+    for (const TcpClientState &c : qAsConst(m_clients))
+        if (c.finishing)
+            finished << c;
     m_clients.clear();
+    for (TcpClientState &c : finished) {
+        c.sink->drain();
+        const bool whole = !c.sink->failed();
+        c.sink.reset(); // closes the file
+        if (whole)
+            announce(c.file->fileName(), c.memory);
+    }
     for (QTcpSocket *socket : sockets) {
         socket->disconnect(this);
         socket->disconnectFromHost();
@@ -159,7 +176,9 @@ void RipTcpServer::onClientDisconnect()
     XLOG_INFO(QStringLiteral("Client Disconnected:") + socket->peerAddress().toString());
     const QString id = m_socketToId.value(socket);
     if (!id.isEmpty() && socket->bytesAvailable() > 0)
-        onClientReadyRead(id, socket); // what came with the close
+        onClientReadyRead(id, socket, true); // what came with the close
+    if (m_clients.value(id).finishing)
+        return; // dropped and announced once the file is written
     if (m_socketToId.contains(socket)) {
         if (!m_clients.value(id).file) {
             XLOG_DEBUG(QStringLiteral("%1 closed before its stream began").arg(id));
@@ -202,6 +221,9 @@ void RipTcpServer::drop(const QString &id, QTcpSocket *socket)
 void RipTcpServer::abandon(const QString &id, QTcpSocket *socket, const QString &why)
 {
     const TcpClientState c = m_clients.value(id);
+    // The file keeps everything that came, and the rows count what reached the board.
+    if (c.sink)
+        c.sink->drain();
     const QString path = c.file ? c.file->fileName() : QString();
     XLOG_WARN(QStringLiteral("Stream of %1 ended after %2 of %3 raster bytes (%4); %5 kept, no task made")
                   .arg(id)
@@ -214,7 +236,10 @@ void RipTcpServer::abandon(const QString &id, QTcpSocket *socket, const QString 
     // The board would wait for the missing rows for ever.
     if (c.state == 1) {
         const quint64 rows = c.rowLength ? c.rasterLength / c.rowLength : 0;
-        m_window->stopMemoryPrint(path, QStringLiteral("%1 of %2 rows arrived, %3").arg(c.rowIndex).arg(rows).arg(why));
+        m_window->stopMemoryPrint(path, QStringLiteral("%1 of %2 rows arrived, %3")
+                                            .arg(c.sink ? c.sink->rowsSent() : 0)
+                                            .arg(rows)
+                                            .arg(why));
     }
 }
 
@@ -237,7 +262,7 @@ void RipTcpServer::checkIdle(qint64 nowMs)
     for (const QString &id : ids) {
         QTcpSocket *socket = m_idToSocket.value(id);
         auto it = m_clients.find(id);
-        if (!socket || it == m_clients.end())
+        if (!socket || it == m_clients.end() || it->finishing)
             continue;
         if (socket->bytesAvailable() > 0)
             onClientReadyRead(id, socket); // bytes left while the device was away
@@ -290,10 +315,10 @@ std::shared_ptr<QFile> RipTcpServer::openStreamFile()
     return nullptr;
 }
 
-void RipTcpServer::onClientReadyRead(const QString &id, QTcpSocket *socket)
+void RipTcpServer::onClientReadyRead(const QString &id, QTcpSocket *socket, bool wait)
 {
     auto it = m_clients.find(id);
-    if (it == m_clients.end() || !m_idToSocket.contains(id))
+    if (it == m_clients.end() || !m_idToSocket.contains(id) || it->finishing)
         return;
     if (!deviceValid())
         return; // the bytes wait; the next arrival or idle pass reads them
@@ -301,7 +326,7 @@ void RipTcpServer::onClientReadyRead(const QString &id, QTcpSocket *socket)
         firstRead(id, socket, *it);
         return;
     }
-    laterRead(id, socket, *it);
+    laterRead(id, socket, *it, wait);
 }
 
 bool RipTcpServer::firstRead(const QString &id, QTcpSocket *socket, TcpClientState &c)
@@ -357,33 +382,61 @@ bool RipTcpServer::firstRead(const QString &id, QTcpSocket *socket, TcpClientSta
             return false;
         }
         c.state = 1;
-        sendRows(c, r.constData() + headerBytes, r.size() - headerBytes);
     }
+    c.sink = std::make_shared<RasterStreamSink>(c.file, c.memory ? m_device : 0, c.rowLength,
+                                                c.rowLength ? c.rasterLength / c.rowLength : 0, [this, id] {
+                                                    QMetaObject::invokeMethod(
+                                                        this, [this, id] { onSinkWake(id); }, Qt::QueuedConnection);
+                                                });
+    c.sink->queueRows(r.constData() + headerBytes, r.size() - headerBytes);
     if (c.received >= c.rasterLength)
-        finish(id, socket, c);
+        finish(c);
     return true;
 }
 
-void RipTcpServer::laterRead(const QString &id, QTcpSocket *socket, TcpClientState &c)
+void RipTcpServer::laterRead(const QString &id, QTcpSocket *socket, TcpClientState &c, bool wait)
 {
-    if (!c.file->isOpen())
+    if (!c.sink)
         return;
-    // One buffer for every read: fresh large buffers cost a page fault per page.
-    if (m_readChunk.size() != kReadChunkBytes)
-        m_readChunk.resize(kReadChunkBytes);
+    const qint64 sliceEnd = m_monotonic() + m_limits.readSliceMs;
     for (;;) {
-        const qint64 n = socket->read(m_readChunk.data(), m_readChunk.size());
-        if (n <= 0)
+        if (c.sink->failed()) {
+            writeFailed(id, socket, c, c.sink->errorText());
             return;
-        const QByteArray r = QByteArray::fromRawData(m_readChunk.constData(), int(n));
-        if (!writeToFile(id, socket, c, r))
+        }
+        // None free: the sink wakes this thread when one is, and the
+        // sender waits in TCP meanwhile.
+        char *buffer = c.sink->freeBuffer(wait);
+        if (!buffer)
             return;
+        qint64 n = std::max<qint64>(0, socket->read(buffer, RasterStreamSink::kBufferBytes));
+        // The rest straight from the connection into the sink's buffer: one
+        // copy fewer than through the socket's own buffer, which stays small.
+        // The end of the stream is left for the socket to see.
+        if (n < RasterStreamSink::kBufferBytes && socket->bytesAvailable() == 0) {
+            const ssize_t more = ::recv(int(socket->socketDescriptor()), buffer + n,
+                                        std::size_t(RasterStreamSink::kBufferBytes - n), MSG_DONTWAIT);
+            n += std::max<ssize_t>(0, more);
+        }
+        if (n == 0)
+            return;
+        c.sink->queue(n);
         c.received += quint64(n);
         noteProgress(c);
-        if (c.memory)
-            sendRows(c, r.constData(), n);
         if (c.received >= c.rasterLength) {
-            finish(id, socket, c);
+            finish(c);
+            return;
+        }
+        // A fast sender would keep this thread here for the whole stream:
+        // the rest is read in a later pass, after the thread's other events.
+        if (m_monotonic() >= sliceEnd) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, id, guard = QPointer<QTcpSocket>(socket)] {
+                    if (guard)
+                        onClientReadyRead(id, guard);
+                },
+                Qt::QueuedConnection);
             return;
         }
     }
@@ -393,47 +446,43 @@ bool RipTcpServer::writeToFile(const QString &id, QTcpSocket *socket, TcpClientS
 {
     if (c.file->write(data) == data.size())
         return true;
-    // A file that misses bytes must never become a task.
-    XLOG_ERROR(QStringLiteral("file write error:%1 %2").arg(c.file->fileName(), c.file->errorString()));
-    abandon(id, socket, QStringLiteral("its file could not be written"));
+    writeFailed(id, socket, c, c.file->errorString());
     return false;
 }
 
-void RipTcpServer::sendRows(TcpClientState &c, const char *data, qint64 size)
+void RipTcpServer::writeFailed(const QString &id, QTcpSocket *socket, const TcpClientState &c, const QString &error)
 {
-    const qint64 rowLength = qint64(c.rowLength);
-    const quint64 rows = c.rasterLength / c.rowLength;
-    qint64 at = 0;
-    // The start of a row from the last read is completed first.
-    if (!c.rowBuffer.isEmpty()) {
-        const qint64 need = rowLength - c.rowBuffer.size();
-        const qint64 take = qMin(need, size);
-        c.rowBuffer.append(data, int(take));
-        at = take;
-        if (c.rowBuffer.size() < rowLength)
-            return;
-        if (c.rowIndex < rows)
-            tlSetPrnImageData(m_device, reinterpret_cast<const unsigned char *>(c.rowBuffer.constData()),
-                              int(c.rowIndex++), int(rowLength));
-        c.rowBuffer.clear();
-    }
-    // Whole rows straight from the read, by offset.
-    for (; size - at >= rowLength; at += rowLength) {
-        if (c.rowIndex < rows)
-            tlSetPrnImageData(m_device, reinterpret_cast<const unsigned char *>(data + at), int(c.rowIndex++),
-                              int(rowLength));
-    }
-    if (at < size)
-        c.rowBuffer = QByteArray(data + at, int(size - at));
+    // A file that misses bytes must never become a task.
+    XLOG_ERROR(QStringLiteral("file write error:%1 %2").arg(c.file->fileName(), error));
+    abandon(id, socket, QStringLiteral("its file could not be written"));
 }
 
-void RipTcpServer::finish(const QString &id, QTcpSocket *socket, TcpClientState &c)
+void RipTcpServer::onSinkWake(const QString &id)
 {
-    const QString path = c.file->fileName();
-    const bool memory = c.memory;
-    c.file->close();
-    drop(id, socket);
-    announce(path, memory);
+    auto it = m_clients.find(id);
+    QTcpSocket *socket = m_idToSocket.value(id);
+    if (it == m_clients.end() || !socket || !it->sink)
+        return;
+    if (it->finishing && !it->sink->failed()) {
+        if (!it->sink->isClosed())
+            return;
+        const QString path = it->file->fileName();
+        const bool memory = it->memory;
+        drop(id, socket);
+        announce(path, memory);
+        return;
+    }
+    if (it->sink->failed())
+        writeFailed(id, socket, *it, it->sink->errorText());
+    else if (socket->bytesAvailable() > 0)
+        onClientReadyRead(id, socket);
+}
+
+void RipTcpServer::finish(TcpClientState &c)
+{
+    // The sender sees the connection close once the file is whole; then it is announced.
+    c.finishing = true;
+    c.sink->close();
 }
 
 void RipTcpServer::announce(const QString &path, bool memory)

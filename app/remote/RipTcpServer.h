@@ -12,6 +12,7 @@
 
 class IRemoteWindow;
 class QFile;
+class RasterStreamSink;
 class QTcpServer;
 class QTcpSocket;
 class QTimer;
@@ -22,11 +23,11 @@ struct TcpClientState
     int state = 0;            // 1: the memory print of this stream was accepted
     bool memory = false;      // memory print chosen at the stream's first read
     quint64 rowLength = 0;    // bytes per row, all planes
-    quint64 rowIndex = 0;     // rows handed to the device
     quint64 rasterLength = 0; // raster bytes the header promises
     quint64 received = 0;     // raster bytes received
-    QByteArray rowBuffer;     // the start of a row not yet complete
     std::shared_ptr<QFile> file;
+    std::shared_ptr<RasterStreamSink> sink; // writes the file and hands rows to the device
+    bool finishing = false;   // all came: the connection closes once the file is written
     qint64 connectedMs = 0;    // monotonic
     qint64 lastProgressMs = 0; // when the stream last moved progressBytes further
     quint64 progressMark = 0;  // received at that time
@@ -40,7 +41,9 @@ struct TcpClientState
 // announced for its preview; otherwise the finished file is handed to the
 // window as a new print task. A refused stream gets one short text and is
 // closed, leaving no file. A memory print whose stream breaks off (closed or
-// too slow) is stopped and reported. Lives on the GUI thread.
+// too slow) is stopped and reported. Lives on the GUI thread; the file is
+// written and the rows handed over on a thread of each stream's own, so that
+// this thread only takes the bytes off the socket.
 //
 // Limits: at most maxConnections, maxConnectionsPerAddress of one peer; the
 // header must be whole within headerTimeoutMs of connecting; a stream that
@@ -58,7 +61,10 @@ public:
         qint64 streamIdleMs = 60000;
         quint64 progressBytes = 4096;
         int idleCheckMs = 1000;
-        qint64 readBufferBytes = 1024 * 1024;
+        // The socket's own buffer; the bulk of a stream is read past it.
+        qint64 readBufferBytes = 64 * 1024;
+        // Longest pass of reads before the thread's other work gets its turn.
+        qint64 readSliceMs = 4;
     };
 
     // Sent to a sender whose stream is abandoned while it is still connected.
@@ -107,12 +113,17 @@ private slots:
     void onClientDisconnect();
 
 private:
-    void onClientReadyRead(const QString &id, QTcpSocket *socket);
+    // wait: everything the socket holds is read, even when every buffer of
+    // the stream waits to be written (the connection is closing).
+    void onClientReadyRead(const QString &id, QTcpSocket *socket, bool wait = false);
     bool firstRead(const QString &id, QTcpSocket *socket, TcpClientState &c);
-    void laterRead(const QString &id, QTcpSocket *socket, TcpClientState &c);
+    void laterRead(const QString &id, QTcpSocket *socket, TcpClientState &c, bool wait);
     bool writeToFile(const QString &id, QTcpSocket *socket, TcpClientState &c, const QByteArray &data);
-    void sendRows(TcpClientState &c, const char *data, qint64 size);
-    void finish(const QString &id, QTcpSocket *socket, TcpClientState &c);
+    void writeFailed(const QString &id, QTcpSocket *socket, const TcpClientState &c, const QString &error);
+    // On this thread when a stream's sink has a buffer free again, failed
+    // or has closed its file.
+    void onSinkWake(const QString &id);
+    void finish(TcpClientState &c);
     void announce(const QString &path, bool memory);
     void refuse(const QString &id, QTcpSocket *socket, const char *text);
     void drop(const QString &id, QTcpSocket *socket);
@@ -123,8 +134,6 @@ private:
     bool anyMemoryStream() const;
     std::shared_ptr<QFile> openStreamFile();
     bool deviceValid() const;
-
-    static constexpr int kReadChunkBytes = 1024 * 1024;
 
     IRemoteWindow *m_window;
     quint16 m_port = 9100;
@@ -142,6 +151,5 @@ private:
     quint64 m_counter = 0;
     QMap<QString, TcpClientState> m_clients;
     QMap<QTcpSocket *, QString> m_socketToId;
-    QByteArray m_readChunk;
     QMap<QString, QTcpSocket *> m_idToSocket;
 };

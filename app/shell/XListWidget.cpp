@@ -57,17 +57,32 @@ struct XListWidget::ScanJob
     XListWidget *list = nullptr;
     PrnToBmpConverter *converter = nullptr;
     PDFViewManager *covers = nullptr;
+    QThreadPool *previews = nullptr;
+    PreviewInkSource inks;
 
     QVector<Thumbnail> batch;
     QElapsedTimer sinceFlush;
 
     bool cancelled() const { return cancel->load(); }
 
-    void handOver(const QString &path)
+    void handOver(const QString &path) { handOver(prepare(path, side)); }
+    void handOver(const Thumbnail &thumb)
     {
-        batch.append(prepare(path, side));
+        batch.append(thumb);
         if (batch.size() >= kBatchItems || sinceFlush.elapsed() >= kBatchMs)
             flush();
+    }
+    // A print file's thumbnail: its preview made where missing, read where
+    // it is there.
+    Thumbnail printFileThumbnail(const QString &prn) const
+    {
+        const QString preview = prn + QStringLiteral(".bmp");
+        if (cancelled() || QFileInfo::exists(preview))
+            return cancelled() ? Thumbnail{preview, QImage()} : prepare(preview, side);
+        QImage image;
+        if (!converter->convertWith(prn, highQuality, inks, &image))
+            return prepare(preview, side); // what is there, or nothing, logged
+        return scaled(preview, image, side);
     }
     void flush()
     {
@@ -87,8 +102,10 @@ XListWidget::XListWidget(QWidget *parent)
     , m_watcher(new QFutureWatcher<void>(this))
     , m_converter(new PrnToBmpConverter(this))
     , m_pdfManager(new PDFViewManager(this))
+    , m_previewPool(new QThreadPool(this))
     , m_cancel(std::make_shared<std::atomic<bool>>(false))
 {
+    m_previewPool->setMaxThreadCount(QThread::idealThreadCount());
     setViewMode(QListView::IconMode);
     setResizeMode(QListView::Adjust);
     setTextElideMode(Qt::ElideRight);
@@ -226,6 +243,7 @@ void XListWidget::loadFolder(const QString &path, int mode)
     job->list = this;
     job->converter = m_converter;
     job->covers = m_pdfManager;
+    job->previews = m_previewPool;
     m_converter->setDevice(m_deviceHandle);
     m_watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [job] { scan(job); }));
 }
@@ -270,16 +288,26 @@ void XListWidget::scan(const std::shared_ptr<ScanJob> &job)
         dir.setNameFilters({QStringLiteral("*.prn"), QStringLiteral("*.prt")});
         const QDir::SortFlags order = job->sortMode == 1 ? QDir::Name : QDir::Time;
         const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, order);
-        for (const QFileInfo &entry : entries) {
+        QStringList files;
+        for (const QFileInfo &entry : entries)
+            if ((entry.filePath() + QStringLiteral(".bmp")).contains(job->search))
+                files.append(entry.filePath());
+        // The inks once for the folder; then every core makes or reads
+        // thumbnails while this thread hands them over in order.
+        job->inks = job->converter->inkSource();
+        QVector<QFuture<Thumbnail>> made;
+        made.reserve(files.size());
+        for (const QString &file : qAsConst(files))
+            made.append(QtConcurrent::run(job->previews, [job, file] { return job->printFileThumbnail(file); }));
+        for (QFuture<Thumbnail> &thumb : made) {
             if (job->cancelled())
-                return;
-            const QString thumbnail = entry.filePath() + QStringLiteral(".bmp");
-            if (!thumbnail.contains(job->search))
-                continue;
-            if (!QFileInfo::exists(thumbnail))
-                job->converter->converter(entry.filePath(), job->highQuality);
-            job->handOver(thumbnail);
+                break; // the ones not begun return at once
+            job->handOver(thumb.result());
         }
+        for (QFuture<Thumbnail> &thumb : made)
+            thumb.waitForFinished();
+        if (job->cancelled())
+            return;
     } else {
         dir.setNameFilters({QStringLiteral("*.tif"), QStringLiteral("*.tiff"), QStringLiteral("*.jpg"),
                             QStringLiteral("*.jpeg"), QStringLiteral("*.png"), QStringLiteral("*.bmp"),
@@ -323,7 +351,12 @@ XListWidget::Thumbnail XListWidget::prepare(const QString &path, int side)
         XLOG_FOR(XLogger::Error, "ListAddItem", QStringLiteral("Failed to read image data : ") + path);
         return thumb;
     }
-    thumb.image = image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return scaled(path, image, side);
+}
+
+XListWidget::Thumbnail XListWidget::scaled(const QString &path, const QImage &image, int side)
+{
+    Thumbnail thumb{path, image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)};
     if (thumb.image.isNull())
         XLOG_FOR(XLogger::Error, "ListAddItem", QStringLiteral("Image data scale failed : ") + path);
     return thumb;

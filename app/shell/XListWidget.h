@@ -12,13 +12,15 @@ class PDFViewManager;
 class PrnToBmpConverter;
 class QAction;
 class QMenu;
+class QThreadPool;
 
 // The thumbnail list of the preview page: one folder's print files (mode 0,
 // ".prn" and ".prt", with their ".bmp" previews, made where missing) or its
 // images and PDF covers (mode 1). A folder is scanned on the global thread
-// pool; the scan hands the thumbnails over in order and the items are made
-// here, on the GUI thread. Clicks and the context menu's entries leave as
-// signals carrying the file path.
+// pool; print files' previews are made and read on all cores at once, the
+// scan hands the thumbnails over in order and the items are made here, on
+// the GUI thread. Clicks and the context menu's entries leave as signals
+// carrying the file path.
 class XListWidget : public QListWidget
 {
     Q_OBJECT
@@ -75,6 +77,8 @@ public:
     // Reads a picture (format from its content) and scales it into a square
     // of side; an empty image, logged, when that fails.
     static Thumbnail prepare(const QString &path, int side);
+    // The thumbnail of a picture already read.
+    static Thumbnail scaled(const QString &path, const QImage &image, int side);
     // The item text of a shown file: its complete base name without
     // "gswin_cover".
     static QString itemText(const QString &shownPath);
@@ -142,6 +146,8 @@ private:
     QAction *m_actionDeleteSelected = nullptr;
     QString m_currentFolder;
     QFutureWatcher<void> *m_watcher = nullptr;
+    // Where the previews of a scan are made, one a core.
+    QThreadPool *m_previewPool = nullptr;
     PrnToBmpConverter *m_converter = nullptr;
     PDFViewManager *m_pdfManager = nullptr;
     QStringList m_addedPaths;

@@ -4,6 +4,9 @@
 #include "XLogger.h"
 
 #include <QFile>
+#include <QHash>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <cstring>
@@ -13,6 +16,8 @@ namespace {
 using Change = TaskRecordList::Change;
 
 // Every record is written, the ones not shown included.
+constexpr qint64 kReadBlockBytes = 1 << 20;
+
 const TaskRecordList::Policies kPolicies{TaskRecordList::InsertPolicy::NewestFirstDropOldest,
                                          TaskRecordList::SavePolicy::AfterEachChange, nullptr, false};
 
@@ -44,7 +49,7 @@ int HistoryTaskManager::taskCount() const { return m_list.count(); }
 int HistoryTaskManager::maxHistoryCount() const { return m_list.limit(); }
 void HistoryTaskManager::setMaxHistoryCount(int limit) { m_list.setLimit(limit); }
 bool HistoryTaskManager::getTask(TL_PRINT_TASK_EA *out, int index) const { return m_list.getAt(index, out); }
-QList<TL_PRINT_TASK_EA> HistoryTaskManager::tasks() const { return m_list.shownRecords(); }
+QVector<TL_PRINT_TASK_EA> HistoryTaskManager::tasks() const { return m_list.shownRecords(); }
 
 int HistoryTaskManager::getPrnInfoAt(TL_PRN_IMAGE_INFO *out, int index) const
 {
@@ -101,9 +106,20 @@ bool HistoryTaskManager::loadHistoryTask()
                        .arg(size % recordSize));
     std::vector<TaskRecordList::LoadedRecord> records;
     records.reserve(std::size_t(count));
-    char raw[sizeof(TL_PRINT_TASK_EA)];
+    // The same file printed again is looked for once.
+    QHash<QByteArray, bool> present;
+    // Whole blocks of records at a time.
+    const qint64 perBlock = std::max<qint64>(1, kReadBlockBytes / recordSize);
+    QByteArray block;
     for (qint64 i = 0; i < count; ++i) {
-        if (file.read(raw, recordSize) != recordSize) {
+        const qint64 inBlock = i % perBlock;
+        if (inBlock == 0) {
+            const qint64 want = std::min(perBlock, count - i) * recordSize;
+            block.resize(int(want));
+            const qint64 got = file.read(block.data(), want);
+            block.resize(int(std::max<qint64>(0, got)));
+        }
+        if ((inBlock + 1) * recordSize > block.size()) {
             XLOG_ERROR(QString("History file %1 could not be read past record %2; it is left as it is and not "
                                "written.")
                            .arg(path)
@@ -113,8 +129,14 @@ bool HistoryTaskManager::loadHistoryTask()
         }
         // Bytes after 976 stay zero for older records. A record whose PRN
         // file is not there now is kept, not shown.
-        const TL_PRINT_TASK_EA task = TaskRecord::fromRaw(raw, std::size_t(recordSize));
-        records.push_back({task, TaskRecord::isFilePresent(task)});
+        const TL_PRINT_TASK_EA task =
+            TaskRecord::fromRaw(block.constData() + inBlock * recordSize, std::size_t(recordSize));
+        const QByteArray printed(task.stTask.cImageFilePath,
+                                 int(qstrnlen(task.stTask.cImageFilePath, sizeof task.stTask.cImageFilePath)));
+        auto known = present.find(printed);
+        if (known == present.end())
+            known = present.insert(printed, TaskRecord::isFilePresent(task));
+        records.push_back({task, known.value()});
     }
     m_list.adopt(std::move(records), true, true);
     return true;

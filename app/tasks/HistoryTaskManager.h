@@ -36,7 +36,7 @@ public:
 
     bool getTask(TL_PRINT_TASK_EA *out, int index) const;
     // All records, newest first.
-    QList<TL_PRINT_TASK_EA> tasks() const;
+    QVector<TL_PRINT_TASK_EA> tasks() const;
     int getPrnInfoAt(TL_PRN_IMAGE_INFO *out, int index) const;
     bool setHistoryTaskAt(const TL_PRINT_TASK_EA &task, int index);
     bool removeHistoryTaskAt(int index);

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 
 #include <unistd.h>
 
@@ -62,6 +63,22 @@ uint64_t readUpTo(int fd, uint8_t *buffer, std::size_t size, uint64_t offset)
     return done;
 }
 
+// The picture of a written preview (bottom row first, blue, green, red and a
+// zero byte a pixel) as an image, as Qt reads such a file: opaque RGB.
+QImage pictureImage(const uint8_t *picture, uint64_t width, uint64_t height)
+{
+    QImage image(int(width), int(height), QImage::Format_RGB32);
+    if (image.isNull())
+        return image;
+    for (uint64_t y = 0; y < height; ++y) {
+        const uint8_t *in = picture + 54 + 4 * width * (height - 1 - y);
+        auto *out = reinterpret_cast<QRgb *>(image.scanLine(int(y)));
+        for (uint64_t x = 0; x < width; ++x, in += 4)
+            out[x] = qRgb(in[2], in[1], in[0]);
+    }
+    return image;
+}
+
 // Mixes plane coverages into one BGRA pixel.
 void mixPixel(const uint32_t *coverage, uint32_t planes, const std::array<int, 16> &inks, uint8_t *out)
 {
@@ -114,7 +131,8 @@ PrnToBmpConverter::PrnToBmpConverter(const QStringList &files, QObject *parent)
 {
 }
 
-bool PrnToBmpConverter::convertWith(const QString &path, bool highQuality, const PreviewInkSource &source)
+bool PrnToBmpConverter::convertWith(const QString &path, bool highQuality, const PreviewInkSource &source,
+                                    QImage *preview)
 {
     m_progress = 0.0f;
     if (!QFileInfo(path).isFile()) {
@@ -217,38 +235,95 @@ bool PrnToBmpConverter::convertWith(const QString &path, bool highQuality, const
     const int fd = file.handle();
     std::atomic<uint64_t> rowsDone{0};
 
+    // A small file is read whole, once; a large one a block per row.
+    std::vector<uint8_t> whole;
+    const uint64_t fileBytes = uint64_t(std::max<qint64>(0, file.size()));
+    if (fileBytes <= kWholeFileBytes) {
+        try {
+            whole.resize(std::size_t(fileBytes));
+        } catch (const std::bad_alloc &) {
+            return false;
+        }
+        whole.resize(std::size_t(readUpTo(fd, whole.data(), whole.size(), 0)));
+    }
+    const bool readWhole = fileBytes <= kWholeFileBytes;
+    // The block of a row at offset: its bytes and how many of them the file holds.
+    auto fetch = [&](uint64_t offset, std::vector<uint8_t> &own, uint64_t *valid) -> const uint8_t * {
+        if (readWhole) {
+            const uint64_t at = std::min<uint64_t>(offset, whole.size());
+            *valid = std::min<uint64_t>(blockBytes, whole.size() - at);
+            return whole.data() + at;
+        }
+        *valid = readUpTo(fd, own.data(), std::size_t(blockBytes), offset);
+        return own.data();
+    };
+
+    // Where each preview column samples: its first byte, in the block's
+    // first window row, and the offsets of its samples after that byte.
+    std::vector<uint64_t> columnStart(static_cast<std::size_t>(width));
+    for (uint64_t xi = 0; xi < width; ++xi)
+        columnStart[std::size_t(xi)] = uint64_t(double(xi) * xRatio * scale * double(bits) * 0.125) + rowOffset;
+    uint32_t sampleAt[32] = {};
+    for (uint32_t j = 0; j < samples && j < 32; ++j)
+        sampleAt[j] = j * (j + 1) / 2;
+    const bool inked = b == 1 || b == 2 || b == 4;
+    // With whole rows per window row every pixel samples rows 0 to 15 of the
+    // window: the dots of each byte down those rows are summed once per
+    // preview row, and a pixel adds up the sums of its sample bytes. That
+    // pays while there are fewer such bytes than samples.
+    const uint64_t firstByte = width ? columnStart[0] : 0;
+    const uint64_t endByte = width ? columnStart[std::size_t(width - 1)] + uint64_t(planes - 1) * info.nBytesPerLine
+                                         + (samples ? sampleAt[samples - 1] : 0) + 1
+                                   : 0;
+    const bool byColumns = inked && yFraction == 0.0
+                           && (endByte - firstByte) < width * uint64_t(planes) * samples;
+
     // One preview row: its block read where the row starts, its pixels mixed
     // into their place. False once the block lies past the end of the file
     // (a cut raster): that row and the ones below stay white.
-    auto previewRow = [&](uint64_t i, std::vector<uint8_t> &block, double &f) {
+    auto previewRow = [&](uint64_t i, std::vector<uint8_t> &ownBlock, std::vector<uint32_t> &columnDots, double &f) {
         const uint64_t s = uint64_t(double(i) * yRatio * scale);
-        const uint64_t valid = readUpTo(fd, block.data(), std::size_t(blockBytes), uint64_t(headerBytes) + rowSize * s);
+        uint64_t valid = 0;
+        const uint8_t *block = fetch(uint64_t(headerBytes) + rowSize * s, ownBlock, &valid);
         if (valid == 0 && blockBytes > 0)
             return false;
-        // Rows the file does not hold count as empty; the ones it holds show.
-        std::fill(block.begin() + std::ptrdiff_t(valid), block.end(), uint8_t(0));
+        // Bytes past what the file holds count as no ink.
+        if (byColumns) {
+            columnDots.assign(std::size_t(endByte - firstByte), 0);
+            for (uint64_t k = 0; k < 16; ++k) {
+                const uint64_t from = firstByte + rowSize * k;
+                const uint64_t to = std::min<uint64_t>(endByte + rowSize * k, valid);
+                for (uint64_t at = from; at < to; ++at)
+                    columnDots[std::size_t(at - from)] += dotsOf[block[std::size_t(at)]];
+            }
+        }
         uint8_t *out = picture.data() + 54 + 4 * width * i;
         uint32_t coverage[16];
         for (uint64_t xi = width; xi-- > 0;) {
-            const uint64_t c0 = uint64_t(double(xi) * xRatio * scale * double(bits) * 0.125) + rowOffset;
+            const uint64_t c0 = columnStart[std::size_t(xi)];
             for (uint32_t p = 0; p < planes; ++p) {
                 const uint64_t base = c0 + uint64_t(p) * info.nBytesPerLine;
                 uint32_t dots = 0;
-                for (uint32_t k = 0; k < 16; ++k) {
-                    f += yFraction;
-                    uint64_t rowIndex = k;
-                    if (f > 1.0) {
-                        rowIndex = k + 1;
-                        f -= 1.0;
-                    }
-                    const uint64_t start = base + rowSize * rowIndex;
-                    for (uint32_t j = 0; j < samples; ++j) {
-                        const uint64_t at = start + j * (j + 1) / 2;
-                        if (at < valid)
-                            dots += dotsOf[block[std::size_t(at)]];
+                if (byColumns) {
+                    for (uint32_t j = 0; j < samples; ++j)
+                        dots += columnDots[std::size_t(base + sampleAt[j] - firstByte)];
+                } else {
+                    for (uint32_t k = 0; k < 16; ++k) {
+                        f += yFraction;
+                        uint64_t rowIndex = k;
+                        if (f > 1.0) {
+                            rowIndex = k + 1;
+                            f -= 1.0;
+                        }
+                        const uint64_t start = base + rowSize * rowIndex;
+                        for (uint32_t j = 0; j < samples; ++j) {
+                            const uint64_t at = start + j * (j + 1) / 2;
+                            if (at < valid)
+                                dots += dotsOf[block[std::size_t(at)]];
+                        }
                     }
                 }
-                coverage[p] = (b == 1 || b == 2 || b == 4) ? dots * 255 / divisor : 0;
+                coverage[p] = inked ? dots * 255 / divisor : 0;
             }
             mixPixel(coverage, planes, inks, out);
             out += 4;
@@ -260,18 +335,24 @@ bool PrnToBmpConverter::convertWith(const QString &path, bool highQuality, const
 
     // The running fraction of an uneven resolution ratio carries from pixel
     // to pixel, so such rows go in order. Otherwise rows stand alone, and a
-    // few threads read their blocks at once: the preview is bound by copying
-    // the sampled blocks, not by the sampling.
-    const uint64_t threads = yFraction != 0.0 ? 1
-        : std::clamp<uint64_t>(std::min<uint64_t>(m_readThreads, kMaxAllocBytes / std::max<uint64_t>(1, blockBytes)),
+    // few threads read their blocks at once when there is enough to read:
+    // the preview is bound by copying the sampled blocks, not by the
+    // sampling. A small file is made on the thread that asks.
+    const uint64_t toRead = height * blockBytes;
+    const uint64_t threads = yFraction != 0.0 || readWhole ? 1
+        : std::clamp<uint64_t>(std::min({m_readThreads, kMaxAllocBytes / std::max<uint64_t>(1, blockBytes),
+                                         toRead / kBytesPerReadThread}),
                                1, std::max<uint64_t>(1, height));
     auto rowsOf = [&](uint64_t first, std::vector<uint8_t> &ownBlock) {
         double f = 0.0;
+        std::vector<uint32_t> columnDots;
         for (uint64_t i = first; i < height; i += threads)
-            if (!previewRow(i, ownBlock, f))
+            if (!previewRow(i, ownBlock, columnDots, f))
                 break;
     };
     if (threads == 1) {
+        if (readWhole)
+            block.clear();
         rowsOf(0, block);
     } else {
         std::vector<std::thread> helpers;
@@ -302,11 +383,18 @@ bool PrnToBmpConverter::convertWith(const QString &path, bool highQuality, const
         CONVERTER_ERROR("Preview file [" + path + ".bmp ] write failed!");
         return false;
     }
+    if (preview)
+        *preview = pictureImage(picture.data(), width, height);
     m_progress = 100.0f;
     return true;
 }
 
 bool PrnToBmpConverter::converter(QString path, bool highQuality)
+{
+    return convertWith(path, highQuality, inkSource());
+}
+
+PreviewInkSource PrnToBmpConverter::inkSource() const
 {
     PreviewInkSource source;
     auto cfg = std::make_unique<TL_PRINTER_CONFIG>();
@@ -320,7 +408,7 @@ bool PrnToBmpConverter::converter(QString path, bool highQuality)
         source.headCount = head.nHeadCount;
         std::memcpy(source.colorPerHeadLine, head.nColorPerHeadLine, sizeof source.colorPerHeadLine);
     }
-    return convertWith(path, highQuality, source);
+    return source;
 }
 
 void PrnToBmpConverter::start()

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QStringList>
 
+class QImage;
+
 #include <algorithm>
 #include <atomic>
 
@@ -22,10 +24,15 @@ public:
 
     // Reads the configuration through the device library, then convertWith.
     bool converter(QString path, bool highQuality);
+    // The planes' inks as the printer configuration gives them, read
+    // through the device library (unread: the file's own roles).
+    PreviewInkSource inkSource() const;
 
     // The conversion proper, with the inks given. True when the preview was
-    // written; false (and a log line) otherwise.
-    bool convertWith(const QString &path, bool highQuality, const PreviewInkSource &inks);
+    // written; false (and a log line) otherwise. preview, when given,
+    // receives the written picture as reading the file back would give it.
+    // Several conversions may run at once.
+    bool convertWith(const QString &path, bool highQuality, const PreviewInkSource &inks, QImage *preview = nullptr);
 
     // Converts every file of the list, high quality.
     void start();
@@ -37,6 +44,10 @@ public:
     // Threads that read sampled blocks at once (their blocks together stay
     // within kMaxAllocBytes).
     static constexpr quint64 kMaxReadThreads = 4;
+    // Each of them reads at least this much; a file up to kWholeFileBytes
+    // is read at once and made on the thread that asks.
+    static constexpr quint64 kBytesPerReadThread = quint64(1) << 20;
+    static constexpr quint64 kWholeFileBytes = quint64(4) << 20;
     void setReadThreads(quint64 threads) { m_readThreads = std::max<quint64>(1, threads); }
 
 private:

@@ -50,12 +50,14 @@ static_assert(std::size(kFlagOffsets) == 25, "the record's 25 flags");
 
 TL_PRINT_TASK_EA fromRaw(const char *bytes, std::size_t size)
 {
-    unsigned char raw[sizeof(TL_PRINT_TASK_EA)] = {};
-    std::memcpy(raw, bytes, std::min(size, sizeof raw));
+    // Built in place, as bytes: a flag may hold any byte until it is mended.
+    TL_PRINT_TASK_EA task;
+    unsigned char *raw = reinterpret_cast<unsigned char *>(&task);
+    const std::size_t n = std::min(size, sizeof task);
+    std::memcpy(raw, bytes, n);
+    std::memset(raw + n, 0, sizeof task - n);
     for (const std::size_t offset : kFlagOffsets)
         raw[offset] = raw[offset] != 0 ? 1 : 0;
-    TL_PRINT_TASK_EA task;
-    std::memcpy(&task, raw, sizeof task);
     task.stTask.stEncodeInof.pDataValue = 0;
     return task;
 }

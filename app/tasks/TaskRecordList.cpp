@@ -139,10 +139,10 @@ bool TaskRecordList::getAt(int index, TL_PRINT_TASK_EA *out) const
     return true;
 }
 
-QList<TL_PRINT_TASK_EA> TaskRecordList::shownRecords() const
+QVector<TL_PRINT_TASK_EA> TaskRecordList::shownRecords() const
 {
     QMutexLocker lock(&m_lock);
-    QList<TL_PRINT_TASK_EA> records;
+    QVector<TL_PRINT_TASK_EA> records;
     records.reserve(int(m_entries.size()));
     for (const auto &entry : m_entries) {
         if (entry.shown)

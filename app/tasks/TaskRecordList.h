@@ -73,7 +73,7 @@ public:
 
     bool getAt(int index, TL_PRINT_TASK_EA *out) const;
     // The shown records in order, in one pass (a table rebuild reads them all).
-    QList<TL_PRINT_TASK_EA> shownRecords() const;
+    QVector<TL_PRINT_TASK_EA> shownRecords() const;
     bool getPrnInfoAt(int index, TL_PRN_IMAGE_INFO *out) const;
     Change setAt(int index, const TL_PRINT_TASK_EA &task);
     Change removeAt(int index);

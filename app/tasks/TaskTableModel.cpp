@@ -5,10 +5,19 @@
 
 #include <QPoint>
 #include <QStandardItemModel>
+#include <QtConcurrent>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
 const char *const kTimeFormat = "HH:mm:ss";
+
+// Rows a worker makes at a time: fewer than this are made at once.
+constexpr int kRowsPerWorker = 500;
 
 bool isMemoryTask(const TL_PRINT_TASK_EA &task)
 {
@@ -21,12 +30,52 @@ QString shortest(double v)
     return QString::number(v, 'g', 6);
 }
 
+// The digits of v, zero-padded to width, at out; returns the end.
+char *putNumber(char *out, quint64 v, int width = 1)
+{
+    char digits[20];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    for (int i = n; i < width; ++i)
+        *out++ = '0';
+    while (n > 0)
+        *out++ = digits[--n];
+    return out;
+}
+
+// v as QString::number(v) writes it.
+char *putInteger(char *out, qint64 v)
+{
+    if (v < 0)
+        *out++ = '-';
+    return putNumber(out, v < 0 ? 0 - quint64(v) : quint64(v));
+}
+
+// Appends v as shortest() writes it: whole numbers below a million are
+// written as integers, which they read the same as.
+void appendShortest(QString &text, double v)
+{
+    if (v == std::trunc(v) && std::fabs(v) < 1e6) {
+        char digits[24];
+        text += QLatin1String(digits, int(putInteger(digits, qint64(v)) - digits));
+    } else {
+        text += shortest(v);
+    }
+}
+
 } // namespace
 
 TaskTableModel::TaskTableModel(QStandardItemModel *tasks, QStandardItemModel *history, Translate translate)
-    : m_tasks(tasks), m_history(history), m_translate(std::move(translate))
+    : m_tasks(tasks), m_history(history), m_translate(std::move(translate)), m_cell(new QStandardItem(QString()))
 {
+    m_cell->setTextAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    m_cell->setEditable(false);
 }
+
+TaskTableModel::~TaskTableModel() = default;
 
 QString TaskTableModel::tr(const char *english) const
 {
@@ -34,11 +83,12 @@ QString TaskTableModel::tr(const char *english) const
     return m_translate ? m_translate(text) : text;
 }
 
-QStandardItem *TaskTableModel::cell(const QString &text)
+QStandardItem *TaskTableModel::cell(const QString &text) const
 {
-    auto *item = new QStandardItem(text);
-    item->setTextAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    item->setEditable(false);
+    // Cells are copies of one centred, read-only cell: each role set anew
+    // would cost an allocation, and the history fills 60,000 cells.
+    QStandardItem *item = m_cell->clone();
+    item->setText(text);
     return item;
 }
 
@@ -59,10 +109,19 @@ QString TaskTableModel::pagesText(int totalPages, int totalYPages, int page, int
 
 QString TaskTableModel::startTimeText(const SYSTEMTIME &t)
 {
-    const auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
-    return QStringLiteral("%1-%2-%3 %4:%5:%6")
-        .arg(t.wYear, 4, 10, QLatin1Char('0'))
-        .arg(two(t.wMonth), two(t.wDay), two(t.wHour), two(t.wMinute), two(t.wSecond));
+    // "yyyy-MM-dd HH:mm:ss", each field as wide as its value needs beyond that.
+    char text[40];
+    char *at = putNumber(text, t.wYear, 4);
+    const struct
+    {
+        char before;
+        uint16_t value;
+    } fields[] = {{'-', t.wMonth}, {'-', t.wDay}, {' ', t.wHour}, {':', t.wMinute}, {':', t.wSecond}};
+    for (const auto &f : fields) {
+        *at++ = f.before;
+        at = putNumber(at, f.value, 2);
+    }
+    return QString::fromLatin1(text, int(at - text));
 }
 
 int TaskTableModel::appendTask(const TL_PRINT_TASK_EA &task, const QTime &now)
@@ -167,21 +226,34 @@ void TaskTableModel::clearTasks()
     m_tasks->removeRows(0, m_tasks->rowCount());
 }
 
-QList<QStandardItem *> TaskTableModel::historyRow(const TL_PRINT_TASK_EA &task) const
+TaskTableModel::HistoryTexts TaskTableModel::historyTexts() const
+{
+    return {tr("Finished"), tr("Canceled:%1%")};
+}
+
+QList<QStandardItem *> TaskTableModel::historyRow(const TL_PRINT_TASK_EA &task, const HistoryTexts &texts) const
 {
     const TL_PRINT_TASK &t = task.stTask;
+    const QChar slash(QLatin1Char('/'));
     QList<QStandardItem *> row;
+    row.reserve(HistoryColumns);
     row << cell(trelvo::text::fromGbkField(t.cImageFileName));
-    row << cell(QStringLiteral("%1 * %2")
-                    .arg(QString::number(widthMM(t.stPrnInfo), 'f', 1),
-                         QString::number(heightMM(t.stPrnInfo), 'f', 2)));
-    row << cell(task.nEndState == kPrintRowCanceled
-                    ? tr("Canceled:%1%").arg(QString::number(task.fEndProgress, 'f', 2))
-                    : tr("Finished"));
-    auto *pages = cell(QStringLiteral("%1/%2/%3/%4")
-                           .arg(t.nPage)
-                           .arg(shortest(t.nYPage), shortest(t.fPrintDoneNum))
-                           .arg(t.nYPrintDoneNum));
+    row << cell(QString::number(widthMM(t.stPrnInfo), 'f', 1) + QLatin1String(" * ")
+                + QString::number(heightMM(t.stPrnInfo), 'f', 2));
+    row << cell(task.nEndState == kPrintRowCanceled ? texts.canceled.arg(QString::number(task.fEndProgress, 'f', 2))
+                                                    : texts.finished);
+    // "pages/yPages/done/yDone", built in one string.
+    QString done;
+    done.reserve(48);
+    char digits[24];
+    done += QLatin1String(digits, int(putInteger(digits, t.nPage) - digits));
+    done += slash;
+    appendShortest(done, t.nYPage);
+    done += slash;
+    appendShortest(done, t.fPrintDoneNum);
+    done += slash;
+    done += QLatin1String(digits, int(putInteger(digits, t.nYPrintDoneNum) - digits));
+    auto *pages = cell(done);
     pages->setData(QPoint(int(t.nPage), int(t.nYPage)), kDataRole);
     row << pages;
     row << cell(trelvo::text::fromGbkField(t.cImageFilePath));
@@ -191,14 +263,29 @@ QList<QStandardItem *> TaskTableModel::historyRow(const TL_PRINT_TASK_EA &task) 
 
 void TaskTableModel::appendHistory(const TL_PRINT_TASK_EA &task)
 {
-    m_history->appendRow(historyRow(task));
+    m_history->appendRow(historyRow(task, historyTexts()));
 }
 
-void TaskTableModel::setHistory(const QList<TL_PRINT_TASK_EA> &records)
+void TaskTableModel::setHistory(const QVector<TL_PRINT_TASK_EA> &records)
 {
     clearHistory();
-    for (const TL_PRINT_TASK_EA &task : records)
-        m_history->appendRow(historyRow(task));
+    const HistoryTexts texts = historyTexts();
+    // The cells of a long history are made on all cores (a cell belongs to
+    // no model until its row is appended, here, in order).
+    std::vector<QList<QStandardItem *>> rows(std::size_t(records.size()));
+    const auto makeRows = [&](const std::pair<int, int> &range) {
+        for (int i = range.first; i < range.second; ++i)
+            rows[std::size_t(i)] = historyRow(records.at(i), texts);
+    };
+    std::vector<std::pair<int, int>> ranges;
+    for (int at = 0; at < records.size(); at += kRowsPerWorker)
+        ranges.emplace_back(at, std::min(at + kRowsPerWorker, records.size()));
+    if (ranges.size() > 1)
+        QtConcurrent::blockingMap(ranges, makeRows);
+    else if (!ranges.empty())
+        makeRows(ranges.front());
+    for (const QList<QStandardItem *> &row : rows)
+        m_history->appendRow(row);
 }
 
 void TaskTableModel::clearHistory()

@@ -5,8 +5,10 @@
 #include <QList>
 #include <QString>
 #include <QTime>
+#include <QVector>
 
 #include <functional>
+#include <memory>
 
 class QStandardItem;
 class QStandardItemModel;
@@ -27,6 +29,9 @@ public:
     enum HistoryColumn { HName, HSize, HStatus, HPage, HPath, HStartTime, HistoryColumns };
 
     TaskTableModel(QStandardItemModel *tasks, QStandardItemModel *history, Translate translate);
+    ~TaskTableModel();
+    TaskTableModel(const TaskTableModel &) = delete;
+    TaskTableModel &operator=(const TaskTableModel &) = delete;
 
     // --- task table ---
     // A row at the end; now is the start time a memory task shows.
@@ -47,7 +52,7 @@ public:
     // --- history table ---
     // One row per record, newest first as given.
     void appendHistory(const TL_PRINT_TASK_EA &task);
-    void setHistory(const QList<TL_PRINT_TASK_EA> &records);
+    void setHistory(const QVector<TL_PRINT_TASK_EA> &records);
     void clearHistory();
     int historyCount() const;
     QString historyText(int row, int column) const;
@@ -60,11 +65,19 @@ public:
     static QString startTimeText(const SYSTEMTIME &t);
 
 private:
-    static QStandardItem *cell(const QString &text);
+    QStandardItem *cell(const QString &text) const;
     QString tr(const char *english) const;
-    QList<QStandardItem *> historyRow(const TL_PRINT_TASK_EA &task) const;
+    // The translated state texts, looked up once for a whole table.
+    struct HistoryTexts
+    {
+        QString finished;
+        QString canceled;
+    };
+    HistoryTexts historyTexts() const;
+    QList<QStandardItem *> historyRow(const TL_PRINT_TASK_EA &task, const HistoryTexts &texts) const;
 
     QStandardItemModel *m_tasks;
     QStandardItemModel *m_history;
     Translate m_translate;
+    std::unique_ptr<QStandardItem> m_cell; // what every cell is a copy of
 };

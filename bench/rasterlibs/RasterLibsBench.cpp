@@ -3,9 +3,12 @@
 // eight files for two sizes) into D and times, each from a cold page cache
 // and over several runs, a raw read (cat into /dev/null) against one preview
 // through PrnGlance; for the first size also three previews of three
-// different files at once through TaskLoom against one. Then times QR codes
+// different files at once through TaskLoom against one, with what held them
+// up (the disk, one another, or the processors). Then times QR codes
 // through CodeMarker against the zint program writing the same codes at
-// about the same pixel size.
+// about the same pixel size. The steps of a file take turns, so that they
+// see the same load. Only the table reaches standard output: the lines the
+// pool prints for its jobs are discarded.
 #include "BenchStats.h"
 #include "CodeMarker.h"
 #include "PrnFormat.h"
@@ -20,7 +23,9 @@
 #include <mutex>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -87,31 +92,117 @@ bool writeLargePrn(const std::string &path, uint64_t bytes, uint32_t planes, uin
     return std::fclose(f) == 0 && ok;
 }
 
+// When each preview first reported and when it ended, in seconds from the start.
+struct Span
+{
+    double first = -1, end = -1;
+};
+
 struct Waiter
 {
     std::mutex m;
     std::condition_variable cv;
     int done = 0;
-    static void callback(float percent, void *user, void *)
+    Clock::time_point start = Clock::now();
+    std::vector<Span> spans;
+    static void callback(float percent, void *user, void *taskData)
     {
+        auto *w = static_cast<Waiter *>(user);
+        const std::size_t i = reinterpret_cast<std::uintptr_t>(taskData);
+        std::lock_guard<std::mutex> l(w->m);
+        Span &s = w->spans.at(i);
+        const double now = secondsSince(w->start);
+        if (s.first < 0)
+            s.first = now;
         if (percent < 100)
             return;
-        auto *w = static_cast<Waiter *>(user);
-        std::lock_guard<std::mutex> l(w->m);
+        s.end = now;
         ++w->done;
         w->cv.notify_all();
     }
 };
 
+// Bytes this process had fetched from storage, and its processor seconds.
+struct Usage
+{
+    uint64_t readBytes = 0;
+    double cpuSeconds = 0;
+    static Usage now()
+    {
+        Usage u;
+        std::FILE *f = std::fopen("/proc/self/io", "r");
+        char key[64];
+        unsigned long long value = 0;
+        while (f && std::fscanf(f, "%63s %llu", key, &value) == 2)
+            if (std::strcmp(key, "read_bytes:") == 0)
+                u.readBytes = value;
+        if (f)
+            std::fclose(f);
+        rusage r{};
+        ::getrusage(RUSAGE_SELF, &r);
+        u.cpuSeconds = double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+        return u;
+    }
+};
+
+// What the previews of one batch did: their spans, the bytes they read and
+// the processor time they took.
+struct Batch
+{
+    std::vector<Span> spans;
+    uint64_t readBytes = 0;
+    double cpuSeconds = 0, wall = 0;
+};
+
 // Previews of the files through the pool, waited for; the files are cold.
-bool previews(PrnGlanceInterface *glance, const std::vector<std::string> &paths)
+bool previews(PrnGlanceInterface *glance, const std::vector<std::string> &paths, Batch *batch = nullptr)
 {
     Waiter w;
+    w.spans.resize(paths.size());
     glance->SetCallback(&Waiter::callback, &w, 0);
-    for (const std::string &p : paths)
-        glance->AddFile(p.c_str(), nullptr);
+    const Usage before = Usage::now();
+    w.start = Clock::now();
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        glance->AddFile(paths[i].c_str(), reinterpret_cast<void *>(std::uintptr_t(i)));
     std::unique_lock<std::mutex> l(w.m);
-    return w.cv.wait_for(l, std::chrono::minutes(10), [&] { return w.done == int(paths.size()); });
+    const bool ok = w.cv.wait_for(l, std::chrono::minutes(10), [&] { return w.done == int(paths.size()); });
+    if (batch) {
+        const Usage after = Usage::now();
+        batch->wall = secondsSince(w.start);
+        batch->spans = w.spans;
+        batch->readBytes = after.readBytes - before.readBytes;
+        batch->cpuSeconds = after.cpuSeconds - before.cpuSeconds;
+    }
+    return ok;
+}
+
+// Why several previews at once take as long as they do: a disk that gives
+// them no more than one reader gets is the limit (disk-bound); previews that
+// hardly overlap wait for one another (serialised); else the processors.
+void explain(const Batch &b, double rawBytesPerSecond, unsigned cores)
+{
+    double overlap = 0, sum = 0;
+    double latestFirst = 0, earliestEnd = 1e30;
+    for (const Span &s : b.spans) {
+        sum += s.end - s.first;
+        latestFirst = std::max(latestFirst, s.first);
+        earliestEnd = std::min(earliestEnd, s.end);
+    }
+    overlap = std::max(0.0, earliestEnd - latestFirst);
+    const double rate = b.wall > 0 ? b.readBytes / b.wall : 0;
+    const double busy = b.wall > 0 ? b.cpuSeconds / b.wall : 0;
+    const bool apart = overlap < 0.2 * sum / double(std::max<std::size_t>(1, b.spans.size()));
+    const char *verdict = rate >= 0.8 * rawBytesPerSecond
+                              ? "disk-bound: together they read as fast as one raw read, so three take about three "
+                                "times one (three raw reads at once take three times one too)"
+                          : apart                   ? "serialised: the previews wait for one another"
+                          : busy >= 0.8 * cores     ? "processor-bound: every core is busy"
+                                                    : "neither the disk nor the processors full: the machine's load";
+    std::fprintf(bench::out(),
+                 "    all three reporting rows together for %.3f s of %.3f s; read %.0f MB at %.0f MB/s (raw read %.0f "
+                 "MB/s); %.2f cores busy of %u\n    -> %s\n",
+                 overlap, b.wall, b.readBytes / 1e6, rate / 1e6, rawBytesPerSecond / 1e6, busy, cores, verdict);
+    std::fflush(bench::out());
 }
 
 // The width and height a BMP file's header gives.
@@ -171,10 +262,13 @@ int main(int argc, char **argv)
             zint = false;
     }
     run({"mkdir", "-p", dir});
+    // The pool prints a line for each job it runs: those go to /dev/null.
+    bench::tableApartFromStandardOutput();
 
     PrnGlanceInterface *glance = nullptr;
     CreateObject_PRNGLANCEOBJECT(&glance);
-    std::printf("%s\n", bench::load().c_str());
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    std::fprintf(bench::out(), "%u cores; %s\n", cores, bench::load().c_str());
     bench::printHeader();
     std::vector<double> ratios;
     bool firstSize = true;
@@ -198,18 +292,26 @@ int main(int argc, char **argv)
                     for (std::size_t i = 0; i < files; ++i)
                         evict(three[i]);
                 };
-                const bench::Timing raw =
-                    bench::timeRuns(runs, [&] { return run({"cat", path}, "/dev/null") == 0; }, cold);
-                const bench::Timing one = bench::timeRuns(runs, [&] { return previews(glance, {path}); }, cold);
+                // In turns, each from a cold cache: the raw read, one preview,
+                // and for the first size three previews at once.
+                Batch batch;
+                std::vector<std::function<bool()>> steps = {
+                    [&] { return run({"cat", path}, "/dev/null") == 0; },
+                    [&] { return previews(glance, {path}); },
+                };
+                if (firstSize)
+                    steps.push_back([&] { return previews(glance, three, &batch); });
+                const std::vector<bench::Timing> t = bench::timeInTurns(runs, steps, cold);
+                const bench::Timing &raw = t[0], &one = t[1];
                 char name[96];
                 std::snprintf(name, sizeof name, "%s GiB, %u planes, %u-bit: cold raw read", size.c_str(), planes, bits);
                 bench::printRow(name, raw);
-                bench::printRow("  preview, cold", one, &raw, "cold raw read");
+                bench::printRow("  preview, cold", one, &raw, "cold raw read", "target <= 0.2");
                 if (raw.median() > 0 && !one.failed)
                     ratios.push_back(one.median() / raw.median());
                 if (firstSize) {
-                    const bench::Timing par = bench::timeRuns(runs, [&] { return previews(glance, three); }, cold);
-                    bench::printRow("  three previews of three files at once", par, &one, "one preview");
+                    bench::printRow("  three previews of three files at once", t[2], &one, "one preview");
+                    explain(batch, raw.median() > 0 ? double(bytes) / raw.median() : 0, cores);
                 }
                 for (const std::string &p : three) {
                     ::unlink(p.c_str());
@@ -223,10 +325,11 @@ int main(int argc, char **argv)
         std::sort(ratios.begin(), ratios.end());
         const std::size_t n = ratios.size();
         const double median = n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
-        std::printf("cold preview / cold raw read over %zu files: median %.3f, max %.3f (target <= 0.1)\n", n,
-                    median, ratios.back());
+        std::fprintf(bench::out(),
+                     "cold preview / cold raw read over %zu files: median %.3f, max %.3f (target: every file <= 0.2)\n",
+                     n, median, ratios.back());
     }
-    std::printf("%s\n", bench::load().c_str());
+    std::fprintf(bench::out(), "%s\n", bench::load().c_str());
     glance->StopAll();
     DeleteObject_PRNGLANCEOBJECT();
 
@@ -270,7 +373,7 @@ int main(int argc, char **argv)
         },
         freshFolder);
     const std::string ourSize = bmpSize(bmpDir + "/000000.bmp");
-    std::printf("\n%d QR codes a run\n", codes);
+    std::fprintf(bench::out(), "\n%d QR codes a run\n", codes);
     bench::printHeader();
     bench::printRow("CodeMarkerToBuffer", toBuffer);
     if (zint) {
@@ -296,7 +399,7 @@ int main(int argc, char **argv)
     } else {
         bench::printRow("CodeMarkerToBmp", toBmp, nullptr, {}, ourSize);
     }
-    std::printf("%s\n", bench::load().c_str());
+    std::fprintf(bench::out(), "%s\n", bench::load().c_str());
     run({"rm", "-rf", bmpDir});
     return 0;
 }

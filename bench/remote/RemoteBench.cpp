@@ -5,7 +5,7 @@
 // file over loopback into a file in the same folder for comparison. Then
 // 1,000 WebSocket round trips of a command the server answers itself and of
 // one answered through the main thread, beside a plain echo server.
-// Usage: bench_remote [folder] [megabytes]
+// Usage: bench_remote [folder] [megabytes] [runs, default 5]
 #include "FakeRemoteWindow.h"
 #include "BenchStats.h"
 #include "LinkClient.h"
@@ -119,6 +119,15 @@ double socatSeconds(const QString &source, const QString &target, quint16 port)
     return ok ? clock.elapsed() / 1000.0 : -1;
 }
 
+// The load averages over 1, 5 and 15 minutes.
+QString loadText()
+{
+    QFile f("/proc/loadavg");
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return "load " + QString::fromLatin1(f.readAll()).section(' ', 0, 2);
+}
+
 quint16 freePort()
 {
     QTcpServer probe;
@@ -161,6 +170,7 @@ int main(int argc, char **argv)
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1])
                                     : QString::fromLocal8Bit(qgetenv("TMPDIR").isEmpty() ? "/tmp" : qgetenv("TMPDIR"));
     const uint64_t megabytes = argc > 2 ? QByteArray(argv[2]).toULongLong() : 2000;
+    const int repeats = argc > 3 ? std::max(1, QByteArray(argv[3]).toInt()) : 5;
     const QString work = folder + QStringLiteral("/bench_remote_%1").arg(QCoreApplication::applicationPid());
     QDir().mkpath(work);
 
@@ -179,7 +189,8 @@ int main(int argc, char **argv)
     });
 
     const QString prnPath = work + "/stream.prn";
-    std::printf("writing a %llu MB PRN file in %s\n", (unsigned long long)megabytes, qPrintable(work));
+    std::printf("writing a %llu MB PRN file in %s; %d cores\n", (unsigned long long)megabytes, qPrintable(work),
+                QThread::idealThreadCount());
     const uint64_t fileBytes = writePrn(prnPath, megabytes);
     if (fileBytes == 0) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(prnPath));
@@ -246,16 +257,26 @@ int main(int argc, char **argv)
         return v[v.size() / 2];
     };
 
+    // What this machine's load alone does to a thread that only waits for
+    // its timer: the floor under the stalls below.
+    StallMeter idle;
+    idle.start();
+    QElapsedTimer idleClock;
+    idleClock.start();
+    spinUntil([&] { return idleClock.elapsed() >= 3000; });
+    idle.stop();
+    std::printf("longest stall of an idle thread over 3 s: %lld ms (%s)\n", (long long)idle.longestMs,
+                qPrintable(loadText()));
+
     // The first transfer of a run is slower (allocator and caches warming
     // up); then each mode alternates with socat, and the medians are shown,
     // since other work on the machine makes single runs vary.
     qint64 warmStall = 0;
     std::printf("warm-up (file mode): %.2f s\n", ours(1, &warmStall));
-    const int kRepeats = 3;
     for (const int tasks : {1, 0}) {
         std::vector<double> mine, theirs;
         qint64 longestStall = 0;
-        for (int i = 0; i < kRepeats; ++i) {
+        for (int i = 0; i < repeats; ++i) {
             mine.push_back(ours(tasks, &longestStall));
             theirs.push_back(socat());
         }
@@ -267,13 +288,15 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "the client refused to send\n");
             return 1;
         }
-        std::printf("%-14s %.1f MB: median %.2f s = %.0f MB/s; longest stall of the server's thread %lld ms\n",
-                    tasks ? "file mode:" : "memory print:", fileMB, m, fileMB / m, (long long)longestStall);
+        std::printf("%-14s %.1f MB: median %.2f s = %.0f MB/s; longest stall of the server's thread %lld ms "
+                    "(target < 20); %s\n",
+                    tasks ? "file mode:" : "memory print:", fileMB, m, fileMB / m, (long long)longestStall,
+                    qPrintable(loadText()));
         if (t < 0)
             std::printf("  socat: not run (is socat installed?)\n");
         else
-            std::printf("  socat into a file: median %.2f s = %.0f MB/s; ours / socat = %.2f\n", t, fileMB / t,
-                        t / m);
+            std::printf("  socat into a file: median %.2f s = %.0f MB/s; ours / socat = %.2f (target >= 0.95)\n", t,
+                        fileMB / t, t / m);
     }
     client.uninit();
 

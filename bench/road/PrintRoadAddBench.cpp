@@ -7,8 +7,8 @@
 //                  within 3 s of the copy's end plus the road
 //   history        10,000 records (limit raised): the start-up fill (file
 //                  read and table filled) and a rebuild, against a bare
-//                  QStandardItemModel filled with the same texts (<= 3 x,
-//                  under 0.5 s)
+//                  QStandardItemModel filled with the same texts (<= 2 x,
+//                  under 0.5 s), each taking its turn with the others
 // The simulated board answers the configuration reads.
 // Usage: bench_road [folder] [size in MiB, default 2048] [runs, default 5]
 #include "AutoPrintMamager.h"
@@ -171,31 +171,29 @@ int main(int argc, char **argv)
     }
     // What the window's rebuild does.
     const auto records = [](const HistoryTaskManager &history) { return history.tasks(); };
-    int shownRows = 0;
-    const bench::Timing startFill = bench::timeRuns(runs, [&] {
+    const auto startFill = [&] {
         HistoryTaskManager history(program, kHistoryRecords, nullptr);
         history.setFilePath(historyFile);
         history.loadHistoryTask();
         Tables tables;
         tables.model.setHistory(records(history));
-        shownRows = tables.model.historyCount();
-        return shownRows == kHistoryRecords;
-    });
-    const bench::Timing fileRead = bench::timeRuns(runs, [&] {
+        return tables.model.historyCount() == kHistoryRecords;
+    };
+    const auto fileRead = [&] {
         HistoryTaskManager history(program, kHistoryRecords, nullptr);
         history.setFilePath(historyFile);
         history.loadHistoryTask();
         return history.taskCount() == kHistoryRecords;
-    });
+    };
     HistoryTaskManager history(program, kHistoryRecords, nullptr);
     history.setFilePath(historyFile);
     history.loadHistoryTask();
     Tables tables;
     tables.model.setHistory(records(history));
-    const bench::Timing rebuild = bench::timeRuns(runs, [&] {
+    const auto rebuild = [&] {
         tables.model.setHistory(records(history));
         return tables.model.historyCount() == kHistoryRecords;
-    });
+    };
     // The same texts into a bare model.
     QVector<QStringList> texts;
     texts.reserve(kHistoryRecords);
@@ -205,7 +203,7 @@ int main(int argc, char **argv)
             row << tables.model.historyText(r, c);
         texts << row;
     }
-    const bench::Timing bare = bench::timeRuns(runs, [&] {
+    const auto bareFill = [&] {
         QStandardItemModel model;
         model.setColumnCount(TaskTableModel::HistoryColumns);
         for (const QStringList &row : texts) {
@@ -215,7 +213,11 @@ int main(int argc, char **argv)
             model.appendRow(cells);
         }
         return model.rowCount() == kHistoryRecords;
-    });
+    };
+    // In turns, so that the history and its peer see the same load.
+    const std::vector<bench::Timing> historyTimes = bench::timeInTurns(runs, {startFill, fileRead, rebuild, bareFill});
+    const bench::Timing &fill = historyTimes[0], &read = historyTimes[1], &rebuilt = historyTimes[2],
+                        &bare = historyTimes[3];
 
     std::printf("\n");
     bench::printHeader();
@@ -234,10 +236,10 @@ int main(int argc, char **argv)
             worst = std::max(worst, rowAfterCopy[i] - roadInHot[i]);
         return worst;
     }());
-    bench::printRow("history start-up fill, 10,000 records", startFill, &bare, "bare model", "target <= 3, < 0.5 s");
-    bench::printRow("  of which the file read", fileRead, &bare, "bare model");
-    bench::printRow("history rebuild, 10,000 records", rebuild, &bare, "bare model", "target <= 3, < 0.5 s");
+    bench::printRow("history start-up fill, 10,000 records", fill, &bare, "bare model", "target <= 2, < 0.5 s");
+    bench::printRow("  of which the file read", read, &bare, "bare model");
+    bench::printRow("history rebuild, 10,000 records", rebuilt, &bare, "bare model", "target <= 2, < 0.5 s");
     bench::printRow("bare QStandardItemModel, same texts", bare);
     std::printf("%s\n", bench::load().c_str());
-    return plain.failed || withPreview.failed || !hotRows || startFill.failed || rebuild.failed ? 1 : 0;
+    return plain.failed || withPreview.failed || !hotRows || fill.failed || rebuilt.failed ? 1 : 0;
 }

@@ -7,6 +7,7 @@
 // and, for the load and the search, the longest the GUI thread went without
 // serving its event loop (a 1 ms timer's largest gap).
 // Usage: QT_QPA_PLATFORM=offscreen bench_shell [folder] [files, default 1000] [runs, default 3]
+// (the cores are those the process may use: taskset -c 0,1 for two)
 #include "BenchStats.h"
 #include "PrnFormat.h"
 #include "PrnToBmpConverter.h"
@@ -17,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
@@ -99,7 +101,8 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "cannot write the test files in %s\n", qPrintable(base));
             return 1;
         }
-    std::printf("%d PRN files of 360 x 120, 4 planes; %s\n", files, bench::load().c_str());
+    std::printf("%d PRN files of 360 x 120, 4 planes; %d cores; %s\n", files, QThread::idealThreadCount(),
+                bench::load().c_str());
     bench::printHeader();
 
     const auto fresh = [&] { copyFolder(source, work); };
@@ -122,7 +125,7 @@ int main(int argc, char **argv)
         loadStall = std::max(loadStall, watch.longestMs);
         return ok;
     }, fresh);
-    bench::printRow("list cold load", load, &loop, "preview loop");
+    bench::printRow("list cold load", load, &loop, "preview loop", "target <= 1 s on 8 cores, <= 3 s on 2");
 
     XListWidget list;
     list.resize(800, 600);

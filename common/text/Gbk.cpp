@@ -1,5 +1,6 @@
 #include "Gbk.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
@@ -8,11 +9,40 @@ namespace trelvo::text {
 
 namespace {
 
-std::string convert(const std::string &in, const char *to, const char *from)
+bool isAscii(const std::string &text)
 {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// One descriptor per direction and thread: opening one costs far more than
+// converting a file name (a table of 10,000 records converts 20,000).
+class Converter
+{
+public:
+    Converter(const char *to, const char *from) : m_cd(iconv_open(to, from)) {}
+    ~Converter()
+    {
+        if (valid())
+            iconv_close(m_cd);
+    }
+    Converter(const Converter &) = delete;
+    Converter &operator=(const Converter &) = delete;
+    bool valid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
+    iconv_t get() const { return m_cd; }
+
+private:
+    iconv_t m_cd;
+};
+
+std::string convert(const std::string &in, const Converter &converter)
+{
+    // ASCII is the same in GBK and UTF-8.
+    if (isAscii(in))
         return in;
+    if (!converter.valid())
+        return in;
+    iconv_t cd = converter.get();
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
     std::string out;
     out.resize(in.size() * 2 + 8);
     char *src = const_cast<char *>(in.data());
@@ -36,8 +66,6 @@ std::string convert(const std::string &in, const char *to, const char *from)
             out[written++] = '?';
         }
     }
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    iconv_close(cd);
     out.resize(written);
     return out;
 }
@@ -46,12 +74,14 @@ std::string convert(const std::string &in, const char *to, const char *from)
 
 std::string utf8ToGbk(const std::string &utf8)
 {
-    return convert(utf8, "CP936", "UTF-8");
+    thread_local const Converter toGbk("CP936", "UTF-8");
+    return convert(utf8, toGbk);
 }
 
 std::string gbkToUtf8(const std::string &gbk)
 {
-    return convert(gbk, "UTF-8", "CP936");
+    thread_local const Converter toUtf8("UTF-8", "CP936");
+    return convert(gbk, toUtf8);
 }
 
 std::optional<std::string> utf8ToGbkChecked(const std::string &utf8)

@@ -2,6 +2,9 @@
 
 #include "Gbk.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace trelvo::text {
 
 std::string toGbk(const QString &text)
@@ -36,7 +39,14 @@ std::optional<std::string> toGbkChecked(const QString &text)
 
 QString fromGbkField(const char *field, std::size_t size)
 {
-    return fromGbk(fromField(field, size));
+    if (!field)
+        return fromGbk(std::string());
+    const void *end = std::memchr(field, 0, size);
+    const std::size_t length = end ? std::size_t(static_cast<const char *>(end) - field) : size;
+    // ASCII reads the same in GBK: the common file name needs no converter.
+    if (std::all_of(field, field + length, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return QString::fromLatin1(field, int(length));
+    return fromGbk(std::string(field, length));
 }
 
 void toGbkField(char *field, std::size_t size, const QString &text)

@@ -202,6 +202,8 @@ public:
     // Rows written per export step and TIFF strip; rows rendered at once.
     static constexpr int kExportRowsPerStrip = 64;
     static constexpr int kExportChunkRows = 1024;
+    // Slices of a strip's rows made at once: one a core.
+    static int stripSlices();
 
 signals:
     void textDoubleClicked(TextItem *item);

@@ -17,9 +17,13 @@
 
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
+#include <QThread>
+#include <QtConcurrent>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <numeric>
 
 namespace {
 
@@ -75,7 +79,11 @@ void releaseExportItems(ExportJob &job)
     job.chunk = QImage();
     job.overlays.clear();
     job.chunkFirstRow = -1;
-    job.row.clear();
+    job.finishWriting();
+    job.strip.clear();
+    job.strip.shrink_to_fit();
+    job.written.clear();
+    job.written.shrink_to_fit();
     job.releaseTransform();
 }
 
@@ -296,6 +304,8 @@ bool RipCanvas::stepExport()
 void RipCanvas::finishExport(ErrorCode code)
 {
     ExportJob &job = *m_export;
+    if (!job.finishWriting() && code == NoError)
+        code = ExportWriteFailed;
     if (code == NoError) {
         if (!job.writer.commit())
             code = ExportWriteFailed;
@@ -316,6 +326,7 @@ void RipCanvas::dropExport()
     ExportJob &job = *m_export;
     if (!job.exporting)
         return;
+    job.finishWriting();
     job.writer.abort();
     releaseExportItems(job);
     job.savedItems.clear();
@@ -398,11 +409,12 @@ bool RipCanvas::beginExport()
         cmsHPROFILE input = currentInputProfile(), output = currentOutputCmykProfile();
         if (input && output)
             job.transform = cmsCreateTransform(input, TYPE_RGBA_8, output, TYPE_CMYK_8, INTENT_PERCEPTUAL, 0);
-        job.composer = std::make_unique<CmykRowComposer>(job.pixelWidth, job.tags.spots, job.transform);
-        job.row.assign(std::size_t(job.pixelWidth) * std::size_t(4 + job.tags.spots), 0);
-    } else {
-        job.row.assign(std::size_t(job.pixelWidth) * 4, 0);
+        job.composers.clear();
+        for (int i = 0; i < stripSlices(); ++i)
+            job.composers.push_back(std::make_unique<CmykRowComposer>(job.pixelWidth, job.tags.spots, job.transform));
     }
+    job.strip.assign(std::size_t(kExportRowsPerStrip) * std::size_t(job.writer.rowBytes()), 0);
+    job.written.assign(job.strip.size(), 0);
     return true;
 }
 
@@ -416,10 +428,17 @@ bool RipCanvas::renderExportChunk(int firstRow)
     job.chunkFirstRow = -1;
     job.overlays.clear();
     // An image whose export copy cannot be made would vanish from the file.
-    for (const QPointer<ImageItem> &image : qAsConst(job.images))
-        if (image && image->isVisible() && image->sceneBoundingRect().intersects(source) &&
-            !image->exportRenderingReady())
+    // Copies of one picture at one size share one export copy.
+    QList<ImageItem *> ready;
+    for (const QPointer<ImageItem> &image : qAsConst(job.images)) {
+        if (!image || !image->isVisible() || !image->sceneBoundingRect().intersects(source))
+            continue;
+        const bool shared = std::any_of(ready.cbegin(), ready.cend(),
+                                        [&](const ImageItem *alike) { return image->shareExportRendering(*alike); });
+        if (!shared && !image->exportRenderingReady())
             return false;
+        ready.append(image.data());
+    }
     // One buffer serves every chunk of the page.
     if (job.chunk.isNull()) {
         job.chunk = QImage(job.pixelWidth, std::min(kExportChunkRows, job.pixelHeight),
@@ -427,7 +446,16 @@ bool RipCanvas::renderExportChunk(int firstRow)
         if (job.chunk.isNull())
             return false;
     }
-    job.chunk.fill(Qt::transparent);
+    // Cleared to transparent (all bytes 0) in bands on all cores.
+    const std::size_t rowBytes = std::size_t(job.chunk.bytesPerLine());
+    uchar *const bits = job.chunk.bits();
+    const int rowsInChunk = job.chunk.height(), bands = stripSlices();
+    QVector<int> bandIndexes(bands);
+    std::iota(bandIndexes.begin(), bandIndexes.end(), 0);
+    QtConcurrent::blockingMap(bandIndexes, [&](int band) {
+        const int from = rowsInChunk * band / bands, to = rowsInChunk * (band + 1) / bands;
+        std::memset(bits + std::size_t(from) * rowBytes, 0, std::size_t(to - from) * rowBytes);
+    });
     ExportingMark mark(m_scene);
     {
         QPainter painter(&job.chunk);
@@ -557,27 +585,49 @@ bool RipCanvas::renderAndWriteExportStrip()
         }
     }
 
-    for (int r = 0; r < n; ++r) {
-        const int y = first + r;
-        const auto *rendered = reinterpret_cast<const quint32 *>(job.chunk.constScanLine(y - chunkFirst));
-        uchar *out = job.row.data();
-        if (job.cmyk) {
-            job.composer->convert(rendered, out);
-            for (const CmykPlacement &p : qAsConst(placements))
-                job.composer->putBack(p, y, out);
-        } else {
-            for (int x = 0; x < job.pixelWidth; ++x, out += 4) {
-                const QRgb px = qUnpremultiply(rendered[x]);
-                out[0] = uchar(qRed(px));
-                out[1] = uchar(qGreen(px));
-                out[2] = uchar(qBlue(px));
-                out[3] = uchar(qAlpha(px));
+    // The strip's rows stand alone: slices of them are made on all cores,
+    // each slice by a composer of its own, then the strip goes to the file
+    // at once, written while the next strip is made.
+    const std::size_t rowBytes = std::size_t(job.writer.rowBytes());
+    const auto makeRows = [&](int slice, int from, int to) {
+        for (int r = from; r < to; ++r) {
+            const int y = first + r;
+            const auto *rendered = reinterpret_cast<const quint32 *>(job.chunk.constScanLine(y - chunkFirst));
+            uchar *out = job.strip.data() + std::size_t(r) * rowBytes;
+            if (job.cmyk) {
+                CmykRowComposer &composer = *job.composers[std::size_t(slice)];
+                composer.convert(rendered, out);
+                for (const CmykPlacement &p : qAsConst(placements))
+                    composer.putBack(p, y, out);
+            } else {
+                for (int x = 0; x < job.pixelWidth; ++x, out += 4) {
+                    const QRgb px = qUnpremultiply(rendered[x]);
+                    out[0] = uchar(qRed(px));
+                    out[1] = uchar(qGreen(px));
+                    out[2] = uchar(qBlue(px));
+                    out[3] = uchar(qAlpha(px));
+                }
             }
         }
-        if (!job.writer.writeRow(job.row.data(), y))
-            return false;
-    }
+    };
+    const int slices = std::min(stripSlices(), n);
+    QVector<int> sliceIndexes(slices);
+    std::iota(sliceIndexes.begin(), sliceIndexes.end(), 0);
+    QtConcurrent::blockingMap(sliceIndexes, [&](int slice) {
+        makeRows(slice, n * slice / slices, n * (slice + 1) / slices);
+    });
+    if (!job.finishWriting())
+        return false;
+    std::swap(job.strip, job.written);
+    job.writing = QtConcurrent::run(&job.writerThread, [&job, first, n] {
+        return job.writer.writeStrip(job.written.data(), first, n);
+    });
     return true;
+}
+
+int RipCanvas::stripSlices()
+{
+    return std::clamp(QThread::idealThreadCount(), 1, kExportRowsPerStrip);
 }
 
 void RipCanvas::applyOutlineToItems(const ExportSettings &settings)

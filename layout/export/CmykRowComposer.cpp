@@ -16,6 +16,38 @@ inline int overWhite(int v, int a)
     return (a * v + 255 * (255 - a)) / 255;
 }
 
+// QTransform::map of an affine transform, inline for the per-pixel loop:
+// the same products and sums in the same order, so the same results.
+class PointMap
+{
+public:
+    explicit PointMap(const QTransform &t)
+        : m_t(t), m_type(t.type()), m11(t.m11()), m12(t.m12()), m21(t.m21()), m22(t.m22()), dx(t.dx()), dy(t.dy())
+    {
+    }
+    QPointF operator()(qreal fx, qreal fy) const
+    {
+        switch (m_type) {
+        case QTransform::TxNone:
+            return QPointF(fx, fy);
+        case QTransform::TxTranslate:
+            return QPointF(fx + dx, fy + dy);
+        case QTransform::TxScale:
+            return QPointF(m11 * fx + dx, m22 * fy + dy);
+        case QTransform::TxRotate:
+        case QTransform::TxShear:
+            return QPointF(m11 * fx + m21 * fy + dx, m12 * fx + m22 * fy + dy);
+        default:
+            return m_t.map(QPointF(fx, fy));
+        }
+    }
+
+private:
+    const QTransform &m_t;
+    const QTransform::TransformationType m_type;
+    const qreal m11, m12, m21, m22, dx, dy;
+};
+
 } // namespace
 
 CmykRowComposer::CmykRowComposer(int width, int spots, cmsHTRANSFORM transform)
@@ -77,9 +109,16 @@ void CmykRowComposer::putBack(const CmykPlacement &p, int y, uchar *out)
     const bool hasOverlay = !p.overlay.isNull() && y >= p.overlayY && y < p.overlayY + p.overlay.height();
     const auto *overlayRow =
         hasOverlay ? reinterpret_cast<const QRgb *>(p.overlay.constScanLine(y - p.overlayY)) : nullptr;
+    const PointMap toItem(p.toItem), toSource(p.toSource);
+    // The source channels that are written, with where to.
+    m_mapped.clear();
+    for (int c = 0; c < channels; ++c)
+        if (p.channelMap[std::size_t(c)] >= 0)
+            m_mapped.push_back({c, std::size_t(p.channelMap[std::size_t(c)])});
+    const int *alphaBegin = p.alphaChannels.data(), *alphaEnd = alphaBegin + p.alphaChannels.size();
     for (int x = x0; x <= x1; ++x) {
         // Only where the image itself is painted.
-        const QPointF inItem = p.toItem.map(QPointF(x + 0.5, y + 0.5));
+        const QPointF inItem = toItem(x + 0.5, y + 0.5);
         if (!(inItem.x() >= 0 && inItem.x() < p.itemWidthMM && inItem.y() >= 0 && inItem.y() < p.itemHeightMM))
             continue;
         int o = 0;
@@ -91,7 +130,7 @@ void CmykRowComposer::putBack(const CmykPlacement &p, int y, uchar *out)
         if (o == 255)
             continue;
 
-        const QPointF a = p.toSource.map(QPointF(x, y)), b = p.toSource.map(QPointF(x + 1, y + 1));
+        const QPointF a = toSource(x, y), b = toSource(x + 1, y + 1);
         const double cx = (a.x() + b.x()) / 2, cy = (a.y() + b.y()) / 2;
         if (!(cx >= 0 && cx < s.width && cy >= 0 && cy < s.height))
             continue;
@@ -111,19 +150,22 @@ void CmykRowComposer::putBack(const CmykPlacement &p, int y, uchar *out)
         for (int sy = ya; sy <= yb; ++sy) {
             const uchar *px = samples + (qint64(sy) * s.width + xa) * channels;
             for (int sx = xa; sx <= xb; ++sx, px += channels) {
-                if (std::any_of(p.alphaChannels.begin(), p.alphaChannels.end(), [px](int c) { return px[c] == 0; }))
+                if (std::any_of(alphaBegin, alphaEnd, [px](int c) { return px[c] == 0; }))
                     continue;
-                for (int c = 0; c < channels; ++c)
-                    if (p.channelMap[std::size_t(c)] >= 0)
-                        m_sums[std::size_t(p.channelMap[std::size_t(c)])] += px[c];
+                for (const ChannelSum &m : m_mapped)
+                    m_sums[m.output] += px[m.source];
                 ++count;
             }
         }
         if (count == 0)
             continue;
+        // A box holds at most kMaxBoxSide^2 samples of 255: sums fit 32
+        // bits, whose division is the cheaper; a box of one needs none.
+        const quint32 divisor = quint32(count);
         uchar *dst = out + qint64(x) * n;
         for (int k = 0; k < n; ++k) {
-            const int v = int(m_sums[std::size_t(k)] / count);
+            const quint32 sum = quint32(m_sums[std::size_t(k)]);
+            const int v = int(divisor == 1 ? sum : sum / divisor);
             dst[k] = o == 0 ? uchar(v) : uchar((v * (255 - o) + dst[k] * o + 127) / 255);
         }
     }

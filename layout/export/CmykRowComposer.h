@@ -32,4 +32,10 @@ private:
     cmsHTRANSFORM m_transform;
     std::vector<uchar> m_rgba;
     std::vector<quint64> m_sums;
+    struct ChannelSum
+    {
+        int source;
+        std::size_t output;
+    };
+    std::vector<ChannelSum> m_mapped;
 };

@@ -11,7 +11,9 @@
 #include <QList>
 #include <QPointer>
 #include <QRectF>
+#include <QThreadPool>
 #include <QTransform>
+#include <QtConcurrent>
 
 #include <memory>
 #include <vector>
@@ -59,15 +61,31 @@ struct ExportJob
 
     CmykExportTags tags;
     cmsHTRANSFORM transform = nullptr;
-    std::unique_ptr<CmykRowComposer> composer;
-    std::vector<uchar> row;
+    // One composer for each slice of a strip's rows made at once.
+    std::vector<std::unique_ptr<CmykRowComposer>> composers;
+    std::vector<uchar> strip; // the rows of one strip, as the file takes them
+    // The strip before it goes to the file on a thread of its own while the
+    // next one is made; one write at a time, in order.
+    std::vector<uchar> written;
+    QFuture<bool> writing;
+    QThreadPool writerThread; // last: it waits for a write before the rest goes
 
+    ExportJob() { writerThread.setMaxThreadCount(1); }
     ~ExportJob() { releaseTransform(); }
+    // Waits for the strip being written: false when its write failed.
+    bool finishWriting()
+    {
+        if (writing.isCanceled() || !writing.isStarted())
+            return true;
+        const bool ok = writing.result();
+        writing = QFuture<bool>();
+        return ok;
+    }
     void releaseTransform()
     {
         if (transform)
             cmsDeleteTransform(transform);
         transform = nullptr;
-        composer.reset();
+        composers.clear();
     }
 };

@@ -35,6 +35,7 @@ bool TiffExportWriter::open(const QString &path, const Format &f)
     }
     TIFF *t = m_file.handle();
     const int samples = f.cmyk ? 4 + f.spots : 4;
+    m_rowBytes = qint64(f.width) * samples;
     bool ok = TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(f.width)) == 1 &&
               TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(f.height)) == 1 &&
               TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8) == 1 &&
@@ -68,9 +69,14 @@ bool TiffExportWriter::open(const QString &path, const Format &f)
     return ok;
 }
 
-bool TiffExportWriter::writeRow(const uchar *row, int y)
+bool TiffExportWriter::writeStrip(const uchar *rows, int firstRow, int count)
 {
-    return m_file.isOpen() && TIFFWriteScanline(m_file.handle(), const_cast<uchar *>(row), uint32_t(y), 0) == 1;
+    if (!m_file.isOpen() || firstRow % ExportPlan::kRowsPerStrip != 0 || count <= 0)
+        return false;
+    // Uncompressed: libtiff puts the caller's bytes in the file as they are.
+    const tmsize_t bytes = tmsize_t(count) * tmsize_t(m_rowBytes);
+    return TIFFWriteEncodedStrip(m_file.handle(), uint32_t(firstRow / ExportPlan::kRowsPerStrip),
+                                 const_cast<uchar *>(rows), bytes) == bytes;
 }
 
 bool TiffExportWriter::commit()

@@ -313,6 +313,22 @@ bool ImageItem::exportRenderingReady()
     return !m_cache.isNull() || m_source.isNull() || m_display.isNull();
 }
 
+bool ImageItem::shareExportRendering(const ImageItem &other)
+{
+    const bool due = m_cacheDirty || (m_exportDpi > 0 && m_cache.isNull());
+    if (!due || &other == this || other.m_cacheDirty || other.m_cache.isNull() || !(m_exportDpi > 0))
+        return false;
+    // Everything the copy is made of, bit for bit.
+    if (other.m_exportDpi != m_exportDpi || other.m_source.cacheKey() != m_source.cacheKey() ||
+        other.m_localWidthMM != m_localWidthMM || other.m_localHeightMM != m_localHeightMM ||
+        other.m_cropInOriginal != m_cropInOriginal || other.m_originalWidthMM != m_originalWidthMM ||
+        other.m_originalHeightMM != m_originalHeightMM)
+        return false;
+    m_cache = other.m_cache;
+    m_cacheDirty = false;
+    return true;
+}
+
 void ImageItem::setCmykSource(CmykSource *source)
 {
     m_cmyk.reset(source);

@@ -106,6 +106,10 @@ public:
     // Makes the export copy when it is due; false when the item has pixels
     // to show but no copy of them could be made (memory ran out).
     bool exportRenderingReady();
+    // Takes the export copy of a copy made from the same pixels at the same
+    // size, crop and resolution instead of making its own; false when this
+    // item needs none or other's would not be the same.
+    bool shareExportRendering(const ImageItem &other);
     void setCmykSource(CmykSource *source);
     // The screen pixmap passed through the input profile (built on demand).
     QPixmap previewDisplayPixmap();

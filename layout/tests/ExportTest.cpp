@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QUndoStack>
 #include <lcms2.h>
@@ -654,4 +655,179 @@ TEST_F(Export, APageBeingExportedTakesNoChangeAndWritesAsItWasAtTheStart)
         QCoreApplication::processEvents();
         return m_canvas->contentRoot()->transform() != view;
     }));
+}
+
+namespace {
+
+// FNV-1a, 64 bits: a stable fingerprint of a file's bytes.
+uint64_t fingerprint(const std::string &bytes)
+{
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (const char c : bytes) {
+        h ^= uint8_t(c);
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
+
+} // namespace
+
+TEST_F(Export, PagesOfManyItemsKeepTheirBytes)
+{
+    // A page of 300 x 180 mm (1772 x 1063 pixels at 150 dpi: two bands of
+    // rows, strips cut short at the end): pictures and their copies at
+    // fractional places and sizes, transparency, a separated image with two
+    // spots and its copies scaled up and down, turned, cropped and mirrored,
+    // a picture partly over a separated one, and a code. The files'
+    // fingerprints were taken with the export as it was before it was made
+    // faster: any change to a byte of them changes them.
+    m_canvas->setCanvasSize(300, 180);
+    QImage gradient(120, 90, QImage::Format_RGB32);
+    for (int y = 0; y < gradient.height(); ++y)
+        for (int x = 0; x < gradient.width(); ++x)
+            gradient.setPixel(x, y, qRgb(x * 2, y * 2, (x * y) % 256));
+    gradient.setDotsPerMeterX(3937); // 100 dpi
+    gradient.setDotsPerMeterY(3937);
+    ASSERT_TRUE(gradient.save(out("gradient.png")));
+    QImage ellipse(80, 60, QImage::Format_ARGB32);
+    ellipse.fill(Qt::transparent);
+    {
+        QPainter p(&ellipse);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(20, 120, 40, 180));
+        p.drawEllipse(ellipse.rect().adjusted(4, 4, -4, -4));
+    }
+    ellipse.setDotsPerMeterX(3937);
+    ellipse.setDotsPerMeterY(3937);
+    ASSERT_TRUE(ellipse.save(out("ellipse.png")));
+
+    m_canvas->addImages({out("gradient.png")});
+    ImageItem *picture = m_canvas->currentSelectedImage();
+    ASSERT_TRUE(picture);
+    picture->setPos(3.3, 2.7);
+    for (int i = 1; i < 5; ++i) {
+        auto *copy = static_cast<ImageItem *>(picture->clone());
+        copy->setPhysicalSize(30.0 + 7.3 * i, 22.0 + 5.1 * i);
+        copy->setPos(3.3 + 55.7 * i, 2.7 + 0.37 * i);
+        m_canvas->addCanvasItem(copy);
+    }
+    m_canvas->addImages({out("ellipse.png")});
+    ImageItem *round = m_canvas->currentSelectedImage();
+    ASSERT_TRUE(round);
+    round->setPos(20.25, 10.5);
+    round->setRotationAngle(17);
+
+    SeparatedTiff tiff = separated(60, 50, 6, [](int x, int y, int c) { return (x * 7 + y * 13 + c * 31) % 256; });
+    tiff.extraSamples = {0, 0};
+    tiff.inkNames = nulJoined({"Cyan", "Magenta", "Yellow", "Black", "Gold", "Silver"});
+    tiff.photoshop = photoshopDisplayInfo({{0, {65535, 50000, 0, 0}}, {0, {40000, 40000, 40000, 0}}});
+    ImageItem *separatedImage = addSeparated(tiff, "sep.tif", QPointF(10.4, 70.6));
+    ASSERT_TRUE(separatedImage);
+    const struct
+    {
+        double x, y, w, h, angle;
+        bool mirror, crop;
+    } copies[] = {
+        {80.3, 65.2, 120, 100, 0, false, false}, // scaled up
+        {210.7, 70.1, 25, 21, 0, false, false},  // scaled down
+        {150.2, 120.3, 60, 50, 30, false, false}, // turned
+        {20.6, 130.4, 40, 30, 0, true, true},     // mirrored and cropped
+    };
+    for (const auto &c : copies) {
+        auto *copy = static_cast<ImageItem *>(separatedImage->clone());
+        if (c.crop)
+            copy->setCropResult(QRectF(10, 5, 40, 30), c.w, c.h);
+        else
+            copy->setPhysicalSize(c.w, c.h);
+        copy->setRotationAngle(c.angle);
+        copy->setMirrorHorizontal(c.mirror);
+        copy->setPos(c.x, c.y);
+        m_canvas->addCanvasItem(copy);
+    }
+    // A picture over part of the large copy, half transparent.
+    auto *over = static_cast<ImageItem *>(round->clone());
+    over->setRotationAngle(0);
+    over->setPos(100.5, 80.5);
+    over->setZValue(50);
+    m_canvas->addCanvasItem(over);
+    BarcodeItem *code = addCode(25, 25);
+    ASSERT_TRUE(code);
+    code->setPos(265.3, 140.8);
+
+    struct Case
+    {
+        const char *name;
+        int colorMode;
+        bool formula;
+        uint64_t fingerprint;
+    } cases[] = {
+        {"RGB", 0, false, 0x0da39f6659fe3486ull},
+        {"CMYK through the profiles", 1, false, 0xb54868916a4dd30dull},
+        {"CMYK by the formula", 1, true, 0x75bc83bbf145dcdeull},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.formula)
+            useFormula();
+        const QString path = out("many.tif");
+        ASSERT_EQ(m_canvas->exportAsTIFF(path, settings(c.colorMode, 150), false), RipCanvas::NoError);
+        const std::string bytes = trelvo::test::readFile(path.toStdString());
+        EXPECT_EQ(fingerprint(bytes), c.fingerprint) << bytes.size() << " bytes";
+    }
+}
+
+TEST_F(Export, CopiesAlikeInSizeKeepTheirBytes)
+{
+    // Rows of copies of one picture and of one separated image at one size
+    // (which may share what they are drawn from), one of each at another
+    // size and one cropped, over two bands of rows. The fingerprints were
+    // taken with every copy drawn from a copy of its own.
+    m_canvas->setCanvasSize(200, 190);
+    QImage gradient(90, 70, QImage::Format_ARGB32);
+    for (int y = 0; y < gradient.height(); ++y)
+        for (int x = 0; x < gradient.width(); ++x)
+            gradient.setPixel(x, y, qRgba(x * 2, y * 3, (x + y) % 256, 100 + (x * y) % 156));
+    gradient.setDotsPerMeterX(3937);
+    gradient.setDotsPerMeterY(3937);
+    ASSERT_TRUE(gradient.save(out("alike.png")));
+    m_canvas->addImages({out("alike.png")});
+    ImageItem *picture = m_canvas->currentSelectedImage();
+    ASSERT_TRUE(picture);
+    picture->setPhysicalSize(31.3, 24.1);
+    picture->setPos(1.7, 2.2);
+    SeparatedTiff tiff = separated(40, 30, 6, [](int x, int y, int c) { return (x * 11 + y * 5 + c * 41) % 256; });
+    tiff.extraSamples = {0, 0};
+    tiff.inkNames = nulJoined({"Cyan", "Magenta", "Yellow", "Black", "Gold", "Silver"});
+    ImageItem *separatedImage = addSeparated(tiff, "alike.tif", QPointF(1.3, 100.4));
+    ASSERT_TRUE(separatedImage);
+    separatedImage->setPhysicalSize(27.7, 20.9);
+    for (ImageItem *source : {picture, separatedImage}) {
+        const QPointF at = source->pos();
+        for (int i = 1; i < 6; ++i) {
+            auto *copy = static_cast<ImageItem *>(source->clone());
+            copy->setPos(at.x() + 32.9 * i, at.y() + (i % 2) * 45.3);
+            if (i == 4)
+                copy->setPhysicalSize(20.2, 15.6);
+            if (i == 5)
+                copy->setCropResult(QRectF(3, 2, 20, 15), 25.0, 18.5);
+            m_canvas->addCanvasItem(copy);
+        }
+    }
+
+    struct Case
+    {
+        const char *name;
+        int colorMode;
+        uint64_t fingerprint;
+    } cases[] = {
+        {"RGB", 0, 0x642b6b41c8133ce3ull},
+        {"CMYK", 1, 0xb81f62d6743e58fcull},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = out("alike-page.tif");
+        ASSERT_EQ(m_canvas->exportAsTIFF(path, settings(c.colorMode, 150), false), RipCanvas::NoError);
+        const std::string bytes = trelvo::test::readFile(path.toStdString());
+        EXPECT_EQ(fingerprint(bytes), c.fingerprint) << bytes.size() << " bytes";
+    }
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <dirent.h>
 #include <sys/stat.h>
@@ -276,4 +277,96 @@ TEST(PrnThumbnail, PreviewIsReplacedWholeNotRewrittenInPlace)
         ::closedir(d);
     }
     EXPECT_EQ(files, 3);
+}
+
+namespace {
+
+// FNV-1a, 64 bits: a stable fingerprint of a preview's bytes.
+uint64_t fingerprint(const std::string &bytes)
+{
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (const char c : bytes) {
+        h ^= uint8_t(c);
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
+
+// A file of the spec whose raster bytes are a fixed pseudo-random run, with
+// stretches of no ink, so that every sample reads different bytes.
+bool writeVariedPrn(const std::string &path, const PrnSpec &spec)
+{
+    const uint32_t bpl = spec.bytesPerLine ? spec.bytesPerLine : (spec.width * spec.bits + 7) / 8;
+    const uint64_t whole = uint64_t(bpl) * spec.planes * spec.height;
+    std::string bytes = headerBytes(spec);
+    uint64_t x = 0x9E3779B97F4A7C15ull ^ ((uint64_t(spec.width) << 32) ^ (spec.height * 131 + spec.planes));
+    for (uint64_t i = 0; i < std::min(whole, spec.rasterBytes); ++i) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        bytes += char((i / 4096) % 5 == 0 ? 0 : uint8_t(x >> 24));
+    }
+    std::FILE *f = std::fopen(path.c_str(), "wb");
+    const bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return f && std::fclose(f) == 0 && ok;
+}
+
+} // namespace
+
+TEST(PrnThumbnail, PreviewsOfVariedRastersKeepTheirBytes)
+{
+    // Fingerprints of the previews as the sampling wrote them before it was
+    // made faster (taken with that code on these files): any change to what
+    // a preview shows changes them.
+    TempDir dir;
+    struct Case
+    {
+        const char *name;
+        PrnSpec spec;
+        bool quality, lightInks;
+        uint64_t fingerprint;
+    } cases[] = {
+        {"4 planes 1-bit", {Variant::Qmrx, 1440, 1200, 4, 1}, false, false, 0xf9d94376286df41full},
+        {"8 planes 2-bit", {Variant::Qmrx, 1440, 1200, 8, 2}, false, false, 0x1f8bdea1610da740ull},
+        {"4 planes 4-bit", {Variant::Qmrx, 1440, 1200, 4, 4}, false, false, 0x9dba3057a99105b2ull},
+        {"8-bit samples no ink", {Variant::Qmrx, 720, 600, 4, 8}, false, false, 0x221a26a5eb5be730ull},
+        {"12 planes 1-bit", {Variant::Qmrx, 1440, 800, 12, 1}, false, false, 0x996f08a2e8a35cc0ull},
+        {"6 planes light inks", {Variant::Qmrx, 1440, 1200, 6, 2}, false, true, 0x0624be1c6a894882ull},
+        {"quality", {Variant::Qmrx, 2880, 2400, 4, 2}, true, false, 0x00b99696feb9c6a2ull},
+        {"ATCM roles", {Variant::Atcm, 1440, 1200, 4, 2}, false, false, 0xa18e0bea412210daull},
+        {"legacy header", {Variant::Legacy, 1440, 1200, 4, 2, 720, 720, 0, 0x5555}, false, false, 0x95fd7f4d2deaaa0eull},
+        {"width cut inside a sample", {Variant::Qmrx, 1001, 900, 4, 2}, false, false, 0xbd89b0cc0cfaa00bull},
+        {"line longer than the width", {Variant::Qmrx, 1000, 900, 4, 1, 720, 720, 200}, false, false, 0x2c984ef39b5906c7ull},
+        {"y resolution 1.2 times x", {Variant::Qmrx, 1450, 1500, 4, 2, 600, 720}, false, false, 0x59da7e8fea0a9c2dull},
+        {"y resolution 1.2 times x, 12 planes", {Variant::Qmrx, 730, 1500, 12, 1, 600, 720}, false, false, 0x08bc677fbbb47276ull},
+        {"y resolution 1.2 times x, width a multiple of 8", {Variant::Qmrx, 1440, 1500, 4, 2, 600, 720}, false, false, 0x59d7d28ccb67fc8aull},
+        {"y resolution 1.2 times x, 12 planes, width a multiple of 8", {Variant::Qmrx, 720, 1500, 12, 1, 600, 720}, false, false, 0x1ec601179ed4bb40ull},
+        {"y resolution 3.3 times x, width a multiple of 8", {Variant::Qmrx, 720, 3000, 4, 1, 300, 990}, false, false, 0x27a235ababd02042ull},
+        {"y resolution twice x", {Variant::Qmrx, 1440, 2000, 4, 2, 360, 720}, false, false, 0x33f64509680faa65ull},
+        {"y resolution 3.3 times x", {Variant::Qmrx, 730, 3000, 4, 1, 300, 990}, false, false, 0xd33551c80749b5c6ull},
+        {"x resolution 1.2 times y", {Variant::Byhx, 1440, 1200, 4, 2, 720, 600}, false, false, 0x863fd92d0de7a7ccull},
+        {"small", {Variant::Qmrx, 100, 50, 4, 2}, false, false, 0x2170d10de65bb885ull},
+        {"cut short", {Variant::Qmrx, 1440, 1200, 4, 2, 720, 720, 0, 0, {}, 500000}, false, false, 0xd86b42b2f88c72cdull},
+    };
+    for (const Case &c : cases) {
+        const std::string prn = dir.file("v.prn");
+        ASSERT_TRUE(writeVariedPrn(prn, c.spec));
+        // Rows made one after the other, and shared out among workers.
+        for (const uint64_t bytesPerWorker : {uint64_t(1) << 40, uint64_t(1)}) {
+            SCOPED_TRACE(std::string(c.name) + (bytesPerWorker == 1 ? ", on workers" : ", in one thread"));
+            ThumbnailOptions options;
+            options.quality = c.quality;
+            options.lightInks = c.lightInks;
+            options.bytesPerWorker = bytesPerWorker;
+            std::vector<float> steps;
+            options.progress = [&steps](float percent) { steps.push_back(percent); };
+            ASSERT_EQ(raster::makeThumbnail(prn, prn + ".bmp", options), ThumbnailResult::Written);
+            const std::string bmp = trelvo::test::readFile(prn + ".bmp");
+            EXPECT_EQ(fingerprint(bmp), c.fingerprint) << bmp.size() << " bytes";
+            // Progress rises row by row on this thread, then 100 once.
+            ASSERT_FALSE(steps.empty());
+            EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
+            EXPECT_EQ(std::count(steps.begin(), steps.end(), 100.0f), 1);
+        }
+    }
 }

@@ -5,13 +5,18 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <condition_variable>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -24,6 +29,10 @@ constexpr int kBmpHeaderSize = 54;
 constexpr long long kReadAheadBlocks = 256;
 constexpr long long kReadAheadBytes = 256ll << 20;
 constexpr int kMaxPlanesSampled = 8;
+// Workers that share out the rows at most, their block buffers together
+// staying below a bound.
+constexpr uint64_t kMaxWorkers = 8;
+constexpr uint64_t kWorkerBufferBytes = 64ull << 20;
 
 // Ink of one byte at 1, 2 and 4 bits (the top bit of a 4-bit value is not ink).
 struct InkTables
@@ -48,6 +57,41 @@ const InkTables &inkTables()
 {
     static const InkTables tables;
     return tables;
+}
+
+template <class T>
+T loadLe(const uint8_t *p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// The ink of one whole sample (2 * bits bytes) by lanes of a word: the same
+// sum as the tables give byte by byte.
+int sampleInk1(const uint8_t *s) // 2 bytes of 1-bit dots
+{
+    uint32_t x = loadLe<uint16_t>(s);
+    x = x - ((x >> 1) & 0x5555u);
+    x = (x & 0x3333u) + ((x >> 2) & 0x3333u);
+    x = (x + (x >> 4)) & 0x0F0Fu;
+    return int((x & 0xFFu) + (x >> 8));
+}
+
+int sampleInk2(const uint8_t *s) // 4 bytes of 2-bit dots
+{
+    uint32_t x = loadLe<uint32_t>(s);
+    x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
+    x = (x & 0x0F0F0F0Fu) + ((x >> 4) & 0x0F0F0F0Fu);
+    return int((x & 0xFFu) + ((x >> 8) & 0xFFu) + ((x >> 16) & 0xFFu) + (x >> 24));
+}
+
+int sampleInk4(const uint8_t *s) // 8 bytes of 4-bit dots, the top bit of each not ink
+{
+    uint64_t x = loadLe<uint64_t>(s);
+    x = (x & 0x0707070707070707ull) + ((x >> 4) & 0x0707070707070707ull);
+    x = (x & 0x00FF00FF00FF00FFull) + ((x >> 8) & 0x00FF00FF00FF00FFull);
+    return int((x * 0x0001000100010001ull) >> 48);
 }
 
 class Fd
@@ -203,8 +247,46 @@ ThumbnailResult makeThumbnail(const std::string &prnPath, const std::string &bmp
     const uint32_t sampled = std::min<uint32_t>(P, kMaxPlanesSampled);
     const std::size_t sampleLen = std::size_t(2 * std::min<uint64_t>(b, 8));
 
-    double F = 0;
-    std::size_t filled = kBmpHeaderSize;
+    // Where each preview column samples its plane lines: the same for every row.
+    struct Column
+    {
+        bool inLine;
+        uint64_t J;       // byte of the plane line
+        std::size_t len;  // bytes of the sample within the line
+    };
+    std::vector<Column> columns(std::size_t(std::max<long long>(o, 0)));
+    for (long long n = 0; n < o; ++n) {
+        const double Jd = std::floor(double(n) * g * w * double(b) * 0.125);
+        Column &c = columns[std::size_t(n)];
+        c.inLine = table && Jd < double(L);
+        c.J = c.inLine ? uint64_t(Jd) : 0;
+        c.len = c.inLine ? std::size_t(std::min<uint64_t>(sampleLen, L - c.J)) : 0;
+    }
+    // A whole sample is summed by lanes; one cut by the line's end, byte by byte.
+    const auto sampleInk = [&](const uint8_t *s, std::size_t len) {
+        if (len == sampleLen) {
+            if (b == 1)
+                return sampleInk1(s);
+            if (b == 2)
+                return sampleInk2(s);
+            if (b == 4)
+                return sampleInk4(s);
+        }
+        int S = 0;
+        for (std::size_t i = 0; i < len; ++i)
+            S += table[s[i]];
+        return S;
+    };
+    // With whole rows per preview row the accumulator below never moves, so
+    // every preview pixel samples the same block rows.
+    const bool steady = frac == 0;
+    std::vector<uint64_t> steadyRows;
+    for (int k = 0; steady && k < 16; ++k) {
+        const uint64_t row = uint64_t(k + K - 1);
+        if (row < blockRows)
+            steadyRows.push_back(row * R);
+    }
+
     // File offset of the block of preview row r; -1 past what an offset holds.
     auto blockOffset = [&](long long r) -> int64_t {
         const double rowIndexD = std::floor(double(r) * t * w);
@@ -223,41 +305,63 @@ ThumbnailResult makeThumbnail(const std::string &prnPath, const std::string &bmp
         if (at >= 0 && blockBytes > 0)
             ::posix_fadvise(fd.get(), off_t(at), off_t(blockBytes), POSIX_FADV_WILLNEED);
     };
-    ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_RANDOM);
-    for (long long r = 0; r < aheadBlocks; ++r)
-        adviseBlock(r);
-    for (long long r = 0; r < v; ++r) {
-        const int64_t offset = blockOffset(r);
-        if (offset < 0)
-            break;
-        adviseBlock(r + aheadBlocks);
-        if (!readAt(fd.get(), block.get(), blockBytes, uint64_t(offset)))
-            break;
 
-        uint8_t *out = bmp.get() + filled;
+    // The accumulator F moves by frac with every sample; a row starts where
+    // the rows before it left it, which is worked out first so that rows can
+    // be made in any order.
+    std::vector<double> rowStartF(std::size_t(std::max<long long>(v, 0)), 0.0);
+    if (!steady) {
+        double F = 0;
+        for (long long r = 0; r < v; ++r) {
+            rowStartF[std::size_t(r)] = F;
+            for (long long n = o - 1; n >= 0; --n) {
+                for (uint32_t p = 0; p < sampled; ++p)
+                    for (int k = 0; k < 16; ++k) {
+                        F += frac;
+                        if (F > 1)
+                            F -= 1;
+                    }
+                if (P > kMaxPlanesSampled && frac > 0) {
+                    F += frac * 16 * double(P - kMaxPlanesSampled);
+                    if (F > 1)
+                        F -= std::ceil(F - 1);
+                }
+            }
+        }
+    }
+
+    // One preview row from its block.
+    enum class Row { Made, Unread, Stopped };
+    const auto makeRow = [&](long long r, uint8_t *blockBuffer) {
+        const int64_t offset = blockOffset(r);
+        if (offset < 0 || !readAt(fd.get(), blockBuffer, blockBytes, uint64_t(offset)))
+            return Row::Unread;
+        double F = rowStartF[std::size_t(r)];
+        uint8_t *out = bmp.get() + kBmpHeaderSize + 4 * std::size_t(o) * std::size_t(r);
         for (long long n = o - 1; n >= 0; --n) {
             if (options.stop && options.stop->load() == 1)
-                return ThumbnailResult::Stopped;
+                return Row::Stopped;
             int cov[kMaxPlanesSampled] = {};
-            const double Jd = std::floor(double(n) * g * w * double(b) * 0.125);
-            const bool inLine = table && Jd < double(L);
-            const uint64_t J = inLine ? uint64_t(Jd) : 0;
+            const Column &column = columns[std::size_t(n)];
             for (uint32_t p = 0; p < sampled; ++p) {
                 int S = 0;
-                for (int k = 0; k < 16; ++k) {
-                    uint64_t row = uint64_t(k + K - 1);
-                    F += frac;
-                    if (F > 1) {
-                        F -= 1;
-                        ++row;
+                const uint8_t *plane = blockBuffer + uint64_t(p) * L + column.J;
+                if (steady) {
+                    for (const uint64_t at : steadyRows)
+                        S += column.inLine ? sampleInk(plane + at, column.len) : 0;
+                } else {
+                    for (int k = 0; k < 16; ++k) {
+                        uint64_t row = uint64_t(k + K - 1);
+                        F += frac;
+                        if (F > 1) {
+                            F -= 1;
+                            ++row;
+                        }
+                        // Samples beyond the plane line or the block count as no ink.
+                        if (!column.inLine || row >= blockRows)
+                            continue;
+                        S += sampleInk(plane + row * R, column.len);
                     }
-                    // Samples beyond the plane line or the block count as no ink.
-                    if (!inLine || row >= blockRows)
-                        continue;
-                    const uint8_t *s = block.get() + row * R + uint64_t(p) * L + J;
-                    const std::size_t len = std::size_t(std::min<uint64_t>(sampleLen, L - J));
-                    for (std::size_t i = 0; i < len; ++i)
-                        S += table[s[i]];
                 }
                 cov[p] = table ? S * 255 / D : 0;
             }
@@ -277,6 +381,85 @@ ThumbnailResult makeThumbnail(const std::string &prnPath, const std::string &bmp
             *out++ = uint8_t(int(float(255 - covC) * kf));
             *out++ = 0;
         }
+        return Row::Made;
+    };
+
+    // Rows are made on several cores when there is enough to read: each
+    // worker reads its own blocks, so a cold file has that many reads in
+    // flight and a cached one is copied by that many cores. Progress is
+    // still told row by row, in order, on this thread.
+    const uint64_t toRead = uint64_t(std::max<long long>(v, 0)) * blockBytes;
+    const unsigned workers = unsigned(std::max<uint64_t>(
+        1, std::min<uint64_t>({uint64_t(std::max(1u, std::thread::hardware_concurrency())), kMaxWorkers,
+                               toRead / std::max<uint64_t>(1, options.bytesPerWorker), kWorkerBufferBytes / std::max<uint64_t>(1, blockBytes)})));
+    std::vector<Row> rows(std::size_t(std::max<long long>(v, 0)), Row::Unread);
+    std::vector<char> rowDone(rows.size(), 0);
+    std::mutex rowLock;
+    std::condition_variable rowMade;
+    std::atomic<long long> nextRow{0};
+    std::atomic<bool> quit{false};
+    const auto work = [&](uint8_t *blockBuffer) {
+        // A row once taken is always finished: the rows before the first
+        // that ends the work must all be there.
+        while (!quit.load()) {
+            const long long r = nextRow++;
+            if (r >= v)
+                return;
+            adviseBlock(r + aheadBlocks);
+            const Row made = makeRow(r, blockBuffer);
+            if (made != Row::Made)
+                quit = true; // rows past an unread one stay white, as a stop ends all
+            std::lock_guard<std::mutex> lock(rowLock);
+            rows[std::size_t(r)] = made;
+            rowDone[std::size_t(r)] = 1;
+            rowMade.notify_all();
+        }
+    };
+
+    ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_RANDOM);
+    for (long long r = 0; r < aheadBlocks; ++r)
+        adviseBlock(r);
+    std::vector<std::unique_ptr<uint8_t[]>> buffers;
+    std::vector<std::thread> threads;
+    if (workers > 1) {
+        for (unsigned i = 0; i < workers; ++i) {
+            buffers.emplace_back(new (std::nothrow) uint8_t[blockBytes ? blockBytes : 1]);
+            if (!buffers.back()) {
+                buffers.pop_back();
+                break;
+            }
+        }
+        try {
+            for (auto &buffer : buffers)
+                threads.emplace_back(work, buffer.get());
+        } catch (const std::system_error &) {
+            // Fewer threads than asked for: those made do the work.
+        }
+    }
+    if (threads.empty())
+        work(block.get());
+
+    // In row order: progress after each row; the first row not made ends
+    // the preview there, as reading one after the other did.
+    std::size_t filled = kBmpHeaderSize;
+    bool stopped = false;
+    long long madeRows = 0;
+    for (; madeRows < v; ++madeRows) {
+        Row made;
+        {
+            std::unique_lock<std::mutex> lock(rowLock);
+            // Every row before one that ended the work is made: it was taken first.
+            rowMade.wait(lock, [&] { return rowDone[std::size_t(madeRows)] != 0; });
+            made = rows[std::size_t(madeRows)];
+        }
+        // A stop seen between rows ends it here too, though the workers
+        // may have made the row already.
+        if (made == Row::Made && o > 0 && options.stop && options.stop->load() == 1)
+            made = Row::Stopped;
+        if (made != Row::Made) {
+            stopped = made == Row::Stopped;
+            break;
+        }
         filled += 4 * std::size_t(o);
         progress = float(double(filled) * 100 / double(bmpSize));
         if (options.progress) {
@@ -285,6 +468,13 @@ ThumbnailResult makeThumbnail(const std::string &prnPath, const std::string &bmp
             options.progress(progress);
         }
     }
+    quit = true;
+    for (std::thread &thread : threads)
+        thread.join();
+    if (stopped)
+        return ThumbnailResult::Stopped;
+    // Rows a worker made past the end stay white.
+    std::memset(bmp.get() + filled, 255, bmpSize - filled);
 
     // Replaced whole, so a viewer never shows half a preview; not synced, so
     // it never waits for the flush of a large PRN file written just before.

@@ -21,8 +21,11 @@ struct ThumbnailOptions
     // other variants) once it has been read.
     prn::QMRX_PRN_IMAGE_INFO *header = nullptr;
     // Called after every preview row (below 100) and once with 100 after the
-    // file is written.
+    // file is written, always on the calling thread.
     std::function<void(float percent)> progress;
+    // Rows are made on several threads when each has at least this many
+    // bytes of the file to read.
+    uint64_t bytesPerWorker = 8ull << 20;
 };
 
 enum class ThumbnailResult {

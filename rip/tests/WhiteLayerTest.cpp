@@ -5,6 +5,7 @@
 #include "RipTestImages.h"
 #include "RipText.h"
 #include "TestSupport.h"
+#include "TiffWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -421,5 +422,120 @@ TEST(WhiteLayerPlugin, CmykTiffThroughPixelSource)
     EXPECT_EQ(row[1 * 6 + 1], 200); // magenta copied at x = 0 of the image
     EXPECT_EQ(row[1 * 6 + 4], 0);   // white under the ink
     EXPECT_EQ(row[11 * 6 + 5], 255); // margin: no white
+    dlclose(lib);
+}
+
+namespace {
+
+// FNV-1a, 64 bits, over bytes: a stable fingerprint of a result.
+uint64_t fingerprint(const uint8_t *bytes, std::size_t size, uint64_t h = 0xcbf29ce484222325ull)
+{
+    for (std::size_t i = 0; i < size; ++i) {
+        h ^= bytes[i];
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
+
+// Pixels of fixed pseudo-random ink in patches: blank patches, full ones
+// and mixed ones, so that every rule and every edge has work.
+std::vector<uint8_t> variedPixels(int w, int h, int channels, uint64_t seed)
+{
+    std::vector<uint8_t> px(std::size_t(w) * h * channels);
+    uint64_t x = 0x9E3779B97F4A7C15ull ^ seed;
+    for (int y = 0; y < h; ++y)
+        for (int c = 0; c < w; ++c) {
+            const int patch = ((c / 7) * 3 + (y / 5) * 5) % 4;
+            for (int k = 0; k < channels; ++k) {
+                x ^= x << 13;
+                x ^= x >> 7;
+                x ^= x << 17;
+                const uint8_t noise = uint8_t(x >> 40);
+                const uint8_t v = patch == 0 ? 0 : patch == 1 ? 255 : patch == 2 ? noise : noise & 0x81;
+                px[(std::size_t(y) * w + c) * channels + k] = v;
+            }
+        }
+    return px;
+}
+
+} // namespace
+
+TEST(WhiteLayer, LayersOfVariedImagesKeepTheirBytes)
+{
+    // Fingerprints of the results as the generator wrote them before it was
+    // made faster (taken with that code on these images): any change to a
+    // layer, a colour channel or a margin changes them.
+    struct Case
+    {
+        const char *name;
+        int model, channels;
+        bool alpha;
+        int width, height;
+        std::vector<int32_t> types, indents;
+        std::vector<float> densities;
+        std::size_t bufferBytes; // small: the image goes in bands
+        uint64_t fingerprint;
+    } cases[] = {
+        {"CMYK, one layer grown, one shrunk", 3, 4, false, 61, 47, {3, 5}, {3, -2}, {100, 80},
+         1 << 20, 0x868f9cb4a7e84f62ull},
+        {"CMYK, the same in bands", 3, 4, false, 61, 47, {3, 5}, {3, -2}, {100, 80},
+         61 * 7 * 20, 0x868f9cb4a7e84f62ull},
+        {"CMYK spot and darkness", 3, 5, false, 40, 33, {1, 4}, {0, 2}, {50, 100}, 1 << 20, 0x1c3ee6d47eefd6dcull},
+        {"CMYK with alpha, three layers", 3, 5, true, 40, 33, {2, 3, 5}, {1, -1, 0}, {37.5f, 100, 60},
+         1 << 20, 0xb52fa66817d085f7ull},
+        {"CMYK with alpha, three layers in bands", 3, 5, true, 40, 33, {2, 3, 5}, {1, -1, 0}, {37.5f, 100, 60},
+         44 * 7 * 14, 0xb52fa66817d085f7ull},
+        {"RGB under ink grown by 4", 1, 3, false, 35, 30, {3}, {4}, {100}, 1 << 20, 0xb5a07009673e8002ull},
+        {"RGB with alpha, four layers in bands", 1, 5, true, 35, 60, {1, 2, 4, 5}, {2, -3, 0, 1}, {100, 50, 70, 25},
+         39 * 7 * 22, 0xc6e1e651d5cfd7b9ull},
+        {"grey model, spot layer", 0, 4, false, 30, 20, {1}, {1}, {65}, 1 << 20, 0xf6b3e461bc63d5aeull},
+        {"RGB shrunk by 6 in bands", 1, 3, false, 50, 70, {3}, {-6}, {100}, 50 * 4 * 30, 0x92b400924048b41cull},
+        {"unknown type grown", 3, 4, false, 20, 20, {7}, {2}, {100}, 1 << 20, 0x70fcb4c723274c7aull},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        MemorySource src(c.width, c.height, c.model, c.channels, c.alpha,
+                         variedPixels(c.width, c.height, c.channels, uint64_t(c.width) * 131 + c.height));
+        Layers layers(c.types, c.indents, c.densities);
+        ASSERT_TRUE(runOn(src, layers, c.bufferBytes));
+        uint64_t h = fingerprint(src.result.data(), src.result.size());
+        h = fingerprint(reinterpret_cast<const uint8_t *>(&src.outInfo), sizeof src.outInfo, h);
+        EXPECT_EQ(h, c.fingerprint);
+    }
+}
+
+TEST(WhiteLayerPlugin, ResultFileKeepsItsBytes)
+{
+    // The whole road through PixelSource: the TIFF file written, fingerprinted
+    // before the generator was made faster (taken with that code).
+    TempDir dir("whitelayer");
+    const int w = 301, h = 203;
+    const std::vector<uint8_t> px = variedPixels(w, h, 4, 7);
+    {
+        ripcore::ImageInfo info;
+        info.width = w;
+        info.height = h;
+        info.channels = 4;
+        info.model = ripcore::ColorModel::Cmyk;
+        ripcore::TiffWriter writer;
+        ASSERT_TRUE(writer.open(dir.file("in.tif"), info));
+        ASSERT_TRUE(writer.writeRows(px.data(), h, info.rowBytes()));
+        ASSERT_TRUE(writer.finish());
+    }
+    void *lib = dlopen((riptest::binDir() + "/RIP/WhiteLayer.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(lib, nullptr) << dlerror();
+    auto create = reinterpret_cast<IWhiteLayerApi *(*)()>(dlsym(lib, "CreateHandle"));
+    auto release = reinterpret_cast<void (*)(IWhiteLayerApi *)>(dlsym(lib, "FreeHandle"));
+    ASSERT_TRUE(create && release);
+    Layers layers({3, 5}, {3, -2}, {100, 80});
+    ripcore::utf8ToUtf16Field(dir.file("in.tif"), layers.param.sourcePath, kRipPathChars);
+    ripcore::utf8ToUtf16Field(dir.file("out.tif"), layers.param.resultPath, kRipPathChars);
+    IWhiteLayerApi *wl = create();
+    ASSERT_TRUE(wl->Init(&layers.param));
+    ASSERT_TRUE(wl->Run());
+    release(wl);
+    const std::string bytes = trelvo::test::readFile(dir.file("out.tif"));
+    const uint64_t print = fingerprint(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
+    EXPECT_EQ(print, 0xf216ab411e938375ull) << bytes.size() << " bytes";
     dlclose(lib);
 }

@@ -6,12 +6,16 @@
 #include "RipTcpServer.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <memory>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -99,6 +103,13 @@ protected:
         server.setPort(0);
         server.start();
         ASSERT_TRUE(server.isRunning());
+    }
+
+    // The newest stream file.
+    QString lastFile() const
+    {
+        const QStringList files = tempFiles();
+        return files.isEmpty() ? QString() : appDir() + "/temp/" + files.last();
     }
 
     FakeRemoteWindow window;
@@ -475,5 +486,93 @@ TEST_F(RipTcpServerTest, AStreamThatBreaksOffStopsItsMemoryPrintAndTellsTheSende
         EXPECT_EQ(window.count("RipNetworkFileReceived") + window.count("RipAddPrintFile"), 0);
         freshBoard();
         QTest::qWait(2); // the next stream gets a name of its own time
+    }
+}
+
+TEST_F(RipTcpServerTest, AStreamOfManyBuffersArrivesWholeInBothModes)
+{
+    // Some ten megabytes in rows that do not fit the server's buffers evenly:
+    // the reads wait for the disk and the board, and rows span two buffers.
+    // Once with passes of reads as long as usual, once with every pass
+    // giving way after one buffer and the rest read in later passes.
+    const QByteArray stream = qmrxStream(1000, 4, 2503);
+    for (int pass = 0; pass < 4; ++pass) {
+        const int tasks = pass % 2;
+        const bool shortPasses = pass >= 2;
+        SCOPED_TRACE(tasks ? "file mode" : "memory print");
+        SCOPED_TRACE(shortPasses ? "a buffer a pass" : "usual passes");
+        RipTcpServer::Limits limits;
+        limits.idleCheckMs = 3600000; // no idle pass reads for the server
+        if (shortPasses)
+            limits.readSliceMs = 0;
+        restartWith(limits);
+        window.calls.clear();
+        window.taskCount = tasks;
+        auto client = connectClient();
+        client->write(stream);
+        ASSERT_TRUE(closedByServer(*client));
+        const char *announce = tasks ? "RipAddPrintFile" : "RipNetworkFileReceived";
+        ASSERT_TRUE(waitUntil([&] { return window.count(announce) == 1; }));
+        EXPECT_EQ(window.calls.last(), QStringLiteral("%1(%2)").arg(announce, lastFile()));
+        QFile written(lastFile());
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(written.readAll() == stream);
+        EXPECT_EQ(boardRows(), tasks ? 0 : 1000);
+        EXPECT_EQ(server.clientCount(), 0);
+        freshBoard();
+        QTest::qWait(2); // the next stream gets a name of its own time
+    }
+}
+
+TEST_F(RipTcpServerTest, AStreamWhoseFileStopsTakingBytesIsAbandoned)
+{
+    // A file-size limit refuses bytes past it, as a full disk would.
+    struct FileSizeLimit
+    {
+        rlimit old{};
+        void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+        explicit FileSizeLimit(rlim_t bytes)
+        {
+            getrlimit(RLIMIT_FSIZE, &old);
+            rlimit limited = old;
+            limited.rlim_cur = bytes;
+            setrlimit(RLIMIT_FSIZE, &limited);
+        }
+        ~FileSizeLimit()
+        {
+            setrlimit(RLIMIT_FSIZE, &old);
+            std::signal(SIGXFSZ, oldHandler);
+        }
+    };
+    const QByteArray stream = qmrxStream(1000, 4, 2503);
+    struct Row
+    {
+        const char *what;
+        int tasksWaiting;
+        rlim_t fileLimit;
+    };
+    const Row rows[] = {
+        {"memory print, the disk fills midway", 0, 2 << 20},
+        {"file mode, the disk fills midway", 1, 2 << 20},
+        {"memory print, only the last bytes are refused", 0, rlim_t(stream.size() - 100)},
+        {"file mode, only the last bytes are refused", 1, rlim_t(stream.size() - 100)},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        window.calls.clear();
+        window.taskCount = r.tasksWaiting;
+        FileSizeLimit limit(r.fileLimit);
+        auto client = connectClient();
+        client->write(stream);
+        ASSERT_TRUE(closedByServer(*client));
+        ASSERT_TRUE(waitUntil([&] { return server.clientCount() == 0; }));
+        QTest::qWait(20);
+        EXPECT_EQ(window.count("RipAddPrintFile") + window.count("RipNetworkFileReceived"), 0);
+        EXPECT_EQ(window.count("stopMemoryPrint"), r.tasksWaiting ? 0 : 1);
+        EXPECT_LE(QFileInfo(lastFile()).size(), qint64(r.fileLimit));
+        EXPECT_TRUE(log().contains("file write error:" + lastFile()));
+        EXPECT_TRUE(log().contains("(its file could not be written)"));
+        freshBoard();
+        QTest::qWait(2);
     }
 }

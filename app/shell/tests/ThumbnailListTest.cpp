@@ -130,6 +130,46 @@ TEST_F(ThumbnailListTest, PrintFilesGetPreviewsMadeOnceInTimeOrder)
     EXPECT_EQ(list.count(), 3);
 }
 
+TEST_F(ThumbnailListTest, ManyPrintFilesShowTheSameThumbnailsColdAndWarm)
+{
+    // Previews made while the folder loads (many at once) give the same
+    // thumbnails, in the same order, as previews read back from the folder.
+    const QString dir = folder("many");
+    QStringList newestFirst;
+    for (int i = 0; i < 40; ++i) {
+        const QString name = QStringLiteral("f%1.prn").arg(i, 2, 10, QLatin1Char('0'));
+        writePrn(dir + '/' + name, uint32_t(i + 7));
+        setModified(dir + '/' + name, 1000 - 10 * i);
+        newestFirst.prepend(name);
+    }
+    const auto shown = [](const XListWidget &list) {
+        QList<QImage> images;
+        for (int row = 0; row < list.count(); ++row) {
+            const QIcon icon = list.item(row)->icon();
+            images.append(icon.pixmap(icon.availableSizes().value(0)).toImage());
+        }
+        return images;
+    };
+    XListWidget list;
+    load(list, dir, 0);
+    EXPECT_EQ(texts(list), newestFirst);
+    const QList<QImage> cold = shown(list);
+    for (const QString &name : newestFirst)
+        EXPECT_TRUE(QFileInfo::exists(dir + '/' + name + ".bmp")) << name.toStdString();
+
+    reloadAndWait(list, [&] { list.onActionRefresh(); });
+    EXPECT_EQ(texts(list), newestFirst);
+    const QList<QImage> warm = shown(list);
+    ASSERT_EQ(cold.size(), 40);
+    ASSERT_EQ(warm.size(), 40);
+    for (int i = 0; i < 40; ++i) {
+        SCOPED_TRACE(newestFirst.at(i).toStdString());
+        EXPECT_FALSE(cold.at(i).isNull());
+        EXPECT_EQ(cold.at(i).format(), warm.at(i).format());
+        EXPECT_TRUE(cold.at(i) == warm.at(i));
+    }
+}
+
 TEST_F(ThumbnailListTest, SearchFiltersOnThePreviewPath)
 {
     const QString dir = folder("findme");

@@ -289,3 +289,80 @@ TEST_F(PreviewConfigTest, InksComeFromTheConfiguration)
     ASSERT_TRUE(conv.converter(QString::fromStdString(p), false));
     EXPECT_EQ((Bmp{readFile(p + ".bmp")}.px(0, w - 1)), (BGR{0, 0, 0}));
 }
+
+namespace {
+
+// FNV-1a, 64 bits: a stable fingerprint of a preview's bytes.
+uint64_t fingerprint(const std::string &bytes)
+{
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (const char c : bytes) {
+        h ^= uint8_t(c);
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
+
+// Inks of a configured printer: plane n shows ink code (n + 1) % 15, all
+// printed by the first head.
+PreviewInkSource configuredInks()
+{
+    PreviewInkSource src;
+    src.configRead = true;
+    for (int n = 0; n < 16; ++n)
+        src.colorShowPrn[std::size_t(n)] = (n + 1) % 15;
+    src.headCount = 1;
+    for (int line = 0; line < 8; ++line)
+        src.colorPerHeadLine[0][line] = line * 2 % 15;
+    return src;
+}
+
+} // namespace
+
+TEST_F(PreviewTest, PreviewsOfVariedRastersKeepTheirBytes)
+{
+    // Fingerprints of the previews as the converter wrote them before it was
+    // made faster (taken with that code on these files): any change to what a
+    // preview shows changes them.
+    struct Case
+    {
+        const char *name;
+        uint32_t width, height, planes, bits, xdpi, ydpi;
+        std::size_t keepBytes; // 0: the whole raster
+        bool hq, configured;
+        uint64_t fingerprint;
+    } cases[] = {
+        {"small 4 planes 2-bit", 360, 120, 4, 2, 720, 600, 0, true, false, 0x2f4cbe1668dc51adull},
+        {"not high quality", 1200, 800, 4, 2, 720, 600, 0, false, false, 0xd8dfe529d8a8559dull},
+        {"6 planes 1-bit", 1000, 700, 6, 1, 720, 720, 0, true, false, 0xd2b26ccbec471437ull},
+        {"3 planes 4-bit", 700, 500, 3, 4, 720, 720, 0, false, false, 0xa66a4896d7c58398ull},
+        {"8-bit dots show no ink", 300, 200, 4, 8, 720, 720, 0, false, false, 0xa9688ba16fc077daull},
+        {"16 planes 1-bit, configured inks", 640, 300, 16, 1, 720, 720, 0, true, true, 0xfddeaa4740970964ull},
+        {"configured inks 2-bit", 800, 600, 8, 2, 720, 720, 0, true, true, 0x4124a856ce71d213ull},
+        {"uneven resolutions", 900, 1200, 4, 2, 720, 1000, 0, true, false, 0x03d714981906d866ull},
+        {"y twice x", 900, 1200, 4, 2, 360, 720, 0, true, false, 0xf0c1f12ba8d1fc00ull},
+        {"x twice y", 1200, 500, 4, 2, 1440, 720, 0, true, false, 0xcd7db0cb28075770ull},
+        {"width inside a byte", 1001, 333, 5, 2, 720, 720, 0, false, false, 0x2fc3ad1e25fec03full},
+        {"cut short", 1000, 900, 4, 2, 720, 720, 250000, true, false, 0x861859e31f1fa737ull},
+        {"cut short, uneven", 900, 1200, 4, 1, 720, 1000, 90000, true, false, 0xf1ef6e8ee6811ab6ull},
+        {"large", 3000, 2000, 4, 2, 720, 720, 0, true, false, 0x6b1d0f16f25672c7ull},
+        {"far scaled down", 9000, 400, 1, 1, 720, 720, 0, false, false, 0x1a36b4effc237bfeull},
+        {"far scaled down, 4-bit", 4000, 300, 2, 4, 1440, 720, 0, false, false, 0x6564009d6fcfaac8ull},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint32_t bpl = (c.width * c.bits + 7) / 8;
+        std::vector<uint8_t> raster = tasks_test::noise(std::size_t(bpl) * c.planes * c.height, c.width + c.height);
+        // Stretches without ink between the noise.
+        for (std::size_t i = 0; i < raster.size(); ++i)
+            if ((i / 1000) % 4 == 0)
+                raster[i] = 0;
+        std::string file = tasks_test::qmrxFile(c.width, c.height, c.planes, c.bits, raster, c.xdpi, c.ydpi);
+        if (c.keepBytes)
+            file.resize(64 + c.keepBytes);
+        const std::string p = put("v.prn", file);
+        ASSERT_TRUE(convert(p, c.hq, c.configured ? configuredInks() : PreviewInkSource{}));
+        const uint64_t print = fingerprint(bmp(p).bytes);
+        EXPECT_EQ(print, c.fingerprint);
+    }
+}

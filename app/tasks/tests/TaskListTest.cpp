@@ -367,6 +367,35 @@ TEST_F(ListTest, HistoryKeepsRecordsOfFilesNotThereAtStart)
     EXPECT_EQ(ids(next), (QStringList{"E", "D", "B"}));
 }
 
+TEST_F(ListTest, ALongHistoryShowsEachRecordByItsOwnFile)
+{
+    // 1,201 records, more than a read takes at once, of files that are
+    // there (one named with a doubled slash), are not, or come and go.
+    const std::string away = dir.file("usb/job.prn");
+    const std::string doubled = dir.path() + "//" + "作业 a.prn";
+    std::string bytes;
+    QStringList shown;
+    for (int i = 0; i < 1201; ++i) {
+        const std::string id = std::to_string(i);
+        const std::string &path = i % 3 == 0 ? prn : i % 3 == 1 ? away : doubled;
+        const TL_PRINT_TASK_EA t = makeTask(id, path);
+        bytes.append(reinterpret_cast<const char *>(&t), sizeof t);
+        if (i % 3 != 1)
+            shown << QString::fromStdString(id);
+    }
+    ASSERT_TRUE(writeFile(historyFile().toStdString(), bytes));
+    HistoryTaskManager h(programDir(), 2000, nullptr);
+    h.setFilePath(historyFile());
+    ASSERT_TRUE(h.loadHistoryTask());
+    QStringList ids;
+    for (const TL_PRINT_TASK_EA &t : h.tasks())
+        ids << TaskRecord::taskId(t);
+    EXPECT_EQ(ids, shown);
+    // Every record stays in the file, shown or not.
+    ASSERT_TRUE(h.saveHistoryTask());
+    EXPECT_EQ(readFile(historyFile().toStdString()), bytes);
+}
+
 // A history file that is there but cannot be read is left as it is; a save
 // that fails is reported.
 TEST_F(ListTest, HistoryFileThatCannotBeReadOrWrittenIsNotLost)

@@ -138,4 +138,76 @@ TEST_F(TaskTablesTest, AHistoryRowShowsHowThePrintEnded)
     EXPECT_EQ(model.historyCount(), 1);
 }
 
+TEST_F(TaskTablesTest, HistoryCellsAreCentredReadOnlyTexts)
+{
+    // What each cell holds beside its text, whether it came with the table
+    // or was added after it.
+    TL_PRINT_TASK_EA chinese = task("1", "写真.prn", 7087, 4724, 720, 600);
+    TL_PRINT_TASK_EA plain = task("2", "plain.prn", 720, 720, 720, 720);
+    plain.nEndState = kPrintRowCanceled;
+    plain.fEndProgress = 100.0f / 3;
+    model.setHistory({chinese});
+    model.appendHistory(plain);
+    ASSERT_EQ(model.historyCount(), 2);
+    const QStringList texts[] = {
+        {"写真.prn", "250.0 * 199.98", "Finished", "2/3/0/0", "/prints/写真.prn", "0000-00-00 00:00:00"},
+        {"plain.prn", "25.4 * 25.40", "Canceled:33.33%", "2/3/0/0", "/prints/plain.prn", "0000-00-00 00:00:00"},
+    };
+    for (int row = 0; row < 2; ++row) {
+        for (int c = 0; c < TaskTableModel::HistoryColumns; ++c) {
+            SCOPED_TRACE(QStringLiteral("row %1, column %2").arg(row).arg(c).toStdString());
+            QMap<int, QVariant> roles = history.itemData(history.index(row, c));
+            EXPECT_EQ(roles.take(Qt::DisplayRole).toString(), texts[row].at(c));
+            EXPECT_EQ(roles.take(Qt::TextAlignmentRole).toInt(), int(Qt::AlignHCenter | Qt::AlignVCenter));
+            if (c == TaskTableModel::HPage) {
+                EXPECT_EQ(roles.take(TaskTableModel::kDataRole).toPoint(), QPoint(2, 3));
+            }
+            EXPECT_TRUE(roles.isEmpty()) << roles.firstKey();
+            EXPECT_EQ(history.flags(history.index(row, c)),
+                      Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled);
+        }
+    }
+}
+
+TEST_F(TaskTablesTest, ALongHistoryShowsEveryRecordInItsOrder)
+{
+    // More records than one worker makes: each row still shows its own record.
+    QVector<TL_PRINT_TASK_EA> records;
+    for (int i = 0; i < 1234; ++i) {
+        TL_PRINT_TASK_EA t = task("x", i % 2 ? "写真.prn" : "plain.prn", 720, 720, 720, 720);
+        t.stTask.nPage = uint32_t(i);
+        t.stTask.stPrintStartTime.wSecond = uint16_t(i % 60);
+        records << t;
+    }
+    model.setHistory(records);
+    ASSERT_EQ(model.historyCount(), records.size());
+    for (int i = 0; i < records.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(model.historyText(i, TaskTableModel::HName), i % 2 ? "写真.prn" : "plain.prn");
+        EXPECT_EQ(model.historyText(i, TaskTableModel::HPage), QStringLiteral("%1/3/0/0").arg(i));
+        EXPECT_EQ(model.historyText(i, TaskTableModel::HStartTime),
+                  QStringLiteral("0000-00-00 00:00:%1").arg(i % 60, 2, 10, QLatin1Char('0')));
+    }
+}
+
+TEST_F(TaskTablesTest, StartTimesAreZeroPaddedFieldByField)
+{
+    struct Row
+    {
+        const char *what;
+        SYSTEMTIME time;
+        const char *text;
+    };
+    const Row rows[] = {
+        {"ordinary", SYSTEMTIME{2026, 3, 4, 5, 8, 4, 9, 0}, "2026-03-05 08:04:09"},
+        {"all zero", SYSTEMTIME{0, 0, 0, 0, 0, 0, 0, 0}, "0000-00-00 00:00:00"},
+        {"early year", SYSTEMTIME{987, 12, 0, 31, 23, 59, 59, 999}, "0987-12-31 23:59:59"},
+        {"fields beyond their range", SYSTEMTIME{65535, 100, 0, 65535, 123, 60, 99, 0}, "65535-100-65535 123:60:99"},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(TaskTableModel::startTimeText(r.time), QString::fromLatin1(r.text));
+    }
+}
+
 } // namespace

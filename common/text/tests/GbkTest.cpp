@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
 
 using namespace trelvo::text;
 
@@ -86,4 +90,55 @@ TEST(QtGbk, FieldsAreCutWholeAndTerminated)
     // A field without a NUL is read to its end.
     const char full[4] = {'\xC4', '\xAC', '\xC8', '\xCF'};
     EXPECT_EQ(fromGbkField(full), QStringLiteral("默认"));
+}
+
+TEST(Gbk, EveryTextComesOutTheSameWhateverCameBefore)
+{
+    // Each conversion starts afresh: a cut sequence or plain ASCII before
+    // it changes nothing.
+    std::string ascii;
+    for (int c = 1; c < 0x80; ++c)
+        ascii += char(c);
+    struct Row
+    {
+        const char *what;
+        std::string gbk;
+        std::string utf8;
+    };
+    const Row rows[] = {
+        {"Chinese", kDefaultGbk, "\xE9\xBB\x98\xE8\xAE\xA4"},
+        {"cut after its first byte", kDefaultGbk.substr(0, 1), "?"},
+        {"plain path", "/data/prn/a.prn", "/data/prn/a.prn"},
+        {"every ASCII byte but NUL", ascii, ascii},
+        {"ASCII, then Chinese, then a cut", "a.prn" + kDefaultGbk + "\xC4", "a.prn\xE9\xBB\x98\xE8\xAE\xA4?"},
+        {"Chinese again", kDefaultGbk, "\xE9\xBB\x98\xE8\xAE\xA4"},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const Row &r : rows) {
+            SCOPED_TRACE(r.what);
+            EXPECT_EQ(gbkToUtf8(r.gbk), r.utf8);
+            if (r.utf8.find('?') == std::string::npos) {
+                EXPECT_EQ(utf8ToGbk(r.utf8), r.gbk);
+            }
+        }
+    }
+}
+
+TEST(Gbk, ThreadsConvertAtOnceWithoutDisturbingOneAnother)
+{
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&wrong, t] {
+            for (int i = 0; i < 2000; ++i) {
+                const std::string name = std::to_string(t) + kDefaultGbk + std::to_string(i) + kDefaultGbk;
+                const std::string utf8 =
+                    std::to_string(t) + "\xE9\xBB\x98\xE8\xAE\xA4" + std::to_string(i) + "\xE9\xBB\x98\xE8\xAE\xA4";
+                if (gbkToUtf8(name) != utf8 || utf8ToGbk(utf8) != name)
+                    ++wrong;
+            }
+        });
+    for (std::thread &t : threads)
+        t.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
