@@ -100,9 +100,9 @@ struct XListWidget::ScanJob
 XListWidget::XListWidget(QWidget *parent)
     : QListWidget(parent)
     , m_watcher(new QFutureWatcher<void>(this))
+    , m_previewPool(new QThreadPool(this))
     , m_converter(new PrnToBmpConverter(this))
     , m_pdfManager(new PDFViewManager(this))
-    , m_previewPool(new QThreadPool(this))
     , m_cancel(std::make_shared<std::atomic<bool>>(false))
 {
     m_previewPool->setMaxThreadCount(QThread::idealThreadCount());

@@ -292,7 +292,7 @@ uint64_t fingerprint(const std::string &bytes)
     return h;
 }
 
-// A file of the spec whose raster bytes are a fixed pseudo-random run, with
+// A file of that shape whose raster bytes are a fixed pseudo-random run, with
 // stretches of no ink, so that every sample reads different bytes.
 bool writeVariedPrn(const std::string &path, const PrnSpec &spec)
 {
