@@ -92,7 +92,10 @@ TaskTableModel::TaskTableModel(QStandardItemModel *tasks, QStandardItemModel *hi
 
 TaskTableModel::~TaskTableModel() = default;
 
-TaskTableModel::HistoryRowMaker::HistoryRowMaker() : prototype(cellPrototype()) {}
+TaskTableModel::HistoryRowMaker::HistoryRowMaker() : prototype(cellPrototype()), pages(cellPrototype())
+{
+    pages->setData(QPoint(), kDataRole);
+}
 
 QString TaskTableModel::tr(const char *english) const
 {
@@ -251,22 +254,25 @@ QList<QStandardItem *> TaskTableModel::historyRow(const TL_PRINT_TASK_EA &task, 
     const TL_PRINT_TASK &t = task.stTask;
     const TL_PRINT_TASK *last = maker.last ? &maker.last->stTask : nullptr;
     if (!last || qstrncmp(last->cImageFileName, t.cImageFileName, sizeof t.cImageFileName) != 0)
-        maker.name = trelvo::text::fromGbkField(t.cImageFileName);
+        maker.name.reset(cell(trelvo::text::fromGbkField(t.cImageFileName)));
     if (!last || qstrncmp(last->cImageFilePath, t.cImageFilePath, sizeof t.cImageFilePath) != 0)
-        maker.path = trelvo::text::fromGbkField(t.cImageFilePath);
+        maker.path.reset(cell(trelvo::text::fromGbkField(t.cImageFilePath)));
     const TL_PRN_IMAGE_INFO &info = t.stPrnInfo;
     if (!last || last->stPrnInfo.nWidth != info.nWidth || last->stPrnInfo.nHeight != info.nHeight
         || last->stPrnInfo.nXDPI != info.nXDPI || last->stPrnInfo.nYDPI != info.nYDPI)
-        maker.size =
-            QString::number(widthMM(info), 'f', 1) + QLatin1String(" * ") + QString::number(heightMM(info), 'f', 2);
+        maker.size.reset(cell(QString::number(widthMM(info), 'f', 1) + QLatin1String(" * ")
+                              + QString::number(heightMM(info), 'f', 2)));
+    if (!maker.finished)
+        maker.finished.reset(cell(texts.finished));
     maker.last = &task;
     const QChar slash(QLatin1Char('/'));
     QList<QStandardItem *> row;
     row.reserve(HistoryColumns);
-    row << cell(maker.name);
-    row << cell(maker.size);
-    row << cell(task.nEndState == kPrintRowCanceled ? texts.canceled.arg(QString::number(task.fEndProgress, 'f', 2))
-                                                    : texts.finished);
+    // Copies of a cell share its roles until one of them changes.
+    row << maker.name->clone();
+    row << maker.size->clone();
+    row << (task.nEndState == kPrintRowCanceled ? cell(texts.canceled.arg(QString::number(task.fEndProgress, 'f', 2)))
+                                                : maker.finished->clone());
     // "pages/yPages/done/yDone", built in one string.
     QString done;
     done.reserve(48);
@@ -278,10 +284,10 @@ QList<QStandardItem *> TaskTableModel::historyRow(const TL_PRINT_TASK_EA &task, 
     appendShortest(done, t.fPrintDoneNum);
     done += slash;
     done += QLatin1String(digits, int(putInteger(digits, t.nYPrintDoneNum) - digits));
-    auto *pages = cell(done);
+    auto *pages = copyOf(*maker.pages, done);
     pages->setData(QPoint(int(t.nPage), int(t.nYPage)), kDataRole);
     row << pages;
-    row << cell(maker.path);
+    row << maker.path->clone();
     row << cell(startTimeText(t.stPrintStartTime));
     return row;
 }
