@@ -80,10 +80,10 @@ bool HistoryTaskManager::loadHistoryTask()
 {
     const QString path = filePath();
     // Until the file has been read whole, changes do not write it.
-    m_list.adopt({}, true, false);
+    m_list.adopt({}, {}, true, false);
     QFile file(path);
     if (!file.exists()) {
-        m_list.adopt({}, true, true);
+        m_list.adopt({}, {}, true, true);
         return false;
     }
     if (!file.open(QIODevice::ReadOnly)) {
@@ -93,7 +93,7 @@ bool HistoryTaskManager::loadHistoryTask()
     }
     const qint64 size = file.size();
     if (size <= 0) {
-        m_list.adopt({}, true, true);
+        m_list.adopt({}, {}, true, true);
         return false;
     }
     const qint64 full = qint64(sizeof(TL_PRINT_TASK_EA));
@@ -104,8 +104,10 @@ bool HistoryTaskManager::loadHistoryTask()
         XLOG_ERROR(QString("History file %1 ends in %2 bytes of an incomplete record; they are ignored.")
                        .arg(path)
                        .arg(size % recordSize));
-    std::vector<TaskRecordList::LoadedRecord> records;
-    records.reserve(std::size_t(count));
+    QVector<TL_PRINT_TASK_EA> records;
+    records.reserve(int(count));
+    std::vector<bool> shown;
+    shown.reserve(std::size_t(count));
     // The same file printed again is looked for once.
     QHash<QByteArray, bool> present;
     // Whole blocks of records at a time.
@@ -124,21 +126,22 @@ bool HistoryTaskManager::loadHistoryTask()
                                "written.")
                            .arg(path)
                            .arg(i));
-            m_list.adopt(std::move(records), true, false);
+            m_list.adopt(std::move(records), shown, true, false);
             return false;
         }
         // Bytes after 976 stay zero for older records. A record whose PRN
         // file is not there now is kept, not shown.
-        const TL_PRINT_TASK_EA task =
-            TaskRecord::fromRaw(block.constData() + inBlock * recordSize, std::size_t(recordSize));
-        const QByteArray printed(task.stTask.cImageFilePath,
-                                 int(qstrnlen(task.stTask.cImageFilePath, sizeof task.stTask.cImageFilePath)));
-        auto known = present.find(printed);
-        if (known == present.end())
-            known = present.insert(printed, TaskRecord::isFilePresent(task));
-        records.push_back({task, known.value()});
+        records << TaskRecord::fromRaw(block.constData() + inBlock * recordSize, std::size_t(recordSize));
+        const TL_PRINT_TASK_EA &task = records.constLast();
+        const char *printed = task.stTask.cImageFilePath;
+        const QByteArray key =
+            QByteArray::fromRawData(printed, int(qstrnlen(printed, sizeof task.stTask.cImageFilePath)));
+        auto known = present.constFind(key);
+        if (known == present.constEnd())
+            known = present.insert(QByteArray(key.constData(), key.size()), TaskRecord::isFilePresent(task));
+        shown.push_back(known.value());
     }
-    m_list.adopt(std::move(records), true, true);
+    m_list.adopt(std::move(records), shown, true, true);
     return true;
 }
 

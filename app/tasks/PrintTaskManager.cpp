@@ -72,21 +72,21 @@ bool PrintTaskManager::loadTaskListFromFile()
         XLOG_ERROR("Task list file open failed!");
         return false;
     }
-    std::vector<TaskRecordList::LoadedRecord> records;
+    QVector<TL_PRINT_TASK_EA> records;
     char raw[sizeof(TL_PRINT_TASK_EA)];
     for (;;) {
         const qint64 got = file.read(raw, qint64(sizeof raw));
         if (got == qint64(sizeof raw)) {
             const TL_PRINT_TASK_EA task = TaskRecord::fromRaw(raw, sizeof raw);
             if (TaskRecord::isFilePresent(task))
-                records.push_back({task, true});
+                records << task;
             continue;
         }
         if (got > 0)
             XLOG_ERROR("Task data incomplete, file may be corrupted");
         break;
     }
-    m_list.adopt(std::move(records), false, false);
+    m_list.adopt(std::move(records), {}, false, false);
     XLOG_INFO(QString("Successfully loaded %1 tasks").arg(m_list.count()));
     return true;
 }

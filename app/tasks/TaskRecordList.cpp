@@ -36,37 +36,57 @@ bool TaskRecordList::isIdInUse(const QString &taskId)
     QMutexLocker lists(&g_listsLock);
     for (const TaskRecordList *list : g_lists) {
         QMutexLocker lock(&list->m_lock);
-        for (const Entry &e : list->m_entries)
-            if (TaskRecord::taskId(e.task) == taskId)
+        for (const TL_PRINT_TASK_EA &task : list->m_records)
+            if (TaskRecord::taskId(task) == taskId)
                 return true;
     }
     return false;
 }
 
-TaskRecordList::Entry TaskRecordList::entryFor(const TL_PRINT_TASK_EA &task, bool shown)
+std::shared_ptr<const void> TaskRecordList::holdImage(TL_PRINT_TASK_EA &task)
 {
-    Entry entry{task, shown, CodeImageStore::instance().hold(task.stTask.stEncodeInof)};
+    std::shared_ptr<const void> image = CodeImageStore::instance().hold(task.stTask.stEncodeInof);
     // An address that is no live image is never to be followed.
-    if (!entry.image)
-        entry.task.stTask.stEncodeInof.pDataValue = 0;
-    return entry;
+    if (!image)
+        task.stTask.stEncodeInof.pDataValue = 0;
+    return image;
+}
+
+void TaskRecordList::insertLocked(int position, const TL_PRINT_TASK_EA &task)
+{
+    m_records.insert(position, task);
+    m_shown.insert(m_shown.begin() + position, true);
+    m_images.insert(m_images.begin() + position, holdImage(m_records[position]));
+}
+
+void TaskRecordList::replaceLocked(int position, const TL_PRINT_TASK_EA &task)
+{
+    m_records[position] = task;
+    m_images[std::size_t(position)] = holdImage(m_records[position]);
+}
+
+void TaskRecordList::eraseLocked(int position)
+{
+    m_records.remove(position);
+    m_shown.erase(m_shown.begin() + position);
+    m_images.erase(m_images.begin() + position);
 }
 
 int TaskRecordList::positionLocked(int index) const
 {
     if (index < 0)
         return -1;
-    for (std::size_t i = 0; i < m_entries.size(); ++i)
-        if (m_entries[i].shown && index-- == 0)
+    for (std::size_t i = 0; i < m_shown.size(); ++i)
+        if (m_shown[i] && index-- == 0)
             return int(i);
     return -1;
 }
 
 int TaskRecordList::findLocked(const QString &taskId) const
 {
-    for (std::size_t i = 0; i < m_entries.size(); ++i)
-        if (m_entries[i].shown && TaskRecord::taskId(m_entries[i].task) == taskId)
-            return int(i);
+    for (int i = 0; i < m_records.size(); ++i)
+        if (m_shown[std::size_t(i)] && TaskRecord::taskId(m_records.at(i)) == taskId)
+            return i;
     return -1;
 }
 
@@ -81,40 +101,42 @@ TaskRecordList::Change TaskRecordList::insert(const TL_PRINT_TASK_EA &task)
 {
     QMutexLocker lock(&m_lock);
     if (m_policies.insert == InsertPolicy::AppendWhileRoom) {
-        if (int(m_entries.size()) >= m_limit)
+        if (m_records.size() >= m_limit)
             return Change::Refused;
-        m_entries.push_back(entryFor(task, true));
+        insertLocked(m_records.size(), task);
         return changedLocked();
     }
     if (m_limit <= 0)
         return Change::Refused;
     // The newest record matters more than the oldest one, shown or not.
-    while (int(m_entries.size()) >= m_limit)
-        m_entries.pop_back();
-    m_entries.insert(m_entries.begin(), entryFor(task, true));
+    while (m_records.size() >= m_limit)
+        eraseLocked(m_records.size() - 1);
+    insertLocked(0, task);
     return changedLocked();
 }
 
 TaskRecordList::Change TaskRecordList::append(const TL_PRINT_TASK_EA &task)
 {
     QMutexLocker lock(&m_lock);
-    if (int(m_entries.size()) >= m_limit)
+    if (m_records.size() >= m_limit)
         return Change::Refused;
-    m_entries.push_back(entryFor(task, true));
+    insertLocked(m_records.size(), task);
     return changedLocked();
 }
 
 TaskRecordList::Change TaskRecordList::clear()
 {
     QMutexLocker lock(&m_lock);
-    m_entries.clear();
+    m_records.clear();
+    m_shown.clear();
+    m_images.clear();
     return changedLocked();
 }
 
 int TaskRecordList::count() const
 {
     QMutexLocker lock(&m_lock);
-    return int(std::count_if(m_entries.begin(), m_entries.end(), [](const Entry &e) { return e.shown; }));
+    return int(std::count(m_shown.begin(), m_shown.end(), true));
 }
 
 int TaskRecordList::limit() const
@@ -135,18 +157,20 @@ bool TaskRecordList::getAt(int index, TL_PRINT_TASK_EA *out) const
     const int i = positionLocked(index);
     if (!out || i < 0)
         return false;
-    *out = m_entries[std::size_t(i)].task;
+    *out = m_records.at(i);
     return true;
 }
 
 QVector<TL_PRINT_TASK_EA> TaskRecordList::shownRecords() const
 {
     QMutexLocker lock(&m_lock);
+    if (std::find(m_shown.begin(), m_shown.end(), false) == m_shown.end())
+        return m_records;
     QVector<TL_PRINT_TASK_EA> records;
-    records.reserve(int(m_entries.size()));
-    for (const auto &entry : m_entries) {
-        if (entry.shown)
-            records << entry.task;
+    records.reserve(m_records.size());
+    for (int i = 0; i < m_records.size(); ++i) {
+        if (m_shown[std::size_t(i)])
+            records << m_records.at(i);
     }
     return records;
 }
@@ -157,7 +181,7 @@ bool TaskRecordList::getPrnInfoAt(int index, TL_PRN_IMAGE_INFO *out) const
     const int i = positionLocked(index);
     if (!out || i < 0)
         return false;
-    *out = m_entries[std::size_t(i)].task.stTask.stPrnInfo;
+    *out = m_records.at(i).stTask.stPrnInfo;
     return true;
 }
 
@@ -167,7 +191,7 @@ TaskRecordList::Change TaskRecordList::setAt(int index, const TL_PRINT_TASK_EA &
     const int i = positionLocked(index);
     if (i < 0)
         return Change::Refused;
-    m_entries[std::size_t(i)] = entryFor(task, m_entries[std::size_t(i)].shown);
+    replaceLocked(i, task);
     return changedLocked();
 }
 
@@ -177,7 +201,7 @@ TaskRecordList::Change TaskRecordList::removeAt(int index)
     const int i = positionLocked(index);
     if (i < 0)
         return Change::Refused;
-    m_entries.erase(m_entries.begin() + i);
+    eraseLocked(i);
     return changedLocked();
 }
 
@@ -187,7 +211,7 @@ bool TaskRecordList::get(const QString &taskId, TL_PRINT_TASK_EA *out) const
     const int i = findLocked(taskId);
     if (i < 0 || !out)
         return false;
-    *out = m_entries[std::size_t(i)].task;
+    *out = m_records.at(i);
     return true;
 }
 
@@ -197,7 +221,7 @@ bool TaskRecordList::getPrnInfo(const QString &taskId, TL_PRN_IMAGE_INFO *out) c
     const int i = findLocked(taskId);
     if (i < 0 || !out)
         return false;
-    *out = m_entries[std::size_t(i)].task.stTask.stPrnInfo;
+    *out = m_records.at(i).stTask.stPrnInfo;
     return true;
 }
 
@@ -207,14 +231,14 @@ int TaskRecordList::indexOf(const QString &taskId) const
     const int position = findLocked(taskId);
     if (position < 0)
         return -1;
-    return int(std::count_if(m_entries.begin(), m_entries.begin() + position, [](const Entry &e) { return e.shown; }));
+    return int(std::count(m_shown.begin(), m_shown.begin() + position, true));
 }
 
 QString TaskRecordList::idAt(int index) const
 {
     QMutexLocker lock(&m_lock);
     const int i = positionLocked(index);
-    return i >= 0 ? TaskRecord::taskId(m_entries[std::size_t(i)].task) : QString();
+    return i >= 0 ? TaskRecord::taskId(m_records.at(i)) : QString();
 }
 
 TaskRecordList::Change TaskRecordList::update(const QString &taskId, const TL_PRINT_TASK_EA &task)
@@ -223,7 +247,7 @@ TaskRecordList::Change TaskRecordList::update(const QString &taskId, const TL_PR
     const int i = findLocked(taskId);
     if (i < 0)
         return Change::Refused;
-    m_entries[std::size_t(i)] = entryFor(task, m_entries[std::size_t(i)].shown);
+    replaceLocked(i, task);
     return changedLocked();
 }
 
@@ -233,7 +257,7 @@ TaskRecordList::Change TaskRecordList::remove(const QString &taskId)
     const int i = findLocked(taskId);
     if (i < 0)
         return Change::Refused;
-    m_entries.erase(m_entries.begin() + i);
+    eraseLocked(i);
     return changedLocked();
 }
 
@@ -249,14 +273,27 @@ void TaskRecordList::setFilePath(const QString &path)
     m_filePath = path;
 }
 
-void TaskRecordList::adopt(std::vector<LoadedRecord> records, bool replace, bool tie)
+void TaskRecordList::adopt(QVector<TL_PRINT_TASK_EA> records, const std::vector<bool> &shown, bool replace, bool tie)
 {
     QMutexLocker lock(&m_lock);
-    if (replace)
-        m_entries.clear();
-    m_entries.reserve(m_entries.size() + records.size());
-    for (const LoadedRecord &r : records)
-        m_entries.push_back(entryFor(r.task, r.shown));
+    if (replace) {
+        m_records.clear();
+        m_shown.clear();
+        m_images.clear();
+    }
+    const int first = m_records.size();
+    if (first == 0)
+        m_records = std::move(records);
+    else
+        m_records += records;
+    const std::size_t added = std::size_t(m_records.size() - first);
+    if (shown.size() == added)
+        m_shown.insert(m_shown.end(), shown.begin(), shown.end());
+    else
+        m_shown.resize(m_shown.size() + added, true);
+    m_images.reserve(m_images.size() + added);
+    for (int i = first; i < m_records.size(); ++i)
+        m_images.push_back(holdImage(m_records[i]));
     m_tied = tie;
 }
 
@@ -269,15 +306,15 @@ TaskRecordList::SaveResult TaskRecordList::save()
 TaskRecordList::SaveResult TaskRecordList::saveLocked()
 {
     const bool exists = QFileInfo::exists(m_filePath);
-    if (m_entries.empty() && !exists && !m_policies.emptyMakesFile)
+    if (m_records.isEmpty() && !exists && !m_policies.emptyMakesFile)
         return SaveResult::Saved;
     if (!exists && !QDir().mkpath(QFileInfo(m_filePath).absolutePath()))
         return SaveResult::NoFolder;
     std::string bytes;
-    bytes.reserve(m_entries.size() * sizeof(TL_PRINT_TASK_EA));
-    for (const Entry &e : m_entries)
-        if (!m_policies.filter || m_policies.filter(e.task))
-            bytes.append(reinterpret_cast<const char *>(&e.task), sizeof e.task);
+    bytes.reserve(std::size_t(m_records.size()) * sizeof(TL_PRINT_TASK_EA));
+    for (const TL_PRINT_TASK_EA &task : qAsConst(m_records))
+        if (!m_policies.filter || m_policies.filter(task))
+            bytes.append(reinterpret_cast<const char *>(&task), sizeof task);
     // Written whole and then renamed: a crash or a full disk leaves the old file.
     return trelvo::paths::writeFileAtomically(QFile::encodeName(m_filePath).toStdString(), bytes)
                ? SaveResult::Saved

@@ -3,6 +3,7 @@
 
 #include <QMutex>
 #include <QString>
+#include <QVector>
 
 #include <memory>
 #include <vector>
@@ -48,13 +49,6 @@ public:
     };
     enum class SaveResult { Saved, NoFolder, Failed };
 
-    // A record read from the file, and whether it is shown.
-    struct LoadedRecord
-    {
-        TL_PRINT_TASK_EA task;
-        bool shown;
-    };
-
     TaskRecordList(int limit, const Policies &policies, const QString &filePath);
     ~TaskRecordList();
     TaskRecordList(const TaskRecordList &) = delete;
@@ -72,7 +66,8 @@ public:
     void setLimit(int limit);
 
     bool getAt(int index, TL_PRINT_TASK_EA *out) const;
-    // The shown records in order, in one pass (a table rebuild reads them all).
+    // The shown records in order, in one pass (a table rebuild reads them
+    // all); when all are shown, the list's own, shared until either changes.
     QVector<TL_PRINT_TASK_EA> shownRecords() const;
     bool getPrnInfoAt(int index, TL_PRN_IMAGE_INFO *out) const;
     Change setAt(int index, const TL_PRINT_TASK_EA &task);
@@ -89,29 +84,34 @@ public:
     void setFilePath(const QString &path);
 
     // Takes in records read from the file: in place of the list or behind
-    // it (the limit does not apply). tie: from now on changes are saved
+    // it (the limit does not apply). shown: whether each is shown, or empty
+    // when all are. tie: from now on changes are saved
     // (SavePolicy::AfterEachChange).
-    void adopt(std::vector<LoadedRecord> records, bool replace, bool tie);
+    void adopt(QVector<TL_PRINT_TASK_EA> records, const std::vector<bool> &shown, bool replace, bool tie);
     // Writes the records the filter keeps, raw and whole, in list order.
     SaveResult save();
 
 private:
-    struct Entry
-    {
-        TL_PRINT_TASK_EA task;
-        bool shown;
-        std::shared_ptr<const void> image;
-    };
-    static Entry entryFor(const TL_PRINT_TASK_EA &task, bool shown);
+    // The image the record's code block points at, held; a record whose
+    // address is no live image has it cleared.
+    static std::shared_ptr<const void> holdImage(TL_PRINT_TASK_EA &task);
+    void insertLocked(int position, const TL_PRINT_TASK_EA &task);
+    void replaceLocked(int position, const TL_PRINT_TASK_EA &task);
+    void eraseLocked(int position);
 
-    // Position in m_entries of the shown record at index, or -1.
+    // Position in m_records of the shown record at index, or -1.
     int positionLocked(int index) const;
     int findLocked(const QString &taskId) const;
     Change changedLocked();
     SaveResult saveLocked();
 
     mutable QMutex m_lock;
-    std::vector<Entry> m_entries;
+    // The records in order with, side by side, whether each is shown and the
+    // image each holds: a file read whole and shown whole is taken in and
+    // handed out without a copy.
+    QVector<TL_PRINT_TASK_EA> m_records;
+    std::vector<bool> m_shown;
+    std::vector<std::shared_ptr<const void>> m_images;
     int m_limit;
     const Policies m_policies;
     QString m_filePath;

@@ -66,16 +66,36 @@ void appendShortest(QString &text, double v)
     }
 }
 
+// A centred, read-only cell for the others to be copies of: each role set
+// anew would cost an allocation, and the history fills 60,000 cells.
+std::unique_ptr<QStandardItem> cellPrototype()
+{
+    auto cell = std::make_unique<QStandardItem>(QString());
+    cell->setTextAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    cell->setEditable(false);
+    return cell;
+}
+
+QStandardItem *copyOf(const QStandardItem &prototype, const QString &text)
+{
+    QStandardItem *item = prototype.clone();
+    item->setText(text);
+    return item;
+}
+
 } // namespace
 
 TaskTableModel::TaskTableModel(QStandardItemModel *tasks, QStandardItemModel *history, Translate translate)
-    : m_tasks(tasks), m_history(history), m_translate(std::move(translate)), m_cell(new QStandardItem(QString()))
+    : m_tasks(tasks), m_history(history), m_translate(std::move(translate)), m_cell(cellPrototype())
 {
-    m_cell->setTextAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    m_cell->setEditable(false);
 }
 
 TaskTableModel::~TaskTableModel() = default;
+
+TaskTableModel::HistoryRowMaker::HistoryRowMaker() : prototype(cellPrototype()), pages(cellPrototype())
+{
+    pages->setData(QPoint(), kDataRole);
+}
 
 QString TaskTableModel::tr(const char *english) const
 {
@@ -85,11 +105,7 @@ QString TaskTableModel::tr(const char *english) const
 
 QStandardItem *TaskTableModel::cell(const QString &text) const
 {
-    // Cells are copies of one centred, read-only cell: each role set anew
-    // would cost an allocation, and the history fills 60,000 cells.
-    QStandardItem *item = m_cell->clone();
-    item->setText(text);
-    return item;
+    return copyOf(*m_cell, text);
 }
 
 double TaskTableModel::widthMM(const TL_PRN_IMAGE_INFO &info)
@@ -231,17 +247,32 @@ TaskTableModel::HistoryTexts TaskTableModel::historyTexts() const
     return {tr("Finished"), tr("Canceled:%1%")};
 }
 
-QList<QStandardItem *> TaskTableModel::historyRow(const TL_PRINT_TASK_EA &task, const HistoryTexts &texts) const
+QList<QStandardItem *> TaskTableModel::historyRow(const TL_PRINT_TASK_EA &task, const HistoryTexts &texts,
+                                                  HistoryRowMaker &maker)
 {
+    const auto cell = [&maker](const QString &text) { return copyOf(*maker.prototype, text); };
     const TL_PRINT_TASK &t = task.stTask;
+    const TL_PRINT_TASK *last = maker.last ? &maker.last->stTask : nullptr;
+    if (!last || qstrncmp(last->cImageFileName, t.cImageFileName, sizeof t.cImageFileName) != 0)
+        maker.name.reset(cell(trelvo::text::fromGbkField(t.cImageFileName)));
+    if (!last || qstrncmp(last->cImageFilePath, t.cImageFilePath, sizeof t.cImageFilePath) != 0)
+        maker.path.reset(cell(trelvo::text::fromGbkField(t.cImageFilePath)));
+    const TL_PRN_IMAGE_INFO &info = t.stPrnInfo;
+    if (!last || last->stPrnInfo.nWidth != info.nWidth || last->stPrnInfo.nHeight != info.nHeight
+        || last->stPrnInfo.nXDPI != info.nXDPI || last->stPrnInfo.nYDPI != info.nYDPI)
+        maker.size.reset(cell(QString::number(widthMM(info), 'f', 1) + QLatin1String(" * ")
+                              + QString::number(heightMM(info), 'f', 2)));
+    if (!maker.finished)
+        maker.finished.reset(cell(texts.finished));
+    maker.last = &task;
     const QChar slash(QLatin1Char('/'));
     QList<QStandardItem *> row;
     row.reserve(HistoryColumns);
-    row << cell(trelvo::text::fromGbkField(t.cImageFileName));
-    row << cell(QString::number(widthMM(t.stPrnInfo), 'f', 1) + QLatin1String(" * ")
-                + QString::number(heightMM(t.stPrnInfo), 'f', 2));
-    row << cell(task.nEndState == kPrintRowCanceled ? texts.canceled.arg(QString::number(task.fEndProgress, 'f', 2))
-                                                    : texts.finished);
+    // Copies of a cell share its roles until one of them changes.
+    row << maker.name->clone();
+    row << maker.size->clone();
+    row << (task.nEndState == kPrintRowCanceled ? cell(texts.canceled.arg(QString::number(task.fEndProgress, 'f', 2)))
+                                                : maker.finished->clone());
     // "pages/yPages/done/yDone", built in one string.
     QString done;
     done.reserve(48);
@@ -253,17 +284,18 @@ QList<QStandardItem *> TaskTableModel::historyRow(const TL_PRINT_TASK_EA &task, 
     appendShortest(done, t.fPrintDoneNum);
     done += slash;
     done += QLatin1String(digits, int(putInteger(digits, t.nYPrintDoneNum) - digits));
-    auto *pages = cell(done);
+    auto *pages = copyOf(*maker.pages, done);
     pages->setData(QPoint(int(t.nPage), int(t.nYPage)), kDataRole);
     row << pages;
-    row << cell(trelvo::text::fromGbkField(t.cImageFilePath));
+    row << maker.path->clone();
     row << cell(startTimeText(t.stPrintStartTime));
     return row;
 }
 
 void TaskTableModel::appendHistory(const TL_PRINT_TASK_EA &task)
 {
-    m_history->appendRow(historyRow(task, historyTexts()));
+    HistoryRowMaker maker;
+    m_history->appendRow(historyRow(task, historyTexts(), maker));
 }
 
 void TaskTableModel::setHistory(const QVector<TL_PRINT_TASK_EA> &records)
@@ -273,9 +305,12 @@ void TaskTableModel::setHistory(const QVector<TL_PRINT_TASK_EA> &records)
     // The cells of a long history are made on all cores (a cell belongs to
     // no model until its row is appended, here, in order).
     std::vector<QList<QStandardItem *>> rows(std::size_t(records.size()));
+    // Each worker copies its own cell: copies of one shared cell would have
+    // every core count references on the same memory.
     const auto makeRows = [&](const std::pair<int, int> &range) {
+        HistoryRowMaker maker;
         for (int i = range.first; i < range.second; ++i)
-            rows[std::size_t(i)] = historyRow(records.at(i), texts);
+            rows[std::size_t(i)] = historyRow(records.at(i), texts, maker);
     };
     std::vector<std::pair<int, int>> ranges;
     for (int at = 0; at < records.size(); at += kRowsPerWorker)

@@ -74,7 +74,18 @@ private:
         QString canceled;
     };
     HistoryTexts historyTexts() const;
-    QList<QStandardItem *> historyRow(const TL_PRINT_TASK_EA &task, const HistoryTexts &texts) const;
+    // What the rows one worker makes share: its own cells to copy (a page
+    // cell carries its totals too), and the cells of the record before,
+    // whose name, size and path a file printed again repeats.
+    struct HistoryRowMaker
+    {
+        HistoryRowMaker();
+        std::unique_ptr<QStandardItem> prototype, pages;
+        const TL_PRINT_TASK_EA *last = nullptr;
+        std::unique_ptr<QStandardItem> name, size, path, finished;
+    };
+    static QList<QStandardItem *> historyRow(const TL_PRINT_TASK_EA &task, const HistoryTexts &texts,
+                                             HistoryRowMaker &maker);
 
     QStandardItemModel *m_tasks;
     QStandardItemModel *m_history;

@@ -171,22 +171,33 @@ TEST_F(TaskTablesTest, HistoryCellsAreCentredReadOnlyTexts)
 
 TEST_F(TaskTablesTest, ALongHistoryShowsEveryRecordInItsOrder)
 {
-    // More records than one worker makes: each row still shows its own record.
+    // More records than one worker makes: each row still shows its own record,
+    // in runs where the size or the folder repeats and where it changes.
     QVector<TL_PRINT_TASK_EA> records;
     for (int i = 0; i < 1234; ++i) {
-        TL_PRINT_TASK_EA t = task("x", i % 2 ? "写真.prn" : "plain.prn", 720, 720, 720, 720);
+        TL_PRINT_TASK_EA t = task("x", i % 2 ? "写真.prn" : "plain.prn", i % 5 < 2 ? 720 : 1440, 720, 720, 720);
+        if (i % 7 < 3)
+            trelvo::text::toGbkField(t.stTask.cImageFilePath, QStringLiteral("/other/print.prn"));
         t.stTask.nPage = uint32_t(i);
         t.stTask.stPrintStartTime.wSecond = uint16_t(i % 60);
         records << t;
     }
     model.setHistory(records);
     ASSERT_EQ(model.historyCount(), records.size());
+    // Each cell holds what the same record's cell holds in a table of one.
+    QStandardItemModel single;
+    TaskTableModel one{&tasks, &single, nullptr};
     for (int i = 0; i < records.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(model.historyText(i, TaskTableModel::HName), i % 2 ? "写真.prn" : "plain.prn");
         EXPECT_EQ(model.historyText(i, TaskTableModel::HPage), QStringLiteral("%1/3/0/0").arg(i));
         EXPECT_EQ(model.historyText(i, TaskTableModel::HStartTime),
                   QStringLiteral("0000-00-00 00:00:%1").arg(i % 60, 2, 10, QLatin1Char('0')));
+        one.setHistory({records.at(i)});
+        for (int c = 0; c < TaskTableModel::HistoryColumns; ++c) {
+            EXPECT_EQ(history.itemData(history.index(i, c)), single.itemData(single.index(0, c))) << c;
+            EXPECT_EQ(history.flags(history.index(i, c)), single.flags(single.index(0, c))) << c;
+        }
     }
 }
 
