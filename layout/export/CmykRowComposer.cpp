@@ -102,6 +102,32 @@ void CmykRowComposer::putBack(const CmykPlacement &p, int y, uchar *out)
     if (y < p.y0 || y > p.y1 || !p.source)
         return;
     const CmykSource &s = *p.source;
+    const int channels = s.channels;
+    const int n = samplesPerPixel();
+    // The source channels that are written, with where to; and the source
+    // channel of every output one (-1: none), for boxes of one pixel.
+    m_mapped.clear();
+    m_outputSource.assign(std::size_t(n), -1);
+    for (int c = 0; c < channels; ++c) {
+        const int to = p.channelMap[std::size_t(c)];
+        if (to >= 0) {
+            m_mapped.push_back({c, std::size_t(to)});
+            m_outputSource[std::size_t(to)] = c;
+        }
+    }
+    // Without turns or shears a row's source rows and a column's source
+    // columns do not depend on each other: the rows' part is worked out once.
+    const QTransform::TransformationType scaled = QTransform::TxScale;
+    if (p.toItem.type() <= scaled && p.toSource.type() <= scaled)
+        putBackRow<true>(p, y, out);
+    else
+        putBackRow<false>(p, y, out);
+}
+
+template<bool Separable>
+void CmykRowComposer::putBackRow(const CmykPlacement &p, int y, uchar *out)
+{
+    const CmykSource &s = *p.source;
     const int n = samplesPerPixel();
     const int channels = s.channels;
     const auto *samples = reinterpret_cast<const uchar *>(s.samples.constData());
@@ -110,15 +136,21 @@ void CmykRowComposer::putBack(const CmykPlacement &p, int y, uchar *out)
     const auto *overlayRow =
         hasOverlay ? reinterpret_cast<const QRgb *>(p.overlay.constScanLine(y - p.overlayY)) : nullptr;
     const PointMap toItem(p.toItem), toSource(p.toSource);
-    // The source channels that are written, with where to.
-    m_mapped.clear();
-    for (int c = 0; c < channels; ++c)
-        if (p.channelMap[std::size_t(c)] >= 0)
-            m_mapped.push_back({c, std::size_t(p.channelMap[std::size_t(c)])});
     const int *alphaBegin = p.alphaChannels.data(), *alphaEnd = alphaBegin + p.alphaChannels.size();
+    const int *outputSource = m_outputSource.data();
+
+    // The row's part of every pixel's mapping, used as is when Separable.
+    const QPointF rowItem = toItem(x0 + 0.5, y + 0.5);
+    const QPointF rowA = toSource(x0, y), rowB = toSource(x0 + 1, y + 1);
+    const double rowCy = (rowA.y() + rowB.y()) / 2;
+    const int rowYa = int(std::max(0.0, std::floor(std::min(rowA.y(), rowB.y()) + 0.000001)));
+    const int rowYb = int(std::min(std::ceil(std::max(rowA.y(), rowB.y()) - 0.000001), double(s.height))) - 1;
+    if (Separable && !(rowItem.y() >= 0 && rowItem.y() < p.itemHeightMM && rowCy >= 0 && rowCy < s.height))
+        return;
+
     for (int x = x0; x <= x1; ++x) {
         // Only where the image itself is painted.
-        const QPointF inItem = toItem(x + 0.5, y + 0.5);
+        const QPointF inItem = Separable ? QPointF(toItem(x + 0.5, 0.0).x(), rowItem.y()) : toItem(x + 0.5, y + 0.5);
         if (!(inItem.x() >= 0 && inItem.x() < p.itemWidthMM && inItem.y() >= 0 && inItem.y() < p.itemHeightMM))
             continue;
         int o = 0;
@@ -130,14 +162,15 @@ void CmykRowComposer::putBack(const CmykPlacement &p, int y, uchar *out)
         if (o == 255)
             continue;
 
-        const QPointF a = toSource(x, y), b = toSource(x + 1, y + 1);
-        const double cx = (a.x() + b.x()) / 2, cy = (a.y() + b.y()) / 2;
+        const QPointF a = Separable ? QPointF(toSource(x, 0.0).x(), rowA.y()) : toSource(x, y);
+        const QPointF b = Separable ? QPointF(toSource(x + 1, 0.0).x(), rowB.y()) : toSource(x + 1, y + 1);
+        const double cx = (a.x() + b.x()) / 2, cy = Separable ? rowCy : (a.y() + b.y()) / 2;
         if (!(cx >= 0 && cx < s.width && cy >= 0 && cy < s.height))
             continue;
         int xa = int(std::max(0.0, std::floor(std::min(a.x(), b.x()) + 0.000001)));
         int xb = int(std::min(std::ceil(std::max(a.x(), b.x()) - 0.000001), double(s.width))) - 1;
-        int ya = int(std::max(0.0, std::floor(std::min(a.y(), b.y()) + 0.000001)));
-        int yb = int(std::min(std::ceil(std::max(a.y(), b.y()) - 0.000001), double(s.height))) - 1;
+        int ya = Separable ? rowYa : int(std::max(0.0, std::floor(std::min(a.y(), b.y()) + 0.000001)));
+        int yb = Separable ? rowYb : int(std::min(std::ceil(std::max(a.y(), b.y()) - 0.000001), double(s.height))) - 1;
         if (xb < xa || yb < ya) {
             xa = xb = std::clamp(int(std::floor(cx)), 0, s.width - 1);
             ya = yb = std::clamp(int(std::floor(cy)), 0, s.height - 1);
@@ -145,8 +178,21 @@ void CmykRowComposer::putBack(const CmykPlacement &p, int y, uchar *out)
         xb = std::min(xb, xa + kMaxBoxSide - 1);
         yb = std::min(yb, ya + kMaxBoxSide - 1);
 
+        uchar *dst = out + qint64(x) * n;
+        if (xa == xb && ya == yb) {
+            // A box of one: its samples as they are, no sums.
+            const uchar *px = samples + (qint64(ya) * s.width + xa) * channels;
+            if (std::any_of(alphaBegin, alphaEnd, [px](int c) { return px[c] == 0; }))
+                continue;
+            for (int k = 0; k < n; ++k) {
+                const int v = outputSource[k] >= 0 ? px[outputSource[k]] : 0;
+                dst[k] = o == 0 ? uchar(v) : uchar((v * (255 - o) + dst[k] * o + 127) / 255);
+            }
+            continue;
+        }
+
         std::fill(m_sums.begin(), m_sums.end(), 0);
-        quint64 count = 0;
+        quint32 count = 0;
         for (int sy = ya; sy <= yb; ++sy) {
             const uchar *px = samples + (qint64(sy) * s.width + xa) * channels;
             for (int sx = xa; sx <= xb; ++sx, px += channels) {
@@ -161,11 +207,9 @@ void CmykRowComposer::putBack(const CmykPlacement &p, int y, uchar *out)
             continue;
         // A box holds at most kMaxBoxSide^2 samples of 255: sums fit 32
         // bits, whose division is the cheaper; a box of one needs none.
-        const quint32 divisor = quint32(count);
-        uchar *dst = out + qint64(x) * n;
         for (int k = 0; k < n; ++k) {
-            const quint32 sum = quint32(m_sums[std::size_t(k)]);
-            const int v = int(divisor == 1 ? sum : sum / divisor);
+            const quint32 sum = m_sums[std::size_t(k)];
+            const int v = int(count == 1 ? sum : sum / count);
             dst[k] = o == 0 ? uchar(v) : uchar((v * (255 - o) + dst[k] * o + 127) / 255);
         }
     }

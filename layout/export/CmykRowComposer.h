@@ -27,15 +27,19 @@ public:
     void putBack(const CmykPlacement &p, int y, uchar *out);
 
 private:
+    template<bool Separable>
+    void putBackRow(const CmykPlacement &p, int y, uchar *out);
+
     int m_width;
     int m_spots;
     cmsHTRANSFORM m_transform;
     std::vector<uchar> m_rgba;
-    std::vector<quint64> m_sums;
+    std::vector<quint32> m_sums;
     struct ChannelSum
     {
         int source;
         std::size_t output;
     };
     std::vector<ChannelSum> m_mapped;
+    std::vector<int> m_outputSource;
 };
