@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the program and the tests need.
 # With --bench also the programs the benchmarks (build/bench/) compare with;
-# with --screenshots the window manager and tools scripts/screenshots.sh uses.
+# with --screenshots the window manager and tools scripts/screenshots.sh uses;
+# with --remote-examples what the examples of docs/remote-control.md use.
 # Idempotent: when everything is there it only checks and returns.
 set -euo pipefail
 
@@ -28,6 +29,9 @@ if [ "${1:-}" = "--bench" ]; then
 fi
 if [ "${1:-}" = "--screenshots" ]; then
   PACKAGES+=(openbox xdotool imagemagick)
+fi
+if [ "${1:-}" = "--remote-examples" ]; then
+  PACKAGES+=(python3 python3-websockets socat)
 fi
 
 missing=()

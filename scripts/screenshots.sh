@@ -9,7 +9,9 @@ root=$PWD
 bash scripts/install-deps.sh --screenshots
 bash scripts/build.sh
 
-work=$(mktemp -d)
+# Under /var/tmp, which holds little else, so that the folder tree in the
+# pictures shows the sample folder and not this machine's scratch files.
+work=$(mktemp -d /var/tmp/trelvo-screenshots.XXXXXX)
 display=${SCREENSHOTS_DISPLAY:-:91}
 pids=()
 cleanup() {

@@ -107,6 +107,10 @@ TrelvoPrinterClassic::TrelvoPrinterClassic(TL_PRINTER_CONFIG config, qint64 hand
 TrelvoPrinterClassic::~TrelvoPrinterClassic()
 {
     qApp->removeEventFilter(this);
+    // The base class hides the window after this body: a field losing its
+    // focus then must not store into a window that is half gone.
+    for (QWidget *child : findChildren<QWidget *>())
+        child->disconnect(this);
     // Background device jobs of the settings end before what they use goes.
     m_serviceActionCancel = true;
     m_serviceAction.waitForFinished();

@@ -6,6 +6,10 @@
 
 #include <dlfcn.h>
 #include <malloc.h>
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's count of its heap (GCC ships no header for it).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -27,11 +31,16 @@ BufferPoolItem itemWith(int value, std::size_t size = sizeof(int))
     return item;
 }
 
-// Bytes the heap has handed out and not had back.
+// Bytes the heap has handed out and not had back (from the sanitizer's own
+// allocator when it replaces the C library's).
 std::size_t heapInUse()
 {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
     const struct mallinfo2 m = mallinfo2();
     return m.uordblks + m.hblkhd;
+#endif
 }
 
 constexpr std::size_t kBigPayload = 4u << 20;

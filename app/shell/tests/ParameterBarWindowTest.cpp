@@ -92,6 +92,19 @@ TEST_F(ParameterBarWindowTest, EveryActionUsingTheBarStoresTheMarginTypedFirst)
     }
 }
 
+// A margin typed and left in the field when the window goes: the field loses
+// its focus as the window is taken down, and the half-gone window stores
+// nothing on the board.
+TEST_F(ParameterBarWindowTest, AMarginLeftInTheFieldIsNotStoredByTheWindowGoing)
+{
+    connected([](TL_PRINTER_CONFIG &c) { c.stCommonConfig.stMarginConfig.fX1Margin = 3; });
+    typeMarginOnly("12.5");
+    tlsimClearCommands();
+    window.reset();
+    EXPECT_EQ(tlsimCountCommands("tlSaveCfgPara"), 0);
+    EXPECT_DOUBLE_EQ(storedMargins().fX1Margin, 3);
+}
+
 TEST_F(ParameterBarWindowTest, AMarginThatIsNoNumberIsRefusedWhereItStands)
 {
     connected([](TL_PRINTER_CONFIG &c) { c.stCommonConfig.stMarginConfig.fX1Margin = 3; });
