@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 #include <QThread>
+#include <QtEndian>
 #include <QtConcurrent>
 
 #include <algorithm>
@@ -603,12 +604,12 @@ bool RipCanvas::renderAndWriteExportStrip()
                 for (const CmykPlacement &p : qAsConst(placements))
                     composer.putBack(p, y, out);
             } else {
+                // Red, green, blue and alpha bytes in one store: the
+                // rendered word's red and blue trade places.
                 for (int x = 0; x < job.pixelWidth; ++x, out += 4) {
-                    const QRgb px = qUnpremultiply(rendered[x]);
-                    out[0] = uchar(qRed(px));
-                    out[1] = uchar(qGreen(px));
-                    out[2] = uchar(qBlue(px));
-                    out[3] = uchar(qAlpha(px));
+                    const quint32 px = qUnpremultiply(rendered[x]);
+                    const quint32 rgba = qToLittleEndian((px & 0xff00ff00u) | ((px >> 16) & 0xffu) | ((px & 0xffu) << 16));
+                    std::memcpy(out, &rgba, 4);
                 }
             }
         }
