@@ -120,4 +120,14 @@ bool waitUntil(const std::function<bool()> &pred, std::chrono::milliseconds limi
     return true;
 }
 
+uint64_t fingerprint(const void *bytes, std::size_t size, uint64_t h)
+{
+    const auto *b = static_cast<const uint8_t *>(bytes);
+    for (std::size_t i = 0; i < size; ++i) {
+        h ^= b[i];
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
+
 } // namespace trelvo::test

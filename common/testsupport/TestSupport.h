@@ -1,5 +1,7 @@
 #pragma once
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -57,5 +59,10 @@ std::string readFile(const std::string &path);
 // themselves; the limit only keeps a broken component from hanging the suite.
 bool waitUntil(const std::function<bool()> &pred,
                std::chrono::milliseconds limit = std::chrono::seconds(20));
+
+// FNV-1a, 64 bits: a stable fingerprint of bytes, for outputs pinned as they
+// were before a change. Chains over several pieces through h.
+uint64_t fingerprint(const void *bytes, std::size_t size, uint64_t h = 0xcbf29ce484222325ull);
+inline uint64_t fingerprint(const std::string &bytes) { return fingerprint(bytes.data(), bytes.size()); }
 
 } // namespace trelvo::test

@@ -1,6 +1,7 @@
 // The page export: its checks and codes, the strips and progress, the
 // file's tags, RGB pixels, CMYK pixels with the separations of separated
 // images put back, and the canvas as it was afterwards.
+#include "TestSupport.h"
 #include "CanvasFixture.h"
 
 #include "CmykSource.h"
@@ -659,16 +660,7 @@ TEST_F(Export, APageBeingExportedTakesNoChangeAndWritesAsItWasAtTheStart)
 
 namespace {
 
-// FNV-1a, 64 bits: a stable fingerprint of a file's bytes.
-uint64_t fingerprint(const std::string &bytes)
-{
-    uint64_t h = 0xcbf29ce484222325ull;
-    for (const char c : bytes) {
-        h ^= uint8_t(c);
-        h *= 0x100000001b3ull;
-    }
-    return h;
-}
+using trelvo::test::fingerprint;
 
 } // namespace
 

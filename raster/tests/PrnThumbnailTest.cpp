@@ -281,16 +281,7 @@ TEST(PrnThumbnail, PreviewIsReplacedWholeNotRewrittenInPlace)
 
 namespace {
 
-// FNV-1a, 64 bits: a stable fingerprint of a preview's bytes.
-uint64_t fingerprint(const std::string &bytes)
-{
-    uint64_t h = 0xcbf29ce484222325ull;
-    for (const char c : bytes) {
-        h ^= uint8_t(c);
-        h *= 0x100000001b3ull;
-    }
-    return h;
-}
+using trelvo::test::fingerprint;
 
 // A file of that shape whose raster bytes are a fixed pseudo-random run, with
 // stretches of no ink, so that every sample reads different bytes.

@@ -427,15 +427,7 @@ TEST(WhiteLayerPlugin, CmykTiffThroughPixelSource)
 
 namespace {
 
-// FNV-1a, 64 bits, over bytes: a stable fingerprint of a result.
-uint64_t fingerprint(const uint8_t *bytes, std::size_t size, uint64_t h = 0xcbf29ce484222325ull)
-{
-    for (std::size_t i = 0; i < size; ++i) {
-        h ^= bytes[i];
-        h *= 0x100000001b3ull;
-    }
-    return h;
-}
+using trelvo::test::fingerprint;
 
 // Pixels of fixed pseudo-random ink in patches: blank patches, full ones
 // and mixed ones, so that every rule and every edge has work.

@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "PrnToBmpConverter.h"
 #include "PrnTestFiles.h"
 #include "SimBoardFixture.h"
@@ -292,16 +293,7 @@ TEST_F(PreviewConfigTest, InksComeFromTheConfiguration)
 
 namespace {
 
-// FNV-1a, 64 bits: a stable fingerprint of a preview's bytes.
-uint64_t fingerprint(const std::string &bytes)
-{
-    uint64_t h = 0xcbf29ce484222325ull;
-    for (const char c : bytes) {
-        h ^= uint8_t(c);
-        h *= 0x100000001b3ull;
-    }
-    return h;
-}
+using trelvo::test::fingerprint;
 
 // Inks of a configured printer: plane n shows ink code (n + 1) % 15, all
 // printed by the first head.
