@@ -3,6 +3,7 @@
 // and under the pointer, and the face follows the skin (dark in the dark
 // skin, light in the light ones), the layout page's menus with their own sheet.
 #include "AppUiConfig.h"
+#include "ColourContrast.h"
 #include "ConnectedWindowFixture.h"
 #include "HistoryTaskManager.h"
 #include "PrintTaskManager.h"
@@ -22,23 +23,6 @@
 #include <cmath>
 
 namespace {
-
-// Relative luminance of a colour (sRGB).
-double luminance(const QColor &c)
-{
-    const auto linear = [](int v) {
-        const double s = v / 255.0;
-        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(c.red()) + 0.7152 * linear(c.green()) + 0.0722 * linear(c.blue());
-}
-
-// Contrast ratio of two colours, 1 (same) to 21 (black on white).
-double contrast(const QColor &a, const QColor &b)
-{
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // What one entry of a menu shows: the face (its most frequent colour) and
 // the strongest colour of its lettering against that face.

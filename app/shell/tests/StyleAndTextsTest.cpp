@@ -1,5 +1,6 @@
 // The window's style sheets per theme and special mode, and its text table.
 #include "AppStartup.h"
+#include "ColourContrast.h"
 #include "MainWindowTexts.h"
 #include "TestSupport.h"
 #include "SkinStyleSheet.h"
@@ -105,17 +106,6 @@ TEST_F(StyleSheetTest, SpecialModeTakesTheJogPicturesThatTheAppStyleFolderHolds)
     EXPECT_FALSE(gray.contains(up));
     EXPECT_FALSE(WindowStyleSheet::build(0, 0, app, QStringLiteral("Arial"), 1.0).contains(up));
     EXPECT_FALSE(WindowStyleSheet::build(0, 2, app, QStringLiteral("Arial"), 1.0).contains(up));
-}
-
-// Contrast ratio of two colours by their relative luminance (sRGB), 1 to 21.
-double contrast(const QColor &a, const QColor &b)
-{
-    const auto luminance = [](const QColor &c) {
-        const auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // How clearly a tick shows that it is set: the strongest contrast of what
