@@ -18,9 +18,11 @@
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 #include <QThread>
+#include <QtEndian>
 #include <QtConcurrent>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <numeric>
@@ -585,37 +587,36 @@ bool RipCanvas::renderAndWriteExportStrip()
         }
     }
 
-    // The strip's rows stand alone: slices of them are made on all cores,
-    // each slice by a composer of its own, then the strip goes to the file
-    // at once, written while the next strip is made.
+    // The strip's rows stand alone: they are made on all cores, each worker
+    // taking the next row not yet taken (rows over images cost more than
+    // empty ones) with a composer of its own, then the strip goes to the
+    // file at once, written while the next strip is made.
     const std::size_t rowBytes = std::size_t(job.writer.rowBytes());
-    const auto makeRows = [&](int slice, int from, int to) {
-        for (int r = from; r < to; ++r) {
+    std::atomic<int> nextRow{0};
+    const auto makeRows = [&](int worker) {
+        for (int r = nextRow++; r < n; r = nextRow++) {
             const int y = first + r;
             const auto *rendered = reinterpret_cast<const quint32 *>(job.chunk.constScanLine(y - chunkFirst));
             uchar *out = job.strip.data() + std::size_t(r) * rowBytes;
             if (job.cmyk) {
-                CmykRowComposer &composer = *job.composers[std::size_t(slice)];
+                CmykRowComposer &composer = *job.composers[std::size_t(worker)];
                 composer.convert(rendered, out);
                 for (const CmykPlacement &p : qAsConst(placements))
                     composer.putBack(p, y, out);
             } else {
+                // Red, green, blue and alpha bytes in one store: the
+                // rendered word's red and blue trade places.
                 for (int x = 0; x < job.pixelWidth; ++x, out += 4) {
-                    const QRgb px = qUnpremultiply(rendered[x]);
-                    out[0] = uchar(qRed(px));
-                    out[1] = uchar(qGreen(px));
-                    out[2] = uchar(qBlue(px));
-                    out[3] = uchar(qAlpha(px));
+                    const quint32 px = qUnpremultiply(rendered[x]);
+                    const quint32 rgba = qToLittleEndian((px & 0xff00ff00u) | ((px >> 16) & 0xffu) | ((px & 0xffu) << 16));
+                    std::memcpy(out, &rgba, 4);
                 }
             }
         }
     };
-    const int slices = std::min(stripSlices(), n);
-    QVector<int> sliceIndexes(slices);
-    std::iota(sliceIndexes.begin(), sliceIndexes.end(), 0);
-    QtConcurrent::blockingMap(sliceIndexes, [&](int slice) {
-        makeRows(slice, n * slice / slices, n * (slice + 1) / slices);
-    });
+    QVector<int> workers(std::min(stripSlices(), n));
+    std::iota(workers.begin(), workers.end(), 0);
+    QtConcurrent::blockingMap(workers, makeRows);
     if (!job.finishWriting())
         return false;
     std::swap(job.strip, job.written);

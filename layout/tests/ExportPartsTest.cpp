@@ -132,6 +132,53 @@ TEST(CmykRowComposer, RenderedColoursBecomeCmykByTheFormula)
     }
 }
 
+TEST(CmykRowComposer, EveryColourIsConvertedAsTheTransformConvertsItAlone)
+{
+    // More distinct colours than the composer keeps conversions of, each at
+    // several alphas, in one row and again in reverse: whether a colour's
+    // conversion is remembered or made anew, it is the one the transform
+    // gives that colour on its own (laid over white), with the spot at 0.
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsToneCurve *linear = cmsBuildGamma(nullptr, 1.0);
+    cmsToneCurve *curves[3] = {linear, linear, linear};
+    const cmsCIExyYTRIPLE primaries = {{0.64, 0.33, 1}, {0.30, 0.60, 1}, {0.15, 0.06, 1}};
+    cmsHPROFILE flat = cmsCreateRGBProfile(cmsD50_xyY(), &primaries, curves);
+    cmsHTRANSFORM transform = cmsCreateTransform(srgb, TYPE_RGBA_8, flat, TYPE_RGBA_8, INTENT_PERCEPTUAL, 0);
+    cmsFreeToneCurve(linear);
+    cmsCloseProfile(srgb);
+    cmsCloseProfile(flat);
+    ASSERT_TRUE(transform);
+
+    const int width = 3 << CmykRowComposer::kCacheBits;
+    std::vector<quint32> row(std::size_t(width), 0);
+    for (int x = 0; x < width; ++x) {
+        const int alphas[] = {255, 255, 0, 1, 128, 254};
+        row[std::size_t(x)] = qPremultiply(qRgba(x * 37 % 256, x / 256 * 101 % 256, x % 251, alphas[x % 6]));
+    }
+    std::vector<quint32> reversed(row.rbegin(), row.rend());
+    CmykRowComposer composer(width, 1, transform);
+    for (const std::vector<quint32> *pixels : {&row, &reversed, &row}) {
+        std::vector<uint8_t> out(std::size_t(width) * 5, 99);
+        composer.convert(pixels->data(), out.data());
+        int wrong = 0;
+        for (int x = 0; x < width && wrong < 5; ++x) {
+            const QRgb p = qUnpremultiply((*pixels)[std::size_t(x)]);
+            const int a = qAlpha(p);
+            uint8_t px[4] = {uint8_t((a * qRed(p) + 255 * (255 - a)) / 255),
+                             uint8_t((a * qGreen(p) + 255 * (255 - a)) / 255),
+                             uint8_t((a * qBlue(p) + 255 * (255 - a)) / 255), 255};
+            cmsDoTransform(transform, px, px, 1);
+            const std::vector<uint8_t> expected = {px[0], px[1], px[2], px[3], 0};
+            const std::vector<uint8_t> got(out.begin() + x * 5, out.begin() + x * 5 + 5);
+            if (got != expected) {
+                ADD_FAILURE() << "pixel " << x << " of 0x" << std::hex << (*pixels)[std::size_t(x)];
+                ++wrong;
+            }
+        }
+    }
+    cmsDeleteTransform(transform);
+}
+
 TEST(CmykRowComposer, SeparationsGoBackWhereTheImageShows)
 {
     // A 4 x 2 source, 1:1 on a row of 6 output pixels starting at column 1;
