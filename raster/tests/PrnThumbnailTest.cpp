@@ -42,6 +42,19 @@ std::function<uint8_t(uint32_t)> inkIn(std::vector<std::pair<uint32_t, uint8_t>>
     };
 }
 
+// The preview written beside a file made from spec: not ok when the file
+// cannot be written or no preview comes of it.
+Bmp previewOf(const std::string &prn, const PrnSpec &spec, const ThumbnailOptions &options)
+{
+    if (!writePrn(prn, spec)) {
+        ADD_FAILURE() << "cannot write " << prn;
+        return {};
+    }
+    const ThumbnailResult made = raster::makeThumbnail(prn, prn + ".bmp", options);
+    EXPECT_EQ(made, ThumbnailResult::Written);
+    return made == ThumbnailResult::Written ? readBmp32(prn + ".bmp") : Bmp{};
+}
+
 } // namespace
 
 TEST(PrnThumbnail, PreviewSizeFollowsResolutionAndQuality)
@@ -61,18 +74,15 @@ TEST(PrnThumbnail, PreviewSizeFollowsResolutionAndQuality)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string prn = dir.file("a.prn");
-        ASSERT_TRUE(writePrn(prn, c.spec));
         ThumbnailOptions options;
         options.quality = c.quality;
         prn::QMRX_PRN_IMAGE_INFO header;
         std::memset(&header, 0x11, sizeof header);
         options.header = &header;
-        ASSERT_EQ(raster::makeThumbnail(prn, prn + ".bmp", options), ThumbnailResult::Written);
+        const Bmp bmp = previewOf(dir.file("a.prn"), c.spec, options);
         EXPECT_EQ(header.info.nWidth, c.spec.width);
         EXPECT_EQ(header.info.nHeight, c.spec.height);
         EXPECT_EQ(header.reserved[27], 0);
-        const Bmp bmp = readBmp32(prn + ".bmp");
         ASSERT_TRUE(bmp.ok);
         EXPECT_EQ(bmp.bits, 32);
         EXPECT_EQ(bmp.width, c.width);
@@ -99,12 +109,9 @@ TEST(PrnThumbnail, FlatRastersAreScaledToFit)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string prn = dir.file("flat.prn");
-        ASSERT_TRUE(writePrn(prn, c.spec));
         ThumbnailOptions options;
         options.quality = c.quality;
-        ASSERT_EQ(raster::makeThumbnail(prn, prn + ".bmp", options), ThumbnailResult::Written);
-        const Bmp bmp = readBmp32(prn + ".bmp");
+        const Bmp bmp = previewOf(dir.file("flat.prn"), c.spec, options);
         ASSERT_TRUE(bmp.ok);
         EXPECT_EQ(bmp.width, c.width);
         EXPECT_EQ(bmp.height, c.height);
@@ -144,12 +151,9 @@ TEST(PrnThumbnail, ColoursFromPlaneCoverage)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string prn = dir.file("c.prn");
-        ASSERT_TRUE(writePrn(prn, c.spec));
         ThumbnailOptions options;
         options.lightInks = c.lightInks;
-        ASSERT_EQ(raster::makeThumbnail(prn, prn + ".bmp", options), ThumbnailResult::Written);
-        const Bmp bmp = readBmp32(prn + ".bmp");
+        const Bmp bmp = previewOf(dir.file("c.prn"), c.spec, options);
         ASSERT_TRUE(bmp.ok);
         ASSERT_EQ(bmp.width, 64);
         // The first stored row is the top of the file, its last pixel the

@@ -2,6 +2,8 @@
 // How far apart two colours stand for the eye: the contrast ratio of their
 // relative luminances (sRGB), from 1 (the same) to 21 (black on white).
 #include <QColor>
+#include <QHash>
+#include <QImage>
 
 #include <algorithm>
 #include <cmath>
@@ -16,4 +18,20 @@ inline double contrast(const QColor &a, const QColor &b)
 {
     const double la = luminance(a), lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colour most pixels of an image's rectangle have: the face a text or a
+// mark is drawn on.
+inline QRgb mostFrequentColour(const QImage &image, const QRect &rect)
+{
+    QHash<QRgb, int> counts;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb face = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most)
+            face = it.key(), most = it.value();
+    return face;
 }

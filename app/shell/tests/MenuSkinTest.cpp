@@ -14,7 +14,6 @@
 #include <QAbstractButton>
 #include <QContextMenuEvent>
 #include <QDir>
-#include <QHash>
 #include <QMenu>
 #include <QTableView>
 #include <QTimer>
@@ -37,19 +36,12 @@ EntryLook lookOf(QMenu *menu, QAction *entry)
 {
     const QImage image = menu->grab().toImage();
     const QRect rect = menu->actionGeometry(entry).intersected(image.rect());
-    QHash<QRgb, int> counts;
+    const QRgb face = mostFrequentColour(image, rect);
+    QColor text = QColor(face);
     for (int y = rect.top(); y <= rect.bottom(); ++y)
         for (int x = rect.left(); x <= rect.right(); ++x)
-            ++counts[image.pixel(x, y)];
-    QRgb face = 0;
-    int most = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > most)
-            face = it.key(), most = it.value();
-    QColor text = QColor(face);
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (::contrast(QColor(face), QColor(it.key())) > ::contrast(QColor(face), text))
-            text = QColor(it.key());
+            if (::contrast(QColor(face), QColor(image.pixel(x, y))) > ::contrast(QColor(face), text))
+                text = QColor(image.pixel(x, y));
     return {QColor(face), text};
 }
 

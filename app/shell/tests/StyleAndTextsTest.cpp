@@ -9,7 +9,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
-#include <QHash>
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QGroupBox>
@@ -123,15 +122,7 @@ double markContrast(QAbstractButton *tick)
     const QImage off = tick->grab().toImage().copy(box);
     tick->setChecked(true);
     const QImage on = tick->grab().toImage().copy(box);
-    QHash<QRgb, int> counts;
-    for (int y = 0; y < off.height(); ++y)
-        for (int x = 0; x < off.width(); ++x)
-            ++counts[off.pixel(x, y)];
-    QRgb face = 0;
-    int most = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > most)
-            face = it.key(), most = it.value();
+    const QRgb face = mostFrequentColour(off, off.rect());
     double best = 1;
     for (int y = 0; y < on.height(); ++y)
         for (int x = 0; x < on.width(); ++x)
