@@ -5,12 +5,14 @@
 // spots. Peer: tiffcp copying the exported file (uncompressed, the same
 // size, channels and 64-row strips). Peak memory is the process's high-water
 // mark over each export, reset before it; a page of half the height shows
-// whether it grows with the page. Runs offscreen; the files go to the
+// whether it grows with the page. The longest stall is the longest time the
+// GUI thread's event loop was kept from running during an export. Runs offscreen; the files go to the
 // system's temporary folder and are removed. BENCH_TRACE=1 prints the
 // resident size as each export goes.
 #include "BenchStats.h"
 #include "ImageItem.h"
 #include "RipCanvas.h"
+#include "StallMeter.h"
 #include "TiffFixtures.h"
 
 #include <QApplication>
@@ -149,6 +151,7 @@ struct Run
     int lastPercent = -1;
     long peakKB = 0;
     long baseKB = 0;
+    double longestStallMs = 0;
 };
 
 // One asynchronous export, waited for in the event loop.
@@ -170,9 +173,13 @@ Run exportOnce(RipCanvas &canvas, const QString &path, const ExportSettings &set
     });
     run.baseKB = statusKB("VmRSS");
     PeakSampler sampler;
+    StallMeter stalls;
+    stalls.start();
     run.result = canvas.exportAsTIFF(path, settings, true);
     if (run.result == RipCanvas::NoError && canvas.isExporting())
         loop.exec();
+    stalls.stop();
+    run.longestStallMs = stalls.longestMs;
     run.peakKB = sampler.stop();
     QObject::disconnect(progress);
     QObject::disconnect(finished);
@@ -233,16 +240,18 @@ int main(int argc, char **argv)
         s.dpi = dpi;
         s.colorMode = mode;
         Run last;
+        double longestStallMs = 0;
         const bench::Timing exported = bench::timeRuns(runs, [&] {
             last = exportOnce(canvas, out, s);
+            longestStallMs = std::max(longestStallMs, last.longestStallMs);
             return last.result == RipCanvas::NoError && last.lastPercent == 100;
         });
         const qint64 bytes = QFileInfo(out).size();
         const bench::Timing copied = bench::timeRuns(runs, [&] { return tiffcp(out, copy); });
         QFile::remove(copy);
-        char note[160];
-        std::snprintf(note, sizeof note, "%.2f GB; peak %ld MB over %ld MB before it", bytes / 1e9,
-                      last.peakKB / 1024, last.baseKB / 1024);
+        char note[200];
+        std::snprintf(note, sizeof note, "%.2f GB; peak %ld MB over %ld MB before it; longest stall %.0f ms",
+                      bytes / 1e9, last.peakKB / 1024, last.baseKB / 1024, longestStallMs);
         bench::printRow(std::string("export ") + name + ", asynchronous", exported, &copied, "tiffcp", note);
         bench::printRow(std::string("tiffcp of the ") + name + " file", copied);
         QFile::remove(out);

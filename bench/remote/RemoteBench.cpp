@@ -11,6 +11,7 @@
 #include "LinkClient.h"
 #include "PrnFormat.h"
 #include "RipTcpServer.h"
+#include "StallMeter.h"
 #include "TrelvoPrinter.h"
 #include "TrelvoPrinterSim.h"
 #include "UdpServerWorker.h"
@@ -37,31 +38,6 @@
 #include <unistd.h>
 
 namespace {
-
-// The longest gap between the ticks of a 1 ms timer on this thread.
-class StallMeter : public QObject
-{
-public:
-    StallMeter()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            longestMs = std::max(longestMs, m_clock.restart());
-        });
-    }
-    void start()
-    {
-        longestMs = 0;
-        m_clock.start();
-        m_timer.start(1);
-    }
-    void stop() { m_timer.stop(); }
-    qint64 longestMs = 0;
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-};
 
 // Runs the event loop until the condition holds.
 void spinUntil(const std::function<bool()> &condition)
@@ -228,7 +204,7 @@ int main(int argc, char **argv)
     // One transfer through the server: seconds, and the longest stall of
     // this thread meanwhile.
     StallMeter stalls;
-    const auto ours = [&](int tasksWaiting, qint64 *longestStallMs) -> double {
+    const auto ours = [&](int tasksWaiting, double *longestStallMs) -> double {
         window.taskCount = tasksWaiting;
         const int before = received();
         ::sync(); // no transfer starts with the dirty pages of the one before
@@ -265,17 +241,17 @@ int main(int argc, char **argv)
     idleClock.start();
     spinUntil([&] { return idleClock.elapsed() >= 3000; });
     idle.stop();
-    std::printf("longest stall of an idle thread over 3 s: %lld ms (%s)\n", (long long)idle.longestMs,
+    std::printf("longest stall of an idle thread over 3 s: %.0f ms (%s)\n", idle.longestMs,
                 qPrintable(loadText()));
 
     // The first transfer of a run is slower (allocator and caches warming
     // up); then each mode alternates with socat, and the medians are shown,
     // since other work on the machine makes single runs vary.
-    qint64 warmStall = 0;
+    double warmStall = 0;
     std::printf("warm-up (file mode): %.2f s\n", ours(1, &warmStall));
     for (const int tasks : {1, 0}) {
         std::vector<double> mine, theirs;
-        qint64 longestStall = 0;
+        double longestStall = 0;
         for (int i = 0; i < repeats; ++i) {
             mine.push_back(ours(tasks, &longestStall));
             theirs.push_back(socat());
@@ -288,9 +264,9 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "the client refused to send\n");
             return 1;
         }
-        std::printf("%-14s %.1f MB: median %.2f s = %.0f MB/s; longest stall of the server's thread %lld ms "
+        std::printf("%-14s %.1f MB: median %.2f s = %.0f MB/s; longest stall of the server's thread %.0f ms "
                     "(target < 20); %s\n",
-                    tasks ? "file mode:" : "memory print:", fileMB, m, fileMB / m, (long long)longestStall,
+                    tasks ? "file mode:" : "memory print:", fileMB, m, fileMB / m, longestStall,
                     qPrintable(loadText()));
         if (t < 0)
             std::printf("  socat: not run (is socat installed?)\n");

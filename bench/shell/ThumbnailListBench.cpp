@@ -11,6 +11,7 @@
 #include "BenchStats.h"
 #include "PrnFormat.h"
 #include "PrnToBmpConverter.h"
+#include "StallMeter.h"
 #include "XListWidget.h"
 
 #include <QApplication>
@@ -65,20 +66,14 @@ struct StallWatch
             done = true;
             loop.quit();
         });
-        QElapsedTimer since;
-        QTimer tick;
-        tick.setInterval(1);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            longestMs = std::max(longestMs, since.nsecsElapsed() / 1e6);
-            since.restart();
-        });
         QTimer::singleShot(120000, &loop, &QEventLoop::quit);
-        since.start();
-        tick.start();
+        StallMeter ticks;
+        ticks.start();
         start();
         if (!done)
             loop.exec();
-        longestMs = std::max(longestMs, since.nsecsElapsed() / 1e6);
+        ticks.stop();
+        longestMs = std::max(longestMs, ticks.longestMs);
         QObject::disconnect(c);
         return done;
     }

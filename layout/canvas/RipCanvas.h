@@ -172,10 +172,10 @@ public:
 
     // Export of the page as one TIFF. Synchronous, it runs to the end and
     // returns the result; asynchronous, it returns NoError once the file is
-    // open and writes one strip per turn of the event loop, reporting
+    // open and writes a strip or more per turn of the event loop, reporting
     // through exportProgress and exportFinished.
     ErrorCode exportAsTIFF(const QString &path, const ExportSettings &settings, bool async);
-    // A running export ends with ExportCancelled at its next strip.
+    // A running export ends with ExportCancelled at its next turn.
     void cancelExport();
     bool isExporting() const;
     QString lastExportPath() const;
@@ -199,7 +199,7 @@ public:
     QStringList missingImagePaths() const;
 #endif
 
-    // Rows written per export step and TIFF strip; rows rendered at once.
+    // Rows of a TIFF strip; rows rendered at once.
     static constexpr int kExportRowsPerStrip = 64;
     static constexpr int kExportChunkRows = 1024;
     // Slices of a strip's rows made at once: one a core.
@@ -306,7 +306,7 @@ private:
     void dropExport();
     void restoreExportSceneState();
     bool beginExport();
-    bool renderAndWriteExportStrip();
+    bool writeExportRows();
     bool renderExportChunk(int firstRow);
     bool renderCmykOverlays(const QRectF &sourceMM, int firstRow, int rows);
     void applyOutlineToItems(const ExportSettings &settings);

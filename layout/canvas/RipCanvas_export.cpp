@@ -78,15 +78,113 @@ void releaseExportItems(ExportJob &job)
     job.images.clear();
     job.barcodes.clear();
     job.cmykImages.clear();
-    job.chunk = QImage();
-    job.overlays.clear();
-    job.chunkFirstRow = -1;
+    for (ExportJob::Chunk &chunk : job.chunks)
+        chunk = ExportJob::Chunk();
     job.finishWriting();
     job.strip.clear();
     job.strip.shrink_to_fit();
     job.written.clear();
     job.written.shrink_to_fit();
     job.releaseTransform();
+}
+
+// The CMYK images over rows [first, first + rows): where their separations go
+// back in place of what their rendering converts to.
+QList<CmykPlacement> cmykPlacements(const ExportJob &job, int first, int rows)
+{
+    QList<CmykPlacement> placements;
+    const double mmPerRow = job.rectMM.height() / job.pixelHeight;
+    const double mmPerCol = job.rectMM.width() / job.pixelWidth;
+    const QTransform toPage(mmPerCol, 0, 0, mmPerRow, job.rectMM.left(), job.rectMM.top());
+    const QList<ExportJob::Overlay> &overlays = job.chunkAt(first).overlays;
+    for (const QPointer<ImageItem> &image : qAsConst(job.cmykImages)) {
+        if (!image || !image->isVisible())
+            continue;
+        const CmykSource *s = image->cmykSource();
+        bool invertible = false;
+        const QTransform toItem = image->sceneTransform().inverted(&invertible);
+        if (!s || !invertible || !(image->originalWidthMM() > 0) || !(image->originalHeightMM() > 0) ||
+            !(image->localWidthMM() > 0) || !(image->localHeightMM() > 0))
+            continue;
+        const double u = s->width / image->originalWidthMM(), v = s->height / image->originalHeightMM();
+        const QRectF crop = image->cropRectInOriginal().normalized();
+        const QTransform itemToSource(u * crop.width() / image->localWidthMM(), 0, 0,
+                                      v * crop.height() / image->localHeightMM(), u * crop.left(), v * crop.top());
+        CmykPlacement p;
+        p.source = s;
+        p.toItem = toPage * toItem;
+        p.toSource = p.toItem * itemToSource;
+        p.itemWidthMM = image->localWidthMM();
+        p.itemHeightMM = image->localHeightMM();
+        const QRectF box = image->sceneBoundingRect();
+        p.x0 = std::max(0, pixelIndex(std::floor((box.left() - job.rectMM.left()) / mmPerCol)));
+        p.x1 = std::min(job.pixelWidth - 1, pixelIndex(std::ceil((box.right() - job.rectMM.left()) / mmPerCol)));
+        p.y0 = pixelIndex(std::floor((box.top() - job.rectMM.top()) / mmPerRow));
+        p.y1 = pixelIndex(std::ceil((box.bottom() - job.rectMM.top()) / mmPerRow));
+        if (p.x1 < 0 || p.x0 >= job.pixelWidth || p.y1 < first || p.y0 > first + rows - 1)
+            continue;
+        p.mapChannels(job.tags.spots);
+        for (const ExportJob::Overlay &o : overlays) {
+            if (o.image.data() == static_cast<QGraphicsObject *>(image.data())) {
+                p.overlay = o.coverage;
+                p.overlayX = o.x;
+                p.overlayY = o.y;
+            }
+        }
+        placements.append(p);
+    }
+    return placements;
+}
+
+// Rows [from, to) of a rendered band as the file takes them, strip by strip
+// from a strip's first row; after the first strip it stops early once stop
+// is set. A strip's rows stand alone: they are made on all cores, each
+// worker taking the next row not yet taken (rows over images cost more than
+// empty ones) with a composer of its own; then the strip goes to the
+// writer, which writes it while the next one is made. Touches nothing of
+// the scene, so that it may run beside the GUI thread. The rows written, or
+// -1 when a write failed.
+int writeBandRows(ExportJob &job, const ExportJob::Chunk &chunk, int from, int to,
+                  const QList<CmykPlacement> &placements, const std::atomic<bool> &stop)
+{
+    const std::size_t rowBytes = std::size_t(job.writer.rowBytes());
+    int first = from;
+    for (; first < to && (first == from || !stop); first += RipCanvas::kExportRowsPerStrip) {
+        const int n = std::min(RipCanvas::kExportRowsPerStrip, to - first);
+        std::atomic<int> nextRow{0};
+        const auto makeRows = [&](int worker) {
+            for (int r = nextRow++; r < n; r = nextRow++) {
+                const int y = first + r;
+                const auto *rendered = reinterpret_cast<const quint32 *>(chunk.image.constScanLine(y - chunk.firstRow));
+                uchar *out = job.strip.data() + std::size_t(r) * rowBytes;
+                if (job.cmyk) {
+                    CmykRowComposer &composer = *job.composers[std::size_t(worker)];
+                    composer.convert(rendered, out);
+                    for (const CmykPlacement &p : placements)
+                        composer.putBack(p, y, out);
+                } else {
+                    // Red, green, blue and alpha bytes in one store: the
+                    // rendered word's red and blue trade places.
+                    for (int x = 0; x < job.pixelWidth; ++x, out += 4) {
+                        const quint32 px = qUnpremultiply(rendered[x]);
+                        const quint32 rgba =
+                            qToLittleEndian((px & 0xff00ff00u) | ((px >> 16) & 0xffu) | ((px & 0xffu) << 16));
+                        std::memcpy(out, &rgba, 4);
+                    }
+                }
+            }
+        };
+        QVector<int> workers(std::min(RipCanvas::stripSlices(), n));
+        std::iota(workers.begin(), workers.end(), 0);
+        QtConcurrent::blockingMap(workers, makeRows);
+        if (!job.finishWriting())
+            return -1;
+        std::swap(job.strip, job.written);
+        job.writing = QtConcurrent::run(&job.writerThread, [&job, first, n] {
+            return job.writer.writeStrip(job.written.data(), first, n);
+        });
+    }
+    return std::min(first, to) - from;
 }
 
 } // namespace
@@ -292,14 +390,17 @@ bool RipCanvas::stepExport()
         finishExport(job.stripsOk ? NoError : ExportWriteFailed);
         return false;
     }
-    if (!renderAndWriteExportStrip()) {
+    const int first = job.nextRow;
+    if (!writeExportRows()) {
         job.stripsOk = false;
         finishExport(ExportWriteFailed);
         return false;
     }
-    job.nextRow += kExportRowsPerStrip;
-    const int percent = int(std::min<qint64>(100, qint64(job.nextRow) * 100 / job.pixelHeight));
-    emit exportProgress(percent);
+    // A signal for each strip written.
+    for (int end = first; end < job.nextRow;) {
+        end = std::min(end + kExportRowsPerStrip, job.nextRow);
+        emit exportProgress(int(qint64(end) * 100 / job.pixelHeight));
+    }
     return true;
 }
 
@@ -401,9 +502,8 @@ bool RipCanvas::beginExport()
         }
     }
 
-    job.chunk = QImage();
-    job.overlays.clear();
-    job.chunkFirstRow = -1;
+    for (ExportJob::Chunk &chunk : job.chunks)
+        chunk = ExportJob::Chunk();
     job.releaseTransform();
     if (job.cmyk) {
         // One transform for the whole file, so that every strip is
@@ -427,8 +527,13 @@ bool RipCanvas::renderExportChunk(int firstRow)
     const double mmPerRow = job.rectMM.height() / job.pixelHeight;
     const QRectF source(job.rectMM.left(), job.rectMM.top() + firstRow * mmPerRow, job.rectMM.width(),
                         rows * mmPerRow);
-    job.chunkFirstRow = -1;
-    job.overlays.clear();
+    // Images wholly above this chunk are done with.
+    for (const QPointer<ImageItem> &image : qAsConst(job.images))
+        if (image && image->isVisible() && image->sceneBoundingRect().bottom() < source.top())
+            image->clearHighResCache();
+    ExportJob::Chunk &chunk = job.chunkAt(firstRow);
+    chunk.firstRow = -1;
+    chunk.overlays.clear();
     // An image whose export copy cannot be made would vanish from the file.
     // Copies of one picture at one size share one export copy.
     QList<ImageItem *> ready;
@@ -441,17 +546,17 @@ bool RipCanvas::renderExportChunk(int firstRow)
             return false;
         ready.append(image.data());
     }
-    // One buffer serves every chunk of the page.
-    if (job.chunk.isNull()) {
-        job.chunk = QImage(job.pixelWidth, std::min(kExportChunkRows, job.pixelHeight),
-                           QImage::Format_ARGB32_Premultiplied);
-        if (job.chunk.isNull())
+    // Two buffers serve every chunk of the page, in turn.
+    if (chunk.image.isNull()) {
+        chunk.image = QImage(job.pixelWidth, std::min(kExportChunkRows, job.pixelHeight),
+                             QImage::Format_ARGB32_Premultiplied);
+        if (chunk.image.isNull())
             return false;
     }
     // Cleared to transparent (all bytes 0) in bands on all cores.
-    const std::size_t rowBytes = std::size_t(job.chunk.bytesPerLine());
-    uchar *const bits = job.chunk.bits();
-    const int rowsInChunk = job.chunk.height(), bands = stripSlices();
+    const std::size_t rowBytes = std::size_t(chunk.image.bytesPerLine());
+    uchar *const bits = chunk.image.bits();
+    const int rowsInChunk = chunk.image.height(), bands = stripSlices();
     QVector<int> bandIndexes(bands);
     std::iota(bandIndexes.begin(), bandIndexes.end(), 0);
     QtConcurrent::blockingMap(bandIndexes, [&](int band) {
@@ -460,13 +565,13 @@ bool RipCanvas::renderExportChunk(int firstRow)
     });
     ExportingMark mark(m_scene);
     {
-        QPainter painter(&job.chunk);
+        QPainter painter(&chunk.image);
         painter.setRenderHint(QPainter::Antialiasing, true);
         m_scene->render(&painter, QRectF(0, 0, job.pixelWidth, rows), source, Qt::IgnoreAspectRatio);
     }
     if (job.cmyk && !job.cmykImages.isEmpty() && !renderCmykOverlays(source, firstRow, rows))
         return false;
-    job.chunkFirstRow = firstRow;
+    chunk.firstRow = firstRow;
     return true;
 }
 
@@ -522,107 +627,46 @@ bool RipCanvas::renderCmykOverlays(const QRectF &sourceMM, int firstRow, int row
             painter.restore();
         }
         painter.end();
-        job.overlays.append({static_cast<QGraphicsObject *>(image.data()), coverage, x0, y0});
+        job.chunkAt(firstRow).overlays.append({static_cast<QGraphicsObject *>(image.data()), coverage, x0, y0});
     }
     return true;
 }
 
-bool RipCanvas::renderAndWriteExportStrip()
+bool RipCanvas::writeExportRows()
 {
     ExportJob &job = *m_export;
     const int first = job.nextRow;
-    const int n = std::min(kExportRowsPerStrip, job.pixelHeight - first);
-    const double mmPerRow = job.rectMM.height() / job.pixelHeight;
-    const double mmPerCol = job.rectMM.width() / job.pixelWidth;
-
-    // Images wholly above this strip are done with.
-    const double stripTop = job.rectMM.top() + first * mmPerRow;
-    for (const QPointer<ImageItem> &image : qAsConst(job.images))
-        if (image && image->isVisible() && image->sceneBoundingRect().bottom() < stripTop)
-            image->clearHighResCache();
-
-    const int chunkFirst = (first / kExportChunkRows) * kExportChunkRows;
-    if (chunkFirst != job.chunkFirstRow && !renderExportChunk(chunkFirst))
+    const int bandFirst = first / kExportChunkRows * kExportChunkRows;
+    const int bandEnd = std::min(bandFirst + kExportChunkRows, job.pixelHeight);
+    // The first band is rendered in a turn of its own; every later one
+    // beside the rows of the band before. A turn renders one band at most.
+    const bool renderedNow = job.chunkAt(bandFirst).firstRow != bandFirst;
+    if (renderedNow && !renderExportChunk(bandFirst))
         return false;
-
-    QList<CmykPlacement> placements;
-    if (job.cmyk) {
-        const QTransform toPage(mmPerCol, 0, 0, mmPerRow, job.rectMM.left(), job.rectMM.top());
-        for (const QPointer<ImageItem> &image : qAsConst(job.cmykImages)) {
-            if (!image || !image->isVisible())
-                continue;
-            const CmykSource *s = image->cmykSource();
-            bool invertible = false;
-            const QTransform toItem = image->sceneTransform().inverted(&invertible);
-            if (!s || !invertible || !(image->originalWidthMM() > 0) || !(image->originalHeightMM() > 0) ||
-                !(image->localWidthMM() > 0) || !(image->localHeightMM() > 0))
-                continue;
-            const double u = s->width / image->originalWidthMM(), v = s->height / image->originalHeightMM();
-            const QRectF crop = image->cropRectInOriginal().normalized();
-            const QTransform itemToSource(u * crop.width() / image->localWidthMM(), 0, 0,
-                                          v * crop.height() / image->localHeightMM(), u * crop.left(),
-                                          v * crop.top());
-            CmykPlacement p;
-            p.source = s;
-            p.toItem = toPage * toItem;
-            p.toSource = p.toItem * itemToSource;
-            p.itemWidthMM = image->localWidthMM();
-            p.itemHeightMM = image->localHeightMM();
-            const QRectF box = image->sceneBoundingRect();
-            p.x0 = std::max(0, pixelIndex(std::floor((box.left() - job.rectMM.left()) / mmPerCol)));
-            p.x1 = std::min(job.pixelWidth - 1, pixelIndex(std::ceil((box.right() - job.rectMM.left()) / mmPerCol)));
-            p.y0 = pixelIndex(std::floor((box.top() - job.rectMM.top()) / mmPerRow));
-            p.y1 = pixelIndex(std::ceil((box.bottom() - job.rectMM.top()) / mmPerRow));
-            if (p.x1 < 0 || p.x0 >= job.pixelWidth || p.y1 < first || p.y0 > first + n - 1)
-                continue;
-            p.mapChannels(job.tags.spots);
-            for (const ExportJob::Overlay &o : qAsConst(job.overlays)) {
-                if (o.image.data() == static_cast<QGraphicsObject *>(image.data())) {
-                    p.overlay = o.coverage;
-                    p.overlayX = o.x;
-                    p.overlayY = o.y;
-                }
-            }
-            placements.append(p);
-        }
+    const QList<CmykPlacement> placements =
+        job.cmyk ? cmykPlacements(job, bandFirst, bandEnd - bandFirst) : QList<CmykPlacement>();
+    const ExportJob::Chunk &band = job.chunkAt(bandFirst);
+    std::atomic<bool> rendered{false};
+    int written = 0;
+    if (!renderedNow && bandEnd < job.pixelHeight && job.chunkAt(bandEnd).firstRow != bandEnd) {
+        // While this thread renders the next band into the other buffer, the
+        // strips of this one are made and written on others, until it is
+        // done; no work outlives the turn.
+        QFuture<int> rows = QtConcurrent::run(&job.rowThread, [&] {
+            return writeBandRows(job, band, first, bandEnd, placements, rendered);
+        });
+        const bool ok = renderExportChunk(bandEnd);
+        rendered = true;
+        written = rows.result();
+        if (!ok)
+            return false;
+    } else {
+        rendered = true;
+        written = writeBandRows(job, band, first, bandEnd, placements, rendered);
     }
-
-    // The strip's rows stand alone: they are made on all cores, each worker
-    // taking the next row not yet taken (rows over images cost more than
-    // empty ones) with a composer of its own, then the strip goes to the
-    // file at once, written while the next strip is made.
-    const std::size_t rowBytes = std::size_t(job.writer.rowBytes());
-    std::atomic<int> nextRow{0};
-    const auto makeRows = [&](int worker) {
-        for (int r = nextRow++; r < n; r = nextRow++) {
-            const int y = first + r;
-            const auto *rendered = reinterpret_cast<const quint32 *>(job.chunk.constScanLine(y - chunkFirst));
-            uchar *out = job.strip.data() + std::size_t(r) * rowBytes;
-            if (job.cmyk) {
-                CmykRowComposer &composer = *job.composers[std::size_t(worker)];
-                composer.convert(rendered, out);
-                for (const CmykPlacement &p : qAsConst(placements))
-                    composer.putBack(p, y, out);
-            } else {
-                // Red, green, blue and alpha bytes in one store: the
-                // rendered word's red and blue trade places.
-                for (int x = 0; x < job.pixelWidth; ++x, out += 4) {
-                    const quint32 px = qUnpremultiply(rendered[x]);
-                    const quint32 rgba = qToLittleEndian((px & 0xff00ff00u) | ((px >> 16) & 0xffu) | ((px & 0xffu) << 16));
-                    std::memcpy(out, &rgba, 4);
-                }
-            }
-        }
-    };
-    QVector<int> workers(std::min(stripSlices(), n));
-    std::iota(workers.begin(), workers.end(), 0);
-    QtConcurrent::blockingMap(workers, makeRows);
-    if (!job.finishWriting())
+    if (written < 0)
         return false;
-    std::swap(job.strip, job.written);
-    job.writing = QtConcurrent::run(&job.writerThread, [&job, first, n] {
-        return job.writer.writeStrip(job.written.data(), first, n);
-    });
+    job.nextRow = first + written;
     return true;
 }
 

@@ -32,6 +32,13 @@ struct ExportJob
         int x = 0; // export pixel of the coverage's top-left corner
         int y = 0;
     };
+    // One band of rendered rows, with the coverages over its CMYK images.
+    struct Chunk
+    {
+        QImage image; // premultiplied ARGB32
+        int firstRow = -1;
+        QList<Overlay> overlays;
+    };
 
     bool exporting = false;
     bool async = false;
@@ -48,9 +55,9 @@ struct ExportJob
     bool stripsOk = true;
 
     TiffExportWriter writer;
-    QImage chunk; // premultiplied ARGB32
-    int chunkFirstRow = -1;
-    QList<Overlay> overlays;
+    // The band whose rows are being made and written, and the next one,
+    // rendered meanwhile; the band's first row picks its slot.
+    Chunk chunks[2];
     QTransform savedRootTransform;
     // Guarded: an item may go while the export waits between strips.
     QList<QPointer<ImageItem>> images;
@@ -68,10 +75,19 @@ struct ExportJob
     // next one is made; one write at a time, in order.
     std::vector<uchar> written;
     QFuture<bool> writing;
-    QThreadPool writerThread; // last: it waits for a write before the rest goes
+    QThreadPool writerThread; // last but one: it waits for a write before the rest goes
+    // Makes a band's rows and hands its strips to the writer while the GUI
+    // thread renders the next band; the turn waits for it before it ends.
+    QThreadPool rowThread; // last: its work uses the writer
 
-    ExportJob() { writerThread.setMaxThreadCount(1); }
+    ExportJob()
+    {
+        writerThread.setMaxThreadCount(1);
+        rowThread.setMaxThreadCount(1);
+    }
     ~ExportJob() { releaseTransform(); }
+    Chunk &chunkAt(int firstRow) { return chunks[(firstRow / RipCanvas::kExportChunkRows) % 2]; }
+    const Chunk &chunkAt(int firstRow) const { return chunks[(firstRow / RipCanvas::kExportChunkRows) % 2]; }
     // Waits for the strip being written: false when its write failed.
     bool finishWriting()
     {

@@ -58,6 +58,34 @@ protected:
         trelvo::test::writeFile(path.toStdString(), swappedCmykProfile().toStdString());
         ASSERT_TRUE(RgbProfile::setInputProfile(path));
     }
+    // A picture at dotsPerMeter whose pixel (x, y) is f(x, y), saved as name.
+    template<typename F>
+    bool savePicture(const char *name, int w, int h, QImage::Format format, int dotsPerMeter, F f)
+    {
+        QImage picture(w, h, format);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                picture.setPixel(x, y, f(x, y));
+        picture.setDotsPerMeterX(dotsPerMeter);
+        picture.setDotsPerMeterY(dotsPerMeter);
+        return picture.save(out(name));
+    }
+    // A transparent picture at dotsPerMeter with an ellipse of colour inset
+    // by inset pixels, saved as name.
+    bool saveEllipse(const char *name, int w, int h, int dotsPerMeter, const QColor &colour, int inset)
+    {
+        QImage ellipse(w, h, QImage::Format_ARGB32);
+        ellipse.fill(Qt::transparent);
+        {
+            QPainter p(&ellipse);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setBrush(colour);
+            p.drawEllipse(ellipse.rect().adjusted(inset, inset, -inset, -inset));
+        }
+        ellipse.setDotsPerMeterX(dotsPerMeter);
+        ellipse.setDotsPerMeterY(dotsPerMeter);
+        return ellipse.save(out(name));
+    }
     TiffContent exportPage(const ExportSettings &s, const char *name = "page.tif")
     {
         EXPECT_EQ(m_canvas->exportAsTIFF(out(name), s, false), RipCanvas::NoError);
@@ -674,24 +702,10 @@ TEST_F(Export, PagesOfManyItemsKeepTheirBytes)
     // fingerprints were taken with the export as it was before it was made
     // faster: any change to a byte of them changes them.
     m_canvas->setCanvasSize(300, 180);
-    QImage gradient(120, 90, QImage::Format_RGB32);
-    for (int y = 0; y < gradient.height(); ++y)
-        for (int x = 0; x < gradient.width(); ++x)
-            gradient.setPixel(x, y, qRgb(x * 2, y * 2, (x * y) % 256));
-    gradient.setDotsPerMeterX(3937); // 100 dpi
-    gradient.setDotsPerMeterY(3937);
-    ASSERT_TRUE(gradient.save(out("gradient.png")));
-    QImage ellipse(80, 60, QImage::Format_ARGB32);
-    ellipse.fill(Qt::transparent);
-    {
-        QPainter p(&ellipse);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setBrush(QColor(20, 120, 40, 180));
-        p.drawEllipse(ellipse.rect().adjusted(4, 4, -4, -4));
-    }
-    ellipse.setDotsPerMeterX(3937);
-    ellipse.setDotsPerMeterY(3937);
-    ASSERT_TRUE(ellipse.save(out("ellipse.png")));
+    // 3937 dots a metre: 100 dpi.
+    ASSERT_TRUE(savePicture("gradient.png", 120, 90, QImage::Format_RGB32, 3937,
+                            [](int x, int y) { return qRgb(x * 2, y * 2, (x * y) % 256); }));
+    ASSERT_TRUE(saveEllipse("ellipse.png", 80, 60, 3937, QColor(20, 120, 40, 180), 4));
 
     m_canvas->addImages({out("gradient.png")});
     ImageItem *picture = m_canvas->currentSelectedImage();
@@ -775,13 +789,8 @@ TEST_F(Export, CopiesAlikeInSizeKeepTheirBytes)
     // size and one cropped, over two bands of rows. The fingerprints were
     // taken with every copy drawn from a copy of its own.
     m_canvas->setCanvasSize(200, 190);
-    QImage gradient(90, 70, QImage::Format_ARGB32);
-    for (int y = 0; y < gradient.height(); ++y)
-        for (int x = 0; x < gradient.width(); ++x)
-            gradient.setPixel(x, y, qRgba(x * 2, y * 3, (x + y) % 256, 100 + (x * y) % 156));
-    gradient.setDotsPerMeterX(3937);
-    gradient.setDotsPerMeterY(3937);
-    ASSERT_TRUE(gradient.save(out("alike.png")));
+    ASSERT_TRUE(savePicture("alike.png", 90, 70, QImage::Format_ARGB32, 3937,
+                            [](int x, int y) { return qRgba(x * 2, y * 3, (x + y) % 256, 100 + (x * y) % 156); }));
     m_canvas->addImages({out("alike.png")});
     ImageItem *picture = m_canvas->currentSelectedImage();
     ASSERT_TRUE(picture);
@@ -819,6 +828,73 @@ TEST_F(Export, CopiesAlikeInSizeKeepTheirBytes)
         SCOPED_TRACE(c.name);
         const QString path = out("alike-page.tif");
         ASSERT_EQ(m_canvas->exportAsTIFF(path, settings(c.colorMode, 150), false), RipCanvas::NoError);
+        const std::string bytes = trelvo::test::readFile(path.toStdString());
+        EXPECT_EQ(fingerprint(bytes), c.fingerprint) << bytes.size() << " bytes";
+    }
+}
+
+TEST_F(Export, APageOfManyBandsKeepsItsBytesExportedBandByBand)
+{
+    // A page of 100 x 600 mm (591 x 3543 pixels at 150 dpi: four bands of
+    // rows, the last short), exported asynchronously as Print exports it.
+    // Separated images, half-transparent pictures over them, pictures and a
+    // code lie across the bands' edges, and one separated image is turned
+    // there. The fingerprints were taken with the export
+    // rendering and writing one band at a time, before the next band was
+    // rendered while the rows of the one before it were written.
+    m_canvas->setCanvasSize(100, 600);
+    // 1969 dots a metre: 50 dpi.
+    ASSERT_TRUE(savePicture("band-gradient.png", 50, 40, QImage::Format_RGB32, 1969,
+                            [](int x, int y) { return qRgb(x * 5, y * 6, (x * y) % 256); }));
+    ASSERT_TRUE(saveEllipse("band-ellipse.png", 60, 40, 1969, QColor(200, 30, 90, 150), 2));
+    SeparatedTiff tiff = separated(40, 36, 6, [](int x, int y, int c) { return (x * 9 + y * 17 + c * 29) % 256; });
+    tiff.extraSamples = {0, 0};
+    tiff.inkNames = nulJoined({"Cyan", "Magenta", "Yellow", "Black", "Gold", "Silver"});
+    ImageItem *separatedImage = addSeparated(tiff, "band.tif", QPointF(55.2, 150.3));
+    ASSERT_TRUE(separatedImage);
+    m_canvas->addImages({out("band-gradient.png")});
+    ImageItem *picture = m_canvas->currentSelectedImage();
+    ASSERT_TRUE(picture);
+    picture->setPos(3.1, 155.6);
+    m_canvas->addImages({out("band-ellipse.png")});
+    ImageItem *round = m_canvas->currentSelectedImage();
+    ASSERT_TRUE(round);
+    round->setPos(50.7, 160.2);
+    round->setZValue(50);
+    // The bands meet at 173.4, 346.8 and 520.2 mm.
+    for (int band = 1; band < 3; ++band) {
+        const double edge = 173.4 * (band + 1);
+        for (ImageItem *source : {separatedImage, picture, round}) {
+            auto *copy = static_cast<ImageItem *>(source->clone());
+            copy->setPos(source->pos().x() + 0.37 * band, source->pos().y() - 173.4 + edge + 1.3 * band);
+            if (band == 2 && source == separatedImage)
+                copy->setRotationAngle(20);
+            m_canvas->addCanvasItem(copy);
+        }
+    }
+    BarcodeItem *code = addCode(20, 20);
+    ASSERT_TRUE(code);
+    code->setPos(10.4, 335.9);
+
+    struct Case
+    {
+        const char *name;
+        int colorMode;
+        uint64_t fingerprint;
+    } cases[] = {
+        {"RGB", 0, 0xae478bfe0f47047dull},
+        {"CMYK", 1, 0xf7f297cfdc0edebbull},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = out("bands.tif");
+        QSignalSpy progress(m_canvas.get(), &RipCanvas::exportProgress);
+        QSignalSpy finished(m_canvas.get(), &RipCanvas::exportFinished);
+        ASSERT_EQ(m_canvas->exportAsTIFF(path, settings(c.colorMode, 150), true), RipCanvas::NoError);
+        ASSERT_TRUE(finished.wait(20000));
+        EXPECT_EQ(finished.at(0).at(1).value<RipCanvas::ErrorCode>(), RipCanvas::NoError);
+        ASSERT_EQ(progress.size(), 56); // a signal a strip
+        EXPECT_EQ(progress.last().at(0).toInt(), 100);
         const std::string bytes = trelvo::test::readFile(path.toStdString());
         EXPECT_EQ(fingerprint(bytes), c.fingerprint) << bytes.size() << " bytes";
     }
