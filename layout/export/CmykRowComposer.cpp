@@ -174,13 +174,13 @@ void CmykRowComposer::putBack(const CmykPlacement &p, int y, uchar *out)
         }
     }
     const bool hasOverlay = !p.overlay.isNull() && y >= p.overlayY && y < p.overlayY + p.overlay.height();
-    const auto *overlayRow =
-        hasOverlay ? reinterpret_cast<const QRgb *>(p.overlay.constScanLine(y - p.overlayY)) : nullptr;
     // Coverage above the pixel: 255 hides it.
-    const auto coverAt = [&](int x) {
-        const int ox = x - p.overlayX;
-        return overlayRow && ox >= 0 && ox < p.overlay.width() ? qAlpha(overlayRow[ox]) : 0;
-    };
+    Cover cover;
+    if (hasOverlay) {
+        cover.row = reinterpret_cast<const QRgb *>(p.overlay.constScanLine(y - p.overlayY));
+        cover.x = p.overlayX;
+        cover.width = p.overlay.width();
+    }
     const PointMap toItem(p.toItem), toSource(p.toSource);
     m_alphaChannels = p.alphaChannels;
 
@@ -192,7 +192,7 @@ void CmykRowComposer::putBack(const CmykPlacement &p, int y, uchar *out)
             const QPointF inItem = toItem(x + 0.5, y + 0.5);
             if (!(inItem.x() >= 0 && inItem.x() < p.itemWidthMM && inItem.y() >= 0 && inItem.y() < p.itemHeightMM))
                 continue;
-            const int o = coverAt(x);
+            const int o = cover.at(x);
             if (o == 255)
                 continue;
             const QPointF a = toSource(x, y), b = toSource(x + 1, y + 1);
@@ -214,15 +214,94 @@ void CmykRowComposer::putBack(const CmykPlacement &p, int y, uchar *out)
     if (!(inItem.y() >= 0 && inItem.y() < p.itemHeightMM && cy >= 0 && cy < s.height))
         return;
     const Span down = span(a.y(), b.y(), cy, s.height);
-    const Span *across = columnsOf(p, x0, x1);
+    const Columns &across = columnsOf(p, x0, x1);
+    if (m_alphaChannels.empty() && down.last >= down.first) {
+        putScaledRow(s, across, down, cover, out);
+        return;
+    }
     for (int x = x0; x <= x1; ++x) {
-        const Span &column = across[x - x0];
+        const Span &column = across.spans[std::size_t(x - x0)];
         if (!column.shown)
             continue;
-        const int o = coverAt(x);
+        const int o = cover.at(x);
         if (o == 255)
             continue;
         putPixel(s, column, down, o, out + qint64(x) * n);
+    }
+}
+
+void CmykRowComposer::putScaledRow(const CmykSource &s, const Columns &across, const Span &down, const Cover &cover,
+                                   uchar *out)
+{
+    const int n = samplesPerPixel();
+    const int channels = s.channels;
+    const qint64 rowStep = qint64(s.width) * channels;
+    const auto *samples = reinterpret_cast<const uchar *>(s.samples.constData());
+    const int *outputSource = m_outputSource.data();
+    const quint64 *reciprocalOf = reciprocals().data();
+    // Every pixel's box takes the same source rows: each source column's
+    // samples are summed down them once, for all the pixels that take it.
+    const int ya = down.first, yb = std::min(down.last, ya + kMaxBoxSide - 1), rows = yb - ya + 1;
+    const int first = across.sourceFirst;
+    m_columnSums.assign(std::size_t(std::max(0, across.sourceLast - first + 1)) * std::size_t(n), 0);
+    for (int k = 0; k < n; ++k) {
+        const int c = outputSource[k];
+        if (c < 0)
+            continue;
+        const uchar *line = samples + qint64(ya) * rowStep + qint64(first) * channels + c;
+        for (int sy = ya; sy <= yb; ++sy, line += rowStep) {
+            quint32 *sum = m_columnSums.data() + k;
+            const uchar *px = line;
+            for (int sx = first; sx <= across.sourceLast; ++sx, px += channels, sum += n)
+                *sum += *px;
+        }
+    }
+    // An enlarged image's next pixel from the same source pixels, with
+    // nothing above either, is a copy of the one before.
+    int copyable = -1;
+    for (int x = across.x0; x <= across.x1; ++x) {
+        const Span &column = across.spans[std::size_t(x - across.x0)];
+        if (!column.shown)
+            continue;
+        const int o = cover.at(x);
+        if (o == 255)
+            continue;
+        uchar *dst = out + qint64(x) * n;
+        if (column.last < column.first) {
+            // No source column wholly inside: the nearest source pixel.
+            putPixel(s, column, down, o, dst);
+            copyable = -1;
+            continue;
+        }
+        if (o == 0 && column.asBefore && copyable == x - 1) {
+            std::memcpy(dst, dst - n, std::size_t(n));
+            copyable = x;
+            continue;
+        }
+        const int xa = column.first, xb = std::min(column.last, xa + kMaxBoxSide - 1);
+        const quint32 *left = m_columnSums.data() + std::size_t(xa - first) * std::size_t(n);
+        if (xb - xa <= 1 && rows <= 2) {
+            // The box of an enlarged image, up to 2 x 2, without branches: a
+            // column outside it is read from inside and weighed 0, and the
+            // count, a power of two, divides by a shift.
+            const quint32 extra = quint32(xb - xa);
+            const quint32 *right = left + extra * quint32(n);
+            const int shift = int(extra) + rows - 1;
+            for (int k = 0; k < n; ++k) {
+                const int v = int((left[k] + extra * right[k]) >> shift);
+                dst[k] = o == 0 ? uchar(v) : uchar((v * (255 - o) + dst[k] * o + 127) / 255);
+            }
+        } else {
+            const quint64 reciprocal = reciprocalOf[(xb - xa + 1) * rows];
+            for (int k = 0; k < n; ++k) {
+                quint32 sum = 0;
+                for (const quint32 *c = left + k; c <= left + std::size_t(xb - xa) * std::size_t(n) + k; c += n)
+                    sum += *c;
+                const int v = divided(sum, reciprocal);
+                dst[k] = o == 0 ? uchar(v) : uchar((v * (255 - o) + dst[k] * o + 127) / 255);
+            }
+        }
+        copyable = o == 0 ? x : -1;
     }
 }
 
@@ -235,13 +314,13 @@ CmykRowComposer::Span CmykRowComposer::span(double a, double b, double centre, i
     return r;
 }
 
-const CmykRowComposer::Span *CmykRowComposer::columnsOf(const CmykPlacement &p, int x0, int x1)
+const CmykRowComposer::Columns &CmykRowComposer::columnsOf(const CmykPlacement &p, int x0, int x1)
 {
     // Placements of the same image in later strips map alike.
     for (const Columns &c : m_columns)
         if (c.source == p.source && c.sourceWidth == p.source->width && c.x0 == x0 && c.x1 == x1 && c.toItem == p.toItem && c.toSource == p.toSource &&
             c.itemWidthMM == p.itemWidthMM)
-            return c.spans.data();
+            return c;
     if (m_columns.size() >= kMaxColumnTables)
         m_columns.clear();
     Columns c;
@@ -263,11 +342,19 @@ const CmykRowComposer::Span *CmykRowComposer::columnsOf(const CmykPlacement &p, 
         const double cx = (a + b) / 2;
         Span &column = c.spans[std::size_t(x - x0)];
         column.shown = inItem >= 0 && inItem < p.itemWidthMM && cx >= 0 && cx < width;
-        if (column.shown)
+        if (column.shown) {
             column = span(a, b, cx, width);
+            const Span *before = x > x0 ? &column - 1 : nullptr;
+            column.asBefore = before && before->shown && before->first == column.first &&
+                              before->last == column.last && before->nearest == column.nearest;
+            if (column.last >= column.first) {
+                c.sourceFirst = c.sourceLast < c.sourceFirst ? column.first : std::min(c.sourceFirst, column.first);
+                c.sourceLast = std::max(c.sourceLast, std::min(column.last, column.first + kMaxBoxSide - 1));
+            }
+        }
     }
     m_columns.push_back(std::move(c));
-    return m_columns.back().spans.data();
+    return m_columns.back();
 }
 
 Q_ALWAYS_INLINE void CmykRowComposer::putPixel(const CmykSource &s, const Span &across, const Span &down, int o, uchar *dst)

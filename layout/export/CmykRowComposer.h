@@ -1,6 +1,7 @@
 #pragma once
 #include <lcms2.h>
 
+#include <QColor>
 #include <QTransform>
 #include <QtGlobal>
 
@@ -39,6 +40,7 @@ private:
         int last = -1;
         int nearest = 0;
         bool shown = true; // a column's: the image is painted there
+        bool asBefore = false; // a column's: the same source pixels as the column before
     };
     // The columns' spans of a placement without turns or shears.
     struct Columns
@@ -49,12 +51,29 @@ private:
         QTransform toItem, toSource;
         double itemWidthMM = 0;
         std::vector<Span> spans; // x0 .. x1
+        // Source columns the shown spans take, at most kMaxBoxSide each.
+        int sourceFirst = 0, sourceLast = -1;
     };
     // Tables kept before they are all dropped and made anew.
     static constexpr std::size_t kMaxColumnTables = 64;
 
     static Span span(double a, double b, double centre, int size);
-    const Span *columnsOf(const CmykPlacement &p, int x0, int x1);
+    const Columns &columnsOf(const CmykPlacement &p, int x0, int x1);
+    // The coverage above a placement along one row.
+    struct Cover
+    {
+        const QRgb *row = nullptr; // null: nothing above
+        int x = 0;                 // export column of row[0]
+        int width = 0;
+        int at(int column) const
+        {
+            const int i = column - x;
+            return row && i >= 0 && i < width ? qAlpha(row[i]) : 0;
+        }
+    };
+    // A row of a placement without turns, shears or alpha channels.
+    void putScaledRow(const CmykSource &s, const Columns &across, const Span &down, const Cover &cover,
+                      uchar *out);
     // The box of source pixels averaged into dst, laid under coverage o.
     void putPixel(const CmykSource &s, const Span &across, const Span &down, int o, uchar *dst);
 
@@ -63,6 +82,9 @@ private:
     cmsHTRANSFORM m_transform;
     std::vector<uchar> m_rgba;
     std::vector<quint32> m_sums;
+    // Per source column of a row's box, per output channel: the samples
+    // summed down the box.
+    std::vector<quint32> m_columnSums;
     struct ChannelSum
     {
         int source;

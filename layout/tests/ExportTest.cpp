@@ -833,6 +833,69 @@ TEST_F(Export, CopiesAlikeInSizeKeepTheirBytes)
     }
 }
 
+TEST_F(Export, ReducedSeparatedImagesKeepTheirBytes)
+{
+    // Separated images at 1 px per mm exported at 12.7 dpi (half a pixel per
+    // mm) and below: boxes of 2 x 2 source pixels and larger, whole and
+    // cropped, one with an alpha channel, one under a half-transparent
+    // picture, one turned. The fingerprints were taken before the rows of a
+    // separated image were summed column by column.
+    m_canvas->setCanvasSize(400, 300);
+    SeparatedTiff tiff = separated(150, 120, 6, [](int x, int y, int c) { return (x * 5 + y * 11 + c * 37) % 256; });
+    tiff.extraSamples = {0, 0};
+    tiff.inkNames = nulJoined({"Cyan", "Magenta", "Yellow", "Black", "Gold", "Silver"});
+    ImageItem *separatedImage = addSeparated(tiff, "reduced.tif", QPointF(3.3, 4.1));
+    ASSERT_TRUE(separatedImage);
+    SeparatedTiff withAlpha =
+        separated(90, 70, 5, [](int x, int y, int c) { return c == 4 ? ((x / 7 + y / 5) % 3 ? 255 : 0) : (x * 3 + y * 7 + c * 50) % 256; });
+    withAlpha.extraSamples = {EXTRASAMPLE_UNASSALPHA};
+    ImageItem *alphaImage = addSeparated(withAlpha, "alpha.tif", QPointF(250.7, 10.2));
+    ASSERT_TRUE(alphaImage);
+    const struct
+    {
+        double x, y, w, h, angle;
+        bool crop;
+    } copies[] = {
+        {160.2, 5.5, 61, 49, 0, false},    // a little smaller
+        {10.6, 130.3, 37, 29.5, 0, false}, // a quarter
+        {60.4, 130.9, 100, 80, 0, true},   // cropped
+        {180.8, 140.2, 70, 56, 25, false}, // turned
+    };
+    for (const auto &c : copies) {
+        auto *copy = static_cast<ImageItem *>(separatedImage->clone());
+        if (c.crop)
+            copy->setCropResult(QRectF(20, 10, 90, 70), c.w, c.h);
+        else
+            copy->setPhysicalSize(c.w, c.h);
+        copy->setRotationAngle(c.angle);
+        copy->setPos(c.x, c.y);
+        m_canvas->addCanvasItem(copy);
+    }
+    ASSERT_TRUE(saveEllipse("reduced-over.png", 80, 60, 1969, QColor(10, 90, 200, 140), 3));
+    m_canvas->addImages({out("reduced-over.png")});
+    ImageItem *over = m_canvas->currentSelectedImage();
+    ASSERT_TRUE(over);
+    over->setPos(30.5, 20.5);
+    over->setZValue(50);
+
+    struct Case
+    {
+        const char *name;
+        double dpi;
+        uint64_t fingerprint;
+    } cases[] = {
+        {"12.7 dpi", 12.7, 0xbb95cabcf1d44237ull},
+        {"5 dpi", 5, 0x51ef7263a88df0a7ull},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = out("reduced-page.tif");
+        ASSERT_EQ(m_canvas->exportAsTIFF(path, settings(1, c.dpi), false), RipCanvas::NoError);
+        const std::string bytes = trelvo::test::readFile(path.toStdString());
+        EXPECT_EQ(fingerprint(bytes), c.fingerprint) << bytes.size() << " bytes";
+    }
+}
+
 TEST_F(Export, APageOfManyBandsKeepsItsBytesExportedBandByBand)
 {
     // A page of 100 x 600 mm (591 x 3543 pixels at 150 dpi: four bands of
