@@ -58,6 +58,12 @@ protected:
         trelvo::test::writeFile(path.toStdString(), swappedCmykProfile().toStdString());
         ASSERT_TRUE(RgbProfile::setInputProfile(path));
     }
+    // The file's fingerprint is the one taken before; its size shows when not.
+    static void expectFingerprint(const QString &path, uint64_t expected)
+    {
+        const std::string bytes = trelvo::test::readFile(path.toStdString());
+        EXPECT_EQ(trelvo::test::fingerprint(bytes), expected) << bytes.size() << " bytes";
+    }
     // A picture at dotsPerMeter whose pixel (x, y) is f(x, y), saved as name.
     template<typename F>
     bool savePicture(const char *name, int w, int h, QImage::Format format, int dotsPerMeter, F f)
@@ -686,12 +692,6 @@ TEST_F(Export, APageBeingExportedTakesNoChangeAndWritesAsItWasAtTheStart)
     }));
 }
 
-namespace {
-
-using trelvo::test::fingerprint;
-
-} // namespace
-
 TEST_F(Export, PagesOfManyItemsKeepTheirBytes)
 {
     // A page of 300 x 180 mm (1772 x 1063 pixels at 150 dpi: two bands of
@@ -777,8 +777,7 @@ TEST_F(Export, PagesOfManyItemsKeepTheirBytes)
             useFormula();
         const QString path = out("many.tif");
         ASSERT_EQ(m_canvas->exportAsTIFF(path, settings(c.colorMode, 150), false), RipCanvas::NoError);
-        const std::string bytes = trelvo::test::readFile(path.toStdString());
-        EXPECT_EQ(fingerprint(bytes), c.fingerprint) << bytes.size() << " bytes";
+        expectFingerprint(path, c.fingerprint);
     }
 }
 
@@ -828,8 +827,7 @@ TEST_F(Export, CopiesAlikeInSizeKeepTheirBytes)
         SCOPED_TRACE(c.name);
         const QString path = out("alike-page.tif");
         ASSERT_EQ(m_canvas->exportAsTIFF(path, settings(c.colorMode, 150), false), RipCanvas::NoError);
-        const std::string bytes = trelvo::test::readFile(path.toStdString());
-        EXPECT_EQ(fingerprint(bytes), c.fingerprint) << bytes.size() << " bytes";
+        expectFingerprint(path, c.fingerprint);
     }
 }
 
@@ -891,8 +889,7 @@ TEST_F(Export, ReducedSeparatedImagesKeepTheirBytes)
         SCOPED_TRACE(c.name);
         const QString path = out("reduced-page.tif");
         ASSERT_EQ(m_canvas->exportAsTIFF(path, settings(1, c.dpi), false), RipCanvas::NoError);
-        const std::string bytes = trelvo::test::readFile(path.toStdString());
-        EXPECT_EQ(fingerprint(bytes), c.fingerprint) << bytes.size() << " bytes";
+        expectFingerprint(path, c.fingerprint);
     }
 }
 
@@ -958,7 +955,6 @@ TEST_F(Export, APageOfManyBandsKeepsItsBytesExportedBandByBand)
         EXPECT_EQ(finished.at(0).at(1).value<RipCanvas::ErrorCode>(), RipCanvas::NoError);
         ASSERT_EQ(progress.size(), 56); // a signal a strip
         EXPECT_EQ(progress.last().at(0).toInt(), 100);
-        const std::string bytes = trelvo::test::readFile(path.toStdString());
-        EXPECT_EQ(fingerprint(bytes), c.fingerprint) << bytes.size() << " bytes";
+        expectFingerprint(path, c.fingerprint);
     }
 }
