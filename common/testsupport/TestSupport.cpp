@@ -32,6 +32,23 @@ std::string binDir()
     return std::string(TRELVO_BIN_DIR_DEFAULT);
 }
 
+namespace {
+
+constexpr auto kCopyOver = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
+
+// The build stages the shipped files only where the program folder lacks
+// them, so a program run from that folder may have changed them since: tests
+// take them as shipped.
+void copyShippedOver(const fs::path &relative, const fs::path &target)
+{
+    const fs::path shipped = fs::path(TRELVO_SHIPPED_DATA_DIR) / relative;
+    std::error_code ec;
+    if (fs::exists(shipped, ec))
+        fs::copy(shipped, target, kCopyOver, ec);
+}
+
+} // namespace
+
 bool copyStaged(const std::string &to, std::initializer_list<const char *> relatives)
 {
     const fs::path from = binDir();
@@ -39,9 +56,10 @@ bool copyStaged(const std::string &to, std::initializer_list<const char *> relat
         std::error_code ec;
         const fs::path target = fs::path(to) / relative;
         fs::create_directories(target.parent_path(), ec);
-        fs::copy(from / relative, target, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+        fs::copy(from / relative, target, kCopyOver, ec);
         if (ec)
             return false;
+        copyShippedOver(relative, target);
     }
     return true;
 }
@@ -86,8 +104,10 @@ void setUnlessNamed(const char *variable, const std::string &folder)
 ProcessFolders::ProcessFolders()
 {
     const char *named = std::getenv("TRELVO_PROGRAM_DIR");
-    if (!named || !*named)
+    if (!named || !*named) {
         copyDataFiles(binDir(), m_program.path());
+        copyShippedOver(fs::path(), m_program.path());
+    }
     setUnlessNamed("TRELVO_PROGRAM_DIR", m_program.path());
     setUnlessNamed("TRELVO_BOARD_DIR", m_board.path());
 }

@@ -30,8 +30,9 @@ private:
 std::string binDir();
 
 // Copies files or folders of the staged program folder (binDir()) to the same
-// relative paths below `to`, as a fresh install holds them; false when one is
-// missing. Tests read the staged folder this way and never write into it.
+// relative paths below `to`, as a fresh install holds them (the shipped files
+// as shipped); false when one is missing. Tests read the staged folder this
+// way and never write into it.
 bool copyStaged(const std::string &to, std::initializer_list<const char *> relatives);
 
 // What a test process works in instead of the staged program folder, which
