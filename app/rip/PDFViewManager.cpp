@@ -42,9 +42,28 @@ bool PDFViewManager::getPDFCover(const QString &pdfPath, const QString &outPath)
                    QStringLiteral("Create tiff cover output path failed: "));
 }
 
-bool PDFViewManager::getTiffCover(const QString &pdfPath)
+QString PDFViewManager::claimTiffCover(const QString &pdfPath) const
 {
-    return convert(pdfPath, tiffCoverPath(pdfPath), int(m_resolution), true, "getTiffCover",
+    const QString first = tiffCoverPath(pdfPath);
+    if (!QDir().mkpath(QFileInfo(first).absolutePath())) {
+        XLOG_ERROR(QStringLiteral("Create temp tif path failed: ") + first);
+        return QString();
+    }
+    const QString stem = first.left(first.size() - 4);
+    for (int n = 0; n <= kMaxCoverSuffix; ++n) {
+        const QString path = n ? stem + QStringLiteral("_%1.tif").arg(n) : first;
+        // Made exclusively: a name someone else takes in between, or a link, is passed over.
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return path;
+    }
+    XLOG_ERROR(QStringLiteral("Create temp tif path failed: every name is taken: ") + first);
+    return QString();
+}
+
+bool PDFViewManager::getTiffCover(const QString &pdfPath, const QString &outPath)
+{
+    return convert(pdfPath, outPath, int(m_resolution), true, "getTiffCover",
                    QStringLiteral("Create temp tif path failed: "));
 }
 

@@ -18,16 +18,23 @@ public:
     // Page 1 at 100 dpi into outPath, or, when empty, into
     // "<pdf folder>/gswin_cover<complete base name>.tif".
     bool getPDFCover(const QString &pdfPath, const QString &outPath);
-    // Page 1 at the configured resolution, LZW-compressed, into
-    // tiffCoverPath(pdfPath).
-    bool getTiffCover(const QString &pdfPath);
+    // Page 1 at the configured resolution, LZW-compressed, into outPath (a
+    // file of the program's own, from claimTiffCover).
+    bool getTiffCover(const QString &pdfPath, const QString &outPath);
 
     // "<app>/temp/<complete base name>.tif".
     QString tiffCoverPath(const QString &pdfPath) const;
+    // A new, empty file in "temp" for the page of pdfPath: tiffCoverPath, or
+    // "<complete base name>_<n>.tif" when that name is taken. "temp" holds
+    // peers' uploads and may be the folder of the files peers name: a file
+    // the program did not make is never written or removed. Empty when no
+    // file could be made.
+    QString claimTiffCover(const QString &pdfPath) const;
     static QString defaultCoverPath(const QString &pdfPath);
     unsigned resolution() const { return m_resolution; }
 
     static constexpr int kCoverResolution = 100;
+    static constexpr int kMaxCoverSuffix = 999;
     // Longest UTF-8 output and input paths the interpreter's arguments take.
     static constexpr int kMaxOutputBytes = 509;
     static constexpr int kMaxInputBytes = 511;

@@ -102,19 +102,20 @@ void RipJobDriver::run()
     if (QFileInfo(source).suffix() == QLatin1String("pdf")) {
         XLOG_FOR(XLogger::Info, "run_rip_thread2", QStringLiteral("Riping pdf file"));
         PDFViewManager pdf(m_appDir, nullptr);
-        const QString tiff = pdf.tiffCoverPath(source);
-        // An older page of the same name must not be ripped in its place.
-        if (QFileInfo::exists(tiff) && !QFile::remove(tiff)) {
-            XLOG_FOR(XLogger::Error, "run_rip_thread2", QStringLiteral("file remove error:") + tiff);
+        // A new file of the program's own: no older page, nor a picture of
+        // the same name that someone else put into "temp", is ripped or lost.
+        const QString tiff = pdf.claimTiffCover(source);
+        if (tiff.isEmpty()) {
             ok = false;
-        }
-        if (ok && !pdf.getTiffCover(source)) {
+        } else if (!pdf.getTiffCover(source, tiff)) {
             XLOG_FOR(XLogger::Error, "run_rip_thread2", QStringLiteral("pdf file convert error :") + source);
+            QFile::remove(tiff);
             ok = false;
+        } else {
+            // The cover stays for the PRN's preview; it goes when the program ends.
+            ScratchFiles::instance().note(tiff);
         }
-        // The cover stays for the PRN's preview; it goes when the program ends.
-        ScratchFiles::instance().note(tiff);
-        if (!RipJobFill::setField(m_paths.strImagePath, kRipPathChars, tiff))
+        if (ok && !RipJobFill::setField(m_paths.strImagePath, kRipPathChars, tiff))
             ok = false;
     }
     if (ok) {

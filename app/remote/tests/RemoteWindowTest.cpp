@@ -34,7 +34,9 @@
 #include <QNetworkDatagram>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QPushButton>
 #include <QTcpSocket>
+#include <QTest>
 #include <QTimer>
 #include <QUdpSocket>
 
@@ -570,6 +572,40 @@ TEST_F(RemoteWindowTest, APictureIsRippedAndAnsweredOnceOnTheChannelThatAsked)
     }();
     ASSERT_EQ(replies.size(), 1);
     EXPECT_EQ(replies.first(), QJsonObject({{"ret", false}, {"uuid", ""}, {"message", "rip error."}}));
+}
+
+// A site that keeps the files peers name in "temp": ripping "report.pdf"
+// must leave a picture "report.tif" that a peer put there, through the RIP
+// and through the close, which takes away only what the program made.
+TEST_F(RemoteWindowTest, APdfRippedOverUdpLeavesAPictureOfTheSameNameThroughTheClose)
+{
+    IAppUiConfig *ui = AppUiEnvConfig::instance()->config();
+    const QString keptFolder = ui->remoteFilesDir();
+    ui->setValue(QStringLiteral("RemoteFilesDir"), QStringLiteral("temp"), QStringLiteral("config"));
+    const QString program = programDir();
+    QDir(program).mkpath("RIP");
+    QFile::copy(QString::fromStdString(trelvo::test::binDir()) + "/RIP/Rip.so", program + "/RIP/Rip.so");
+    const QString temp = program + "/temp";
+    ASSERT_TRUE(riptest::writePdf((temp + "/report.pdf").toStdString(), 18, 0, 1, 0, 0));
+    const std::string peers = "a peer's own picture";
+    ASSERT_TRUE(trelvo::test::writeFile((temp + "/report.tif").toStdString(), peers));
+    build(openReady());
+
+    EXPECT_EQ(udp("task=1&file=report.pdf"), "task=1&file=report.pdf:ok");
+    ASSERT_TRUE(waitUntil([&] { return !window->lastCreatedTaskId().isEmpty(); }, 20000));
+    EXPECT_TRUE(QFileInfo(temp + "/report.prn").size() > 0);
+    EXPECT_EQ(trelvo::test::readFile((temp + "/report.tif").toStdString()), peers);
+    const QStringList pages = QDir(temp).entryList({"report_*.tif"}, QDir::Files);
+    EXPECT_EQ(pages, QStringList{"report_1.tif"}) << "the page the program made";
+
+    Operator yes([](TLDialog *box) { click(box, "btn_ok"); });
+    yes.arm();
+    QTest::mouseClick(window->findChild<QPushButton *>("btn_close"), Qt::LeftButton);
+    EXPECT_EQ(yes.messageSeen, "Are you sure to exit?");
+    ui->setValue(QStringLiteral("RemoteFilesDir"), keptFolder, QStringLiteral("config"));
+    EXPECT_EQ(trelvo::test::readFile((temp + "/report.tif").toStdString()), peers);
+    EXPECT_TRUE(QFileInfo::exists(temp + "/report.pdf"));
+    EXPECT_FALSE(QFileInfo::exists(temp + "/report_1.tif")) << "the program's own page goes";
 }
 
 TEST_F(RemoteWindowTest, TheClientAndUdpJsonTablesSelectTheirOwnCommands)

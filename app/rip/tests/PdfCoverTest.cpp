@@ -63,7 +63,9 @@ TEST_F(PdfCoverTest, CoverBesideThePdfAtOneHundredDpi)
     EXPECT_EQ(cover.width, 100u);
     EXPECT_EQ(cover.samples, 4);
 
-    ASSERT_TRUE(manager.getTiffCover(pdf));
+    const QString claimed = manager.claimTiffCover(pdf);
+    EXPECT_EQ(claimed, app + "/temp/a.b.tif");
+    ASSERT_TRUE(manager.getTiffCover(pdf, claimed));
     const TiffFacts page = readTiff(app + "/temp/a.b.tif");
     ASSERT_TRUE(page.ok);
     EXPECT_EQ(page.width, 200u);
@@ -83,9 +85,9 @@ TEST_F(PdfCoverTest, ResolutionDefaultsTo800AndBadInputIsRefused)
         std::function<bool()> run;
         const char *logged;
     } rows[] = {
-        {"empty path", [&] { return manager.getTiffCover(QString()); }, "getTiffCover:Input path invalid!"},
+        {"empty path", [&] { return manager.getTiffCover(QString(), app + "/temp/x.tif"); }, "getTiffCover:Input path invalid!"},
         {"missing file", [&] { return manager.getPDFCover(app + "/none.pdf", QString()); }, "getPDFCover:Input path invalid!"},
-        {"not a PDF, page", [&] { return manager.getTiffCover(notPdf); }, "getTiffCover:RIP convert error!"},
+        {"not a PDF, page", [&] { return manager.getTiffCover(notPdf, app + "/temp/x.tif"); }, "getTiffCover:RIP convert error!"},
         {"output name too long", [&] { return manager.getPDFCover(notPdf, app + "/" + QString(600, 'x') + ".tif"); }, "Path too long"},
     };
     for (const Row &row : rows) {
@@ -106,4 +108,20 @@ TEST_F(PdfCoverTest, APercentInTheOutputNameIsNoPageTemplate)
     PDFViewManager manager(app, nullptr);
     ASSERT_TRUE(manager.getPDFCover(pdf, QString()));
     EXPECT_TRUE(QFileInfo::exists(app + "/gswin_cover100%.tif"));
+}
+
+// "temp" holds peers' uploads: a page takes a name of its own and leaves
+// every file there as it was.
+TEST_F(PdfCoverTest, APageTakesAFreeNameAndNeverAFileItDidNotMake)
+{
+    const QString pdf = app + "/report.pdf";
+    ASSERT_TRUE(trelvo::test::writeFile((app + "/temp/report.tif").toStdString(), "a peer's picture"));
+    ASSERT_TRUE(trelvo::test::writeFile((app + "/temp/report_1.tif").toStdString(), "another"));
+    ASSERT_TRUE(QFile::link(app + "/elsewhere.tif", app + "/temp/report_2.tif")); // a link, even a dangling one
+    PDFViewManager manager(app, nullptr);
+    EXPECT_EQ(manager.claimTiffCover(pdf), app + "/temp/report_3.tif");
+    EXPECT_EQ(manager.claimTiffCover(pdf), app + "/temp/report_4.tif") << "a name once given is taken";
+    EXPECT_EQ(trelvo::test::readFile((app + "/temp/report.tif").toStdString()), "a peer's picture");
+    EXPECT_EQ(trelvo::test::readFile((app + "/temp/report_1.tif").toStdString()), "another");
+    EXPECT_FALSE(QFileInfo::exists(app + "/elsewhere.tif"));
 }

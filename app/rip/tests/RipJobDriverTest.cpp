@@ -244,6 +244,15 @@ TEST_F(RipJobDriverTest, PdfSourcesRipThroughATiffOfTheirFirstPage)
     EXPECT_EQ(RipJobFill::fieldText(engine.seenPaths.strImagePath, kRipPathChars), appDir + "/temp/photo.tif");
     EXPECT_TRUE(QFileInfo(appDir + "/temp/photo.tif").size() > 0);
 
+    // A picture of the same name that someone else put into "temp" stays as
+    // it is; the page takes a name of its own.
+    ASSERT_TRUE(trelvo::test::writeFile((appDir + "/temp/photo.tif").toStdString(), "a peer's picture"));
+    ASSERT_TRUE(driver.start(pathsFor(pdf, appDir + "/photo.prn"), defaultRipParam()));
+    EXPECT_EQ(pollUntilEnd(driver).event, RipJobDriver::Event::Finished);
+    EXPECT_EQ(driver.imagePath(), appDir + "/temp/photo_1.tif");
+    EXPECT_TRUE(QFileInfo(appDir + "/temp/photo_1.tif").size() > 0);
+    EXPECT_EQ(trelvo::test::readFile((appDir + "/temp/photo.tif").toStdString()), "a peer's picture");
+
     // Capitals: handed over as it is.
     ASSERT_TRUE(driver.start(pathsFor(appDir + "/upper.PDF", appDir + "/u.prn"), defaultRipParam()));
     pollUntilEnd(driver);
@@ -260,7 +269,10 @@ TEST_F(RipJobDriverTest, AFailedPdfConversionEndsTheJobAndNoOlderPageIsRipped)
     ASSERT_TRUE(driver.start(pathsFor(bad, appDir + "/bad.prn"), defaultRipParam()));
     EXPECT_EQ(pollUntilEnd(driver).event, RipJobDriver::Event::Failed);
     EXPECT_EQ(engine.ripCalls, 0);
-    EXPECT_FALSE(QFileInfo::exists(appDir + "/temp/bad.tif"));
+    // The older file is not the program's: it stays, and the name the job
+    // took for its page goes with the failure.
+    EXPECT_EQ(trelvo::test::readFile((appDir + "/temp/bad.tif").toStdString()), "an older page");
+    EXPECT_EQ(QDir(appDir + "/temp").entryList(QDir::Files), QStringList{"bad.tif"});
     EXPECT_TRUE(LogCapture::instance().since(mark).contains("pdf file convert error :" + bad));
 }
 
