@@ -35,10 +35,10 @@ class Cut
 {
 public:
     Cut(const QString &path, const char *func, const char *firstSuffix, const char *secondSuffix,
-        const std::atomic<bool> *cancel)
+        const std::atomic<bool> *cancel, PrnHalfPair::OwnFile ownHalf)
         : m_func(func), m_path(path),
           m_halves(PrnCutter::halfPath(path, firstSuffix), PrnCutter::halfPath(path, secondSuffix)),
-          m_cancel(cancel)
+          m_cancel(cancel), m_ownHalf(std::move(ownHalf))
     {
     }
     ~Cut()
@@ -136,7 +136,7 @@ public:
     {
         if (cancelled())
             return false;
-        if (m_halves.commit())
+        if (m_halves.commit(m_ownHalf))
             return true;
         log("half file write error!");
         return false;
@@ -170,6 +170,7 @@ private:
     QString m_path;
     PrnHalfPair m_halves;
     const std::atomic<bool> *m_cancel;
+    PrnHalfPair::OwnFile m_ownHalf;
     int m_fd = -1;
 };
 
@@ -202,7 +203,7 @@ uint64_t PrnCutter::maskBytesNeeded(uint32_t b)
 PrnCutter::Result PrnCutter::cutHorizontal(const QString &path)
 {
     Result result;
-    Cut cut(path, "startHorizontalCut", "_half_top.prn", "_half_bottom.prn", m_cancel);
+    Cut cut(path, "startHorizontalCut", "_half_top.prn", "_half_bottom.prn", m_cancel, m_ownHalf);
     if (!cut.openSource())
         return result;
 
@@ -235,7 +236,7 @@ PrnCutter::Result PrnCutter::cutHorizontal(const QString &path)
 PrnCutter::Result PrnCutter::cutVertical(const QString &path, const QByteArray &mask)
 {
     Result result;
-    Cut cut(path, "startVerticalCut", "_half_left.prn", "_half_right.prn", m_cancel);
+    Cut cut(path, "startVerticalCut", "_half_left.prn", "_half_right.prn", m_cancel, m_ownHalf);
     if (!cut.openSource())
         return result;
 

@@ -7,13 +7,15 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 // Splits a PRN file into two overlapping halves of the same header variant:
 // top and bottom (rows), or left and right (bytes of every line, the seam
 // shared through a feathering mask). The halves lie beside the source as
 // "<base>_half_top.prn", "_half_bottom.prn", "_half_left.prn",
-// "_half_right.prn". The source is checked before anything is written; both
-// halves are written under temporary names and take their final names only
+// "_half_right.prn" ("<base>_half_top_<n>.prn" and so on where a file that
+// no cut wrote holds such a name). The source is checked before anything is
+// written; both halves are written under temporary names and take their final names only
 // when both are whole, so a failed or stopped cut leaves the halves of an
 // earlier cut as they were. Plain class; the main window runs it on a pool
 // thread.
@@ -37,6 +39,10 @@ public:
     // Looked at while a cut runs: once set, the cut stops and writes nothing
     // under the final names (the program is ending).
     void setCancelFlag(const std::atomic<bool> *cancel) { m_cancel = cancel; }
+    // Which files under a half's name a cut wrote: only those are replaced;
+    // any other file keeps its name, and the halves take free ones. Unset,
+    // no file is replaced.
+    void setOwnHalves(std::function<bool(const QString &)> ownHalf) { m_ownHalf = std::move(ownHalf); }
     // The top/bottom halves are copied inside the kernel where the file
     // system allows it; off, they go through a buffer (same bytes).
     void setKernelCopy(bool on) { m_kernelCopy = on; }
@@ -59,5 +65,6 @@ public:
 
 private:
     const std::atomic<bool> *m_cancel = nullptr;
+    std::function<bool(const QString &)> m_ownHalf;
     bool m_kernelCopy = true;
 };

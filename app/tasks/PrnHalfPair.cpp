@@ -1,6 +1,7 @@
 #include "PrnHalfPair.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -51,7 +52,56 @@ void PrnHalfPair::discard()
     }
 }
 
-bool PrnHalfPair::commit()
+namespace {
+
+bool taken(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// "<folder>/<complete base name>_<n>.<suffix>".
+QString numbered(const QString &path, int n)
+{
+    const QFileInfo info(path);
+    return info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral("_%1.").arg(n)
+           + info.suffix();
+}
+
+// Moves temp to its final name: over the file there only when replace (a
+// cut's own half); else only while the name is still free.
+bool place(const QByteArray &temp, const QByteArray &final, bool replace)
+{
+    if (replace)
+        return std::rename(temp.constData(), final.constData()) == 0;
+    if (::link(temp.constData(), final.constData()) != 0)
+        return false;
+    ::unlink(temp.constData());
+    return true;
+}
+
+} // namespace
+
+bool PrnHalfPair::chooseNames(const OwnFile &ownFile, bool replace[2])
+{
+    const QString wanted[2] = {m_final[First], m_final[Second]};
+    for (int n = 0; n <= kMaxNameTries; ++n) {
+        bool free = true;
+        for (int i = 0; i < 2 && free; ++i) {
+            const QString name = n ? numbered(wanted[i], n) : wanted[i];
+            replace[i] = taken(name);
+            free = !replace[i] || (ownFile && ownFile(name));
+            m_final[i] = name;
+        }
+        if (free)
+            return true;
+    }
+    m_final[First] = wanted[First];
+    m_final[Second] = wanted[Second];
+    return false;
+}
+
+bool PrnHalfPair::commit(const OwnFile &ownFile)
 {
     bool ok = m_fd[First] >= 0 && m_fd[Second] >= 0;
     for (int i = 0; i < 2; ++i) {
@@ -60,7 +110,8 @@ bool PrnHalfPair::commit()
             ok = false;
         m_fd[i] = -1;
     }
-    if (!ok) {
+    bool replace[2] = {false, false};
+    if (!ok || !chooseNames(ownFile, replace)) {
         discard();
         return false;
     }
@@ -68,19 +119,18 @@ bool PrnHalfPair::commit()
     const QByteArray second = QFile::encodeName(m_final[Second]);
     // The earlier first half stays reachable until the second is in place.
     const QByteArray backup = m_temp[First] + ".old";
-    const bool hadFirst = ::access(first.constData(), F_OK) == 0;
-    const bool backedUp = hadFirst && ::link(first.constData(), backup.constData()) == 0;
-    if (std::rename(m_temp[First].constData(), first.constData()) != 0) {
+    const bool backedUp = replace[First] && ::link(first.constData(), backup.constData()) == 0;
+    if (!place(m_temp[First], first, replace[First])) {
         if (backedUp)
             ::unlink(backup.constData());
         discard();
         return false;
     }
     m_temp[First].clear();
-    if (std::rename(m_temp[Second].constData(), second.constData()) != 0) {
+    if (!place(m_temp[Second], second, replace[Second])) {
         if (backedUp)
             std::rename(backup.constData(), first.constData());
-        else if (!hadFirst)
+        else if (!replace[First])
             ::unlink(first.constData());
         discard();
         return false;

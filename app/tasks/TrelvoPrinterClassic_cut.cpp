@@ -93,6 +93,7 @@ void TrelvoPrinterClassic::startHorizontalCut(const QString &path)
 {
     PrnCutter cutter;
     cutter.setCancelFlag(m_cutJobs.cancelFlag());
+    cutter.setOwnHalves([this](const QString &half) { return m_cutHalves.wrote(half); });
     finishCut(cutter.cutHorizontal(path), m_cutEventPauseMs.load(), m_cutHalves);
 }
 
@@ -101,5 +102,6 @@ void TrelvoPrinterClassic::startVerticalCut(const QString &path, const QByteArra
     // Without a mask the cut aborts and writes no half.
     PrnCutter cutter;
     cutter.setCancelFlag(m_cutJobs.cancelFlag());
+    cutter.setOwnHalves([this](const QString &half) { return m_cutHalves.wrote(half); });
     finishCut(cutter.cutVertical(path, mask), m_cutEventPauseMs.load(), m_cutHalves);
 }

@@ -309,6 +309,23 @@ TEST_F(PreviewPageTest, TheListMenuPrintsAddsDeletesRemakesRefreshesAndCuts)
     EXPECT_TRUE(QFileInfo::exists(desktopFile("tall_half_top.prn")));
 }
 
+// The operator keeps a file of their own under a half's name: the menu's cut
+// leaves it whole and its halves take the next free names.
+TEST_F(PreviewPageTest, AMenuCutBesideTheOperatorsOwnHalfFileTakesFreeNames)
+{
+    writePrn(desktopFile("tall.prn"), 2900);
+    writePrn(desktopFile("tall_half_top.prn"), 7);
+    const std::string own = trelvo::test::readFile(desktopFile("tall_half_top.prn").toStdString());
+    build();
+    ASSERT_TRUE(shows({"tall.prn", "tall_half_top.prn"}));
+    driver::click(list, indexOf("tall.prn"));
+    menuOn("tall.prn", "Horizontal Cut");
+    ASSERT_TRUE(waitUntil([&] { return taskNames().size() == 2; }, 20000));
+    EXPECT_EQ(taskNames(), (QStringList{"tall_half_top_1.prn", "tall_half_bottom_1.prn"}));
+    EXPECT_EQ(trelvo::test::readFile(desktopFile("tall_half_top.prn").toStdString()), own);
+    EXPECT_FALSE(QFileInfo::exists(desktopFile("tall_half_bottom.prn")));
+}
+
 TEST_F(PreviewPageTest, APictureDoubleClickedIsRippedInTheRipDialogAndItsPrintFileBecomesATask)
 {
     const QString rip = program + "/RIP/Rip.so";

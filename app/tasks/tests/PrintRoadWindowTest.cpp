@@ -648,11 +648,15 @@ TEST_F(PrintRoadWindowTest, OnlyAHalfTheCutWroteGoesAfterItsPrint)
         const char *what;
         bool cut;          // made by a cut of the thumbnail list; else a file of that name
         bool replacedLater; // another file put under the half's name after the cut
+        bool ownBefore;     // the operator's own file held the half's name before the cut
+        const char *printed; // the task printed
         bool goes;          // its file is removed and its task leaves the list
     } rows[] = {
-        {"a half the cut wrote", true, false, true},
-        {"a file only named like a half", false, false, false},
-        {"a half replaced after the cut", true, true, false},
+        {"a half the cut wrote", true, false, false, "poster_half_top.prn", true},
+        {"a file only named like a half", false, false, false, "poster_half_top.prn", false},
+        {"a half replaced after the cut", true, true, false, "poster_half_top.prn", false},
+        // The cut takes free names and the operator's file stays whole.
+        {"a half cut beside the operator's file of its name", true, false, true, "poster_half_top_1.prn", true},
     };
     build(false);
     window->setCutEventPauseMs(1);
@@ -662,8 +666,12 @@ TEST_F(PrintRoadWindowTest, OnlyAHalfTheCutWroteGoesAfterItsPrint)
         // Outside every folder the program takes files from.
         const QString folder = program + QStringLiteral("/jobs%1").arg(caseNo++);
         QDir(folder).removeRecursively();
-        const QString top = folder + "/poster_half_top.prn";
+        const QString top = folder + "/" + r.printed;
+        const QString operatorsFile = folder + "/poster_half_top.prn";
         const std::string other = tasks_test::qmrxFile(16, 4, 4, 2, tasks_test::noise(64, 9));
+        if (r.ownBefore) {
+            ASSERT_TRUE(trelvo::test::writeFile(operatorsFile.toStdString(), other));
+        }
         if (r.cut) {
             // 3000 rows at 720 dpi: 105.8 mm, long enough to cut.
             const QString source = folder + "/poster.prn";
@@ -681,7 +689,7 @@ TEST_F(PrintRoadWindowTest, OnlyAHalfTheCutWroteGoesAfterItsPrint)
         }
         const int row = [&] {
             for (int i = 0; i < window->taskTables().rowCount(); ++i)
-                if (window->taskTables().nameAt(i) == QLatin1String("poster_half_top.prn"))
+                if (window->taskTables().nameAt(i) == QLatin1String(r.printed))
                     return i;
             return -1;
         }();
@@ -691,7 +699,7 @@ TEST_F(PrintRoadWindowTest, OnlyAHalfTheCutWroteGoesAfterItsPrint)
         table->setCurrentIndex(table->model()->index(row, 0));
         tlsimClearCommands();
         window->onBtnPrintStartClicked();
-        ASSERT_EQ(tlsimCountCommands("tlPrintSendTask file=poster_half_top.prn"), 1);
+        ASSERT_EQ(tlsimCountCommands(QStringLiteral("tlPrintSendTask file=%1").arg(r.printed).toUtf8().constData()), 1);
         printToEnd();
         ASSERT_TRUE(waitUntil([&] {
             tickWindow(*window, 500);
@@ -703,7 +711,10 @@ TEST_F(PrintRoadWindowTest, OnlyAHalfTheCutWroteGoesAfterItsPrint)
         // Nothing else of the folder goes.
         if (r.cut) {
             EXPECT_TRUE(QFileInfo::exists(folder + "/poster.prn"));
-            EXPECT_TRUE(QFileInfo::exists(folder + "/poster_half_bottom.prn"));
+            EXPECT_TRUE(QFileInfo::exists(folder + (r.ownBefore ? "/poster_half_bottom_1.prn" : "/poster_half_bottom.prn")));
+        }
+        if (r.ownBefore) {
+            EXPECT_EQ(trelvo::test::readFile(operatorsFile.toStdString()), other);
         }
         window->onActionDelAllTask();
     }

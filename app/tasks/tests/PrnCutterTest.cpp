@@ -35,9 +35,18 @@ Prn load(const QString &path)
     return p;
 }
 
+// The tests' folders hold no file of an operator's: a cut there may replace
+// whatever lies under a half's name.
+bool everyHalfIsTheCuts(const QString &)
+{
+    return true;
+}
+
 class CutTest : public ::testing::Test
 {
 protected:
+    CutTest() { cutter.setOwnHalves(everyHalfIsTheCuts); }
+
     TempDir dir;
     PrnCutter cutter;
 
@@ -325,7 +334,9 @@ TEST_F(CutTest, FailedReCutLeavesTheEarlierHalvesAlone)
 TEST_F(CutTest, ReCutReplacesTheHalvesWhole)
 {
     const QString src = put("job.prn", tasks_test::qmrxFile(64, 2000, 1, 2, numberedRows(2000, 16)));
-    ASSERT_TRUE(cutter.cutHorizontal(src).ok);
+    const QStringList written = cutter.cutHorizontal(src).halves;
+    ASSERT_EQ(written.size(), 2);
+    cutter.setOwnHalves([&](const QString &path) { return written.contains(path); });
     const std::string oldTop = readFile(PrnCutter::halfPath(src, "_half_top.prn").toStdString());
     // The source is ripped again, shorter; the new halves replace the old ones.
     put("job.prn", tasks_test::qmrxFile(64, 1200, 1, 2, std::vector<uint8_t>(1200 * 16, 0x5A)));
@@ -336,6 +347,58 @@ TEST_F(CutTest, ReCutReplacesTheHalvesWhole)
     EXPECT_EQ(top.raster, std::string(1112 * 16, '\x5A'));
     EXPECT_EQ(bottom.raster, std::string(1112 * 16, '\x5A'));
     EXPECT_EQ(strayFiles(dir, {"job.prn", "job_half_top.prn", "job_half_bottom.prn"}), QStringList());
+}
+
+// A file under a half's name that no cut wrote is the operator's: it keeps
+// its name and bytes, and both halves take the first free pair of names.
+TEST_F(CutTest, AFileUnderAHalfsNameThatNoCutWroteKeepsItsName)
+{
+    const std::string poster = tasks_test::qmrxFile(4096, 3000, 2, 1, numberedRows(3000, 1024));
+    const QByteArray mask(int(PrnCutter::maskBytesNeeded(1)), '\x0f');
+    const struct
+    {
+        const char *what;
+        bool vertical;
+        QStringList before; // the operator's files, before the cut
+        QStringList halves; // the names the halves take, in task order
+    } rows[] = {
+        {"top taken", false, {"poster_half_top.prn"}, {"poster_half_top_1.prn", "poster_half_bottom_1.prn"}},
+        {"bottom taken", false, {"poster_half_bottom.prn"}, {"poster_half_top_1.prn", "poster_half_bottom_1.prn"}},
+        {"first numbers taken too", false, {"poster_half_top.prn", "poster_half_bottom_1.prn"},
+         {"poster_half_top_2.prn", "poster_half_bottom_2.prn"}},
+        {"left taken", true, {"poster_half_left.prn"}, {"poster_half_right_1.prn", "poster_half_left_1.prn"}},
+        {"a link in the way", false, {"@poster_half_top.prn"}, {"poster_half_top_1.prn", "poster_half_bottom_1.prn"}},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        const TempDir caseDir;
+        const QString dir = QString::fromStdString(caseDir.path());
+        const QString src = dir + "/poster.prn";
+        ASSERT_TRUE(writeFile(src.toStdString(), poster));
+        QStringList names{"poster.prn"};
+        for (QString name : r.before) {
+            const bool link = name.startsWith('@');
+            name.remove('@');
+            names << name;
+            if (link)
+                ASSERT_TRUE(QFile::link(dir + "/nowhere.prn", dir + "/" + name));
+            else
+                ASSERT_TRUE(writeFile((dir + "/" + name).toStdString(), "the operator's own"));
+        }
+        PrnCutter fresh;
+        fresh.setOwnHalves([](const QString &) { return false; });
+        const PrnCutter::Result res = r.vertical ? fresh.cutVertical(src, mask) : fresh.cutHorizontal(src);
+        ASSERT_TRUE(res.ok);
+        QStringList took;
+        for (const QString &h : res.halves)
+            took << QFileInfo(h).fileName();
+        EXPECT_EQ(took, r.halves);
+        for (const QString &name : r.before)
+            if (!name.startsWith('@'))
+                EXPECT_EQ(readFile((dir + "/" + name).toStdString()), "the operator's own") << name.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(dir + "/nowhere.prn"));
+        EXPECT_EQ(strayFiles(caseDir, names + took), QStringList());
+    }
 }
 
 TEST_F(CutTest, KernelCopyAndBufferedCopyGiveTheSameHalves)
@@ -355,6 +418,7 @@ TEST_F(CutTest, KernelCopyAndBufferedCopyGiveTheSameHalves)
         std::vector<std::string> halves[2];
         for (bool kernel : {false, true}) {
             PrnCutter one;
+            one.setOwnHalves(everyHalfIsTheCuts);
             one.setKernelCopy(kernel);
             const auto res = one.cutHorizontal(src);
             ASSERT_TRUE(res.ok);
