@@ -66,9 +66,11 @@ void TrelvoPrinterClassic::onTBtnSaveBoardClicked()
 
 void TrelvoPrinterClassic::waitForBoardSave()
 {
-    if (m_saveBoardJob.isRunning())
+    // Both stores: "Save Board" and the one "Save" starts after its own.
+    if (m_saveBoardJob.isRunning() || m_boardStore.isRunning())
         XLOG_INFO(QStringLiteral("waiting for the board save to end"));
     m_saveBoardJob.waitForFinished();
+    m_boardStore.waitForFinished();
 }
 
 bool TrelvoPrinterClassic::saveConfigToBoard()

@@ -29,6 +29,10 @@ bool TrelvoPrinterClassic::printTestFile(int code)
     }
     if (DeviceCommand::functionStatus(handle) != 0)
         return false;
+    // The chart takes the margins the bar shows, typed or not yet confirmed:
+    // a tool button takes no focus, and a remote request none either.
+    if (!commitParameterBar())
+        return false;
     const unsigned ucode = unsigned(code);
     TL_PRN_IMAGE_INFO templateInfo{};
     if (ucode == TestTaskBuilder::kTemplateCode) {

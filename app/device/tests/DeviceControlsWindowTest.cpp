@@ -66,6 +66,8 @@ TEST_F(DeviceControlsWindowTest, ToolBarButtonsReachTheBoard)
         const char *button;
         const char *command; // what the board then records, from its start
     } rows[] = {
+        // "Save Board" is always hidden: "Save" stores the record and then the
+        // board's copy of it.
         {"tbtn_XReset", "tlXMotorReset start=1 -> 0"},
         {"tbtn_YReset", "tlYMotorReset start=1 -> 0"},
         {"tbtn_ZReset", "tlZMotorReset start=1 -> 0"},
@@ -73,12 +75,12 @@ TEST_F(DeviceControlsWindowTest, ToolBarButtonsReachTheBoard)
         {"tbtn_flash", "tlFlash on=1 freq=100 -> 0"},
         {"tbtn_adjust", "tlPrintSendTask file= type=1 -> 0"},
         {"tbtn_load", "tlRestoreCfgPara  -> 0"},
-        {"tbtn_Save", "tlBackupCfgPara current -> 0"},
         {"tbtn_SaveConfig", "tlSaveCfgPara mode=0 flag=1 -> 0"},
+        {"tbtn_SaveConfig", "tlBackupCfgPara current -> 0"},
         {"tbtn_print", "tlPrintSendTask file=one.prn"},
     };
     for (const auto &r : rows) {
-        SCOPED_TRACE(r.button);
+        SCOPED_TRACE(std::string(r.button) + ": " + r.command);
         connected();
         ASSERT_EQ(tlBackupCfgPara(handle, nullptr), 0); // the board holds a stored configuration
         if (QString(r.button) == "tbtn_print")
@@ -231,6 +233,7 @@ TEST_F(DeviceControlsWindowTest, YAndZMovesByTypedDistances)
     EXPECT_DOUBLE_EQ(storedMargins().fZMargin, 7);
 
     // The measured height fills the field after altimetry and stores nothing.
+    ASSERT_EQ(tlsimSetValue(nullptr, "altimetry_height_mm", 12.34), 0);
     tlsimClearCommands();
     click("tbtn_Altimetry");
     ASSERT_EQ(tlsimCountCommands("tlZAltimetry start=1"), 1);
@@ -238,7 +241,7 @@ TEST_F(DeviceControlsWindowTest, YAndZMovesByTypedDistances)
     tlsimAdvanceTime(120000);
     actionTicks();
     EXPECT_EQ(boxes(), QStringList{"Altimetry execution completed!"});
-    EXPECT_NE(zMargin->text(), "7.00");
+    EXPECT_EQ(zMargin->text(), "12.34");
     EXPECT_EQ(tlsimCountCommands("tlSaveCfgPara"), 0);
     EXPECT_DOUBLE_EQ(storedMargins().fZMargin, 7);
 }
@@ -569,7 +572,8 @@ TEST_F(DeviceControlsWindowTest, SaveBoardEndsBeforeTheDevicesClose)
         SCOPED_TRACE(road.what);
         connected();
         window->setBoardDelaysMs(5, 300);
-        click("tbtn_Save");
+        // "Save" stores the record and then, on a pool thread, the board's copy.
+        click("tbtn_SaveConfig");
         road.leave();
         EXPECT_FALSE(window->isVisible());
         EXPECT_EQ(commands("tlBackupCfgPara"), QStringList{"tlBackupCfgPara current -> 0"});

@@ -60,9 +60,16 @@ TEST_F(ParameterBarWindowTest, EveryActionUsingTheBarStoresTheMarginTypedFirst)
              QCoreApplication::sendPostedEvents();
          },
          "tlPrintSendTask file=one.prn"},
+        {"Check", [this] { click("tbtn_adjust"); }, "tlPrintSendTask file= type=1"},
+        {"remote test print",
+         [] {
+             TLEvent::post(tlevent::PrintTestFile{40000});
+             QCoreApplication::sendPostedEvents();
+         },
+         "tlPrintSendTask file= type=1"},
         {"page switch", [this] { click("btn_taskSet"); }, nullptr},
-        {"Save", [this] { click("tbtn_SaveConfig"); }, nullptr},
-        {"Save Board", [this] { click("tbtn_Save"); }, "tlBackupCfgPara"},
+        // Save stores the record and then the board's copy of it.
+        {"Save", [this] { click("tbtn_SaveConfig"); }, "tlBackupCfgPara"},
         {"Z adjust", [this] { click("pushButton_2"); }, "tlMotorMove"},
     };
     for (const auto &a : actions) {
@@ -81,6 +88,12 @@ TEST_F(ParameterBarWindowTest, EveryActionUsingTheBarStoresTheMarginTypedFirst)
         EXPECT_DOUBLE_EQ(window->config().stCommonConfig.stMarginConfig.fX1Margin, 12.5);
         if (a.sent) {
             ASSERT_TRUE(waitUntil([&] { return !commands(a.sent).isEmpty(); }, 3000));
+            // A test chart carries the margin itself.
+            TL_PRINT_TASK task{};
+            if (QByteArray(a.sent).contains("type=1")) {
+                ASSERT_EQ(tlsimGetLastTask(nullptr, &task), 0);
+                EXPECT_DOUBLE_EQ(task.fXMargin, 12.5);
+            }
             // The margin reached the board before the action did.
             const QStringList all = commands();
             const int store = all.indexOf(QRegularExpression("^tlSaveCfgPara.*"));
