@@ -189,7 +189,7 @@ void PrintEndTracker::storeTaskState(const PrintImageStatus &st, int state, cons
 
 QString PrintEndTracker::speedText(double areaPerHour)
 {
-    return QStringLiteral("%1 m2/h").arg(areaPerHour * 1.05, 0, 'f', 2);
+    return QStringLiteral("%1 m2/h").arg(areaPerHour * 1.05, 0, 'f', 3);
 }
 
 QString PrintEndTracker::lengthText(double lengthMm)

@@ -302,7 +302,8 @@ public:
     // preview page) and the single-task settings panel.
     void appendTaskRow(const TL_PRINT_TASK_EA &task);
     void updateTaskRowState(const PrintStatusBlock &state, int row);
-    void showTaskInfo(const TL_PRN_IMAGE_INFO &info, const QString &path, int target);
+    // taskId: the task whose print statistics the task page shows (none for target 0).
+    void showTaskInfo(const TL_PRN_IMAGE_INFO &info, const QString &path, int target, const QString &taskId = QString());
     void loadTaskSettings(const TL_PRINT_TASK_EA &task);
     void appendHistoryTaskRow(const TL_PRINT_TASK_EA &task);
     // The history table again from the history list.
@@ -853,7 +854,6 @@ private:
     QSet<QString> m_remoteRipTasks;
     bool m_folderOpened = false;
     QString m_lastCreatedTaskId;
-    QString m_currentTaskId;
     int m_nextRow = 0;
     TL_PRINT_TASK_EA m_panelTask{};
     QMenu *m_taskMenu = nullptr;

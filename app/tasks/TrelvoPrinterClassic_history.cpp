@@ -110,7 +110,7 @@ void TrelvoPrinterClassic::onActionHistoryAddToTask()
     ui->label_40->setImage(QPixmap(path + QStringLiteral(".bmp")));
     ui->label_40->setImageSize(QSize(int(info.nWidth), int(info.nHeight)));
     ui->label_40->setDpi(int(info.nXDPI), int(info.nYDPI));
-    showTaskInfo(info, path, 1);
+    showTaskInfo(info, path, 1, id);
     appendTaskRow(task);
     m_lastCreatedTaskId = id;
     onBtnTaskTableClicked();

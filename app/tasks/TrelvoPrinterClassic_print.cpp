@@ -77,8 +77,8 @@ bool TrelvoPrinterClassic::printStatistics(const QString &taskId, QString *speed
         float yPages = 0;
         if (tlGetPrintImageStatus(m_deviceHandle.load(), &unused, &progress, &pages, &yPages, &areaPerHour, &lengthMm)
             == 0) {
-            *speed = QString::number(areaPerHour * 1.05, 'f', 3) + QStringLiteral(" m2/h");
-            *length = QString::number(lengthMm / 1000, 'f', 3) + QStringLiteral(" m");
+            *speed = PrintEndTracker::speedText(areaPerHour);
+            *length = PrintEndTracker::lengthText(lengthMm);
         }
         *time = PrintEndTracker::elapsedText(m_printTracker.printStartTime().msecsTo(now()));
         return true;

@@ -79,7 +79,7 @@ void TrelvoPrinterClassic::onPreviewItemDoubleClicked(const QString &path)
     TL_PRINT_TASK_EA task = r.task;
     m_lastCreatedTaskId = TaskRecord::taskId(task);
     showTaskPreview(task, false);
-    showTaskInfo(task.stTask.stPrnInfo, path, 1);
+    showTaskInfo(task.stTask.stPrnInfo, path, 1, m_lastCreatedTaskId);
     appendTaskRow(task);
     ui->btn_taskSetSave->setEnabled(false);
 }

@@ -42,7 +42,8 @@ void TrelvoPrinterClassic::updateTaskRowState(const PrintStatusBlock &state, int
     taskTables().setRowState(row, state, QTime::currentTime());
 }
 
-void TrelvoPrinterClassic::showTaskInfo(const TL_PRN_IMAGE_INFO &info, const QString &path, int target)
+void TrelvoPrinterClassic::showTaskInfo(const TL_PRN_IMAGE_INFO &info, const QString &path, int target,
+                                        const QString &taskId)
 {
     QLabel *const taskPage[] = {ui->label_42, ui->label_44, ui->label_46, ui->label_48,
                                 ui->label_50, ui->label_52, ui->label_54};
@@ -59,7 +60,9 @@ void TrelvoPrinterClassic::showTaskInfo(const TL_PRN_IMAGE_INFO &info, const QSt
     if (target != 1)
         return;
     QString speed = QStringLiteral("0.000 m2/h"), length = QStringLiteral("0.000 m"), time = QStringLiteral("00:00:00");
-    printStatistics(m_currentTaskId, &speed, &length, &time);
+    // The task's own print, if it had one: never the figures of the row
+    // clicked before it.
+    printStatistics(taskId, &speed, &length, &time);
     ui->label_printCapacity_data->setText(speed);
     ui->label_printeLength_data->setText(length);
     ui->label_printTimer_data->setText(time);
@@ -130,8 +133,7 @@ void TrelvoPrinterClassic::onTaskTableItemClicked(const QModelIndex &index)
             return;
         TL_PRN_IMAGE_INFO info{};
         TaskConfigManager::GetPrnFileInfo(raster, &info);
-        m_currentTaskId = id;
-        showTaskInfo(info, raster, 1);
+        showTaskInfo(info, raster, 1, id);
         ui->label_40->setImage(QPixmap(raster + QStringLiteral(".bmp")));
         return;
     }
@@ -139,7 +141,6 @@ void TrelvoPrinterClassic::onTaskTableItemClicked(const QModelIndex &index)
         XLOG_ERROR(QStringLiteral("Current task index invalid!"));
         return;
     }
-    m_currentTaskId = id;
     TL_PRINT_TASK_EA task;
     std::memset(&task, 0, sizeof task);
     if (!m_printTaskManager->getTask(&task, id)) {
@@ -147,7 +148,7 @@ void TrelvoPrinterClassic::onTaskTableItemClicked(const QModelIndex &index)
         return;
     }
     showTaskPreview(task, true);
-    showTaskInfo(task.stTask.stPrnInfo, TaskRecord::filePath(task.stTask), 1);
+    showTaskInfo(task.stTask.stPrnInfo, TaskRecord::filePath(task.stTask), 1, id);
     loadTaskSettings(task);
     ui->btn_taskSetSave->setEnabled(false);
 }

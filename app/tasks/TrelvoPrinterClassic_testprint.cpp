@@ -122,7 +122,7 @@ void TrelvoPrinterClassic::appendPropertyPage()
                               translate("Yes"), false, QString(), false, 0);
         return;
     }
-    showTaskInfo(t.stPrnInfo, path, 1);
+    showTaskInfo(t.stPrnInfo, path, 1, TaskRecord::taskId(task));
     appendTaskRow(task);
     m_lastCreatedTaskId = TaskRecord::taskId(task);
     ui->btn_taskSetSave->setEnabled(false);

@@ -7,6 +7,7 @@
 #include "PrintTaskManager.h"
 #include "TLPrnFileInfo.h"
 #include "WidgetDriver.h"
+#include "XListWidget.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -78,9 +79,28 @@ TEST_F(TaskTablesWindowTest, ARowClickShowsItsTaskAndTheStatisticsOfItsPrint)
     EXPECT_EQ(statistics(), noStatistics());
     driver::click(taskTable(), taskRow(0));
     const QStringList ended = statistics();
-    EXPECT_EQ(ended.at(0), "0.01 m2/h");
+    EXPECT_EQ(ended.at(0), "0.011 m2/h");
     EXPECT_EQ(ended.at(1), "0.025 m");
     EXPECT_TRUE(QRegularExpression("^00:00:0[5-6]$").match(ended.at(2)).hasMatch()) << ended.at(2).toStdString();
+
+    // A file added afterwards never printed: it shows no statistics, not
+    // those of the row clicked before it. Double clicked on "Task browse"...
+    auto *list = window->findChild<XListWidget *>("listWidget_itemPreview");
+    prn("later.prn");
+    list->loadFolder(program + "/temp", 0);
+    ASSERT_TRUE(waitUntil([&] { return !list->isLoading() && !list->findItems("later.prn", Qt::MatchExactly).isEmpty(); }));
+    driver::doubleClick(list, list->model()->index(list->row(list->findItems("later.prn", Qt::MatchExactly).first()), 0));
+    ASSERT_EQ(window->taskTables().rowCount(), 3);
+    EXPECT_EQ(label("label_42"), "later.prn");
+    EXPECT_EQ(statistics(), noStatistics());
+    // ... or put back from the history: a new task of the printed file.
+    driver::click(taskTable(), taskRow(0));
+    ASSERT_EQ(statistics(), ended);
+    window->findChild<QPushButton *>("btn_historyTaskTable")->click();
+    menu(historyTable(), historyRow(0), "Add To Task");
+    ASSERT_EQ(window->taskTables().rowCount(), 4);
+    EXPECT_EQ(label("label_42"), "printed.prn");
+    EXPECT_EQ(statistics(), noStatistics());
 }
 
 TEST_F(TaskTablesWindowTest, TheTaskMenuFollowsThePrintAndItsEntriesAct)
