@@ -108,7 +108,9 @@ void TrelvoPrinterClassic::applyStateTickStatus(unsigned status, bool inStation)
     };
     in.addInkSeconds = m_addInkStartTime.isValid() ? m_addInkStartTime.secsTo(now()) : 0;
     in.boxOpen = TLDialog::isOpen();
-    in.openBoxMode = TLDialog::openMode();
+    // Only the window's own boxes: a device error recorded under 21 or 22
+    // is no cleaning or add-ink box.
+    in.openBoxMode = TLDialog::ownOpenMode();
 
     const StateTickRules::StatusOutcome out = StateTickRules::statusLine(in, translator());
     if (!(status & TL_FS_PRINTING))
@@ -133,19 +135,21 @@ void TrelvoPrinterClassic::applyStateTickStatus(unsigned status, bool inStation)
     m_addInkDialogShown = out.addInkBoxSeen;
 
     if (out.cleanBox == StateTickRules::UpdateBox)
-        TLEvent::post(tlevent::SetBoxText{out.cleanText});
+        TLDialog::setTextIfOpen(StateTickRules::kCleanBoxMode, out.cleanText);
     else if (out.cleanBox == StateTickRules::ShowBox)
         TLDialog::showMessage(translate("information"), out.cleanText, translate("Yes"), false, translate("No"), false,
                               StateTickRules::kCleanBoxMode);
-    if (out.closeCleanBox || out.closeAddInkBox)
-        TLEvent::post(tlevent::CloseBox{false});
+    if (out.closeCleanBox)
+        TLDialog::cancelIfOpen(StateTickRules::kCleanBoxMode);
+    if (out.closeAddInkBox)
+        TLDialog::cancelIfOpen(StateTickRules::kAddInkBoxMode);
 
     if (out.stopAddInk) {
         m_addInkStartTime = now();
         onBtnAddInkStopClicked();
     }
     if (out.addInkBox == StateTickRules::UpdateBox)
-        TLEvent::post(tlevent::SetBoxText{out.addInkText});
+        TLDialog::setTextIfOpen(StateTickRules::kAddInkBoxMode, out.addInkText);
     else if (out.addInkBox == StateTickRules::ShowBox)
         TLDialog::showMessage(translate("information"), out.addInkText, translate("Stop"), false, translate("No"),
                               false, StateTickRules::kAddInkBoxMode);

@@ -7,12 +7,15 @@
 #include "Translator.h"
 #include "ui_TLDialog.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
 #include <QThread>
 
 std::atomic<bool> TLDialog::s_isOpen{false};
 std::atomic<int> TLDialog::s_openMode{0};
+std::atomic<bool> TLDialog::s_openIsOwn{false};
+TLDialog *TLDialog::s_recorded = nullptr;
 
 TLDialog::TLDialog(const QString &title, const QString &message, const QString &okText, const QString &cancelText,
                    const bool &showCancel, const bool & /*modal*/, int mode, QWidget *parent)
@@ -56,7 +59,21 @@ TLDialog::TLDialog(QWidget *parent)
     setupCommon();
 }
 
-TLDialog::~TLDialog() = default;
+TLDialog::~TLDialog()
+{
+    release();
+}
+
+void TLDialog::release()
+{
+    // The record names the newest box: one below it closing leaves it.
+    if (s_recorded != this)
+        return;
+    s_recorded = nullptr;
+    s_isOpen = false;
+    s_openMode = 0;
+    s_openIsOwn = false;
+}
 
 void TLDialog::setupCommon()
 {
@@ -80,24 +97,27 @@ int TLDialog::showMessage(const QString &title, const QString &message, const QS
         box->ui->btn_close->hide();
         box->ui->btn_ok->hide();
     }
-    return box->present(modal, mode);
+    return box->present(modal, mode, true);
 }
 
 int TLDialog::showPlainMessage(const QString &title, const QString &message, const QString &okText, bool showCancel,
                                const QString &cancelText, bool modal, int recordedMode)
 {
     auto *box = new TLDialog(title, message, okText, cancelText, showCancel, modal, 0);
-    return box->present(modal, recordedMode);
+    return box->present(modal, recordedMode, false);
 }
 
-int TLDialog::present(bool modal, int recordedMode)
+int TLDialog::present(bool modal, int recordedMode, bool own)
 {
     setObjectName(QStringLiteral("TLDIGLOG"));
     if (m_mode != ModeZMotor) {
         ui->btn_up->hide();
         ui->btn_down->hide();
     }
+    m_own = own;
+    s_recorded = this;
     s_openMode = recordedMode;
+    s_openIsOwn = own;
     s_isOpen = true;
     if (modal)
         return exec();
@@ -126,12 +146,41 @@ int TLDialog::openMode()
     return s_openMode;
 }
 
+int TLDialog::ownOpenMode()
+{
+    return s_openIsOwn ? s_openMode.load() : 0;
+}
+
+TLDialog *TLDialog::ownBox(int mode)
+{
+    // The newest first, as the boxes' event filters take events.
+    TLDialog *found = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *box = qobject_cast<TLDialog *>(w);
+        if (box && box->m_own && box->m_mode == mode && box->isVisible())
+            found = box;
+    }
+    return found;
+}
+
 int TLDialog::cancelIfOpen(int mode)
 {
-    const int open = s_openMode;
-    if (open == mode)
-        TLEvent::post(tlevent::CloseBox{false});
-    return open;
+    // Aimed at the box itself: a CloseBox event answers whichever box is
+    // newest when it arrives, which may be a device error shown over it.
+    QMetaObject::invokeMethod(
+        qApp,
+        [mode] {
+            if (TLDialog *box = ownBox(mode))
+                box->onBtnCancleClicked();
+        },
+        Qt::QueuedConnection);
+    return s_openMode;
+}
+
+void TLDialog::setTextIfOpen(int mode, const QString &text)
+{
+    if (TLDialog *box = ownBox(mode))
+        box->ui->label_message->setText(text);
 }
 
 void TLDialog::setCountdownInterval(int ms)
@@ -154,18 +203,16 @@ void TLDialog::reloadStyle()
 
 void TLDialog::onBtnOkClicked()
 {
-    s_isOpen = false;
+    release();
     // The box's own mode: a plain box recorded under 22 is no add-ink box.
     if (m_mode == ModeAddInk)
         TLEvent::post(tlevent::AddInkStop{});
-    s_openMode = 0;
     finish(true);
 }
 
 void TLDialog::onBtnCancleClicked()
 {
-    s_isOpen = false;
-    s_openMode = 0;
+    release();
     finish(false);
 }
 
@@ -205,8 +252,7 @@ void TLDialog::onTimeout()
     ++m_count;
     ui->label_message->setText(m_message + QStringLiteral("\n\n") + QString::number(m_count) + QStringLiteral(" s"));
     if (m_count > 12) {
-        s_isOpen = false;
-        s_openMode = 0;
+        release();
         finish(true);
     }
 }

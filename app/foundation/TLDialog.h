@@ -46,9 +46,17 @@ public:
                                          bool showCancel, const QString &cancelText, int mode);
     static bool isOpen();
     static int openMode();
-    // Closes the open box as cancelled when it was opened with mode, through
-    // tlevent::CloseBox (so from any thread); returns the open mode.
+    // The mode of the open box when it is one of the window's own
+    // (showMessage); 0 when none is open or the open one is recorded under
+    // another number (a device error under its code). Any thread.
+    static int ownOpenMode();
+    // Closes the window's own box of mode, if one is open, as cancelled
+    // (from any thread, through the GUI thread's queue); a box recorded under
+    // the same number for a device error is never answered this way. Returns
+    // the open mode.
     static int cancelIfOpen(int mode);
+    // Replaces the text of the window's own open box of mode. GUI thread.
+    static void setTextIfOpen(int mode, const QString &text);
 
     void reloadStyle();
     // The countdown's interval, shortened by tests.
@@ -72,16 +80,23 @@ private:
     void setupCommon();
     void finish(bool accepted);
     // Shows the box and records it as the open one under recordedMode.
-    int present(bool modal, int recordedMode);
+    int present(bool modal, int recordedMode, bool own);
+    // The window's own box of mode still open, if any. GUI thread.
+    static TLDialog *ownBox(int mode);
+    // Clears the record of the open box when it names this one.
+    void release();
 
     std::unique_ptr<Ui::TLDialogClass> ui;
     QTimer m_timer;
     int m_count = 0;
     int m_mode = 0;
+    bool m_own = false; // shown by showMessage under its own mode
     QString m_message;
 
     // Written on the GUI thread, read from any (the cut road asks from a pool
     // thread).
     static std::atomic<bool> s_isOpen;
     static std::atomic<int> s_openMode;
+    static std::atomic<bool> s_openIsOwn;
+    static TLDialog *s_recorded; // GUI thread
 };

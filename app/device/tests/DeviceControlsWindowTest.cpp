@@ -6,7 +6,9 @@
 #include "DeviceCommand.h"
 #include "LastPrintFile.h"
 #include "PrintTaskManager.h"
+#include "PrnCutter.h"
 #include "PrnTestFiles.h"
+#include "StateTickRules.h"
 #include "TaskTableModel.h"
 
 #include <QAction>
@@ -15,6 +17,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -91,6 +94,102 @@ TEST_F(DeviceControlsWindowTest, ToolBarButtonsReachTheBoard)
         click(r.button);
         ASSERT_TRUE(waitUntil([&] { return !commands(r.command).isEmpty(); }, 3000)) << commands().join('\n').toStdString();
     }
+}
+
+// A device error is the operator's to answer, whatever its code: the ends of
+// the window's own boxes (a board store's 9000, a cut's 9277, cleaning's 21,
+// adding ink's 22) close those boxes only, never a device error recorded
+// under the same number, even when it is the newest box.
+TEST_F(DeviceControlsWindowTest, TheWindowsOwnClosesNeverAnswerADeviceError)
+{
+    IAppUiConfig *ui = AppUiEnvConfig::instance()->config();
+    const bool showCleanBox = ui->showCleanDialog();
+    ui->setShowCleanDialog(true);
+    TrelvoPrinterClassic::SettingsRuntime &runtime = TrelvoPrinterClassic::settingsRuntime();
+    // 3000 rows at 720 dpi: 105.8 mm, long enough to cut.
+    const QString poster = processFolder() + "/temp/poster.prn";
+    ASSERT_TRUE(trelvo::test::writeFile(poster.toStdString(),
+                                        tasks_test::qmrxFile(8, 3000, 1, 2, tasks_test::noise(6000, 4))));
+    made << poster << PrnCutter::halfPath(poster, "_half_top.prn") << PrnCutter::halfPath(poster, "_half_bottom.prn");
+    const struct
+    {
+        const char *what;
+        int code;
+        std::function<void()> start; // the window's own box opens
+        std::function<void()> end;   // and its end comes while the device error waits
+    } rows[] = {
+        {"the end of a board store", TLDialog::ModeWait,
+         [&] {
+             runtime.boardStoreDelayMs = 400;
+             runtime.deviceSleep = [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); };
+             click("tbtn_SaveConfig");
+         },
+         [&] { ASSERT_TRUE(waitUntil([] { return !commands("tlBackupCfgPara").isEmpty(); }, 5000)); }},
+        {"the end of a cut", TLDialog::ModeUntilDone,
+         [&] {
+             window->setCutEventPauseMs(400);
+             window->onPreviewItemHorizontalCut(poster);
+         },
+         [&] { window->waitForCuts(); }},
+        {"the end of cleaning", StateTickRules::kCleanBoxMode,
+         [&] {
+             window->setMenuChooser([](QMenu *menu) { return menu->actions().last(); });
+             click("tbtn_clean");
+             window->onStateCheckTimeout();
+         },
+         [&] {
+             tlsimAdvanceTime(600000);
+             window->onStateCheckTimeout();
+         }},
+        {"the end of adding ink", StateTickRules::kAddInkBoxMode,
+         [&] {
+             click("btn_addInkStart");
+             window->onStateCheckTimeout();
+         },
+         [&] {
+             child<QPushButton>("btn_addInkStop")->click();
+             window->onStateCheckTimeout();
+         }},
+    };
+    int index = 4300;
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        connected();
+        r.start();
+        QCoreApplication::sendPostedEvents();
+        ASSERT_EQ(TLDialog::ownOpenMode(), r.code) << "the window's own box is open";
+
+        const QString message = QStringLiteral("Device error %1").arg(r.code);
+        bool openAfterTheEnd = false;
+        QTimer operatorTimer;
+        operatorTimer.setInterval(5);
+        QObject::connect(&operatorTimer, &QTimer::timeout, [&] {
+            QPointer<TLDialog> error;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->findChild<QLabel *>("label_message")
+                    && w->findChild<QLabel *>("label_message")->text() == message)
+                    error = qobject_cast<TLDialog *>(w);
+            if (!error)
+                return;
+            operatorTimer.stop();
+            r.end();
+            QTest::qWait(100);
+            openAfterTheEnd = error && error->isVisible();
+            EXPECT_EQ(TLDialog::openMode(), r.code) << "ShowErrorCode still names the device's code";
+            if (error)
+                ::click(error, "btn_ok");
+        });
+        operatorTimer.start();
+        // As the error worker raises it: the box waits for the operator.
+        TLEvent::post(tlevent::DeviceError{"Questions", message, "Cancel", "Continue", ++index, r.code});
+        QCoreApplication::sendPostedEvents();
+        EXPECT_TRUE(openAfterTheEnd);
+        EXPECT_TRUE(log().contains(
+            QStringLiteral("set sdk error,code:%1,msg:%2,value:%3,nItem:%4").arg(r.code).arg(message).arg(TL_ERROR_ANSWER_CONTINUE).arg(index)))
+            << "answered by the operator";
+    }
+    runtime = TrelvoPrinterClassic::SettingsRuntime{};
+    ui->setShowCleanDialog(showCleanBox);
 }
 
 TEST_F(DeviceControlsWindowTest, StopAndPauseDuringAPrint)

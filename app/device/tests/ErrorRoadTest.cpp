@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -292,15 +293,17 @@ TEST_F(ErrorWindowTest, MissingSpecialPrnOnAWorkerIsShownByTheGuiThread)
 TEST_F(ErrorWindowTest, CancelDialogClosesOnlyItsOwnBox)
 {
     TLDialog::showMessage("t", "wait", "OK", false, "", false, TLDialog::ModeUntilDone);
-    EventRecorder closes(1036); // after the box: it sees the event before the box takes it
+    QPointer<TLDialog> box = openBox();
+    ASSERT_TRUE(box);
+    bool cancelled = false;
+    QObject::connect(box, &TLDialog::sigCancle, [&] { cancelled = true; });
     EXPECT_EQ(TrelvoPrinterClassic::cancelDialog(TLDialog::ModeWait), TLDialog::ModeUntilDone);
     QCoreApplication::sendPostedEvents();
-    EXPECT_TRUE(closes.events.isEmpty());
+    EXPECT_FALSE(cancelled);
     EXPECT_TRUE(TLDialog::isOpen());
     EXPECT_EQ(TrelvoPrinterClassic::cancelDialog(TLDialog::ModeUntilDone), TLDialog::ModeUntilDone);
     QCoreApplication::sendPostedEvents();
-    ASSERT_EQ(closes.events.size(), 1);
-    EXPECT_FALSE(closes.events[0].value(0).toBool());
+    EXPECT_TRUE(cancelled);
     EXPECT_FALSE(TLDialog::isOpen());
 }
 
