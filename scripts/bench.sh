@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the benchmarks' peers, builds, runs every benchmark in build/bench/
-# and prints one table: each step's median, its peer's, their ratio and the
-# target (bench/targets.tsv). Small sizes by default, a few minutes in all on
-# two cores; --full runs the sizes the benchmarks use by default (hours).
+# and prints one table (scripts/bench-table.sh): each step's median, its
+# peer's, their ratio, the target (bench/targets.tsv) and, where the target is
+# stated for the sizes that ran, whether it was met. Small sizes by default, a
+# few minutes in all on two cores; --full runs the sizes the benchmarks use by
+# default (hours), the sizes most targets are stated for.
 # The table also goes to build/bench/results.md, each benchmark's own output
 # to build/bench/<name>.log. A benchmark that fails, hangs or is missing
 # shows as FAILED and makes the exit status non-zero; the others still run.
@@ -105,44 +107,15 @@ for name in "${benches[@]}"; do
 done
 load_after=$(loadavg)
 
-# The target of a row: the first line of bench/targets.tsv whose patterns match.
-target_of() {
-  local bench=$1 step=$2 peer=$3 b s p t
-  while IFS=$'\t' read -r b s p t; do
-    case $b in '#'* | '') continue ;; esac
-    # shellcheck disable=SC2053 # the fields are patterns
-    if [[ $bench == $b && $step == $s && $peer == $p ]]; then
-      printf '%s' "$t"
-      return
-    fi
-  done <"$root/bench/targets.tsv"
-  printf -- '-'
-}
-
-# Seconds as s, ms or us, whichever reads best.
-duration() {
-  case $1 in
-    FAILED | -) printf '%s' "$1" ;;
-    *) awk -v x="$1" 'BEGIN {
-         if (x >= 1) printf "%.2f s", x
-         else if (x >= 0.001) printf "%.1f ms", x * 1000
-         else printf "%.0f us", x * 1e6 }' ;;
-  esac
-}
-
 command="scripts/bench.sh (small sizes)"
-[ $full = 1 ] && command="scripts/bench.sh --full"
+size=small
+if [ $full = 1 ]; then command="scripts/bench.sh --full" size=full; fi
 failed=0
+if cut -f3,5 "$tsv" | grep -qw FAILED; then failed=1; fi
 {
   echo "Benchmarks, $command: $started, nproc $(nproc), load $load_before before, $load_after after"
   echo
-  echo "| benchmark | step | median | peer | peer median | ratio | target |"
-  echo "|---|---|---:|---|---:|---:|---|"
-  while IFS=$'\t' read -r bench step median peer peer_median ratio; do
-    if [ "$median" = FAILED ] || [ "$peer_median" = FAILED ]; then failed=1; fi
-    printf '| %s | %s | %s | %s | %s | %s | %s |\n' "$bench" "${step//|/\\|}" "$(duration "$median")" "$peer" \
-      "$(duration "$peer_median")" "$ratio" "$(target_of "$bench" "$step" "$peer")"
-  done <"$tsv"
+  bash scripts/bench-table.sh "$tsv" $size "$(nproc)"
   echo
   echo "Ratio: our median over the peer's. Wall time: $(printf '%s, ' "${walls[@]}" | sed 's/, $//')."
 } >"$results"

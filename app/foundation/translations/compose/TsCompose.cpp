@@ -80,7 +80,10 @@ bool readSource(const QString &path, QVector<Context> &contexts)
     return true;
 }
 
-// Text, title and tool tip of every named widget of the form.
+// Text, title and tool tip of every named widget of the form: the string
+// that is the first element inside such a property. Every element passes
+// through the one loop, so a widget that stands first inside a property is
+// opened like any other and each </widget> closes the widget it belongs to.
 bool readForm(const QString &path, QHash<QString, QString> &texts)
 {
     QFile file(path);
@@ -88,25 +91,28 @@ bool readForm(const QString &path, QHash<QString, QString> &texts)
         return false;
     QXmlStreamReader xml(&file);
     QStringList widgets;
+    QString openProperty; // a text, title or tool tip property with no element in it yet
     while (!xml.atEnd()) {
         xml.readNext();
-        if (xml.isStartElement() && xml.name() == QLatin1String("widget")) {
-            widgets.append(xml.attributes().value(QLatin1String("name")).toString());
-        } else if (xml.isEndElement() && xml.name() == QLatin1String("widget")) {
-            widgets.removeLast();
-        } else if (xml.isStartElement() && xml.name() == QLatin1String("property") && !widgets.isEmpty()) {
-            const QString property = xml.attributes().value(QLatin1String("name")).toString();
-            if (property != QLatin1String("text") && property != QLatin1String("title")
-                && property != QLatin1String("toolTip"))
-                continue;
-            xml.readNext();
-            while (!xml.atEnd() && !xml.isStartElement() && !xml.isEndElement())
-                xml.readNext();
-            if (xml.isStartElement() && xml.name() == QLatin1String("string")) {
+        if (xml.isStartElement()) {
+            const QString property = openProperty;
+            openProperty.clear();
+            if (xml.name() == QLatin1String("widget")) {
+                widgets.append(xml.attributes().value(QLatin1String("name")).toString());
+            } else if (xml.name() == QLatin1String("property") && !widgets.isEmpty()) {
+                const QString name = xml.attributes().value(QLatin1String("name")).toString();
+                if (name == QLatin1String("text") || name == QLatin1String("title")
+                    || name == QLatin1String("toolTip"))
+                    openProperty = name;
+            } else if (xml.name() == QLatin1String("string") && !property.isEmpty()) {
                 const QString text = xml.readElementText();
                 if (!text.isEmpty())
                     texts.insert(widgets.last() + QLatin1Char('/') + property, text);
             }
+        } else if (xml.isEndElement()) {
+            openProperty.clear();
+            if (xml.name() == QLatin1String("widget"))
+                widgets.removeLast();
         }
     }
     return !xml.hasError();
