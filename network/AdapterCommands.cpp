@@ -1,7 +1,21 @@
 #include "AdapterCommands.h"
 
+#include <arpa/inet.h>
+
 #include <cctype>
 #include <cstring>
+
+namespace {
+
+std::string dotted(uint32_t v)
+{
+    const in_addr a{htonl(v)};
+    char text[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &a, text, sizeof text);
+    return text;
+}
+
+} // namespace
 
 bool AdapterCommands::fieldText(const char *field, std::size_t size, std::string &out)
 {
@@ -61,17 +75,15 @@ bool AdapterCommands::isSafeInterfaceName(const std::string &name)
 }
 
 bool AdapterCommands::build(const MacAdapterInfo &record, const std::string &interfaceName,
-                            std::vector<Command> &commands, std::string *error)
+                            std::vector<Command> &commands, AdapterFailure *failure)
 {
+    using Kind = AdapterFailure::Kind;
     commands.clear();
-    auto fail = [&](const std::string &why) {
-        if (error)
-            *error = why;
-        commands.clear();
-        return false;
-    };
+    AdapterFailure unused;
+    AdapterFailure &out = failure ? *failure : unused;
+    out = AdapterFailure{};
     if (!isSafeInterfaceName(interfaceName))
-        return fail("adapter name is not acceptable");
+        return out.refuse(Kind::AdapterName, interfaceName, "the adapter name is not acceptable");
     const Command flush = {"ip", "-4", "address", "flush", "dev", interfaceName};
     if (record.dwDhcpEnabled) {
         commands = {flush, {"dhclient", "-4", "-1", interfaceName}};
@@ -80,28 +92,51 @@ bool AdapterCommands::build(const MacAdapterInfo &record, const std::string &int
     std::string ip, mask, gateway;
     uint32_t address = 0;
     if (!fieldText(record.szIpAddress, sizeof record.szIpAddress, ip) || !isDottedIpv4(ip, &address))
-        return fail("IP address is not a dotted IPv4 address");
+        return out.refuse(Kind::Address, ip, "IP address is not a dotted IPv4 address");
     // "0.0.0.0" is how the listing shows an adapter without an address: as a
     // static setting it would only take the adapter's address away.
     if (address == 0)
-        return fail("IP address 0.0.0.0 is no address");
+        return out.refuse(Kind::Address, ip, "IP address 0.0.0.0 is no address");
     if (!fieldText(record.szSubnetMask, sizeof record.szSubnetMask, mask))
-        return fail("subnet mask is not a dotted IPv4 address");
+        return out.refuse(Kind::Mask, mask, "subnet mask is not a dotted IPv4 address");
     const int prefix = prefixLength(mask);
     if (prefix < 0)
-        return fail("subnet mask is not a contiguous IPv4 mask");
+        return out.refuse(Kind::Mask, mask, "subnet mask is not a contiguous IPv4 mask");
     // A mask of 0.0.0.0 would put the whole address space on this link.
     if (prefix == 0)
-        return fail("subnet mask 0.0.0.0 is no mask");
+        return out.refuse(Kind::Mask, mask, "subnet mask 0.0.0.0 is no mask");
+    uint32_t via = 0;
     if (!fieldText(record.szGateway, sizeof record.szGateway, gateway)
-        || (!gateway.empty() && !isDottedIpv4(gateway)))
-        return fail("gateway is not a dotted IPv4 address");
+        || (!gateway.empty() && !isDottedIpv4(gateway, &via)))
+        return out.refuse(Kind::Gateway, gateway, "gateway is not a dotted IPv4 address");
+    // The kernel refuses a route through a gateway it cannot reach on the
+    // link, and then only after the adapter's address was already changed.
+    const uint32_t netmask = 0xFFFFFFFFu << (32 - prefix);
+    if (via != 0 && (via & netmask) != (address & netmask)) {
+        const std::string subnet = dotted(address & netmask) + "/" + std::to_string(prefix);
+        out.refuse(Kind::GatewayOutsideSubnet, gateway,
+                   "gateway " + gateway + " is outside the subnet " + subnet + " of IP address " + ip);
+        out.address = ip;
+        out.subnet = subnet;
+        return false;
+    }
     commands.push_back(flush);
     commands.push_back({"ip", "-4", "address", "add", ip + "/" + std::to_string(prefix), "dev", interfaceName});
-    if (!gateway.empty() && gateway != "0.0.0.0")
+    if (via != 0)
         commands.push_back({"ip", "-4", "route", "replace", "default", "via", gateway, "dev", interfaceName,
                             "metric", "1"});
     return true;
+}
+
+AdapterCommands::Command AdapterCommands::undo(const Command &done)
+{
+    const bool adds = done.size() > 3 && done[0] == "ip" && done[1] == "-4"
+                      && ((done[2] == "address" && done[3] == "add") || (done[2] == "route" && done[3] == "replace"));
+    if (!adds)
+        return {};
+    Command taken = done;
+    taken[3] = "del";
+    return taken;
 }
 
 std::vector<AdapterCommands::Command> AdapterCommands::restore(const MacAdapterInfo &listed,

@@ -1,4 +1,5 @@
 #pragma once
+#include "AdapterFailure.h"
 #include "MacAdapterInfo.h"
 
 #include <string>
@@ -12,15 +13,19 @@ class AdapterCommands
 public:
     using Command = std::vector<std::string>;
 
-    // False (and no commands) when a field is not acceptable; error says which.
+    // False (and no commands) when a field is not acceptable, or the gateway
+    // lies outside the new address's subnet; failure says which.
     // The first command clears the adapter's addresses; DHCP then asks the
     // DHCP client for one lease and ends (it fails when none comes).
     static bool build(const MacAdapterInfo &record, const std::string &interfaceName,
-                      std::vector<Command> &commands, std::string *error = nullptr);
+                      std::vector<Command> &commands, AdapterFailure *failure = nullptr);
     // The commands that give the adapter back the address (and default
     // gateway) it is listed with, for when a later command failed after the
     // first one cleared it; none when it is listed without an address.
     static std::vector<Command> restore(const MacAdapterInfo &listed, const std::string &interfaceName);
+    // The command that takes away what a completed command of build added
+    // (the new address, the new default route); empty for the others.
+    static Command undo(const Command &done);
 
     // Strict dotted IPv4: four decimal parts 0..255, no leading zeros.
     static bool isDottedIpv4(const std::string &text, uint32_t *value = nullptr);

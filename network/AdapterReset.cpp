@@ -83,47 +83,72 @@ bool MacSetInfo(const MacAdapterInfo *info)
     return ok;
 }
 
-bool adapterreset::applySettings(const MacAdapterInfo &info, std::string *error)
+bool adapterreset::applySettings(const MacAdapterInfo &record, std::string *error)
 {
-    const auto fail = [error](const std::string &why) {
-        if (error)
-            *error = why;
-        return false;
-    };
+    AdapterFailure failure;
+    const bool ok = applySettingsWithFailure(record, &failure);
+    if (!ok && error)
+        *error = failure.text;
+    return ok;
+}
+
+bool adapterreset::applySettingsWithFailure(const MacAdapterInfo &info, AdapterFailure *failure)
+{
+    using Kind = AdapterFailure::Kind;
+    AdapterFailure unused;
+    AdapterFailure &out = failure ? *failure : unused;
+    out = AdapterFailure{};
     const MacAdapterInfo record = info;
     std::string name;
     if (!AdapterCommands::fieldText(record.szAdapterName, sizeof record.szAdapterName, name))
-        return fail("the adapter name is not acceptable");
+        return out.refuse(Kind::AdapterName, std::string(), "the adapter name is not acceptable");
     // The adapter must be one the system knows; its own name spelling is used.
     std::vector<MacAdapterInfo> current;
     try {
         current = AdapterList::scan();
     } catch (const std::exception &) {
-        return fail("the adapters cannot be listed");
+        return out.refuse(Kind::AdapterList, std::string(), "the adapters cannot be listed");
     }
     const MacAdapterInfo *known = findByName(current, name);
     if (!known)
-        return fail("no adapter " + name);
+        return out.refuse(Kind::UnknownAdapter, name, "no adapter " + name);
     const std::string interfaceName = known->szAdapterName;
     std::vector<AdapterCommands::Command> commands;
-    std::string why;
-    if (!AdapterCommands::build(record, interfaceName, commands, &why))
-        return fail(why);
+    if (!AdapterCommands::build(record, interfaceName, commands, &out))
+        return false;
     // Nothing is changed for a DHCP client that is not there.
-    if (record.dwDhcpEnabled && !g_runner->hasProgram("dhclient"))
-        return fail("the DHCP client \"dhclient\" is not installed");
+    if (record.dwDhcpEnabled && !g_runner->hasProgram("dhclient")) {
+        out.program = "dhclient";
+        return out.refuse(Kind::NoDhcpClient, std::string(), "the DHCP client \"dhclient\" is not installed");
+    }
     const std::vector<AdapterCommands::Command> restore = AdapterCommands::restore(*known, interfaceName);
+    std::vector<AdapterCommands::Command> undo; // of the commands done, the latest first
     for (const AdapterCommands::Command &c : commands) {
         const int code = g_runner->runWithin(c, c[0] == "dhclient" ? kDhcpLimitMs : kCommandLimitMs);
-        if (code == 0)
+        if (code == 0) {
+            const AdapterCommands::Command u = AdapterCommands::undo(c);
+            if (!u.empty())
+                undo.insert(undo.begin(), u);
             continue;
+        }
+        out.program = c[0];
+        out.exitCode = code;
         std::string failed = c[0] + (code < 0 ? " did not finish" : " exited with " + std::to_string(code));
-        // The adapter must not stay without an address.
+        // The adapter must not stay without an address, nor keep the new
+        // one beside the old.
+        bool back = true;
+        for (const AdapterCommands::Command &r : undo)
+            back = g_runner->runWithin(r, kCommandLimitMs) == 0 && back;
         for (const AdapterCommands::Command &r : restore)
-            g_runner->runWithin(r, kCommandLimitMs);
-        if (!restore.empty())
+            back = g_runner->runWithin(r, kCommandLimitMs) == 0 && back;
+        if (!back) {
+            out.restore = AdapterFailure::Restore::Failed;
+            failed += "; the adapter could not be set back to its previous address";
+        } else if (!restore.empty()) {
+            out.restore = AdapterFailure::Restore::Done;
             failed += "; the adapter's previous address was put back";
-        return fail(failed);
+        }
+        return out.refuse(Kind::CommandFailed, std::string(), failed);
     }
     return true;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "AdapterFailure.h"
 #include "CommandRunner.h"
 #include "MacAdapterInfo.h"
 
@@ -27,9 +28,12 @@ ADAPTERRESET_EXPORT void setCommandRunner(CommandRunner *runner);
 constexpr int kCommandLimitMs = 15000;
 constexpr int kDhcpLimitMs = 70000;
 
-// MacSetInfo's change without the list: any thread, and error says what
+// MacSetInfo's change without the list: any thread, and failure says what
 // failed. DHCP is refused before anything changes when the DHCP client is
-// not installed; when a command fails after the adapter's addresses were
-// cleared, its listed address is put back.
+// not installed, a gateway outside the new address's subnet too; when a
+// command fails after the adapter's addresses were cleared, what the change
+// added is taken away and the listed address put back.
+ADAPTERRESET_EXPORT bool applySettingsWithFailure(const MacAdapterInfo &record, AdapterFailure *failure);
+// As above, with failure's English text only.
 ADAPTERRESET_EXPORT bool applySettings(const MacAdapterInfo &record, std::string *error);
 } // namespace adapterreset

@@ -16,6 +16,53 @@
 #include <memory>
 #include <string>
 
+namespace {
+
+// Why the change failed, in the operator's language.
+QString failureReason(const AdapterFailure &f, const MainWindowTexts::Translate &tr)
+{
+    using Kind = AdapterFailure::Kind;
+    const QString value = QString::fromStdString(f.value);
+    const QString program = QString::fromStdString(f.program);
+    switch (f.kind) {
+    case Kind::AdapterName:
+        return tr("the adapter name is not acceptable");
+    case Kind::AdapterList:
+        return tr("the adapters cannot be listed");
+    case Kind::UnknownAdapter:
+        return tr("no adapter %1").arg(value);
+    case Kind::Address:
+        return tr("the IP address %1 is not acceptable").arg(value);
+    case Kind::Mask:
+        return tr("the subnet mask %1 is not acceptable").arg(value);
+    case Kind::Gateway:
+        return tr("the gateway %1 is not acceptable").arg(value);
+    case Kind::GatewayOutsideSubnet:
+        return tr("gateway %1 is outside the subnet %2 of IP address %3")
+            .arg(value, QString::fromStdString(f.subnet), QString::fromStdString(f.address));
+    case Kind::NoDhcpClient:
+        return tr("the DHCP client \"%1\" is not installed").arg(program);
+    case Kind::CommandFailed: {
+        const QString step = f.exitCode < 0 ? tr("%1 did not finish").arg(program)
+                                            : tr("%1 exited with %2").arg(program).arg(f.exitCode);
+        switch (f.restore) {
+        case AdapterFailure::Restore::Done:
+            return tr("%1; the adapter's previous address was put back").arg(step);
+        case AdapterFailure::Restore::Failed:
+            return tr("%1; the adapter could not be set back to its previous address").arg(step);
+        case AdapterFailure::Restore::None:
+            break;
+        }
+        return step;
+    }
+    case Kind::None:
+        break;
+    }
+    return QString::fromStdString(f.text);
+}
+
+} // namespace
+
 void TrelvoPrinterClassic::onBtnNetworkInfoSetClicked()
 {
     MacAdapterInfo info;
@@ -48,7 +95,7 @@ void TrelvoPrinterClassic::onBtnNetworkInfoSetClicked()
     // thread, the button off until they have ended.
     ui->pushButton_22->setEnabled(false);
     const QString address = ui->lineEdit_50->text();
-    auto outcome = std::make_shared<std::pair<bool, std::string>>(false, std::string());
+    auto outcome = std::make_shared<std::pair<bool, AdapterFailure>>(false, AdapterFailure());
     auto *watcher = new QFutureWatcher<void>(this);
     connect(watcher, &QFutureWatcher<void>::finished, this, [this, watcher, outcome, address] {
         watcher->deleteLater();
@@ -58,14 +105,14 @@ void TrelvoPrinterClassic::onBtnNetworkInfoSetClicked()
             XLOG_INFO(QStringLiteral("Set IP succeeded!") + address);
             return;
         }
-        const QString why = QString::fromStdString(outcome->second);
         XLOG_ERROR(QStringLiteral("Set IP failed!") + address);
-        XLOG_ERROR(why);
+        XLOG_ERROR(QString::fromStdString(outcome->second.text));
+        const QString why = failureReason(outcome->second, translator());
         TLDialog::showMessage(translate("warning"), translate("Set IP failed!") + QStringLiteral("\n") + why,
                               translate("Yes"), false, QString(), false, 0);
     });
     m_networkChange = QtConcurrent::run([info, outcome] {
-        outcome->first = adapterreset::applySettings(info, &outcome->second);
+        outcome->first = adapterreset::applySettingsWithFailure(info, &outcome->second);
     });
     watcher->setFuture(m_networkChange);
 }

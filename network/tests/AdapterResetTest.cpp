@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -65,6 +66,11 @@ TEST(AdapterCommands, StaticAndDhcp)
     EXPECT_EQ(cmds, (std::vector<Command>{{"ip", "-4", "address", "flush", "dev", "eth0"},
                                           {"dhclient", "-4", "-1", "eth0"}}));
 
+    // A gateway at the far end of a small subnet is still on the link.
+    ASSERT_TRUE(AdapterCommands::build(record("eth0", "192.168.50.7", "255.255.255.128", "192.168.50.126", 0), "eth0",
+                                       cmds));
+    EXPECT_EQ(cmds.back()[6], "192.168.50.126");
+
     // No gateway (empty or 0.0.0.0): no route change.
     for (const char *gw : {"", "0.0.0.0"}) {
         ASSERT_TRUE(AdapterCommands::build(record("eth0", "10.0.0.2", "255.0.0.0", gw, 0), "eth0", cmds));
@@ -88,6 +94,8 @@ TEST(AdapterCommands, HostileFieldsAreRefused)
         {"eth0", "1.2.3.4", "255.0.255.0", ""},
         {"eth0", "1.2.3.4", "255.255.255.0", "1.2.3.4\"&&x"},
         {"eth0", "1.2.3.4", "24", ""},
+        {"eth0", "192.168.50.7", "255.255.255.0", "10.9.9.9"}, // a gateway the link cannot reach
+        {"eth0", "192.168.50.7", "255.255.255.128", "192.168.50.129"},
         {"eth0", "0.0.0.0", "0.0.0.0", ""}, // an adapter listed without an address
         {"eth0", "10.0.0.2", "0.0.0.0", ""},
         {"eth0", "0.0.0.0", "255.255.255.0", ""},
@@ -101,11 +109,12 @@ TEST(AdapterCommands, HostileFieldsAreRefused)
     };
     for (const Case &c : cases) {
         std::vector<Command> cmds;
-        std::string error;
-        EXPECT_FALSE(AdapterCommands::build(record(c.name, c.ip, c.mask, c.gw, 0), c.name, cmds, &error))
+        AdapterFailure failure;
+        EXPECT_FALSE(AdapterCommands::build(record(c.name, c.ip, c.mask, c.gw, 0), c.name, cmds, &failure))
             << c.name << " " << c.ip << " " << c.mask << " " << c.gw;
         EXPECT_TRUE(cmds.empty());
-        EXPECT_FALSE(error.empty());
+        EXPECT_NE(failure.kind, AdapterFailure::Kind::None);
+        EXPECT_FALSE(failure.text.empty());
     }
     // A field without its terminator is never read past its end.
     MacAdapterInfo r = record("eth0", "", "255.255.255.0", "", 0);
@@ -225,6 +234,12 @@ TEST(AdapterResetExports, SetInfoRunsTheCommandsAndReportsTheirExit)
     ASSERT_EQ(runner.commands.size(), 2u);
     EXPECT_EQ(runner.commands[1], (Command{"ip", "-4", "address", "add", "127.0.0.1/8", "dev", "lo"}));
 
+    // The English text alone, as MacSetInfo logs it (here the put back failed too).
+    runner.commands.clear();
+    std::string error;
+    EXPECT_FALSE(adapterreset::applySettings(lo, &error));
+    EXPECT_EQ(error, "ip exited with 2; the adapter could not be set back to its previous address");
+
     runner.commands.clear();
     runner.exitCode = 0;
     MacAdapterInfo unknown = record("nosuch0", "192.168.50.7", "255.255.255.0", "", 0);
@@ -250,34 +265,63 @@ TEST(AdapterResetExports, SetInfoRunsTheCommandsAndReportsTheirExit)
 }
 
 // DHCP: nothing changes without the DHCP client; a command that fails after
-// the adapter was cleared (no lease came, the address was refused) puts the
-// adapter's listed address back; every command runs with a time limit. The
-// loopback adapter stands in, with a recording runner: nothing is changed.
+// the adapter was cleared (no lease came, the address or the route was
+// refused) takes away what the change added and puts the adapter's listed
+// address back; a gateway the new address cannot reach is refused before
+// anything changes; every command runs with a time limit. The loopback
+// adapter stands in, with a recording runner: nothing is changed.
 TEST(AdapterResetExports, TheAdapterIsNeverLeftWithoutItsAddress)
 {
     ASSERT_TRUE(MacInit());
+    MacAdapterInfo listed{};
+    ASSERT_TRUE(MacAdapterNameInfo("lo", &listed));
+    ASSERT_STREQ(listed.szGateway, "0.0.0.0"); // so the loopback's put back is its address alone
+    using Kind = AdapterFailure::Kind;
+    using Restore = AdapterFailure::Restore;
     const Command flush{"ip", "-4", "address", "flush", "dev", "lo"};
     const Command dhcp{"dhclient", "-4", "-1", "lo"};
     const Command add{"ip", "-4", "address", "add", "192.168.50.7/24", "dev", "lo"};
+    const Command route{"ip", "-4", "route", "replace", "default", "via", "192.168.50.1", "dev", "lo", "metric", "1"};
+    const Command takeAway{"ip", "-4", "address", "del", "192.168.50.7/24", "dev", "lo"};
     const Command putBack{"ip", "-4", "address", "add", "127.0.0.1/8", "dev", "lo"};
-    const auto failing = [](Command which, int code) {
-        return std::function<int(const Command &)>([which, code](const Command &c) { return c == which ? code : 0; });
+    const auto failing = [](std::vector<Command> which, int code) {
+        return std::function<int(const Command &)>([which, code](const Command &c) {
+            return std::find(which.begin(), which.end(), c) != which.end() ? code : 0;
+        });
     };
     const struct
     {
         const char *what;
         bool dhcp;
+        const char *gateway;
         bool dhclientInstalled;
         std::function<int(const Command &)> exitOf;
         bool ok;
         std::vector<Command> commands;
         const char *error; // part of the error text
+        Kind kind;
+        Restore restore;
     } cases[] = {
-        {"no DHCP client: nothing is touched", true, false, {}, false, {}, "\"dhclient\" is not installed"},
-        {"a lease", true, true, {}, true, {flush, dhcp}, ""},
-        {"no lease", true, true, failing(dhcp, 2), false, {flush, dhcp, putBack}, "dhclient exited with 2"},
-        {"the DHCP client hangs", true, true, failing(dhcp, -1), false, {flush, dhcp, putBack}, "did not finish"},
-        {"a static address refused", false, true, failing(add, 2), false, {flush, add, putBack}, "put back"},
+        {"no DHCP client: nothing is touched", true, "", false, {}, false, {}, "\"dhclient\" is not installed",
+         Kind::NoDhcpClient, Restore::None},
+        {"a lease", true, "", true, {}, true, {flush, dhcp}, "", Kind::None, Restore::None},
+        {"no lease", true, "", true, failing({dhcp}, 2), false, {flush, dhcp, putBack}, "dhclient exited with 2",
+         Kind::CommandFailed, Restore::Done},
+        {"the DHCP client hangs", true, "", true, failing({dhcp}, -1), false, {flush, dhcp, putBack}, "did not finish",
+         Kind::CommandFailed, Restore::Done},
+        {"a static address refused", false, "", true, failing({add}, 2), false, {flush, add, putBack}, "put back",
+         Kind::CommandFailed, Restore::Done},
+        {"a static address with its gateway", false, "192.168.50.1", true, {}, true, {flush, add, route}, "",
+         Kind::None, Restore::None},
+        {"the route refused: the new address is taken away", false, "192.168.50.1", true, failing({route}, 2), false,
+         {flush, add, route, takeAway, putBack}, "ip exited with 2; the adapter's previous address was put back",
+         Kind::CommandFailed, Restore::Done},
+        {"taking the new address away fails too", false, "192.168.50.1", true, failing({route, takeAway}, 2), false,
+         {flush, add, route, takeAway, putBack}, "ip exited with 2; the adapter could not be set back",
+         Kind::CommandFailed, Restore::Failed},
+        {"a gateway outside the new subnet: nothing is touched", false, "10.9.9.9", true, {}, false, {},
+         "gateway 10.9.9.9 is outside the subnet 192.168.50.0/24 of IP address 192.168.50.7",
+         Kind::GatewayOutsideSubnet, Restore::None},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -285,15 +329,18 @@ TEST(AdapterResetExports, TheAdapterIsNeverLeftWithoutItsAddress)
         runner.dhclientInstalled = c.dhclientInstalled;
         runner.exitOf = c.exitOf;
         adapterreset::setCommandRunner(&runner);
-        std::string error;
-        EXPECT_EQ(adapterreset::applySettings(record("lo", "192.168.50.7", "255.255.255.0", "", c.dhcp ? 1 : 0), &error),
+        AdapterFailure failure;
+        EXPECT_EQ(adapterreset::applySettingsWithFailure(
+                      record("lo", "192.168.50.7", "255.255.255.0", c.gateway, c.dhcp ? 1 : 0), &failure),
                   c.ok);
         EXPECT_EQ(runner.commands, c.commands);
         ASSERT_EQ(runner.limits.size(), runner.commands.size());
         for (std::size_t i = 0; i < runner.commands.size(); ++i)
             EXPECT_EQ(runner.limits[i], runner.commands[i] == dhcp ? adapterreset::kDhcpLimitMs
                                                                    : adapterreset::kCommandLimitMs);
-        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_NE(failure.text.find(c.error), std::string::npos) << failure.text;
+        EXPECT_EQ(failure.kind, c.kind);
+        EXPECT_EQ(failure.restore, c.restore);
         adapterreset::setCommandRunner(nullptr);
     }
 }

@@ -6104,6 +6104,54 @@ Output: %3 x %4 px  (%5 x %6 mm @ %7 DPI)</source>
         <translation>设置IP失败！</translation>
     </message>
     <message>
+        <source>the adapter name is not acceptable</source>
+        <translation>网卡名称不可用</translation>
+    </message>
+    <message>
+        <source>the adapters cannot be listed</source>
+        <translation>无法列出网卡</translation>
+    </message>
+    <message>
+        <source>no adapter %1</source>
+        <translation>没有网卡 %1</translation>
+    </message>
+    <message>
+        <source>the IP address %1 is not acceptable</source>
+        <translation>IP地址 %1 不可用</translation>
+    </message>
+    <message>
+        <source>the subnet mask %1 is not acceptable</source>
+        <translation>子网掩码 %1 不可用</translation>
+    </message>
+    <message>
+        <source>the gateway %1 is not acceptable</source>
+        <translation>网关 %1 不可用</translation>
+    </message>
+    <message>
+        <source>gateway %1 is outside the subnet %2 of IP address %3</source>
+        <translation>网关 %1 不在IP地址 %3 的子网 %2 内</translation>
+    </message>
+    <message>
+        <source>the DHCP client &quot;%1&quot; is not installed</source>
+        <translation>未安装DHCP客户端“%1”</translation>
+    </message>
+    <message>
+        <source>%1 exited with %2</source>
+        <translation>命令 %1 失败，退出码 %2</translation>
+    </message>
+    <message>
+        <source>%1 did not finish</source>
+        <translation>命令 %1 未在限定时间内结束</translation>
+    </message>
+    <message>
+        <source>%1; the adapter's previous address was put back</source>
+        <translation>%1；已恢复网卡原来的地址</translation>
+    </message>
+    <message>
+        <source>%1; the adapter could not be set back to its previous address</source>
+        <translation>%1；无法将网卡恢复为原来的地址</translation>
+    </message>
+    <message>
         <source>Not a number: not stored</source>
         <translation>不是数字：未保存</translation>
     </message>

@@ -3,9 +3,11 @@
 // folder, the network group and remote pause; records read back from the
 // board.
 #include "AdapterReset.h"
+#include "AppStartup.h"
 #include "DeviceCommand.h"
 #include "QtGbk.h"
 #include "SettingsWindowFixture.h"
+#include "Translator.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -430,14 +432,14 @@ TEST_F(SettingsPagesTest, TaskFolderFitsTheRecordOrIsRefused)
 namespace {
 
 // Records the adapter commands instead of running them; the DHCP client may
-// be missing and one program may fail.
+// be missing and the commands with one word (a program, "route") may fail.
 class RecordingRunner : public CommandRunner
 {
 public:
     int run(const std::vector<std::string> &argv) override
     {
         commands.push_back(argv);
-        return argv[0] == failing ? 2 : 0;
+        return std::find(argv.begin(), argv.end(), failing) != argv.end() ? 2 : 0;
     }
     bool hasProgram(const std::string &name) override { return name != "dhclient" || dhclientInstalled; }
     std::vector<std::vector<std::string>> commands;
@@ -495,32 +497,74 @@ TEST_F(SettingsPagesTest, NetworkAddressesAreCheckedBeforeTheAdapterCommands)
         closeBoxes();
     }
 
-    // DHCP without the DHCP client: nothing is run and the operator is told.
-    // With it but no lease: the address is put back and the operator is told.
+    // DHCP without the DHCP client, or a gateway the new address cannot
+    // reach: nothing is run and the operator is told. With the DHCP client
+    // but no lease, or a route refused: what the change added is taken away,
+    // the address is put back and the operator is told, in the language of
+    // the install; the log keeps the library's English text.
+    const auto install = [](const char *language) {
+        centerConfig()->setLanguage(QString::fromLatin1(language));
+        AppUiEnvConfig::instance()->config()->setTranslationFile(
+            QStringLiteral("Translation_%1.ts").arg(QLatin1String(language)));
+        Translator::instance()->reload();
+    };
+    initFoundationResources();
+    const QString oldLanguage = centerConfig()->language();
+    const QString oldTranslation = AppUiEnvConfig::instance()->config()->translationFile();
+    const auto restoreLanguage = qScopeGuard([&] {
+        centerConfig()->setLanguage(oldLanguage);
+        AppUiEnvConfig::instance()->config()->setTranslationFile(oldTranslation);
+        Translator::instance()->load(processFolder(), QStringLiteral("absent.ts"), QString());
+    });
+    const char *const outside = "gateway 10.9.9.9 is outside the subnet 192.168.50.0/24 of IP address 192.168.50.7";
+    const char *const routeRefused = "ip exited with 2; the adapter's previous address was put back";
+    const char *const noClient = "the DHCP client \"dhclient\" is not installed";
     const struct
     {
         const char *what;
+        const char *language;
+        bool dhcp;
+        const char *address, *gateway;
         bool installed;
         const char *failing;
         std::size_t commands;
+        const char *logged; // the library's text
         const char *shown;
     } failures[] = {
-        {"no DHCP client", false, "", 0, "Set IP failed!\nthe DHCP client \"dhclient\" is not installed"},
-        {"no lease", true, "dhclient", 3,
+        {"no DHCP client", "en", true, "x", "", false, "", 0, noClient,
+         "Set IP failed!\nthe DHCP client \"dhclient\" is not installed"},
+        {"no lease", "en", true, "x", "", true, "dhclient", 3,
+         "dhclient exited with 2; the adapter's previous address was put back",
          "Set IP failed!\ndhclient exited with 2; the adapter's previous address was put back"},
+        {"route refused", "en", false, "127.0.0.5", "127.0.0.1", true, "route", 5, routeRefused,
+         "Set IP failed!\nip exited with 2; the adapter's previous address was put back"},
+        {"gateway outside the subnet", "en", false, "192.168.50.7", "10.9.9.9", true, "", 0, outside,
+         "Set IP failed!\ngateway 10.9.9.9 is outside the subnet 192.168.50.0/24 of IP address 192.168.50.7"},
+        {"no DHCP client, Chinese", "cn", true, "x", "", false, "", 0, noClient,
+         "设置IP失败！\n未安装DHCP客户端“dhclient”"},
+        {"route refused, Chinese", "cn", false, "127.0.0.5", "127.0.0.1", true, "route", 5, routeRefused,
+         "设置IP失败！\n命令 ip 失败，退出码 2；已恢复网卡原来的地址"},
+        {"gateway outside the subnet, Chinese", "cn", false, "192.168.50.7", "10.9.9.9", true, "", 0, outside,
+         "设置IP失败！\n网关 10.9.9.9 不在IP地址 192.168.50.7 的子网 192.168.50.0/24 内"},
     };
-    child<QCheckBox>("checkBox_11")->setChecked(true);
     for (const auto &f : failures) {
         SCOPED_TRACE(f.what);
+        install(f.language);
         runner.commands.clear();
         runner.dhclientInstalled = f.installed;
         runner.failing = f.failing;
+        const int logged = log().count(QString::fromUtf8(f.logged));
+        child<QCheckBox>("checkBox_11")->setChecked(f.dhcp);
+        child<QLineEdit>("lineEdit_50")->setText(f.address);
+        child<QLineEdit>("lineEdit_51")->setText(f.dhcp ? "" : "255.255.255.0");
+        child<QLineEdit>("lineEdit_52")->setText(f.gateway);
         child<QPushButton>("pushButton_22")->click();
         EXPECT_FALSE(child<QPushButton>("pushButton_22")->isEnabled());
         ASSERT_TRUE(waitUntil([&] { return child<QPushButton>("pushButton_22")->isEnabled(); }));
         EXPECT_EQ(runner.commands.size(), f.commands);
         EXPECT_EQ(boxes(), QStringList{QString::fromUtf8(f.shown)});
-        EXPECT_TRUE(log().contains("Set IP failed!x"));
+        EXPECT_TRUE(log().contains(QStringLiteral("Set IP failed!") + f.address));
+        EXPECT_EQ(log().count(QString::fromUtf8(f.logged)), logged + 1);
         closeBoxes();
     }
     child<QCheckBox>("checkBox_11")->setChecked(false);

@@ -1,0 +1,44 @@
+#pragma once
+#include <string>
+
+// Why an adapter change failed, in parts a caller can word in its own
+// language; text says it in English (for logs).
+struct AdapterFailure
+{
+    enum class Kind {
+        None,
+        AdapterName,          // value: the name, no acceptable interface name
+        AdapterList,          // the adapters cannot be listed
+        UnknownAdapter,       // value: the name of an adapter the system does not have
+        Address,              // value: the refused IP address text
+        Mask,                 // value: the refused subnet mask text
+        Gateway,              // value: the refused gateway text
+        GatewayOutsideSubnet, // value: the gateway, address: the new address, subnet: its subnet
+        NoDhcpClient,         // program: the DHCP client
+        CommandFailed,        // program, exitCode and restore: a command of the change failed
+    };
+    // After a failed command: what became of the adapter's previous settings.
+    enum class Restore {
+        None,   // nothing to put back: the adapter was listed without an address
+        Done,   // what the change added was taken away and the previous address put back
+        Failed, // a command of that failed too: the adapter is not as it was
+    };
+
+    Kind kind = Kind::None;
+    std::string value;
+    std::string address;
+    std::string subnet; // "192.168.50.0/24"
+    std::string program;
+    int exitCode = 0; // -1: the command did not finish
+    Restore restore = Restore::None;
+    std::string text;
+
+    // Records a refusal; false, so that a check can return it.
+    bool refuse(Kind why, const std::string &refused, const std::string &english)
+    {
+        kind = why;
+        value = refused;
+        text = english;
+        return false;
+    }
+};
