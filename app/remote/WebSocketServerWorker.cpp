@@ -4,6 +4,8 @@
 #include "TLErrorMsgWork.h"
 #include "TLEvent.h"
 #include "TLEventTypes.h"
+#include "WebSocketListener.h"
+#include "WebSocketServerSocket.h"
 #include "WebSocketUpload.h"
 #include "XLogger.h"
 
@@ -11,7 +13,6 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QPointer>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QWebSocket>
@@ -67,7 +68,7 @@ void WebSocketServerWorker::startServer()
     connect(m_server, &QWebSocketServer::originAuthenticationRequired, this, &WebSocketServerWorker::onOriginCheck,
             Qt::DirectConnection);
     // Connections are taken here first, so that refused peers get no answer at all.
-    m_listener = new QTcpServer(this);
+    m_listener = new WebSocketListener(this);
     connect(m_listener, &QTcpServer::newConnection, this, &WebSocketServerWorker::onPeerConnection);
     if (!m_listener->listen(m_bindAddress, quint16(m_port))) {
         XLOG_ERROR(QStringLiteral("Listen failed!"));
@@ -134,23 +135,42 @@ void WebSocketServerWorker::onPeerConnection()
 
 void WebSocketServerWorker::onNewConnection()
 {
-    // Frames are refused by their header, before their payload is buffered;
-    // one upload may come as a single frame, so a frame may be as long as an
-    // upload. Text is held to its own limit frame by frame (onTextFrame).
+    // Frames are refused by their header, before their payload is held: the
+    // socket beneath holds a text message's frames to the text limit; one
+    // upload may come as a single frame, so the WebSocket lets a frame be as
+    // long as an upload.
     const quint64 messageLimit = quint64(qMax(m_limits.maxTextBytes, m_limits.maxUploadBytes));
     while (QWebSocket *socket = m_server->nextPendingConnection()) {
-        m_handshaking.remove(peerKey(socket->peerAddress(), socket->peerPort()));
+        const QString key = peerKey(socket->peerAddress(), socket->peerPort());
+        auto *connection = qobject_cast<WebSocketServerSocket *>(m_handshaking.take(key).data());
+        if (!connection) {
+            // Cut off by the handshake timeout meanwhile; its frames would go unchecked.
+            XLOG_WARN(QStringLiteral("Client %1 closed: its connection has gone").arg(key));
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         const quint64 client = ++m_nextClient;
         socket->setProperty(kClientProperty, client);
         socket->setMaxAllowedIncomingFrameSize(messageLimit);
         socket->setMaxAllowedIncomingMessageSize(messageLimit);
-        connect(socket, &QWebSocket::textFrameReceived, this,
-                [this, client](const QString &frame, bool isLastFrame) { onTextFrame(client, frame, isLastFrame); });
-        connect(socket, &QWebSocket::binaryFrameReceived, this, [this, client] {
+        // Queued: the frames that came with the handshake are checked at
+        // once, before the client is in the table.
+        connect(connection, &WebSocketServerSocket::sigFrameRefused, this,
+                [this, client](const QString &why) {
+                    auto it = m_clients.find(client);
+                    if (it != m_clients.end() && !it->closing)
+                        closeClient(*it, QWebSocketProtocol::CloseCodeTooMuchData, why);
+                },
+                Qt::QueuedConnection);
+        connection->checkFrames(m_limits.maxTextBytes);
+        const auto heard = [this, client] {
             auto it = m_clients.find(client);
             if (it != m_clients.end())
                 it->lastMessageMs = m_clock();
-        });
+        };
+        connect(socket, &QWebSocket::textFrameReceived, this, heard);
+        connect(socket, &QWebSocket::binaryFrameReceived, this, heard);
         connect(socket, &QWebSocket::textMessageReceived, this, &WebSocketServerWorker::onTextMessageReceived);
         connect(socket, &QWebSocket::binaryMessageReceived, this, &WebSocketServerWorker::onBinaryMessageReceived);
         connect(socket, &QWebSocket::disconnected, this, &WebSocketServerWorker::onSocketDisconnected);
@@ -179,27 +199,6 @@ void WebSocketServerWorker::onOriginCheck(QWebSocketCorsAuthenticator *authentic
     XLOG_WARN(QStringLiteral("WebSocket handshake refused (403): the web page origin \"%1\" is not in %2; "
                              "its further handshakes are refused without a log line")
                   .arg(origin, QLatin1String(kOriginsSetting)));
-}
-
-void WebSocketServerWorker::onTextFrame(quint64 client, const QString &frame, bool isLastFrame)
-{
-    auto it = m_clients.find(client);
-    if (it == m_clients.end() || it->closing)
-        return;
-    it->lastMessageMs = m_clock();
-    // Each character is at least one byte: the length bounds the bytes
-    // without converting them.
-    it->textBytes += frame.size();
-    if (it->textBytes > m_limits.maxTextBytes) {
-        // The frames still under way go over the message limit too, so that
-        // the rest of this message is refused as it comes.
-        it->socket->setMaxAllowedIncomingMessageSize(quint64(m_limits.maxTextBytes));
-        closeClient(*it, QWebSocketProtocol::CloseCodeTooMuchData,
-                    QStringLiteral("a text message longer than %1 bytes").arg(m_limits.maxTextBytes));
-        return;
-    }
-    if (isLastFrame)
-        it->textBytes = 0;
 }
 
 void WebSocketServerWorker::closeClient(Client &client, QWebSocketProtocol::CloseCode code, const QString &why)
@@ -328,17 +327,8 @@ void WebSocketServerWorker::onTextMessageReceived(const QString &message)
 {
     if (m_clients.value(clientOf(sender())).closing)
         return;
-    // The length before the conversion: each character is at least one byte.
-    QByteArray utf8;
-    if (message.size() <= m_limits.maxTextBytes)
-        utf8 = message.toUtf8();
-    if (qMax(utf8.size(), message.size()) > m_limits.maxTextBytes) {
-        XLOG_ERROR(QStringLiteral("WebSocket message of %1 bytes or more dropped: longer than %2")
-                       .arg(qMax(utf8.size(), message.size()))
-                       .arg(m_limits.maxTextBytes));
-        return;
-    }
-    const RemoteMessage::Parsed parsed = RemoteMessage::parse(utf8);
+    // Within the text limit: its frames were held to it by their headers.
+    const RemoteMessage::Parsed parsed = RemoteMessage::parse(message.toUtf8());
     if (parsed.error == RemoteMessage::Error::NotJson) {
         XLOG_ERROR(QStringLiteral("WebSocket message parse failed! -") + message);
         return;

@@ -13,12 +13,12 @@
 #include <atomic>
 #include <functional>
 
-class QTcpServer;
 class QTcpSocket;
 class QTimer;
 class QWebSocket;
 class QWebSocketCorsAuthenticator;
 class QWebSocketServer;
+class WebSocketListener;
 
 // The WebSocket server of the remote channels (plain ws). Runs in a thread
 // of its own. Text messages are JSON commands: "get_error_info" and
@@ -34,8 +34,10 @@ class QWebSocketServer;
 // most maxClients at once and maxClientsPerAddress from one address; a
 // handshake must end within handshakeTimeoutMs; a client that does not
 // answer a ping by the next one, or that sends no message for idleMs, is
-// closed. A frame, like a message, is refused beyond maxUploadBytes; text
-// messages beyond maxTextBytes close their connection as their frames come.
+// closed. Frames are refused by their header, before their payload is held
+// (WebSocketServerSocket): a binary one, like a binary message, beyond
+// maxUploadBytes; the frames of a text message together beyond maxTextBytes.
+// A refused frame closes its connection (1009) and its bytes are dropped.
 class WebSocketServerWorker : public QObject
 {
     Q_OBJECT
@@ -108,13 +110,11 @@ private:
         bool pongPending = false;
         bool closing = false; // closed by this side
         qint64 lastMessageMs = 0;
-        qint64 textBytes = 0; // of the text message under way
     };
 
     quint64 clientOf(QObject *socket) const;
     void send(QWebSocket *socket, const QString &message);
     void replyToSender(const QString &message);
-    void onTextFrame(quint64 client, const QString &frame, bool isLastFrame);
     void onOriginCheck(QWebSocketCorsAuthenticator *authenticator);
     void closeClient(Client &client, QWebSocketProtocol::CloseCode code, const QString &why);
     int connectionsFrom(const QHostAddress &peer) const;
@@ -126,7 +126,7 @@ private:
     Limits m_limits;
     QString m_appDir;
     std::function<qint64()> m_clock;
-    QTcpServer *m_listener = nullptr;
+    WebSocketListener *m_listener = nullptr;
     QWebSocketServer *m_server = nullptr;
     QTimer *m_pingTimer = nullptr;
     quint64 m_nextClient = 0;

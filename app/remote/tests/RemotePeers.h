@@ -160,7 +160,7 @@ inline QByteArray wsFrame(int opcode, bool fin, const QByteArray &payload, bool 
         f.append(QByteArray(4, '\0'));
     return f + payload;
 }
-constexpr int kTextFrame = 1, kBinaryFrame = 2, kContinuationFrame = 0;
+constexpr int kTextFrame = 1, kBinaryFrame = 2, kContinuationFrame = 0, kPingFrame = 9;
 
 // The close code of the first frame in bytes when it is a close frame, else 0.
 inline int wsCloseCode(const QByteArray &bytes)
@@ -210,6 +210,28 @@ public:
     {
         socket.write(bytes);
         socket.flush();
+    }
+    // Writes up to bytes of payload, a piece at a time once the one before
+    // has gone out, until the server closes or drops the connection; the
+    // bytes written. What the server sends meanwhile is read as it comes,
+    // before a dropped connection could take it away.
+    qint64 stream(qint64 bytes, int piece = 1024 * 1024)
+    {
+        const QByteArray chunk(piece, 'a');
+        const QMetaObject::Connection reading =
+            QObject::connect(&socket, &QIODevice::readyRead, [this] { received += socket.readAll(); });
+        const auto ended = [this] {
+            return socket.state() != QAbstractSocket::ConnectedState || wsCloseCode(received) != 0;
+        };
+        qint64 sent = 0;
+        while (sent < bytes && !ended()) {
+            const int n = int(qMin<qint64>(piece, bytes - sent));
+            socket.write(chunk.constData(), n);
+            waitUntil([&] { return socket.bytesToWrite() == 0 || ended(); });
+            sent += n;
+        }
+        QObject::disconnect(reading);
+        return sent;
     }
     // The code of the close frame the server sends, 0 when it sends none
     // before the connection ends or the time is up.

@@ -119,6 +119,18 @@ QByteArray upload(const QByteArray &header, const QByteArray &content)
     return header + "\"bytes\" : \"" + content + "\"}}";
 }
 
+// The resident memory of this process, the server's thread included, in KiB.
+qint64 residentKiB()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
 } // namespace
 
 TEST_F(WebSocketServerTest, ErrorInfoIsTheLastDeviceError)
@@ -221,15 +233,12 @@ TEST_F(WebSocketServerTest, BadTextsAreLoggedAndTheServerGoesOn)
     auto c = connectClient();
     c->send("clean");
     c->send("[1,2]");
-    // Within the limit in characters, beyond it in bytes.
-    c->send("{\"command\":\"" + QString(int(limits.maxTextBytes) / 2, QChar(0x4E2D)).toUtf8() + "\"}");
     c->send("{\"command\":\"motor_x_left\"}");
     ASSERT_TRUE(waitUntil([this] { return received.size() == 1; }));
     EXPECT_EQ(received[0].text, "{\"command\":\"motor_x_left\"}");
     const QString text = log();
     EXPECT_TRUE(text.contains("WebSocket message parse failed! -clean"));
     EXPECT_TRUE(text.contains("WebSocket message conversion failed! -[1,2]"));
-    EXPECT_TRUE(text.contains("dropped: longer than 65536"));
     EXPECT_TRUE(c->texts.isEmpty());
 }
 
@@ -326,6 +335,9 @@ TEST_F(WebSocketServerTest, FramesAndTextsBeyondTheirLimitsCloseTheConnectionAsT
         {"text frames that outgrow the text limit", manyTextFrames},
         {"one text frame longer than the text limit",
          wsFrame(kTextFrame, false, QByteArray(limits.maxTextBytes + 1, 'a'), true)},
+        {"a text frame within the limit in characters, beyond it in bytes",
+         wsFrame(kTextFrame, true,
+                 "{\"command\":\"" + QString(int(limits.maxTextBytes) / 2, QChar(0x4E2D)).toUtf8() + "\"}", true)},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.what);
@@ -345,6 +357,95 @@ TEST_F(WebSocketServerTest, FramesAndTextsBeyondTheirLimitsCloseTheConnectionAsT
     c->send(atLimit);
     ASSERT_TRUE(waitUntil([this] { return received.size() == 1; }));
     EXPECT_EQ(received[0].text.toUtf8(), atLimit);
+    // So is one in fragments with a ping between them.
+    RawWebSocketPeer peer(worker->listeningPort());
+    ASSERT_TRUE(peer.statusLine().startsWith("HTTP/1.1 101"));
+    peer.send(wsFrame(kTextFrame, false, atLimit.left(100), true) + wsFrame(kPingFrame, true, "p", true)
+              + wsFrame(kContinuationFrame, true, atLimit.mid(100), true));
+    ASSERT_TRUE(waitUntil([this] { return received.size() == 2; }));
+    EXPECT_EQ(received[1].text.toUtf8(), atLimit);
+}
+
+TEST_F(WebSocketServerTest, ATextFrameAnnouncedLongIsRefusedByItsHeaderNotHeld)
+{
+    using namespace remote_test;
+    stop();
+    limits.maxUploadBytes = 256 * 1024 * 1024; // as shipped: the WebSocket itself takes frames this long
+    limits.closeGraceMs = 200;
+    start();
+    constexpr qint64 kAnnounced = 200 * 1024 * 1024;
+    constexpr qint64 kStreamed = 32 * 1024 * 1024; // of its payload, at most
+    struct Row
+    {
+        const char *what;
+        QByteArray head;
+        bool withHandshake; // in the same write as the handshake
+    };
+    const Row rows[] = {
+        {"a text frame", wsFrame(kTextFrame, true, {}, true, kAnnounced), false},
+        {"a text frame sent with the handshake", wsFrame(kTextFrame, true, {}, true, kAnnounced), true},
+        {"the continuation of a text message",
+         wsFrame(kTextFrame, false, "{\"command\":", true) + wsFrame(kContinuationFrame, true, {}, true, kAnnounced),
+         false},
+        {"a continuation of no message", wsFrame(kContinuationFrame, true, {}, true, kAnnounced), false},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        const qint64 before = residentKiB();
+        ASSERT_GT(before, 0);
+        RawWebSocketPeer peer(worker->listeningPort(), QByteArray(), r.withHandshake ? r.head : QByteArray());
+        ASSERT_TRUE(peer.statusLine().startsWith("HTTP/1.1 101"));
+        if (!r.withHandshake)
+            peer.send(r.head);
+        const qint64 sent = peer.stream(kStreamed);
+        // Held, the frame would have grown the server by all that was streamed.
+        EXPECT_LT(residentKiB() - before, 8 * 1024) << sent << " bytes streamed";
+        EXPECT_EQ(peer.closeCode(), QWebSocketProtocol::CloseCodeTooMuchData);
+        EXPECT_TRUE(waitUntil([&] { return peer.socket.state() == QAbstractSocket::UnconnectedState; }));
+        EXPECT_TRUE(waitUntil([this] { return worker->clientCount() == 0; }));
+    }
+    EXPECT_TRUE(log().contains("closed: a text message longer than 65536 bytes"));
+    EXPECT_TRUE(log().contains("closed: a continuation of no message longer than 65536 bytes"));
+    EXPECT_TRUE(received.empty());
+}
+
+TEST_F(WebSocketServerTest, UploadsUpToTheLimitAreStoredInOneFrameOrInFragments)
+{
+    using namespace remote_test;
+    const QByteArray head = "{\"command\":\"upload_file\",\"data\":{\"suffix\":\"png\",\"size\":1,";
+    const QByteArray content(int(limits.maxUploadBytes) - upload(head, {}).size(), '\x89');
+    const QByteArray message = upload(head, content);
+    ASSERT_EQ(message.size(), limits.maxUploadBytes);
+    const int half = message.size() / 2;
+    struct Row
+    {
+        const char *what;
+        QByteArray frames; // none: sent by a library client
+    };
+    const Row rows[] = {
+        {"one frame", wsFrame(kBinaryFrame, true, message, true)},
+        {"fragments with a ping between", wsFrame(kBinaryFrame, false, message.left(half), true)
+                                              + wsFrame(kPingFrame, true, "p", true)
+                                              + wsFrame(kContinuationFrame, true, message.mid(half), true)},
+        {"a library client's message", {}},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        stored.clear();
+        if (r.frames.isEmpty()) {
+            auto c = connectClient();
+            c->socket.sendBinaryMessage(message);
+            ASSERT_TRUE(waitUntil([this] { return stored.size() == 1; }));
+        } else {
+            RawWebSocketPeer peer(worker->listeningPort());
+            ASSERT_TRUE(peer.statusLine().startsWith("HTTP/1.1 101"));
+            peer.send(r.frames);
+            ASSERT_TRUE(waitUntil([this] { return stored.size() == 1; }));
+        }
+        QFile file(appDir() + "/temp/" + stored[0].fileName);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), content);
+    }
 }
 
 TEST_F(WebSocketServerTest, ClientsThatSendNothingAreClosedThoughTheyAnswerPings)
