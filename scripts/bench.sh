@@ -51,7 +51,7 @@ args_for() {
     bench_shell) small=("$work" 300 3) ; bench_args=("$work") ;;
     bench_tasks) small=("$work" 512 3) ; bench_args=("$work") ;;
     rasterlibs_bench) small=(--dir "$work/rasterlibs" --sizes 0.25 --codes 500 --runs 3) ; bench_args=(--dir "$work/rasterlibs") ;;
-    ripfront_bench) small=(--size 4000 --dir "$work/ripfront") ; bench_args=(--dir "$work/ripfront") ;;
+    ripfront_bench) small=(--size 4000 --preview 6000x4000 --dir "$work/ripfront") ; bench_args=(--dir "$work/ripfront") ;;
     ripstack_bench) small=(--size 4000 --white 6000x9000 --runs 3 --dir "$work/ripstack") ; bench_args=(--dir "$work/ripstack") ;;
     *) return 1 ;;
   esac

@@ -6,6 +6,7 @@
 #include "RipJobDriver.h"
 #include "RipParamStore.h"
 #include "RipPluginLoader.h"
+#include "RipPreviewLoader.h"
 #include "RipSchemeFile.h"
 #include "RipWindowStyle.h"
 #include "ScratchFiles.h"
@@ -19,7 +20,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QTransform>
 #include <QtConcurrent>
@@ -643,53 +643,19 @@ void RipDlg::setImagePath(const QString &path)
     m_previewJob = QtConcurrent::run(&RipDlg::ansyRun, path);
 }
 
-RipDlg::Preview RipDlg::ansyRun(const QString &path)
+RipPreviewLoader::Preview RipDlg::ansyRun(const QString &path)
 {
-    Preview out;
-    QImageReader reader(path);
-    if (!reader.canRead()) {
-        XLOG_FOR(XLogger::Error, "ansyRun", QStringLiteral("QImageReader cannot read image: ") + reader.errorString());
-        return out;
-    }
-    const QSize size = reader.size();
-    // A format that decodes at a smaller size and reads a part of the picture
-    // cheaply decodes the preview small and its density from one pixel at
-    // full scale: what a scaled decode reports as density differs by format.
-    // Any other picture is decoded whole, and its density is the file's.
-    const bool decodeSmall = size.isValid() && qMax(size.width(), size.height()) > kPreviewSide
-                             && reader.supportsOption(QImageIOHandler::ScaledSize)
-                             && reader.supportsOption(QImageIOHandler::ClipRect);
-    QImage density;
-    if (decodeSmall) {
-        QImageReader pixel(path);
-        pixel.setClipRect(QRect(0, 0, 1, 1));
-        density = pixel.read();
-    }
-    if (!density.isNull())
-        reader.setScaledSize(size.scaled(kPreviewSide, kPreviewSide, Qt::KeepAspectRatio));
-    QImage image = reader.read();
-    if (image.isNull()) {
-        XLOG_FOR(XLogger::Error, "ansyRun", QStringLiteral("QImageReader load image failed: ") + reader.errorString());
-        return out;
-    }
-    if (density.isNull())
-        density = image;
-    const QSize pixels = size.isValid() ? size : image.size();
-    const double dpmX = density.dotsPerMeterX() > 0 ? density.dotsPerMeterX() : kDefaultDotsPerMeter;
-    const double dpmY = density.dotsPerMeterY() > 0 ? density.dotsPerMeterY() : kDefaultDotsPerMeter;
-    out.widthMM = pixels.width() * 1000.0 / dpmX;
-    out.heightMM = pixels.height() * 1000.0 / dpmY;
-    if (qMax(image.width(), image.height()) > kPreviewSide)
-        image = image.scaled(kPreviewSide, kPreviewSide, Qt::KeepAspectRatio, Qt::FastTransformation);
-    out.image = image;
-    return out;
+    RipPreviewLoader::Preview preview = RipPreviewLoader::load(path, kPreviewSide);
+    if (!preview.error.isEmpty())
+        XLOG_FOR(XLogger::Error, "ansyRun", preview.error);
+    return preview;
 }
 
 void RipDlg::onCheckTimeOut()
 {
     if (!m_previewJob.isFinished())
         return;
-    const Preview p = m_previewJob.result();
+    const RipPreviewLoader::Preview p = m_previewJob.result();
     if (p.image.isNull())
         return; // nothing to show; the timer runs on without effect
     m_checkTimer.stop();

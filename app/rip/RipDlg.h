@@ -2,6 +2,7 @@
 #include "RipEngineApi.h"
 #include "RipJobFill.h"
 #include "RipMessage.h"
+#include "RipPreviewLoader.h"
 
 #include <QDialog>
 #include <QFuture>
@@ -79,8 +80,6 @@ public:
     RIPSchemeWidget *schemeManager() const { return m_schemeManager; }
     // Longest side of the preview picture kept from the decoded source.
     static constexpr int kPreviewSide = 1200;
-    // 96 dpi, for a picture whose reader reports no density at all.
-    static constexpr double kDefaultDotsPerMeter = 3780;
 
 signals:
     void sigRipTaskFinished(bool result, int mode, QString picPath, QString prnPath);
@@ -120,13 +119,7 @@ private slots:
     void onPollTimeout();
 
 private:
-    struct Preview
-    {
-        QImage image;
-        double widthMM = 0;
-        double heightMM = 0;
-    };
-    static Preview ansyRun(const QString &path);
+    static RipPreviewLoader::Preview ansyRun(const QString &path);
 
     QString translated(const char *source) const;
     void setTexts();
@@ -162,7 +155,7 @@ private:
     bool m_hMirror = false;
     bool m_vMirror = false;
     int m_rotation = 0;
-    QFuture<Preview> m_previewJob;
+    QFuture<RipPreviewLoader::Preview> m_previewJob;
     bool m_previewReady = false;
     QImage m_previewImage;
     double m_picWidthMM = 0;

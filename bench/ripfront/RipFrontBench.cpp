@@ -1,6 +1,12 @@
-// ripfront_bench [--size N] [--dir FOLDER] [--skip-magick]
+// ripfront_bench [--size N] [--preview WxH] [--dir FOLDER] [--skip-magick]
 //
-// Rips an N x N RGB PNG (default 10000) to a 4-channel 2-bit PRN through the
+// First the dialog's preview alone: a dialog in a process of its own is given
+// a W x H RGB PNG, then a TIFF of that size (default 30000x20000; 0 skips
+// this), and shows its preview; printed are the seconds until the picture's
+// size is known and the peak memory of that process beside what it held
+// before the picture.
+//
+// Then rips an N x N RGB PNG (default 10000) to a 4-channel 2-bit PRN through the
 // whole RIP front end without a window: the dialog object with its preview
 // (setImagePath), the job fill from the saved defaults, the source probe, the
 // engine loader, the job thread and the poll on an event loop. In the same
@@ -22,6 +28,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QTextStream>
 #include <QTimer>
 
 #include <sys/resource.h>
@@ -38,30 +46,21 @@ long peakKb(int who)
     return u.ru_maxrss;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+long residentKb()
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    int size = 10000;
-    QString dir = QStringLiteral("/tmp/ripfront-bench");
-    bool magick = true;
-    for (int i = 1; i < argc; ++i) {
-        const QString a = QString::fromLocal8Bit(argv[i]);
-        if (a == "--size" && i + 1 < argc)
-            size = std::atoi(argv[++i]);
-        else if (a == "--dir" && i + 1 < argc)
-            dir = QString::fromLocal8Bit(argv[++i]);
-        else if (a == "--skip-magick")
-            magick = false;
-        else {
-            std::fprintf(stderr, "usage: %s [--size N] [--dir FOLDER] [--skip-magick]\n", argv[0]);
-            return 2;
-        }
-    }
-    // A program folder of the benchmark's own, with the engine beside it.
-    const QString programDir = dir + "/app";
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// A program folder of the benchmark's own, with the engine beside it, made
+// the program's configuration; false when the engine is missing.
+bool useProgramFolder(const QString &programDir)
+{
     QDir().mkpath(programDir + "/RIP");
     QDir().mkpath(programDir + "/System");
     QDir().mkpath(programDir + "/temp");
@@ -69,7 +68,7 @@ int main(int argc, char **argv)
     QFile::remove(programDir + "/RIP/Rip.so");
     if (!QFile::copy(bin + "/RIP/Rip.so", programDir + "/RIP/Rip.so")) {
         std::fprintf(stderr, "no engine at %s/RIP/Rip.so\n", qPrintable(bin));
-        return 1;
+        return false;
     }
     QFile ini(programDir + "/System/DeviceConfig.ini");
     if (ini.open(QIODevice::WriteOnly))
@@ -78,6 +77,130 @@ int main(int argc, char **argv)
     AppCenterEnvConfig::instance()->setConfig(new AppCenterConfig(programDir));
     AppUiEnvConfig::instance()->setConfig(new AppUiConfig(programDir));
     XLogger::instance()->init(programDir + "/log/xlogs/logs.ini");
+    return true;
+}
+
+// The child's part: one dialog shows the picture's preview. Writes to `result`
+// the seconds, the size shown in millimetres, the memory held before the
+// picture and the peak (KB).
+int showPreview(const QString &programDir, const QString &picture, const QString &result)
+{
+    if (!useProgramFolder(programDir))
+        return 1;
+    RipParamStore store(programDir + "/System/RipSavePara.xml");
+    RipDlg dialog(programDir, &store, nullptr, [](auto...) { return 0; });
+    dialog.setIntervals(100, 10, 300, 1000); // the preview is looked for every 10 ms
+    const long before = residentKb();
+    QElapsedTimer clock;
+    clock.start();
+    dialog.setImagePath(picture);
+    while (dialog.pictureWidthMM() == 0 && clock.elapsed() < 600000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const double seconds = clock.elapsed() / 1000.0;
+    QFile out(result);
+    if (dialog.pictureWidthMM() == 0 || !out.open(QIODevice::WriteOnly))
+        return 1;
+    QTextStream(&out) << seconds << ' ' << dialog.pictureWidthMM() << ' ' << dialog.pictureHeightMM() << ' '
+                      << before << ' ' << peakKb(RUSAGE_SELF) << '\n';
+    return 0;
+}
+
+// This program run again with the arguments; true when it ended with 0.
+bool runSelf(const QStringList &arguments)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    return child.waitForFinished(-1) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+}
+
+// The dialog's preview of the picture in a process of its own, so that its
+// peak memory is the preview's alone.
+bool benchPreview(const QString &dir, const QString &picture, const QString &what)
+{
+    const QString result = dir + "/preview-result.txt";
+    QFile::remove(result);
+    const bool ran = runSelf({"--dir", dir, "--preview-of", picture, "--preview-result", result});
+    QFile in(result);
+    double seconds = -1, widthMM = 0, heightMM = 0;
+    long beforeKb = 0, peak = 0;
+    if (ran && in.open(QIODevice::ReadOnly))
+        QTextStream(&in) >> seconds >> widthMM >> heightMM >> beforeKb >> peak;
+    const bool ok = seconds >= 0;
+    if (ok)
+        std::printf("%s: %.2f s, peak memory %.0f MB (%.0f MB before the picture), shown as %.1f x %.1f mm\n",
+                    qPrintable(what), seconds, peak / 1024.0, beforeKb / 1024.0, widthMM, heightMM);
+    else
+        std::printf("%s: FAILED\n", qPrintable(what));
+    bench::recordRow(what.toStdString(), bench::fromRuns({seconds}, ok));
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    int size = 10000;
+    int previewWidth = 30000, previewHeight = 20000;
+    QString dir = QStringLiteral("/tmp/ripfront-bench");
+    QString previewOf, previewResult;
+    bool magick = true, makeOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a == "--size" && i + 1 < argc)
+            size = std::atoi(argv[++i]);
+        else if (a == "--preview" && i + 1 < argc) {
+            const QStringList wh = QString::fromLocal8Bit(argv[++i]).split('x');
+            previewWidth = wh.value(0).toInt();
+            previewHeight = wh.value(1).toInt();
+        } else if (a == "--dir" && i + 1 < argc)
+            dir = QString::fromLocal8Bit(argv[++i]);
+        else if (a == "--skip-magick")
+            magick = false;
+        else if (a == "--preview-of" && i + 1 < argc) // the child of the preview step
+            previewOf = QString::fromLocal8Bit(argv[++i]);
+        else if (a == "--preview-result" && i + 1 < argc)
+            previewResult = QString::fromLocal8Bit(argv[++i]);
+        else if (a == "--make-preview") // the child that makes the pictures
+            makeOnly = true;
+        else {
+            std::fprintf(stderr, "usage: %s [--size N] [--preview WxH] [--dir FOLDER] [--skip-magick]\n", argv[0]);
+            return 2;
+        }
+    }
+    const QString programDir = dir + "/app";
+    if (!previewOf.isEmpty())
+        return showPreview(programDir, previewOf, previewResult);
+
+    const QString big = dir + "/preview";
+    if (makeOnly) {
+        QDir().mkpath(dir);
+        return ripbench::makeRgbPng((big + ".png").toStdString(), previewWidth, previewHeight)
+                       && ripbench::makeRgbTiff((big + ".tif").toStdString(), previewWidth, previewHeight)
+                   ? 0
+                   : 1;
+    }
+    if (previewWidth > 0 && previewHeight > 0) {
+        // Made in a process of its own: this one's peak is the RIP's below.
+        std::printf("making %d x %d RGB PNG and TIFF...\n", previewWidth, previewHeight);
+        std::fflush(stdout);
+        const QString sizeArgument = QStringLiteral("%1x%2").arg(previewWidth).arg(previewHeight);
+        if (!runSelf({"--dir", dir, "--preview", sizeArgument, "--make-preview"})) {
+            std::fprintf(stderr, "cannot write %s.png or .tif\n", qPrintable(big));
+            return 1;
+        }
+        const QString sizeText = QStringLiteral("%1 x %2").arg(previewWidth).arg(previewHeight);
+        bool shown = benchPreview(dir, big + ".png", "dialog preview: " + sizeText + " RGB PNG");
+        shown = benchPreview(dir, big + ".tif", "  " + sizeText + " RGB TIFF, LZW strips") && shown;
+        QFile::remove(big + ".png");
+        QFile::remove(big + ".tif");
+        if (!shown)
+            return 1;
+    }
+    if (!useProgramFolder(programDir))
+        return 1;
 
     const QString png = dir + "/in.png";
     std::printf("making %d x %d RGB PNG...\n", size, size);

@@ -26,7 +26,7 @@ bool SeparatedTiff::write(const QString &path)
     TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, channels);
     TIFFSetField(t, TIFFTAG_PHOTOMETRIC, photometric);
     TIFFSetField(t, TIFFTAG_PLANARCONFIG, planar);
-    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, compression);
     if (!extraSamples.empty())
         TIFFSetField(t, TIFFTAG_EXTRASAMPLES, int(extraSamples.size()), extraSamples.data());
     if (!inkNames.isEmpty())
@@ -44,12 +44,18 @@ bool SeparatedTiff::write(const QString &path)
     bool ok = true;
     const size_t bytesPerSample = size_t(bits) / 8;
     if (tiled) {
-        TIFFSetField(t, TIFFTAG_TILEWIDTH, 16);
-        TIFFSetField(t, TIFFTAG_TILELENGTH, 16);
+        TIFFSetField(t, TIFFTAG_TILEWIDTH, tileSide);
+        TIFFSetField(t, TIFFTAG_TILELENGTH, tileSide);
         std::vector<uint8_t> tile(size_t(TIFFTileSize(t)), 0);
-        for (int y = 0; y < height; y += 16)
-            for (int x = 0; x < width; x += 16)
+        for (int y = 0; y < height; y += tileSide)
+            for (int x = 0; x < width; x += tileSide) {
+                // 8-bit samples; the part past the picture's edge stays 0.
+                for (int ty = 0; ty < tileSide && y + ty < height && bits == 8; ++ty)
+                    for (int tx = 0; tx < tileSide && x + tx < width; ++tx)
+                        std::copy_n(&at(x + tx, y + ty, 0), channels,
+                                    tile.data() + (size_t(ty) * tileSide + tx) * channels);
                 ok = ok && TIFFWriteTile(t, tile.data(), uint32_t(x), uint32_t(y), 0, 0) >= 0;
+            }
     } else if (planar == PLANARCONFIG_SEPARATE) {
         TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 1);
         std::vector<uint8_t> row(size_t(width) * bytesPerSample, 0);
@@ -57,7 +63,7 @@ bool SeparatedTiff::write(const QString &path)
             for (int y = 0; y < height; ++y)
                 ok = ok && TIFFWriteScanline(t, row.data(), uint32_t(y), uint16_t(c)) == 1;
     } else {
-        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 8);
+        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
         std::vector<uint8_t> row(size_t(width) * channels * bytesPerSample, 0);
         for (int y = 0; y < height; ++y) {
             for (size_t i = 0; i < size_t(width) * channels; ++i)

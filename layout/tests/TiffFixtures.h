@@ -27,7 +27,10 @@ struct SeparatedTiff
     int bits = 8;
     int planar = PLANARCONFIG_CONTIG;
     bool tiled = false;
+    int tileSide = 16; // of square tiles
     int photometric = PHOTOMETRIC_SEPARATED;
+    int rowsPerStrip = 8; // of pixel-interleaved strips
+    int compression = COMPRESSION_NONE;
 
     // Sample c of pixel (x, y).
     uint8_t &at(int x, int y, int c);

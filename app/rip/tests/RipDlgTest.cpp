@@ -5,6 +5,7 @@
 #include "RipSchemeFile.h"
 #include "RipTestImages.h"
 #include "RipWindowFixture.h"
+#include "TiffFixtures.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -166,14 +167,33 @@ TEST_F(RipDlgTest, PictureSizeComesFromTheFilesOwnResolution)
     store->setEnableOutputSize(true);
     store->setNDpiX(50); // a small raster: the job only has to end
     store->setNDpiY(50);
-    // A picture of w x h pixels at 300 dpi (11811 dots per metre) in format;
-    // "unresolved" is a JPEG whose JFIF header names no unit (aspect only).
+    // A magenta picture of w x h pixels at 300 dpi (11811 dots per metre) in
+    // format; "unresolved" is a JPEG whose JFIF header names no unit (aspect
+    // only), "CMYK" a TIFF in magenta ink, "tiled" an RGB TIFF in tiles.
     const auto write = [this](const char *name, const char *format, int w, int h) {
+        const QString path = app + "/" + name;
+        const bool cmyk = QByteArray(format) == "CMYK";
+        if (cmyk || QByteArray(format) == "tiled") {
+            SeparatedTiff t;
+            t.width = w;
+            t.height = h;
+            t.xres = t.yres = 300;
+            t.unit = RESUNIT_INCH;
+            t.photometric = cmyk ? PHOTOMETRIC_SEPARATED : PHOTOMETRIC_RGB;
+            t.channels = cmyk ? 4 : 3;
+            t.tiled = !cmyk;
+            t.tileSide = 64;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    for (const int c : cmyk ? std::vector<int>{1} : std::vector<int>{0, 2})
+                        t.at(x, y, c) = 255;
+            EXPECT_TRUE(t.write(path));
+            return path;
+        }
         QImage image(w, h, QImage::Format_RGB32);
         image.fill(Qt::magenta);
         image.setDotsPerMeterX(11811);
         image.setDotsPerMeterY(11811);
-        const QString path = app + "/" + name;
         const bool unresolved = QByteArray(format) == "unresolved";
         EXPECT_TRUE(image.save(path, unresolved ? "JPG" : format));
         if (unresolved) {
@@ -202,6 +222,8 @@ TEST_F(RipDlgTest, PictureSizeComesFromTheFilesOwnResolution)
         {"big.jpg", "JPG", 3000, 1500, "254.0", "127.0"},
         {"big.png", "PNG", 3000, 1500, "254.0", "127.0"},
         {"big.tif", "TIFF", 3000, 1500, "254.0", "127.0"},
+        {"bigcmyk.tif", "CMYK", 3000, 1500, "254.0", "127.0"},
+        {"bigtiles.tif", "tiled", 3000, 1500, "254.0", "127.0"},
         {"small.jpg", "JPG", 600, 300, "50.8", "25.4"},
         {"small.png", "PNG", 600, 300, "50.8", "25.4"},
         {"small.tif", "TIFF", 600, 300, "50.8", "25.4"},
@@ -220,7 +242,13 @@ TEST_F(RipDlgTest, PictureSizeComesFromTheFilesOwnResolution)
         const QString height = row.height ? row.height : QString::number(row.h * 1000 / screen, 'f', 1);
         EXPECT_EQ(edit(d.get(), "lineEdit")->text().toStdString(), width.toStdString());
         EXPECT_EQ(edit(d.get(), "lineEdit_2")->text().toStdString(), height.toStdString());
-        EXPECT_LE(child<QLabel>(d.get(), "label_10")->pixmap(Qt::ReturnByValue).width(), 300);
+        const QImage shown = child<QLabel>(d.get(), "label_10")->pixmap(Qt::ReturnByValue).toImage();
+        EXPECT_LE(shown.width(), 300);
+        // Magenta, within what JPEG changes of a plain colour.
+        const QColor centre = shown.pixelColor(shown.rect().center());
+        EXPECT_NEAR(centre.red(), 255, 8);
+        EXPECT_NEAR(centre.green(), 0, 8);
+        EXPECT_NEAR(centre.blue(), 255, 8);
     }
     // With "Size" on the job is ripped at the size shown.
     auto d = make();

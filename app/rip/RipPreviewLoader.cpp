@@ -1,0 +1,239 @@
+#include "RipPreviewLoader.h"
+
+#include "TiffFile.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QPoint>
+#include <QtEndian>
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+namespace {
+
+// Chunks looked at before the picture data of a PNG, at most.
+constexpr int kMaxPngChunks = 4096;
+
+// The dots per metre a PNG states in its pHYs chunk; 0 for an axis it does
+// not state in metres. Taken as Qt's PNG reader (through libpng) takes it:
+// only before the picture data, and a chunk of the wrong length or with a
+// bad checksum counts as absent.
+QPoint pngDotsPerMeter(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.read(8) != QByteArray("\x89PNG\r\n\x1a\n", 8))
+        return {};
+    for (int chunk = 0; chunk < kMaxPngChunks; ++chunk) {
+        const QByteArray head = file.read(8);
+        if (head.size() != 8)
+            return {};
+        const quint32 length = qFromBigEndian<quint32>(head.constData());
+        const QByteArray type = head.mid(4);
+        if (type == "IDAT" || type == "IEND")
+            return {};
+        if (type != "pHYs") {
+            if (!file.seek(file.pos() + qint64(length) + 4))
+                return {};
+            continue;
+        }
+        const QByteArray body = length == 9 ? file.read(13) : QByteArray();
+        if (body.size() != 13)
+            return {};
+        uLong crc = crc32(0L, reinterpret_cast<const Bytef *>(type.constData()), 4);
+        crc = crc32(crc, reinterpret_cast<const Bytef *>(body.constData()), 9);
+        if (crc != qFromBigEndian<quint32>(body.constData() + 9) || body.at(8) != 1) // 1: per metre
+            return {};
+        const auto stated = [](quint32 v) { return v <= quint32(INT_MAX) ? int(v) : 0; };
+        return QPoint(stated(qFromBigEndian<quint32>(body.constData())),
+                      stated(qFromBigEndian<quint32>(body.constData() + 4)));
+    }
+    return {};
+}
+
+// The dots per metre of a TIFF by the rule of Qt's TIFF reader, so that the
+// strip read and the whole read agree: inch unless another unit is named, and
+// none at all (0) without both resolutions or with the unit "none".
+QPoint tiffDotsPerMeter(TIFF *tiff)
+{
+    uint16_t unit = RESUNIT_INCH;
+    if (TIFFGetField(tiff, TIFFTAG_RESOLUTIONUNIT, &unit) != 1)
+        unit = RESUNIT_INCH;
+    float x = 0, y = 0;
+    if (TIFFGetField(tiff, TIFFTAG_XRESOLUTION, &x) != 1 || TIFFGetField(tiff, TIFFTAG_YRESOLUTION, &y) != 1)
+        return {};
+    if (unit == RESUNIT_CENTIMETER)
+        return QPoint(qRound(x * 100), qRound(y * 100));
+    if (unit == RESUNIT_INCH)
+        return QPoint(qRound(x * (100 / 2.54)), qRound(y * (100 / 2.54)));
+    return {};
+}
+
+// Sets what is stated; an axis left at 0 keeps the picture's own density.
+void setDotsPerMeter(QImage *image, const QPoint &dpm)
+{
+    if (dpm.x() != 0)
+        image->setDotsPerMeterX(dpm.x());
+    if (dpm.y() != 0)
+        image->setDotsPerMeterY(dpm.y());
+}
+
+// The source pixel a preview pixel shows: the one under its centre.
+uint32_t sampled(int at, int previewLength, uint32_t sourceLength)
+{
+    return uint32_t((2 * qint64(at) + 1) * sourceLength / (2 * qint64(previewLength)));
+}
+
+// libtiff's reader of any TIFF as RGBA, ended with its owner.
+struct RgbaReader
+{
+    TIFFRGBAImage image{};
+    bool begun = false;
+    ~RgbaReader()
+    {
+        if (begun)
+            TIFFRGBAImageEnd(&image);
+    }
+};
+
+// What the whole-picture read calls the pixels libtiff's RGBA interface
+// gives: opaque without alpha; alpha the file leaves unspecified is passed
+// through as stored and taken as unassociated; any other comes premultiplied.
+QImage::Format rgbaFormat(TIFF *tiff, const TIFFRGBAImage &image)
+{
+    if (image.alpha == 0)
+        return QImage::Format_RGB32;
+    uint16_t count = 0;
+    uint16_t *kinds = nullptr;
+    const bool unspecified = TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &count, &kinds) == 1 && count > 0 && kinds
+                             && kinds[0] == EXTRASAMPLE_UNSPECIFIED;
+    return unspecified ? QImage::Format_ARGB32 : QImage::Format_ARGB32_Premultiplied;
+}
+
+// A TIFF's preview of the given size, read a strip (or a row of tiles) at a
+// time through libtiff's RGBA interface: the conversion the whole-picture
+// read makes, CMYK, grey, palette and YCbCr included. Only the bands that
+// hold a row the preview shows are decoded. A null image where libtiff
+// cannot do it so: a kind its RGBA interface does not take, a single strip
+// far larger than the preview (a compressed picture in one strip, which
+// libtiff only decodes whole), or a band it fails to read (libtiff 4.5 does
+// not read uncompressed tiles 16 pixels wide from a file it has not mapped);
+// the caller then decodes the file whole, as Qt's TIFF reader does.
+QImage tiffPreview(const QString &path, const QSize &size, qint64 maxBandBytes)
+{
+    TiffFile file;
+    // Read, not mapped: the pages of a mapped file of some gigabytes would
+    // count as the process's own while it is read.
+    if (!file.open(path, "rm"))
+        return {};
+    TIFF *tiff = file.handle();
+    char message[1024] = {};
+    RgbaReader reader;
+    if (TIFFRGBAImageOK(tiff, message) != 1 || TIFFRGBAImageBegin(&reader.image, tiff, 1, message) != 1)
+        return {};
+    reader.begun = true;
+    TIFFRGBAImage &rgba = reader.image;
+    const uint32_t width = rgba.width, height = rgba.height;
+    uint32_t band = 0;
+    if (TIFFIsTiled(tiff))
+        TIFFGetField(tiff, TIFFTAG_TILELENGTH, &band);
+    else
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &band);
+    band = std::min(band, height);
+    if (band == 0 || qint64(band) * width * 4 > maxBandBytes)
+        return {};
+    // Rows as the file stores them, as the whole-picture read gives them.
+    rgba.req_orientation = rgba.orientation;
+    QImage preview(size, rgbaFormat(tiff, rgba));
+    if (preview.isNull())
+        return {};
+    std::vector<uint32_t> columns(std::size_t(size.width()));
+    for (int x = 0; x < size.width(); ++x)
+        columns[std::size_t(x)] = sampled(x, size.width(), width);
+    std::vector<uint32_t> raster(std::size_t(width) * band);
+    int y = 0;
+    for (uint32_t top = 0; top < height && y < size.height(); top += band) {
+        const uint32_t rows = std::min(band, height - top);
+        if (sampled(y, size.height(), height) >= top + rows)
+            continue;
+        rgba.row_offset = int(top);
+        rgba.col_offset = 0;
+        if (TIFFRGBAImageGet(&rgba, raster.data(), width, rows) != 1)
+            return {};
+        for (; y < size.height(); ++y) {
+            const uint32_t row = sampled(y, size.height(), height);
+            if (row >= top + rows)
+                break;
+            const uint32_t *in = raster.data() + std::size_t(row - top) * width;
+            auto *out = reinterpret_cast<QRgb *>(preview.scanLine(y));
+            for (int x = 0; x < size.width(); ++x) {
+                const uint32_t p = in[columns[std::size_t(x)]];
+                out[x] = qRgba(int(TIFFGetR(p)), int(TIFFGetG(p)), int(TIFFGetB(p)), int(TIFFGetA(p)));
+            }
+        }
+    }
+    setDotsPerMeter(&preview, tiffDotsPerMeter(tiff));
+    return preview;
+}
+
+} // namespace
+
+RipPreviewLoader::Preview RipPreviewLoader::load(const QString &path, int side, qint64 maxBandBytes)
+{
+    Preview out;
+    QImageReader reader(path);
+    if (!reader.canRead()) {
+        out.error = QStringLiteral("QImageReader cannot read image: ") + reader.errorString();
+        return out;
+    }
+    const QSize size = reader.size();
+    const QSize small = size.scaled(side, side, Qt::KeepAspectRatio);
+    const bool large = size.isValid() && qMax(size.width(), size.height()) > side;
+    // A large picture is decoded small wherever the density the file states
+    // can be had apart from it: what a scaled decode reports as density
+    // differs by format (Qt's PNG reader scales it down, rounded). Any
+    // other picture is decoded whole, and its density is the file's.
+    QImage image;
+    QPoint stated; // dots per metre for the small decode; 0 keeps what it reports
+    if (large && reader.format() == "tiff") {
+        image = tiffPreview(path, small, maxBandBytes);
+    } else if (large && reader.supportsOption(QImageIOHandler::ScaledSize)) {
+        bool known = false;
+        if (reader.supportsOption(QImageIOHandler::ClipRect)) {
+            // One pixel at full scale carries the file's density.
+            QImageReader pixel(path);
+            pixel.setClipRect(QRect(0, 0, 1, 1));
+            const QImage density = pixel.read();
+            known = !density.isNull();
+            stated = QPoint(density.dotsPerMeterX(), density.dotsPerMeterY());
+        } else if (reader.format() == "png") {
+            // The header's pHYs; without it the small decode keeps the
+            // reader's default, as the whole one would.
+            known = true;
+            stated = pngDotsPerMeter(path);
+        }
+        if (known)
+            reader.setScaledSize(small);
+    }
+    if (image.isNull()) {
+        image = reader.read();
+        if (image.isNull()) {
+            out.error = QStringLiteral("QImageReader load image failed: ") + reader.errorString();
+            return out;
+        }
+        setDotsPerMeter(&image, stated);
+    }
+    out.decodedSize = image.size();
+    out.pixels = size.isValid() ? size : image.size();
+    const double dpmX = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() : kDefaultDotsPerMeter;
+    const double dpmY = image.dotsPerMeterY() > 0 ? image.dotsPerMeterY() : kDefaultDotsPerMeter;
+    out.widthMM = out.pixels.width() * 1000.0 / dpmX;
+    out.heightMM = out.pixels.height() * 1000.0 / dpmY;
+    if (qMax(image.width(), image.height()) > side)
+        image = image.scaled(side, side, Qt::KeepAspectRatio, Qt::FastTransformation);
+    out.image = image;
+    return out;
+}

@@ -1,0 +1,209 @@
+// The RIP dialog's preview decode: large pictures decoded at the preview's
+// size, their pixel size, density and colours the file's own.
+#include "RipPreviewLoader.h"
+#include "TestSupport.h"
+#include "TiffFixtures.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <functional>
+
+namespace {
+
+// The preview's longest side in these tests: small pictures keep them quick.
+constexpr int kSide = 120;
+
+// Quadrants top left, top right, bottom left, bottom right, as RGB.
+const QRgb kQuadrants[4] = {qRgb(0, 255, 255), qRgb(255, 0, 255), qRgb(255, 255, 0), qRgb(0, 0, 0)};
+// The same in CMYK: each ink alone at full strength.
+const uint8_t kInks[4][4] = {{255, 0, 0, 0}, {0, 255, 0, 0}, {0, 0, 255, 0}, {0, 0, 0, 255}};
+
+int quadrant(int x, int y, int w, int h)
+{
+    return (y < h / 2 ? 0 : 2) + (x < w / 2 ? 0 : 1);
+}
+
+QImage quadrantImage(int w, int h, int dpmX, int dpmY)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, kQuadrants[quadrant(x, y, w, h)]);
+    image.setDotsPerMeterX(dpmX);
+    image.setDotsPerMeterY(dpmY);
+    return image;
+}
+
+// A PNG of quadrants; edit changes the bytes of its pHYs chunk (at: the
+// chunk's type) before it is written.
+bool writePng(const QString &path, int w, int h, int dpmX, int dpmY,
+              const std::function<void(QByteArray &, int at)> &edit = {})
+{
+    QByteArray bytes;
+    {
+        QImage image = quadrantImage(w, h, dpmX, dpmY);
+        QFile file(path);
+        if (!image.save(path, "PNG") || !file.open(QIODevice::ReadOnly))
+            return false;
+        bytes = file.readAll();
+    }
+    if (edit) {
+        const int at = bytes.indexOf("pHYs");
+        if (at < 0)
+            return false;
+        edit(bytes, at);
+    }
+    return trelvo::test::writeFile(path.toStdString(), bytes.toStdString());
+}
+
+// The checksum of the pHYs chunk whose type is at `at`, after an edit.
+void resum(QByteArray &bytes, int at)
+{
+    const uLong crc = crc32(0L, reinterpret_cast<const Bytef *>(bytes.constData() + at), 13);
+    qToBigEndian<quint32>(quint32(crc), bytes.data() + at + 13);
+}
+
+// A TIFF of quadrants in RGB, grey (the quadrants' green) or CMYK (kInks).
+SeparatedTiff quadrantTiff(int w, int h, int photometric)
+{
+    SeparatedTiff t;
+    t.width = w;
+    t.height = h;
+    t.photometric = photometric;
+    t.channels = photometric == PHOTOMETRIC_SEPARATED ? 4 : photometric == PHOTOMETRIC_RGB ? 3 : 1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int q = quadrant(x, y, w, h);
+            for (int c = 0; c < t.channels; ++c)
+                t.at(x, y, c) = photometric == PHOTOMETRIC_SEPARATED ? kInks[q][c]
+                                : photometric == PHOTOMETRIC_RGB     ? uint8_t(kQuadrants[q] >> (16 - 8 * c))
+                                                                     : uint8_t(qGreen(kQuadrants[q]));
+        }
+    // 254 dpi: 10000 dots per metre, 48 x 24 mm at 480 x 240 pixels.
+    t.xres = t.yres = 254;
+    t.unit = RESUNIT_INCH;
+    return t;
+}
+
+std::function<bool(const QString &)> tiffPicture(int w, int h, int photometric,
+                                                 const std::function<void(SeparatedTiff &)> &change = {})
+{
+    return [=](const QString &path) {
+        SeparatedTiff t = quadrantTiff(w, h, photometric);
+        if (change)
+            change(t);
+        return t.write(path);
+    };
+}
+
+std::function<bool(const QString &)> pngPicture(int w, int h, int dpmX, int dpmY,
+                                                const std::function<void(QByteArray &, int)> &edit = {})
+{
+    return [=](const QString &path) { return writePng(path, w, h, dpmX, dpmY, edit); };
+}
+
+const QRgb kGreys[4] = {qRgb(255, 255, 255), qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(0, 0, 0)};
+
+} // namespace
+
+// Each picture: its millimetres from its own pixel size and the density its
+// file states (as the whole read gives it), the preview at most kSide on its
+// longest side, in the file's colours, and decoded at that size unless said.
+TEST(RipPreviewLoader, ALargePictureIsDecodedSmallAndKeepsItsOwnSize)
+{
+    trelvo::test::TempDir dir("rippreview");
+    // Qt's density for a picture that states none.
+    const int screen = QImage(1, 1, QImage::Format_RGB32).dotsPerMeterX();
+    const struct
+    {
+        const char *name;
+        std::function<bool(const QString &)> write;
+        QSize pixels;
+        int dpmX, dpmY; // 0: Qt's default
+        bool decodedWhole;
+        const QRgb *colours;
+        qint64 maxBandBytes = RipPreviewLoader::kMaxBandBytes;
+    } rows[] = {
+        // 480 px at 10000 dots per metre (254 dpi) = 48 mm.
+        {"a.png", pngPicture(480, 240, 10000, 10000), {480, 240}, 10000, 10000, false, kQuadrants},
+        {"tall.png", pngPicture(240, 480, 10000, 20000), {240, 480}, 10000, 20000, false, kQuadrants},
+        // pHYs in no unit (an aspect only), with a bad checksum, or none:
+        // the reader's default, as for the whole read.
+        {"aspect.png", pngPicture(480, 240, 10000, 10000, [](QByteArray &b, int at) {
+             b[at + 12] = 0;
+             resum(b, at);
+         }),
+         {480, 240}, 0, 0, false, kQuadrants},
+        {"badsum.png",
+         pngPicture(480, 240, 10000, 10000, [](QByteArray &b, int at) { b[at + 13] = char(b[at + 13] ^ 1); }),
+         {480, 240}, 0, 0, false, kQuadrants},
+        {"bare.png", pngPicture(480, 240, 10000, 10000, [](QByteArray &b, int at) { b.remove(at - 4, 21); }),
+         {480, 240}, 0, 0, false, kQuadrants},
+        {"small.png", pngPicture(120, 60, 10000, 10000), {120, 60}, 10000, 10000, true, kQuadrants},
+        // 254 dpi in the JFIF header; no colours: JPEG blurs the edges.
+        {"a.jpg", [](const QString &path) { return quadrantImage(480, 240, 10000, 10000).save(path, "JPG"); },
+         {480, 240}, 10000, 10000, false, nullptr},
+        {"rgb.tif", tiffPicture(480, 240, PHOTOMETRIC_RGB), {480, 240}, 10000, 10000, false, kQuadrants},
+        {"cmyk.tif", tiffPicture(480, 240, PHOTOMETRIC_SEPARATED), {480, 240}, 10000, 10000, false, kQuadrants},
+        {"grey.tif", tiffPicture(480, 240, PHOTOMETRIC_MINISBLACK), {480, 240}, 10000, 10000, false, kGreys},
+        // Tiles cut at the right and bottom edges. (Uncompressed tiles 16
+        // pixels wide do not read band by band in libtiff 4.5; they are
+        // read whole.)
+        {"tiled.tif", tiffPicture(470, 250, PHOTOMETRIC_RGB, [](SeparatedTiff &t) {
+             t.tiled = true;
+             t.tileSide = 32;
+         }),
+         {470, 250}, 10000, 10000, false, kQuadrants},
+        {"tiles16.tif", tiffPicture(470, 250, PHOTOMETRIC_RGB, [](SeparatedTiff &t) { t.tiled = true; }), {470, 250},
+         10000, 10000, true, kQuadrants},
+        {"rowstrips.tif", tiffPicture(480, 240, PHOTOMETRIC_RGB, [](SeparatedTiff &t) { t.rowsPerStrip = 1; }),
+         {480, 240}, 10000, 10000, false, kQuadrants},
+        // 100 dots per centimetre; a unit of none states no density.
+        {"cm.tif", tiffPicture(480, 240, PHOTOMETRIC_SEPARATED, [](SeparatedTiff &t) {
+             t.xres = 100;
+             t.yres = 50;
+             t.unit = RESUNIT_CENTIMETER;
+         }),
+         {480, 240}, 10000, 5000, false, kQuadrants},
+        {"unitless.tif", tiffPicture(480, 240, PHOTOMETRIC_RGB, [](SeparatedTiff &t) { t.unit = RESUNIT_NONE; }),
+         {480, 240}, 0, 0, false, kQuadrants},
+        {"small.tif", tiffPicture(100, 50, PHOTOMETRIC_SEPARATED), {100, 50}, 10000, 10000, true, kQuadrants},
+        // One compressed strip larger than a band may be: read whole.
+        {"deflate.tif", tiffPicture(480, 240, PHOTOMETRIC_SEPARATED, [](SeparatedTiff &t) {
+             t.rowsPerStrip = 240;
+             t.compression = COMPRESSION_ADOBE_DEFLATE;
+         }),
+         {480, 240}, 10000, 10000, true, kQuadrants, 480 * 100 * 4},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = QString::fromStdString(dir.file(row.name));
+        ASSERT_TRUE(row.write(path));
+        const RipPreviewLoader::Preview p = RipPreviewLoader::load(path, kSide, row.maxBandBytes);
+        ASSERT_FALSE(p.image.isNull()) << p.error.toStdString();
+        EXPECT_EQ(p.pixels, row.pixels);
+        const int dpmX = row.dpmX ? row.dpmX : screen, dpmY = row.dpmY ? row.dpmY : screen;
+        EXPECT_DOUBLE_EQ(p.widthMM, row.pixels.width() * 1000.0 / dpmX);
+        EXPECT_DOUBLE_EQ(p.heightMM, row.pixels.height() * 1000.0 / dpmY);
+        EXPECT_EQ(p.image.dotsPerMeterX(), dpmX);
+        EXPECT_EQ(p.image.dotsPerMeterY(), dpmY);
+        // What the whole read of the file says.
+        const QImage whole = QImageReader(path).read();
+        EXPECT_EQ(whole.dotsPerMeterX(), dpmX);
+        EXPECT_EQ(whole.dotsPerMeterY(), dpmY);
+
+        const QSize shown = row.pixels.scaled(kSide, kSide, Qt::KeepAspectRatio);
+        EXPECT_EQ(p.image.size(), row.pixels.boundedTo(shown));
+        EXPECT_EQ(p.decodedSize, row.decodedWhole ? row.pixels : shown);
+        const int w = p.image.width(), h = p.image.height();
+        for (int q = 0; q < 4 && row.colours; ++q) {
+            const QPoint at(q % 2 ? w * 3 / 4 : w / 4, q < 2 ? h / 4 : h * 3 / 4);
+            EXPECT_EQ(p.image.pixel(at), row.colours[q]) << "quadrant " << q;
+        }
+    }
+}
