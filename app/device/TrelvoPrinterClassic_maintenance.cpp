@@ -175,29 +175,27 @@ void TrelvoPrinterClassic::onSetCutInkClicked()
         }
 }
 
-void TrelvoPrinterClassic::setInkSwitch(int channel, bool on, const char *what)
+void TrelvoPrinterClassic::setInkSwitch(QCheckBox *box, int channel, const char *what)
 {
-    updatePrinterConfig(
-        [&](TL_PRINTER_CONFIG &record) {
-            record.stCommonConfig.stCutInkConfig.nChlIsOpen[channel] = on ? 1 : 0;
-            return true;
-        },
-        what);
+    // A refused store flips the box back and tells the operator, for all four switches alike.
+    storeSwitchBox(box, what, [channel](TL_PRINTER_CONFIG &cfg, int on) {
+        cfg.stCommonConfig.stCutInkConfig.nChlIsOpen[channel] = on;
+    });
 }
 
 void TrelvoPrinterClassic::onColorInkChanged()
 {
-    setInkSwitch(0, ui->checkBox_colorInk->isChecked(), "colour ink switch");
+    setInkSwitch(ui->checkBox_colorInk, 0, "colour ink switch");
 }
 
 void TrelvoPrinterClassic::onWhiteInkChanged()
 {
-    setInkSwitch(1, ui->checkBox_whiteInk->isChecked(), "white ink switch");
+    setInkSwitch(ui->checkBox_whiteInk, 1, "white ink switch");
 }
 
 void TrelvoPrinterClassic::onSpotInkChanged()
 {
-    setInkSwitch(3, ui->checkBox_spotInk->isChecked(), "spot ink switch");
+    setInkSwitch(ui->checkBox_spotInk, 3, "spot ink switch");
 }
 
 void TrelvoPrinterClassic::onStandbyActionStateChanged(bool on)

@@ -714,7 +714,7 @@ private:
     void jogRelease(QToolButton *button, int (*command)(TLHANDLE, bool), bool forceRefresh);
     bool resetAxis(int action, int (*command)(TLHANDLE, bool));
     void moveYBy(int direction);
-    void setInkSwitch(int channel, bool on, const char *what);
+    void setInkSwitch(QCheckBox *box, int channel, const char *what);
     void showDataError();
     // The scanner's serial speed on the board, and the sketch tool made once.
     void prepareScanner(TLHANDLE handle);

@@ -178,8 +178,7 @@ void TrelvoPrinterClassic::onArrayPrintModeChanged()
 
 void TrelvoPrinterClassic::onOilInkChanged()
 {
-    storeSwitchBox(ui->checkBox_oilInk, "oil ink switch",
-                   [](TL_PRINTER_CONFIG &cfg, int on) { cfg.stCommonConfig.stCutInkConfig.nChlIsOpen[2] = on; });
+    setInkSwitch(ui->checkBox_oilInk, 2, "oil ink switch");
 }
 
 void TrelvoPrinterClassic::storeSwitchBox(QCheckBox *box, const char *what,

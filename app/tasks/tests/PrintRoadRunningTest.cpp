@@ -165,13 +165,15 @@ TEST_F(PrintRoadRunningTest, PrintStartAndStopLetTheNextActionTickPass)
     }));
 }
 
-TEST_F(PrintRoadRunningTest, TheArrayAndOilBoxesGoBackWhenTheDeviceRefuses)
+TEST_F(PrintRoadRunningTest, TheArrayAndInkBoxesGoBackAndSayWhyWhenTheDeviceRefuses)
 {
-    // Both boxes shown: the array switch offered, a head line with oil.
+    // Every box shown: the array switch offered, head lines with white, oil and spot.
     buildRunning(false, [](TL_PRINTER_CONFIG &cfg) {
         cfg.stUiConfig.nArrayPrintShowMode = 1;
         cfg.stHeadConfig.nHeadCount = std::max(cfg.stHeadConfig.nHeadCount, 1);
-        cfg.stHeadConfig.nColorPerHeadLine[0][7] = 9; // oil
+        cfg.stHeadConfig.nColorPerHeadLine[0][5] = 8;  // white
+        cfg.stHeadConfig.nColorPerHeadLine[0][6] = 10; // spot
+        cfg.stHeadConfig.nColorPerHeadLine[0][7] = 9;  // oil
     });
     const struct
     {
@@ -187,10 +189,18 @@ TEST_F(PrintRoadRunningTest, TheArrayAndOilBoxesGoBackWhenTheDeviceRefuses)
         {"oil, read refused", "checkBox_oilInk", "tlReadCfgPara",
          "Failed to read the configuration from the device. Nothing was saved."},
         {"oil, store refused", "checkBox_oilInk", "tlSaveCfgPara", "Failed to save the configuration to the device."},
+        {"colour, read refused", "checkBox_colorInk", "tlReadCfgPara",
+         "Failed to read the configuration from the device. Nothing was saved."},
+        {"colour, store refused", "checkBox_colorInk", "tlSaveCfgPara",
+         "Failed to save the configuration to the device."},
+        {"white, store refused", "checkBox_whiteInk", "tlSaveCfgPara",
+         "Failed to save the configuration to the device."},
+        {"spot, store refused", "checkBox_spotInk", "tlSaveCfgPara", "Failed to save the configuration to the device."},
     };
     const auto stored = [] {
-        TL_PRINTER_CONFIG cfg = readConfig();
-        return std::make_pair(cfg.stCommonConfig.nArrayPrintMode, cfg.stCommonConfig.stCutInkConfig.nChlIsOpen[2]);
+        const TL_PRINTER_CONFIG cfg = readConfig();
+        const int *open = cfg.stCommonConfig.stCutInkConfig.nChlIsOpen;
+        return std::vector<int>{int(cfg.stCommonConfig.nArrayPrintMode), open[0], open[1], open[2], open[3]};
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.what);
