@@ -195,7 +195,7 @@ int TrelvoPrinterClassic::loadSpecialPrn(unsigned n)
     // The vertical cut may load the mask on a pool thread.
     if (size == 0)
         TLDialog::showMessageFromAnyThread(trWindow("error"), trWindow("Failed to open special prn file!"),
-                                           QStringLiteral("Yes"), false, QString(), 0);
+                                           trWindow("Yes"), false, QString(), 0);
     return size;
 }
 

@@ -83,6 +83,11 @@ const QVector<Rule> kRules = {
     {".", "TLDialog::showMessage", 1, "-", kAsIs},
     {".", "TLDialog::showMessage", 2, "-", kAsIs},
     {".", "TLDialog::showMessage", 4, "-", kAsIs},
+    // The box's other doors take the same texts at the same places.
+    {".", "TLDialog::showMessageFromAnyThread|TLDialog::showPlainMessage", 0, "-", kAsIs},
+    {".", "TLDialog::showMessageFromAnyThread|TLDialog::showPlainMessage", 1, "-", kAsIs},
+    {".", "TLDialog::showMessageFromAnyThread|TLDialog::showPlainMessage", 2, "-", kAsIs},
+    {".", "TLDialog::showMessageFromAnyThread|TLDialog::showPlainMessage", 4, "-", kAsIs},
 };
 
 // The sources of the program the operator runs; tests and the tools that run
