@@ -659,6 +659,7 @@ void RemoteWindowSide::startDownload(RipCompletion::Kind kind, const QUrl &url,
 
 void RemoteWindowSide::onDownloadSaved(RipCompletion::Kind kind, const QString &path)
 {
+    XLOG_DEBUG(path);
     const std::optional<PictureDownloads::Settings> settings = m_downloads.take(path);
     if (!settings)
         return;

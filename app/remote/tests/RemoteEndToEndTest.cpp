@@ -549,6 +549,10 @@ TEST_F(RemoteEndToEndTest, ANetworkPictureOnTheSerialLineEndsAsATask)
     EXPECT_EQ(added, QJsonObject({{"ret", true}, {"uuid", uuid}, {"message", "The task has been added."}}));
     EXPECT_EQ(window->printTaskManager()->taskCount(), 1);
     EXPECT_EQ(http.requests(), QStringList{"/pic.png"});
+    // The stored picture's path is logged at debug level.
+    const QRegularExpression savedLine(QStringLiteral("\\] debug [^\\n]*%1/temp/\\d{9}\\.jpg\\n")
+                                           .arg(QRegularExpression::escape(programDir())));
+    EXPECT_TRUE(savedLine.match(log()).hasMatch()) << log().right(2000).toStdString();
     // The downloaded picture goes once its job is done.
     EXPECT_TRUE(QDir(programDir() + "/temp").entryList({"*.png", "*.jpg"}, QDir::Files).isEmpty());
 
