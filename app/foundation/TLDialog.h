@@ -35,9 +35,10 @@ public:
     static int showMessage(const QString &title, const QString &message, const QString &okText,
                            const bool &showCancel, const QString &cancelText, const bool &modal, int mode);
     // A box of the ordinary kind whatever the number it is recorded under:
-    // openMode reports that number and cancelIfOpen(number) closes it, but
-    // no mode number's special behaviour applies. Device errors use their
-    // codes, which are the device library's, not the box's.
+    // openMode reports that number (tlevent::CloseBox answers it), but no
+    // mode number's special behaviour applies and cancelIfOpen never closes
+    // it. Device errors use their codes, which are the device library's, not
+    // the box's.
     static int showPlainMessage(const QString &title, const QString &message, const QString &okText,
                                 bool showCancel, const QString &cancelText, bool modal, int recordedMode);
     // A non-modal box from any thread: shown at once on the GUI thread; from

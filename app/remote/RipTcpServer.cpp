@@ -1,6 +1,7 @@
 #include "RipTcpServer.h"
 
 #include "IRemoteWindow.h"
+#include "NumberedFile.h"
 #include "PrintContentDetector.h"
 #include "RasterStreamHeader.h"
 #include "RasterStreamSink.h"
@@ -298,20 +299,19 @@ std::shared_ptr<QFile> RipTcpServer::openStreamFile()
                         + QStringLiteral("/temp");
     QDir().mkpath(dir);
     const QString base = dir + QLatin1Char('/') + m_clock().toString(QStringLiteral("HHmmsszzz"));
-    for (int n = 0; n <= kMaxNameSuffix; ++n) {
-        const QString path = base + (n ? QStringLiteral("_%1").arg(n) : QString()) + QStringLiteral(".prn");
-        if (QFileInfo::exists(path))
-            continue;
-        auto file = std::make_shared<QFile>(path);
-        if (file->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
-            ScratchFiles::instance().note(path);
-            return file;
-        }
-        XLOG_ERROR(QStringLiteral("file open error:") + path + QStringLiteral(" ") + file->errorString());
-        return nullptr;
+    auto file = std::make_shared<QFile>();
+    switch (NumberedFile::create(file.get(), base, QStringLiteral(".prn"), kMaxNameSuffix, QIODevice::Unbuffered)) {
+    case NumberedFile::Created:
+        ScratchFiles::instance().note(file->fileName());
+        return file;
+    case NumberedFile::AllTaken:
+        XLOG_ERROR(QStringLiteral("file open error:") + base
+                   + QStringLiteral(".prn: every name of this millisecond is taken"));
+        break;
+    case NumberedFile::Failed:
+        XLOG_ERROR(QStringLiteral("file open error:") + file->fileName() + QStringLiteral(" ") + file->errorString());
+        break;
     }
-    XLOG_ERROR(QStringLiteral("file open error:") + base
-               + QStringLiteral(".prn: every name of this millisecond is taken"));
     return nullptr;
 }
 

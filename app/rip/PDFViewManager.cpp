@@ -1,6 +1,7 @@
 #include "PDFViewManager.h"
 
 #include "AppCenterConfig.h"
+#include "NumberedFile.h"
 #include "PdfToTiff.h"
 #include "XLogger.h"
 
@@ -49,15 +50,18 @@ QString PDFViewManager::claimTiffCover(const QString &pdfPath) const
         XLOG_ERROR(QStringLiteral("Create temp tif path failed: ") + first);
         return QString();
     }
-    const QString stem = first.left(first.size() - 4);
-    for (int n = 0; n <= kMaxCoverSuffix; ++n) {
-        const QString path = n ? stem + QStringLiteral("_%1.tif").arg(n) : first;
-        // Made exclusively: a name someone else takes in between, or a link, is passed over.
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return path;
+    QFile file;
+    switch (NumberedFile::create(&file, first.left(first.size() - 4), QStringLiteral(".tif"), kMaxCoverSuffix)) {
+    case NumberedFile::Created:
+        return file.fileName();
+    case NumberedFile::AllTaken:
+        XLOG_ERROR(QStringLiteral("Create temp tif path failed: every name is taken: ") + first);
+        break;
+    case NumberedFile::Failed:
+        XLOG_ERROR(QStringLiteral("Create temp tif path failed: ") + file.fileName() + QStringLiteral(" ")
+                   + file.errorString());
+        break;
     }
-    XLOG_ERROR(QStringLiteral("Create temp tif path failed: every name is taken: ") + first);
     return QString();
 }
 

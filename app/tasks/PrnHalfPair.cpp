@@ -1,5 +1,7 @@
 #include "PrnHalfPair.h"
 
+#include "NumberedFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -54,18 +56,12 @@ void PrnHalfPair::discard()
 
 namespace {
 
-bool taken(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
 // "<folder>/<complete base name>_<n>.<suffix>".
 QString numbered(const QString &path, int n)
 {
     const QFileInfo info(path);
-    return info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral("_%1.").arg(n)
-           + info.suffix();
+    return NumberedFile::name(info.absolutePath() + QLatin1Char('/') + info.completeBaseName(), n,
+                              QLatin1Char('.') + info.suffix());
 }
 
 // Moves temp to its final name: over the file there only when replace (a
@@ -89,7 +85,7 @@ bool PrnHalfPair::chooseNames(const OwnFile &ownFile, bool replace[2])
         bool free = true;
         for (int i = 0; i < 2 && free; ++i) {
             const QString name = n ? numbered(wanted[i], n) : wanted[i];
-            replace[i] = taken(name);
+            replace[i] = NumberedFile::isTaken(name);
             free = !replace[i] || (ownFile && ownFile(name));
             m_final[i] = name;
         }
