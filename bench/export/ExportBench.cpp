@@ -11,6 +11,7 @@
 // resident size as each export goes.
 #include "BenchStats.h"
 #include "ImageItem.h"
+#include "ProcessStatus.h"
 #include "RipCanvas.h"
 #include "StallMeter.h"
 #include "TiffFixtures.h"
@@ -30,27 +31,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <thread>
 
 namespace {
-
-// A line of /proc/self/status in kB ("VmRSS").
-long statusKB(const char *key)
-{
-    std::ifstream f("/proc/self/status");
-    std::string name;
-    long value = 0;
-    while (f >> name) {
-        if (name == std::string(key) + ":") {
-            f >> value;
-            return value;
-        }
-        f.ignore(1 << 20, '\n');
-    }
-    return 0;
-}
 
 // The largest resident size seen while it lives, sampled every 5 ms: the
 // kernel's high-water mark cannot be set back between runs everywhere.

@@ -17,6 +17,7 @@
 #include "AppCenterConfig.h"
 #include "BenchStats.h"
 #include "CommandRunner.h"
+#include "ProcessStatus.h"
 #include "AppUiConfig.h"
 #include "RipDlg.h"
 #include "RipParamStore.h"
@@ -44,17 +45,6 @@ long peakKb(int who)
     rusage u{};
     getrusage(who, &u);
     return u.ru_maxrss;
-}
-
-long residentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
 }
 
 // A program folder of the benchmark's own, with the engine beside it, made
@@ -90,7 +80,7 @@ int showPreview(const QString &programDir, const QString &picture, const QString
     RipParamStore store(programDir + "/System/RipSavePara.xml");
     RipDlg dialog(programDir, &store, nullptr, [](auto...) { return 0; });
     dialog.setIntervals(100, 10, 300, 1000); // the preview is looked for every 10 ms
-    const long before = residentKb();
+    const long before = statusKB("VmRSS");
     QElapsedTimer clock;
     clock.start();
     dialog.setImagePath(picture);

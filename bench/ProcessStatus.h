@@ -1,0 +1,20 @@
+#pragma once
+// A line of /proc/self/status in kB, such as statusKB("VmRSS"), the memory
+// the process holds now; 0 when the line is not there.
+#include <fstream>
+#include <string>
+
+inline long statusKB(const char *key)
+{
+    std::ifstream f("/proc/self/status");
+    std::string name;
+    long value = 0;
+    while (f >> name) {
+        if (name == std::string(key) + ":") {
+            f >> value;
+            return value;
+        }
+        f.ignore(1 << 20, '\n');
+    }
+    return 0;
+}
