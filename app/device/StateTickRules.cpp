@@ -112,9 +112,11 @@ StateTickRules::StatusOutcome StateTickRules::statusLine(const StatusInputs &in,
         if (in.showCleanDialog)
             out.cleanBox = boxFor(kCleanBoxMode, in.boxOpen, in.openBoxMode);
     }
+    // The end closes the window's own box wherever it lies: a device error
+    // may have come over it.
     if (out.cleanBoxSeen && !(s & kCleaning)) {
         out.cleanBoxSeen = false;
-        out.closeCleanBox = in.openBoxMode == kCleanBoxMode;
+        out.closeCleanBox = true;
     }
     for (const TextRow &row : kBeforeAddInk)
         if (s & row.bit)
@@ -129,7 +131,7 @@ StateTickRules::StatusOutcome StateTickRules::statusLine(const StatusInputs &in,
     }
     if (out.addInkBoxSeen && !(s & kAddInk)) {
         out.addInkBoxSeen = false;
-        out.closeAddInkBox = in.openBoxMode == kAddInkBoxMode;
+        out.closeAddInkBox = true;
     }
     for (const TextRow &row : kAfterAddInk)
         if (s & row.bit)

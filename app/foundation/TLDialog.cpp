@@ -12,10 +12,12 @@
 #include <QKeyEvent>
 #include <QThread>
 
+#include <algorithm>
+
 std::atomic<bool> TLDialog::s_isOpen{false};
 std::atomic<int> TLDialog::s_openMode{0};
 std::atomic<bool> TLDialog::s_openIsOwn{false};
-TLDialog *TLDialog::s_recorded = nullptr;
+QList<TLDialog *> TLDialog::s_open;
 
 TLDialog::TLDialog(const QString &title, const QString &message, const QString &okText, const QString &cancelText,
                    const bool &showCancel, const bool & /*modal*/, int mode, QWidget *parent)
@@ -66,13 +68,16 @@ TLDialog::~TLDialog()
 
 void TLDialog::release()
 {
-    // The record names the newest box: one below it closing leaves it.
-    if (s_recorded != this)
-        return;
-    s_recorded = nullptr;
-    s_isOpen = false;
-    s_openMode = 0;
-    s_openIsOwn = false;
+    if (s_open.removeOne(this))
+        publishNewest();
+}
+
+void TLDialog::publishNewest()
+{
+    const TLDialog *newest = s_open.isEmpty() ? nullptr : s_open.last();
+    s_openMode = newest ? newest->m_recordedMode : 0;
+    s_openIsOwn = newest && newest->m_own;
+    s_isOpen = newest != nullptr;
 }
 
 void TLDialog::setupCommon()
@@ -115,10 +120,9 @@ int TLDialog::present(bool modal, int recordedMode, bool own)
         ui->btn_down->hide();
     }
     m_own = own;
-    s_recorded = this;
-    s_openMode = recordedMode;
-    s_openIsOwn = own;
-    s_isOpen = true;
+    m_recordedMode = recordedMode;
+    s_open.append(this);
+    publishNewest();
     if (modal)
         return exec();
     show();
@@ -151,16 +155,26 @@ int TLDialog::ownOpenMode()
     return s_openIsOwn ? s_openMode.load() : 0;
 }
 
+bool TLDialog::isOwnBoxOpen(int mode, const QString &message)
+{
+    return std::any_of(s_open.cbegin(), s_open.cend(), [&](const TLDialog *box) {
+        return box->m_own && box->m_mode == mode && box->m_message == message;
+    });
+}
+
+QList<TLDialog *> TLDialog::openBoxes()
+{
+    return s_open;
+}
+
 TLDialog *TLDialog::ownBox(int mode)
 {
     // The newest first, as the boxes' event filters take events.
-    TLDialog *found = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        auto *box = qobject_cast<TLDialog *>(w);
-        if (box && box->m_own && box->m_mode == mode && box->isVisible())
-            found = box;
-    }
-    return found;
+    const QList<TLDialog *> boxes = openBoxes();
+    for (auto it = boxes.crbegin(); it != boxes.crend(); ++it)
+        if ((*it)->m_own && (*it)->m_mode == mode)
+            return *it;
+    return nullptr;
 }
 
 int TLDialog::cancelIfOpen(int mode)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <QList>
 #include <QTimer>
 
 #include <atomic>
@@ -45,6 +46,8 @@ public:
     // another thread posted as tlevent::ShowMessage, so that no widget is made there.
     static void showMessageFromAnyThread(const QString &title, const QString &message, const QString &okText,
                                          bool showCancel, const QString &cancelText, int mode);
+    // isOpen and openMode describe the newest open box; when it closes they
+    // describe the one opened before it that is still open.
     static bool isOpen();
     static int openMode();
     // The mode of the open box when it is one of the window's own
@@ -58,6 +61,10 @@ public:
     static int cancelIfOpen(int mode);
     // Replaces the text of the window's own open box of mode. GUI thread.
     static void setTextIfOpen(int mode, const QString &text);
+    // Whether the window's own box of mode showing message is open. GUI thread.
+    static bool isOwnBoxOpen(int mode, const QString &message);
+    // The boxes open now, in the order they were opened. GUI thread.
+    static QList<TLDialog *> openBoxes();
 
     void reloadStyle();
     // The countdown's interval, shortened by tests.
@@ -80,24 +87,29 @@ public slots:
 private:
     void setupCommon();
     void finish(bool accepted);
-    // Shows the box and records it as the open one under recordedMode.
+    // Shows the box and records it as the newest open one under recordedMode.
     int present(bool modal, int recordedMode, bool own);
-    // The window's own box of mode still open, if any. GUI thread.
+    // The window's newest own box of mode still open, if any. GUI thread.
     static TLDialog *ownBox(int mode);
-    // Clears the record of the open box when it names this one.
+    // Takes this box out of the record of open boxes.
     void release();
+    // Publishes the newest open box for isOpen, openMode and ownOpenMode.
+    static void publishNewest();
 
     std::unique_ptr<Ui::TLDialogClass> ui;
     QTimer m_timer;
     int m_count = 0;
     int m_mode = 0;
     bool m_own = false; // shown by showMessage under its own mode
+    int m_recordedMode = 0;
     QString m_message;
 
-    // Written on the GUI thread, read from any (the cut road asks from a pool
-    // thread).
+    // The newest open box, written on the GUI thread, read from any (the cut
+    // road asks from a pool thread).
     static std::atomic<bool> s_isOpen;
     static std::atomic<int> s_openMode;
     static std::atomic<bool> s_openIsOwn;
-    static TLDialog *s_recorded; // GUI thread
+    // Every open box, oldest first: the application's list of top-level
+    // widgets has no order. GUI thread.
+    static QList<TLDialog *> s_open;
 };

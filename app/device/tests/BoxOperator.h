@@ -10,12 +10,13 @@
 
 #include <functional>
 
+// The newest box showing.
 inline TLDialog *openBox()
 {
     TLDialog *found = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == "TLDIGLOG" && w->isVisible())
-            found = qobject_cast<TLDialog *>(w);
+    for (TLDialog *box : TLDialog::openBoxes())
+        if (box->isVisible())
+            found = box;
     return found;
 }
 

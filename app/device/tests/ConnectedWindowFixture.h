@@ -126,9 +126,9 @@ protected:
     static QStringList boxes()
     {
         QStringList texts;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->objectName() == "TLDIGLOG" && w->isVisible())
-                texts.append(w->findChild<QLabel *>("label_message")->text());
+        for (TLDialog *box : TLDialog::openBoxes())
+            if (box->isVisible())
+                texts.append(box->findChild<QLabel *>("label_message")->text());
         return texts;
     }
     static void closeBoxes()

@@ -59,7 +59,44 @@ protected:
         QApplication::sendEvent(window.get(), &e);
     }
 
+    // Cleaning on every head, as the operator starts it, ended by the
+    // board's time passing; adding ink, ended by its stop button.
+    void startCleaning()
+    {
+        window->setMenuChooser([](QMenu *menu) { return menu->actions().last(); });
+        click("tbtn_clean");
+    }
+    static void endCleaning() { tlsimAdvanceTime(600000); }
+    void startAddingInk() { click("btn_addInkStart"); }
+    void endAddingInk() { click("btn_addInkStop"); }
+    // A fresh connected window, its state timer quickened, and the window's
+    // own box of code that start opens.
+    QPointer<TLDialog> ownBoxOpenedBy(const std::function<void()> &start, int code)
+    {
+        connected();
+        quickenStateTimer();
+        start();
+        EXPECT_TRUE(waitUntil([&] { return TLDialog::ownOpenMode() == code; }, 3000)) << "the window's own box opens";
+        return TLDialog::ownOpenMode() == code ? TLDialog::openBoxes().last() : nullptr;
+    }
+    // The state timer ticking as on the machine, quickened; stateTicks(n)
+    // waits for n more of its ticks.
+    void quickenStateTimer()
+    {
+        auto *state = child<QTimer>("timer_stateCheck");
+        ASSERT_TRUE(state->isActive());
+        state->setInterval(10);
+        ticks = 0;
+        QObject::connect(state, &QTimer::timeout, window.get(), [this] { ++ticks; });
+    }
+    bool stateTicks(int n)
+    {
+        const int until = ticks + n;
+        return waitUntil([&] { return ticks >= until; }, 5000);
+    }
+
     QStringList made;
+    int ticks = 0;
 };
 
 TEST_F(DeviceControlsWindowTest, ToolBarButtonsReachTheBoard)
@@ -96,11 +133,12 @@ TEST_F(DeviceControlsWindowTest, ToolBarButtonsReachTheBoard)
     }
 }
 
-// A device error is the operator's to answer, whatever its code: the ends of
+// A device error is the operator's to answer, whatever its code; the ends of
 // the window's own boxes (a board store's 9000, a cut's 9277, cleaning's 21,
-// adding ink's 22) close those boxes only, never a device error recorded
-// under the same number, even when it is the newest box.
-TEST_F(DeviceControlsWindowTest, TheWindowsOwnClosesNeverAnswerADeviceError)
+// adding ink's 22) close those boxes, also below the error, and never a device
+// error recorded under the same number, even when it is the newest box. The
+// state timer runs as it does on the machine, quickened.
+TEST_F(DeviceControlsWindowTest, TheWindowsOwnClosesEndTheirBoxesAndNeverADeviceError)
 {
     IAppUiConfig *ui = AppUiEnvConfig::instance()->config();
     const bool showCleanBox = ui->showCleanDialog();
@@ -131,50 +169,28 @@ TEST_F(DeviceControlsWindowTest, TheWindowsOwnClosesNeverAnswerADeviceError)
              window->onPreviewItemHorizontalCut(poster);
          },
          [&] { window->waitForCuts(); }},
-        {"the end of cleaning", StateTickRules::kCleanBoxMode,
-         [&] {
-             window->setMenuChooser([](QMenu *menu) { return menu->actions().last(); });
-             click("tbtn_clean");
-             window->onStateCheckTimeout();
-         },
-         [&] {
-             tlsimAdvanceTime(600000);
-             window->onStateCheckTimeout();
-         }},
-        {"the end of adding ink", StateTickRules::kAddInkBoxMode,
-         [&] {
-             click("btn_addInkStart");
-             window->onStateCheckTimeout();
-         },
-         [&] {
-             child<QPushButton>("btn_addInkStop")->click();
-             window->onStateCheckTimeout();
-         }},
+        {"the end of cleaning", StateTickRules::kCleanBoxMode, [&] { startCleaning(); }, endCleaning},
+        {"the end of adding ink", StateTickRules::kAddInkBoxMode, [&] { startAddingInk(); }, [&] { endAddingInk(); }},
     };
     int index = 4300;
     for (const auto &r : rows) {
         SCOPED_TRACE(r.what);
-        connected();
-        r.start();
-        QCoreApplication::sendPostedEvents();
-        ASSERT_EQ(TLDialog::ownOpenMode(), r.code) << "the window's own box is open";
+        const QPointer<TLDialog> own = ownBoxOpenedBy(r.start, r.code);
+        ASSERT_FALSE(own.isNull());
 
         const QString message = QStringLiteral("Device error %1").arg(r.code);
-        bool openAfterTheEnd = false;
+        bool ownClosed = false;
+        bool errorOpenAfterTheEnd = false;
         QTimer operatorTimer;
         operatorTimer.setInterval(5);
         QObject::connect(&operatorTimer, &QTimer::timeout, [&] {
-            QPointer<TLDialog> error;
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (w->isVisible() && w->findChild<QLabel *>("label_message")
-                    && w->findChild<QLabel *>("label_message")->text() == message)
-                    error = qobject_cast<TLDialog *>(w);
-            if (!error)
+            const QPointer<TLDialog> error = openBox();
+            if (!error || error->findChild<QLabel *>("label_message")->text() != message)
                 return;
             operatorTimer.stop();
             r.end();
-            QTest::qWait(100);
-            openAfterTheEnd = error && error->isVisible();
+            ownClosed = waitUntil([&] { return own.isNull() || !own->isVisible(); }, 3000);
+            errorOpenAfterTheEnd = error && error->isVisible();
             EXPECT_EQ(TLDialog::openMode(), r.code) << "ShowErrorCode still names the device's code";
             if (error)
                 ::click(error, "btn_ok");
@@ -183,12 +199,61 @@ TEST_F(DeviceControlsWindowTest, TheWindowsOwnClosesNeverAnswerADeviceError)
         // As the error worker raises it: the box waits for the operator.
         TLEvent::post(tlevent::DeviceError{"Questions", message, "Cancel", "Continue", ++index, r.code});
         QCoreApplication::sendPostedEvents();
-        EXPECT_TRUE(openAfterTheEnd);
+        EXPECT_TRUE(ownClosed) << "the window's own box closes below the error";
+        EXPECT_TRUE(errorOpenAfterTheEnd);
         EXPECT_TRUE(log().contains(
             QStringLiteral("set sdk error,code:%1,msg:%2,value:%3,nItem:%4").arg(r.code).arg(message).arg(TL_ERROR_ANSWER_CONTINUE).arg(index)))
             << "answered by the operator";
+        ASSERT_TRUE(stateTicks(3)); // ticks after the answer open nothing again
+        EXPECT_EQ(boxes(), QStringList());
+        EXPECT_FALSE(TLDialog::isOpen());
     }
     runtime = TrelvoPrinterClassic::SettingsRuntime{};
+    ui->setShowCleanDialog(showCleanBox);
+}
+
+// A device error answered while cleaning or adding ink runs gives the
+// operator back the one box of it: the state tick opens no second one, and
+// the end closes it.
+TEST_F(DeviceControlsWindowTest, AnErrorAnsweredWhileCleaningOrAddingInkRunsLeavesItsOneBox)
+{
+    IAppUiConfig *ui = AppUiEnvConfig::instance()->config();
+    const bool showCleanBox = ui->showCleanDialog();
+    ui->setShowCleanDialog(true);
+    const struct
+    {
+        const char *what;
+        int code;
+        std::function<void()> start;
+        std::function<void()> end;
+    } rows[] = {
+        {"cleaning", StateTickRules::kCleanBoxMode, [&] { startCleaning(); }, endCleaning},
+        {"adding ink", StateTickRules::kAddInkBoxMode, [&] { startAddingInk(); }, [&] { endAddingInk(); }},
+    };
+    int index = 4400;
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        const QPointer<TLDialog> own = ownBoxOpenedBy(r.start, r.code);
+        ASSERT_FALSE(own.isNull());
+
+        Operator answer([](TLDialog *b) { ::click(b, "btn_ok"); });
+        answer.arm();
+        TLEvent::post(tlevent::DeviceError{"Questions", "Device error", "Cancel", "Continue", ++index, r.code});
+        QCoreApplication::sendPostedEvents();
+        ASSERT_EQ(answer.messageSeen, "Device error");
+        EXPECT_EQ(TLDialog::ownOpenMode(), r.code) << "the record names the running box again";
+
+        ASSERT_TRUE(stateTicks(5));
+        EXPECT_EQ(boxes().size(), 1) << boxes().join(" | ").toStdString();
+        ASSERT_FALSE(own.isNull());
+        EXPECT_TRUE(own->isVisible());
+
+        r.end();
+        EXPECT_TRUE(waitUntil([&] { return own.isNull(); }, 3000));
+        ASSERT_TRUE(stateTicks(3));
+        EXPECT_EQ(boxes(), QStringList());
+        EXPECT_FALSE(TLDialog::isOpen());
+    }
     ui->setShowCleanDialog(showCleanBox);
 }
 

@@ -184,14 +184,17 @@ TEST(StateTickRules, CleaningAndAddInkBoxesTouchOnlyTheirOwnBox)
     in.openBoxMode = 1022;
     EXPECT_EQ(StateTickRules::statusLine(in, english).cleanBox, StateTickRules::NoBox);
 
-    // The first word without the bit closes the cleaning box, not another.
+    // The first word without the bit closes the cleaning box, also when
+    // another box (an error) came over it.
     in.status = 0;
     in.cleanBoxSeen = true;
-    in.openBoxMode = 21;
-    out = StateTickRules::statusLine(in, english);
-    EXPECT_FALSE(out.cleanBoxSeen);
-    EXPECT_TRUE(out.closeCleanBox);
-    in.openBoxMode = 1022;
+    for (int newest : {21, 0}) {
+        in.openBoxMode = newest;
+        out = StateTickRules::statusLine(in, english);
+        EXPECT_FALSE(out.cleanBoxSeen);
+        EXPECT_TRUE(out.closeCleanBox) << newest;
+    }
+    in.cleanBoxSeen = false;
     EXPECT_FALSE(StateTickRules::statusLine(in, english).closeCleanBox);
 
     // A sub-state the board does not name is reported and shows an empty

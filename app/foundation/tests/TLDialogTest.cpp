@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -194,7 +195,59 @@ TEST_F(TLDialogTest, CloseEventReachesTheNewestBoxOnly)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(boxWithMessage("second"), nullptr);
     EXPECT_NE(boxWithMessage("first"), nullptr);
+    // The record names the box still open.
+    EXPECT_TRUE(TLDialog::isOpen());
+    EXPECT_EQ(TLDialog::openMode(), 21);
+    EXPECT_EQ(TLDialog::ownOpenMode(), 21);
+}
+
+// The boxes are kept in the order they opened, whatever order the
+// application lists its windows in: the newest own box of a mode takes the
+// text and the close meant for that mode, a device error recorded under the
+// same number takes neither, and as each box closes the record names the
+// newest one still open.
+TEST_F(TLDialogTest, TheNewestOwnBoxOfAModeTakesItsTextAndItsClose)
+{
+    const int mode = TLDialog::ModeUntilDone;
+    QList<QPointer<TLDialog>> own;
+    for (int i = 0; i < 8; ++i) {
+        TLDialog::showMessage("T", QString::number(i), "OK", false, "", false, mode);
+        own << TLDialog::openBoxes().last();
+        ASSERT_EQ(child<QLabel>(own.last(), "label_message")->text(), QString::number(i));
+    }
+    TLDialog::showPlainMessage("Questions", "Device error", "Continue", true, "Cancel", false, mode);
+    QPointer<TLDialog> error = TLDialog::openBoxes().last();
+    for (int i = 7; i >= 0; --i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(TLDialog::openMode(), mode);
+        EXPECT_EQ(TLDialog::ownOpenMode(), 0) << "the device error is the newest";
+        TLDialog::setTextIfOpen(mode, "newest");
+        EXPECT_EQ(child<QLabel>(own[i], "label_message")->text(), "newest");
+        TLDialog::cancelIfOpen(mode);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(own[i].isNull());
+        for (int j = 0; j < i; ++j)
+            EXPECT_EQ(child<QLabel>(own[j], "label_message")->text(), QString::number(j)) << j;
+        ASSERT_FALSE(error.isNull());
+        EXPECT_TRUE(error->isVisible());
+    }
+    // Closed below the error, they leave its record as it was.
+    EXPECT_EQ(TLDialog::openBoxes(), QList<TLDialog *>{error.data()});
+    EXPECT_EQ(TLDialog::openMode(), mode);
+    child<QPushButton>(error, "btn_ok")->click();
     EXPECT_FALSE(TLDialog::isOpen());
+    EXPECT_EQ(TLDialog::openMode(), 0);
+
+    // A box closing on top gives the record back to the one below it.
+    TLDialog::showMessage("T", "cleaning", "OK", false, "", false, 21);
+    TLDialog::showPlainMessage("Questions", "Device error", "Continue", true, "Cancel", false, 22);
+    EXPECT_EQ(TLDialog::openMode(), 22);
+    EXPECT_EQ(TLDialog::ownOpenMode(), 0);
+    child<QPushButton>(TLDialog::openBoxes().last(), "btn_ok")->click();
+    EXPECT_TRUE(TLDialog::isOpen());
+    EXPECT_EQ(TLDialog::openMode(), 21);
+    EXPECT_EQ(TLDialog::ownOpenMode(), 21);
 }
 
 TEST_F(TLDialogTest, StyleFollowsTheInterfaceModeAndFont)
