@@ -8,6 +8,13 @@ ConfigRecordEdit::Result TrelvoPrinterClassic::updatePrinterConfig(const ConfigR
     return ConfigRecordEdit::apply(m_deviceHandle.load(), &m_config, change, what);
 }
 
+QString TrelvoPrinterClassic::configStoreFailure(ConfigRecordEdit::Result result) const
+{
+    return result == ConfigRecordEdit::ReadFailed
+               ? translate("Failed to read the configuration from the device. Nothing was saved.")
+               : translate("Failed to save the configuration to the device.");
+}
+
 void TrelvoPrinterClassic::completeBoardParameterLoad()
 {
     // A failed read keeps the record the window had.

@@ -114,7 +114,7 @@ void TrelvoPrinterClassic::onBtnAutoXMarginClicked()
     }
     // Setting the text ends no edit: the margin is stored here.
     ui->lineEdit->setText(QString::number(start + offset, 'f', 2));
-    storeBarMargin(ui->lineEdit);
+    storeEditedMargin(ui->lineEdit);
 }
 
 void TrelvoPrinterClassic::onBtnCleanClicked()

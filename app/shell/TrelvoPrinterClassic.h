@@ -187,6 +187,8 @@ public:
     // Read, change, store the configuration record; the window's copy follows
     // only a successful store.
     ConfigRecordEdit::Result updatePrinterConfig(const ConfigRecordEdit::Change &change, const char *what);
+    // What the operator is told of a change the board did not store.
+    QString configStoreFailure(ConfigRecordEdit::Result result) const;
     // The end of a board-parameter load: the record read again, the controls
     // refreshed, the periodic checks resumed.
     void completeBoardParameterLoad();
@@ -954,14 +956,21 @@ private:
     QAction *m_floatingToolBarAction = nullptr;
 
     // ===== Settings pages =====
-    void storeBarControl(QWidget *control);
+    ConfigRecordEdit::Result storeBarControl(QWidget *control);
     // A margin field of the parameter bar: stored (unless only checked)
-    // when it holds an edit, marked when that is no number (false).
-    bool storeBarMargin(QLineEdit *edit, bool store = true);
+    // when it holds an edit; marked when that is no number (Refused) or
+    // the board did not take it (ReadFailed, StoreFailed).
+    ConfigRecordEdit::Result storeBarMargin(QLineEdit *edit, bool store = true);
+    // An edit of a margin ended: stored, and the operator told when the
+    // board did not take it.
+    void storeEditedMargin(QLineEdit *edit);
+    // The operator told why the margin is not taken, and taken to its field.
+    void refuseBarMargin(QLineEdit *edit, const QString &reason);
     QList<QLineEdit *> barMarginEdits() const;
     // Every pending margin edit stored (or, for a save that stores them
     // itself, checked) before an action uses the bar's values; false (the
-    // operator told, the field focused) when one is no number.
+    // operator told, the field focused) when one is no number or the board
+    // did not store it.
     bool commitParameterBar(bool store = true);
     bool savePrintSettings();
     void startBoardStore();

@@ -55,7 +55,7 @@ void TrelvoPrinterClassic::onBtnLocationStartClicked()
     const QString margin = QString::number(offset + x, 'f', 2);
     if (margin != ui->lineEdit->text()) {
         ui->lineEdit->setText(margin);
-        storeBarMargin(ui->lineEdit);
+        storeEditedMargin(ui->lineEdit);
     }
     if (TlXYMarginLocate(handle) != 0)
         XLOG_ERROR(QStringLiteral("Action execution failed!"));

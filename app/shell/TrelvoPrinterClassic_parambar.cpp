@@ -3,7 +3,8 @@
 // configuration record on its own. The margins are stored when their edit
 // is finished (Return or leaving the field), so a partial entry never is,
 // and before every action that uses them; an entry that is no number is
-// marked and refused there, never dropped silently.
+// marked and refused there, never dropped silently; so is one the board
+// refuses to store.
 #include "TrelvoPrinterClassic.h"
 #include "ui_TrelvoPrinterClassic.h"
 
@@ -15,21 +16,21 @@
 #include <cstring>
 #include <memory>
 
-void TrelvoPrinterClassic::storeBarControl(QWidget *control)
+ConfigRecordEdit::Result TrelvoPrinterClassic::storeBarControl(QWidget *control)
 {
     const PrintSettingsFields::Row *row = PrintSettingsFields::barRow(control->objectName());
     if (!row)
-        return;
+        return ConfigRecordEdit::Refused;
     const QVariant value = PrintSettingsFields::controlValue(control);
     // What the window already holds is not stored again.
     auto probe = std::make_unique<TL_PRINTER_CONFIG>(m_config);
     if (!PrintSettingsFields::applyOne(*row, value, *probe)) {
         XLOG_WARN(QStringLiteral("Not a number in %1, not stored: %2").arg(control->objectName(), value.toString()));
-        return;
+        return ConfigRecordEdit::Refused;
     }
     if (std::memcmp(probe.get(), &m_config, sizeof m_config) == 0)
-        return;
-    updatePrinterConfig([row, &value](TL_PRINTER_CONFIG &record) {
+        return ConfigRecordEdit::Stored;
+    return updatePrinterConfig([row, &value](TL_PRINTER_CONFIG &record) {
         return PrintSettingsFields::applyOne(*row, value, record);
     }, row->control);
 }
@@ -39,7 +40,7 @@ QList<QLineEdit *> TrelvoPrinterClassic::barMarginEdits() const
     return {ui->lineEdit, ui->lineEdit_2, ui->lineEdit_3};
 }
 
-bool TrelvoPrinterClassic::storeBarMargin(QLineEdit *edit, bool store)
+ConfigRecordEdit::Result TrelvoPrinterClassic::storeBarMargin(QLineEdit *edit, bool store)
 {
     const TL_MARGIN_CONFIG &m = m_config.stCommonConfig.stMarginConfig;
     const double stored = edit == ui->lineEdit ? m.fX1Margin : edit == ui->lineEdit_2 ? m.fY1Margin : m.fZMargin;
@@ -47,48 +48,72 @@ bool TrelvoPrinterClassic::storeBarMargin(QLineEdit *edit, bool store)
     // edit, and storing it would round the stored value.
     if (edit->text().trimmed() == QString::number(stored, 'f', 2)) {
         FieldCaption::mark(edit, false);
-        return true;
+        return ConfigRecordEdit::Stored;
     }
     double value = 0;
     if (!PrintSettingsFields::parseNumber(edit->text(), &value)) {
         FieldCaption::mark(edit, true, translate("Not a number: not stored"));
-        return false;
+        return ConfigRecordEdit::Refused;
     }
     FieldCaption::mark(edit, false);
-    if (store)
-        storeBarControl(edit);
-    return true;
+    if (!store)
+        return ConfigRecordEdit::Stored;
+    const ConfigRecordEdit::Result result = storeBarControl(edit);
+    // The board keeps its old margin: the field says so until it is stored.
+    if (result != ConfigRecordEdit::Stored)
+        FieldCaption::mark(edit, true, configStoreFailure(result));
+    return result;
 }
 
 bool TrelvoPrinterClassic::commitParameterBar(bool store)
 {
     for (QLineEdit *edit : barMarginEdits()) {
-        if (storeBarMargin(edit, store))
+        const ConfigRecordEdit::Result result = storeBarMargin(edit, store);
+        if (result == ConfigRecordEdit::Stored)
             continue;
-        XLOG_WARN(QStringLiteral("Not a number in %1, not stored: \"%2\"").arg(edit->objectName(), edit->text()));
-        TLDialog::showMessage(translate("warning"),
-                              translate("Invalid parameter!") + QLatin1Char('\n') + FieldCaption::of(edit),
-                              translate("Yes"), false, translate("No"), false, 0);
-        edit->setFocus(Qt::OtherFocusReason);
-        edit->selectAll();
+        if (result == ConfigRecordEdit::Refused) {
+            XLOG_WARN(QStringLiteral("Not a number in %1, not stored: \"%2\"").arg(edit->objectName(), edit->text()));
+            refuseBarMargin(edit, translate("Invalid parameter!"));
+        } else {
+            refuseBarMargin(edit, configStoreFailure(result));
+        }
         return false;
     }
     return true;
 }
 
+void TrelvoPrinterClassic::storeEditedMargin(QLineEdit *edit)
+{
+    // A margin the board refused is told at once; one that is no number is
+    // only marked until an action needs it.
+    const ConfigRecordEdit::Result result = storeBarMargin(edit);
+    if (result == ConfigRecordEdit::ReadFailed || result == ConfigRecordEdit::StoreFailed)
+        refuseBarMargin(edit, configStoreFailure(result));
+}
+
+void TrelvoPrinterClassic::refuseBarMargin(QLineEdit *edit, const QString &reason)
+{
+    // Requests repeated while the box is up (a peer asking again) add none.
+    const QString message = reason + QLatin1Char('\n') + FieldCaption::of(edit);
+    if (!TLDialog::isOwnBoxOpen(0, message))
+        TLDialog::showMessage(translate("warning"), message, translate("Yes"), false, translate("No"), false, 0);
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+}
+
 void TrelvoPrinterClassic::onGXMarginChanged()
 {
-    storeBarMargin(ui->lineEdit);
+    storeEditedMargin(ui->lineEdit);
 }
 
 void TrelvoPrinterClassic::onGYMarginChanged()
 {
-    storeBarMargin(ui->lineEdit_2);
+    storeEditedMargin(ui->lineEdit_2);
 }
 
 void TrelvoPrinterClassic::onGZMarginChanged()
 {
-    storeBarMargin(ui->lineEdit_3);
+    storeEditedMargin(ui->lineEdit_3);
 }
 
 void TrelvoPrinterClassic::onGYMarginEnableChanged()

@@ -195,11 +195,8 @@ void TrelvoPrinterClassic::storeSwitchBox(QCheckBox *box, const char *what,
         return;
     // The box shows what the device keeps.
     box->setChecked(!on);
-    TLDialog::showMessage(translate("warning"),
-                          translate(stored == ConfigRecordEdit::ReadFailed
-                                        ? "Failed to read the configuration from the device. Nothing was saved."
-                                        : "Failed to save the configuration to the device."),
-                          translate("Yes"), false, QString(), false, 0);
+    TLDialog::showMessage(translate("warning"), configStoreFailure(stored), translate("Yes"), false, QString(), false,
+                          0);
 }
 
 void TrelvoPrinterClassic::disableTaskPanel()

@@ -292,7 +292,9 @@ int tlSaveCfgPara(TLHANDLE h, const TL_PRINTER_CONFIG *cfg, int mode, bool flag)
         if (h != 0 && !lib.knownHandle(h))
             return int(TL_ERR_NOT_SUPPORTED);
         // Modes 0 and 1 both make the record current; storing on the board is tlBackupCfgPara's.
-        int r = lib.saveConfig(*cfg) ? int(TL_OK) : int(TL_ERR_NO_MEMORY);
+        int r = lib.faults.on("config_store_refused") ? int(TL_ERR_BUSY)
+                : lib.saveConfig(*cfg)                    ? int(TL_OK)
+                                                          : int(TL_ERR_NO_MEMORY);
         lib.log(fmt("tlSaveCfgPara mode=%d flag=%d -> %d", mode, flag ? 1 : 0, r));
         return r;
     });

@@ -12,6 +12,7 @@
 #include "PrintEndTracker.h"
 #include "PrintTaskManager.h"
 #include "PrnTestFiles.h"
+#include "QStringPrinter.h"
 #include "ResizableLabel.h"
 #include "RemoteChannels.h"
 #include "RipDlg.h"
@@ -29,6 +30,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QJsonDocument>
 #include <QNetworkDatagram>
@@ -215,6 +217,25 @@ TEST_F(RemoteWindowTest, ShowErrorCodeNamesTheOpenDeviceError)
     ASSERT_TRUE(waitUntil([&] { return tlsimErrorAnswer(index) != 0; }));
     EXPECT_EQ(whileOpen, "ShowErrorCode:0x3ec");
     EXPECT_EQ(udp("ShowErrorCode"), "ShowErrorCode:0x0");
+}
+
+// A peer asking again and again for a test print while the X margin field
+// holds no number is answered that it was refused each time; the operator
+// sees one box of it.
+TEST_F(RemoteWindowTest, RepeatedUdpTestPrintsRefusedForTheMarginAnswerErrAndShowOneBox)
+{
+    build(openReady());
+    auto *margin = window->findChild<QLineEdit *>("lineEdit");
+    margin->selectAll();
+    QTest::keyClicks(margin, "-");
+    tlsimClearCommands();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(udp("SetPrintStart 1"), "SetPrintStart 1:err") << i;
+    QStringList shown;
+    for (TLDialog *box : TLDialog::openBoxes())
+        shown << box->findChild<QLabel *>("label_message")->text();
+    EXPECT_EQ(shown, QStringList{"Invalid parameter!\nX Margin"});
+    EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), 0);
 }
 
 TEST_F(RemoteWindowTest, UdpCommandsWithoutDeviceRefuse)

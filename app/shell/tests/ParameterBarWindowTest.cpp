@@ -152,6 +152,87 @@ TEST_F(ParameterBarWindowTest, AMarginThatIsNoNumberIsRefusedWhereItStands)
     EXPECT_EQ(tlsimCountCommands("tlPrintSendTask file=one.prn"), 1);
 }
 
+// A margin the board does not store stops the action that would use it:
+// nothing goes out with the old margin, the field stays marked with the
+// reason and the operator is told once; once the board takes it, the action
+// goes.
+TEST_F(ParameterBarWindowTest, AMarginTheBoardDoesNotStoreStopsTheActionAndSaysWhy)
+{
+    const struct
+    {
+        const char *what;
+        std::function<void()> act;
+        const char *sent; // what the action sends once the margin is stored
+    } rows[] = {
+        {"Check", [this] { click("tbtn_adjust"); }, "tlPrintSendTask file= type=1"},
+        {"Print", [this] { click("tbtn_print"); }, "tlPrintSendTask file=one.prn"},
+        {"remote test print",
+         [] {
+             TLEvent::post(tlevent::PrintTestFile{40000});
+             QCoreApplication::sendPostedEvents();
+         },
+         "tlPrintSendTask file= type=1"},
+        {"Return in the field", [this] { QTest::keyClick(child("lineEdit"), Qt::Key_Return); }, nullptr},
+    };
+    const QString reason = "Failed to save the configuration to the device.";
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        connected([](TL_PRINTER_CONFIG &c) { c.stCommonConfig.stMarginConfig.fX1Margin = 3; });
+        addTask("one.prn");
+        actionTicks();
+        tlsimClearCommands();
+        typeMarginOnly("21.5");
+        ASSERT_EQ(tlsimSetFault("config_store_refused", true), 0);
+        r.act();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(boxes(), QStringList{reason + "\nX Margin"});
+        EXPECT_EQ(commands("tlPrintSendTask"), QStringList());
+        EXPECT_DOUBLE_EQ(storedMargins().fX1Margin, 3);
+        EXPECT_DOUBLE_EQ(window->config().stCommonConfig.stMarginConfig.fX1Margin, 3);
+        EXPECT_TRUE(child("lineEdit")->property("invalidValue").toBool());
+        EXPECT_EQ(child("lineEdit")->toolTip(), reason);
+        EXPECT_EQ(child<QLineEdit>("lineEdit")->text(), "21.5");
+        closeBoxes();
+
+        // The board takes it now: the action goes with the margin typed.
+        ASSERT_EQ(tlsimSetFault("config_store_refused", false), 0);
+        if (r.sent) {
+            r.act();
+            ASSERT_TRUE(waitUntil([&] { return !commands(r.sent).isEmpty(); }, 3000));
+            TL_PRINT_TASK task{};
+            if (QByteArray(r.sent).contains("type=1")) {
+                ASSERT_EQ(tlsimGetLastTask(nullptr, &task), 0);
+                EXPECT_DOUBLE_EQ(task.fXMargin, 21.5);
+            }
+        } else {
+            QTest::keyClick(child("lineEdit"), Qt::Key_Return);
+        }
+        EXPECT_TRUE(boxes().isEmpty());
+        EXPECT_DOUBLE_EQ(storedMargins().fX1Margin, 21.5);
+        EXPECT_FALSE(child("lineEdit")->property("invalidValue").toBool());
+        closeBoxes();
+    }
+}
+
+// A test print asked for again and again while the X margin holds no number
+// is refused each time; the operator sees one box of it.
+TEST_F(ParameterBarWindowTest, RepeatedTestPrintRequestsRefusedShowOneBox)
+{
+    connected([](TL_PRINTER_CONFIG &c) { c.stCommonConfig.stMarginConfig.fX1Margin = 3; });
+    actionTicks();
+    tlsimClearCommands();
+    typeMarginOnly("-");
+    for (int i = 0; i < 3; ++i) {
+        TLEvent::post(tlevent::PrintTestFile{40000});
+        QCoreApplication::sendPostedEvents();
+    }
+    EXPECT_EQ(boxes(), QStringList{"Invalid parameter!\nX Margin"});
+    EXPECT_EQ(commands("tlPrintSendTask"), QStringList());
+    // The operator's own click brings no second box of it either.
+    click("tbtn_adjust");
+    EXPECT_EQ(boxes(), QStringList{"Invalid parameter!\nX Margin"});
+}
+
 TEST_F(ParameterBarWindowTest, AShownMarginIsNotStoredAgainRounded)
 {
     // The field shows two decimals of the stored 3.456: an action stores nothing.

@@ -6,7 +6,8 @@ namespace {
 const char *const kNames[] = {"open_fails",         "refuse_commands",      "print_stall",
                               "print_finish_short", "flash_refuse_start",   "flash_poll_error",
                               "flash_short_progress", "scanner_silent",     "scanner_stray_byte",
-                              "scanner_short_reply", "power_loss",         "print_bit_late"};
+                              "scanner_short_reply", "power_loss",         "print_bit_late",
+                              "config_store_refused"};
 }
 
 bool SimFaults::isKnown(const std::string &name)

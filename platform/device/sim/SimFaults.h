@@ -21,6 +21,7 @@ namespace tlsim {
 //   "power_loss"           a file print stops dead at half its rows
 //   "print_bit_late"       a sent task shows no print bit in the status word for
 //                          its first PrintEngine::kLateBitMs of board time
+//   "config_store_refused" tlSaveCfgPara returns 16 and the record stays as it was
 class SimFaults
 {
 public:
