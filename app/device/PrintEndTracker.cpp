@@ -74,7 +74,7 @@ void PrintEndTracker::tick(unsigned status, const std::function<bool(PrintImageS
                 return;
             }
             if (!m_adopted) {
-                if (m_printingRow == m_shownTaskRow)
+                if (!m_shownTaskId.isEmpty() && m_shownTaskId == RecordText::read(m_currentTask.szTaskId))
                     m_sink->showPrintPanel(speedText(st.areaPerHour), lengthText(st.length),
                                            elapsedText(m_printStartTime.msecsTo(now)));
                 const PrintStatusBlock row{st.pages, int32_t(st.yPages), st.progress, st.areaPerHour, st.length,
@@ -187,9 +187,9 @@ void PrintEndTracker::storeTaskState(const PrintImageStatus &st, int state, cons
     m_taskStates.insert(key, r);
 }
 
-QString PrintEndTracker::speedText(double areaPerHour)
+QString PrintEndTracker::speedText(double areaPerHour, int decimals)
 {
-    return QStringLiteral("%1 m2/h").arg(areaPerHour * 1.05, 0, 'f', 3);
+    return QStringLiteral("%1 m2/h").arg(areaPerHour * 1.05, 0, 'f', decimals);
 }
 
 QString PrintEndTracker::lengthText(double lengthMm)

@@ -106,8 +106,10 @@ public:
     bool lastPrintCanceled() const { return m_lastPrintCanceled; }
     int printingRow() const { return m_printingRow; }
     void setPrintingRow(int row) { m_printingRow = row; }
-    void setShownTaskRow(int row) { m_shownTaskRow = row; }
-    int shownTaskRow() const { return m_shownTaskRow; }
+    // The task whose information the task page shows: the running print's
+    // panel follows the print only while it is that task. By id, which stays
+    // while rows above it come and go.
+    void setShownTaskId(const QString &taskId) { m_shownTaskId = taskId; }
     const QString &printingTaskId() const { return m_printingTaskId; }
     const QDateTime &printStartTime() const { return m_printStartTime; }
     const TL_PRINT_TASK_EA &currentTask() const { return m_currentTask; }
@@ -120,8 +122,12 @@ public:
     PrintLogRecord &printLog() { return m_printLog; }
     const QMap<QString, TaskStateRecord> &taskStates() const { return m_taskStates; }
 
-    // Panel texts: "10.50 m2/h" (the device's speed x 1.05), "1.234 m", "01:02:05".
-    static QString speedText(double areaPerHour);
+    // Panel texts: "10.50 m2/h" (the device's speed x 1.05; the running
+    // print's panel shows two decimals, a task's statistics three),
+    // "1.234 m", "01:02:05".
+    static constexpr int kRunningSpeedDecimals = 2;
+    static constexpr int kStatisticsSpeedDecimals = 3;
+    static QString speedText(double areaPerHour, int decimals = kRunningSpeedDecimals);
     static QString lengthText(double lengthMm);
     static QString elapsedText(qint64 ms);
 
@@ -145,7 +151,7 @@ private:
     std::atomic<bool> m_errorCanceled{false};
     int m_printFlagMismatchCount = 0;
     int m_printingRow = -1;
-    int m_shownTaskRow = -1;
+    QString m_shownTaskId;
     QString m_printingTaskId;
     QDateTime m_printStartTime;
     TL_PRINT_TASK_EA m_currentTask{};

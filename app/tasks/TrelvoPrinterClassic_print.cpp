@@ -77,7 +77,7 @@ bool TrelvoPrinterClassic::printStatistics(const QString &taskId, QString *speed
         float yPages = 0;
         if (tlGetPrintImageStatus(m_deviceHandle.load(), &unused, &progress, &pages, &yPages, &areaPerHour, &lengthMm)
             == 0) {
-            *speed = PrintEndTracker::speedText(areaPerHour);
+            *speed = PrintEndTracker::speedText(areaPerHour, PrintEndTracker::kStatisticsSpeedDecimals);
             *length = PrintEndTracker::lengthText(lengthMm);
         }
         *time = PrintEndTracker::elapsedText(m_printTracker.printStartTime().msecsTo(now()));
@@ -88,7 +88,7 @@ bool TrelvoPrinterClassic::printStatistics(const QString &taskId, QString *speed
     const auto ended = states.find(taskId);
     if (ended == states.end() || ended->state == kTaskStatePrinting)
         return false;
-    *speed = PrintEndTracker::speedText(ended->areaPerHour);
+    *speed = PrintEndTracker::speedText(ended->areaPerHour, PrintEndTracker::kStatisticsSpeedDecimals);
     *length = PrintEndTracker::lengthText(ended->length);
     *time = PrintEndTracker::elapsedText(qint64(ended->seconds) * 1000);
     return true;

@@ -59,6 +59,7 @@ void TrelvoPrinterClassic::showTaskInfo(const TL_PRN_IMAGE_INFO &info, const QSt
     labels[6]->setText(TaskInfoText::area(info));
     if (target != 1)
         return;
+    m_printTracker.setShownTaskId(taskId);
     QString speed = QStringLiteral("0.000 m2/h"), length = QStringLiteral("0.000 m"), time = QStringLiteral("00:00:00");
     // The task's own print, if it had one: never the figures of the row
     // clicked before it.

@@ -85,7 +85,7 @@ protected:
 TEST_F(PrintEndTrackerTest, FinishedPrintIsRecordedOnceAtFullProgress)
 {
     tracker.beginPrint(task("20240301100000001", "/prn/a.prn"), 4, now);
-    tracker.setShownTaskRow(4);
+    tracker.setShownTaskId("20240301100000001");
     // Three ticks wait, whatever the device says.
     for (int i = 0; i < 3; ++i)
         tick(0);
@@ -95,7 +95,7 @@ TEST_F(PrintEndTrackerTest, FinishedPrintIsRecordedOnceAtFullProgress)
     EXPECT_EQ(sink.rows[0].state, 2);
     EXPECT_EQ(sink.rows[0].ypage, 1);
     EXPECT_EQ(sink.rowNumbers[0], 4);
-    EXPECT_EQ(sink.panel, QStringList({"10.500 m2/h", "1.234 m", "00:00:04"}));
+    EXPECT_EQ(sink.panel, QStringList({"10.50 m2/h", "1.234 m", "00:00:04"}));
     tick(kPrinting | kWindUp, 97.5); // winding up: nothing at all
     EXPECT_EQ(sink.rows.size(), 1);
     tick(0, 97.5);
@@ -261,7 +261,10 @@ TEST(PrintEndTrackerTexts, PanelTexts)
     } times[] = {{0, "00:00:00"}, {3725 * 1000LL + 999, "01:02:05"}, {360000 * 1000LL, "100:00:00"}, {-5, "00:00:00"}};
     for (const auto &t : times)
         EXPECT_EQ(PrintEndTracker::elapsedText(t.ms), t.text) << t.ms;
-    EXPECT_EQ(PrintEndTracker::speedText(10.0), "10.500 m2/h");
+    // The running print's panel: an area per hour of 10.0 from the device
+    // shows 10.50 m2/h; a task's statistics show three decimals.
+    EXPECT_EQ(PrintEndTracker::speedText(10.0), "10.50 m2/h");
+    EXPECT_EQ(PrintEndTracker::speedText(10.0, PrintEndTracker::kStatisticsSpeedDecimals), "10.500 m2/h");
     EXPECT_EQ(PrintEndTracker::lengthText(1234.5), "1.234 m");
 }
 

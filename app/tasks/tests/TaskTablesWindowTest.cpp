@@ -66,11 +66,26 @@ TEST_F(TaskTablesWindowTest, ARowClickShowsItsTaskAndTheStatisticsOfItsPrint)
     EXPECT_EQ(label("label_42"), "printed.prn");
     QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
     ASSERT_TRUE(settle([&] { return state(0).startsWith("Printing:"); }));
+    // The running print's panel as the state tick writes it while its task
+    // is the one shown: the capacity with two decimals (a click on the row
+    // shows its statistics with three).
+    const QRegularExpression twoDecimals("^\\d+\\.\\d\\d m2/h$");
+    ASSERT_TRUE(settle([&] { return twoDecimals.match(label("label_printCapacity_data")).hasMatch(); }))
+        << label("label_printCapacity_data").toStdString();
     // The running print: its time so far, on the window's clock (the board's).
     tlsimAdvanceTime(2500);
     driver::click(taskTable(), taskRow(0));
     EXPECT_TRUE(QRegularExpression("^00:00:0[2-3]$").match(label("label_printTimer_data")).hasMatch())
         << label("label_printTimer_data").toStdString();
+    // Another task shown, the panel stays that task's.
+    driver::click(taskTable(), taskRow(1));
+    int ticks = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(timer("timer_stateCheck"), &QTimer::timeout, window.get(), [&] { ++ticks; });
+    ASSERT_TRUE(settle([&] { return ticks >= 3; }));
+    QObject::disconnect(counting);
+    EXPECT_EQ(statistics(), noStatistics());
+    driver::click(taskTable(), taskRow(0));
 
     // Ended, the row keeps what its print reached: 25.4 mm in about five
     // seconds of the board's 16 pixels at 720 dpi, 0.0103 m2/h shown x 1.05.
