@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -110,15 +111,36 @@ bool AdapterCommands::build(const MacAdapterInfo &record, const std::string &int
         || (!gateway.empty() && !isDottedIpv4(gateway, &via)))
         return out.refuse(Kind::Gateway, gateway, "gateway is not a dotted IPv4 address");
     // The kernel refuses a route through a gateway it cannot reach on the
-    // link, and then only after the adapter's address was already changed.
-    const uint32_t netmask = 0xFFFFFFFFu << (32 - prefix);
-    if (via != 0 && (via & netmask) != (address & netmask)) {
-        const std::string subnet = dotted(address & netmask) + "/" + std::to_string(prefix);
-        out.refuse(Kind::GatewayOutsideSubnet, gateway,
-                   "gateway " + gateway + " is outside the subnet " + subnet + " of IP address " + ip);
-        out.address = ip;
-        out.subnet = subnet;
-        return false;
+    // link, and then only after the adapter's address was already changed;
+    // a gateway that is the new address itself, or its subnet's network or
+    // broadcast address, it takes, and the route leads nowhere. A /31 has no
+    // network or broadcast address (RFC 3021): its other address is the
+    // gateway; a /32 has no room for a gateway beside the address.
+    if (via != 0) {
+        const uint32_t netmask = 0xFFFFFFFFu << (32 - prefix);
+        const uint32_t network = address & netmask;
+        const std::string subnet = dotted(network) + "/" + std::to_string(prefix);
+        Kind why = Kind::None;
+        std::string english;
+        if ((via & netmask) != network) {
+            why = Kind::GatewayOutsideSubnet;
+            english = "gateway " + gateway + " is outside the subnet " + subnet + " of IP address " + ip;
+        } else if (via == address) {
+            why = Kind::GatewayIsAddress;
+            english = "gateway " + gateway + " is the IP address itself";
+        } else if (prefix < 31 && via == network) {
+            why = Kind::GatewayIsNetwork;
+            english = "gateway " + gateway + " is the network address of the subnet " + subnet;
+        } else if (prefix < 31 && via == (network | ~netmask)) {
+            why = Kind::GatewayIsBroadcast;
+            english = "gateway " + gateway + " is the broadcast address of the subnet " + subnet;
+        }
+        if (why != Kind::None) {
+            out.refuse(why, gateway, english);
+            out.address = ip;
+            out.subnet = subnet;
+            return false;
+        }
     }
     commands.push_back(flush);
     commands.push_back({"ip", "-4", "address", "add", ip + "/" + std::to_string(prefix), "dev", interfaceName});
@@ -128,33 +150,32 @@ bool AdapterCommands::build(const MacAdapterInfo &record, const std::string &int
     return true;
 }
 
-AdapterCommands::Command AdapterCommands::undo(const Command &done)
+AdapterCommands::Command AdapterCommands::undo(const Command &done, AdapterSetting *added)
 {
-    const bool adds = done.size() > 3 && done[0] == "ip" && done[1] == "-4"
-                      && ((done[2] == "address" && done[3] == "add") || (done[2] == "route" && done[3] == "replace"));
-    if (!adds)
+    const bool address = done.size() == 7 && done[0] == "ip" && done[1] == "-4" && done[2] == "address"
+                         && done[3] == "add";
+    const bool route = done.size() == 12 && done[0] == "ip" && done[1] == "-4" && done[2] == "route"
+                       && done[3] == "replace" && done[5] == "via" && done[10] == "metric";
+    if (!address && !route)
         return {};
+    if (added && address)
+        *added = {done[4], {}, 0};
+    else if (added)
+        *added = {{}, done[6], std::strtoul(done[11].c_str(), nullptr, 10)};
     Command taken = done;
     taken[3] = "del";
     return taken;
 }
 
-std::vector<AdapterCommands::Command> AdapterCommands::restore(const MacAdapterInfo &listed,
-                                                               const std::string &interfaceName)
+AdapterCommands::Command AdapterCommands::putBack(const AdapterSetting &held, const std::string &interfaceName)
 {
-    std::string ip, mask, gateway;
-    uint32_t address = 0;
-    if (!isSafeInterfaceName(interfaceName) || !fieldText(listed.szIpAddress, sizeof listed.szIpAddress, ip)
-        || !isDottedIpv4(ip, &address) || address == 0
-        || !fieldText(listed.szSubnetMask, sizeof listed.szSubnetMask, mask))
-        return {};
-    const int prefix = prefixLength(mask);
-    if (prefix <= 0)
-        return {};
-    std::vector<Command> commands = {
-        {"ip", "-4", "address", "add", ip + "/" + std::to_string(prefix), "dev", interfaceName}};
-    if (fieldText(listed.szGateway, sizeof listed.szGateway, gateway) && isDottedIpv4(gateway) && gateway != "0.0.0.0")
-        commands.push_back({"ip", "-4", "route", "replace", "default", "via", gateway, "dev", interfaceName,
-                            "metric", "1"});
-    return commands;
+    // "replace" also succeeds where the setting is still there (a flush that
+    // failed half way).
+    if (!held.isRoute())
+        return {"ip", "-4", "address", "replace", held.address, "dev", interfaceName};
+    Command command = {"ip", "-4", "route", "replace", "default"};
+    if (!held.gateway.empty())
+        command.insert(command.end(), {"via", held.gateway});
+    command.insert(command.end(), {"dev", interfaceName, "metric", std::to_string(held.metric)});
+    return command;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "AdapterFailure.h"
+#include "AdapterSetting.h"
 #include "MacAdapterInfo.h"
 
 #include <string>
@@ -14,18 +15,18 @@ public:
     using Command = std::vector<std::string>;
 
     // False (and no commands) when a field is not acceptable, or the gateway
-    // lies outside the new address's subnet; failure says which.
+    // lies outside the new address's subnet or is the address itself or its
+    // subnet's network or broadcast address; failure says which.
     // The first command clears the adapter's addresses; DHCP then asks the
     // DHCP client for one lease and ends (it fails when none comes).
     static bool build(const MacAdapterInfo &record, const std::string &interfaceName,
                       std::vector<Command> &commands, AdapterFailure *failure = nullptr);
-    // The commands that give the adapter back the address (and default
-    // gateway) it is listed with, for when a later command failed after the
-    // first one cleared it; none when it is listed without an address.
-    static std::vector<Command> restore(const MacAdapterInfo &listed, const std::string &interfaceName);
+    // The command that gives the adapter back a setting it held.
+    static Command putBack(const AdapterSetting &held, const std::string &interfaceName);
     // The command that takes away what a completed command of build added
-    // (the new address, the new default route); empty for the others.
-    static Command undo(const Command &done);
+    // (the new address, the new default route), and in added what that is;
+    // empty for the others.
+    static Command undo(const Command &done, AdapterSetting *added = nullptr);
 
     // Strict dotted IPv4: four decimal parts 0..255, no leading zeros.
     static bool isDottedIpv4(const std::string &text, uint32_t *value = nullptr);

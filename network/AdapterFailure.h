@@ -1,5 +1,8 @@
 #pragma once
+#include "AdapterSetting.h"
+
 #include <string>
+#include <vector>
 
 // Why an adapter change failed, in parts a caller can word in its own
 // language; text says it in English (for logs).
@@ -14,14 +17,18 @@ struct AdapterFailure
         Mask,                 // value: the refused subnet mask text
         Gateway,              // value: the refused gateway text
         GatewayOutsideSubnet, // value: the gateway, address: the new address, subnet: its subnet
+        GatewayIsAddress,     // value: the gateway, the new address itself
+        GatewayIsNetwork,     // value: the gateway, subnet's network address (address, subnet as above)
+        GatewayIsBroadcast,   // value: the gateway, subnet's broadcast address (address, subnet as above)
         NoDhcpClient,         // program: the DHCP client
+        SettingsUnread,       // value: the name of the adapter whose present settings cannot be read
         CommandFailed,        // program, exitCode and restore: a command of the change failed
     };
     // After a failed command: what became of the adapter's previous settings.
     enum class Restore {
-        None,   // nothing to put back: the adapter was listed without an address
-        Done,   // what the change added was taken away and the previous address put back
-        Failed, // a command of that failed too: the adapter is not as it was
+        None,   // nothing to put back: the adapter held no address and no default route
+        Done,   // what the change added was taken away and every previous setting put back (putBack)
+        Failed, // a command of that failed too: notPutBack and notTakenAway say what is not as it was
     };
 
     Kind kind = Kind::None;
@@ -31,6 +38,9 @@ struct AdapterFailure
     std::string program;
     int exitCode = 0; // -1: the command did not finish
     Restore restore = Restore::None;
+    std::vector<AdapterSetting> putBack;      // what the adapter held and holds again
+    std::vector<AdapterSetting> notPutBack;   // what it held and could not be given back
+    std::vector<AdapterSetting> notTakenAway; // what the change added and could not be taken away
     std::string text;
 
     // Records a refusal; false, so that a check can return it.

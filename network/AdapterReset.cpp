@@ -2,6 +2,7 @@
 
 #include "AdapterCommands.h"
 #include "AdapterList.h"
+#include "AdapterSnapshot.h"
 
 #include <cstdio>
 #include <cstring>
@@ -20,6 +21,14 @@ const MacAdapterInfo *findByName(const std::vector<MacAdapterInfo> &list, const 
         if (strncasecmp(a.szAdapterName, name.c_str(), sizeof a.szAdapterName) == 0)
             return &a;
     return nullptr;
+}
+
+std::string listed(const std::vector<AdapterSetting> &settings)
+{
+    std::string text;
+    for (const AdapterSetting &s : settings)
+        text += (text.empty() ? "" : ", ") + s.text();
+    return text;
 }
 } // namespace
 
@@ -121,32 +130,48 @@ bool adapterreset::applySettingsWithFailure(const MacAdapterInfo &info, AdapterF
         out.program = "dhclient";
         return out.refuse(Kind::NoDhcpClient, std::string(), "the DHCP client \"dhclient\" is not installed");
     }
-    const std::vector<AdapterCommands::Command> restore = AdapterCommands::restore(*known, interfaceName);
-    std::vector<AdapterCommands::Command> undo; // of the commands done, the latest first
+    // Everything the adapter holds is noted before the first command clears it.
+    std::vector<AdapterSetting> held;
+    if (!AdapterSnapshot::read(*g_runner, interfaceName, kCommandLimitMs, held))
+        return out.refuse(Kind::SettingsUnread, interfaceName,
+                          "the present settings of adapter " + interfaceName + " cannot be read");
+    struct Undo
+    {
+        AdapterCommands::Command command;
+        AdapterSetting added;
+    };
+    std::vector<Undo> undo; // of the commands done, the latest first
     for (const AdapterCommands::Command &c : commands) {
         const int code = g_runner->runWithin(c, c[0] == "dhclient" ? kDhcpLimitMs : kCommandLimitMs);
         if (code == 0) {
-            const AdapterCommands::Command u = AdapterCommands::undo(c);
-            if (!u.empty())
+            Undo u;
+            u.command = AdapterCommands::undo(c, &u.added);
+            if (!u.command.empty())
                 undo.insert(undo.begin(), u);
             continue;
         }
         out.program = c[0];
         out.exitCode = code;
         std::string failed = c[0] + (code < 0 ? " did not finish" : " exited with " + std::to_string(code));
-        // The adapter must not stay without an address, nor keep the new
-        // one beside the old.
-        bool back = true;
-        for (const AdapterCommands::Command &r : undo)
-            back = g_runner->runWithin(r, kCommandLimitMs) == 0 && back;
-        for (const AdapterCommands::Command &r : restore)
-            back = g_runner->runWithin(r, kCommandLimitMs) == 0 && back;
-        if (!back) {
+        // The adapter must not stay without what it held, nor keep what the
+        // change added beside it.
+        for (const Undo &u : undo)
+            if (g_runner->runWithin(u.command, kCommandLimitMs) != 0)
+                out.notTakenAway.push_back(u.added);
+        for (const AdapterSetting &h : held) {
+            const bool given = g_runner->runWithin(AdapterCommands::putBack(h, interfaceName), kCommandLimitMs) == 0;
+            (given ? out.putBack : out.notPutBack).push_back(h);
+        }
+        if (!out.notPutBack.empty() || !out.notTakenAway.empty()) {
             out.restore = AdapterFailure::Restore::Failed;
-            failed += "; the adapter could not be set back to its previous address";
-        } else if (!restore.empty()) {
+            failed += "; the adapter could not be set back to its previous settings";
+            if (!out.notPutBack.empty())
+                failed += "; not put back: " + listed(out.notPutBack);
+            if (!out.notTakenAway.empty())
+                failed += "; not taken away: " + listed(out.notTakenAway);
+        } else if (!out.putBack.empty()) {
             out.restore = AdapterFailure::Restore::Done;
-            failed += "; the adapter's previous address was put back";
+            failed += "; the adapter's previous settings were put back: " + listed(out.putBack);
         }
         return out.refuse(Kind::CommandFailed, std::string(), failed);
     }

@@ -30,9 +30,12 @@ constexpr int kDhcpLimitMs = 70000;
 
 // MacSetInfo's change without the list: any thread, and failure says what
 // failed. DHCP is refused before anything changes when the DHCP client is
-// not installed, a gateway outside the new address's subnet too; when a
-// command fails after the adapter's addresses were cleared, what the change
-// added is taken away and the listed address put back.
+// not installed, a gateway outside the new address's subnet (or the address
+// itself, or its subnet's network or broadcast address) too, and so is any
+// change of an adapter whose present settings cannot be read; when a command
+// fails after the adapter's addresses were cleared, what the change added is
+// taken away and every address and default route the adapter held is put
+// back, and failure lists what could not be.
 ADAPTERRESET_EXPORT bool applySettingsWithFailure(const MacAdapterInfo &record, AdapterFailure *failure);
 // As above, with failure's English text only.
 ADAPTERRESET_EXPORT bool applySettings(const MacAdapterInfo &record, std::string *error);

@@ -10,13 +10,33 @@
 #include "XLogger.h"
 
 #include <QFutureWatcher>
+#include <QStringList>
 #include <QtConcurrent>
 
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
+
+QString settingText(const AdapterSetting &s, const MainWindowTexts::Translate &tr)
+{
+    if (!s.isRoute())
+        return QString::fromStdString(s.address);
+    return s.gateway.empty() ? tr("the default route on the link (metric %1)").arg(s.metric)
+                             : tr("the default route via %1 (metric %2)")
+                                   .arg(QString::fromStdString(s.gateway))
+                                   .arg(s.metric);
+}
+
+QString settingsText(const std::vector<AdapterSetting> &settings, const MainWindowTexts::Translate &tr)
+{
+    QStringList texts;
+    for (const AdapterSetting &s : settings)
+        texts << settingText(s, tr);
+    return texts.join(QStringLiteral(", "));
+}
 
 // Why the change failed, in the operator's language.
 QString failureReason(const AdapterFailure &f, const MainWindowTexts::Translate &tr)
@@ -40,16 +60,30 @@ QString failureReason(const AdapterFailure &f, const MainWindowTexts::Translate 
     case Kind::GatewayOutsideSubnet:
         return tr("gateway %1 is outside the subnet %2 of IP address %3")
             .arg(value, QString::fromStdString(f.subnet), QString::fromStdString(f.address));
+    case Kind::GatewayIsAddress:
+        return tr("gateway %1 is the IP address itself").arg(value);
+    case Kind::GatewayIsNetwork:
+        return tr("gateway %1 is the network address of the subnet %2").arg(value, QString::fromStdString(f.subnet));
+    case Kind::GatewayIsBroadcast:
+        return tr("gateway %1 is the broadcast address of the subnet %2").arg(value, QString::fromStdString(f.subnet));
     case Kind::NoDhcpClient:
         return tr("the DHCP client \"%1\" is not installed").arg(program);
+    case Kind::SettingsUnread:
+        return tr("the present settings of adapter %1 cannot be read").arg(value);
     case Kind::CommandFailed: {
         const QString step = f.exitCode < 0 ? tr("%1 did not finish").arg(program)
                                             : tr("%1 exited with %2").arg(program).arg(f.exitCode);
         switch (f.restore) {
         case AdapterFailure::Restore::Done:
-            return tr("%1; the adapter's previous address was put back").arg(step);
-        case AdapterFailure::Restore::Failed:
-            return tr("%1; the adapter could not be set back to its previous address").arg(step);
+            return tr("%1; the adapter's previous settings were put back: %2").arg(step, settingsText(f.putBack, tr));
+        case AdapterFailure::Restore::Failed: {
+            QString why = tr("%1; the adapter could not be set back to its previous settings").arg(step);
+            if (!f.notPutBack.empty())
+                why += tr("; not put back: %1").arg(settingsText(f.notPutBack, tr));
+            if (!f.notTakenAway.empty())
+                why += tr("; not taken away: %1").arg(settingsText(f.notTakenAway, tr));
+            return why;
+        }
         case AdapterFailure::Restore::None:
             break;
         }

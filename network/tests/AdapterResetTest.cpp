@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <ostream>
 
 using trelvo::test::TempDir;
 using Command = AdapterCommands::Command;
@@ -25,14 +26,20 @@ MacAdapterInfo record(const char *name, const char *ip, const char *mask, const 
     return r;
 }
 
+const Command kShowAddresses{"ip", "-4", "-o", "address", "show", "dev", "lo"};
+const Command kShowRoutes{"ip", "-4", "route", "show", "default", "dev", "lo"};
+
 // Records the commands and their time limits and answers each with exitOf
-// (every command succeeds by default); the DHCP client may be missing.
+// (every command succeeds by default); the DHCP client may be missing. What
+// the adapter holds is shown as "ip" shows it: by default the loopback's
+// address alone.
 class RecordingRunner : public CommandRunner
 {
 public:
     int run(const std::vector<std::string> &argv) override
     {
         commands.push_back(argv);
+        sequence.push_back(argv);
         return exitOf ? exitOf(argv) : exitCode;
     }
     int runWithin(const std::vector<std::string> &argv, int limitMs) override
@@ -40,15 +47,50 @@ public:
         limits.push_back(limitMs);
         return run(argv);
     }
+    int captureWithin(const std::vector<std::string> &argv, int limitMs, std::string &output) override
+    {
+        sequence.push_back(argv);
+        readLimits.push_back(limitMs);
+        output = argv == kShowAddresses ? addresses : argv == kShowRoutes ? routes : std::string();
+        return readExit;
+    }
     bool hasProgram(const std::string &name) override { return name != "dhclient" || dhclientInstalled; }
-    std::vector<Command> commands;
+    std::vector<Command> commands; // the commands that change the adapter
+    std::vector<Command> sequence; // those and the reads, in order
     std::vector<int> limits;
+    std::vector<int> readLimits;
     int exitCode = 0;
     std::function<int(const Command &)> exitOf;
     bool dhclientInstalled = true;
+    std::string addresses = "1: lo    inet 127.0.0.1/8 scope host lo\\       valid_lft forever preferred_lft forever\n";
+    std::string routes;
+    int readExit = 0;
 };
 
+// Applies the record with runner in the real runner's place.
+bool applyWith(RecordingRunner &runner, const MacAdapterInfo &change, AdapterFailure &failure)
+{
+    adapterreset::setCommandRunner(&runner);
+    const bool ok = adapterreset::applySettingsWithFailure(change, &failure);
+    adapterreset::setCommandRunner(nullptr);
+    return ok;
+}
+
+// Exit code 2 for the commands listed, 0 for the others.
+std::function<int(const Command &)> failing(std::vector<Command> which, int code = 2)
+{
+    return [which, code](const Command &c) {
+        return std::find(which.begin(), which.end(), c) != which.end() ? code : 0;
+    };
+}
+
 } // namespace
+
+// gtest prints a setting by its text.
+void PrintTo(const AdapterSetting &setting, std::ostream *out)
+{
+    *out << setting.text();
+}
 
 TEST(AdapterCommands, StaticAndDhcp)
 {
@@ -232,13 +274,14 @@ TEST(AdapterResetExports, SetInfoRunsTheCommandsAndReportsTheirExit)
     runner.exitCode = 2; // the command failed: reported, no further command but the address put back
     EXPECT_FALSE(MacSetInfo(&lo));
     ASSERT_EQ(runner.commands.size(), 2u);
-    EXPECT_EQ(runner.commands[1], (Command{"ip", "-4", "address", "add", "127.0.0.1/8", "dev", "lo"}));
+    EXPECT_EQ(runner.commands[1], (Command{"ip", "-4", "address", "replace", "127.0.0.1/8", "dev", "lo"}));
 
     // The English text alone, as MacSetInfo logs it (here the put back failed too).
     runner.commands.clear();
     std::string error;
     EXPECT_FALSE(adapterreset::applySettings(lo, &error));
-    EXPECT_EQ(error, "ip exited with 2; the adapter could not be set back to its previous address");
+    EXPECT_EQ(error, "ip exited with 2; the adapter could not be set back to its previous settings; "
+                     "not put back: 127.0.0.1/8");
 
     runner.commands.clear();
     runner.exitCode = 0;
@@ -283,12 +326,7 @@ TEST(AdapterResetExports, TheAdapterIsNeverLeftWithoutItsAddress)
     const Command add{"ip", "-4", "address", "add", "192.168.50.7/24", "dev", "lo"};
     const Command route{"ip", "-4", "route", "replace", "default", "via", "192.168.50.1", "dev", "lo", "metric", "1"};
     const Command takeAway{"ip", "-4", "address", "del", "192.168.50.7/24", "dev", "lo"};
-    const Command putBack{"ip", "-4", "address", "add", "127.0.0.1/8", "dev", "lo"};
-    const auto failing = [](std::vector<Command> which, int code) {
-        return std::function<int(const Command &)>([which, code](const Command &c) {
-            return std::find(which.begin(), which.end(), c) != which.end() ? code : 0;
-        });
-    };
+    const Command putBack{"ip", "-4", "address", "replace", "127.0.0.1/8", "dev", "lo"};
     const struct
     {
         const char *what;
@@ -314,10 +352,13 @@ TEST(AdapterResetExports, TheAdapterIsNeverLeftWithoutItsAddress)
         {"a static address with its gateway", false, "192.168.50.1", true, {}, true, {flush, add, route}, "",
          Kind::None, Restore::None},
         {"the route refused: the new address is taken away", false, "192.168.50.1", true, failing({route}, 2), false,
-         {flush, add, route, takeAway, putBack}, "ip exited with 2; the adapter's previous address was put back",
-         Kind::CommandFailed, Restore::Done},
+         {flush, add, route, takeAway, putBack},
+         "ip exited with 2; the adapter's previous settings were put back: 127.0.0.1/8", Kind::CommandFailed,
+         Restore::Done},
         {"taking the new address away fails too", false, "192.168.50.1", true, failing({route, takeAway}, 2), false,
-         {flush, add, route, takeAway, putBack}, "ip exited with 2; the adapter could not be set back",
+         {flush, add, route, takeAway, putBack},
+         "ip exited with 2; the adapter could not be set back to its previous settings; "
+         "not taken away: 192.168.50.7/24",
          Kind::CommandFailed, Restore::Failed},
         {"a gateway outside the new subnet: nothing is touched", false, "10.9.9.9", true, {}, false, {},
          "gateway 10.9.9.9 is outside the subnet 192.168.50.0/24 of IP address 192.168.50.7",
@@ -345,6 +386,182 @@ TEST(AdapterResetExports, TheAdapterIsNeverLeftWithoutItsAddress)
     }
 }
 
+// An adapter holding two addresses and a default route of metric 100: what
+// it holds is read before the first command, and when the change fails
+// every address and the route with its own metric are given back; the
+// failure says "put back" only when all of that succeeded, and otherwise
+// what is not as it was. What "ip" shows is copied from iproute2 6.1.
+TEST(AdapterResetExports, AFailedChangeGivesBackEverythingTheAdapterHeld)
+{
+    using Restore = AdapterFailure::Restore;
+    const std::string twoAddresses =
+        "1: lo    inet 10.1.0.5/24 brd 10.1.0.255 scope global lo\\       valid_lft forever preferred_lft forever\n"
+        "1: lo    inet 10.2.0.5/24 brd 10.2.0.255 scope global lo\\       valid_lft forever preferred_lft forever\n";
+    const std::string metric100 = "default via 10.1.0.1 proto static metric 100 \n";
+    const Command flush{"ip", "-4", "address", "flush", "dev", "lo"};
+    const Command add{"ip", "-4", "address", "add", "192.168.50.7/24", "dev", "lo"};
+    const Command route{"ip", "-4", "route", "replace", "default", "via", "192.168.50.1", "dev", "lo", "metric", "1"};
+    const Command takeAway{"ip", "-4", "address", "del", "192.168.50.7/24", "dev", "lo"};
+    const Command first{"ip", "-4", "address", "replace", "10.1.0.5/24", "dev", "lo"};
+    const Command second{"ip", "-4", "address", "replace", "10.2.0.5/24", "dev", "lo"};
+    const Command oldRoute{"ip", "-4", "route", "replace", "default", "via", "10.1.0.1", "dev", "lo", "metric", "100"};
+    const AdapterSetting a1{"10.1.0.5/24", {}, 0}, a2{"10.2.0.5/24", {}, 0}, r100{{}, "10.1.0.1", 100};
+    const struct
+    {
+        const char *what;
+        std::string routes; // as "ip" shows them
+        std::function<int(const Command &)> exitOf;
+        std::vector<Command> commands;
+        const char *error;
+        Restore restore;
+        std::vector<AdapterSetting> putBack, notPutBack, notTakenAway;
+    } cases[] = {
+        {"the route step fails: both addresses and the metric-100 route put back", metric100, failing({route}),
+         {flush, add, route, takeAway, first, second, oldRoute},
+         "ip exited with 2; the adapter's previous settings were put back: 10.1.0.5/24, 10.2.0.5/24, "
+         "the default route via 10.1.0.1 (metric 100)",
+         Restore::Done, {a1, a2, r100}, {}, {}},
+        {"the address step fails: nothing to take away", metric100, failing({add}),
+         {flush, add, first, second, oldRoute},
+         "ip exited with 2; the adapter's previous settings were put back: 10.1.0.5/24, 10.2.0.5/24, "
+         "the default route via 10.1.0.1 (metric 100)",
+         Restore::Done, {a1, a2, r100}, {}, {}},
+        {"the old route cannot be put back", metric100, failing({route, oldRoute}),
+         {flush, add, route, takeAway, first, second, oldRoute},
+         "ip exited with 2; the adapter could not be set back to its previous settings; "
+         "not put back: the default route via 10.1.0.1 (metric 100)",
+         Restore::Failed, {a1, a2}, {r100}, {}},
+        {"the second address cannot be put back, nor the new one taken away", metric100,
+         failing({route, takeAway, second}), {flush, add, route, takeAway, first, second, oldRoute},
+         "ip exited with 2; the adapter could not be set back to its previous settings; not put back: 10.2.0.5/24; "
+         "not taken away: 192.168.50.7/24",
+         Restore::Failed, {a1, r100}, {a2}, {{"192.168.50.7/24", {}, 0}}},
+        {"a default route without a gateway and without a metric", "default dev lo scope link \n", failing({route}),
+         {flush, add, route, takeAway, first, second,
+          {"ip", "-4", "route", "replace", "default", "dev", "lo", "metric", "0"}},
+         "ip exited with 2; the adapter's previous settings were put back: 10.1.0.5/24, 10.2.0.5/24, "
+         "the default route on the link (metric 0)",
+         Restore::Done, {a1, a2, {{}, {}, 0}}, {}, {}},
+    };
+    ASSERT_TRUE(MacInit());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingRunner runner;
+        runner.addresses = twoAddresses;
+        runner.routes = c.routes;
+        runner.exitOf = c.exitOf;
+        AdapterFailure failure;
+        EXPECT_FALSE(applyWith(runner, record("lo", "192.168.50.7", "255.255.255.0", "192.168.50.1", 0), failure));
+        // Read before anything changes, within the command time limit.
+        ASSERT_GE(runner.sequence.size(), 2u);
+        EXPECT_EQ(runner.sequence[0], kShowAddresses);
+        EXPECT_EQ(runner.sequence[1], kShowRoutes);
+        EXPECT_EQ(runner.readLimits, (std::vector<int>{adapterreset::kCommandLimitMs, adapterreset::kCommandLimitMs}));
+        EXPECT_EQ(runner.commands, c.commands);
+        EXPECT_EQ(failure.kind, AdapterFailure::Kind::CommandFailed);
+        EXPECT_EQ(failure.text, c.error);
+        EXPECT_EQ(failure.restore, c.restore);
+        EXPECT_EQ(failure.putBack, c.putBack);
+        EXPECT_EQ(failure.notPutBack, c.notPutBack);
+        EXPECT_EQ(failure.notTakenAway, c.notTakenAway);
+    }
+}
+
+// What the adapter holds must be known before it is changed: when "ip"
+// fails or shows what cannot be given back as it was, nothing is changed.
+TEST(AdapterResetExports, AnAdapterWhoseSettingsCannotBeReadIsNotChanged)
+{
+    const struct
+    {
+        const char *what;
+        int readExit;
+        const char *addresses, *routes;
+    } cases[] = {
+        {"ip fails", 1, "", ""},
+        {"ip does not finish", -1, "", ""},
+        {"a peer address", 0,
+         "1: lo    inet 10.0.0.1 peer 10.0.0.2/32 scope global lo\\       valid_lft forever preferred_lft forever\n",
+         ""},
+        {"an address line without an address", 0, "1: lo    inet\n", ""},
+        {"a route of two next hops", 0, "",
+         "default proto static metric 100 \n"
+         "\tnexthop via 10.1.0.1 dev lo weight 1 \n"
+         "\tnexthop via 10.1.0.2 dev lo weight 1 \n"},
+        {"a route through an IPv6 next hop", 0, "", "default via inet6 fe80::1 dev lo \n"},
+        {"an unreachable default", 0, "", "unreachable default metric 5 \n"},
+        {"a metric that is no number", 0, "", "default via 10.1.0.1 metric high\n"},
+    };
+    ASSERT_TRUE(MacInit());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingRunner runner;
+        runner.readExit = c.readExit;
+        if (c.readExit == 0) {
+            runner.addresses = c.addresses;
+            runner.routes = c.routes;
+        }
+        AdapterFailure failure;
+        EXPECT_FALSE(applyWith(runner, record("lo", "192.168.50.7", "255.255.255.0", "192.168.50.1", 0), failure));
+        EXPECT_TRUE(runner.commands.empty());
+        EXPECT_EQ(failure.kind, AdapterFailure::Kind::SettingsUnread);
+        EXPECT_EQ(failure.value, "lo");
+        EXPECT_EQ(failure.text, "the present settings of adapter lo cannot be read");
+    }
+}
+
+// A gateway that is the new address itself, or its subnet's network or
+// broadcast address, is refused before any command (the kernel would take
+// it and route nowhere). A /31 has no network or broadcast address, so its
+// other address is a gateway; a /32 leaves no address for one.
+TEST(AdapterResetExports, AGatewayThatLeadsNowhereIsRefusedBeforeAnyCommand)
+{
+    using Kind = AdapterFailure::Kind;
+    const struct
+    {
+        const char *what, *ip, *mask, *gateway;
+        Kind kind;
+        const char *error;
+    } cases[] = {
+        {"the address itself", "192.168.60.7", "255.255.255.0", "192.168.60.7", Kind::GatewayIsAddress,
+         "gateway 192.168.60.7 is the IP address itself"},
+        {"the network address", "192.168.60.7", "255.255.255.0", "192.168.60.0", Kind::GatewayIsNetwork,
+         "gateway 192.168.60.0 is the network address of the subnet 192.168.60.0/24"},
+        {"the broadcast address", "192.168.60.7", "255.255.255.0", "192.168.60.255", Kind::GatewayIsBroadcast,
+         "gateway 192.168.60.255 is the broadcast address of the subnet 192.168.60.0/24"},
+        {"the network address of a /30", "10.0.0.1", "255.255.255.252", "10.0.0.0", Kind::GatewayIsNetwork,
+         "gateway 10.0.0.0 is the network address of the subnet 10.0.0.0/30"},
+        {"the broadcast address of a /30", "10.0.0.1", "255.255.255.252", "10.0.0.3", Kind::GatewayIsBroadcast,
+         "gateway 10.0.0.3 is the broadcast address of the subnet 10.0.0.0/30"},
+        {"the other host of a /30", "10.0.0.1", "255.255.255.252", "10.0.0.2", Kind::None, ""},
+        {"a /31's other address, though it ends in 0", "10.0.0.1", "255.255.255.254", "10.0.0.0", Kind::None, ""},
+        {"a /31's other address, though it ends in 1", "10.0.0.0", "255.255.255.254", "10.0.0.1", Kind::None, ""},
+        {"a /31's own address", "10.0.0.1", "255.255.255.254", "10.0.0.1", Kind::GatewayIsAddress,
+         "gateway 10.0.0.1 is the IP address itself"},
+        {"a /32's own address", "10.0.0.1", "255.255.255.255", "10.0.0.1", Kind::GatewayIsAddress,
+         "gateway 10.0.0.1 is the IP address itself"},
+        {"beside a /32", "10.0.0.1", "255.255.255.255", "10.0.0.2", Kind::GatewayOutsideSubnet,
+         "gateway 10.0.0.2 is outside the subnet 10.0.0.1/32 of IP address 10.0.0.1"},
+    };
+    ASSERT_TRUE(MacInit());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingRunner runner;
+        AdapterFailure failure;
+        const bool ok = applyWith(runner, record("lo", c.ip, c.mask, c.gateway, 0), failure);
+        EXPECT_EQ(failure.kind, c.kind);
+        EXPECT_EQ(failure.text, c.error);
+        if (c.kind == Kind::None) {
+            EXPECT_TRUE(ok);
+            ASSERT_EQ(runner.commands.size(), 3u);
+            EXPECT_EQ(runner.commands[2][6], c.gateway);
+        } else {
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(failure.value, c.gateway);
+            EXPECT_TRUE(runner.sequence.empty()); // not even read
+        }
+    }
+}
+
 TEST(ProcessRunner, AProgramOverItsTimeLimitIsEndedAndFails)
 {
     ProcessRunner runner;
@@ -356,6 +573,31 @@ TEST(ProcessRunner, AProgramOverItsTimeLimitIsEndedAndFails)
     EXPECT_TRUE(runner.hasProgram("ip")); // a system folder program
     EXPECT_FALSE(runner.hasProgram("no-such-program-of-ours"));
     EXPECT_FALSE(runner.hasProgram(""));
+}
+
+TEST(ProcessRunner, CapturesTheOutputWithinTheTimeLimit)
+{
+    ProcessRunner runner;
+    const struct
+    {
+        const char *what;
+        Command argv;
+        int limitMs, exit;
+        const char *output;
+    } cases[] = {
+        {"output", {"printf", "a b\\nc"}, 5000, 0, "a b\nc"},
+        {"output of a failed program", {"sh", "-c", "echo x; exit 3"}, 5000, 3, "x\n"},
+        {"no program", {"/nonexistent/program"}, 5000, -1, ""},
+        {"over the limit while writing", {"sh", "-c", "echo x; exec sleep 30"}, 100, -1, ""},
+        {"over the limit after its output ended", {"sh", "-c", "echo x; exec >&-; exec sleep 30"}, 100, -1, ""},
+        {"too much output", {"head", "-c", "2000000", "/dev/zero"}, 5000, -1, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string output = "left over";
+        EXPECT_EQ(runner.captureWithin(c.argv, c.limitMs, output), c.exit);
+        EXPECT_EQ(output, c.output);
+    }
 }
 
 TEST(ProcessRunner, ArgumentsAreNeverShellText)

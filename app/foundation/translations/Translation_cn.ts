@@ -6132,6 +6132,22 @@ Output: %3 x %4 px  (%5 x %6 mm @ %7 DPI)</source>
         <translation>网关 %1 不在IP地址 %3 的子网 %2 内</translation>
     </message>
     <message>
+        <source>gateway %1 is the IP address itself</source>
+        <translation>网关 %1 就是IP地址本身</translation>
+    </message>
+    <message>
+        <source>gateway %1 is the network address of the subnet %2</source>
+        <translation>网关 %1 是子网 %2 的网络地址</translation>
+    </message>
+    <message>
+        <source>gateway %1 is the broadcast address of the subnet %2</source>
+        <translation>网关 %1 是子网 %2 的广播地址</translation>
+    </message>
+    <message>
+        <source>the present settings of adapter %1 cannot be read</source>
+        <translation>无法读取网卡 %1 当前的设置</translation>
+    </message>
+    <message>
         <source>the DHCP client &quot;%1&quot; is not installed</source>
         <translation>未安装DHCP客户端“%1”</translation>
     </message>
@@ -6144,12 +6160,28 @@ Output: %3 x %4 px  (%5 x %6 mm @ %7 DPI)</source>
         <translation>命令 %1 未在限定时间内结束</translation>
     </message>
     <message>
-        <source>%1; the adapter's previous address was put back</source>
-        <translation>%1；已恢复网卡原来的地址</translation>
+        <source>%1; the adapter's previous settings were put back: %2</source>
+        <translation>%1；已恢复网卡原来的设置：%2</translation>
     </message>
     <message>
-        <source>%1; the adapter could not be set back to its previous address</source>
-        <translation>%1；无法将网卡恢复为原来的地址</translation>
+        <source>%1; the adapter could not be set back to its previous settings</source>
+        <translation>%1；无法将网卡恢复为原来的设置</translation>
+    </message>
+    <message>
+        <source>; not put back: %1</source>
+        <translation>；未能恢复：%1</translation>
+    </message>
+    <message>
+        <source>; not taken away: %1</source>
+        <translation>；未能移除：%1</translation>
+    </message>
+    <message>
+        <source>the default route via %1 (metric %2)</source>
+        <translation>经 %1 的默认路由（跃点数 %2）</translation>
+    </message>
+    <message>
+        <source>the default route on the link (metric %1)</source>
+        <translation>直连的默认路由（跃点数 %1）</translation>
     </message>
     <message>
         <source>Not a number: not stored</source>

@@ -431,8 +431,18 @@ TEST_F(SettingsPagesTest, TaskFolderFitsTheRecordOrIsRefused)
 
 namespace {
 
+// What "ip" shows the adapter holding: the loopback's own address, or two
+// addresses and a default route of metric 100.
+constexpr char kLoopbackAddress[] =
+    "1: lo    inet 127.0.0.1/8 scope host lo\\       valid_lft forever preferred_lft forever\n";
+constexpr char kTwoAddresses[] =
+    "1: lo    inet 10.1.0.5/24 brd 10.1.0.255 scope global lo\\       valid_lft forever preferred_lft forever\n"
+    "1: lo    inet 10.2.0.5/24 brd 10.2.0.255 scope global lo\\       valid_lft forever preferred_lft forever\n";
+constexpr char kMetric100[] = "default via 10.1.0.1 proto static metric 100 \n";
+
 // Records the adapter commands instead of running them; the DHCP client may
-// be missing and the commands with one word (a program, "route") may fail.
+// be missing and the commands with one word (a program, "route", a gateway)
+// may fail. The adapter's settings are read as addresses and routes.
 class RecordingRunner : public CommandRunner
 {
 public:
@@ -441,10 +451,17 @@ public:
         commands.push_back(argv);
         return std::find(argv.begin(), argv.end(), failing) != argv.end() ? 2 : 0;
     }
+    int captureWithin(const std::vector<std::string> &argv, int, std::string &output) override
+    {
+        output = argv.size() > 2 && argv[2] == "route" ? routes : addresses;
+        return 0;
+    }
     bool hasProgram(const std::string &name) override { return name != "dhclient" || dhclientInstalled; }
     std::vector<std::vector<std::string>> commands;
     bool dhclientInstalled = true;
     std::string failing;
+    std::string addresses = kLoopbackAddress;
+    std::string routes;
 };
 
 } // namespace
@@ -498,10 +515,12 @@ TEST_F(SettingsPagesTest, NetworkAddressesAreCheckedBeforeTheAdapterCommands)
     }
 
     // DHCP without the DHCP client, or a gateway the new address cannot
-    // reach: nothing is run and the operator is told. With the DHCP client
-    // but no lease, or a route refused: what the change added is taken away,
-    // the address is put back and the operator is told, in the language of
-    // the install; the log keeps the library's English text.
+    // reach or that leads nowhere: nothing is run and the operator is told.
+    // With the DHCP client but no lease, or a route refused: what the change
+    // added is taken away, every address and default route the adapter held
+    // is put back and the operator is told what was, or what could not be,
+    // in the language of the install; the log keeps the library's English
+    // text.
     const auto install = [](const char *language) {
         centerConfig()->setLanguage(QString::fromLatin1(language));
         AppUiEnvConfig::instance()->config()->setTranslationFile(
@@ -517,8 +536,15 @@ TEST_F(SettingsPagesTest, NetworkAddressesAreCheckedBeforeTheAdapterCommands)
         Translator::instance()->load(processFolder(), QStringLiteral("absent.ts"), QString());
     });
     const char *const outside = "gateway 10.9.9.9 is outside the subnet 192.168.50.0/24 of IP address 192.168.50.7";
-    const char *const routeRefused = "ip exited with 2; the adapter's previous address was put back";
+    const char *const routeRefused = "ip exited with 2; the adapter's previous settings were put back: 127.0.0.1/8";
     const char *const noClient = "the DHCP client \"dhclient\" is not installed";
+    const char *const allPutBack = "ip exited with 2; the adapter's previous settings were put back: 10.1.0.5/24, "
+                                   "10.2.0.5/24, the default route via 10.1.0.1 (metric 100)";
+    const char *const routeNotPutBack = "ip exited with 2; the adapter could not be set back to its previous "
+                                        "settings; not put back: the default route via 10.1.0.1 (metric 100)";
+    const char *const isAddress = "gateway 192.168.60.7 is the IP address itself";
+    const char *const isNetwork = "gateway 192.168.60.0 is the network address of the subnet 192.168.60.0/24";
+    const char *const isBroadcast = "gateway 192.168.60.255 is the broadcast address of the subnet 192.168.60.0/24";
     const struct
     {
         const char *what;
@@ -530,22 +556,54 @@ TEST_F(SettingsPagesTest, NetworkAddressesAreCheckedBeforeTheAdapterCommands)
         std::size_t commands;
         const char *logged; // the library's text
         const char *shown;
+        const char *addresses = kLoopbackAddress, *routes = ""; // what the adapter holds
     } failures[] = {
         {"no DHCP client", "en", true, "x", "", false, "", 0, noClient,
          "Set IP failed!\nthe DHCP client \"dhclient\" is not installed"},
         {"no lease", "en", true, "x", "", true, "dhclient", 3,
-         "dhclient exited with 2; the adapter's previous address was put back",
-         "Set IP failed!\ndhclient exited with 2; the adapter's previous address was put back"},
+         "dhclient exited with 2; the adapter's previous settings were put back: 127.0.0.1/8",
+         "Set IP failed!\ndhclient exited with 2; the adapter's previous settings were put back: 127.0.0.1/8"},
         {"route refused", "en", false, "127.0.0.5", "127.0.0.1", true, "route", 5, routeRefused,
-         "Set IP failed!\nip exited with 2; the adapter's previous address was put back"},
+         "Set IP failed!\nip exited with 2; the adapter's previous settings were put back: 127.0.0.1/8"},
+        {"route refused, two addresses and a route put back", "en", false, "127.0.0.5", "127.0.0.1", true,
+         "127.0.0.1", 7, allPutBack,
+         "Set IP failed!\nip exited with 2; the adapter's previous settings were put back: 10.1.0.5/24, "
+         "10.2.0.5/24, the default route via 10.1.0.1 (metric 100)",
+         kTwoAddresses, kMetric100},
+        {"route refused, the old route not put back", "en", false, "127.0.0.5", "127.0.0.1", true, "route", 7,
+         routeNotPutBack,
+         "Set IP failed!\nip exited with 2; the adapter could not be set back to its previous settings; "
+         "not put back: the default route via 10.1.0.1 (metric 100)",
+         kTwoAddresses, kMetric100},
         {"gateway outside the subnet", "en", false, "192.168.50.7", "10.9.9.9", true, "", 0, outside,
          "Set IP failed!\ngateway 10.9.9.9 is outside the subnet 192.168.50.0/24 of IP address 192.168.50.7"},
+        {"gateway is the address", "en", false, "192.168.60.7", "192.168.60.7", true, "", 0, isAddress,
+         "Set IP failed!\ngateway 192.168.60.7 is the IP address itself"},
+        {"gateway is the network address", "en", false, "192.168.60.7", "192.168.60.0", true, "", 0, isNetwork,
+         "Set IP failed!\ngateway 192.168.60.0 is the network address of the subnet 192.168.60.0/24"},
+        {"gateway is the broadcast address", "en", false, "192.168.60.7", "192.168.60.255", true, "", 0, isBroadcast,
+         "Set IP failed!\ngateway 192.168.60.255 is the broadcast address of the subnet 192.168.60.0/24"},
         {"no DHCP client, Chinese", "cn", true, "x", "", false, "", 0, noClient,
          "设置IP失败！\n未安装DHCP客户端“dhclient”"},
         {"route refused, Chinese", "cn", false, "127.0.0.5", "127.0.0.1", true, "route", 5, routeRefused,
-         "设置IP失败！\n命令 ip 失败，退出码 2；已恢复网卡原来的地址"},
+         "设置IP失败！\n命令 ip 失败，退出码 2；已恢复网卡原来的设置：127.0.0.1/8"},
+        {"route refused, two addresses and a route put back, Chinese", "cn", false, "127.0.0.5", "127.0.0.1", true,
+         "127.0.0.1", 7, allPutBack,
+         "设置IP失败！\n命令 ip 失败，退出码 2；已恢复网卡原来的设置：10.1.0.5/24, 10.2.0.5/24, "
+         "经 10.1.0.1 的默认路由（跃点数 100）",
+         kTwoAddresses, kMetric100},
+        {"route refused, the old route not put back, Chinese", "cn", false, "127.0.0.5", "127.0.0.1", true, "route",
+         7, routeNotPutBack,
+         "设置IP失败！\n命令 ip 失败，退出码 2；无法将网卡恢复为原来的设置；未能恢复：经 10.1.0.1 的默认路由（跃点数 100）",
+         kTwoAddresses, kMetric100},
         {"gateway outside the subnet, Chinese", "cn", false, "192.168.50.7", "10.9.9.9", true, "", 0, outside,
          "设置IP失败！\n网关 10.9.9.9 不在IP地址 192.168.50.7 的子网 192.168.50.0/24 内"},
+        {"gateway is the address, Chinese", "cn", false, "192.168.60.7", "192.168.60.7", true, "", 0, isAddress,
+         "设置IP失败！\n网关 192.168.60.7 就是IP地址本身"},
+        {"gateway is the network address, Chinese", "cn", false, "192.168.60.7", "192.168.60.0", true, "", 0,
+         isNetwork, "设置IP失败！\n网关 192.168.60.0 是子网 192.168.60.0/24 的网络地址"},
+        {"gateway is the broadcast address, Chinese", "cn", false, "192.168.60.7", "192.168.60.255", true, "", 0,
+         isBroadcast, "设置IP失败！\n网关 192.168.60.255 是子网 192.168.60.0/24 的广播地址"},
     };
     for (const auto &f : failures) {
         SCOPED_TRACE(f.what);
@@ -553,6 +611,8 @@ TEST_F(SettingsPagesTest, NetworkAddressesAreCheckedBeforeTheAdapterCommands)
         runner.commands.clear();
         runner.dhclientInstalled = f.installed;
         runner.failing = f.failing;
+        runner.addresses = f.addresses;
+        runner.routes = f.routes;
         const int logged = log().count(QString::fromUtf8(f.logged));
         child<QCheckBox>("checkBox_11")->setChecked(f.dhcp);
         child<QLineEdit>("lineEdit_50")->setText(f.address);
