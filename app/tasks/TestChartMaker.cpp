@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QString>
@@ -120,6 +121,11 @@ bool TestChartMaker::writeAll(const std::string &programDir, std::string *error)
             return false;
         }
         const std::string bytes = file(chart);
+        // A chart already there is left alone: the build makes the charts
+        // again when one is missing, and the others stay as they were.
+        QFile present(path);
+        if (present.open(QIODevice::ReadOnly) && present.readAll() == QByteArray::fromStdString(bytes))
+            continue;
         QSaveFile out(path);
         if (!out.open(QIODevice::WriteOnly) || out.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())
             || !out.commit()) {

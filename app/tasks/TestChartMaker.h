@@ -40,6 +40,7 @@ public:
     static uint32_t height(const Chart &chart);
     // The whole file: own 64-byte header, then the rows.
     static std::string file(const Chart &chart);
-    // Writes every chart below programDir; false with a reason on the first failure.
+    // Writes every chart below programDir whose file is missing or differs;
+    // false with a reason on the first failure.
     static bool writeAll(const std::string &programDir, std::string *error);
 };

@@ -1,7 +1,10 @@
-// The build stages the shipped program folder on every run (scripts/run.sh
-// builds before each start): what the program and its people wrote there
-// must survive it. A scratch build tree of this source stages a folder,
-// settings are written into it, and a second build runs over them.
+// The build stages the program folder on every run (scripts/run.sh builds
+// before each start), each file by the rule of its kind: what people edit is
+// staged only where the folder lacks it, what the program owns is copied when
+// the shipped file changed, and what the build generates is made again when
+// it is missing. A scratch copy of this source is configured and built once;
+// the folder and the shipped files are then changed as people, an update and
+// a deletion change them, and the build runs over them again.
 #include "AppCenterConfig.h"
 #include "ChildProcess.h"
 #include "TestSupport.h"
@@ -10,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <map>
+#include <set>
 
 namespace fs = std::filesystem;
 using trelvo::test::ChildProcess;
@@ -25,45 +31,82 @@ class ProgramFolderStagingTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(run({TRELVO_CMAKE_COMMAND, "-S", TRELVO_SOURCE_ROOT, "-B", buildDir, "-G", TRELVO_CMAKE_GENERATOR,
+        // The source without its build folders, so that an update can change
+        // a shipped file.
+        fs::create_directories(sourceDir);
+        for (const fs::directory_entry &entry : fs::directory_iterator(TRELVO_SOURCE_ROOT)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("build", 0) != 0 && name != ".git" && name != ".cache")
+                fs::copy(entry.path(), sourceDir + "/" + name, fs::copy_options::recursive);
+        }
+        ASSERT_EQ(run({TRELVO_CMAKE_COMMAND, "-S", sourceDir, "-B", buildDir, "-G", TRELVO_CMAKE_GENERATOR,
                        "-DTRELVO_BUILD_TESTS=OFF", "-DTRELVO_FUZZ=OFF"}),
                   0);
     }
 
-    // The steps of every build that copy shipped files into the folder.
-    int build()
+    // The steps of every build that put files into the folder, from data/,
+    // the RIP profiles, the default parameter file, the MainTop PRS files and
+    // the test charts.
+    int build(std::string *output = nullptr)
     {
-        return run({TRELVO_CMAKE_COMMAND, "--build", buildDir, "--target", "stage_data", "stage_rip_folders"});
+        return run({TRELVO_CMAKE_COMMAND, "--build", buildDir, "--target", "stage_data", "stage_rip_folders",
+                    "stage_default_config", "mtrip_prs", "stage_test_charts"},
+                   output);
     }
 
-    int run(const std::vector<std::string> &argv)
+    int run(const std::vector<std::string> &argv, std::string *output = nullptr)
     {
         ChildProcess child(argv);
-        std::string output;
-        const int status = child.finish(&output, std::chrono::minutes(3));
+        std::string printed;
+        const int status = child.finish(&printed, std::chrono::minutes(5));
         if (status != 0)
-            ADD_FAILURE() << argv[1] << " " << argv[2] << ":\n" << output;
+            ADD_FAILURE() << argv[1] << " " << argv[2] << ":\n" << printed;
+        if (output)
+            *output = printed;
         return status;
     }
 
-    std::string shipped(const std::string &relative) const
+    // The folder's files by path, with their contents and times.
+    struct Staged
     {
-        return readFile(std::string(TRELVO_SOURCE_ROOT) + "/data/" + relative);
+        std::string bytes;
+        fs::file_time_type time;
+    };
+    std::map<std::string, Staged> folder() const
+    {
+        std::map<std::string, Staged> files;
+        for (const fs::directory_entry &entry : fs::recursive_directory_iterator(programDir))
+            if (entry.is_regular_file())
+                files[fs::relative(entry.path(), programDir).string()] = {readFile(entry.path().string()),
+                                                                          entry.last_write_time()};
+        return files;
+    }
+
+    // Dates a file of the folder back before anything it is staged from, so
+    // that the next build runs its rule, as an update of its source does (on
+    // file systems of any time resolution).
+    static fs::file_time_type dateBack(const std::string &copy)
+    {
+        fs::last_write_time(copy, fs::file_time_type::clock::now() - std::chrono::hours(24 * 365 * 30));
+        return fs::last_write_time(copy);
     }
 
     TempDir dir{"staging"};
+    std::string sourceDir = dir.path() + "/source";
     std::string buildDir = dir.path() + "/build";
     std::string programDir = buildDir + "/bin";
 };
 
-TEST_F(ProgramFolderStagingTest, ABuildKeepsWhatTheProgramAndItsPeopleWroteAndRestagesOnlyWhatIsMissing)
+TEST_F(ProgramFolderStagingTest, EachKindOfFileKeepsItsRuleOverBuilds)
 {
     ASSERT_EQ(build(), 0);
+    const std::map<std::string, Staged> built = folder();
     const std::string deviceConfig = programDir + "/System/DeviceConfig.ini";
-    ASSERT_EQ(readFile(deviceConfig), shipped("System/DeviceConfig.ini"));
+    ASSERT_EQ(readFile(deviceConfig), readFile(sourceDir + "/data/System/DeviceConfig.ini"));
 
     // The engineering page chooses English through the program's store; the
-    // engineer gives the site its own code as the README tells.
+    // engineer gives the site its own code as the README tells; an update
+    // ships another default.
     {
         AppCenterConfig store(QString::fromStdString(programDir));
         store.setLanguage(QStringLiteral("en"));
@@ -73,31 +116,116 @@ TEST_F(ProgramFolderStagingTest, ABuildKeepsWhatTheProgramAndItsPeopleWroteAndRe
     writeFile(deviceConfig, readFile(deviceConfig) + access);
     const std::string deviceConfigWritten = readFile(deviceConfig);
     ASSERT_NE(deviceConfigWritten.find("language=en"), std::string::npos);
+    const std::string shippedDeviceConfig = sourceDir + "/data/System/DeviceConfig.ini";
+    ASSERT_TRUE(writeFile(shippedDeviceConfig, readFile(shippedDeviceConfig) + "; updated\n"));
+    dateBack(deviceConfig);
 
+    enum class Change {
+        Edit,          // written in the folder (and, with a shipped file, that one updated)
+        Delete,        // removed from the folder
+        UpdateShipped, // the shipped file rewritten as it was, then changed
+    };
     struct Row
     {
         const char *what;
-        std::string path;
-        std::string written;
+        const char *path;    // below the program folder
+        const char *shipped; // below the source, or nullptr
+        Change change;
     };
-    const Row written[] = {
-        {"a waveform set edited in the waveform tool", programDir + "/wave/XP600/PW.bat", "[PW]\nedited=1\n"},
-        {"ink curves edited in the curve dialog", programDir + "/RIP/Config/CurveData.bin", std::string("curve\0data", 10)},
-        {"a colour profile replaced by the site", programDir + "/RIP/ICC Profile/RGB/srgb.icc", "site profile"},
+    const Row rows[] = {
+        {"a waveform set edited in the waveform tool, its shipped one updated", "wave/XP600/PW.bat",
+         "data/wave/XP600/PW.bat", Change::Edit},
+        {"ink curves edited in the curve dialog", "RIP/Config/CurveData.bin", nullptr, Change::Edit},
+        {"a colour profile replaced by the site", "RIP/ICC Profile/RGB/srgb.icc", nullptr, Change::Edit},
+        {"the parameter file edited by an engineer", "SoftConfig/trelvo_default.xml", nullptr, Change::Edit},
+        {"a settings file the folder lost", "System/Config.ini", nullptr, Change::Delete},
+        {"a test chart deleted from the folder", "TestFile/HeadLeftTab.prn", nullptr, Change::Delete},
+        {"the font configuration", "fonts/fonts.conf", "data/fonts/fonts.conf", Change::UpdateShipped},
+        {"the language list", "System/Language-20230829.xml", "data/System/Language-20230829.xml",
+         Change::UpdateShipped},
     };
-    for (const Row &row : written)
-        ASSERT_TRUE(writeFile(row.path, row.written)) << row.what;
-    const std::string removed = programDir + "/System/Config.ini";
-    ASSERT_TRUE(fs::remove(removed));
+    const auto inFolder = [&](const Row &row) { return programDir + "/" + row.path; };
+    const auto inSource = [&](const Row &row) { return sourceDir + "/" + row.shipped; };
+    const auto written = [](const Row &row) { return std::string("written: ") + row.what + std::string(1, '\0'); };
+
+    std::set<std::string> changed{"System/DeviceConfig.ini"};
+    std::map<std::string, fs::file_time_type> datedBack;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_EQ(built.count(row.path), 1u) << "staged by the first build";
+        changed.insert(row.path);
+        switch (row.change) {
+        case Change::Edit:
+            ASSERT_TRUE(writeFile(inFolder(row), written(row)));
+            if (row.shipped) {
+                ASSERT_TRUE(writeFile(inSource(row), readFile(inSource(row)) + "updated\n"));
+            }
+            dateBack(inFolder(row));
+            break;
+        case Change::Delete:
+            ASSERT_TRUE(fs::remove(inFolder(row)));
+            break;
+        case Change::UpdateShipped:
+            ASSERT_TRUE(writeFile(inSource(row), readFile(inSource(row))));
+            datedBack[row.path] = dateBack(inFolder(row));
+            break;
+        }
+    }
 
     ASSERT_EQ(build(), 0);
 
     EXPECT_EQ(readFile(deviceConfig), deviceConfigWritten) << "the language and the access pair";
-    for (const Row &row : written) {
+    std::map<std::string, Staged> now = folder();
+    for (const Row &row : rows) {
         SCOPED_TRACE(row.what);
-        EXPECT_TRUE(readFile(row.path) == row.written) << "replaced by the build";
+        switch (row.change) {
+        case Change::Edit:
+            EXPECT_TRUE(now[row.path].bytes == written(row)) << "replaced by the build";
+            break;
+        case Change::Delete:
+            EXPECT_TRUE(now[row.path].bytes == built.at(row.path).bytes) << "not put back as the first build made it";
+            break;
+        case Change::UpdateShipped:
+            EXPECT_TRUE(now[row.path].time == datedBack[row.path]) << "rewritten though the shipped file is the same";
+            break;
+        }
     }
-    EXPECT_TRUE(readFile(removed) == shipped("System/Config.ini")) << "a shipped file the folder lacks is staged again";
+    // Every other file, such as the test charts beside the deleted one, is
+    // left as it was.
+    for (const auto &[path, before] : built) {
+        if (changed.count(path))
+            continue;
+        SCOPED_TRACE(path);
+        EXPECT_TRUE(now.count(path) && now[path].time == before.time)
+            << "written again or removed by a build that had nothing to do with it";
+    }
+
+    // An update changes the shipped files the program owns.
+    for (const Row &row : rows) {
+        if (row.change == Change::UpdateShipped) {
+            ASSERT_TRUE(writeFile(inSource(row), readFile(inSource(row)) + "<!-- updated -->\n"));
+            dateBack(inFolder(row));
+        }
+    }
+
+    ASSERT_EQ(build(), 0);
+
+    now = folder();
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.change == Change::UpdateShipped) {
+            EXPECT_TRUE(now[row.path].bytes == readFile(inSource(row))) << "the update did not reach the folder";
+        } else if (row.change == Change::Edit) {
+            EXPECT_TRUE(now[row.path].bytes == written(row)) << "replaced by the build";
+        }
+    }
+
+    // With the folder as the build made it, a build has nothing to do.
+    if (std::string(TRELVO_CMAKE_GENERATOR) == "Ninja") {
+        std::string output;
+        ASSERT_EQ(build(&output), 0);
+        EXPECT_NE(output.find("ninja: no work to do."), std::string::npos) << output;
+    }
 }
 
 } // namespace
