@@ -3,7 +3,10 @@
 #
 #   edited     what people, or the program on their behalf, write there:
 #              staged only where the folder lacks it (StageMissing.cmake),
-#              so that a build keeps what was written.
+#              so that a build keeps what was written. These are no build
+#              outputs, so that cleaning the build never deletes them: the
+#              step looks for them at every build, and changes nothing where
+#              they are.
 #   owned      every other shipped file; the program reads it and nobody
 #              edits it (fonts/fonts.conf, System/Language-*.xml, the MainTop
 #              PRS files): copied when it differs from the shipped one, so
@@ -14,8 +17,9 @@
 #              files as OUTPUT and its generator in DEPENDS, so that a missing
 #              or out-of-date file is made again.
 #
-# Every staged file is the OUTPUT of its own rule: a build with nothing to do
-# leaves the folder untouched, and a deleted file comes back at the next one.
+# Every other staged file is the OUTPUT of its own rule. A build with nothing
+# to do leaves the folder untouched, and a deleted file comes back at the next
+# one.
 
 # The edited kind, as paths below the program folder; one that ends in "/"
 # holds everything below it. Found from what the program, its dialogs and
@@ -68,23 +72,32 @@ endfunction()
 function(trelvo_stage target)
   set(pairs ${ARGN})
   set(staged)
+  set(missing)
+  set(sources)
   while(pairs)
     list(POP_FRONT pairs from path)
     trelvo_staged_kind("${path}" kind)
     set(to "${TRELVO_BIN_DIR}/${path}")
     if(kind STREQUAL "edited")
-      set(copy ${CMAKE_COMMAND} "-DFROM=${from}" "-DTO=${to}" -P ${TRELVO_STAGE_MISSING})
-    else()
-      set(copy ${CMAKE_COMMAND} -E copy_if_different "${from}" "${to}")
+      list(APPEND missing COMMAND ${CMAKE_COMMAND} "-DFROM=${from}" "-DTO=${to}" -P ${TRELVO_STAGE_MISSING})
+      list(APPEND sources "${from}")
+      continue()
     endif()
     add_custom_command(OUTPUT "${to}"
-      COMMAND ${copy}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different "${from}" "${to}"
       DEPENDS "${from}"
       COMMENT "Staging ${path} (${kind})"
       VERBATIM)
     list(APPEND staged "${to}")
   endwhile()
-  add_custom_target(${target} ALL DEPENDS ${staged})
+  if(missing)
+    add_custom_target(${target} ALL ${missing}
+      DEPENDS ${staged} ${sources}
+      COMMENT "Staging the edited files of ${target} the program folder lacks"
+      VERBATIM)
+  else()
+    add_custom_target(${target} ALL DEPENDS ${staged})
+  endif()
 endfunction()
 
 # trelvo_stage_folder(<target> <folder> [<path>])

@@ -220,11 +220,28 @@ TEST_F(ProgramFolderStagingTest, EachKindOfFileKeepsItsRuleOverBuilds)
         }
     }
 
-    // With the folder as the build made it, a build has nothing to do.
+    // With the folder as the build made it, a build changes nothing in it.
+    const std::map<std::string, Staged> settled = folder();
+    ASSERT_EQ(build(), 0);
+    now = folder();
+    for (const auto &[path, before] : settled) {
+        SCOPED_TRACE(path);
+        EXPECT_TRUE(now.count(path) && now[path].time == before.time) << "written again by a build with nothing to do";
+    }
+
+    // Cleaning the build takes what it staged and generated, never what
+    // people wrote; the next build stages the rest again.
     if (std::string(TRELVO_CMAKE_GENERATOR) == "Ninja") {
-        std::string output;
-        ASSERT_EQ(build(&output), 0);
-        EXPECT_NE(output.find("ninja: no work to do."), std::string::npos) << output;
+        ASSERT_EQ(run({"ninja", "-C", buildDir, "-t", "clean", "stage_data", "stage_default_config"}), 0);
+        EXPECT_FALSE(fs::exists(programDir + "/fonts/fonts.conf")) << "staged by the build, cleaned with it";
+        for (const Row &row : rows) {
+            if (row.change == Change::Edit) {
+                EXPECT_TRUE(readFile(inFolder(row)) == written(row)) << row.what << ": removed by the clean";
+            }
+        }
+        EXPECT_EQ(readFile(deviceConfig), deviceConfigWritten) << "the language and the access pair";
+        ASSERT_EQ(build(), 0);
+        EXPECT_EQ(readFile(programDir + "/fonts/fonts.conf"), readFile(sourceDir + "/data/fonts/fonts.conf"));
     }
 }
 

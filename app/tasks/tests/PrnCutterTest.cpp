@@ -393,9 +393,11 @@ TEST_F(CutTest, AFileUnderAHalfsNameThatNoCutWroteKeepsItsName)
         for (const QString &h : res.halves)
             took << QFileInfo(h).fileName();
         EXPECT_EQ(took, r.halves);
-        for (const QString &name : r.before)
-            if (!name.startsWith('@'))
+        for (const QString &name : r.before) {
+            if (!name.startsWith('@')) {
                 EXPECT_EQ(readFile((dir + "/" + name).toStdString()), "the operator's own") << name.toStdString();
+            }
+        }
         EXPECT_FALSE(QFileInfo::exists(dir + "/nowhere.prn"));
         EXPECT_EQ(strayFiles(caseDir, names + took), QStringList());
     }
