@@ -12,8 +12,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +43,8 @@ protected:
     {
         LogCapture::instance();
         ensureProcessSettings();
+        clearProcessFolder();
+        takeBackPendingQuit();
         ASSERT_EQ(tlsimSetStateDir(m_dir.file("BoardSim").c_str()), 0);
         tlsimSetProgramDir(m_dir.path().c_str());
         tlsimSetTimeScale(0);
@@ -74,8 +79,8 @@ protected:
     // same time share the folder they are built in.
     static void ensureProcessSettings()
     {
-        static trelvo::test::TempDir dir{"deviceprocess"};
         static const bool done = [] {
+            const trelvo::test::TempDir &dir = processFolder();
             trelvo::test::writeFile(dir.file("System/DeviceConfig.ini"), "[config]\npath=trelvo_default.xml\n");
             const QString folder = QString::fromStdString(dir.path());
             AppCenterEnvConfig::instance()->setConfig(new AppCenterConfig(folder));
@@ -83,6 +88,50 @@ protected:
             return true;
         }();
         (void)done;
+    }
+    static const trelvo::test::TempDir &processFolder()
+    {
+        static const trelvo::test::TempDir dir{"deviceprocess"};
+        return dir;
+    }
+    // Each test starts on that folder as the stores left it and nothing else:
+    // what the program wrote there for an earlier test (the history and task
+    // list, the print log, the last print's note, temp, ...) would be read by
+    // this test's window as its own.
+    static void clearProcessFolder()
+    {
+        const QDir folder(QString::fromStdString(processFolder().path()));
+        const QDir::Filters all = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+        const auto remove = [](const QFileInfo &entry) {
+            if (entry.isDir() && !entry.isSymLink())
+                QDir(entry.filePath()).removeRecursively();
+            else
+                QFile::remove(entry.filePath());
+        };
+        for (const QFileInfo &entry : folder.entryInfoList(all)) {
+            if (entry.fileName() != QLatin1String("System")) {
+                remove(entry);
+                continue;
+            }
+            // The stores' own files, with their lock files.
+            for (const QFileInfo &file : QDir(entry.filePath()).entryInfoList(all))
+                if (!file.fileName().startsWith(QLatin1String("DeviceConfig.ini"))
+                    && !file.fileName().startsWith(QLatin1String("UiConfig.ini")))
+                    remove(file);
+        }
+    }
+    // A window's exit ends the application's event loop. With none running,
+    // Qt keeps that quit pending on this thread and every later loop returns
+    // at once: a modal box of a later test would close before it is seen.
+    // The application's own loop, run once, takes the quit back.
+    static void takeBackPendingQuit()
+    {
+        QEventLoop probe;
+        QTimer::singleShot(0, &probe, [&probe] { probe.exit(0); });
+        if (probe.exec() == 0)
+            return;
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
     }
 
     // A restart of the process: memory dropped, the board's state kept.

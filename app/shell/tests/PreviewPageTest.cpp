@@ -8,6 +8,7 @@
 #include "CustomTreeView.h"
 #include "DeviceFixture.h"
 #include "OwnHome.h"
+#include "PrnCutter.h"
 #include "PrnTestFiles.h"
 #include "RipDlg.h"
 #include "TaskTableModel.h"
@@ -324,6 +325,58 @@ TEST_F(PreviewPageTest, AMenuCutBesideTheOperatorsOwnHalfFileTakesFreeNames)
     EXPECT_EQ(taskNames(), (QStringList{"tall_half_top_1.prn", "tall_half_bottom_1.prn"}));
     EXPECT_EQ(trelvo::test::readFile(desktopFile("tall_half_top.prn").toStdString()), own);
     EXPECT_FALSE(QFileInfo::exists(desktopFile("tall_half_bottom.prn")));
+}
+
+// A file is cut, made again longer and cut again: the second cut's halves
+// take the names of the first cut's, which are the window's own to replace.
+TEST_F(PreviewPageTest, ASecondMenuCutOfAFileReplacesTheFirstCutsHalves)
+{
+    const struct
+    {
+        const char *entry;
+        const char *file;
+        uint32_t width; // 1-bit pixels; 4096 at 720 dpi: 144 mm, wide enough to cut
+        uint32_t rows[2]; // of the first cut, of the second
+        QStringList halves; // in the order they become tasks
+        uint32_t halfRows; // of the second cut's halves
+    } rows[] = {
+        // 2900 and 3000 rows at 720 dpi: 102 and 106 mm, long enough. Half of
+        // them and 512 rows beyond the middle: 1962 and 2012.
+        {"Horizontal Cut", "tall.prn", 64, {2900, 3000}, {"tall_half_top.prn", "tall_half_bottom.prn"}, 2012},
+        {"Vertical Cut", "wide.prn", 4096, {2, 3}, {"wide_half_right.prn", "wide_half_left.prn"}, 3},
+    };
+    // The seam mask of 1-bit files: all of the seam to one side.
+    ASSERT_TRUE(trelvo::test::writeFile((program + "/SpecialPRN/SaveInkHaze_1.prn").toStdString(),
+                                        std::string(std::size_t(PrnCutter::maskBytesNeeded(1)), '\xff')));
+    const auto writeSource = [&](const auto &r, int cut) {
+        const uint32_t lineBytes = r.width / 8;
+        ASSERT_TRUE(trelvo::test::writeFile(
+            desktopFile(r.file).toStdString(),
+            tasks_test::qmrxFile(r.width, r.rows[cut], 1, 1, tasks_test::noise(lineBytes * r.rows[cut], 5 + cut))));
+    };
+    for (const auto &r : rows)
+        writeSource(r, 0);
+    build();
+    ASSERT_TRUE(shows({"tall.prn", "wide.prn"}));
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.entry);
+        const int before = taskNames().size();
+        for (int cut = 0; cut < 2; ++cut) {
+            if (cut == 1)
+                writeSource(r, cut);
+            driver::click(list, indexOf(r.file));
+            menuOn(r.file, r.entry);
+            ASSERT_TRUE(waitUntil([&] { return taskNames().size() == before + 2 * (cut + 1); }, 20000));
+        }
+        EXPECT_EQ(taskNames().mid(before), r.halves + r.halves);
+        for (const QString &half : r.halves) {
+            SCOPED_TRACE(half.toStdString());
+            EXPECT_FALSE(QFileInfo::exists(desktopFile(QFileInfo(half).completeBaseName() + "_1.prn")));
+            TL_PRN_IMAGE_INFO info{};
+            ASSERT_EQ(prn::readHeader(desktopFile(half).toStdString(), &info), prn::ReadStatus::Ok);
+            EXPECT_EQ(info.nHeight, r.halfRows);
+        }
+    }
 }
 
 TEST_F(PreviewPageTest, APictureDoubleClickedIsRippedInTheRipDialogAndItsPrintFileBecomesATask)
