@@ -54,6 +54,15 @@ QPoint pngDotsPerMeter(const QString &path)
     return {};
 }
 
+// Dots per metre of a stated resolution, or 0 (none stated) unless it is a
+// positive number whose dots per metre fit an int: the file's float may be
+// anything, and converting one out of range to int is undefined.
+int statedDotsPerMeter(float perUnit, double unitsPerMeter)
+{
+    const double dpm = double(perUnit) * unitsPerMeter;
+    return dpm > 0 && dpm < INT_MAX ? qRound(dpm) : 0; // false for NaN too
+}
+
 // The dots per metre of a TIFF by the rule of Qt's TIFF reader, so that the
 // strip read and the whole read agree: inch unless another unit is named, and
 // none at all (0) without both resolutions or with the unit "none".
@@ -65,11 +74,14 @@ QPoint tiffDotsPerMeter(TIFF *tiff)
     float x = 0, y = 0;
     if (TIFFGetField(tiff, TIFFTAG_XRESOLUTION, &x) != 1 || TIFFGetField(tiff, TIFFTAG_YRESOLUTION, &y) != 1)
         return {};
+    double perMeter = 0;
     if (unit == RESUNIT_CENTIMETER)
-        return QPoint(qRound(x * 100), qRound(y * 100));
-    if (unit == RESUNIT_INCH)
-        return QPoint(qRound(x * (100 / 2.54)), qRound(y * (100 / 2.54)));
-    return {};
+        perMeter = 100;
+    else if (unit == RESUNIT_INCH)
+        perMeter = 100 / 2.54;
+    else
+        return {};
+    return QPoint(statedDotsPerMeter(x, perMeter), statedDotsPerMeter(y, perMeter));
 }
 
 // Sets what is stated; an axis left at 0 keeps the picture's own density.

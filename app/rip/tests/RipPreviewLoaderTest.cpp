@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cstring>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -109,6 +111,47 @@ std::function<bool(const QString &)> pngPicture(int w, int h, int dpmX, int dpmY
 
 const QRgb kGreys[4] = {qRgb(255, 255, 255), qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(0, 0, 0)};
 
+
+// Rewrites entries of the directory of a TIFF that libtiff wrote
+// (little-endian, one directory): edit is given each entry's 12 bytes and
+// the file's, and tells whether it changed the entry.
+bool editEntries(const QString &path, const std::function<bool(char *entry, QByteArray &bytes)> &edit)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = file.readAll();
+    if (!bytes.startsWith("II*") || bytes.size() < 8)
+        return false;
+    const quint32 directory = qFromLittleEndian<quint32>(bytes.constData() + 4);
+    if (qint64(directory) + 2 > bytes.size())
+        return false;
+    const int count = qFromLittleEndian<quint16>(bytes.constData() + directory);
+    if (qint64(directory) + 2 + 12 * count > bytes.size())
+        return false;
+    bool changed = false;
+    for (int i = 0; i < count; ++i)
+        changed = edit(bytes.data() + directory + 2 + 12 * i, bytes) || changed;
+    return changed && file.seek(0) && file.write(bytes) == bytes.size();
+}
+
+// Both resolutions as doubles of the given value: libtiff writes neither
+// NaN nor infinity itself.
+bool setResolutions(const QString &path, double value)
+{
+    return editEntries(path, [value](char *entry, QByteArray &bytes) {
+        const quint16 tag = qFromLittleEndian<quint16>(entry);
+        const quint32 at = qFromLittleEndian<quint32>(entry + 8);
+        if ((tag != TIFFTAG_XRESOLUTION && tag != TIFFTAG_YRESOLUTION) || qint64(at) + 8 > bytes.size())
+            return false;
+        qToLittleEndian<quint16>(TIFF_DOUBLE, entry + 2); // 8 bytes at the offset, as the rational was
+        quint64 bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        qToLittleEndian<quint64>(bits, bytes.data() + at);
+        return true;
+    });
+}
+
 } // namespace
 
 // Each picture: its millimetres from its own pixel size and the density its
@@ -205,5 +248,54 @@ TEST(RipPreviewLoader, ALargePictureIsDecodedSmallAndKeepsItsOwnSize)
             const QPoint at(q % 2 ? w * 3 / 4 : w / 4, q < 2 ? h / 4 : h * 3 / 4);
             EXPECT_EQ(p.image.pixel(at), row.colours[q]) << "quadrant " << q;
         }
+    }
+}
+
+// A stated resolution that is no density (not a number, infinite, or so
+// large that its dots per metre do not fit an int) counts as none, axis by
+// axis: the millimetres at Qt's default density, as for a file that states
+// none.
+TEST(RipPreviewLoader, AnAbsurdResolutionCountsAsNone)
+{
+    trelvo::test::TempDir dir("rippreview");
+    const int screen = QImage(1, 1, QImage::Format_RGB32).dotsPerMeterX();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        const char *name;
+        float xres, yres;
+        int unit;
+        double patched; // written over both resolutions as doubles when not 0
+        int dpmX, dpmY; // 0: Qt's default
+    } rows[] = {
+        {"9e8dpi.tif", 9e8f, 9e8f, RESUNIT_INCH, 0, 0, 0},
+        {"9e8dpcm.tif", 9e8f, 9e8f, RESUNIT_CENTIMETER, 0, 0, 0},
+        // 254 dpi across, 9e8 down.
+        {"onlyx.tif", 254, 9e8f, RESUNIT_INCH, 0, 10000, 0},
+        // Beyond what a rational holds.
+        {"1e30dpi.tif", 254, 254, RESUNIT_INCH, 1e30, 0, 0},
+        // libtiff 4.5 drops these on reading, as if the file stated none.
+        {"nan.tif", 254, 254, RESUNIT_INCH, nan, 0, 0},
+        {"inf.tif", 254, 254, RESUNIT_INCH, infinity, 0, 0},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = QString::fromStdString(dir.file(row.name));
+        ASSERT_TRUE(tiffPicture(480, 240, PHOTOMETRIC_RGB, [&row](SeparatedTiff &t) {
+            t.xres = row.xres;
+            t.yres = row.yres;
+            t.unit = row.unit;
+        })(path));
+        if (row.patched != 0) {
+            ASSERT_TRUE(setResolutions(path, row.patched));
+        }
+        const RipPreviewLoader::Preview p = RipPreviewLoader::load(path, kSide);
+        ASSERT_FALSE(p.image.isNull()) << p.error.toStdString();
+        const int dpmX = row.dpmX ? row.dpmX : screen, dpmY = row.dpmY ? row.dpmY : screen;
+        EXPECT_EQ(p.image.dotsPerMeterX(), dpmX);
+        EXPECT_EQ(p.image.dotsPerMeterY(), dpmY);
+        EXPECT_DOUBLE_EQ(p.widthMM, 480 * 1000.0 / dpmX);
+        EXPECT_DOUBLE_EQ(p.heightMM, 240 * 1000.0 / dpmY);
     }
 }
