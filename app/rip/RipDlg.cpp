@@ -656,6 +656,13 @@ void RipDlg::onCheckTimeOut()
     if (!m_previewJob.isFinished())
         return;
     const RipPreviewLoader::Preview p = m_previewJob.result();
+    if (p.tooLarge) {
+        // Said once in the preview area; nothing more will come.
+        m_checkTimer.stop();
+        ui->label_10->setWordWrap(true);
+        ui->label_10->setText(translated("The picture is too large to preview."));
+        return;
+    }
     if (p.image.isNull())
         return; // nothing to show; the timer runs on without effect
     m_checkTimer.stop();

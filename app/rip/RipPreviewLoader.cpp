@@ -54,6 +54,15 @@ QPoint pngDotsPerMeter(const QString &path)
     return {};
 }
 
+// Dots per metre of a stated resolution, or 0 (none stated) unless it is a
+// positive number whose dots per metre fit an int: the file's float may be
+// anything, and converting one out of range to int is undefined.
+int statedDotsPerMeter(float perUnit, double unitsPerMeter)
+{
+    const double dpm = double(perUnit) * unitsPerMeter;
+    return dpm > 0 && dpm < INT_MAX ? qRound(dpm) : 0; // false for NaN too
+}
+
 // The dots per metre of a TIFF by the rule of Qt's TIFF reader, so that the
 // strip read and the whole read agree: inch unless another unit is named, and
 // none at all (0) without both resolutions or with the unit "none".
@@ -65,11 +74,14 @@ QPoint tiffDotsPerMeter(TIFF *tiff)
     float x = 0, y = 0;
     if (TIFFGetField(tiff, TIFFTAG_XRESOLUTION, &x) != 1 || TIFFGetField(tiff, TIFFTAG_YRESOLUTION, &y) != 1)
         return {};
+    double perMeter = 0;
     if (unit == RESUNIT_CENTIMETER)
-        return QPoint(qRound(x * 100), qRound(y * 100));
-    if (unit == RESUNIT_INCH)
-        return QPoint(qRound(x * (100 / 2.54)), qRound(y * (100 / 2.54)));
-    return {};
+        perMeter = 100;
+    else if (unit == RESUNIT_INCH)
+        perMeter = 100 / 2.54;
+    else
+        return {};
+    return QPoint(statedDotsPerMeter(x, perMeter), statedDotsPerMeter(y, perMeter));
 }
 
 // Sets what is stated; an axis left at 0 keeps the picture's own density.
@@ -113,15 +125,63 @@ QImage::Format rgbaFormat(TIFF *tiff, const TIFFRGBAImage &image)
     return unspecified ? QImage::Format_ARGB32 : QImage::Format_ARGB32_Premultiplied;
 }
 
-// A TIFF's preview of the given size, read a strip (or a row of tiles) at a
-// time through libtiff's RGBA interface: the conversion the whole-picture
-// read makes, CMYK, grey, palette and YCbCr included. Only the bands that
-// hold a row the preview shows are decoded. A null image where libtiff
-// cannot do it so: a kind its RGBA interface does not take, a single strip
-// far larger than the preview (a compressed picture in one strip, which
-// libtiff only decodes whole), or a band it fails to read (libtiff 4.5 does
-// not read uncompressed tiles 16 pixels wide from a file it has not mapped);
-// the caller then decodes the file whole, as Qt's TIFF reader does.
+// The bytes libtiff decodes at once to read a TIFF: a strip or a tile, one
+// of each plane where the samples are stored plane by plane.
+qint64 tiffUnitBytes(TIFF *tiff)
+{
+    uint16_t planar = PLANARCONFIG_CONTIG, samples = 1;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    const uint64_t unit = TIFFIsTiled(tiff) ? TIFFTileSize64(tiff) : TIFFStripSize64(tiff);
+    const uint64_t planes = planar == PLANARCONFIG_SEPARATE ? std::max<uint16_t>(samples, 1) : 1;
+    return unit > uint64_t(LLONG_MAX) / planes ? LLONG_MAX : qint64(unit * planes);
+}
+
+qint64 tiffUnitBytes(const QString &path)
+{
+    TiffFile file;
+    return file.open(path, "rm") ? tiffUnitBytes(file.handle()) : 0;
+}
+
+// Preview row y from a decoded source row of ABGR pixels (libtiff's RGBA
+// form), one source pixel per column.
+void storeRow(QImage *preview, int y, const uint32_t *in, const std::vector<uint32_t> &columns)
+{
+    auto *out = reinterpret_cast<QRgb *>(preview->scanLine(y));
+    for (std::size_t x = 0; x < columns.size(); ++x) {
+        const uint32_t p = in[columns[x]];
+        out[x] = qRgba(int(TIFFGetR(p)), int(TIFFGetG(p)), int(TIFFGetB(p)), int(TIFFGetA(p)));
+    }
+}
+
+// Whether a TIFF whose bands are too large can be read a row at a time:
+// strips of 8-bit RGB(A), CMYK or grey samples stored pixel by pixel, whose
+// row fits a band.
+bool rowReadable(TIFF *tiff, const TIFFRGBAImage &rgba, qint64 maxBandBytes)
+{
+    uint16_t photometric = 0;
+    if (TIFFIsTiled(tiff) || TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric) != 1)
+        return false;
+    const bool kind = photometric == PHOTOMETRIC_RGB || photometric == PHOTOMETRIC_SEPARATED
+                      || photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE;
+    return kind && rgba.bitspersample == 8 && rgba.isContig && rgba.put.contig
+           && qint64(rgba.width) * 4 <= maxBandBytes && qint64(TIFFScanlineSize64(tiff)) <= maxBandBytes
+           && TIFFScanlineSize64(tiff) >= uint64_t(rgba.width) * rgba.samplesperpixel;
+}
+
+// A TIFF's preview of the given size, read through libtiff's RGBA interface:
+// the conversion the whole-picture read makes, CMYK, grey, palette and YCbCr
+// included. A strip (or a row of tiles) is decoded at a time, and only the
+// bands that hold a row the preview shows. Where a band would be too large
+// (a compressed picture in one strip, which libtiff only decodes whole), the
+// rows are read one by one with the scanline read, which holds the strip's
+// compressed bytes and one row, in order as far as the last row the preview
+// shows; each row shown is converted by the interface's own routine.
+// A null image where libtiff cannot do it so: a kind its RGBA interface does
+// not take, a band too large in a layout the row read does not take, or a
+// band it fails to read (libtiff 4.5 does not read uncompressed tiles 16
+// pixels wide from a file it has not mapped); the caller then decodes the
+// file whole, as Qt's TIFF reader does.
 QImage tiffPreview(const QString &path, const QSize &size, qint64 maxBandBytes)
 {
     TiffFile file;
@@ -143,7 +203,8 @@ QImage tiffPreview(const QString &path, const QSize &size, qint64 maxBandBytes)
     else
         TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &band);
     band = std::min(band, height);
-    if (band == 0 || qint64(band) * width * 4 > maxBandBytes)
+    const bool byBands = band != 0 && qint64(band) * width * 4 <= maxBandBytes && tiffUnitBytes(tiff) <= maxBandBytes;
+    if (!byBands && !rowReadable(tiff, rgba, maxBandBytes))
         return {};
     // Rows as the file stores them, as the whole-picture read gives them.
     rgba.req_orientation = rgba.orientation;
@@ -153,26 +214,37 @@ QImage tiffPreview(const QString &path, const QSize &size, qint64 maxBandBytes)
     std::vector<uint32_t> columns(std::size_t(size.width()));
     for (int x = 0; x < size.width(); ++x)
         columns[std::size_t(x)] = sampled(x, size.width(), width);
-    std::vector<uint32_t> raster(std::size_t(width) * band);
-    int y = 0;
-    for (uint32_t top = 0; top < height && y < size.height(); top += band) {
-        const uint32_t rows = std::min(band, height - top);
-        if (sampled(y, size.height(), height) >= top + rows)
-            continue;
-        rgba.row_offset = int(top);
-        rgba.col_offset = 0;
-        if (TIFFRGBAImageGet(&rgba, raster.data(), width, rows) != 1)
-            return {};
-        for (; y < size.height(); ++y) {
-            const uint32_t row = sampled(y, size.height(), height);
-            if (row >= top + rows)
-                break;
-            const uint32_t *in = raster.data() + std::size_t(row - top) * width;
-            auto *out = reinterpret_cast<QRgb *>(preview.scanLine(y));
-            for (int x = 0; x < size.width(); ++x) {
-                const uint32_t p = in[columns[std::size_t(x)]];
-                out[x] = qRgba(int(TIFFGetR(p)), int(TIFFGetG(p)), int(TIFFGetB(p)), int(TIFFGetA(p)));
+    if (byBands) {
+        std::vector<uint32_t> raster(std::size_t(width) * band);
+        int y = 0;
+        for (uint32_t top = 0; top < height && y < size.height(); top += band) {
+            const uint32_t rows = std::min(band, height - top);
+            if (sampled(y, size.height(), height) >= top + rows)
+                continue;
+            rgba.row_offset = int(top);
+            rgba.col_offset = 0;
+            if (TIFFRGBAImageGet(&rgba, raster.data(), width, rows) != 1)
+                return {};
+            for (; y < size.height(); ++y) {
+                const uint32_t row = sampled(y, size.height(), height);
+                if (row >= top + rows)
+                    break;
+                storeRow(&preview, y, raster.data() + std::size_t(row - top) * width, columns);
             }
+        }
+    } else {
+        std::vector<uint8_t> line(std::size_t(TIFFScanlineSize64(tiff)));
+        std::vector<uint32_t> converted(width);
+        // Every row up to the one shown, in order: a compressed strip
+        // decodes only forward. `line` then holds the row shown.
+        uint32_t next = 0;
+        for (int y = 0; y < size.height(); ++y) {
+            const uint32_t row = sampled(y, size.height(), height);
+            for (; next <= row; ++next)
+                if (TIFFReadScanline(tiff, line.data(), next, 0) != 1)
+                    return {};
+            rgba.put.contig(&rgba, converted.data(), 0, 0, width, 1, 0, 0, line.data());
+            storeRow(&preview, y, converted.data(), columns);
         }
     }
     setDotsPerMeter(&preview, tiffDotsPerMeter(tiff));
@@ -219,6 +291,21 @@ RipPreviewLoader::Preview RipPreviewLoader::load(const QString &path, int side, 
             reader.setScaledSize(small);
     }
     if (image.isNull()) {
+        const bool whole = !reader.scaledSize().isValid();
+        const qint64 pixels = size.isValid() ? qint64(size.width()) * size.height() : 0;
+        const qint64 unitBytes = whole && reader.format() == "tiff" ? tiffUnitBytes(path) : 0;
+        if (whole && (pixels > kMaxWholePixels || unitBytes > kMaxWholeUnitBytes)) {
+            out.pixels = size;
+            out.tooLarge = true;
+            out.error = QStringLiteral("picture too large to decode whole for its preview: %1 x %2 pixels "
+                                       "(at most %3), %4 bytes a strip or tile (at most %5)")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(kMaxWholePixels)
+                            .arg(unitBytes)
+                            .arg(kMaxWholeUnitBytes);
+            return out;
+        }
         image = reader.read();
         if (image.isNull()) {
             out.error = QStringLiteral("QImageReader load image failed: ") + reader.errorString();

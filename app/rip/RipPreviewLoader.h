@@ -5,17 +5,29 @@
 
 // Decodes a picture for the RIP dialog's preview. A picture larger than the
 // preview is decoded at the preview's size wherever its reader allows it
-// (Qt's scaled read, TIFF band by band), so that a poster of some hundred
-// million pixels is never held whole; its pixel size and its size in
+// (Qt's scaled read, TIFF band by band or row by row), so that a poster of
+// some hundred million pixels is never held whole; one that must be decoded
+// whole is refused when too large for it. Its pixel size and its size in
 // millimetres are always the file's own, whatever size it was decoded at.
 class RipPreviewLoader
 {
 public:
     // 96 dpi, for a picture whose reader reports no density at all.
     static constexpr double kDefaultDotsPerMeter = 3780;
-    // A TIFF whose strips (or rows of tiles) each decode to more than this
-    // is read whole: libtiff decodes a strip only as one piece.
+    // A TIFF whose strips (or rows of tiles) each decode to more than this,
+    // in RGBA or as libtiff decodes a strip or tile, is read row by row where
+    // its layout allows it, else whole: libtiff decodes a strip only as one
+    // piece.
     static constexpr qint64 kMaxBandBytes = qint64(64) << 20;
+    // The most pixels a picture may have to be decoded whole: Qt's readers
+    // hold some 7 bytes a pixel while they decode 8-bit samples and up to 14
+    // for 16-bit ones, 170 to 330 MB at this size.
+    static constexpr qint64 kMaxWholePixels = 24'000'000;
+    // The most bytes libtiff may decode at once (a strip or a tile) for a
+    // TIFF decoded whole: such a picture's samples in 16-bit RGBA. A file of
+    // a few kilobytes may state thousands of samples a pixel, or tiles far
+    // larger than its picture.
+    static constexpr qint64 kMaxWholeUnitBytes = kMaxWholePixels * 8;
 
     struct Preview
     {
@@ -26,9 +38,14 @@ public:
         double widthMM = 0;
         double heightMM = 0;
         // The largest picture held while decoding: the preview's own size,
-        // or the file's pixel size where it had to be decoded whole.
+        // or the file's pixel size where it had to be decoded whole; empty
+        // when nothing was decoded.
         QSize decodedSize;
         QString error; // why there is no image
+        // Refused: it would have to be decoded whole and has more than
+        // kMaxWholePixels pixels (or, a TIFF, strips or tiles of more than
+        // kMaxWholeUnitBytes).
+        bool tooLarge = false;
     };
 
     static Preview load(const QString &path, int side, qint64 maxBandBytes = kMaxBandBytes);

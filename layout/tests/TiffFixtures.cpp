@@ -75,6 +75,34 @@ bool SeparatedTiff::write(const QString &path)
     return ok;
 }
 
+bool writeRgbStripTiff(const QString &path, uint32_t w, uint32_t h, uint32_t rows, int bits, int planar,
+                       const std::function<void(uint32_t y, uint8_t *row)> &fill)
+{
+    TIFF *t = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    if (!t)
+        return false;
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, w);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, h);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, bits);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, planar);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, h);
+    const int planes = planar == PLANARCONFIG_SEPARATE ? 3 : 1;
+    std::vector<uint8_t> row(size_t(TIFFScanlineSize64(t)), 0);
+    // libtiff's output buffer would be a strip's size: written out as it fills.
+    bool ok = !row.empty() && TIFFWriteBufferSetup(t, nullptr, tmsize_t(1) << 20) == 1;
+    for (int p = 0; p < planes && ok; ++p)
+        for (uint32_t y = 0; y < rows && ok; ++y) {
+            if (fill)
+                fill(y, row.data());
+            ok = TIFFWriteScanline(t, row.data(), y, uint16_t(p)) == 1;
+        }
+    TIFFClose(t);
+    return ok;
+}
+
 QByteArray photoshopDisplayInfo(const std::vector<DisplayColour> &colours, bool adobePrefix)
 {
     auto be16 = [](QByteArray &b, uint16_t v) { b.append(char(v >> 8)).append(char(v & 0xFF)); };

@@ -5,6 +5,7 @@
 #include <tiffio.h>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -36,6 +37,15 @@ struct SeparatedTiff
     uint8_t &at(int x, int y, int c);
     bool write(const QString &path);
 };
+
+// An RGB TIFF that states w x h pixels in LZW strips of its whole height
+// (one a plane when planar is PLANARCONFIG_SEPARATE) and holds only its
+// first `rows` rows, written a row at a time as fill gives them (the
+// samples of row y as the file stores them; zero without fill): a large
+// picture that no test holds whole, or a small file that states a huge one.
+bool writeRgbStripTiff(const QString &path, uint32_t w, uint32_t h, uint32_t rows, int bits = 8,
+                       int planar = PLANARCONFIG_CONTIG,
+                       const std::function<void(uint32_t y, uint8_t *row)> &fill = {});
 
 // A Photoshop image-resource block with one display-information resource
 // (0x0435): a version, then one 13-byte record per colour.

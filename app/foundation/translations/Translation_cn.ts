@@ -4073,6 +4073,10 @@
         <source>White ink pretreatment</source>
         <translation>白墨预处理</translation>
     </message>
+    <message>
+        <source>The picture is too large to preview.</source>
+        <translation>图片过大，无法预览。</translation>
+    </message>
 </context>
 <context>
     <name>TLPrnFileInfo</name>

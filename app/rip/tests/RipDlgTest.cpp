@@ -279,6 +279,26 @@ TEST_F(RipDlgTest, APictureThatDoesNotDecodeShowsNoPreview)
     EXPECT_TRUE(LogCapture::instance().since(mark).contains("ansyRun")) << LogCapture::instance().since(mark).toStdString();
 }
 
+// A picture too large to be decoded whole (16-bit samples in one strip of
+// 65535 x 65534 pixels) gets no preview: the preview area says so.
+TEST_F(RipDlgTest, APictureTooLargeToPreviewSaysSo)
+{
+    linkEngine();
+    store->setOutputWidth(70);
+    auto d = make();
+    const QString huge = app + "/huge.tif";
+    ASSERT_TRUE(writeRgbStripTiff(huge, 65535, 65534, 1, 16));
+    d->setImagePath(huge);
+    QLabel *area = child<QLabel>(d.get(), "label_10");
+    ASSERT_TRUE(trelvo::test::waitUntil([&] {
+        QCoreApplication::processEvents();
+        return !area->text().isEmpty();
+    }));
+    EXPECT_EQ(area->text().toStdString(), "The picture is too large to preview.");
+    EXPECT_FALSE(button(d.get(), "btn_turnLeft")->isEnabled());
+    EXPECT_EQ(edit(d.get(), "lineEdit")->text(), "70.0"); // the saved size stays
+}
+
 TEST_F(RipDlgTest, TransformsAndTheEngineRotationTheyGive)
 {
     linkEngine();
