@@ -2,6 +2,7 @@
 // A line of /proc/self/status in kB, such as statusKB("VmRSS"), the memory
 // the process holds now; 0 when the line is not there.
 #include <fstream>
+#include <functional>
 #include <string>
 
 inline long statusKB(const char *key)
@@ -17,4 +18,14 @@ inline long statusKB(const char *key)
         f.ignore(1 << 20, '\n');
     }
     return 0;
+}
+
+// How far the process's resident memory rose above what it held before, at
+// its peak during the call, in kB (the peak is reset first).
+inline long peakGrowthKB(const std::function<void()> &call)
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long before = statusKB("VmRSS");
+    call();
+    return statusKB("VmHWM") - before;
 }

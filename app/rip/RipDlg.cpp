@@ -656,24 +656,23 @@ void RipDlg::onCheckTimeOut()
     if (!m_previewJob.isFinished())
         return;
     const RipPreviewLoader::Preview p = m_previewJob.result();
-    if (p.tooLarge) {
-        // Said once in the preview area; nothing more will come.
-        m_checkTimer.stop();
-        ui->label_10->setWordWrap(true);
-        ui->label_10->setText(translated("The picture is too large to preview."));
-        return;
-    }
-    if (p.image.isNull())
+    if (p.image.isNull() && !p.tooLarge)
         return; // nothing to show; the timer runs on without effect
     m_checkTimer.stop();
-    m_previewImage = p.image;
+    // The picture's own size, whether it can be shown or not.
     m_picWidthMM = p.widthMM;
     m_picHeightMM = p.heightMM;
-    m_previewReady = true;
     ui->lineEdit->setText(QString::number(m_picWidthMM, 'f', 1));
     ui->lineEdit_2->setText(QString::number(m_picHeightMM, 'f', 1));
     connect(ui->lineEdit, &QLineEdit::textChanged, this, &RipDlg::onWidthChanged, Qt::UniqueConnection);
     connect(ui->lineEdit_2, &QLineEdit::textChanged, this, &RipDlg::onHeightChanged, Qt::UniqueConnection);
+    if (p.tooLarge) {
+        ui->label_10->setWordWrap(true);
+        ui->label_10->setText(translated("The picture is too large to preview."));
+        return;
+    }
+    m_previewImage = p.image;
+    m_previewReady = true;
     if (showScaled(m_previewImage))
         setContorlButtonEnable(true);
 }

@@ -84,6 +84,44 @@ QPoint tiffDotsPerMeter(TIFF *tiff)
     return QPoint(statedDotsPerMeter(x, perMeter), statedDotsPerMeter(y, perMeter));
 }
 
+// The density a file states, read without decoding its picture, into dpm
+// (0 for an axis it does not state): a TIFF's tags; a PNG's pHYs (without it
+// a decode keeps the reader's default); else what a one-pixel read at full
+// scale reports, where the reader can clip. False where it cannot be had.
+bool statedDensity(const QString &path, const QByteArray &format, QPoint *dpm)
+{
+    *dpm = QPoint();
+    if (format == "tiff") {
+        TiffFile file;
+        if (!file.open(path, "rm"))
+            return false;
+        *dpm = tiffDotsPerMeter(file.handle());
+        return true;
+    }
+    if (format == "png") {
+        *dpm = pngDotsPerMeter(path);
+        return true;
+    }
+    QImageReader pixel(path);
+    if (!pixel.supportsOption(QImageIOHandler::ClipRect))
+        return false;
+    pixel.setClipRect(QRect(0, 0, 1, 1));
+    const QImage density = pixel.read();
+    if (density.isNull())
+        return false;
+    *dpm = QPoint(density.dotsPerMeterX(), density.dotsPerMeterY());
+    return true;
+}
+
+// The picture's size in millimetres at a density; an axis of none at 96 dpi.
+void setMillimetres(RipPreviewLoader::Preview *out, const QPoint &dpm)
+{
+    const double x = dpm.x() > 0 ? dpm.x() : RipPreviewLoader::kDefaultDotsPerMeter;
+    const double y = dpm.y() > 0 ? dpm.y() : RipPreviewLoader::kDefaultDotsPerMeter;
+    out->widthMM = out->pixels.width() * 1000.0 / x;
+    out->heightMM = out->pixels.height() * 1000.0 / y;
+}
+
 // Sets what is stated; an axis left at 0 keeps the picture's own density.
 void setDotsPerMeter(QImage *image, const QPoint &dpm)
 {
@@ -273,21 +311,7 @@ RipPreviewLoader::Preview RipPreviewLoader::load(const QString &path, int side, 
     if (large && reader.format() == "tiff") {
         image = tiffPreview(path, small, maxBandBytes);
     } else if (large && reader.supportsOption(QImageIOHandler::ScaledSize)) {
-        bool known = false;
-        if (reader.supportsOption(QImageIOHandler::ClipRect)) {
-            // One pixel at full scale carries the file's density.
-            QImageReader pixel(path);
-            pixel.setClipRect(QRect(0, 0, 1, 1));
-            const QImage density = pixel.read();
-            known = !density.isNull();
-            stated = QPoint(density.dotsPerMeterX(), density.dotsPerMeterY());
-        } else if (reader.format() == "png") {
-            // The header's pHYs; without it the small decode keeps the
-            // reader's default, as the whole one would.
-            known = true;
-            stated = pngDotsPerMeter(path);
-        }
-        if (known)
+        if (statedDensity(path, reader.format(), &stated))
             reader.setScaledSize(small);
     }
     if (image.isNull()) {
@@ -296,6 +320,10 @@ RipPreviewLoader::Preview RipPreviewLoader::load(const QString &path, int side, 
         const qint64 unitBytes = whole && reader.format() == "tiff" ? tiffUnitBytes(path) : 0;
         if (whole && (pixels > kMaxWholePixels || unitBytes > kMaxWholeUnitBytes)) {
             out.pixels = size;
+            // Its size is still the file's own, for the RIP to take.
+            QPoint dpm;
+            statedDensity(path, reader.format(), &dpm);
+            setMillimetres(&out, dpm);
             out.tooLarge = true;
             out.error = QStringLiteral("picture too large to decode whole for its preview: %1 x %2 pixels "
                                        "(at most %3), %4 bytes a strip or tile (at most %5)")
@@ -315,10 +343,7 @@ RipPreviewLoader::Preview RipPreviewLoader::load(const QString &path, int side, 
     }
     out.decodedSize = image.size();
     out.pixels = size.isValid() ? size : image.size();
-    const double dpmX = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() : kDefaultDotsPerMeter;
-    const double dpmY = image.dotsPerMeterY() > 0 ? image.dotsPerMeterY() : kDefaultDotsPerMeter;
-    out.widthMM = out.pixels.width() * 1000.0 / dpmX;
-    out.heightMM = out.pixels.height() * 1000.0 / dpmY;
+    setMillimetres(&out, QPoint(image.dotsPerMeterX(), image.dotsPerMeterY()));
     if (qMax(image.width(), image.height()) > side)
         image = image.scaled(side, side, Qt::KeepAspectRatio, Qt::FastTransformation);
     out.image = image;

@@ -296,7 +296,10 @@ TEST_F(RipDlgTest, APictureTooLargeToPreviewSaysSo)
     }));
     EXPECT_EQ(area->text().toStdString(), "The picture is too large to preview.");
     EXPECT_FALSE(button(d.get(), "btn_turnLeft")->isEnabled());
-    EXPECT_EQ(edit(d.get(), "lineEdit")->text(), "70.0"); // the saved size stays
+    // The size is the file's own, for the RIP to take: 65535 x 65534 pixels
+    // at 3780 dots a metre, the file stating no density.
+    EXPECT_EQ(edit(d.get(), "lineEdit")->text(), "17337.3");
+    EXPECT_EQ(edit(d.get(), "lineEdit_2")->text(), "17337.0");
 }
 
 TEST_F(RipDlgTest, TransformsAndTheEngineRotationTheyGive)

@@ -128,16 +128,6 @@ std::function<bool(const QString &)> oneStrip(int photometric, int bits = 8)
 // A band of 100 rows of 480 pixels: one strip of 240 rows is too large.
 constexpr qint64 kHundredRows = 480 * 100 * 4;
 
-// How far the process's resident memory rose above what it held before,
-// at its peak during the call, in kB (the peak is reset first).
-long peakGrowthKB(const std::function<void()> &call)
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-    const long before = statusKB("VmRSS");
-    call();
-    return statusKB("VmHWM") - before;
-}
-
 // Rewrites entries of the directory of a TIFF that libtiff wrote
 // (little-endian, one directory): edit is given each entry's 12 bytes and
 // the file's, and tells whether it changed the entry.
@@ -378,12 +368,13 @@ TEST(RipPreviewLoader, APictureTooLargeToDecodeWholeIsRefused)
         const char *name;
         std::function<bool(const QString &)> write;
         QSize pixels;
+        QSizeF millimetres; // the file's own size all the same (3780 dots a metre where none is stated)
     } rows[] = {
         {"16bit.tif", [](const QString &path) { return writeRgbStripTiff(path, 65535, 65534, 1, 16); },
-         {65535, 65534}},
+         {65535, 65534}, {17337.30, 17337.04}},
         {"planes.tif",
          [](const QString &path) { return writeRgbStripTiff(path, 65535, 65534, 1, 8, PLANARCONFIG_SEPARATE); },
-         {65535, 65534}},
+         {65535, 65534}, {17337.30, 17337.04}},
         // 100 x 60 pixels whose strip would decode to 393 MB.
         {"samples.tif",
          [](const QString &path) {
@@ -398,7 +389,7 @@ TEST(RipPreviewLoader, APictureTooLargeToDecodeWholeIsRefused)
                         return true;
                     });
          },
-         {100, 60}},
+         {100, 60}, {10, 6}}, // the fixture states 254 dpi
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
@@ -411,6 +402,8 @@ TEST(RipPreviewLoader, APictureTooLargeToDecodeWholeIsRefused)
         EXPECT_TRUE(p.tooLarge);
         EXPECT_TRUE(p.error.contains("too large")) << p.error.toStdString();
         EXPECT_EQ(p.pixels, row.pixels);
+        EXPECT_NEAR(p.widthMM, row.millimetres.width(), 0.01);
+        EXPECT_NEAR(p.heightMM, row.millimetres.height(), 0.01);
         EXPECT_TRUE(p.decodedSize.isEmpty());
         EXPECT_LT(grownKB, 32 * 1024);
     }
