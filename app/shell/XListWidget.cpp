@@ -2,6 +2,7 @@
 
 #include "PDFViewManager.h"
 #include "PrnToBmpConverter.h"
+#include "RipPreviewLoader.h"
 #include "StyleSheetScale.h"
 #include "TLDialog.h"
 #include "Translator.h"
@@ -346,7 +347,22 @@ XListWidget::Thumbnail XListWidget::prepare(const QString &path, int side)
     Thumbnail thumb{path, QImage()};
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
-    const QImage image = reader.read();
+    // A large picture is decoded no larger than the thumbnail wherever its
+    // reader allows it, as the RIP dialog's preview is: never held whole.
+    // One too large to decode at all is listed all the same, blank, so that
+    // it can still be opened and ripped.
+    const QSize size = reader.size();
+    QImage image;
+    if (size.isValid() && qint64(size.width()) * size.height() > kMaxWholePixels) {
+        const RipPreviewLoader::Preview preview = RipPreviewLoader::load(path, side);
+        image = preview.image;
+        if (preview.tooLarge) {
+            image = QImage(size.scaled(side, side, Qt::KeepAspectRatio), QImage::Format_RGB32);
+            image.fill(Qt::lightGray);
+        }
+    } else {
+        image = reader.read();
+    }
     if (image.isNull()) {
         XLOG_FOR(XLogger::Error, "ListAddItem", QStringLiteral("Failed to read image data : ") + path);
         return thumb;

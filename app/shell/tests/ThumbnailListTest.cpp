@@ -4,8 +4,10 @@
 #include "BoxOperator.h"
 #include "DeviceFixture.h"
 #include "PrnTestFiles.h"
+#include "ProcessStatus.h"
 #include "RipTestImages.h"
 #include "StyleSheetScale.h"
+#include "TiffFixtures.h"
 #include "XListWidget.h"
 
 #include <QDateTime>
@@ -232,6 +234,39 @@ TEST_F(ThumbnailListTest, PicturesAndPdfCovers)
     reloadAndWait(list, [&] { list.onActionRefresh(); });
     EXPECT_EQ(texts(list), (QStringList{"a", "doc", "lying", "Photo"}));
     EXPECT_EQ(QFileInfo(cover).lastModified(), rendered);
+}
+
+// A poster of 64 million pixels in one strip gets its thumbnail without the
+// list holding it whole (256 MB decoded); one too large to decode at all is
+// listed blank; a small picture keeps the whole decode.
+TEST_F(ThumbnailListTest, ALargePictureIsThumbnailedWithoutBeingHeldWhole)
+{
+    const QString dir = folder("poster");
+    writePicture(dir + "/small.png", "PNG", Qt::blue);
+    // 65535 x 65534 pixels of 16 bits: 34 GB decoded, in a file of kilobytes.
+    ASSERT_TRUE(writeRgbStripTiff(dir + "/huge.tif", 65535, 65534, 1, 16));
+    ASSERT_TRUE(writeRgbStripTiff(dir + "/poster.tif", 8000, 8000, 8000, 8, PLANARCONFIG_CONTIG,
+                                  [](uint32_t, uint8_t *row) {
+                                      for (int x = 0; x < 8000; ++x) {
+                                          row[3 * x] = x < 4000 ? 255 : 0; // red left, green right
+                                          row[3 * x + 1] = x < 4000 ? 0 : 255;
+                                      }
+                                  }));
+    XListWidget list;
+    const long grownKB = peakGrowthKB([&] { load(list, dir, 1); });
+    ASSERT_EQ(texts(list), (QStringList{"huge", "poster", "small"}));
+    const auto thumbnail = [&](int row) {
+        const QIcon icon = list.item(row)->icon();
+        return icon.pixmap(icon.availableSizes().value(0)).toImage();
+    };
+    const QImage poster = thumbnail(1);
+    ASSERT_FALSE(poster.isNull());
+    EXPECT_EQ(poster.pixel(poster.width() / 4, poster.height() / 2), qRgb(255, 0, 0));
+    EXPECT_EQ(poster.pixel(poster.width() * 3 / 4, poster.height() / 2), qRgb(0, 255, 0));
+    const QImage huge = thumbnail(0);
+    ASSERT_FALSE(huge.isNull());
+    EXPECT_EQ(huge.pixel(huge.width() / 2, huge.height() / 2), QColor(Qt::lightGray).rgb());
+    EXPECT_LT(grownKB, 64 * 1024);
 }
 
 TEST_F(ThumbnailListTest, ContextMenuFollowsTheSelection)
