@@ -2,24 +2,25 @@
 # staged file is of one of three kinds, with one rule per kind:
 #
 #   edited     what people, or the program on their behalf, write there:
-#              staged only where the folder lacks it (StageMissing.cmake),
-#              so that a build keeps what was written. These are no build
-#              outputs, so that cleaning the build never deletes them: the
-#              step looks for them at every build, and changes nothing where
-#              they are.
+#              staged only where the folder lacks it, so that a build keeps
+#              what was written. These are no build outputs, so that cleaning
+#              the build never deletes them: the step looks for them at every
+#              build, and changes nothing where they are.
 #   owned      every other shipped file; the program reads it and nobody
 #              edits it (fonts/fonts.conf, System/Language-*.xml, the MainTop
-#              PRS files): copied when it differs from the shipped one, so
-#              that an update reaches an existing folder.
+#              PRS files): compared at every build and copied when its
+#              contents differ from the shipped one, so that an update
+#              reaches an existing folder even where it keeps older file
+#              times (a release unpacked with tar, rsync -t, cp -p). They are
+#              the step's byproducts, so that cleaning the build deletes them.
 #   generated  made by the build (Samples/, SpecialPRN/, TestFile/,
 #              skin/trelvoprinter/logo.dat, System/english.xml, the RIP
 #              folder's links to the system's libraries): each rule names its
 #              files as OUTPUT and its generator in DEPENDS, so that a missing
 #              or out-of-date file is made again.
 #
-# Every other staged file is the OUTPUT of its own rule. A build with nothing
-# to do leaves the folder untouched, and a deleted file comes back at the next
-# one.
+# StageFile.cmake stages the first two kinds. A build with nothing to do
+# leaves the folder untouched, and a deleted file comes back at the next one.
 
 # The edited kind, as paths below the program folder; one that ends in "/"
 # holds everything below it. Found from what the program, its dialogs and
@@ -50,7 +51,7 @@ set(TRELVO_EDITED_FILES
   temp/                    # scratch files of a run
 )
 
-set(TRELVO_STAGE_MISSING ${CMAKE_CURRENT_LIST_DIR}/StageMissing.cmake)
+set(TRELVO_STAGE_FILE ${CMAKE_CURRENT_LIST_DIR}/StageFile.cmake)
 
 # Sets <out> to "edited" or "owned" for a copy staged at <path> below the
 # program folder.
@@ -71,33 +72,24 @@ endfunction()
 # program folder by the rule of the path's kind.
 function(trelvo_stage target)
   set(pairs ${ARGN})
-  set(staged)
-  set(missing)
+  set(steps)
+  set(owned)
   set(sources)
   while(pairs)
     list(POP_FRONT pairs from path)
     trelvo_staged_kind("${path}" kind)
     set(to "${TRELVO_BIN_DIR}/${path}")
-    if(kind STREQUAL "edited")
-      list(APPEND missing COMMAND ${CMAKE_COMMAND} "-DFROM=${from}" "-DTO=${to}" -P ${TRELVO_STAGE_MISSING})
-      list(APPEND sources "${from}")
-      continue()
+    list(APPEND steps COMMAND ${CMAKE_COMMAND} "-DKIND=${kind}" "-DFROM=${from}" "-DTO=${to}" -P ${TRELVO_STAGE_FILE})
+    list(APPEND sources "${from}")
+    if(kind STREQUAL "owned")
+      list(APPEND owned "${to}")
     endif()
-    add_custom_command(OUTPUT "${to}"
-      COMMAND ${CMAKE_COMMAND} -E copy_if_different "${from}" "${to}"
-      DEPENDS "${from}"
-      COMMENT "Staging ${path} (${kind})"
-      VERBATIM)
-    list(APPEND staged "${to}")
   endwhile()
-  if(missing)
-    add_custom_target(${target} ALL ${missing}
-      DEPENDS ${staged} ${sources}
-      COMMENT "Staging the edited files of ${target} the program folder lacks"
-      VERBATIM)
-  else()
-    add_custom_target(${target} ALL DEPENDS ${staged})
-  endif()
+  add_custom_target(${target} ALL ${steps}
+    BYPRODUCTS ${owned}
+    DEPENDS ${sources}
+    COMMENT "Staging the files of ${target} into the program folder"
+    VERBATIM)
 endfunction()
 
 # trelvo_stage_folder(<target> <folder> [<path>])

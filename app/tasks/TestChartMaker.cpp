@@ -121,8 +121,8 @@ bool TestChartMaker::writeAll(const std::string &programDir, std::string *error)
             return false;
         }
         const std::string bytes = file(chart);
-        // A chart already there is left alone: the build makes the charts
-        // again when one is missing, and the others stay as they were.
+        // A chart that is its table's to the byte is left as it is, its time
+        // too; one that is missing or differs from its table is written anew.
         QFile present(path);
         if (present.open(QIODevice::ReadOnly) && present.readAll() == QByteArray::fromStdString(bytes))
             continue;

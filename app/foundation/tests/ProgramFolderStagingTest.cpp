@@ -1,10 +1,11 @@
 // The build stages the program folder on every run (scripts/run.sh builds
 // before each start), each file by the rule of its kind: what people edit is
 // staged only where the folder lacks it, what the program owns is copied when
-// the shipped file changed, and what the build generates is made again when
-// it is missing. A scratch copy of this source is configured and built once;
-// the folder and the shipped files are then changed as people, an update and
-// a deletion change them, and the build runs over them again.
+// its contents differ from the shipped file, and what the build generates is
+// made again when it is missing. A scratch copy of this source is configured
+// and built once; the folder and the shipped files are then changed as
+// people, an update and a deletion change them, and the build runs over them
+// again.
 #include "AppCenterConfig.h"
 #include "ChildProcess.h"
 #include "TestSupport.h"
@@ -82,13 +83,14 @@ protected:
         return files;
     }
 
-    // Dates a file of the folder back before anything it is staged from, so
-    // that the next build runs its rule, as an update of its source does (on
-    // file systems of any time resolution).
-    static fs::file_time_type dateBack(const std::string &copy)
+    // Dates a file back thirty years: a copy in the folder, so that it is
+    // older than anything it is staged from, as an update of its source makes
+    // it (on file systems of any time resolution); or a shipped file, older
+    // than its copy, as an update that keeps its files' times makes it.
+    static fs::file_time_type dateBack(const std::string &file)
     {
-        fs::last_write_time(copy, fs::file_time_type::clock::now() - std::chrono::hours(24 * 365 * 30));
-        return fs::last_write_time(copy);
+        fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(24 * 365 * 30));
+        return fs::last_write_time(file);
     }
 
     TempDir dir{"staging"};
@@ -200,23 +202,34 @@ TEST_F(ProgramFolderStagingTest, EachKindOfFileKeepsItsRuleOverBuilds)
             << "written again or removed by a build that had nothing to do with it";
     }
 
-    // An update changes the shipped files the program owns.
-    for (const Row &row : rows) {
-        if (row.change == Change::UpdateShipped) {
-            ASSERT_TRUE(writeFile(inSource(row), readFile(inSource(row)) + "<!-- updated -->\n"));
-            dateBack(inFolder(row));
+    // An update changes the shipped files the program owns: one written
+    // now, and one that keeps its files' older times, as a release unpacked
+    // with tar or copied with rsync -t or cp -p does.
+    struct Update
+    {
+        const char *what;
+        bool keepsOlderTimes;
+    };
+    for (const Update update : {Update{"an update written now", false},
+                                Update{"an update that keeps older times", true}}) {
+        SCOPED_TRACE(update.what);
+        for (const Row &row : rows) {
+            if (row.change == Change::UpdateShipped) {
+                ASSERT_TRUE(writeFile(inSource(row), readFile(inSource(row)) + "<!-- updated -->\n"));
+                dateBack(update.keepsOlderTimes ? inSource(row) : inFolder(row));
+            }
         }
-    }
 
-    ASSERT_EQ(build(), 0);
+        ASSERT_EQ(build(), 0);
 
-    now = folder();
-    for (const Row &row : rows) {
-        SCOPED_TRACE(row.what);
-        if (row.change == Change::UpdateShipped) {
-            EXPECT_TRUE(now[row.path].bytes == readFile(inSource(row))) << "the update did not reach the folder";
-        } else if (row.change == Change::Edit) {
-            EXPECT_TRUE(now[row.path].bytes == written(row)) << "replaced by the build";
+        now = folder();
+        for (const Row &row : rows) {
+            SCOPED_TRACE(row.what);
+            if (row.change == Change::UpdateShipped) {
+                EXPECT_TRUE(now[row.path].bytes == readFile(inSource(row))) << "the update did not reach the folder";
+            } else if (row.change == Change::Edit) {
+                EXPECT_TRUE(now[row.path].bytes == written(row)) << "replaced by the build";
+            }
         }
     }
 
