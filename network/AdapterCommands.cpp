@@ -167,15 +167,35 @@ AdapterCommands::Command AdapterCommands::undo(const Command &done, AdapterSetti
     return taken;
 }
 
-AdapterCommands::Command AdapterCommands::putBack(const AdapterSetting &held, const std::string &interfaceName)
+AdapterCommands::Command AdapterCommands::putBack(const AdapterSetting &held, const std::string &interfaceName,
+                                                  unsigned long secondsPassed)
 {
     // "replace" also succeeds where the setting is still there (a flush that
     // failed half way).
-    if (!held.isRoute())
-        return {"ip", "-4", "address", "replace", held.address, "dev", interfaceName};
-    Command command = {"ip", "-4", "route", "replace", "default"};
-    if (!held.gateway.empty())
-        command.insert(command.end(), {"via", held.gateway});
-    command.insert(command.end(), {"dev", interfaceName, "metric", std::to_string(held.metric)});
+    if (held.isRoute()) {
+        Command command = {"ip", "-4", "route", "replace", held.destination};
+        if (!held.gateway.empty())
+            command.insert(command.end(), {"via", held.gateway});
+        command.insert(command.end(), {"dev", interfaceName, "table", held.table});
+        command.insert(command.end(), held.attributes.begin(), held.attributes.end());
+        command.insert(command.end(), {"metric", std::to_string(held.metric)});
+        return command;
+    }
+    Command command = {"ip", "-4", "address", "replace", held.address};
+    command.insert(command.end(), held.attributes.begin(), held.attributes.end());
+    // A lease's address keeps what is left of its lifetimes, and with them
+    // its "dynamic" flag.
+    constexpr unsigned long forever = AdapterSetting::kForever;
+    if (held.validLifetime != forever || held.preferredLifetime != forever) {
+        if (held.validLifetime != forever && held.validLifetime <= secondsPassed)
+            return {};
+        const auto left = [secondsPassed](unsigned long lifetime) {
+            return lifetime == forever ? std::string("forever")
+                                       : std::to_string(lifetime > secondsPassed ? lifetime - secondsPassed : 0);
+        };
+        command.insert(command.end(),
+                       {"valid_lft", left(held.validLifetime), "preferred_lft", left(held.preferredLifetime)});
+    }
+    command.insert(command.end(), {"dev", interfaceName});
     return command;
 }

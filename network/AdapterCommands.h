@@ -21,8 +21,11 @@ public:
     // DHCP client for one lease and ends (it fails when none comes).
     static bool build(const MacAdapterInfo &record, const std::string &interfaceName,
                       std::vector<Command> &commands, AdapterFailure *failure = nullptr);
-    // The command that gives the adapter back a setting it held.
-    static Command putBack(const AdapterSetting &held, const std::string &interfaceName);
+    // The command that gives the adapter back a setting it held, with all
+    // its attributes; an address's lifetimes shortened by the seconds passed
+    // since it was read. Empty when the address's lifetime ran out meanwhile.
+    static Command putBack(const AdapterSetting &held, const std::string &interfaceName,
+                           unsigned long secondsPassed = 0);
     // The command that takes away what a completed command of build added
     // (the new address, the new default route), and in added what that is;
     // empty for the others.

@@ -21,13 +21,14 @@ struct AdapterFailure
         GatewayIsNetwork,     // value: the gateway, subnet's network address (address, subnet as above)
         GatewayIsBroadcast,   // value: the gateway, subnet's broadcast address (address, subnet as above)
         NoDhcpClient,         // program: the DHCP client
-        SettingsUnread,       // value: the name of the adapter whose present settings cannot be read
+        SettingsUnread,       // value: the name of the adapter whose present settings cannot be read, or not
+                              // be given back as they are
         CommandFailed,        // program, exitCode and restore: a command of the change failed
     };
     // After a failed command: what became of the adapter's previous settings.
     enum class Restore {
-        None,   // nothing to put back: the adapter held no address and no default route
-        Done,   // what the change added was taken away and every previous setting put back (putBack)
+        None,   // nothing to put back: the adapter held no address and no route
+        Done,   // what the change added was taken away and every previous setting put back as it was (putBack)
         Failed, // a command of that failed too: notPutBack and notTakenAway say what is not as it was
     };
 

@@ -1,8 +1,8 @@
 #include "AdapterReset.h"
 
+#include "AdapterChange.h"
 #include "AdapterCommands.h"
 #include "AdapterList.h"
-#include "AdapterSnapshot.h"
 
 #include <cstdio>
 #include <cstring>
@@ -14,6 +14,7 @@ namespace {
 std::vector<MacAdapterInfo> g_adapters;
 ProcessRunner g_processRunner;
 CommandRunner *g_runner = &g_processRunner;
+AdapterChange::Clock g_clock = std::chrono::steady_clock::now;
 
 const MacAdapterInfo *findByName(const std::vector<MacAdapterInfo> &list, const std::string &name)
 {
@@ -22,19 +23,16 @@ const MacAdapterInfo *findByName(const std::vector<MacAdapterInfo> &list, const 
             return &a;
     return nullptr;
 }
-
-std::string listed(const std::vector<AdapterSetting> &settings)
-{
-    std::string text;
-    for (const AdapterSetting &s : settings)
-        text += (text.empty() ? "" : ", ") + s.text();
-    return text;
-}
 } // namespace
 
 void adapterreset::setCommandRunner(CommandRunner *runner)
 {
     g_runner = runner ? runner : &g_processRunner;
+}
+
+void adapterreset::setClock(AdapterChange::Clock clock)
+{
+    g_clock = clock ? std::move(clock) : AdapterChange::Clock(std::chrono::steady_clock::now);
 }
 
 bool MacInit()
@@ -121,61 +119,7 @@ bool adapterreset::applySettingsWithFailure(const MacAdapterInfo &info, AdapterF
     const MacAdapterInfo *known = findByName(current, name);
     if (!known)
         return out.refuse(Kind::UnknownAdapter, name, "no adapter " + name);
-    const std::string interfaceName = known->szAdapterName;
-    std::vector<AdapterCommands::Command> commands;
-    if (!AdapterCommands::build(record, interfaceName, commands, &out))
-        return false;
-    // Nothing is changed for a DHCP client that is not there.
-    if (record.dwDhcpEnabled && !g_runner->hasProgram("dhclient")) {
-        out.program = "dhclient";
-        return out.refuse(Kind::NoDhcpClient, std::string(), "the DHCP client \"dhclient\" is not installed");
-    }
-    // Everything the adapter holds is noted before the first command clears it.
-    std::vector<AdapterSetting> held;
-    if (!AdapterSnapshot::read(*g_runner, interfaceName, kCommandLimitMs, held))
-        return out.refuse(Kind::SettingsUnread, interfaceName,
-                          "the present settings of adapter " + interfaceName + " cannot be read");
-    struct Undo
-    {
-        AdapterCommands::Command command;
-        AdapterSetting added;
-    };
-    std::vector<Undo> undo; // of the commands done, the latest first
-    for (const AdapterCommands::Command &c : commands) {
-        const int code = g_runner->runWithin(c, c[0] == "dhclient" ? kDhcpLimitMs : kCommandLimitMs);
-        if (code == 0) {
-            Undo u;
-            u.command = AdapterCommands::undo(c, &u.added);
-            if (!u.command.empty())
-                undo.insert(undo.begin(), u);
-            continue;
-        }
-        out.program = c[0];
-        out.exitCode = code;
-        std::string failed = c[0] + (code < 0 ? " did not finish" : " exited with " + std::to_string(code));
-        // The adapter must not stay without what it held, nor keep what the
-        // change added beside it.
-        for (const Undo &u : undo)
-            if (g_runner->runWithin(u.command, kCommandLimitMs) != 0)
-                out.notTakenAway.push_back(u.added);
-        for (const AdapterSetting &h : held) {
-            const bool given = g_runner->runWithin(AdapterCommands::putBack(h, interfaceName), kCommandLimitMs) == 0;
-            (given ? out.putBack : out.notPutBack).push_back(h);
-        }
-        if (!out.notPutBack.empty() || !out.notTakenAway.empty()) {
-            out.restore = AdapterFailure::Restore::Failed;
-            failed += "; the adapter could not be set back to its previous settings";
-            if (!out.notPutBack.empty())
-                failed += "; not put back: " + listed(out.notPutBack);
-            if (!out.notTakenAway.empty())
-                failed += "; not taken away: " + listed(out.notTakenAway);
-        } else if (!out.putBack.empty()) {
-            out.restore = AdapterFailure::Restore::Done;
-            failed += "; the adapter's previous settings were put back: " + listed(out.putBack);
-        }
-        return out.refuse(Kind::CommandFailed, std::string(), failed);
-    }
-    return true;
+    return AdapterChange(*g_runner, g_clock).apply(record, known->szAdapterName, out);
 }
 
 bool MacCheckAdaptersIsConnect(const char *name)

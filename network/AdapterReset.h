@@ -1,4 +1,5 @@
 #pragma once
+#include "AdapterChange.h"
 #include "AdapterFailure.h"
 #include "CommandRunner.h"
 #include "MacAdapterInfo.h"
@@ -22,20 +23,25 @@ namespace adapterreset {
 // The runner of the address commands (default: a real process runner).
 // Tests record the commands instead; null restores the default.
 ADAPTERRESET_EXPORT void setCommandRunner(CommandRunner *runner);
+// The clock a change measures its time by (a lease's lifetimes are that
+// much shorter when they are given back); tests set their own, empty
+// restores the steady clock.
+ADAPTERRESET_EXPORT void setClock(AdapterChange::Clock clock);
 
 // How long one address command, and the DHCP client's wait for a lease, may
 // take before it is ended and counts as failed.
-constexpr int kCommandLimitMs = 15000;
-constexpr int kDhcpLimitMs = 70000;
+constexpr int kCommandLimitMs = AdapterChange::kCommandLimitMs;
+constexpr int kDhcpLimitMs = AdapterChange::kDhcpLimitMs;
 
 // MacSetInfo's change without the list: any thread, and failure says what
 // failed. DHCP is refused before anything changes when the DHCP client is
 // not installed, a gateway outside the new address's subnet (or the address
 // itself, or its subnet's network or broadcast address) too, and so is any
-// change of an adapter whose present settings cannot be read; when a command
-// fails after the adapter's addresses were cleared, what the change added is
-// taken away and every address and default route the adapter held is put
-// back, and failure lists what could not be.
+// change of an adapter whose present settings cannot be read, or not given
+// back as they were; when a command fails after the adapter's addresses were
+// cleared, what the change added is taken away and every address and route
+// the adapter held is put back with its attributes, and failure lists what
+// could not be.
 ADAPTERRESET_EXPORT bool applySettingsWithFailure(const MacAdapterInfo &record, AdapterFailure *failure);
 // As above, with failure's English text only.
 ADAPTERRESET_EXPORT bool applySettings(const MacAdapterInfo &record, std::string *error);

@@ -24,10 +24,16 @@ QString settingText(const AdapterSetting &s, const MainWindowTexts::Translate &t
 {
     if (!s.isRoute())
         return QString::fromStdString(s.address);
-    return s.gateway.empty() ? tr("the default route on the link (metric %1)").arg(s.metric)
-                             : tr("the default route via %1 (metric %2)")
-                                   .arg(QString::fromStdString(s.gateway))
-                                   .arg(s.metric);
+    const QString gateway = QString::fromStdString(s.gateway);
+    const QString destination = QString::fromStdString(s.destination);
+    QString text;
+    if (s.destination == "default")
+        text = s.gateway.empty() ? tr("the default route on the link (metric %1)").arg(s.metric)
+                                 : tr("the default route via %1 (metric %2)").arg(gateway).arg(s.metric);
+    else
+        text = s.gateway.empty() ? tr("the route to %1 on the link (metric %2)").arg(destination).arg(s.metric)
+                                 : tr("the route to %1 via %2 (metric %3)").arg(destination, gateway).arg(s.metric);
+    return s.table == "main" ? text : tr("%1 in table %2").arg(text, QString::fromStdString(s.table));
 }
 
 QString settingsText(const std::vector<AdapterSetting> &settings, const MainWindowTexts::Translate &tr)

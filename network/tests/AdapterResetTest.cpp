@@ -1,13 +1,18 @@
+#include "AdapterChange.h"
 #include "AdapterCommands.h"
 #include "AdapterList.h"
 #include "AdapterReset.h"
+#include "AdapterSnapshot.h"
+#include "AdapterTestSupport.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <ostream>
 
 using trelvo::test::TempDir;
@@ -15,19 +20,22 @@ using Command = AdapterCommands::Command;
 
 namespace {
 
-MacAdapterInfo record(const char *name, const char *ip, const char *mask, const char *gw, uint32_t dhcp)
-{
-    MacAdapterInfo r{};
-    std::strncpy(r.szAdapterName, name, sizeof r.szAdapterName - 1);
-    std::strncpy(r.szIpAddress, ip, sizeof r.szIpAddress - 1);
-    std::strncpy(r.szSubnetMask, mask, sizeof r.szSubnetMask - 1);
-    std::strncpy(r.szGateway, gw, sizeof r.szGateway - 1);
-    r.dwDhcpEnabled = dhcp;
-    return r;
-}
+// How the adapter's settings are read: as "ip" prints them for programs.
+const Command kShowAddresses{"ip", "-4", "-json", "address", "show", "dev", "lo"};
+const Command kShowRoutes{"ip", "-4", "-json", "-details", "route", "show", "table", "all"};
 
-const Command kShowAddresses{"ip", "-4", "-o", "address", "show", "dev", "lo"};
-const Command kShowRoutes{"ip", "-4", "route", "show", "default", "dev", "lo"};
+// What "ip" (iproute2 6.1) shows of the loopback of a machine: its own
+// address, and the routes the kernel made for it.
+const char kLoopbackAddress[] =
+    R"([{"ifindex":1,"ifname":"lo","flags":["LOOPBACK","UP","LOWER_UP"],"mtu":65536,"qdisc":"noqueue",)"
+    R"("operstate":"UNKNOWN","group":"default","txqlen":1000,"addr_info":[{"family":"inet","local":"127.0.0.1",)"
+    R"("prefixlen":8,"scope":"host","label":"lo","valid_life_time":4294967295,"preferred_life_time":4294967295}]}])";
+const char kLoopbackRoutes[] =
+    R"([{"type":"local","dst":"127.0.0.0/8","dev":"lo","table":"local","protocol":"kernel","scope":"host",)"
+    R"("prefsrc":"127.0.0.1","flags":[]},{"type":"local","dst":"127.0.0.1","dev":"lo","table":"local",)"
+    R"("protocol":"kernel","scope":"host","prefsrc":"127.0.0.1","flags":[]},{"type":"broadcast",)"
+    R"("dst":"127.255.255.255","dev":"lo","table":"local","protocol":"kernel","scope":"link",)"
+    R"("prefsrc":"127.0.0.1","flags":[]}])";
 
 // Records the commands and their time limits and answers each with exitOf
 // (every command succeeds by default); the DHCP client may be missing. What
@@ -51,7 +59,7 @@ public:
     {
         sequence.push_back(argv);
         readLimits.push_back(limitMs);
-        output = argv == kShowAddresses ? addresses : argv == kShowRoutes ? routes : std::string();
+        output = argv == showAddresses ? addresses : argv == kShowRoutes ? routes : std::string();
         return readExit;
     }
     bool hasProgram(const std::string &name) override { return name != "dhclient" || dhclientInstalled; }
@@ -62,17 +70,33 @@ public:
     int exitCode = 0;
     std::function<int(const Command &)> exitOf;
     bool dhclientInstalled = true;
-    std::string addresses = "1: lo    inet 127.0.0.1/8 scope host lo\\       valid_lft forever preferred_lft forever\n";
-    std::string routes;
+    Command showAddresses = kShowAddresses;
+    std::string addresses = kLoopbackAddress;
+    std::string routes = kLoopbackRoutes;
     int readExit = 0;
 };
 
-// Applies the record with runner in the real runner's place.
-bool applyWith(RecordingRunner &runner, const MacAdapterInfo &change, AdapterFailure &failure)
+// A clock that stands still, or moves on by step at each reading.
+AdapterChange::Clock clockMovingBy(std::chrono::seconds step)
+{
+    auto now = std::make_shared<std::chrono::steady_clock::time_point>();
+    return [now, step] {
+        const auto reading = *now;
+        *now += step;
+        return reading;
+    };
+}
+
+// Applies the record with runner in the real runner's place, by a clock
+// that stands still unless clock says otherwise.
+bool applyWith(RecordingRunner &runner, const MacAdapterInfo &change, AdapterFailure &failure,
+               AdapterChange::Clock clock = clockMovingBy(std::chrono::seconds(0)))
 {
     adapterreset::setCommandRunner(&runner);
+    adapterreset::setClock(clock);
     const bool ok = adapterreset::applySettingsWithFailure(change, &failure);
     adapterreset::setCommandRunner(nullptr);
+    adapterreset::setClock({});
     return ok;
 }
 
@@ -85,12 +109,6 @@ std::function<int(const Command &)> failing(std::vector<Command> which, int code
 }
 
 } // namespace
-
-// gtest prints a setting by its text.
-void PrintTo(const AdapterSetting &setting, std::ostream *out)
-{
-    *out << setting.text();
-}
 
 TEST(AdapterCommands, StaticAndDhcp)
 {
@@ -274,7 +292,8 @@ TEST(AdapterResetExports, SetInfoRunsTheCommandsAndReportsTheirExit)
     runner.exitCode = 2; // the command failed: reported, no further command but the address put back
     EXPECT_FALSE(MacSetInfo(&lo));
     ASSERT_EQ(runner.commands.size(), 2u);
-    EXPECT_EQ(runner.commands[1], (Command{"ip", "-4", "address", "replace", "127.0.0.1/8", "dev", "lo"}));
+    EXPECT_EQ(runner.commands[1],
+              (Command{"ip", "-4", "address", "replace", "127.0.0.1/8", "scope", "host", "label", "lo", "dev", "lo"}));
 
     // The English text alone, as MacSetInfo logs it (here the put back failed too).
     runner.commands.clear();
@@ -326,7 +345,7 @@ TEST(AdapterResetExports, TheAdapterIsNeverLeftWithoutItsAddress)
     const Command add{"ip", "-4", "address", "add", "192.168.50.7/24", "dev", "lo"};
     const Command route{"ip", "-4", "route", "replace", "default", "via", "192.168.50.1", "dev", "lo", "metric", "1"};
     const Command takeAway{"ip", "-4", "address", "del", "192.168.50.7/24", "dev", "lo"};
-    const Command putBack{"ip", "-4", "address", "replace", "127.0.0.1/8", "dev", "lo"};
+    const Command putBack{"ip", "-4", "address", "replace", "127.0.0.1/8", "scope", "host", "label", "lo", "dev", "lo"};
     const struct
     {
         const char *what;
@@ -395,17 +414,29 @@ TEST(AdapterResetExports, AFailedChangeGivesBackEverythingTheAdapterHeld)
 {
     using Restore = AdapterFailure::Restore;
     const std::string twoAddresses =
-        "1: lo    inet 10.1.0.5/24 brd 10.1.0.255 scope global lo\\       valid_lft forever preferred_lft forever\n"
-        "1: lo    inet 10.2.0.5/24 brd 10.2.0.255 scope global lo\\       valid_lft forever preferred_lft forever\n";
-    const std::string metric100 = "default via 10.1.0.1 proto static metric 100 \n";
+        R"([{"ifindex":1,"ifname":"lo","flags":["LOOPBACK","UP","LOWER_UP"],"mtu":65536,"qdisc":"noqueue",)"
+        R"("operstate":"UNKNOWN","group":"default","txqlen":1000,"addr_info":[{"family":"inet","local":"10.1.0.5",)"
+        R"("prefixlen":24,"broadcast":"10.1.0.255","scope":"global","label":"lo","valid_life_time":4294967295,)"
+        R"("preferred_life_time":4294967295},{"family":"inet","local":"10.2.0.5","prefixlen":24,)"
+        R"("broadcast":"10.2.0.255","scope":"global","label":"lo","valid_life_time":4294967295,)"
+        R"("preferred_life_time":4294967295}]}])";
+    const std::string metric100 =
+        R"([{"type":"unicast","dst":"default","gateway":"10.1.0.1","dev":"lo","table":"main","protocol":"static",)"
+        R"("scope":"global","metric":100,"flags":[]}])";
     const Command flush{"ip", "-4", "address", "flush", "dev", "lo"};
     const Command add{"ip", "-4", "address", "add", "192.168.50.7/24", "dev", "lo"};
-    const Command route{"ip", "-4", "route", "replace", "default", "via", "192.168.50.1", "dev", "lo", "metric", "1"};
+    const Command newRoute{"ip",  "-4", "route",  "replace", "default", "via",
+                           "192.168.50.1", "dev", "lo", "metric", "1"};
     const Command takeAway{"ip", "-4", "address", "del", "192.168.50.7/24", "dev", "lo"};
-    const Command first{"ip", "-4", "address", "replace", "10.1.0.5/24", "dev", "lo"};
-    const Command second{"ip", "-4", "address", "replace", "10.2.0.5/24", "dev", "lo"};
-    const Command oldRoute{"ip", "-4", "route", "replace", "default", "via", "10.1.0.1", "dev", "lo", "metric", "100"};
-    const AdapterSetting a1{"10.1.0.5/24", {}, 0}, a2{"10.2.0.5/24", {}, 0}, r100{{}, "10.1.0.1", 100};
+    const Command first{"ip",    "-4",    "address", "replace", "10.1.0.5/24", "broadcast", "10.1.0.255",
+                        "scope", "global", "label",  "lo",      "dev",         "lo"};
+    const Command second{"ip",    "-4",    "address", "replace", "10.2.0.5/24", "broadcast", "10.2.0.255",
+                         "scope", "global", "label",  "lo",      "dev",         "lo"};
+    const Command oldRoute{"ip",   "-4",   "route", "replace", "default", "via",    "10.1.0.1", "dev",    "lo",
+                           "table", "main", "proto", "static",  "scope",   "global", "metric",   "100"};
+    const AdapterSetting a1 = address("10.1.0.5/24", {"broadcast", "10.1.0.255", "scope", "global", "label", "lo"});
+    const AdapterSetting a2 = address("10.2.0.5/24", {"broadcast", "10.2.0.255", "scope", "global", "label", "lo"});
+    const AdapterSetting r100 = route("default", "10.1.0.1", 100, "main", {"proto", "static", "scope", "global"});
     const struct
     {
         const char *what;
@@ -416,8 +447,8 @@ TEST(AdapterResetExports, AFailedChangeGivesBackEverythingTheAdapterHeld)
         Restore restore;
         std::vector<AdapterSetting> putBack, notPutBack, notTakenAway;
     } cases[] = {
-        {"the route step fails: both addresses and the metric-100 route put back", metric100, failing({route}),
-         {flush, add, route, takeAway, first, second, oldRoute},
+        {"the route step fails: both addresses and the metric-100 route put back", metric100, failing({newRoute}),
+         {flush, add, newRoute, takeAway, first, second, oldRoute},
          "ip exited with 2; the adapter's previous settings were put back: 10.1.0.5/24, 10.2.0.5/24, "
          "the default route via 10.1.0.1 (metric 100)",
          Restore::Done, {a1, a2, r100}, {}, {}},
@@ -426,22 +457,26 @@ TEST(AdapterResetExports, AFailedChangeGivesBackEverythingTheAdapterHeld)
          "ip exited with 2; the adapter's previous settings were put back: 10.1.0.5/24, 10.2.0.5/24, "
          "the default route via 10.1.0.1 (metric 100)",
          Restore::Done, {a1, a2, r100}, {}, {}},
-        {"the old route cannot be put back", metric100, failing({route, oldRoute}),
-         {flush, add, route, takeAway, first, second, oldRoute},
+        {"the old route cannot be put back", metric100, failing({newRoute, oldRoute}),
+         {flush, add, newRoute, takeAway, first, second, oldRoute},
          "ip exited with 2; the adapter could not be set back to its previous settings; "
          "not put back: the default route via 10.1.0.1 (metric 100)",
          Restore::Failed, {a1, a2}, {r100}, {}},
         {"the second address cannot be put back, nor the new one taken away", metric100,
-         failing({route, takeAway, second}), {flush, add, route, takeAway, first, second, oldRoute},
+         failing({newRoute, takeAway, second}), {flush, add, newRoute, takeAway, first, second, oldRoute},
          "ip exited with 2; the adapter could not be set back to its previous settings; not put back: 10.2.0.5/24; "
          "not taken away: 192.168.50.7/24",
-         Restore::Failed, {a1, r100}, {a2}, {{"192.168.50.7/24", {}, 0}}},
-        {"a default route without a gateway and without a metric", "default dev lo scope link \n", failing({route}),
-         {flush, add, route, takeAway, first, second,
-          {"ip", "-4", "route", "replace", "default", "dev", "lo", "metric", "0"}},
+         Restore::Failed, {a1, r100}, {a2}, {address("192.168.50.7/24", {})}},
+        {"a default route without a gateway and without a metric",
+         R"([{"type":"unicast","dst":"default","dev":"lo","table":"main","protocol":"boot","scope":"link",)"
+         R"("flags":[]}])",
+         failing({newRoute}),
+         {flush, add, newRoute, takeAway, first, second,
+          {"ip", "-4", "route", "replace", "default", "dev", "lo", "table", "main", "proto", "boot", "scope", "link",
+           "metric", "0"}},
          "ip exited with 2; the adapter's previous settings were put back: 10.1.0.5/24, 10.2.0.5/24, "
          "the default route on the link (metric 0)",
-         Restore::Done, {a1, a2, {{}, {}, 0}}, {}, {}},
+         Restore::Done, {a1, a2, route("default", "", 0, "main", {"proto", "boot", "scope", "link"})}, {}, {}},
     };
     ASSERT_TRUE(MacInit());
     for (const auto &c : cases) {
@@ -467,29 +502,276 @@ TEST(AdapterResetExports, AFailedChangeGivesBackEverythingTheAdapterHeld)
     }
 }
 
+// An adapter holding a lease's address (broadcast, remaining lifetimes), a
+// link-local address with a label of its own, a default route of the DHCP
+// client with its source address, a static route and a default route in
+// another routing table. When the change fails, each comes back with all of
+// it: the lease's address with what is left of its lifetimes when it is put
+// back (the kernel shows it "dynamic" again), every route in its own table
+// (those through a gateway after those on the link they need), and the
+// failure names each; what is not given back is named as not put back,
+// never as put back. What "ip" shows is copied from iproute2 6.1, of a
+// loopback adapter holding these in a network namespace.
+TEST(AdapterResetExports, EveryAddressAndRouteComesBackWithItsAttributes)
+{
+    using Restore = AdapterFailure::Restore;
+    const std::string addresses =
+        R"([{"ifindex":1,"ifname":"lo","flags":["LOOPBACK","UP","LOWER_UP"],"mtu":65536,"qdisc":"noqueue",)"
+        R"("operstate":"UNKNOWN","group":"default","txqlen":1000,"addr_info":[{"family":"inet","local":"127.0.0.1",)"
+        R"("prefixlen":8,"scope":"host","label":"lo","valid_life_time":4294967295,"preferred_life_time":4294967295},)"
+        R"({"family":"inet","local":"169.254.7.7","prefixlen":16,"scope":"link","label":"lo:ll",)"
+        R"("valid_life_time":4294967295,"preferred_life_time":4294967295},{"family":"inet","local":"10.1.0.5",)"
+        R"("prefixlen":24,"broadcast":"10.1.0.255","scope":"global","dynamic":true,"label":"lo",)"
+        R"("valid_life_time":3600,"preferred_life_time":1800}]}])";
+    const std::string routes =
+        R"([{"type":"unicast","dst":"default","gateway":"10.1.0.2","dev":"lo","table":"100","protocol":"boot",)"
+        R"("scope":"global","flags":[]},{"type":"unicast","dst":"default","gateway":"10.1.0.1","dev":"lo",)"
+        R"("table":"main","protocol":"dhcp","scope":"global","prefsrc":"10.1.0.5","metric":100,"flags":[]},)"
+        R"({"type":"unicast","dst":"10.9.0.0/16","gateway":"10.1.0.254","dev":"lo","table":"main",)"
+        R"("protocol":"boot","scope":"global","flags":[]},{"type":"local","dst":"10.1.0.0/24","dev":"lo",)"
+        R"("table":"local","protocol":"kernel","scope":"host","prefsrc":"10.1.0.5","flags":[]},{"type":"local",)"
+        R"("dst":"10.1.0.5","dev":"lo","table":"local","protocol":"kernel","scope":"host","prefsrc":"10.1.0.5",)"
+        R"("flags":[]},{"type":"broadcast","dst":"10.1.0.255","dev":"lo","table":"local","protocol":"kernel",)"
+        R"("scope":"link","prefsrc":"10.1.0.5","flags":[]},{"type":"local","dst":"127.0.0.0/8","dev":"lo",)"
+        R"("table":"local","protocol":"kernel","scope":"host","prefsrc":"127.0.0.1","flags":[]},{"type":"local",)"
+        R"("dst":"127.0.0.1","dev":"lo","table":"local","protocol":"kernel","scope":"host","prefsrc":"127.0.0.1",)"
+        R"("flags":[]},{"type":"broadcast","dst":"127.255.255.255","dev":"lo","table":"local","protocol":"kernel",)"
+        R"("scope":"link","prefsrc":"127.0.0.1","flags":[]},{"type":"local","dst":"169.254.0.0/16","dev":"lo",)"
+        R"("table":"local","protocol":"kernel","scope":"host","prefsrc":"169.254.7.7","flags":[]},{"type":"local",)"
+        R"("dst":"169.254.7.7","dev":"lo","table":"local","protocol":"kernel","scope":"host",)"
+        R"("prefsrc":"169.254.7.7","flags":[]},{"type":"broadcast","dst":"169.254.255.255","dev":"lo",)"
+        R"("table":"local","protocol":"kernel","scope":"link","prefsrc":"169.254.7.7","flags":[]}])";
+    const Command flush{"ip", "-4", "address", "flush", "dev", "lo"};
+    const Command add{"ip", "-4", "address", "add", "192.168.50.7/24", "dev", "lo"};
+    const Command newRoute{"ip",  "-4", "route",  "replace", "default", "via",
+                           "192.168.50.1", "dev", "lo", "metric", "1"};
+    const Command takeAway{"ip", "-4", "address", "del", "192.168.50.7/24", "dev", "lo"};
+    const Command loopback{"ip",   "-4", "address", "replace", "127.0.0.1/8", "scope",
+                           "host", "label", "lo",  "dev",     "lo"};
+    const Command linkLocal{"ip",    "-4",   "address", "replace", "169.254.7.7/16", "scope",
+                            "link",  "label", "lo:ll",  "dev",     "lo"};
+    const auto lease = [](const char *valid, const char *preferred) {
+        return Command{"ip",        "-4",  "address",       "replace", "10.1.0.5/24", "broadcast", "10.1.0.255",
+                       "scope",     "global", "label",     "lo",      "valid_lft",   valid,       "preferred_lft",
+                       preferred, "dev",   "lo"};
+    };
+    const Command otherTable{"ip",    "-4",    "route", "replace", "default", "via",    "10.1.0.2", "dev",
+                             "lo",    "table", "100",   "proto",   "boot",    "scope",  "global",   "metric",
+                             "0"};
+    const Command dhcpDefault{"ip",   "-4",    "route", "replace", "default", "via", "10.1.0.1", "dev",
+                              "lo",   "table", "main",  "proto",   "dhcp",    "scope", "global", "src",
+                              "10.1.0.5", "metric", "100"};
+    const Command staticRoute{"ip",   "-4",    "route", "replace", "10.9.0.0/16", "via",   "10.1.0.254",
+                              "dev",  "lo",    "table", "main",    "proto",       "boot",  "scope",
+                              "global", "metric", "0"};
+    const AdapterSetting loopbackHeld = address("127.0.0.1/8", {"scope", "host", "label", "lo"});
+    const AdapterSetting linkLocalHeld = address("169.254.7.7/16", {"scope", "link", "label", "lo:ll"});
+    const AdapterSetting leaseHeld =
+        address("10.1.0.5/24", {"broadcast", "10.1.0.255", "scope", "global", "label", "lo"}, 3600, 1800);
+    const AdapterSetting otherTableHeld = route("default", "10.1.0.2", 0, "100", {"proto", "boot", "scope", "global"});
+    const AdapterSetting dhcpDefaultHeld =
+        route("default", "10.1.0.1", 100, "main", {"proto", "dhcp", "scope", "global", "src", "10.1.0.5"});
+    const AdapterSetting staticHeld =
+        route("10.9.0.0/16", "10.1.0.254", 0, "main", {"proto", "boot", "scope", "global"});
+    const char *const everything = "127.0.0.1/8, 169.254.7.7/16, 10.1.0.5/24, the default route via 10.1.0.2 "
+                                   "(metric 0) in table 100, the default route via 10.1.0.1 (metric 100), the route "
+                                   "to 10.9.0.0/16 via 10.1.0.254 (metric 0)";
+    const struct
+    {
+        const char *what;
+        std::chrono::seconds taken; // by the change, between the read and the put back
+        std::function<int(const Command &)> exitOf;
+        std::vector<Command> putBack;
+        std::string error;
+        Restore restore;
+        std::vector<AdapterSetting> notPutBack;
+    } cases[] = {
+        {"everything comes back at once", std::chrono::seconds(0), failing({newRoute}),
+         {loopback, linkLocal, lease("3600", "1800"), otherTable, dhcpDefault, staticRoute},
+         std::string("ip exited with 2; the adapter's previous settings were put back: ") + everything, Restore::Done,
+         {}},
+        {"the lease's lifetimes, shorter by the time the change took", std::chrono::seconds(100),
+         failing({newRoute}), {loopback, linkLocal, lease("3500", "1700"), otherTable, dhcpDefault, staticRoute},
+         std::string("ip exited with 2; the adapter's previous settings were put back: ") + everything, Restore::Done,
+         {}},
+        {"past the preferred lifetime", std::chrono::seconds(1900), failing({newRoute}),
+         {loopback, linkLocal, lease("1700", "0"), otherTable, dhcpDefault, staticRoute},
+         std::string("ip exited with 2; the adapter's previous settings were put back: ") + everything, Restore::Done,
+         {}},
+        {"the lease ran out while the change was made: not put back, and named", std::chrono::seconds(3600),
+         failing({newRoute}), {loopback, linkLocal, otherTable, dhcpDefault, staticRoute},
+         "ip exited with 2; the adapter could not be set back to its previous settings; not put back: 10.1.0.5/24",
+         Restore::Failed, {leaseHeld}},
+        {"the static route and the other table's route refused", std::chrono::seconds(0),
+         failing({newRoute, staticRoute, otherTable}),
+         {loopback, linkLocal, lease("3600", "1800"), otherTable, dhcpDefault, staticRoute},
+         "ip exited with 2; the adapter could not be set back to its previous settings; not put back: the default "
+         "route via 10.1.0.2 (metric 0) in table 100, the route to 10.9.0.0/16 via 10.1.0.254 (metric 0)",
+         Restore::Failed, {otherTableHeld, staticHeld}},
+        {"the link-local address refused", std::chrono::seconds(0), failing({newRoute, linkLocal}),
+         {loopback, linkLocal, lease("3600", "1800"), otherTable, dhcpDefault, staticRoute},
+         "ip exited with 2; the adapter could not be set back to its previous settings; not put back: "
+         "169.254.7.7/16",
+         Restore::Failed, {linkLocalHeld}},
+    };
+    ASSERT_TRUE(MacInit());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingRunner runner;
+        runner.addresses = addresses;
+        runner.routes = routes;
+        runner.exitOf = c.exitOf;
+        AdapterFailure failure;
+        // The change reads the clock once after the read and once before the put back.
+        EXPECT_FALSE(applyWith(runner, record("lo", "192.168.50.7", "255.255.255.0", "192.168.50.1", 0), failure,
+                               clockMovingBy(c.taken)));
+        std::vector<Command> expected{flush, add, newRoute, takeAway};
+        expected.insert(expected.end(), c.putBack.begin(), c.putBack.end());
+        EXPECT_EQ(runner.commands, expected);
+        EXPECT_EQ(failure.text, c.error);
+        EXPECT_EQ(failure.restore, c.restore);
+        EXPECT_EQ(failure.notPutBack, c.notPutBack);
+        // Everything held is named either way.
+        std::vector<AdapterSetting> named = failure.putBack;
+        named.insert(named.end(), failure.notPutBack.begin(), failure.notPutBack.end());
+        EXPECT_EQ(named.size(), 6u);
+        for (const AdapterSetting &held :
+             {loopbackHeld, linkLocalHeld, leaseHeld, otherTableHeld, dhcpDefaultHeld, staticHeld})
+            EXPECT_NE(std::find(named.begin(), named.end(), held), named.end()) << held.text();
+    }
+}
+
+// An adapter may be named like a word of what "ip" shows ("inet" is a
+// legal name): its settings are still read and given back. What "ip" shows
+// is copied from iproute2 6.1, of a virtual adapter named so in a network
+// namespace.
+TEST(AdapterChange, AnAdapterNamedLikeAWordOfIpIsChangedAndGivenBack)
+{
+    RecordingRunner runner;
+    runner.showAddresses = {"ip", "-4", "-json", "address", "show", "dev", "inet"};
+    runner.addresses =
+        R"([{"ifindex":3,"link":"peer0","ifname":"inet","flags":["BROADCAST","MULTICAST","UP","LOWER_UP"],)"
+        R"("mtu":1500,"qdisc":"noqueue","operstate":"UP","group":"default","txqlen":1000,"addr_info":[{)"
+        R"("family":"inet","local":"192.168.7.20","prefixlen":24,"broadcast":"192.168.7.255","scope":"global",)"
+        R"("label":"inet","valid_life_time":4294967295,"preferred_life_time":4294967295}]}])";
+    runner.routes =
+        R"([{"type":"unicast","dst":"10.20.0.0/16","gateway":"192.168.7.1","dev":"inet","table":"main",)"
+        R"("protocol":"boot","scope":"global","flags":[]},{"type":"unicast","dst":"192.168.7.0/24","dev":"inet",)"
+        R"("table":"main","protocol":"kernel","scope":"link","prefsrc":"192.168.7.20","flags":[]},{"type":"local",)"
+        R"("dst":"192.168.7.20","dev":"inet","table":"local","protocol":"kernel","scope":"host",)"
+        R"("prefsrc":"192.168.7.20","flags":[]},{"type":"broadcast","dst":"192.168.7.255","dev":"inet",)"
+        R"("table":"local","protocol":"kernel","scope":"link","prefsrc":"192.168.7.20","flags":[]}])";
+    const Command add{"ip", "-4", "address", "add", "192.168.50.7/24", "dev", "inet"};
+    runner.exitOf = failing({add});
+    AdapterFailure failure;
+    EXPECT_FALSE(AdapterChange(runner, clockMovingBy(std::chrono::seconds(0)))
+                     .apply(record("inet", "192.168.50.7", "255.255.255.0", "", 0), "inet", failure));
+    EXPECT_EQ(failure.kind, AdapterFailure::Kind::CommandFailed);
+    EXPECT_EQ(runner.commands,
+              (std::vector<Command>{{"ip", "-4", "address", "flush", "dev", "inet"},
+                                    add,
+                                    {"ip", "-4", "address", "replace", "192.168.7.20/24", "broadcast",
+                                     "192.168.7.255", "scope", "global", "label", "inet", "dev", "inet"},
+                                    {"ip", "-4", "route", "replace", "10.20.0.0/16", "via", "192.168.7.1", "dev",
+                                     "inet", "table", "main", "proto", "boot", "scope", "global", "metric", "0"}}));
+    EXPECT_EQ(failure.text, "ip exited with 2; the adapter's previous settings were put back: 192.168.7.20/24, "
+                            "the route to 10.20.0.0/16 via 192.168.7.1 (metric 0)");
+}
+
+// What is read of "ip"'s output, and what is left to the kernel: the routes
+// it makes for each address, and those of other adapters; flags it sets of
+// itself are not given back as words. Routes on the link come before those
+// through a gateway.
+TEST(AdapterSnapshot, ReadsWhatCanBeGivenBackAndLeavesTheRest)
+{
+    const std::string addresses =
+        R"([{"ifindex":3,"ifname":"eth0","addr_info":[{"family":"inet","local":"10.1.0.5","prefixlen":24,)"
+        R"("scope":"global","noprefixroute":true,"label":"eth0","valid_life_time":4294967295,)"
+        R"("preferred_life_time":4294967295},{"family":"inet","local":"10.1.0.6","prefixlen":24,"metric":50,)"
+        R"("scope":"global","secondary":true,"deprecated":true,"dynamic":true,"label":"eth0:1",)"
+        R"("valid_life_time":100,"preferred_life_time":0}]},{}])";
+    const std::string routes =
+        R"([{"type":"unicast","dst":"10.52.0.0/16","gateway":"10.77.0.1","dev":"eth0","table":"main",)"
+        R"("protocol":"boot","scope":"global","flags":["onlink","linkdown"]},{"type":"unicast","dst":"10.1.0.0/24",)"
+        R"("dev":"eth0","table":"main","protocol":"kernel","scope":"link","prefsrc":"10.1.0.5","flags":[]},)"
+        R"({"type":"unicast","dst":"10.1.0.254","dev":"eth0","table":"main","protocol":"static","scope":"link",)"
+        R"("flags":[]},{"type":"unicast","dst":"10.3.0.0/24","dev":"eth1","table":"main","protocol":"kernel",)"
+        R"("scope":"link","prefsrc":"10.3.0.5","flags":[],"metrics":[{"mtu":1400}]},{"type":"unicast",)"
+        R"("dst":"10.50.0.0/16","table":"main","protocol":"boot","scope":"global","flags":[],"nexthops":[{)"
+        R"("gateway":"10.3.0.1","dev":"eth1","weight":1,"flags":[]},{"gateway":"10.3.0.2","dev":"eth1",)"
+        R"("weight":1,"flags":[]}]},{"type":"unreachable","dst":"10.99.0.0/16","table":"main","protocol":"boot",)"
+        R"("scope":"global","flags":[]}])";
+    std::vector<AdapterSetting> held;
+    ASSERT_TRUE(AdapterSnapshot::parseAddresses(addresses, "eth0", held));
+    ASSERT_TRUE(AdapterSnapshot::parseRoutes(routes, "eth0", held));
+    EXPECT_EQ(held, (std::vector<AdapterSetting>{
+                        address("10.1.0.5/24", {"scope", "global", "label", "eth0", "noprefixroute"}),
+                        address("10.1.0.6/24", {"scope", "global", "label", "eth0:1", "metric", "50"}, 100, 0),
+                        route("10.1.0.254", "", 0, "main", {"proto", "static", "scope", "link"}),
+                        route("10.52.0.0/16", "10.77.0.1", 0, "main", {"proto", "boot", "scope", "global", "onlink"}),
+                    }));
+    std::vector<AdapterSetting> none;
+    EXPECT_TRUE(AdapterSnapshot::parseAddresses("[]", "eth0", none));
+    EXPECT_TRUE(AdapterSnapshot::parseRoutes("[]", "eth0", none));
+    EXPECT_TRUE(none.empty());
+}
+
 // What the adapter holds must be known before it is changed: when "ip"
 // fails or shows what cannot be given back as it was, nothing is changed.
 TEST(AdapterResetExports, AnAdapterWhoseSettingsCannotBeReadIsNotChanged)
 {
+    // An address of the adapter as "ip" shows it, with fields in place of its usual ones.
+    const auto addressShown = [](const std::string &fields) {
+        return R"([{"ifindex":1,"ifname":"lo","addr_info":[{"family":"inet",)" + fields
+               + R"(,"label":"lo","valid_life_time":4294967295,"preferred_life_time":4294967295}]}])";
+    };
     const struct
     {
         const char *what;
         int readExit;
-        const char *addresses, *routes;
+        std::string addresses, routes;
     } cases[] = {
         {"ip fails", 1, "", ""},
         {"ip does not finish", -1, "", ""},
+        {"an ip that shows no JSON", 0,
+         "1: lo    inet 127.0.0.1/8 scope host lo\\       valid_lft forever preferred_lft forever\n", "[]"},
+        {"nothing shown", 0, "", "[]"},
         {"a peer address", 0,
-         "1: lo    inet 10.0.0.1 peer 10.0.0.2/32 scope global lo\\       valid_lft forever preferred_lft forever\n",
-         ""},
-        {"an address line without an address", 0, "1: lo    inet\n", ""},
-        {"a route of two next hops", 0, "",
-         "default proto static metric 100 \n"
-         "\tnexthop via 10.1.0.1 dev lo weight 1 \n"
-         "\tnexthop via 10.1.0.2 dev lo weight 1 \n"},
-        {"a route through an IPv6 next hop", 0, "", "default via inet6 fe80::1 dev lo \n"},
-        {"an unreachable default", 0, "", "unreachable default metric 5 \n"},
-        {"a metric that is no number", 0, "", "default via 10.1.0.1 metric high\n"},
+         addressShown(R"("local":"10.0.0.1","address":"10.0.0.2","prefixlen":32,"scope":"global")"), "[]"},
+        {"an address without its address", 0, addressShown(R"("prefixlen":24,"scope":"global")"), "[]"},
+        {"an address without its prefix", 0, addressShown(R"("local":"10.0.0.1","scope":"global")"), "[]"},
+        {"a prefix beyond 32", 0, addressShown(R"("local":"10.0.0.1","prefixlen":33,"scope":"global")"), "[]"},
+        {"a flag ip cannot set", 0,
+         addressShown(R"("local":"10.0.0.1","prefixlen":24,"scope":"global","tentative":true)"), "[]"},
+        {"an anycast address", 0,
+         addressShown(R"("local":"10.0.0.1","prefixlen":24,"anycast":"10.0.0.9","scope":"global")"), "[]"},
+        {"a scope that is no word", 0, addressShown(R"("local":"10.0.0.1","prefixlen":24,"scope":"-x y")"), "[]"},
+        {"another adapter's addresses", 0,
+         R"([{"ifindex":2,"ifname":"eth0","addr_info":[{"family":"inet","local":"10.0.0.1","prefixlen":24}]}])",
+         "[]"},
+        {"a route of two next hops, one through the adapter", 0, kLoopbackAddress,
+         R"([{"type":"unicast","dst":"10.50.0.0/16","table":"main","protocol":"boot","scope":"global","flags":[],)"
+         R"("nexthops":[{"gateway":"10.1.0.1","dev":"lo","weight":1,"flags":[]},)"
+         R"({"gateway":"10.3.0.1","dev":"eth1","weight":1,"flags":[]}]}])"},
+        {"a route through an IPv6 next hop", 0, kLoopbackAddress,
+         R"([{"type":"unicast","dst":"default","via":{"family":"inet6","host":"fe80::1"},"dev":"lo","table":"main",)"
+         R"("protocol":"boot","scope":"global","flags":[]}])"},
+        {"a local route the adapter was given", 0, kLoopbackAddress,
+         R"([{"type":"local","dst":"10.70.0.0/16","dev":"lo","table":"local","protocol":"boot","scope":"host",)"
+         R"("flags":[]}])"},
+        {"a metric that is no number", 0, kLoopbackAddress,
+         R"([{"type":"unicast","dst":"default","gateway":"10.1.0.1","dev":"lo","table":"main","protocol":"boot",)"
+         R"("scope":"global","metric":"high","flags":[]}])"},
+        // "ip" shows the size but not whether it is locked.
+        {"a route with its own packet size", 0, kLoopbackAddress,
+         R"([{"type":"unicast","dst":"10.51.0.0/16","gateway":"10.1.0.1","dev":"lo","table":"main",)"
+         R"("protocol":"boot","scope":"global","flags":[],"metrics":[{"mtu":1400}]}])"},
+        {"a route of a type of service", 0, kLoopbackAddress,
+         R"([{"type":"unicast","dst":"10.53.0.0/16","tos":"0x10","dev":"lo","table":"main","protocol":"boot",)"
+         R"("scope":"link","flags":[]}])"},
+        {"a route flag ip cannot set", 0, kLoopbackAddress,
+         R"([{"type":"unicast","dst":"10.9.0.0/16","gateway":"10.1.0.254","dev":"lo","table":"main",)"
+         R"("protocol":"boot","scope":"global","flags":["offload"]}])"},
     };
     ASSERT_TRUE(MacInit());
     for (const auto &c : cases) {

@@ -6188,6 +6188,18 @@ Output: %3 x %4 px  (%5 x %6 mm @ %7 DPI)</source>
         <translation>直连的默认路由（跃点数 %1）</translation>
     </message>
     <message>
+        <source>the route to %1 via %2 (metric %3)</source>
+        <translation>经 %2 到 %1 的路由（跃点数 %3）</translation>
+    </message>
+    <message>
+        <source>the route to %1 on the link (metric %2)</source>
+        <translation>到 %1 的直连路由（跃点数 %2）</translation>
+    </message>
+    <message>
+        <source>%1 in table %2</source>
+        <translation>路由表 %2 中的%1</translation>
+    </message>
+    <message>
         <source>Not a number: not stored</source>
         <translation>不是数字：未保存</translation>
     </message>

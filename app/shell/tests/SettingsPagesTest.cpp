@@ -431,14 +431,36 @@ TEST_F(SettingsPagesTest, TaskFolderFitsTheRecordOrIsRefused)
 
 namespace {
 
-// What "ip" shows the adapter holding: the loopback's own address, or two
-// addresses and a default route of metric 100.
+// What "ip" (iproute2 6.1) shows the adapter holding: the loopback's own
+// address; or two addresses and a default route of metric 100; or a lease's
+// address, a link-local one, the DHCP client's default route, a static
+// route and a default route in another table.
 constexpr char kLoopbackAddress[] =
-    "1: lo    inet 127.0.0.1/8 scope host lo\\       valid_lft forever preferred_lft forever\n";
+    R"([{"ifindex":1,"ifname":"lo","addr_info":[{"family":"inet","local":"127.0.0.1","prefixlen":8,)"
+    R"("scope":"host","label":"lo","valid_life_time":4294967295,"preferred_life_time":4294967295}]}])";
 constexpr char kTwoAddresses[] =
-    "1: lo    inet 10.1.0.5/24 brd 10.1.0.255 scope global lo\\       valid_lft forever preferred_lft forever\n"
-    "1: lo    inet 10.2.0.5/24 brd 10.2.0.255 scope global lo\\       valid_lft forever preferred_lft forever\n";
-constexpr char kMetric100[] = "default via 10.1.0.1 proto static metric 100 \n";
+    R"([{"ifindex":1,"ifname":"lo","addr_info":[{"family":"inet","local":"10.1.0.5","prefixlen":24,)"
+    R"("broadcast":"10.1.0.255","scope":"global","label":"lo","valid_life_time":4294967295,)"
+    R"("preferred_life_time":4294967295},{"family":"inet","local":"10.2.0.5","prefixlen":24,)"
+    R"("broadcast":"10.2.0.255","scope":"global","label":"lo","valid_life_time":4294967295,)"
+    R"("preferred_life_time":4294967295}]}])";
+constexpr char kMetric100[] =
+    R"([{"type":"unicast","dst":"default","gateway":"10.1.0.1","dev":"lo","table":"main","protocol":"static",)"
+    R"("scope":"global","metric":100,"flags":[]}])";
+constexpr char kLeaseAndLinkLocal[] =
+    R"([{"ifindex":1,"ifname":"lo","addr_info":[{"family":"inet","local":"127.0.0.1","prefixlen":8,)"
+    R"("scope":"host","label":"lo","valid_life_time":4294967295,"preferred_life_time":4294967295},)"
+    R"({"family":"inet","local":"169.254.7.7","prefixlen":16,"scope":"link","label":"lo:ll",)"
+    R"("valid_life_time":4294967295,"preferred_life_time":4294967295},{"family":"inet","local":"10.1.0.5",)"
+    R"("prefixlen":24,"broadcast":"10.1.0.255","scope":"global","dynamic":true,"label":"lo",)"
+    R"("valid_life_time":3600,"preferred_life_time":1800}]}])";
+constexpr char kStaticAndTableRoutes[] =
+    R"([{"type":"unicast","dst":"default","gateway":"10.1.0.2","dev":"lo","table":"100","protocol":"boot",)"
+    R"("scope":"global","flags":[]},{"type":"unicast","dst":"default","gateway":"10.1.0.1","dev":"lo",)"
+    R"("table":"main","protocol":"dhcp","scope":"global","prefsrc":"10.1.0.5","metric":100,"flags":[]},)"
+    R"({"type":"unicast","dst":"10.9.0.0/16","gateway":"10.1.0.254","dev":"lo","table":"main",)"
+    R"("protocol":"boot","scope":"global","flags":[]},{"type":"local","dst":"10.1.0.5","dev":"lo",)"
+    R"("table":"local","protocol":"kernel","scope":"host","prefsrc":"10.1.0.5","flags":[]}])";
 
 // Records the adapter commands instead of running them; the DHCP client may
 // be missing and the commands with one word (a program, "route", a gateway)
@@ -453,7 +475,7 @@ public:
     }
     int captureWithin(const std::vector<std::string> &argv, int, std::string &output) override
     {
-        output = argv.size() > 2 && argv[2] == "route" ? routes : addresses;
+        output = std::find(argv.begin(), argv.end(), "route") != argv.end() ? routes : addresses;
         return 0;
     }
     bool hasProgram(const std::string &name) override { return name != "dhclient" || dhclientInstalled; }
@@ -461,7 +483,7 @@ public:
     bool dhclientInstalled = true;
     std::string failing;
     std::string addresses = kLoopbackAddress;
-    std::string routes;
+    std::string routes = "[]";
 };
 
 } // namespace
@@ -517,10 +539,10 @@ TEST_F(SettingsPagesTest, NetworkAddressesAreCheckedBeforeTheAdapterCommands)
     // DHCP without the DHCP client, or a gateway the new address cannot
     // reach or that leads nowhere: nothing is run and the operator is told.
     // With the DHCP client but no lease, or a route refused: what the change
-    // added is taken away, every address and default route the adapter held
-    // is put back and the operator is told what was, or what could not be,
-    // in the language of the install; the log keeps the library's English
-    // text.
+    // added is taken away, every address and route the adapter held is put
+    // back and the operator is told each that was, or each that could not
+    // be, in the language of the install; the log keeps the library's
+    // English text.
     const auto install = [](const char *language) {
         centerConfig()->setLanguage(QString::fromLatin1(language));
         AppUiEnvConfig::instance()->config()->setTranslationFile(
@@ -542,6 +564,14 @@ TEST_F(SettingsPagesTest, NetworkAddressesAreCheckedBeforeTheAdapterCommands)
                                    "10.2.0.5/24, the default route via 10.1.0.1 (metric 100)";
     const char *const routeNotPutBack = "ip exited with 2; the adapter could not be set back to its previous "
                                         "settings; not put back: the default route via 10.1.0.1 (metric 100)";
+    const char *const leaseAndRoutesPutBack =
+        "ip exited with 2; the adapter's previous settings were put back: 127.0.0.1/8, 169.254.7.7/16, 10.1.0.5/24, "
+        "the default route via 10.1.0.2 (metric 0) in table 100, the default route via 10.1.0.1 (metric 100), the "
+        "route to 10.9.0.0/16 via 10.1.0.254 (metric 0)";
+    const char *const routesNotPutBack =
+        "ip exited with 2; the adapter could not be set back to its previous settings; not put back: the default "
+        "route via 10.1.0.2 (metric 0) in table 100, the default route via 10.1.0.1 (metric 100), the route to "
+        "10.9.0.0/16 via 10.1.0.254 (metric 0)";
     const char *const isAddress = "gateway 192.168.60.7 is the IP address itself";
     const char *const isNetwork = "gateway 192.168.60.0 is the network address of the subnet 192.168.60.0/24";
     const char *const isBroadcast = "gateway 192.168.60.255 is the broadcast address of the subnet 192.168.60.0/24";
@@ -556,7 +586,7 @@ TEST_F(SettingsPagesTest, NetworkAddressesAreCheckedBeforeTheAdapterCommands)
         std::size_t commands;
         const char *logged; // the library's text
         const char *shown;
-        const char *addresses = kLoopbackAddress, *routes = ""; // what the adapter holds
+        const char *addresses = kLoopbackAddress, *routes = "[]"; // what the adapter holds
     } failures[] = {
         {"no DHCP client", "en", true, "x", "", false, "", 0, noClient,
          "Set IP failed!\nthe DHCP client \"dhclient\" is not installed"},
@@ -575,6 +605,18 @@ TEST_F(SettingsPagesTest, NetworkAddressesAreCheckedBeforeTheAdapterCommands)
          "Set IP failed!\nip exited with 2; the adapter could not be set back to its previous settings; "
          "not put back: the default route via 10.1.0.1 (metric 100)",
          kTwoAddresses, kMetric100},
+        {"route refused, a lease, a link-local address and routes in two tables put back", "en", false, "127.0.0.5",
+         "127.0.0.1", true, "127.0.0.1", 10, leaseAndRoutesPutBack,
+         "Set IP failed!\nip exited with 2; the adapter's previous settings were put back: 127.0.0.1/8, "
+         "169.254.7.7/16, 10.1.0.5/24, the default route via 10.1.0.2 (metric 0) in table 100, the default route via "
+         "10.1.0.1 (metric 100), the route to 10.9.0.0/16 via 10.1.0.254 (metric 0)",
+         kLeaseAndLinkLocal, kStaticAndTableRoutes},
+        {"route refused, no route put back", "en", false, "127.0.0.5", "127.0.0.1", true, "route", 10,
+         routesNotPutBack,
+         "Set IP failed!\nip exited with 2; the adapter could not be set back to its previous settings; not put "
+         "back: the default route via 10.1.0.2 (metric 0) in table 100, the default route via 10.1.0.1 (metric 100), "
+         "the route to 10.9.0.0/16 via 10.1.0.254 (metric 0)",
+         kLeaseAndLinkLocal, kStaticAndTableRoutes},
         {"gateway outside the subnet", "en", false, "192.168.50.7", "10.9.9.9", true, "", 0, outside,
          "Set IP failed!\ngateway 10.9.9.9 is outside the subnet 192.168.50.0/24 of IP address 192.168.50.7"},
         {"gateway is the address", "en", false, "192.168.60.7", "192.168.60.7", true, "", 0, isAddress,
@@ -596,6 +638,17 @@ TEST_F(SettingsPagesTest, NetworkAddressesAreCheckedBeforeTheAdapterCommands)
          7, routeNotPutBack,
          "设置IP失败！\n命令 ip 失败，退出码 2；无法将网卡恢复为原来的设置；未能恢复：经 10.1.0.1 的默认路由（跃点数 100）",
          kTwoAddresses, kMetric100},
+        {"route refused, a lease, a link-local address and routes in two tables put back, Chinese", "cn", false,
+         "127.0.0.5", "127.0.0.1", true, "127.0.0.1", 10, leaseAndRoutesPutBack,
+         "设置IP失败！\n命令 ip 失败，退出码 2；已恢复网卡原来的设置：127.0.0.1/8, 169.254.7.7/16, 10.1.0.5/24, "
+         "路由表 100 中的经 10.1.0.2 的默认路由（跃点数 0）, 经 10.1.0.1 的默认路由（跃点数 100）, "
+         "经 10.1.0.254 到 10.9.0.0/16 的路由（跃点数 0）",
+         kLeaseAndLinkLocal, kStaticAndTableRoutes},
+        {"route refused, no route put back, Chinese", "cn", false, "127.0.0.5", "127.0.0.1", true, "route", 10,
+         routesNotPutBack,
+         "设置IP失败！\n命令 ip 失败，退出码 2；无法将网卡恢复为原来的设置；未能恢复：路由表 100 中的经 10.1.0.2 的默认路由"
+         "（跃点数 0）, 经 10.1.0.1 的默认路由（跃点数 100）, 经 10.1.0.254 到 10.9.0.0/16 的路由（跃点数 0）",
+         kLeaseAndLinkLocal, kStaticAndTableRoutes},
         {"gateway outside the subnet, Chinese", "cn", false, "192.168.50.7", "10.9.9.9", true, "", 0, outside,
          "设置IP失败！\n网关 10.9.9.9 不在IP地址 192.168.50.7 的子网 192.168.50.0/24 内"},
         {"gateway is the address, Chinese", "cn", false, "192.168.60.7", "192.168.60.7", true, "", 0, isAddress,
