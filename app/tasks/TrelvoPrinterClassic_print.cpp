@@ -84,14 +84,7 @@ bool TrelvoPrinterClassic::printStatistics(const QString &taskId, QString *speed
         return true;
     }
     // An ended print keeps what it reached under its task's id.
-    const QMap<QString, TaskStateRecord> &states = m_printTracker.taskStates();
-    const auto ended = states.find(taskId);
-    if (ended == states.end() || ended->state == kTaskStatePrinting)
-        return false;
-    *speed = PrintEndTracker::speedText(ended->areaPerHour, PrintEndTracker::kStatisticsSpeedDecimals);
-    *length = PrintEndTracker::lengthText(ended->length);
-    *time = PrintEndTracker::elapsedText(qint64(ended->seconds) * 1000);
-    return true;
+    return m_printTracker.endedStatistics(taskId, speed, length, time);
 }
 
 bool TrelvoPrinterClassic::onBtnPrintStartClicked()
@@ -352,10 +345,9 @@ void TrelvoPrinterClassic::onPrintFinished()
 
 void TrelvoPrinterClassic::onPrintCancelhed()
 {
+    // The panel keeps what it shows: the canceled task's statistics when it
+    // is the one shown, another task's otherwise.
     updatePrintStartEnabled();
-    ui->label_printCapacity_data->setText(QStringLiteral("0.000 m2/h"));
-    ui->label_printeLength_data->setText(QStringLiteral("0.000 m"));
-    ui->label_printTimer_data->setText(QStringLiteral("00:00:00"));
     restorePrintControls();
     TL_PRINT_TASK t = m_printTracker.currentTask().stTask;
     PrintFinishRules::correctCopies(t);
