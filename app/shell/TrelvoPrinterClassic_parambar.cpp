@@ -4,7 +4,8 @@
 // is finished (Return or leaving the field), so a partial entry never is,
 // and before every action that uses them; an entry that is no number is
 // marked and refused there, never dropped silently; so is one the board
-// refuses to store.
+// refuses to store. A switch, list or step the board does not store shows
+// what it keeps again.
 #include "TrelvoPrinterClassic.h"
 #include "ui_TrelvoPrinterClassic.h"
 
@@ -33,6 +34,17 @@ ConfigRecordEdit::Result TrelvoPrinterClassic::storeBarControl(QWidget *control)
     return updatePrinterConfig([row, &value](TL_PRINTER_CONFIG &record) {
         return PrintSettingsFields::applyOne(*row, value, record);
     }, row->control);
+}
+
+bool TrelvoPrinterClassic::storeBarSetting(QWidget *control)
+{
+    const ConfigRecordEdit::Result result = storeBarControl(control);
+    if (result == ConfigRecordEdit::Stored)
+        return true;
+    // The next print would use what the board keeps: the control shows it.
+    showStoredValue(control);
+    tellConfigStoreFailure(result);
+    return false;
 }
 
 QList<QLineEdit *> TrelvoPrinterClassic::barMarginEdits() const
@@ -118,35 +130,37 @@ void TrelvoPrinterClassic::onGZMarginChanged()
 
 void TrelvoPrinterClassic::onGYMarginEnableChanged()
 {
-    storeBarControl(ui->checkBox_GYMargin);
+    storeBarSetting(ui->checkBox_GYMargin);
 }
 
 void TrelvoPrinterClassic::onGXSpeedChanged()
 {
-    // The adjust page's speed follows the bar's.
+    // The adjust page's speed follows the bar's, also back to the kept one
+    // (with its own reaction: the correction shown is that speed's).
     ui->comboBox_17->setCurrentIndex(ui->comboBox_GYSpeed->currentIndex());
-    storeBarControl(ui->comboBox_GYSpeed);
+    if (!storeBarSetting(ui->comboBox_GYSpeed))
+        ui->comboBox_17->setCurrentIndex(ui->comboBox_GYSpeed->currentIndex());
 }
 
 void TrelvoPrinterClassic::onGPrintDirChanged()
 {
-    storeBarControl(ui->comboBox_2);
+    storeBarSetting(ui->comboBox_2);
 }
 
 void TrelvoPrinterClassic::onGSelStationChanged(int index)
 {
     Q_UNUSED(index)
-    storeBarControl(ui->comboBox_SelStation);
+    storeBarSetting(ui->comboBox_SelStation);
 }
 
 void TrelvoPrinterClassic::onGStepValueChanged(int value)
 {
     Q_UNUSED(value)
-    storeBarControl(ui->spinBox_2);
+    storeBarSetting(ui->spinBox_2);
 }
 
 void TrelvoPrinterClassic::onGDbDirValueChanged(int value)
 {
     Q_UNUSED(value)
-    storeBarControl(ui->spinBox_3);
+    storeBarSetting(ui->spinBox_3);
 }
