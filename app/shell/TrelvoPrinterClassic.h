@@ -971,9 +971,12 @@ private:
     ConfigRecordEdit::Result storeBarMargin(QLineEdit *edit, bool store = true);
     // An edit of a margin ended: stored, and the operator told when the
     // board did not take it.
-    void storeEditedMargin(QLineEdit *edit);
+    ConfigRecordEdit::Result storeEditedMargin(QLineEdit *edit);
     // The operator told why the margin is not taken, and taken to its field.
     void refuseBarMargin(QLineEdit *edit, const QString &reason);
+    QString barMarginRefusal(const QLineEdit *edit, const QString &reason) const;
+    // The field holds the stored margin: unmarked, and its refusal boxes closed.
+    void acceptBarMargin(QLineEdit *edit);
     QList<QLineEdit *> barMarginEdits() const;
     // Every pending margin edit stored (or, for a save that stores them
     // itself, checked) before an action uses the bar's values; false (the

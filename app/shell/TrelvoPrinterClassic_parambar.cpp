@@ -59,7 +59,7 @@ ConfigRecordEdit::Result TrelvoPrinterClassic::storeBarMargin(QLineEdit *edit, b
     // The field shows the stored value with two decimals: that text is no
     // edit, and storing it would round the stored value.
     if (edit->text().trimmed() == QString::number(stored, 'f', 2)) {
-        FieldCaption::mark(edit, false);
+        acceptBarMargin(edit);
         return ConfigRecordEdit::Stored;
     }
     double value = 0;
@@ -72,9 +72,21 @@ ConfigRecordEdit::Result TrelvoPrinterClassic::storeBarMargin(QLineEdit *edit, b
         return ConfigRecordEdit::Stored;
     const ConfigRecordEdit::Result result = storeBarControl(edit);
     // The board keeps its old margin: the field says so until it is stored.
-    if (result != ConfigRecordEdit::Stored)
+    if (result == ConfigRecordEdit::Stored)
+        acceptBarMargin(edit);
+    else
         FieldCaption::mark(edit, true, configStoreFailure(result));
     return result;
+}
+
+void TrelvoPrinterClassic::acceptBarMargin(QLineEdit *edit)
+{
+    FieldCaption::mark(edit, false);
+    // A box still saying the margin was not taken would tell the operator
+    // the opposite of what the board holds.
+    for (const QString &reason : {translate("Invalid parameter!"), configStoreFailure(ConfigRecordEdit::ReadFailed),
+                                  configStoreFailure(ConfigRecordEdit::StoreFailed)})
+        TLDialog::cancelOwnBoxes(0, barMarginRefusal(edit, reason));
 }
 
 bool TrelvoPrinterClassic::commitParameterBar(bool store)
@@ -94,19 +106,25 @@ bool TrelvoPrinterClassic::commitParameterBar(bool store)
     return true;
 }
 
-void TrelvoPrinterClassic::storeEditedMargin(QLineEdit *edit)
+ConfigRecordEdit::Result TrelvoPrinterClassic::storeEditedMargin(QLineEdit *edit)
 {
     // A margin the board refused is told at once; one that is no number is
     // only marked until an action needs it.
     const ConfigRecordEdit::Result result = storeBarMargin(edit);
     if (result == ConfigRecordEdit::ReadFailed || result == ConfigRecordEdit::StoreFailed)
         refuseBarMargin(edit, configStoreFailure(result));
+    return result;
+}
+
+QString TrelvoPrinterClassic::barMarginRefusal(const QLineEdit *edit, const QString &reason) const
+{
+    return reason + QLatin1Char('\n') + FieldCaption::of(edit);
 }
 
 void TrelvoPrinterClassic::refuseBarMargin(QLineEdit *edit, const QString &reason)
 {
     // Requests repeated while the box is up (a peer asking again) add none.
-    const QString message = reason + QLatin1Char('\n') + FieldCaption::of(edit);
+    const QString message = barMarginRefusal(edit, reason);
     if (!TLDialog::isOwnBoxOpen(0, message))
         TLDialog::showMessage(translate("warning"), message, translate("Yes"), false, translate("No"), false, 0);
     edit->setFocus(Qt::OtherFocusReason);

@@ -217,6 +217,54 @@ TEST_F(ParameterBarWindowTest, AMarginTheBoardDoesNotStoreStopsTheActionAndSaysW
     }
 }
 
+// The operator tries again while the box of the refusal is up, and the board
+// takes the margin: the box that says it failed goes, and the action goes.
+TEST_F(ParameterBarWindowTest, AMarginStoredOnARetryClosesTheBoxOfItsRefusal)
+{
+    const std::function<void()> returnKey = [this] { QTest::keyClick(child("lineEdit"), Qt::Key_Return); };
+    const std::function<void()> check = [this] { click("tbtn_adjust"); };
+    const std::function<void()> print = [this] { click("tbtn_print"); };
+    const std::function<void()> save = [this] { click("tbtn_SaveConfig"); };
+    const struct
+    {
+        const char *what;
+        std::function<void()> first, retry;
+        const char *sent; // what the retry sends once the margin is stored
+    } rows[] = {
+        {"Return, Return", returnKey, returnKey, nullptr},
+        {"Return, Check", returnKey, check, "tlPrintSendTask file= type=1"},
+        {"Check, Check", check, check, "tlPrintSendTask file= type=1"},
+        {"Check, Print", check, print, "tlPrintSendTask file=one.prn"},
+        {"Return, Print", returnKey, print, "tlPrintSendTask file=one.prn"},
+        // Save stores the margins with the rest of the page.
+        {"Return, Save", returnKey, save, "tlBackupCfgPara"},
+    };
+    const QString refused = "Failed to save the configuration to the device.\nX Margin";
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        connected([](TL_PRINTER_CONFIG &c) { c.stCommonConfig.stMarginConfig.fX1Margin = 3; });
+        addTask("one.prn");
+        actionTicks();
+        typeMarginOnly("21.5");
+        ASSERT_EQ(tlsimSetFault("config_store_refused", true), 0);
+        r.first();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(boxes(), QStringList{refused});
+
+        ASSERT_EQ(tlsimSetFault("config_store_refused", false), 0);
+        tlsimClearCommands();
+        r.retry();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(boxes().contains(refused)) << boxes().join(" | ").toStdString();
+        EXPECT_DOUBLE_EQ(storedMargins().fX1Margin, 21.5);
+        EXPECT_FALSE(child("lineEdit")->property("invalidValue").toBool());
+        if (r.sent) {
+            EXPECT_TRUE(waitUntil([&] { return !commands(r.sent).isEmpty(); }, 3000));
+        }
+        closeBoxes();
+    }
+}
+
 // A switch, list or step of the bar that the board does not store shows what
 // the board keeps again, without storing it a second time, and the operator
 // is told why.
@@ -304,6 +352,36 @@ TEST_F(ParameterBarWindowTest, ABarSettingTheBoardDoesNotStoreShowsWhatTheBoardK
         EXPECT_EQ(shown(r.control), 1);
         EXPECT_EQ(boxes(), QStringList());
     }
+}
+
+// Locate takes the carriage's position as the X margin: one the board does
+// not store sends the carriage nowhere (it would go to the old margin).
+TEST_F(ParameterBarWindowTest, LocateWithAMarginTheBoardDoesNotStoreMovesNothing)
+{
+    connected([](TL_PRINTER_CONFIG &c) {
+        c.stCommonConfig.stMarginConfig.fX1Margin = 3;
+        c.stUiConfig.nMarginLocateShowMode = 1;
+        c.stFunctionConfig.stXyMarginLocate.fXOffsetPos = 12.5;
+    });
+    window->show();
+    ASSERT_EQ(tlsimSetFault("config_store_refused", true), 0);
+    click("btn_locationStart");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(commands("TlXYMarginLocate"), QStringList());
+    EXPECT_EQ(boxes(), QStringList{"Failed to save the configuration to the device.\nX Margin"});
+    EXPECT_DOUBLE_EQ(storedMargins().fX1Margin, 3);
+    EXPECT_TRUE(child("lineEdit")->property("invalidValue").toBool());
+
+    // Again, the board taking it, with the box still up: stored, the box
+    // gone, the carriage sent.
+    ASSERT_EQ(tlsimSetFault("config_store_refused", false), 0);
+    tlsimClearCommands();
+    click("btn_locationStart");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tlsimCountCommands("TlXYMarginLocate"), 1);
+    EXPECT_DOUBLE_EQ(storedMargins().fX1Margin, 12.5);
+    EXPECT_EQ(boxes(), QStringList());
+    EXPECT_FALSE(child("lineEdit")->property("invalidValue").toBool());
 }
 
 // A test print asked for again and again while the X margin holds no number
