@@ -345,9 +345,10 @@ void TrelvoPrinterClassic::onPrintFinished()
 
 void TrelvoPrinterClassic::onPrintCancelhed()
 {
-    // The panel keeps what it shows: the canceled task's statistics when it
-    // is the one shown, another task's otherwise.
     updatePrintStartEnabled();
+    ui->label_printCapacity_data->setText(QStringLiteral("0.000 m2/h"));
+    ui->label_printeLength_data->setText(QStringLiteral("0.000 m"));
+    ui->label_printTimer_data->setText(QStringLiteral("00:00:00"));
     restorePrintControls();
     TL_PRINT_TASK t = m_printTracker.currentTask().stTask;
     PrintFinishRules::correctCopies(t);

@@ -227,9 +227,9 @@ TEST_F(TaskTablesWindowTest, TheHistoryMenuAndDoubleClickPutTasksBack)
     EXPECT_FALSE(menu(historyTable(), QModelIndex()).opened);
 }
 
-// The task shown is the one printing: when its print ends, finished or
-// canceled, the panel turns from the last tick's figures to what the print
-// reached, as a click on its row shows it.
+// The task shown is the one printing: when its print finishes, the panel
+// turns from the last tick's figures to what the print reached, as a click
+// on its row shows it; a cancel clears the panel.
 TEST_F(TaskTablesWindowTest, WhenTheShownTasksPrintEndsThePanelShowsWhatItReached)
 {
     const struct
@@ -261,9 +261,13 @@ TEST_F(TaskTablesWindowTest, WhenTheShownTasksPrintEndsThePanelShowsWhatItReache
         }
         ASSERT_TRUE(settle([&] { return state(row) == r.state; }));
         const QStringList atEnd = statistics();
-        EXPECT_NE(atEnd, noStatistics());
         driver::click(taskTable(), taskRow(0));
         driver::click(taskTable(), taskRow(row));
-        EXPECT_EQ(atEnd, statistics());
+        if (r.stop) {
+            EXPECT_EQ(atEnd, noStatistics());
+        } else {
+            EXPECT_NE(atEnd, noStatistics());
+            EXPECT_EQ(atEnd, statistics());
+        }
     }
 }
