@@ -159,6 +159,13 @@ void PrintEndTracker::endPrint(const PrintImageStatus &st, const QDateTime &now)
     // Before the handlers: a finish may send the next task at once, and the
     // ended task's state is to stay under its own id.
     storeTaskState(st, canceled ? kTaskStateCanceled : kTaskStateFinished, now);
+    // The panel showing the task turns from the last tick's figures to what
+    // its print reached, as a click on its row shows it; the cancel handler
+    // then clears it.
+    const QString id = RecordText::read(m_currentTask.szTaskId);
+    QString speed, length, elapsed;
+    if (!m_shownTaskId.isEmpty() && m_shownTaskId == id && endedStatistics(id, &speed, &length, &elapsed))
+        m_sink->showPrintPanel(speed, length, elapsed);
     if (canceled)
         m_sink->onPrintCancelhed();
     else
@@ -185,6 +192,17 @@ void PrintEndTracker::storeTaskState(const PrintImageStatus &st, int state, cons
             m_taskStates.erase(m_taskStates.begin());
     }
     m_taskStates.insert(key, r);
+}
+
+bool PrintEndTracker::endedStatistics(const QString &taskId, QString *speed, QString *length, QString *time) const
+{
+    const auto ended = m_taskStates.find(taskId);
+    if (ended == m_taskStates.end() || ended->state == kTaskStatePrinting)
+        return false;
+    *speed = speedText(ended->areaPerHour, kStatisticsSpeedDecimals);
+    *length = lengthText(ended->length);
+    *time = elapsedText(qint64(ended->seconds) * 1000);
+    return true;
 }
 
 QString PrintEndTracker::speedText(double areaPerHour, int decimals)

@@ -49,7 +49,8 @@ public:
     // The state and page columns of a task-table row.
     virtual void updateTaskRowState(const PrintStatusBlock &state, int row) = 0;
     // Speed, printed length and elapsed time of the printing task, for the
-    // information panel while it shows that task.
+    // information panel while it shows that task; once more, as its
+    // statistics, when its print ends.
     virtual void showPrintPanel(const QString &speed, const QString &length, const QString &elapsed) = 0;
     // An ended file task goes to the front of the history; the history table
     // is then rebuilt from the list.
@@ -121,6 +122,9 @@ public:
     const PrintLogRecord &printLog() const { return m_printLog; }
     PrintLogRecord &printLog() { return m_printLog; }
     const QMap<QString, TaskStateRecord> &taskStates() const { return m_taskStates; }
+    // The panel texts of what an ended print of the task reached; false
+    // when the task has no ended print.
+    bool endedStatistics(const QString &taskId, QString *speed, QString *length, QString *time) const;
 
     // Panel texts: "10.50 m2/h" (the device's speed x 1.05; the running
     // print's panel shows two decimals, a task's statistics three),

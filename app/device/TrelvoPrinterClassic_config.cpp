@@ -2,6 +2,8 @@
 // through a fresh read and a successful store.
 #include "TrelvoPrinterClassic.h"
 
+#include "TLDialog.h"
+
 ConfigRecordEdit::Result TrelvoPrinterClassic::updatePrinterConfig(const ConfigRecordEdit::Change &change,
                                                                    const char *what)
 {
@@ -13,6 +15,12 @@ QString TrelvoPrinterClassic::configStoreFailure(ConfigRecordEdit::Result result
     return result == ConfigRecordEdit::ReadFailed
                ? translate("Failed to read the configuration from the device. Nothing was saved.")
                : translate("Failed to save the configuration to the device.");
+}
+
+void TrelvoPrinterClassic::tellConfigStoreFailure(ConfigRecordEdit::Result result) const
+{
+    TLDialog::showMessage(translate("warning"), configStoreFailure(result), translate("Yes"), false, QString(), false,
+                          0);
 }
 
 void TrelvoPrinterClassic::completeBoardParameterLoad()

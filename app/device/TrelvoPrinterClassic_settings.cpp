@@ -11,6 +11,7 @@
 #include "SettingsVisibility.h"
 #include "TaskConfigManager.h"
 
+#include <QAbstractButton>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QStandardItemModel>
@@ -75,6 +76,7 @@ const FieldRow kFields[] = {
     FIELD("lineEdit_locationXOffset", Fixed2, c.stFunctionConfig.stXyMarginLocate.fXOffsetPos),
     FIELD("lineEdit_locationYOffset", Fixed2, c.stFunctionConfig.stXyMarginLocate.fYOffsetPos),
     FIELD("lineEdit_12", Fixed4, c.stMotorSpeedConfig.stYMotorSpeedConfig.fGear),
+    FIELD("checkBox_GYMargin", Value, c.stCommonConfig.stMarginConfig.nYMarginEn),
 };
 #undef FIELD
 
@@ -102,6 +104,8 @@ void showValue(QWidget *w, Show show, double v)
         box->setValue(int(v));
     else if (auto *slider = qobject_cast<QAbstractSlider *>(w))
         slider->setValue(int(v));
+    else if (auto *button = qobject_cast<QAbstractButton *>(w))
+        button->setChecked(v != 0);
 }
 
 void setShown(QWidget *w, SettingsVisibility::Tri t)
@@ -153,6 +157,15 @@ void TrelvoPrinterClassic::updateConfigUi()
     reloadSettingsCombos();
     ui->widget_40->setVisible(c.stHeadConfig.nHeadCount > 1);
     ui->btn_RipLayout->setVisible(AppUiEnvConfig::instance()->config()->canvasRIPLayoutShow());
+}
+
+void TrelvoPrinterClassic::showStoredValue(QWidget *control)
+{
+    for (const FieldRow &row : kFields)
+        if (control->objectName() == QLatin1String(row.widget)) {
+            showValue(control, row.show, row.value(m_config));
+            return;
+        }
 }
 
 void TrelvoPrinterClassic::fillAddInkList()

@@ -155,11 +155,24 @@ int TLDialog::ownOpenMode()
     return s_openIsOwn ? s_openMode.load() : 0;
 }
 
+bool TLDialog::isOwn(int mode, const QString &message) const
+{
+    return m_own && m_mode == mode && m_message == message;
+}
+
 bool TLDialog::isOwnBoxOpen(int mode, const QString &message)
 {
-    return std::any_of(s_open.cbegin(), s_open.cend(), [&](const TLDialog *box) {
-        return box->m_own && box->m_mode == mode && box->m_message == message;
-    });
+    return std::any_of(s_open.cbegin(), s_open.cend(),
+                       [&](const TLDialog *box) { return box->isOwn(mode, message); });
+}
+
+void TLDialog::cancelOwnBoxes(int mode, const QString &message)
+{
+    // A copy: each close takes its box out of the record.
+    const QList<TLDialog *> boxes = openBoxes();
+    for (TLDialog *box : boxes)
+        if (box->isOwn(mode, message))
+            box->onBtnCancleClicked();
 }
 
 QList<TLDialog *> TLDialog::openBoxes()

@@ -63,6 +63,9 @@ public:
     static void setTextIfOpen(int mode, const QString &text);
     // Whether the window's own box of mode showing message is open. GUI thread.
     static bool isOwnBoxOpen(int mode, const QString &message);
+    // Closes, as cancelled, every box of the window's own of mode showing
+    // message: what it says no longer holds. GUI thread.
+    static void cancelOwnBoxes(int mode, const QString &message);
     // The boxes open now, in the order they were opened. GUI thread.
     static QList<TLDialog *> openBoxes();
 
@@ -91,6 +94,7 @@ private:
     int present(bool modal, int recordedMode, bool own);
     // The window's newest own box of mode still open, if any. GUI thread.
     static TLDialog *ownBox(int mode);
+    bool isOwn(int mode, const QString &message) const;
     // Takes this box out of the record of open boxes.
     void release();
     // Publishes the newest open box for isOpen, openMode and ownOpenMode.

@@ -189,6 +189,8 @@ public:
     ConfigRecordEdit::Result updatePrinterConfig(const ConfigRecordEdit::Change &change, const char *what);
     // What the operator is told of a change the board did not store.
     QString configStoreFailure(ConfigRecordEdit::Result result) const;
+    // That text in a box.
+    void tellConfigStoreFailure(ConfigRecordEdit::Result result) const;
     // The end of a board-parameter load: the record read again, the controls
     // refreshed, the periodic checks resumed.
     void completeBoardParameterLoad();
@@ -224,6 +226,9 @@ public:
 
     // The parameter widgets from the window's record, without storing anything.
     void updateConfigUi();
+    // One control of the pages shown again from the window's record, as the
+    // refresh shows it: without its signals, so nothing is stored.
+    void showStoredValue(QWidget *control);
     // The optional controls, lists and tables of the pages from the record.
     void reloadSettingsCombos();
     // The tool bar after one function-status word (the action tick's step).
@@ -957,15 +962,21 @@ private:
 
     // ===== Settings pages =====
     ConfigRecordEdit::Result storeBarControl(QWidget *control);
+    // A switch, list or step of the bar stored; put back to what the board
+    // keeps, with a message, when it does not store it. True when stored.
+    bool storeBarSetting(QWidget *control);
     // A margin field of the parameter bar: stored (unless only checked)
     // when it holds an edit; marked when that is no number (Refused) or
     // the board did not take it (ReadFailed, StoreFailed).
     ConfigRecordEdit::Result storeBarMargin(QLineEdit *edit, bool store = true);
     // An edit of a margin ended: stored, and the operator told when the
     // board did not take it.
-    void storeEditedMargin(QLineEdit *edit);
+    ConfigRecordEdit::Result storeEditedMargin(QLineEdit *edit);
     // The operator told why the margin is not taken, and taken to its field.
     void refuseBarMargin(QLineEdit *edit, const QString &reason);
+    QString barMarginRefusal(const QLineEdit *edit, const QString &reason) const;
+    // The field holds the stored margin: unmarked, and its refusal boxes closed.
+    void acceptBarMargin(QLineEdit *edit);
     QList<QLineEdit *> barMarginEdits() const;
     // Every pending margin edit stored (or, for a save that stores them
     // itself, checked) before an action uses the bar's values; false (the

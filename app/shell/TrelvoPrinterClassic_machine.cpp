@@ -51,12 +51,14 @@ void TrelvoPrinterClassic::onBtnLocationStartClicked()
         XLOG_ERROR(QStringLiteral("Failed to get xpos!"));
         return;
     }
-    // The carriage's position becomes the X margin, stored as the bar stores it.
+    // The carriage's position becomes the X margin, stored as the bar stores
+    // it. The board locates by the margin it holds: one it did not store
+    // would send the carriage to the old one.
     const QString margin = QString::number(offset + x, 'f', 2);
-    if (margin != ui->lineEdit->text()) {
+    if (margin != ui->lineEdit->text())
         ui->lineEdit->setText(margin);
-        storeEditedMargin(ui->lineEdit);
-    }
+    if (storeEditedMargin(ui->lineEdit) != ConfigRecordEdit::Stored)
+        return;
     if (TlXYMarginLocate(handle) != 0)
         XLOG_ERROR(QStringLiteral("Action execution failed!"));
 }

@@ -4,7 +4,8 @@
 // is finished (Return or leaving the field), so a partial entry never is,
 // and before every action that uses them; an entry that is no number is
 // marked and refused there, never dropped silently; so is one the board
-// refuses to store.
+// refuses to store. A switch, list or step the board does not store shows
+// what it keeps again.
 #include "TrelvoPrinterClassic.h"
 #include "ui_TrelvoPrinterClassic.h"
 
@@ -35,6 +36,17 @@ ConfigRecordEdit::Result TrelvoPrinterClassic::storeBarControl(QWidget *control)
     }, row->control);
 }
 
+bool TrelvoPrinterClassic::storeBarSetting(QWidget *control)
+{
+    const ConfigRecordEdit::Result result = storeBarControl(control);
+    if (result == ConfigRecordEdit::Stored)
+        return true;
+    // The next print would use what the board keeps: the control shows it.
+    showStoredValue(control);
+    tellConfigStoreFailure(result);
+    return false;
+}
+
 QList<QLineEdit *> TrelvoPrinterClassic::barMarginEdits() const
 {
     return {ui->lineEdit, ui->lineEdit_2, ui->lineEdit_3};
@@ -47,7 +59,7 @@ ConfigRecordEdit::Result TrelvoPrinterClassic::storeBarMargin(QLineEdit *edit, b
     // The field shows the stored value with two decimals: that text is no
     // edit, and storing it would round the stored value.
     if (edit->text().trimmed() == QString::number(stored, 'f', 2)) {
-        FieldCaption::mark(edit, false);
+        acceptBarMargin(edit);
         return ConfigRecordEdit::Stored;
     }
     double value = 0;
@@ -60,9 +72,21 @@ ConfigRecordEdit::Result TrelvoPrinterClassic::storeBarMargin(QLineEdit *edit, b
         return ConfigRecordEdit::Stored;
     const ConfigRecordEdit::Result result = storeBarControl(edit);
     // The board keeps its old margin: the field says so until it is stored.
-    if (result != ConfigRecordEdit::Stored)
+    if (result == ConfigRecordEdit::Stored)
+        acceptBarMargin(edit);
+    else
         FieldCaption::mark(edit, true, configStoreFailure(result));
     return result;
+}
+
+void TrelvoPrinterClassic::acceptBarMargin(QLineEdit *edit)
+{
+    FieldCaption::mark(edit, false);
+    // A box still saying the margin was not taken would tell the operator
+    // the opposite of what the board holds.
+    for (const QString &reason : {translate("Invalid parameter!"), configStoreFailure(ConfigRecordEdit::ReadFailed),
+                                  configStoreFailure(ConfigRecordEdit::StoreFailed)})
+        TLDialog::cancelOwnBoxes(0, barMarginRefusal(edit, reason));
 }
 
 bool TrelvoPrinterClassic::commitParameterBar(bool store)
@@ -82,19 +106,25 @@ bool TrelvoPrinterClassic::commitParameterBar(bool store)
     return true;
 }
 
-void TrelvoPrinterClassic::storeEditedMargin(QLineEdit *edit)
+ConfigRecordEdit::Result TrelvoPrinterClassic::storeEditedMargin(QLineEdit *edit)
 {
     // A margin the board refused is told at once; one that is no number is
     // only marked until an action needs it.
     const ConfigRecordEdit::Result result = storeBarMargin(edit);
     if (result == ConfigRecordEdit::ReadFailed || result == ConfigRecordEdit::StoreFailed)
         refuseBarMargin(edit, configStoreFailure(result));
+    return result;
+}
+
+QString TrelvoPrinterClassic::barMarginRefusal(const QLineEdit *edit, const QString &reason) const
+{
+    return reason + QLatin1Char('\n') + FieldCaption::of(edit);
 }
 
 void TrelvoPrinterClassic::refuseBarMargin(QLineEdit *edit, const QString &reason)
 {
     // Requests repeated while the box is up (a peer asking again) add none.
-    const QString message = reason + QLatin1Char('\n') + FieldCaption::of(edit);
+    const QString message = barMarginRefusal(edit, reason);
     if (!TLDialog::isOwnBoxOpen(0, message))
         TLDialog::showMessage(translate("warning"), message, translate("Yes"), false, translate("No"), false, 0);
     edit->setFocus(Qt::OtherFocusReason);
@@ -118,35 +148,37 @@ void TrelvoPrinterClassic::onGZMarginChanged()
 
 void TrelvoPrinterClassic::onGYMarginEnableChanged()
 {
-    storeBarControl(ui->checkBox_GYMargin);
+    storeBarSetting(ui->checkBox_GYMargin);
 }
 
 void TrelvoPrinterClassic::onGXSpeedChanged()
 {
-    // The adjust page's speed follows the bar's.
+    // The adjust page's speed follows the bar's, also back to the kept one
+    // (with its own reaction: the correction shown is that speed's).
     ui->comboBox_17->setCurrentIndex(ui->comboBox_GYSpeed->currentIndex());
-    storeBarControl(ui->comboBox_GYSpeed);
+    if (!storeBarSetting(ui->comboBox_GYSpeed))
+        ui->comboBox_17->setCurrentIndex(ui->comboBox_GYSpeed->currentIndex());
 }
 
 void TrelvoPrinterClassic::onGPrintDirChanged()
 {
-    storeBarControl(ui->comboBox_2);
+    storeBarSetting(ui->comboBox_2);
 }
 
 void TrelvoPrinterClassic::onGSelStationChanged(int index)
 {
     Q_UNUSED(index)
-    storeBarControl(ui->comboBox_SelStation);
+    storeBarSetting(ui->comboBox_SelStation);
 }
 
 void TrelvoPrinterClassic::onGStepValueChanged(int value)
 {
     Q_UNUSED(value)
-    storeBarControl(ui->spinBox_2);
+    storeBarSetting(ui->spinBox_2);
 }
 
 void TrelvoPrinterClassic::onGDbDirValueChanged(int value)
 {
     Q_UNUSED(value)
-    storeBarControl(ui->spinBox_3);
+    storeBarSetting(ui->spinBox_3);
 }

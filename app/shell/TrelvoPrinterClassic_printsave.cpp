@@ -169,6 +169,10 @@ bool TrelvoPrinterClassic::savePrintSettings()
     }
 
     m_correctionConfig = working;
+    // The bar's margins were stored with the rest.
+    for (QLineEdit *edit : barMarginEdits())
+        if (values.contains(edit->objectName()))
+            acceptBarMargin(edit);
     for (auto it = outcome.corrected.cbegin(); it != outcome.corrected.cend(); ++it)
         if (auto *edit = findChild<QLineEdit *>(it.key()))
             edit->setText(it.value());

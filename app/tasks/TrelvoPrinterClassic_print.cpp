@@ -84,14 +84,7 @@ bool TrelvoPrinterClassic::printStatistics(const QString &taskId, QString *speed
         return true;
     }
     // An ended print keeps what it reached under its task's id.
-    const QMap<QString, TaskStateRecord> &states = m_printTracker.taskStates();
-    const auto ended = states.find(taskId);
-    if (ended == states.end() || ended->state == kTaskStatePrinting)
-        return false;
-    *speed = PrintEndTracker::speedText(ended->areaPerHour, PrintEndTracker::kStatisticsSpeedDecimals);
-    *length = PrintEndTracker::lengthText(ended->length);
-    *time = PrintEndTracker::elapsedText(qint64(ended->seconds) * 1000);
-    return true;
+    return m_printTracker.endedStatistics(taskId, speed, length, time);
 }
 
 bool TrelvoPrinterClassic::onBtnPrintStartClicked()

@@ -12,7 +12,6 @@
 #include "QtGbk.h"
 #include "TaskConfigManager.h"
 #include "TaskInfoText.h"
-#include "TLDialog.h"
 #include "TaskRecord.h"
 #include "XLogger.h"
 
@@ -196,8 +195,7 @@ void TrelvoPrinterClassic::storeSwitchBox(QCheckBox *box, const char *what,
         return;
     // The box shows what the device keeps.
     box->setChecked(!on);
-    TLDialog::showMessage(translate("warning"), configStoreFailure(stored), translate("Yes"), false, QString(), false,
-                          0);
+    tellConfigStoreFailure(stored);
 }
 
 void TrelvoPrinterClassic::disableTaskPanel()

@@ -1,13 +1,16 @@
 // The parameter bar as the operator uses it on the connected window: a
 // margin typed and not yet confirmed counts for every action that uses it, a
-// margin that is no number is refused where the operator sees it; and the
-// MainTop RIP lists, which preselect no mode nobody chose.
+// margin that is no number is refused where the operator sees it, a setting
+// the board does not store is shown as the board keeps it; and the MainTop
+// RIP lists, which preselect no mode nobody chose.
 #include "ConnectedWindowFixture.h"
 #include "PrnTestFiles.h"
 #include "TaskTableModel.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QSpinBox>
 #include <QStackedWidget>
 
 namespace {
@@ -212,6 +215,173 @@ TEST_F(ParameterBarWindowTest, AMarginTheBoardDoesNotStoreStopsTheActionAndSaysW
         EXPECT_FALSE(child("lineEdit")->property("invalidValue").toBool());
         closeBoxes();
     }
+}
+
+// The operator tries again while the box of the refusal is up, and the board
+// takes the margin: the box that says it failed goes, and the action goes.
+TEST_F(ParameterBarWindowTest, AMarginStoredOnARetryClosesTheBoxOfItsRefusal)
+{
+    const std::function<void()> returnKey = [this] { QTest::keyClick(child("lineEdit"), Qt::Key_Return); };
+    const std::function<void()> check = [this] { click("tbtn_adjust"); };
+    const std::function<void()> print = [this] { click("tbtn_print"); };
+    const std::function<void()> save = [this] { click("tbtn_SaveConfig"); };
+    const struct
+    {
+        const char *what;
+        std::function<void()> first, retry;
+        const char *sent; // what the retry sends once the margin is stored
+    } rows[] = {
+        {"Return, Return", returnKey, returnKey, nullptr},
+        {"Return, Check", returnKey, check, "tlPrintSendTask file= type=1"},
+        {"Check, Check", check, check, "tlPrintSendTask file= type=1"},
+        {"Check, Print", check, print, "tlPrintSendTask file=one.prn"},
+        {"Return, Print", returnKey, print, "tlPrintSendTask file=one.prn"},
+        // Save stores the margins with the rest of the page.
+        {"Return, Save", returnKey, save, "tlBackupCfgPara"},
+    };
+    const QString refused = "Failed to save the configuration to the device.\nX Margin";
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        connected([](TL_PRINTER_CONFIG &c) { c.stCommonConfig.stMarginConfig.fX1Margin = 3; });
+        addTask("one.prn");
+        actionTicks();
+        typeMarginOnly("21.5");
+        ASSERT_EQ(tlsimSetFault("config_store_refused", true), 0);
+        r.first();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(boxes(), QStringList{refused});
+
+        ASSERT_EQ(tlsimSetFault("config_store_refused", false), 0);
+        tlsimClearCommands();
+        r.retry();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(boxes().contains(refused)) << boxes().join(" | ").toStdString();
+        EXPECT_DOUBLE_EQ(storedMargins().fX1Margin, 21.5);
+        EXPECT_FALSE(child("lineEdit")->property("invalidValue").toBool());
+        if (r.sent) {
+            EXPECT_TRUE(waitUntil([&] { return !commands(r.sent).isEmpty(); }, 3000));
+        }
+        closeBoxes();
+    }
+}
+
+// A switch, list or step of the bar that the board does not store shows what
+// the board keeps again, without storing it a second time, and the operator
+// is told why.
+TEST_F(ParameterBarWindowTest, ABarSettingTheBoardDoesNotStoreShowsWhatTheBoardKeeps)
+{
+    using Record = TL_PRINTER_CONFIG;
+    const auto down = [this](const char *name) { return [this, name] { QTest::keyClick(child(name), Qt::Key_Down); }; };
+    const auto up = [this](const char *name) { return [this, name] { QTest::keyClick(child(name), Qt::Key_Up); }; };
+    const struct
+    {
+        const char *what;
+        const char *control;
+        std::function<void(Record &)> machine; // the machine that shows the control
+        bool printing;                         // the control is on while a print runs
+        std::function<void()> change;          // the operator's hand
+        int (*field)(const Record &);
+    } rows[] = {
+        {"Y margin switch", "checkBox_GYMargin", [](Record &c) { c.stUiConfig.nYMarginShowMode = 1; }, false,
+         [this] { click("checkBox_GYMargin"); },
+         [](const Record &c) { return int(c.stCommonConfig.stMarginConfig.nYMarginEn); }},
+        {"speed", "comboBox_GYSpeed", {}, false, down("comboBox_GYSpeed"),
+         [](const Record &c) { return int(c.stCommonConfig.nXPrintSpeedMode); }},
+        {"print direction", "comboBox_2", {}, false, down("comboBox_2"),
+         [](const Record &c) { return int(c.stCommonConfig.nXPrintDirMode); }},
+        {"station", "comboBox_SelStation",
+         [](Record &c) {
+             c.stUiConfig.nXMarginShowMode = 2;
+             c.stUiConfig.nYMarginShowMode = 2;
+         },
+         false, down("comboBox_SelStation"),
+         [](const Record &c) { return int(c.stCommonConfig.stMarginConfig.nPrintStation); }},
+        {"Step", "spinBox_2", {}, true, up("spinBox_2"),
+         [](const Record &c) { return int(c.stCommonConfig.stCorrectPrintConfig.nStepPassMicorCorrect); }},
+        {"DbDir", "spinBox_3", {}, true, up("spinBox_3"),
+         [](const Record &c) { return int(c.stCommonConfig.stCorrectPrintConfig.nDbDirMicorCorrect); }},
+    };
+    const auto shown = [this](const char *name) {
+        QWidget *w = child(name);
+        if (auto *combo = qobject_cast<QComboBox *>(w))
+            return combo->currentIndex();
+        if (auto *spin = qobject_cast<QSpinBox *>(w))
+            return spin->value();
+        return int(qobject_cast<QCheckBox *>(w)->isChecked());
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        connected([&](Record &c) {
+            c.stCommonConfig.stMarginConfig.nYMarginEn = 0;
+            c.stCommonConfig.nXPrintSpeedMode = 0;
+            c.stCommonConfig.nXPrintDirMode = 0;
+            c.stCommonConfig.stMarginConfig.nPrintStation = 0;
+            c.stCommonConfig.stCorrectPrintConfig.nStepPassMicorCorrect = 0;
+            c.stCommonConfig.stCorrectPrintConfig.nDbDirMicorCorrect = 0;
+            if (r.machine)
+                r.machine(c);
+        });
+        window->show();
+        if (r.printing) {
+            addTask("one.prn");
+            actionTicks();
+            click("tbtn_print");
+            ASSERT_EQ(tlsimCountCommands("tlPrintSendTask file=one.prn"), 1);
+        }
+        ASSERT_TRUE(child(r.control)->isVisible());
+        ASSERT_TRUE(child(r.control)->isEnabled());
+        ASSERT_EQ(shown(r.control), 0);
+        tlsimClearCommands();
+        ASSERT_EQ(tlsimSetFault("config_store_refused", true), 0);
+
+        r.change();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(commands("tlSaveCfgPara"), QStringList{"tlSaveCfgPara mode=0 flag=1 -> 16"});
+        EXPECT_EQ(r.field(readConfig()), 0);
+        EXPECT_EQ(r.field(window->config()), 0);
+        EXPECT_EQ(shown(r.control), 0);
+        EXPECT_EQ(boxes(), QStringList{"Failed to save the configuration to the device."});
+        // The adjust page's speed follows the bar's.
+        EXPECT_EQ(child<QComboBox>("comboBox_17")->currentIndex(), shown("comboBox_GYSpeed"));
+
+        // The board takes it now: the same change is stored.
+        ASSERT_EQ(tlsimSetFault("config_store_refused", false), 0);
+        closeBoxes();
+        r.change();
+        EXPECT_EQ(r.field(readConfig()), 1);
+        EXPECT_EQ(shown(r.control), 1);
+        EXPECT_EQ(boxes(), QStringList());
+    }
+}
+
+// Locate takes the carriage's position as the X margin: one the board does
+// not store sends the carriage nowhere (it would go to the old margin).
+TEST_F(ParameterBarWindowTest, LocateWithAMarginTheBoardDoesNotStoreMovesNothing)
+{
+    connected([](TL_PRINTER_CONFIG &c) {
+        c.stCommonConfig.stMarginConfig.fX1Margin = 3;
+        c.stUiConfig.nMarginLocateShowMode = 1;
+        c.stFunctionConfig.stXyMarginLocate.fXOffsetPos = 12.5;
+    });
+    window->show();
+    ASSERT_EQ(tlsimSetFault("config_store_refused", true), 0);
+    click("btn_locationStart");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(commands("TlXYMarginLocate"), QStringList());
+    EXPECT_EQ(boxes(), QStringList{"Failed to save the configuration to the device.\nX Margin"});
+    EXPECT_DOUBLE_EQ(storedMargins().fX1Margin, 3);
+    EXPECT_TRUE(child("lineEdit")->property("invalidValue").toBool());
+
+    // Again, the board taking it, with the box still up: stored, the box
+    // gone, the carriage sent.
+    ASSERT_EQ(tlsimSetFault("config_store_refused", false), 0);
+    tlsimClearCommands();
+    click("btn_locationStart");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tlsimCountCommands("TlXYMarginLocate"), 1);
+    EXPECT_DOUBLE_EQ(storedMargins().fX1Margin, 12.5);
+    EXPECT_EQ(boxes(), QStringList());
+    EXPECT_FALSE(child("lineEdit")->property("invalidValue").toBool());
 }
 
 // A test print asked for again and again while the X margin holds no number

@@ -5,6 +5,7 @@
 #include "HistoryTaskManager.h"
 #include "PrintRoadWindowFixture.h"
 #include "PrintTaskManager.h"
+#include "QStringPrinter.h"
 #include "TLPrnFileInfo.h"
 #include "WidgetDriver.h"
 #include "XListWidget.h"
@@ -224,4 +225,49 @@ TEST_F(TaskTablesWindowTest, TheHistoryMenuAndDoubleClickPutTasksBack)
     EXPECT_EQ(window->taskTables().historyCount(), 0);
     EXPECT_EQ(window->historyTaskManager()->taskCount(), 0);
     EXPECT_FALSE(menu(historyTable(), QModelIndex()).opened);
+}
+
+// The task shown is the one printing: when its print finishes, the panel
+// turns from the last tick's figures to what the print reached, as a click
+// on its row shows it; a cancel clears the panel.
+TEST_F(TaskTablesWindowTest, WhenTheShownTasksPrintEndsThePanelShowsWhatItReached)
+{
+    const struct
+    {
+        const char *what;
+        bool stop;
+        const char *state;
+    } rows[] = {
+        {"finished", false, "Finished"},
+        {"canceled", true, "Canceled"},
+    };
+    buildRunning(false);
+    post(prn("other.prn"));
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        post(tallPrn(QString::fromLatin1(r.what) + ".prn"));
+        const int row = window->taskTables().rowCount() - 1;
+        driver::click(taskTable(), taskRow(row));
+        QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
+        // The tick's figures: the capacity with two decimals.
+        const QRegularExpression running("^\\d+\\.\\d\\d m2/h$");
+        ASSERT_TRUE(settle([&] { return running.match(label("label_printCapacity_data")).hasMatch(); }))
+            << label("label_printCapacity_data").toStdString();
+        Operator yes([](TLDialog *box) { click(box, "btn_ok"); });
+        if (r.stop) {
+            tlsimAdvanceTime(2500);
+            yes.arm();
+            QTest::mouseClick(button("tbtn_stop"), Qt::LeftButton);
+        }
+        ASSERT_TRUE(settle([&] { return state(row) == r.state; }));
+        const QStringList atEnd = statistics();
+        driver::click(taskTable(), taskRow(0));
+        driver::click(taskTable(), taskRow(row));
+        if (r.stop) {
+            EXPECT_EQ(atEnd, noStatistics());
+        } else {
+            EXPECT_NE(atEnd, noStatistics());
+            EXPECT_EQ(atEnd, statistics());
+        }
+    }
 }
