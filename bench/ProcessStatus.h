@@ -1,6 +1,8 @@
 #pragma once
 // A line of /proc/self/status in kB, such as statusKB("VmRSS"), the memory
 // the process holds now; 0 when the line is not there.
+#include <malloc.h>
+
 #include <fstream>
 #include <functional>
 #include <string>
@@ -21,9 +23,12 @@ inline long statusKB(const char *key)
 }
 
 // How far the process's resident memory rose above what it held before, at
-// its peak during the call, in kB (the peak is reset first).
+// its peak during the call, in kB (the peak is reset first). Free memory the
+// allocator still keeps is given back first: reused, it would hide what the
+// call takes.
 inline long peakGrowthKB(const std::function<void()> &call)
 {
+    malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
     const long before = statusKB("VmRSS");
     call();

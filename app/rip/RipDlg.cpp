@@ -640,12 +640,12 @@ void RipDlg::setImagePath(const QString &path)
     ui->lineEdit_PrnPath->setText(info.absolutePath() + QLatin1Char('/') + base + QStringLiteral(".prn"));
     m_previewReady = false;
     m_checkTimer.start();
-    m_previewJob = QtConcurrent::run(&RipDlg::ansyRun, path);
+    m_previewJob = QtConcurrent::run(&RipDlg::ansyRun, path, m_previewBandBytes);
 }
 
-RipPreviewLoader::Preview RipDlg::ansyRun(const QString &path)
+RipPreviewLoader::Preview RipDlg::ansyRun(const QString &path, qint64 maxBandBytes)
 {
-    RipPreviewLoader::Preview preview = RipPreviewLoader::load(path, kPreviewSide);
+    RipPreviewLoader::Preview preview = RipPreviewLoader::load(path, kPreviewSide, maxBandBytes);
     if (!preview.error.isEmpty())
         XLOG_FOR(XLogger::Error, "ansyRun", preview.error);
     return preview;

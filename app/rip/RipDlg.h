@@ -67,6 +67,9 @@ public:
     // (1000 ms) and how long the transform buttons stay disabled (300 ms,
     // 1000 ms after a horizontal mirror).
     void setIntervals(int pollMs, int checkMs, int transformHoldMs, int mirrorHoldMs);
+    // The most a band (or a strip read row by row) of the preview's decode
+    // may hold (RipPreviewLoader::kMaxBandBytes); for the next picture.
+    void setPreviewBandBytes(qint64 bytes) { m_previewBandBytes = bytes; }
 
     // The dialog's blocks (as the last fill left them).
     const __STRUCT_RIP_PARAM &param() const { return m_param; }
@@ -119,7 +122,7 @@ private slots:
     void onPollTimeout();
 
 private:
-    static RipPreviewLoader::Preview ansyRun(const QString &path);
+    static RipPreviewLoader::Preview ansyRun(const QString &path, qint64 maxBandBytes);
 
     QString translated(const char *source) const;
     void setTexts();
@@ -152,6 +155,7 @@ private:
     QTimer m_checkTimer;
     int m_transformHoldMs = 300;
     int m_mirrorHoldMs = 1000;
+    qint64 m_previewBandBytes = RipPreviewLoader::kMaxBandBytes;
     bool m_hMirror = false;
     bool m_vMirror = false;
     int m_rotation = 0;

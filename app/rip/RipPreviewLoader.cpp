@@ -55,11 +55,11 @@ QPoint pngDotsPerMeter(const QString &path)
 }
 
 // Dots per metre of a stated resolution, or 0 (none stated) unless it is a
-// positive number whose dots per metre fit an int: the file's float may be
+// positive number whose dots per metre fit an int: the file's number may be
 // anything, and converting one out of range to int is undefined.
-int statedDotsPerMeter(float perUnit, double unitsPerMeter)
+int statedDotsPerMeter(double perUnit, double unitsPerMeter)
 {
-    const double dpm = double(perUnit) * unitsPerMeter;
+    const double dpm = perUnit * unitsPerMeter;
     return dpm > 0 && dpm < INT_MAX ? qRound(dpm) : 0; // false for NaN too
 }
 
@@ -84,51 +84,107 @@ QPoint tiffDotsPerMeter(TIFF *tiff)
     return QPoint(statedDotsPerMeter(x, perMeter), statedDotsPerMeter(y, perMeter));
 }
 
-// The density a file states, read without decoding its picture, into dpm
-// (0 for an axis it does not state): a TIFF's tags; a PNG's pHYs (without it
-// a decode keeps the reader's default); else what a one-pixel read at full
-// scale reports, where the reader can clip. False where it cannot be had.
-bool statedDensity(const QString &path, const QByteArray &format, QPoint *dpm)
+// The dots per metre a BMP states in an info header of 40 bytes or more
+// (biXPelsPerMeter, biYPelsPerMeter); 0 for an axis not stated as a positive
+// number. The old 12-byte header states none.
+QPoint bmpDotsPerMeter(const QString &path)
 {
-    *dpm = QPoint();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray head = file.read(46); // the file header (14 bytes), the info header to its densities
+    if (head.size() != 46 || !head.startsWith("BM") || qFromLittleEndian<quint32>(head.constData() + 14) < 40)
+        return {};
+    return QPoint(statedDotsPerMeter(qFromLittleEndian<qint32>(head.constData() + 38), 1),
+                  statedDotsPerMeter(qFromLittleEndian<qint32>(head.constData() + 42), 1));
+}
+
+// Segments looked at before the scan of a JPEG, at most.
+constexpr int kMaxJpegSegments = 4096;
+
+// The dots per metre a JPEG states in its JFIF header, taken as Qt's JPEG
+// reader (through libjpeg) takes it: from the last JFIF segment before the
+// scan, in dots per inch or per centimetre; 0 without one, for a density of
+// no unit (an aspect ratio only) or for an axis of 0.
+QPoint jpegDotsPerMeter(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.read(2) != QByteArray("\xFF\xD8", 2))
+        return {};
+    QPoint dpm;
+    for (int segment = 0; segment < kMaxJpegSegments; ++segment) {
+        // A marker: 0xFF, any fill bytes 0xFF, and its code; bytes between
+        // segments are skipped, as libjpeg skips them.
+        char c = 0;
+        do {
+            if (!file.getChar(&c))
+                return dpm;
+        } while (uchar(c) != 0xFF);
+        do {
+            if (!file.getChar(&c))
+                return dpm;
+        } while (uchar(c) == 0xFF);
+        const uchar code = uchar(c);
+        if (code == 0xDA || code == 0xD9) // the scan, or the end of the picture
+            return dpm;
+        if (code == 0x00 || code == 0x01 || (code >= 0xD0 && code <= 0xD7))
+            continue; // no marker, or one without a segment
+        const QByteArray length = file.read(2);
+        if (length.size() != 2 || qFromBigEndian<quint16>(length.constData()) < 2)
+            return dpm;
+        qint64 rest = qFromBigEndian<quint16>(length.constData()) - 2;
+        if (code == 0xE0 && rest >= 14) {
+            // "JFIF\0", the version, the unit (1 inch, 2 centimetre), the
+            // densities across and down.
+            const QByteArray app0 = file.read(14);
+            if (app0.size() != 14)
+                return dpm;
+            rest -= 14;
+            if (app0.startsWith(QByteArray("JFIF\0", 5))) {
+                const double perMeter = app0.at(7) == 1 ? 100 / 2.54 : app0.at(7) == 2 ? 100 : 0;
+                dpm = QPoint(statedDotsPerMeter(qFromBigEndian<quint16>(app0.constData() + 8), perMeter),
+                             statedDotsPerMeter(qFromBigEndian<quint16>(app0.constData() + 10), perMeter));
+            }
+        }
+        if (!file.seek(file.pos() + rest))
+            return dpm;
+    }
+    return dpm;
+}
+
+// The dots per metre a picture states in its file's header, read without
+// decoding it; 0 for an axis it does not state, or states as no density. A
+// format that cannot state one states none.
+QPoint statedDensity(const QString &path, const QByteArray &format)
+{
     if (format == "tiff") {
         TiffFile file;
-        if (!file.open(path, "rm"))
-            return false;
-        *dpm = tiffDotsPerMeter(file.handle());
-        return true;
+        return file.open(path, "rm") ? tiffDotsPerMeter(file.handle()) : QPoint();
     }
-    if (format == "png") {
-        *dpm = pngDotsPerMeter(path);
-        return true;
-    }
-    QImageReader pixel(path);
-    if (!pixel.supportsOption(QImageIOHandler::ClipRect))
-        return false;
-    pixel.setClipRect(QRect(0, 0, 1, 1));
-    const QImage density = pixel.read();
-    if (density.isNull())
-        return false;
-    *dpm = QPoint(density.dotsPerMeterX(), density.dotsPerMeterY());
-    return true;
+    if (format == "png")
+        return pngDotsPerMeter(path);
+    if (format == "bmp")
+        return bmpDotsPerMeter(path);
+    if (format == "jpeg")
+        return jpegDotsPerMeter(path);
+    return {};
 }
 
-// The picture's size in millimetres at a density; an axis of none at 96 dpi.
+// The density a picture is measured and printed at: the one its file
+// states, axis by axis; 96 dpi for an axis it does not state, whatever the
+// picture's size or the screen.
+QPoint measuredDensity(const QString &path, const QByteArray &format)
+{
+    const QPoint stated = statedDensity(path, format);
+    const int fallback = int(RipPreviewLoader::kDefaultDotsPerMeter);
+    return QPoint(stated.x() > 0 ? stated.x() : fallback, stated.y() > 0 ? stated.y() : fallback);
+}
+
+// The picture's size in millimetres at a density.
 void setMillimetres(RipPreviewLoader::Preview *out, const QPoint &dpm)
 {
-    const double x = dpm.x() > 0 ? dpm.x() : RipPreviewLoader::kDefaultDotsPerMeter;
-    const double y = dpm.y() > 0 ? dpm.y() : RipPreviewLoader::kDefaultDotsPerMeter;
-    out->widthMM = out->pixels.width() * 1000.0 / x;
-    out->heightMM = out->pixels.height() * 1000.0 / y;
-}
-
-// Sets what is stated; an axis left at 0 keeps the picture's own density.
-void setDotsPerMeter(QImage *image, const QPoint &dpm)
-{
-    if (dpm.x() != 0)
-        image->setDotsPerMeterX(dpm.x());
-    if (dpm.y() != 0)
-        image->setDotsPerMeterY(dpm.y());
+    out->widthMM = out->pixels.width() * 1000.0 / dpm.x();
+    out->heightMM = out->pixels.height() * 1000.0 / dpm.y();
 }
 
 // The source pixel a preview pixel shows: the one under its centre.
@@ -192,6 +248,17 @@ void storeRow(QImage *preview, int y, const uint32_t *in, const std::vector<uint
     }
 }
 
+// The most compressed bytes a strip of a TIFF states: libtiff reads a
+// strip's compressed bytes into memory whole before it decodes any of it,
+// from a file it has not mapped (beyond the cap of its open options).
+qint64 largestStripBytes(TIFF *tiff)
+{
+    uint64_t largest = 0;
+    for (uint32_t strip = 0; strip < TIFFNumberOfStrips(tiff); ++strip)
+        largest = std::max(largest, TIFFGetStrileByteCount(tiff, strip));
+    return largest > uint64_t(LLONG_MAX) ? LLONG_MAX : qint64(largest);
+}
+
 // Whether a TIFF whose bands are too large can be read a row at a time:
 // strips of 8-bit RGB(A), CMYK or grey samples stored pixel by pixel, whose
 // row fits a band.
@@ -214,13 +281,15 @@ bool rowReadable(TIFF *tiff, const TIFFRGBAImage &rgba, qint64 maxBandBytes)
 // (a compressed picture in one strip, which libtiff only decodes whole), the
 // rows are read one by one with the scanline read, which holds the strip's
 // compressed bytes and one row, in order as far as the last row the preview
-// shows; each row shown is converted by the interface's own routine.
+// shows; each row shown is converted by the interface's own routine. A
+// strip of more compressed bytes than a band may hold is not read at all:
+// *refusedStripBytes is then its size, and a whole decode would hold it too.
 // A null image where libtiff cannot do it so: a kind its RGBA interface does
 // not take, a band too large in a layout the row read does not take, or a
 // band it fails to read (libtiff 4.5 does not read uncompressed tiles 16
 // pixels wide from a file it has not mapped); the caller then decodes the
 // file whole, as Qt's TIFF reader does.
-QImage tiffPreview(const QString &path, const QSize &size, qint64 maxBandBytes)
+QImage tiffPreview(const QString &path, const QSize &size, qint64 maxBandBytes, qint64 *refusedStripBytes)
 {
     TiffFile file;
     // Read, not mapped: the pages of a mapped file of some gigabytes would
@@ -244,7 +313,12 @@ QImage tiffPreview(const QString &path, const QSize &size, qint64 maxBandBytes)
     const bool byBands = band != 0 && qint64(band) * width * 4 <= maxBandBytes && tiffUnitBytes(tiff) <= maxBandBytes;
     if (!byBands && !rowReadable(tiff, rgba, maxBandBytes))
         return {};
-    // Rows as the file stores them, as the whole-picture read gives them.
+    if (!byBands && largestStripBytes(tiff) > maxBandBytes) {
+        *refusedStripBytes = largestStripBytes(tiff);
+        return {};
+    }
+    // Rows as the file stores them, whatever orientation it states: as the
+    // RIP prints them, and as the whole read gives them.
     rgba.req_orientation = rgba.orientation;
     QImage preview(size, rgbaFormat(tiff, rgba));
     if (preview.isNull())
@@ -285,7 +359,6 @@ QImage tiffPreview(const QString &path, const QSize &size, qint64 maxBandBytes)
             storeRow(&preview, y, converted.data(), columns);
         }
     }
-    setDotsPerMeter(&preview, tiffDotsPerMeter(tiff));
     return preview;
 }
 
@@ -295,55 +368,68 @@ RipPreviewLoader::Preview RipPreviewLoader::load(const QString &path, int side, 
 {
     Preview out;
     QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    // Rows as the file stores them, whatever orientation it states: the RIP
+    // prints them so, and the band and row reads give them so.
+    reader.setAutoTransform(false);
     if (!reader.canRead()) {
         out.error = QStringLiteral("QImageReader cannot read image: ") + reader.errorString();
         return out;
     }
+    const QByteArray format = reader.format();
     const QSize size = reader.size();
     const QSize small = size.scaled(side, side, Qt::KeepAspectRatio);
     const bool large = size.isValid() && qMax(size.width(), size.height()) > side;
-    // A large picture is decoded small wherever the density the file states
-    // can be had apart from it: what a scaled decode reports as density
-    // differs by format (Qt's PNG reader scales it down, rounded). Any
-    // other picture is decoded whole, and its density is the file's.
+    // The density comes from the file's header, never from a decode: a
+    // scaled decode reports it scaled (Qt's PNG reader), and a whole decode
+    // of a picture that states none reports the screen's.
+    const QPoint dpm = measuredDensity(path, format);
+    const auto refuse = [&](const QString &why) {
+        // Its size is still the file's own, for the RIP to take.
+        out.pixels = size;
+        setMillimetres(&out, dpm);
+        out.tooLarge = true;
+        out.error = QStringLiteral("picture too large to preview: ") + why;
+        return out;
+    };
+    // A large picture is decoded small wherever its reader allows it; any
+    // other is decoded whole, within limits.
     QImage image;
-    QPoint stated; // dots per metre for the small decode; 0 keeps what it reports
-    if (large && reader.format() == "tiff") {
-        image = tiffPreview(path, small, maxBandBytes);
+    if (large && format == "tiff") {
+        qint64 stripBytes = 0;
+        image = tiffPreview(path, small, maxBandBytes, &stripBytes);
+        if (stripBytes > 0)
+            return refuse(QStringLiteral("%1 x %2 pixels in a strip of %3 compressed bytes (at most %4)")
+                              .arg(size.width())
+                              .arg(size.height())
+                              .arg(stripBytes)
+                              .arg(maxBandBytes));
     } else if (large && reader.supportsOption(QImageIOHandler::ScaledSize)) {
-        if (statedDensity(path, reader.format(), &stated))
-            reader.setScaledSize(small);
+        reader.setScaledSize(small);
     }
     if (image.isNull()) {
         const bool whole = !reader.scaledSize().isValid();
         const qint64 pixels = size.isValid() ? qint64(size.width()) * size.height() : 0;
-        const qint64 unitBytes = whole && reader.format() == "tiff" ? tiffUnitBytes(path) : 0;
-        if (whole && (pixels > kMaxWholePixels || unitBytes > kMaxWholeUnitBytes)) {
-            out.pixels = size;
-            // Its size is still the file's own, for the RIP to take.
-            QPoint dpm;
-            statedDensity(path, reader.format(), &dpm);
-            setMillimetres(&out, dpm);
-            out.tooLarge = true;
-            out.error = QStringLiteral("picture too large to decode whole for its preview: %1 x %2 pixels "
-                                       "(at most %3), %4 bytes a strip or tile (at most %5)")
-                            .arg(size.width())
-                            .arg(size.height())
-                            .arg(kMaxWholePixels)
-                            .arg(unitBytes)
-                            .arg(kMaxWholeUnitBytes);
-            return out;
-        }
+        const qint64 unitBytes = whole && format == "tiff" ? tiffUnitBytes(path) : 0;
+        if (whole && (pixels > kMaxWholePixels || unitBytes > kMaxWholeUnitBytes))
+            return refuse(QStringLiteral("decoded whole, %1 x %2 pixels (at most %3), %4 bytes a strip or tile "
+                                         "(at most %5)")
+                              .arg(size.width())
+                              .arg(size.height())
+                              .arg(kMaxWholePixels)
+                              .arg(unitBytes)
+                              .arg(kMaxWholeUnitBytes));
         image = reader.read();
         if (image.isNull()) {
             out.error = QStringLiteral("QImageReader load image failed: ") + reader.errorString();
             return out;
         }
-        setDotsPerMeter(&image, stated);
     }
+    image.setDotsPerMeterX(dpm.x());
+    image.setDotsPerMeterY(dpm.y());
     out.decodedSize = image.size();
     out.pixels = size.isValid() ? size : image.size();
-    setMillimetres(&out, QPoint(image.dotsPerMeterX(), image.dotsPerMeterY()));
+    setMillimetres(&out, dpm);
     if (qMax(image.width(), image.height()) > side)
         image = image.scaled(side, side, Qt::KeepAspectRatio, Qt::FastTransformation);
     out.image = image;

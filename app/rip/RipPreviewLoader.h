@@ -8,16 +8,19 @@
 // (Qt's scaled read, TIFF band by band or row by row), so that a poster of
 // some hundred million pixels is never held whole; one that must be decoded
 // whole is refused when too large for it. Its pixel size and its size in
-// millimetres are always the file's own, whatever size it was decoded at.
+// millimetres are always the file's own, whatever size it was decoded at, and
+// its rows are shown as the file stores them, as the RIP prints them.
 class RipPreviewLoader
 {
 public:
-    // 96 dpi, for a picture whose reader reports no density at all.
+    // 96 dpi, for a picture whose file states no density (or an absurd one),
+    // whatever its size and the screen.
     static constexpr double kDefaultDotsPerMeter = 3780;
     // A TIFF whose strips (or rows of tiles) each decode to more than this,
     // in RGBA or as libtiff decodes a strip or tile, is read row by row where
     // its layout allows it, else whole: libtiff decodes a strip only as one
-    // piece.
+    // piece. The row read holds a strip's compressed bytes, and refuses a
+    // strip of more than this as too large.
     static constexpr qint64 kMaxBandBytes = qint64(64) << 20;
     // The most pixels a picture may have to be decoded whole: Qt's readers
     // hold some 7 bytes a pixel while they decode 8-bit samples and up to 14
@@ -31,8 +34,9 @@ public:
 
     struct Preview
     {
-        // At most `side` pixels on its longest side; carries the file's own
-        // dots per metre. Null when the picture could not be decoded.
+        // At most `side` pixels on its longest side; carries the dots per
+        // metre of widthMM and heightMM. Null when the picture could not be
+        // decoded.
         QImage image;
         QSize pixels; // the file's own pixel size
         double widthMM = 0;
@@ -44,7 +48,8 @@ public:
         QString error; // why there is no image
         // Refused: it would have to be decoded whole and has more than
         // kMaxWholePixels pixels (or, a TIFF, strips or tiles of more than
-        // kMaxWholeUnitBytes).
+        // kMaxWholeUnitBytes), or, read row by row, a strip of more compressed
+        // bytes than a band may hold.
         bool tooLarge = false;
     };
 

@@ -13,7 +13,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QMenu>
 #include <QPixmap>
 #include <QPointer>
@@ -29,6 +28,8 @@ constexpr int kItemRole = Qt::UserRole;
 // keeps the window busy for long.
 constexpr int kBatchItems = 16;
 constexpr qint64 kBatchMs = 40;
+// A large picture is decoded this many times finer than its thumbnail.
+constexpr int kSampling = 4;
 // The pause after a rendered PDF cover, before it is listed.
 constexpr unsigned long kCoverPauseMs = 100;
 
@@ -345,23 +346,16 @@ void XListWidget::scan(const std::shared_ptr<ScanJob> &job)
 XListWidget::Thumbnail XListWidget::prepare(const QString &path, int side)
 {
     Thumbnail thumb{path, QImage()};
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    // A large picture is decoded no larger than the thumbnail wherever its
-    // reader allows it, as the RIP dialog's preview is: never held whole.
-    // One too large to decode at all is listed all the same, blank, so that
-    // it can still be opened and ripped.
-    const QSize size = reader.size();
-    QImage image;
-    if (size.isValid() && qint64(size.width()) * size.height() > kMaxWholePixels) {
-        const RipPreviewLoader::Preview preview = RipPreviewLoader::load(path, side);
-        image = preview.image;
-        if (preview.tooLarge) {
-            image = QImage(size.scaled(side, side, Qt::KeepAspectRatio), QImage::Format_RGB32);
-            image.fill(Qt::lightGray);
-        }
-    } else {
-        image = reader.read();
+    // Every picture is read within the RIP dialog's preview limits: a large
+    // one is decoded small, a few times finer than the thumbnail so that it
+    // scales down smoothly, and never held whole; a hostile one is refused.
+    // One refused as too large is listed all the same, blank, so that it can
+    // still be opened and ripped.
+    const RipPreviewLoader::Preview preview = RipPreviewLoader::load(path, side * kSampling);
+    QImage image = preview.image;
+    if (preview.tooLarge) {
+        image = QImage(preview.pixels.scaled(side, side, Qt::KeepAspectRatio), QImage::Format_RGB32);
+        image.fill(Qt::lightGray);
     }
     if (image.isNull()) {
         XLOG_FOR(XLogger::Error, "ListAddItem", QStringLiteral("Failed to read image data : ") + path);

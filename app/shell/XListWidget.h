@@ -76,8 +76,6 @@ public:
     };
     // Reads a picture (format from its content) and scales it into a square
     // of side; an empty image, logged, when that fails.
-    // A picture of more pixels than this (64 MB decoded) is read small.
-    static constexpr qint64 kMaxWholePixels = 16'000'000;
     static Thumbnail prepare(const QString &path, int side);
     // The thumbnail of a picture already read.
     static Thumbnail scaled(const QString &path, const QImage &image, int side);

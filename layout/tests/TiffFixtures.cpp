@@ -1,6 +1,7 @@
 #include "TiffFixtures.h"
 
 #include <QFile>
+#include <QtEndian>
 
 #include <lcms2.h>
 
@@ -41,6 +42,8 @@ bool SeparatedTiff::write(const QString &path)
         TIFFSetField(t, TIFFTAG_YRESOLUTION, double(yres));
     if (unit > 0)
         TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, unit);
+    if (orientation > 0)
+        TIFFSetField(t, TIFFTAG_ORIENTATION, orientation);
     bool ok = true;
     const size_t bytesPerSample = size_t(bits) / 8;
     if (tiled) {
@@ -101,6 +104,36 @@ bool writeRgbStripTiff(const QString &path, uint32_t w, uint32_t h, uint32_t row
         }
     TIFFClose(t);
     return ok;
+}
+
+bool editTiffEntries(const QString &path, const std::function<bool(char *entry, QByteArray &bytes)> &edit)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = file.readAll();
+    if (!bytes.startsWith("II*") || bytes.size() < 8)
+        return false;
+    const quint32 directory = qFromLittleEndian<quint32>(bytes.constData() + 4);
+    if (qint64(directory) + 2 > bytes.size())
+        return false;
+    const int count = qFromLittleEndian<quint16>(bytes.constData() + directory);
+    if (qint64(directory) + 2 + 12 * count > bytes.size())
+        return false;
+    bool changed = false;
+    for (int i = 0; i < count; ++i)
+        changed = edit(bytes.data() + directory + 2 + 12 * i, bytes) || changed;
+    return changed && file.seek(0) && file.write(bytes) == bytes.size();
+}
+
+bool setTiffShort(const QString &path, uint16_t tag, uint16_t value)
+{
+    return editTiffEntries(path, [tag, value](char *entry, QByteArray &) {
+        if (qFromLittleEndian<quint16>(entry) != tag || qFromLittleEndian<quint16>(entry + 2) != TIFF_SHORT)
+            return false;
+        qToLittleEndian<quint16>(value, entry + 8);
+        return true;
+    });
 }
 
 QByteArray photoshopDisplayInfo(const std::vector<DisplayColour> &colours, bool adobePrefix)

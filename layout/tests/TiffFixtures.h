@@ -25,6 +25,7 @@ struct SeparatedTiff
     float xres = 0; // not written when 0
     float yres = 0;
     int unit = 0; // not written when 0
+    int orientation = 0; // not written when 0
     int bits = 8;
     int planar = PLANARCONFIG_CONTIG;
     bool tiled = false;
@@ -46,6 +47,14 @@ struct SeparatedTiff
 bool writeRgbStripTiff(const QString &path, uint32_t w, uint32_t h, uint32_t rows, int bits = 8,
                        int planar = PLANARCONFIG_CONTIG,
                        const std::function<void(uint32_t y, uint8_t *row)> &fill = {});
+
+// Rewrites entries of the directory of a TIFF that libtiff wrote
+// (little-endian, one directory): edit is given each entry's 12 bytes and
+// the file's, and tells whether it changed the entry. False when none did.
+bool editTiffEntries(const QString &path, const std::function<bool(char *entry, QByteArray &bytes)> &edit);
+// Sets the value of a SHORT entry of such a TIFF: a file that states what
+// no writer would write (65535 samples a pixel, say).
+bool setTiffShort(const QString &path, uint16_t tag, uint16_t value);
 
 // A Photoshop image-resource block with one display-information resource
 // (0x0435): a version, then one 13-byte record per colour.

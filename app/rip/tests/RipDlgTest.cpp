@@ -1,4 +1,5 @@
 // The RIP dialog offscreen: what the operator sees and what reaches the engine.
+#include "PreviewPictures.h"
 #include "RIPSchemeWidget.h"
 #include "RipDlg.h"
 #include "RipJobFill.h"
@@ -169,19 +170,22 @@ TEST_F(RipDlgTest, PictureSizeComesFromTheFilesOwnResolution)
     store->setNDpiY(50);
     // A magenta picture of w x h pixels at 300 dpi (11811 dots per metre) in
     // format; "unresolved" is a JPEG whose JFIF header names no unit (aspect
-    // only), "CMYK" a TIFF in magenta ink, "tiled" an RGB TIFF in tiles.
+    // only), "CMYK" a TIFF in magenta ink, "tiled" an RGB TIFF in tiles,
+    // "bare" an RGB TIFF that states no resolution, "absurd" one that
+    // states 9e8 dpi, "bareBMP" a BMP that states no density.
     const auto write = [this](const char *name, const char *format, int w, int h) {
         const QString path = app + "/" + name;
-        const bool cmyk = QByteArray(format) == "CMYK";
-        if (cmyk || QByteArray(format) == "tiled") {
+        const QByteArray kind(format);
+        const bool cmyk = kind == "CMYK";
+        if (cmyk || kind == "tiled" || kind == "bare" || kind == "absurd") {
             SeparatedTiff t;
             t.width = w;
             t.height = h;
-            t.xres = t.yres = 300;
+            t.xres = t.yres = kind == "bare" ? 0 : kind == "absurd" ? 9e8f : 300;
             t.unit = RESUNIT_INCH;
             t.photometric = cmyk ? PHOTOMETRIC_SEPARATED : PHOTOMETRIC_RGB;
             t.channels = cmyk ? 4 : 3;
-            t.tiled = !cmyk;
+            t.tiled = kind == "tiled";
             t.tileSide = 64;
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x)
@@ -194,7 +198,11 @@ TEST_F(RipDlgTest, PictureSizeComesFromTheFilesOwnResolution)
         image.fill(Qt::magenta);
         image.setDotsPerMeterX(11811);
         image.setDotsPerMeterY(11811);
-        const bool unresolved = QByteArray(format) == "unresolved";
+        if (kind == "bareBMP") {
+            EXPECT_TRUE(previewtest::writeBmp(path, image, 0, 0));
+            return path;
+        }
+        const bool unresolved = kind == "unresolved";
         EXPECT_TRUE(image.save(path, unresolved ? "JPG" : format));
         if (unresolved) {
             QFile f(path);
@@ -216,7 +224,7 @@ TEST_F(RipDlgTest, PictureSizeComesFromTheFilesOwnResolution)
         const char *name;
         const char *format;
         int w, h;
-        const char *width, *height; // as the Size fields show them; null: at Qt's default density
+        const char *width, *height; // as the Size fields show them
     } rows[] = {
         // 3000 px at 300 dpi = 254 mm; the preview is decoded at 1200 px.
         {"big.jpg", "JPG", 3000, 1500, "254.0", "127.0"},
@@ -227,21 +235,23 @@ TEST_F(RipDlgTest, PictureSizeComesFromTheFilesOwnResolution)
         {"small.jpg", "JPG", 600, 300, "50.8", "25.4"},
         {"small.png", "PNG", 600, 300, "50.8", "25.4"},
         {"small.tif", "TIFF", 600, 300, "50.8", "25.4"},
-        // Without a resolution the reader gives the screen's density, the
-        // same above and below the cap.
-        {"bigbare.jpg", "unresolved", 3000, 1500, nullptr, nullptr},
-        {"smallbare.jpg", "unresolved", 600, 300, nullptr, nullptr},
+        {"small.bmp", "BMP", 600, 300, "50.8", "25.4"},
+        // Without a resolution, or with an absurd one, 96 dpi whatever the
+        // read and the screen: 3000 px = 793.7 mm, 300 px = 79.4 mm.
+        {"bigbare.jpg", "unresolved", 3000, 1500, "793.7", "396.8"},
+        {"smallbare.jpg", "unresolved", 600, 300, "158.7", "79.4"},
+        {"bigbare.tif", "bare", 3000, 1500, "793.7", "396.8"},
+        {"smallbare.tif", "bare", 300, 200, "79.4", "52.9"},
+        {"absurd.tif", "absurd", 300, 200, "79.4", "52.9"},
+        {"smallbare.bmp", "bareBMP", 300, 200, "79.4", "52.9"},
     };
-    const double screen = QImage(1, 1, QImage::Format_RGB32).dotsPerMeterX();
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         auto d = make();
         d->setImagePath(write(row.name, row.format, row.w, row.h));
         ASSERT_TRUE(waitPreview(*d));
-        const QString width = row.width ? row.width : QString::number(row.w * 1000 / screen, 'f', 1);
-        const QString height = row.height ? row.height : QString::number(row.h * 1000 / screen, 'f', 1);
-        EXPECT_EQ(edit(d.get(), "lineEdit")->text().toStdString(), width.toStdString());
-        EXPECT_EQ(edit(d.get(), "lineEdit_2")->text().toStdString(), height.toStdString());
+        EXPECT_EQ(edit(d.get(), "lineEdit")->text().toStdString(), row.width);
+        EXPECT_EQ(edit(d.get(), "lineEdit_2")->text().toStdString(), row.height);
         const QImage shown = child<QLabel>(d.get(), "label_10")->pixmap(Qt::ReturnByValue).toImage();
         EXPECT_LE(shown.width(), 300);
         // Magenta, within what JPEG changes of a plain colour.
@@ -279,27 +289,79 @@ TEST_F(RipDlgTest, APictureThatDoesNotDecodeShowsNoPreview)
     EXPECT_TRUE(LogCapture::instance().since(mark).contains("ansyRun")) << LogCapture::instance().since(mark).toStdString();
 }
 
-// A picture too large to be decoded whole (16-bit samples in one strip of
-// 65535 x 65534 pixels) gets no preview: the preview area says so.
+// A picture too large to preview gets none: the preview area says so, and
+// Width and Height take its own size, at the density its header states (96
+// dpi where it states none), for the RIP to take. Too large: one that has to
+// be decoded whole (16-bit samples in one strip of 65535 x 65534 pixels; a
+// BMP of 6000 x 4100 pixels, which Qt's reader cannot decode small), or, to
+// be read row by row, a strip of more compressed bytes than a band may hold
+// (noise; a band of 1 MB here).
 TEST_F(RipDlgTest, APictureTooLargeToPreviewSaysSo)
 {
     linkEngine();
     store->setOutputWidth(70);
-    auto d = make();
-    const QString huge = app + "/huge.tif";
-    ASSERT_TRUE(writeRgbStripTiff(huge, 65535, 65534, 1, 16));
-    d->setImagePath(huge);
-    QLabel *area = child<QLabel>(d.get(), "label_10");
-    ASSERT_TRUE(trelvo::test::waitUntil([&] {
-        QCoreApplication::processEvents();
-        return !area->text().isEmpty();
-    }));
-    EXPECT_EQ(area->text().toStdString(), "The picture is too large to preview.");
-    EXPECT_FALSE(button(d.get(), "btn_turnLeft")->isEnabled());
-    // The size is the file's own, for the RIP to take: 65535 x 65534 pixels
-    // at 3780 dots a metre, the file stating no density.
-    EXPECT_EQ(edit(d.get(), "lineEdit")->text(), "17337.3");
-    EXPECT_EQ(edit(d.get(), "lineEdit_2")->text(), "17337.0");
+    const QImage sample = previewtest::quadrantImage(60, 41, 1, 1);
+    const struct
+    {
+        const char *name;
+        std::function<bool(const QString &)> write;
+        qint64 bandBytes;
+        const char *width, *height;
+    } rows[] = {
+        {"huge.tif", [](const QString &path) { return writeRgbStripTiff(path, 65535, 65534, 1, 16); },
+         RipPreviewLoader::kMaxBandBytes, "17337.3", "17337.0"},
+        // 300 dpi in the header (11811 dots a metre): 508.0 x 347.1 mm.
+        {"big.bmp", [&](const QString &path) { return previewtest::writeBmp(path, sample, 11811, 11811, {6000, 4100}); },
+         RipPreviewLoader::kMaxBandBytes, "508.0", "347.1"},
+        {"bare.bmp", [&](const QString &path) { return previewtest::writeBmp(path, sample, 0, 0, {6000, 4100}); },
+         RipPreviewLoader::kMaxBandBytes, "1587.3", "1084.7"},
+        {"noise.tif", [](const QString &path) { return previewtest::writeNoiseStripTiff(path, 1300, 1300); },
+         qint64(1) << 20, "343.9", "343.9"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        auto d = make();
+        d->setPreviewBandBytes(row.bandBytes);
+        const QString path = app + "/" + row.name;
+        ASSERT_TRUE(row.write(path));
+        d->setImagePath(path);
+        QLabel *area = child<QLabel>(d.get(), "label_10");
+        ASSERT_TRUE(trelvo::test::waitUntil([&] {
+            QCoreApplication::processEvents();
+            return !area->text().isEmpty();
+        }));
+        EXPECT_EQ(area->text().toStdString(), "The picture is too large to preview.");
+        EXPECT_FALSE(button(d.get(), "btn_turnLeft")->isEnabled());
+        EXPECT_EQ(edit(d.get(), "lineEdit")->text().toStdString(), row.width);
+        EXPECT_EQ(edit(d.get(), "lineEdit_2")->text().toStdString(), row.height);
+    }
+}
+
+// A TIFF that states an orientation is shown as the file stores its rows,
+// as the RIP prints them, whether its preview is decoded whole (600 x 300)
+// or band by band (1500 x 750, beyond the preview's side); Width and Height
+// are its stored size (254 dpi).
+TEST_F(RipDlgTest, AnOrientedTiffIsShownAsStored)
+{
+    linkEngine();
+    for (const QSize pixels : {QSize(600, 300), QSize(1500, 750)})
+        for (int orientation = ORIENTATION_TOPLEFT; orientation <= ORIENTATION_LEFTBOT; ++orientation) {
+            SCOPED_TRACE(pixels.width());
+            SCOPED_TRACE(orientation);
+            SeparatedTiff t = previewtest::quadrantTiff(pixels.width(), pixels.height(), PHOTOMETRIC_RGB);
+            t.orientation = orientation;
+            const QString path = app + QStringLiteral("/turned%1-%2.tif").arg(pixels.width()).arg(orientation);
+            ASSERT_TRUE(t.write(path));
+            auto d = make();
+            d->setImagePath(path);
+            ASSERT_TRUE(waitPreview(*d));
+            const QImage shown = child<QLabel>(d.get(), "label_10")->pixmap(Qt::ReturnByValue).toImage();
+            EXPECT_GT(shown.width(), shown.height());
+            EXPECT_EQ(previewtest::quadrantsShown(shown),
+                      previewtest::kQuadrantsInPlace);
+            EXPECT_EQ(edit(d.get(), "lineEdit")->text(), QString::number(pixels.width() / 10.0, 'f', 1));
+            EXPECT_EQ(edit(d.get(), "lineEdit_2")->text(), QString::number(pixels.height() / 10.0, 'f', 1));
+        }
 }
 
 TEST_F(RipDlgTest, TransformsAndTheEngineRotationTheyGive)

@@ -1,9 +1,9 @@
 // The RIP dialog's preview decode: large pictures decoded at the preview's
 // size, their pixel size, density and colours the file's own.
+#include "PreviewPictures.h"
 #include "ProcessStatus.h"
 #include "RipPreviewLoader.h"
 #include "TestSupport.h"
-#include "TiffFixtures.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,32 +17,17 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <random>
 
 namespace {
 
 // The preview's longest side in these tests: small pictures keep them quick.
 constexpr int kSide = 120;
 
-// Quadrants top left, top right, bottom left, bottom right, as RGB.
-const QRgb kQuadrants[4] = {qRgb(0, 255, 255), qRgb(255, 0, 255), qRgb(255, 255, 0), qRgb(0, 0, 0)};
-// The same in CMYK: each ink alone at full strength.
-const uint8_t kInks[4][4] = {{255, 0, 0, 0}, {0, 255, 0, 0}, {0, 0, 255, 0}, {0, 0, 0, 255}};
+using namespace previewtest;
 
-int quadrant(int x, int y, int w, int h)
-{
-    return (y < h / 2 ? 0 : 2) + (x < w / 2 ? 0 : 1);
-}
-
-QImage quadrantImage(int w, int h, int dpmX, int dpmY)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            image.setPixel(x, y, kQuadrants[quadrant(x, y, w, h)]);
-    image.setDotsPerMeterX(dpmX);
-    image.setDotsPerMeterY(dpmY);
-    return image;
-}
+// 96 dpi: the density of a picture that states none.
+constexpr int kDefaultDpm = 3780;
 
 // A PNG of quadrants; edit changes the bytes of its pHYs chunk (at: the
 // chunk's type) before it is written.
@@ -71,28 +56,6 @@ void resum(QByteArray &bytes, int at)
 {
     const uLong crc = crc32(0L, reinterpret_cast<const Bytef *>(bytes.constData() + at), 13);
     qToBigEndian<quint32>(quint32(crc), bytes.data() + at + 13);
-}
-
-// A TIFF of quadrants in RGB, grey (the quadrants' green) or CMYK (kInks).
-SeparatedTiff quadrantTiff(int w, int h, int photometric)
-{
-    SeparatedTiff t;
-    t.width = w;
-    t.height = h;
-    t.photometric = photometric;
-    t.channels = photometric == PHOTOMETRIC_SEPARATED ? 4 : photometric == PHOTOMETRIC_RGB ? 3 : 1;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const int q = quadrant(x, y, w, h);
-            for (int c = 0; c < t.channels; ++c)
-                t.at(x, y, c) = photometric == PHOTOMETRIC_SEPARATED ? kInks[q][c]
-                                : photometric == PHOTOMETRIC_RGB     ? uint8_t(kQuadrants[q] >> (16 - 8 * c))
-                                                                     : uint8_t(qGreen(kQuadrants[q]));
-        }
-    // 254 dpi: 10000 dots per metre, 48 x 24 mm at 480 x 240 pixels.
-    t.xres = t.yres = 254;
-    t.unit = RESUNIT_INCH;
-    return t;
 }
 
 std::function<bool(const QString &)> tiffPicture(int w, int h, int photometric,
@@ -128,34 +91,37 @@ std::function<bool(const QString &)> oneStrip(int photometric, int bits = 8)
 // A band of 100 rows of 480 pixels: one strip of 240 rows is too large.
 constexpr qint64 kHundredRows = 480 * 100 * 4;
 
-// Rewrites entries of the directory of a TIFF that libtiff wrote
-// (little-endian, one directory): edit is given each entry's 12 bytes and
-// the file's, and tells whether it changed the entry.
-bool editEntries(const QString &path, const std::function<bool(char *entry, QByteArray &bytes)> &edit)
+// A JPEG of quadrants whose JFIF header states the unit (0 none, 1 inch,
+// 2 centimetre) and the densities given.
+std::function<bool(const QString &)> jpegPicture(int w, int h, int unit, int x, int y)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
-        return false;
-    QByteArray bytes = file.readAll();
-    if (!bytes.startsWith("II*") || bytes.size() < 8)
-        return false;
-    const quint32 directory = qFromLittleEndian<quint32>(bytes.constData() + 4);
-    if (qint64(directory) + 2 > bytes.size())
-        return false;
-    const int count = qFromLittleEndian<quint16>(bytes.constData() + directory);
-    if (qint64(directory) + 2 + 12 * count > bytes.size())
-        return false;
-    bool changed = false;
-    for (int i = 0; i < count; ++i)
-        changed = edit(bytes.data() + directory + 2 + 12 * i, bytes) || changed;
-    return changed && file.seek(0) && file.write(bytes) == bytes.size();
+    return [=](const QString &path) {
+        QByteArray bytes;
+        {
+            QFile file(path);
+            if (!quadrantImage(w, h, 10000, 10000).save(path, "JPG") || !file.open(QIODevice::ReadOnly))
+                return false;
+            bytes = file.readAll();
+        }
+        if (bytes.mid(6, 5) != QByteArray("JFIF\0", 5))
+            return false;
+        bytes[13] = char(unit);
+        qToBigEndian<quint16>(quint16(x), bytes.data() + 14);
+        qToBigEndian<quint16>(quint16(y), bytes.data() + 16);
+        return trelvo::test::writeFile(path.toStdString(), bytes.toStdString());
+    };
+}
+
+std::function<bool(const QString &)> bmpPicture(int w, int h, qint32 dpmX, qint32 dpmY)
+{
+    return [=](const QString &path) { return writeBmp(path, quadrantImage(w, h, 10000, 10000), dpmX, dpmY); };
 }
 
 // Both resolutions as doubles of the given value: libtiff writes neither
 // NaN nor infinity itself.
 bool setResolutions(const QString &path, double value)
 {
-    return editEntries(path, [value](char *entry, QByteArray &bytes) {
+    return editTiffEntries(path, [value](char *entry, QByteArray &bytes) {
         const quint16 tag = qFromLittleEndian<quint16>(entry);
         const quint32 at = qFromLittleEndian<quint32>(entry + 8);
         if ((tag != TIFFTAG_XRESOLUTION && tag != TIFFTAG_YRESOLUTION) || qint64(at) + 8 > bytes.size())
@@ -171,19 +137,18 @@ bool setResolutions(const QString &path, double value)
 } // namespace
 
 // Each picture: its millimetres from its own pixel size and the density its
-// file states (as the whole read gives it), the preview at most kSide on its
+// file states (as the whole read gives a stated one), 96 dpi where it states
+// none, whatever the read and the screen; the preview at most kSide on its
 // longest side, in the file's colours, and decoded at that size unless said.
 TEST(RipPreviewLoader, ALargePictureIsDecodedSmallAndKeepsItsOwnSize)
 {
     trelvo::test::TempDir dir("rippreview");
-    // Qt's density for a picture that states none.
-    const int screen = QImage(1, 1, QImage::Format_RGB32).dotsPerMeterX();
     const struct
     {
         const char *name;
         std::function<bool(const QString &)> write;
         QSize pixels;
-        int dpmX, dpmY; // 0: Qt's default
+        int dpmX, dpmY; // 0: none stated
         bool decodedWhole;
         const QRgb *colours;
         qint64 maxBandBytes = RipPreviewLoader::kMaxBandBytes;
@@ -192,7 +157,7 @@ TEST(RipPreviewLoader, ALargePictureIsDecodedSmallAndKeepsItsOwnSize)
         {"a.png", pngPicture(480, 240, 10000, 10000), {480, 240}, 10000, 10000, false, kQuadrants},
         {"tall.png", pngPicture(240, 480, 10000, 20000), {240, 480}, 10000, 20000, false, kQuadrants},
         // pHYs in no unit (an aspect only), with a bad checksum, or none:
-        // the reader's default, as for the whole read.
+        // no density.
         {"aspect.png", pngPicture(480, 240, 10000, 10000, [](QByteArray &b, int at) {
              b[at + 12] = 0;
              resum(b, at);
@@ -207,6 +172,15 @@ TEST(RipPreviewLoader, ALargePictureIsDecodedSmallAndKeepsItsOwnSize)
         // 254 dpi in the JFIF header; no colours: JPEG blurs the edges.
         {"a.jpg", [](const QString &path) { return quadrantImage(480, 240, 10000, 10000).save(path, "JPG"); },
          {480, 240}, 10000, 10000, false, nullptr},
+        // 100 dots per centimetre; an aspect ratio only.
+        {"cm.jpg", jpegPicture(480, 240, 2, 100, 50), {480, 240}, 10000, 5000, false, nullptr},
+        {"aspect.jpg", jpegPicture(480, 240, 0, 1, 1), {480, 240}, 0, 0, false, nullptr},
+        {"smallaspect.jpg", jpegPicture(100, 50, 0, 1, 1), {100, 50}, 0, 0, true, nullptr},
+        // Qt's BMP reader cannot scale: decoded whole. A density of 0 or
+        // below is none.
+        {"a.bmp", bmpPicture(480, 240, 10000, 5000), {480, 240}, 10000, 5000, true, kQuadrants},
+        {"bare.bmp", bmpPicture(480, 240, 0, 0), {480, 240}, 0, 0, true, kQuadrants},
+        {"negative.bmp", bmpPicture(480, 240, -10000, 10000), {480, 240}, 0, 10000, true, kQuadrants},
         {"rgb.tif", tiffPicture(480, 240, PHOTOMETRIC_RGB), {480, 240}, 10000, 10000, false, kQuadrants},
         {"cmyk.tif", tiffPicture(480, 240, PHOTOMETRIC_SEPARATED), {480, 240}, 10000, 10000, false, kQuadrants},
         {"grey.tif", tiffPicture(480, 240, PHOTOMETRIC_MINISBLACK), {480, 240}, 10000, 10000, false, kGreys},
@@ -232,6 +206,11 @@ TEST(RipPreviewLoader, ALargePictureIsDecodedSmallAndKeepsItsOwnSize)
         {"unitless.tif", tiffPicture(480, 240, PHOTOMETRIC_RGB, [](SeparatedTiff &t) { t.unit = RESUNIT_NONE; }),
          {480, 240}, 0, 0, false, kQuadrants},
         {"small.tif", tiffPicture(100, 50, PHOTOMETRIC_SEPARATED), {100, 50}, 10000, 10000, true, kQuadrants},
+        // No resolution, read band by band and whole.
+        {"bare.tif", tiffPicture(480, 240, PHOTOMETRIC_RGB, [](SeparatedTiff &t) { t.xres = t.yres = 0; }),
+         {480, 240}, 0, 0, false, kQuadrants},
+        {"smallbare.tif", tiffPicture(100, 50, PHOTOMETRIC_RGB, [](SeparatedTiff &t) { t.xres = t.yres = 0; }),
+         {100, 50}, 0, 0, true, kQuadrants},
         // One compressed strip larger than a band may be: 8-bit RGB, CMYK
         // and grey are read row by row, in the colours of the band read.
         {"deflate.tif", tiffPicture(480, 240, PHOTOMETRIC_SEPARATED, [](SeparatedTiff &t) {
@@ -255,15 +234,19 @@ TEST(RipPreviewLoader, ALargePictureIsDecodedSmallAndKeepsItsOwnSize)
         const RipPreviewLoader::Preview p = RipPreviewLoader::load(path, kSide, row.maxBandBytes);
         ASSERT_FALSE(p.image.isNull()) << p.error.toStdString();
         EXPECT_EQ(p.pixels, row.pixels);
-        const int dpmX = row.dpmX ? row.dpmX : screen, dpmY = row.dpmY ? row.dpmY : screen;
+        const int dpmX = row.dpmX ? row.dpmX : kDefaultDpm, dpmY = row.dpmY ? row.dpmY : kDefaultDpm;
         EXPECT_DOUBLE_EQ(p.widthMM, row.pixels.width() * 1000.0 / dpmX);
         EXPECT_DOUBLE_EQ(p.heightMM, row.pixels.height() * 1000.0 / dpmY);
         EXPECT_EQ(p.image.dotsPerMeterX(), dpmX);
         EXPECT_EQ(p.image.dotsPerMeterY(), dpmY);
-        // What the whole read of the file says.
+        // A stated density is what the whole read of the file says.
         const QImage whole = QImageReader(path).read();
-        EXPECT_EQ(whole.dotsPerMeterX(), dpmX);
-        EXPECT_EQ(whole.dotsPerMeterY(), dpmY);
+        if (row.dpmX) {
+            EXPECT_EQ(whole.dotsPerMeterX(), dpmX);
+        }
+        if (row.dpmY) {
+            EXPECT_EQ(whole.dotsPerMeterY(), dpmY);
+        }
 
         const QSize shown = row.pixels.scaled(kSide, kSide, Qt::KeepAspectRatio);
         EXPECT_EQ(p.image.size(), row.pixels.boundedTo(shown));
@@ -278,12 +261,11 @@ TEST(RipPreviewLoader, ALargePictureIsDecodedSmallAndKeepsItsOwnSize)
 
 // A stated resolution that is no density (not a number, infinite, or so
 // large that its dots per metre do not fit an int) counts as none, axis by
-// axis: the millimetres at Qt's default density, as for a file that states
-// none.
+// axis: the millimetres at 96 dpi, as for a file that states none, whether
+// the picture is read band by band or whole.
 TEST(RipPreviewLoader, AnAbsurdResolutionCountsAsNone)
 {
     trelvo::test::TempDir dir("rippreview");
-    const int screen = QImage(1, 1, QImage::Format_RGB32).dotsPerMeterX();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double infinity = std::numeric_limits<double>::infinity();
     const struct
@@ -292,8 +274,9 @@ TEST(RipPreviewLoader, AnAbsurdResolutionCountsAsNone)
         float xres, yres;
         int unit;
         double patched; // written over both resolutions as doubles when not 0
-        int dpmX, dpmY; // 0: Qt's default
+        int dpmX, dpmY; // 0: none
     } rows[] = {
+        {"none.tif", 0, 0, 0, 0, 0, 0},
         {"9e8dpi.tif", 9e8f, 9e8f, RESUNIT_INCH, 0, 0, 0},
         {"9e8dpcm.tif", 9e8f, 9e8f, RESUNIT_CENTIMETER, 0, 0, 0},
         // 254 dpi across, 9e8 down.
@@ -304,25 +287,27 @@ TEST(RipPreviewLoader, AnAbsurdResolutionCountsAsNone)
         {"nan.tif", 254, 254, RESUNIT_INCH, nan, 0, 0},
         {"inf.tif", 254, 254, RESUNIT_INCH, infinity, 0, 0},
     };
-    for (const auto &row : rows) {
-        SCOPED_TRACE(row.name);
-        const QString path = QString::fromStdString(dir.file(row.name));
-        ASSERT_TRUE(tiffPicture(480, 240, PHOTOMETRIC_RGB, [&row](SeparatedTiff &t) {
-            t.xres = row.xres;
-            t.yres = row.yres;
-            t.unit = row.unit;
-        })(path));
-        if (row.patched != 0) {
-            ASSERT_TRUE(setResolutions(path, row.patched));
+    for (const auto &row : rows)
+        for (const QSize pixels : {QSize(480, 240), QSize(100, 50)}) { // band by band, whole
+            SCOPED_TRACE(row.name);
+            SCOPED_TRACE(pixels.width());
+            const QString path = QString::fromStdString(dir.file(row.name));
+            ASSERT_TRUE(tiffPicture(pixels.width(), pixels.height(), PHOTOMETRIC_RGB, [&row](SeparatedTiff &t) {
+                t.xres = row.xres;
+                t.yres = row.yres;
+                t.unit = row.unit;
+            })(path));
+            if (row.patched != 0) {
+                ASSERT_TRUE(setResolutions(path, row.patched));
+            }
+            const RipPreviewLoader::Preview p = RipPreviewLoader::load(path, kSide);
+            ASSERT_FALSE(p.image.isNull()) << p.error.toStdString();
+            const int dpmX = row.dpmX ? row.dpmX : kDefaultDpm, dpmY = row.dpmY ? row.dpmY : kDefaultDpm;
+            EXPECT_EQ(p.image.dotsPerMeterX(), dpmX);
+            EXPECT_EQ(p.image.dotsPerMeterY(), dpmY);
+            EXPECT_DOUBLE_EQ(p.widthMM, pixels.width() * 1000.0 / dpmX);
+            EXPECT_DOUBLE_EQ(p.heightMM, pixels.height() * 1000.0 / dpmY);
         }
-        const RipPreviewLoader::Preview p = RipPreviewLoader::load(path, kSide);
-        ASSERT_FALSE(p.image.isNull()) << p.error.toStdString();
-        const int dpmX = row.dpmX ? row.dpmX : screen, dpmY = row.dpmY ? row.dpmY : screen;
-        EXPECT_EQ(p.image.dotsPerMeterX(), dpmX);
-        EXPECT_EQ(p.image.dotsPerMeterY(), dpmY);
-        EXPECT_DOUBLE_EQ(p.widthMM, 480 * 1000.0 / dpmX);
-        EXPECT_DOUBLE_EQ(p.heightMM, 240 * 1000.0 / dpmY);
-    }
 }
 
 // A picture in one compressed strip is sampled row by row: its preview
@@ -332,14 +317,7 @@ TEST(RipPreviewLoader, OneLargeStripIsReadInLittleMemory)
 {
     trelvo::test::TempDir dir("rippreview");
     const QString big = QString::fromStdString(dir.file("big.tif"));
-    ASSERT_TRUE(writeRgbStripTiff(big, 8000, 8000, 8000, 8, PLANARCONFIG_CONTIG, [](uint32_t y, uint8_t *row) {
-        for (int x = 0; x < 8000; ++x) {
-            const QRgb c = kQuadrants[quadrant(x, int(y), 8000, 8000)];
-            row[3 * x] = uint8_t(qRed(c));
-            row[3 * x + 1] = uint8_t(qGreen(c));
-            row[3 * x + 2] = uint8_t(qBlue(c));
-        }
-    }));
+    ASSERT_TRUE(writeRgbStripTiff(big, 8000, 8000, 8000, 8, PLANARCONFIG_CONTIG, quadrantRows(8000, 8000)));
     // Qt's TIFF reader and libtiff loaded before the count.
     const QString small = QString::fromStdString(dir.file("small.tif"));
     ASSERT_TRUE(tiffPicture(480, 240, PHOTOMETRIC_RGB)(small));
@@ -359,7 +337,8 @@ TEST(RipPreviewLoader, OneLargeStripIsReadInLittleMemory)
 // A picture that would have to be decoded whole and is too large for it is
 // refused before anything is decoded: a file of some kilobytes that states
 // 65535 x 65534 pixels, or a strip of 65535 samples a pixel, makes the
-// process hold nothing.
+// process hold nothing. Its size is the file's own, at the density its
+// header states.
 TEST(RipPreviewLoader, APictureTooLargeToDecodeWholeIsRefused)
 {
     trelvo::test::TempDir dir("rippreview");
@@ -376,20 +355,15 @@ TEST(RipPreviewLoader, APictureTooLargeToDecodeWholeIsRefused)
          [](const QString &path) { return writeRgbStripTiff(path, 65535, 65534, 1, 8, PLANARCONFIG_SEPARATE); },
          {65535, 65534}, {17337.30, 17337.04}},
         // 100 x 60 pixels whose strip would decode to 393 MB.
-        {"samples.tif",
-         [](const QString &path) {
-             const auto grey = tiffPicture(100, 60, PHOTOMETRIC_MINISBLACK, [](SeparatedTiff &t) {
-                 t.rowsPerStrip = 60;
-                 t.compression = COMPRESSION_LZW;
-             });
-             return grey(path) && editEntries(path, [](char *entry, QByteArray &) {
-                        if (qFromLittleEndian<quint16>(entry) != TIFFTAG_SAMPLESPERPIXEL)
-                            return false;
-                        qToLittleEndian<quint16>(65535, entry + 8);
-                        return true;
-                    });
-         },
+        {"samples.tif", [](const QString &path) { return writeManySamplesTiff(path, 100, 60, 65535, COMPRESSION_LZW); },
          {100, 60}, {10, 6}}, // the fixture states 254 dpi
+        // 6000 x 4100 pixels: Qt's BMP reader can only decode whole. 300 dpi
+        // (11811 dots a metre) in its header, or none.
+        {"big.bmp",
+         [](const QString &path) { return writeBmp(path, quadrantImage(60, 41, 1, 1), 11811, 11811, {6000, 4100}); },
+         {6000, 4100}, {508.0, 347.13}},
+        {"bare.bmp", [](const QString &path) { return writeBmp(path, quadrantImage(60, 41, 1, 1), 0, 0, {6000, 4100}); },
+         {6000, 4100}, {1587.30, 1084.66}},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
@@ -407,4 +381,80 @@ TEST(RipPreviewLoader, APictureTooLargeToDecodeWholeIsRefused)
         EXPECT_TRUE(p.decodedSize.isEmpty());
         EXPECT_LT(grownKB, 32 * 1024);
     }
+}
+
+// A TIFF that states an orientation is shown as the file stores its rows,
+// as the RIP prints them, whichever read decodes it: whole (small), band by
+// band, or row by row (one strip larger than a band).
+TEST(RipPreviewLoader, ATiffIsShownAsStoredWhateverOrientationItStates)
+{
+    trelvo::test::TempDir dir("rippreview");
+    const struct
+    {
+        const char *name;
+        QSize pixels;
+        int rowsPerStrip, compression;
+        bool decodedWhole;
+    } reads[] = {
+        {"whole", {100, 50}, 8, COMPRESSION_NONE, true},
+        {"bands", {480, 240}, 8, COMPRESSION_NONE, false},
+        {"rows", {480, 240}, 240, COMPRESSION_LZW, false},
+    };
+    for (const auto &read : reads)
+        for (int orientation = ORIENTATION_TOPLEFT; orientation <= ORIENTATION_LEFTBOT; ++orientation) {
+            SCOPED_TRACE(read.name);
+            SCOPED_TRACE(orientation);
+            const QString path = QString::fromStdString(dir.file(read.name + std::to_string(orientation) + ".tif"));
+            SeparatedTiff t = quadrantTiff(read.pixels.width(), read.pixels.height(), PHOTOMETRIC_RGB);
+            t.rowsPerStrip = read.rowsPerStrip;
+            t.compression = read.compression;
+            t.orientation = orientation;
+            ASSERT_TRUE(t.write(path));
+            const RipPreviewLoader::Preview p = RipPreviewLoader::load(path, kSide, kHundredRows);
+            ASSERT_FALSE(p.image.isNull()) << p.error.toStdString();
+            EXPECT_EQ(p.pixels, read.pixels);
+            const QSize shown = read.pixels.scaled(kSide, kSide, Qt::KeepAspectRatio);
+            EXPECT_EQ(p.decodedSize, read.decodedWhole ? read.pixels : shown);
+            EXPECT_EQ(p.image.size(), read.pixels.boundedTo(shown));
+            EXPECT_EQ(quadrantsShown(p.image), kQuadrantsInPlace);
+            EXPECT_DOUBLE_EQ(p.widthMM, read.pixels.width() / 10.0); // 254 dpi
+            EXPECT_DOUBLE_EQ(p.heightMM, read.pixels.height() / 10.0);
+        }
+}
+
+// The row read holds a strip's compressed bytes whole (libtiff reads them
+// so): a strip that compresses badly, of more bytes than a band may hold, is
+// refused as too large before any of it is read; its size is still the
+// file's own. One of the same pixels that compresses well is read row by
+// row.
+TEST(RipPreviewLoader, AStripOfMoreCompressedBytesThanABandIsRefused)
+{
+    trelvo::test::TempDir dir("rippreview");
+    constexpr qint64 kBand = qint64(1) << 20; // 1200 x 1200 in one strip of 5.8 MB is beyond it
+    const QString noise = QString::fromStdString(dir.file("noise.tif"));
+    ASSERT_TRUE(writeNoiseStripTiff(noise, 1200, 1200));
+    ASSERT_GT(QFileInfo(noise).size(), 4 * kBand);
+    const QString flat = QString::fromStdString(dir.file("flat.tif"));
+    ASSERT_TRUE(writeRgbStripTiff(flat, 1200, 1200, 1200, 8, PLANARCONFIG_CONTIG, quadrantRows(1200, 1200)));
+    ASSERT_LT(QFileInfo(flat).size(), kBand);
+    // libtiff loaded before the count.
+    ASSERT_FALSE(RipPreviewLoader::load(flat, kSide, kBand).image.isNull());
+
+    RipPreviewLoader::Preview p;
+    const long grownKB = peakGrowthKB([&] { p = RipPreviewLoader::load(noise, kSide, kBand); });
+    EXPECT_TRUE(p.image.isNull());
+    EXPECT_TRUE(p.tooLarge);
+    EXPECT_TRUE(p.error.contains("too large")) << p.error.toStdString();
+    EXPECT_TRUE(p.decodedSize.isEmpty());
+    EXPECT_EQ(p.pixels, QSize(1200, 1200));
+    EXPECT_NEAR(p.widthMM, 317.46, 0.01); // 96 dpi: the file states none
+    EXPECT_NEAR(p.heightMM, 317.46, 0.01);
+    EXPECT_LT(grownKB, 1024);
+
+    p = RipPreviewLoader::load(flat, kSide, kBand);
+    ASSERT_FALSE(p.image.isNull()) << p.error.toStdString();
+    EXPECT_FALSE(p.tooLarge);
+    EXPECT_EQ(p.decodedSize, QSize(kSide, kSide));
+    EXPECT_EQ(quadrantsShown(p.image),
+              kQuadrantsInPlace);
 }

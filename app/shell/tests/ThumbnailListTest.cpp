@@ -3,6 +3,7 @@
 // the context menu and deletion, and broken files met on the way.
 #include "BoxOperator.h"
 #include "DeviceFixture.h"
+#include "PreviewPictures.h"
 #include "PrnTestFiles.h"
 #include "ProcessStatus.h"
 #include "RipTestImages.h"
@@ -18,6 +19,8 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -267,6 +270,81 @@ TEST_F(ThumbnailListTest, ALargePictureIsThumbnailedWithoutBeingHeldWhole)
     ASSERT_FALSE(huge.isNull());
     EXPECT_EQ(huge.pixel(huge.width() / 2, huge.height() / 2), QColor(Qt::lightGray).rgb());
     EXPECT_LT(grownKB, 64 * 1024);
+}
+
+// A picture whose strip would decode to far more than its pixels (a small
+// file that states thousands of samples a pixel) is listed blank without
+// being decoded, however few pixels it has: 100 x 60 pixels of 65535
+// samples would decode to 393 MB, 1000 x 1000 of 256 samples to 256 MB.
+TEST_F(ThumbnailListTest, AHostilePictureIsListedBlankWithoutBeingDecoded)
+{
+    const QString dir = folder("hostile");
+    writePicture(dir + "/small.png", "PNG", Qt::blue);
+    ASSERT_TRUE(previewtest::writeManySamplesTiff(dir + "/samples.tif", 100, 60, 65535));
+    ASSERT_TRUE(previewtest::writeManySamplesTiff(dir + "/square.tif", 1000, 1000, 256));
+    ASSERT_LT(QFileInfo(dir + "/samples.tif").size() + QFileInfo(dir + "/square.tif").size(), 64 * 1024);
+    XListWidget list;
+    const long grownKB = peakGrowthKB([&] { load(list, dir, 1); });
+    EXPECT_LT(grownKB, 64 * 1024);
+    ASSERT_EQ(texts(list), (QStringList{"samples", "small", "square"}));
+    for (const int row : {0, 2}) {
+        SCOPED_TRACE(row);
+        const QIcon icon = list.item(row)->icon();
+        const QImage blank = icon.pixmap(icon.availableSizes().value(0)).toImage();
+        ASSERT_FALSE(blank.isNull());
+        EXPECT_EQ(blank.pixel(blank.width() / 2, blank.height() / 2), QColor(Qt::lightGray).rgb());
+    }
+}
+
+// A large picture's thumbnail is scaled smoothly, not picked a pixel at a
+// time: 7000 x 2400 pixels (read small) of columns one pixel wide, black
+// and white by turns, show grey.
+TEST_F(ThumbnailListTest, ALargePictureIsScaledSmoothly)
+{
+    const QString dir = folder("stripes");
+    ASSERT_TRUE(writeRgbStripTiff(dir + "/stripes.tif", 7000, 2400, 2400, 8, PLANARCONFIG_CONTIG,
+                                  [](uint32_t, uint8_t *row) {
+                                      for (int x = 0; x < 7000; ++x)
+                                          std::fill_n(row + 3 * x, 3, uint8_t(x % 2 ? 255 : 0));
+                                  }));
+    XListWidget list;
+    load(list, dir, 1);
+    ASSERT_EQ(list.count(), 1);
+    const QIcon icon = list.item(0)->icon();
+    const QImage thumbnail = icon.pixmap(icon.availableSizes().value(0)).toImage();
+    ASSERT_EQ(thumbnail.width(), 200);
+    for (int x = 0; x < thumbnail.width(); ++x) {
+        SCOPED_TRACE(x);
+        const int grey = qGreen(thumbnail.pixel(x, thumbnail.height() / 2));
+        EXPECT_GT(grey, 64);
+        EXPECT_LT(grey, 191);
+    }
+}
+
+// A TIFF that states an orientation is thumbnailed as the file stores its
+// rows, as the RIP prints them, whether it is decoded whole (60 x 30) or
+// band by band (1000 x 500, beyond what the thumbnail samples).
+TEST_F(ThumbnailListTest, ATiffIsThumbnailedAsStoredWhateverOrientationItStates)
+{
+    const QString dir = folder("turned");
+    QStringList names;
+    for (const QSize pixels : {QSize(60, 30), QSize(1000, 500)})
+        for (int orientation = ORIENTATION_TOPLEFT; orientation <= ORIENTATION_LEFTBOT; ++orientation) {
+            SeparatedTiff t = previewtest::quadrantTiff(pixels.width(), pixels.height(), PHOTOMETRIC_RGB);
+            t.orientation = orientation;
+            names.append(QStringLiteral("w%1-%2").arg(pixels.width(), 4, 10, QLatin1Char('0')).arg(orientation));
+            ASSERT_TRUE(t.write(dir + "/" + names.last() + ".tif"));
+        }
+    XListWidget list;
+    load(list, dir, 1);
+    ASSERT_EQ(texts(list), names);
+    for (int row = 0; row < list.count(); ++row) {
+        SCOPED_TRACE(names.at(row).toStdString());
+        const QIcon icon = list.item(row)->icon();
+        const QImage thumbnail = icon.pixmap(icon.availableSizes().value(0)).toImage();
+        EXPECT_EQ(thumbnail.size(), QSize(200, 100));
+        EXPECT_EQ(previewtest::quadrantsShown(thumbnail), previewtest::kQuadrantsInPlace);
+    }
 }
 
 TEST_F(ThumbnailListTest, ContextMenuFollowsTheSelection)

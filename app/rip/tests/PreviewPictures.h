@@ -1,0 +1,136 @@
+#pragma once
+// Pictures for the tests of the preview decode, the RIP dialog's preview and
+// the thumbnail list, written by the tests: quadrants of four colours, whose
+// places show how a picture was turned, and BMP files that state a density
+// and a size of the test's choice.
+#include "TiffFixtures.h"
+
+#include <QFile>
+#include <QImage>
+#include <QtEndian>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <random>
+
+namespace previewtest {
+
+// Quadrants top left, top right, bottom left, bottom right, as RGB.
+inline constexpr QRgb kQuadrants[4] = {qRgb(0, 255, 255), qRgb(255, 0, 255), qRgb(255, 255, 0), qRgb(0, 0, 0)};
+// The same as quadrantsShown gives them of quadrants shown as stored.
+inline constexpr std::array<QRgb, 4> kQuadrantsInPlace = {kQuadrants[0], kQuadrants[1], kQuadrants[2],
+                                                         kQuadrants[3]};
+// The same in CMYK: each ink alone at full strength.
+inline constexpr uint8_t kInks[4][4] = {{255, 0, 0, 0}, {0, 255, 0, 0}, {0, 0, 255, 0}, {0, 0, 0, 255}};
+
+inline int quadrant(int x, int y, int w, int h)
+{
+    return (y < h / 2 ? 0 : 2) + (x < w / 2 ? 0 : 1);
+}
+
+inline QImage quadrantImage(int w, int h, int dpmX, int dpmY)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, kQuadrants[quadrant(x, y, w, h)]);
+    image.setDotsPerMeterX(dpmX);
+    image.setDotsPerMeterY(dpmY);
+    return image;
+}
+
+// A TIFF of quadrants in RGB, grey (the quadrants' green) or CMYK (kInks),
+// at 254 dpi: 10000 dots per metre, 48 x 24 mm at 480 x 240 pixels.
+inline SeparatedTiff quadrantTiff(int w, int h, int photometric)
+{
+    SeparatedTiff t;
+    t.width = w;
+    t.height = h;
+    t.photometric = photometric;
+    t.channels = photometric == PHOTOMETRIC_SEPARATED ? 4 : photometric == PHOTOMETRIC_RGB ? 3 : 1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int q = quadrant(x, y, w, h);
+            for (int c = 0; c < t.channels; ++c)
+                t.at(x, y, c) = photometric == PHOTOMETRIC_SEPARATED ? kInks[q][c]
+                                : photometric == PHOTOMETRIC_RGB     ? uint8_t(kQuadrants[q] >> (16 - 8 * c))
+                                                                     : uint8_t(qGreen(kQuadrants[q]));
+        }
+    t.xres = t.yres = 254;
+    t.unit = RESUNIT_INCH;
+    return t;
+}
+
+// The rows of quadrants w x h in RGB, for writeRgbStripTiff.
+inline std::function<void(uint32_t y, uint8_t *row)> quadrantRows(int w, int h)
+{
+    return [w, h](uint32_t y, uint8_t *row) {
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c)
+                row[3 * x + c] = uint8_t(kQuadrants[quadrant(x, int(y), w, h)] >> (16 - 8 * c));
+    };
+}
+
+// A grey TIFF of w x h pixels in one strip whose header states `samples`
+// samples a pixel: a small file whose strip would decode to w x h x samples
+// bytes.
+inline bool writeManySamplesTiff(const QString &path, int w, int h, uint16_t samples,
+                                 int compression = COMPRESSION_ADOBE_DEFLATE)
+{
+    SeparatedTiff t = quadrantTiff(w, h, PHOTOMETRIC_MINISBLACK);
+    t.rowsPerStrip = h;
+    t.compression = compression;
+    return t.write(path) && setTiffShort(path, TIFFTAG_SAMPLESPERPIXEL, samples);
+}
+
+// An RGB TIFF of w x h pixels of noise in one LZW strip, stating no
+// density: a strip that compresses to more bytes than its pixels hold.
+inline bool writeNoiseStripTiff(const QString &path, uint32_t w, uint32_t h)
+{
+    std::mt19937 noise(7);
+    return writeRgbStripTiff(path, w, h, h, 8, PLANARCONFIG_CONTIG, [&noise, w](uint32_t, uint8_t *row) {
+        for (uint32_t i = 0; i < 3 * w; ++i)
+            row[i] = uint8_t(noise());
+    });
+}
+
+// The colours an image shows at the middles of its quadrants: top left, top
+// right, bottom left, bottom right.
+inline std::array<QRgb, 4> quadrantsShown(const QImage &image)
+{
+    const int w = image.width(), h = image.height();
+    std::array<QRgb, 4> shown{};
+    for (int q = 0; q < 4; ++q)
+        shown[std::size_t(q)] = image.pixel(q % 2 ? w * 3 / 4 : w / 4, q < 2 ? h / 4 : h * 3 / 4) | 0xff000000u;
+    return shown;
+}
+
+// A BMP of the image whose header states the densities given (any value, 0
+// or below too) and, when `stated` is valid, that pixel size: its pixel data
+// stays the image's, so a small file can state a picture too large to decode.
+inline bool writeBmp(const QString &path, const QImage &image, qint32 dpmX, qint32 dpmY, QSize stated = QSize())
+{
+    if (!image.save(path, "BMP"))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = file.readAll();
+    if (bytes.size() < 54 || qFromLittleEndian<quint32>(bytes.constData() + 14) < 40)
+        return false;
+    const auto put = [&bytes](int at, qint32 value) {
+        char little[4];
+        qToLittleEndian<qint32>(value, little);
+        bytes.replace(at, 4, little, 4);
+    };
+    if (stated.isValid()) {
+        put(18, stated.width());
+        put(22, stated.height());
+    }
+    put(38, dpmX); // biXPelsPerMeter
+    put(42, dpmY);
+    return file.seek(0) && file.write(bytes) == bytes.size();
+}
+
+} // namespace previewtest
