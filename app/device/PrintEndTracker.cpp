@@ -159,12 +159,13 @@ void PrintEndTracker::endPrint(const PrintImageStatus &st, const QDateTime &now)
     // Before the handlers: a finish may send the next task at once, and the
     // ended task's state is to stay under its own id.
     storeTaskState(st, canceled ? kTaskStateCanceled : kTaskStateFinished, now);
-    // The panel showing the task turns from the last tick's figures to what
-    // its print reached, as a click on its row shows it; the cancel handler
-    // then clears it.
+    // The panel showing a finished task turns from the last tick's figures
+    // to what its print reached, as a click on its row shows it; the cancel
+    // handler clears it.
     const QString id = RecordText::read(m_currentTask.szTaskId);
     QString speed, length, elapsed;
-    if (!m_shownTaskId.isEmpty() && m_shownTaskId == id && endedStatistics(id, &speed, &length, &elapsed))
+    if (!canceled && !m_shownTaskId.isEmpty() && m_shownTaskId == id
+        && endedStatistics(id, &speed, &length, &elapsed))
         m_sink->showPrintPanel(speed, length, elapsed);
     if (canceled)
         m_sink->onPrintCancelhed();

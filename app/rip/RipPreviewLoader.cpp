@@ -313,9 +313,12 @@ QImage tiffPreview(const QString &path, const QSize &size, qint64 maxBandBytes, 
     const bool byBands = band != 0 && qint64(band) * width * 4 <= maxBandBytes && tiffUnitBytes(tiff) <= maxBandBytes;
     if (!byBands && !rowReadable(tiff, rgba, maxBandBytes))
         return {};
-    if (!byBands && largestStripBytes(tiff) > maxBandBytes) {
-        *refusedStripBytes = largestStripBytes(tiff);
-        return {};
+    if (!byBands) {
+        const qint64 stripBytes = largestStripBytes(tiff);
+        if (stripBytes > maxBandBytes) {
+            *refusedStripBytes = stripBytes;
+            return {};
+        }
     }
     // Rows as the file stores them, whatever orientation it states: as the
     // RIP prints them, and as the whole read gives them.
