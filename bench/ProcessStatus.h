@@ -3,9 +3,13 @@
 // the process holds now; 0 when the line is not there.
 #include <malloc.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 
 inline long statusKB(const char *key)
 {
@@ -33,4 +37,25 @@ inline long peakGrowthKB(const std::function<void()> &call)
     const long before = statusKB("VmRSS");
     call();
     return statusKB("VmHWM") - before;
+}
+
+// As peakGrowthKB, for the memory the process allocates alone (RssAnon,
+// sampled every millisecond while the call runs): the pages of a file it
+// maps, which the system may drop at any time, do not count.
+inline long peakAnonGrowthKB(const std::function<void()> &call)
+{
+    malloc_trim(0);
+    const long before = statusKB("RssAnon");
+    std::atomic<bool> done{false};
+    std::atomic<long> peak{before};
+    std::thread sampler([&] {
+        while (!done) {
+            peak = std::max(peak.load(), statusKB("RssAnon"));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    call();
+    done = true;
+    sampler.join();
+    return std::max(peak.load(), statusKB("RssAnon")) - before;
 }

@@ -15,6 +15,22 @@
 
 namespace {
 
+// Dots per metre of a stated resolution, or 0 (none stated) unless it is a
+// density a print file can mean: a writer's placeholder of 1 dot a metre
+// would make a picture some hundred metres wide, 65535 dpi a fraction of a
+// millimetre. The file's number may be anything (NaN too).
+int statedDotsPerMeter(double perUnit, double unitsPerMeter)
+{
+    const double dpi = perUnit * unitsPerMeter * 0.0254;
+    // The slack keeps a bound stated exactly (10 dpi in a TIFF) inside
+    // through the rounding of the units' conversion.
+    constexpr double kSlack = 1e-9;
+    if (!(dpi >= RipPreviewLoader::kMinDotsPerInch * (1 - kSlack)
+          && dpi <= RipPreviewLoader::kMaxDotsPerInch * (1 + kSlack)))
+        return 0;
+    return qRound(perUnit * unitsPerMeter);
+}
+
 // Chunks looked at before the picture data of a PNG, at most.
 constexpr int kMaxPngChunks = 4096;
 
@@ -47,20 +63,10 @@ QPoint pngDotsPerMeter(const QString &path)
         crc = crc32(crc, reinterpret_cast<const Bytef *>(body.constData()), 9);
         if (crc != qFromBigEndian<quint32>(body.constData() + 9) || body.at(8) != 1) // 1: per metre
             return {};
-        const auto stated = [](quint32 v) { return v <= quint32(INT_MAX) ? int(v) : 0; };
-        return QPoint(stated(qFromBigEndian<quint32>(body.constData())),
-                      stated(qFromBigEndian<quint32>(body.constData() + 4)));
+        return QPoint(statedDotsPerMeter(qFromBigEndian<quint32>(body.constData()), 1),
+                      statedDotsPerMeter(qFromBigEndian<quint32>(body.constData() + 4), 1));
     }
     return {};
-}
-
-// Dots per metre of a stated resolution, or 0 (none stated) unless it is a
-// positive number whose dots per metre fit an int: the file's number may be
-// anything, and converting one out of range to int is undefined.
-int statedDotsPerMeter(double perUnit, double unitsPerMeter)
-{
-    const double dpm = perUnit * unitsPerMeter;
-    return dpm > 0 && dpm < INT_MAX ? qRound(dpm) : 0; // false for NaN too
 }
 
 // The dots per metre of a TIFF by the rule of Qt's TIFF reader, so that the
@@ -250,7 +256,8 @@ void storeRow(QImage *preview, int y, const uint32_t *in, const std::vector<uint
 
 // The most compressed bytes a strip of a TIFF states: libtiff reads a
 // strip's compressed bytes into memory whole before it decodes any of it,
-// from a file it has not mapped (beyond the cap of its open options).
+// from a file it has not mapped (beyond the cap of its open options), or
+// from a mapped one whose bits it must reverse.
 qint64 largestStripBytes(TIFF *tiff)
 {
     uint64_t largest = 0;
@@ -282,19 +289,25 @@ bool rowReadable(TIFF *tiff, const TIFFRGBAImage &rgba, qint64 maxBandBytes)
 // rows are read one by one with the scanline read, which holds the strip's
 // compressed bytes and one row, in order as far as the last row the preview
 // shows; each row shown is converted by the interface's own routine. A
-// strip of more compressed bytes than a band may hold is not read at all:
-// *refusedStripBytes is then its size, and a whole decode would hold it too.
+// strip of more compressed bytes than a band may hold (a photograph in one
+// LZW strip hardly compresses) is decoded straight from a read-only mapping
+// of the file, whose pages the system can drop, instead of from a copy of
+// its bytes; where the file cannot be mapped, or libtiff would have to copy
+// the strip to reverse its bits, it is not read at all: *refusedStripBytes
+// is then its size, and a whole decode would hold it too.
 // A null image where libtiff cannot do it so: a kind its RGBA interface does
 // not take, a band too large in a layout the row read does not take, or a
 // band it fails to read (libtiff 4.5 does not read uncompressed tiles 16
 // pixels wide from a file it has not mapped); the caller then decodes the
 // file whole, as Qt's TIFF reader does.
-QImage tiffPreview(const QString &path, const QSize &size, qint64 maxBandBytes, qint64 *refusedStripBytes)
+QImage tiffPreview(const QString &path, const QSize &size, qint64 maxBandBytes, qint64 *refusedStripBytes,
+                   bool mapped = false)
 {
     TiffFile file;
-    // Read, not mapped: the pages of a mapped file of some gigabytes would
-    // count as the process's own while it is read.
-    if (!file.open(path, "rm"))
+    // Read, not mapped, unless a strip is too large to read: the pages of a
+    // mapped file of some gigabytes would count as the process's own while
+    // it is read.
+    if (!(mapped ? file.openMapped(path, maxBandBytes) : file.open(path, "rm")))
         return {};
     TIFF *tiff = file.handle();
     char message[1024] = {};
@@ -315,7 +328,11 @@ QImage tiffPreview(const QString &path, const QSize &size, qint64 maxBandBytes, 
         return {};
     if (!byBands) {
         const qint64 stripBytes = largestStripBytes(tiff);
-        if (stripBytes > maxBandBytes) {
+        if (stripBytes > maxBandBytes && !mapped)
+            return tiffPreview(path, size, maxBandBytes, refusedStripBytes, true);
+        uint16_t fillOrder = FILLORDER_MSB2LSB;
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_FILLORDER, &fillOrder);
+        if (stripBytes > maxBandBytes && (!file.isMapped() || fillOrder != FILLORDER_MSB2LSB)) {
             *refusedStripBytes = stripBytes;
             return {};
         }

@@ -16,11 +16,16 @@ public:
     // 96 dpi, for a picture whose file states no density (or an absurd one),
     // whatever its size and the screen.
     static constexpr double kDefaultDotsPerMeter = 3780;
+    // The densities a file may state, axis by axis; one below or above
+    // counts as none.
+    static constexpr double kMinDotsPerInch = 10;
+    static constexpr double kMaxDotsPerInch = 20000;
     // A TIFF whose strips (or rows of tiles) each decode to more than this,
     // in RGBA or as libtiff decodes a strip or tile, is read row by row where
     // its layout allows it, else whole: libtiff decodes a strip only as one
-    // piece. The row read holds a strip's compressed bytes, and refuses a
-    // strip of more than this as too large.
+    // piece. The row read holds a strip's compressed bytes up to this; a
+    // larger strip it reads through a mapping of the file, and refuses as
+    // too large where the file cannot be mapped.
     static constexpr qint64 kMaxBandBytes = qint64(64) << 20;
     // The most pixels a picture may have to be decoded whole: Qt's readers
     // hold some 7 bytes a pixel while they decode 8-bit samples and up to 14
@@ -49,7 +54,7 @@ public:
         // Refused: it would have to be decoded whole and has more than
         // kMaxWholePixels pixels (or, a TIFF, strips or tiles of more than
         // kMaxWholeUnitBytes), or, read row by row, a strip of more compressed
-        // bytes than a band may hold.
+        // bytes than a band may hold in a file that cannot be mapped.
         bool tooLarge = false;
     };
 

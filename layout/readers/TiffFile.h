@@ -3,6 +3,8 @@
 
 #include <tiffio.h>
 
+#include <memory>
+
 // A libtiff handle that closes itself. Files are opened by their UTF-8 path
 // and libtiff's messages about damaged files are kept off the console: every
 // caller turns a failure into its own result.
@@ -12,22 +14,31 @@ public:
     // Largest single allocation libtiff may make for a file it reads.
     static constexpr qint64 kDefaultMaxAlloc = qint64(1) << 30;
 
-    TiffFile() = default;
+    TiffFile();
     ~TiffFile();
     TiffFile(const TiffFile &) = delete;
     TiffFile &operator=(const TiffFile &) = delete;
 
     // mode as TIFFOpen takes it: "r" reads, "w" writes a classic TIFF.
     bool open(const QString &path, const char *mode, qint64 maxAlloc = kDefaultMaxAlloc);
+    // Opens a file to read through a read-only mapping of it, where the
+    // system can map it (isMapped): libtiff then decodes a strip straight
+    // from the file's pages instead of reading its compressed bytes into a
+    // buffer of their size.
+    bool openMapped(const QString &path, qint64 maxAlloc = kDefaultMaxAlloc);
     // Closes the file; false when libtiff could not flush what it held.
     bool close();
     TIFF *handle() const { return m_tiff; }
     bool isOpen() const { return m_tiff != nullptr; }
+    bool isMapped() const;
 
     // The bytes of a tag that libtiff returns as (count, pointer), empty
     // when the tag is absent.
     QByteArray blobField(uint32_t tag) const;
 
 private:
+    struct Mapping;
+
     TIFF *m_tiff = nullptr;
+    std::unique_ptr<Mapping> m_mapping; // the file of openMapped
 };

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <random>
+#include <vector>
 
 namespace previewtest {
 
@@ -93,6 +94,58 @@ inline bool writeNoiseStripTiff(const QString &path, uint32_t w, uint32_t h)
         for (uint32_t i = 0; i < 3 * w; ++i)
             row[i] = uint8_t(noise());
     });
+}
+
+// A photograph as an editor saves it in one LZW strip, at the dpi given:
+// the quadrants under a grain of up to 24 in every sample, which LZW hardly
+// compresses (to some 77 % of the samples). A 300-dpi A2 poster (4961 x
+// 7016) takes a strip of 81 MB, an A1 (7016 x 9933) one of 161 MB.
+inline bool writePhotoStripTiff(const QString &path, uint32_t w, uint32_t h, float dpi,
+                                uint16_t fillOrder = FILLORDER_MSB2LSB)
+{
+    TIFF *t = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    if (!t)
+        return false;
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, w);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, h);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(t, TIFFTAG_FILLORDER, fillOrder);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, h);
+    TIFFSetField(t, TIFFTAG_XRESOLUTION, dpi);
+    TIFFSetField(t, TIFFTAG_YRESOLUTION, dpi);
+    TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    // libtiff's output buffer would be the strip's size: written out as it fills.
+    bool ok = TIFFWriteBufferSetup(t, nullptr, tmsize_t(1) << 20) == 1;
+    std::vector<uint8_t> row(std::size_t(w) * 3);
+    uint64_t grain = 0x9E3779B97F4A7C15ull; // xorshift: quick enough for 200 million samples
+    for (uint32_t y = 0; y < h && ok; ++y) {
+        for (uint32_t x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c) {
+                grain ^= grain << 13;
+                grain ^= grain >> 7;
+                grain ^= grain << 17;
+                const int full = (kQuadrants[quadrant(int(x), int(y), int(w), int(h))] >> (16 - 8 * c)) & 0xff;
+                const int off = int(grain % 25);
+                row[3 * x + std::size_t(c)] = uint8_t(full ? full - off : off);
+            }
+        ok = TIFFWriteScanline(t, row.data(), y, 0) == 1;
+    }
+    TIFFClose(t);
+    return ok;
+}
+
+// Whether every sample of the colours differs by at most `grain`.
+inline bool sameColours(const std::array<QRgb, 4> &shown, const std::array<QRgb, 4> &expected, int grain)
+{
+    for (std::size_t q = 0; q < 4; ++q)
+        if (qAbs(qRed(shown[q]) - qRed(expected[q])) > grain || qAbs(qGreen(shown[q]) - qGreen(expected[q])) > grain
+            || qAbs(qBlue(shown[q]) - qBlue(expected[q])) > grain)
+            return false;
+    return true;
 }
 
 // The colours an image shows at the middles of its quadrants: top left, top

@@ -8,8 +8,10 @@
 #include "RipWindowFixture.h"
 #include "TiffFixtures.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +21,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QtEndian>
 
 namespace {
 
@@ -295,7 +298,8 @@ TEST_F(RipDlgTest, APictureThatDoesNotDecodeShowsNoPreview)
 // be decoded whole (16-bit samples in one strip of 65535 x 65534 pixels; a
 // BMP of 6000 x 4100 pixels, which Qt's reader cannot decode small), or, to
 // be read row by row, a strip of more compressed bytes than a band may hold
-// (noise; a band of 1 MB here).
+// whose bits libtiff must reverse, which it would copy whole (a band of 1 MB
+// here).
 TEST_F(RipDlgTest, APictureTooLargeToPreviewSaysSo)
 {
     linkEngine();
@@ -315,8 +319,9 @@ TEST_F(RipDlgTest, APictureTooLargeToPreviewSaysSo)
          RipPreviewLoader::kMaxBandBytes, "508.0", "347.1"},
         {"bare.bmp", [&](const QString &path) { return previewtest::writeBmp(path, sample, 0, 0, {6000, 4100}); },
          RipPreviewLoader::kMaxBandBytes, "1587.3", "1084.7"},
-        {"noise.tif", [](const QString &path) { return previewtest::writeNoiseStripTiff(path, 1300, 1300); },
-         qint64(1) << 20, "343.9", "343.9"},
+        {"reversed.tif",
+         [](const QString &path) { return previewtest::writePhotoStripTiff(path, 1300, 1300, 300, FILLORDER_LSB2MSB); },
+         qint64(1) << 20, "110.1", "110.1"},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
@@ -334,6 +339,77 @@ TEST_F(RipDlgTest, APictureTooLargeToPreviewSaysSo)
         EXPECT_FALSE(button(d.get(), "btn_turnLeft")->isEnabled());
         EXPECT_EQ(edit(d.get(), "lineEdit")->text().toStdString(), row.width);
         EXPECT_EQ(edit(d.get(), "lineEdit_2")->text().toStdString(), row.height);
+    }
+}
+
+// A poster saved as one LZW strip, of more compressed bytes than a band may
+// hold (a photograph hardly compresses), is previewed, at the real bound:
+// the 300-dpi A2 and A1 posters, in their own sizes.
+TEST_F(RipDlgTest, AOneStripPosterIsPreviewed)
+{
+    linkEngine();
+    const struct
+    {
+        const char *name;
+        QSize pixels;
+        const char *width, *height;
+    } rows[] = {
+        {"a2.tif", {4961, 7016}, "420.0", "594.0"},
+        {"a1.tif", {7016, 9933}, "594.0", "841.0"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = app + "/" + row.name;
+        ASSERT_TRUE(previewtest::writePhotoStripTiff(path, uint32_t(row.pixels.width()), uint32_t(row.pixels.height()),
+                                                     300));
+        ASSERT_GT(QFileInfo(path).size(), RipPreviewLoader::kMaxBandBytes);
+        auto d = make();
+        d->setImagePath(path);
+        ASSERT_TRUE(waitPreview(*d));
+        const QImage shown = child<QLabel>(d.get(), "label_10")->pixmap(Qt::ReturnByValue).toImage();
+        EXPECT_LT(shown.width(), shown.height());
+        EXPECT_TRUE(previewtest::sameColours(previewtest::quadrantsShown(shown), previewtest::kQuadrantsInPlace, 24));
+        EXPECT_EQ(edit(d.get(), "lineEdit")->text().toStdString(), row.width);
+        EXPECT_EQ(edit(d.get(), "lineEdit_2")->text().toStdString(), row.height);
+        QFile::remove(path);
+    }
+}
+
+// A density no print file means counts as none: Width and Height at 96 dpi,
+// not hundreds of metres for a BMP's placeholder of 1 dot a metre, nor a
+// fraction of a millimetre for a JFIF header of 65535 dpi.
+TEST_F(RipDlgTest, ADensityNoPrintFileMeansGivesTheSizeAt96Dpi)
+{
+    linkEngine();
+    const QImage sample = previewtest::quadrantImage(600, 400, 1, 1);
+    const struct
+    {
+        const char *name;
+        std::function<bool(const QString &)> write;
+    } rows[] = {
+        {"metre.bmp", [&](const QString &path) { return previewtest::writeBmp(path, sample, 1, 1); }},
+        {"fine.jpg",
+         [&](const QString &path) {
+             QByteArray bytes;
+             QBuffer buffer(&bytes);
+             if (!buffer.open(QIODevice::WriteOnly) || !sample.save(&buffer, "JPG")
+                 || bytes.mid(6, 5) != QByteArray("JFIF\0", 5))
+                 return false;
+             bytes[13] = 1; // dots an inch
+             qToBigEndian<quint16>(65535, bytes.data() + 14);
+             qToBigEndian<quint16>(65535, bytes.data() + 16);
+             return trelvo::test::writeFile(path.toStdString(), bytes.toStdString());
+         }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = app + "/" + row.name;
+        ASSERT_TRUE(row.write(path));
+        auto d = make();
+        d->setImagePath(path);
+        ASSERT_TRUE(waitPreview(*d));
+        EXPECT_EQ(edit(d.get(), "lineEdit")->text().toStdString(), "158.7");
+        EXPECT_EQ(edit(d.get(), "lineEdit_2")->text().toStdString(), "105.8");
     }
 }
 

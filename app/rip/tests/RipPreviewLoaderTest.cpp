@@ -310,6 +310,57 @@ TEST(RipPreviewLoader, AnAbsurdResolutionCountsAsNone)
         }
 }
 
+// A density no print file means (below 10 dpi or above 20,000 dpi) counts
+// as none, axis by axis, in every format that states one: the millimetres at
+// 96 dpi. The bounds themselves are densities.
+TEST(RipPreviewLoader, ADensityNoPrintFileMeansCountsAsNone)
+{
+    trelvo::test::TempDir dir("rippreview");
+    const auto tiffAt = [](float dpi) {
+        return tiffPicture(480, 240, PHOTOMETRIC_RGB, [dpi](SeparatedTiff &t) { t.xres = t.yres = dpi; });
+    };
+    const struct
+    {
+        const char *name;
+        std::function<bool(const QString &)> write;
+        int dpmX, dpmY; // 0: none
+    } rows[] = {
+        // Dots a metre: 393 is 9.98 dpi, 394 is 10.01; 787401 is 19999.99,
+        // 787402 is 20000.01.
+        {"metre.bmp", bmpPicture(600, 400, 1, 1), 0, 0},
+        {"below.bmp", bmpPicture(600, 400, 393, 393), 0, 0},
+        {"low.bmp", bmpPicture(600, 400, 394, 394), 394, 394},
+        {"high.bmp", bmpPicture(600, 400, 787401, 787401), 787401, 787401},
+        {"above.bmp", bmpPicture(600, 400, 787402, 787402), 0, 0},
+        {"oneaxis.bmp", bmpPicture(600, 400, 11811, 1), 11811, 0},
+        {"metre.png", pngPicture(480, 240, 1, 1), 0, 0},
+        {"low.png", pngPicture(480, 240, 394, 394), 394, 394},
+        {"above.png", pngPicture(480, 240, 787402, 787402), 0, 0},
+        // Dots an inch: 10 is 393.7 dots a metre, 20000 is 787401.6.
+        {"fine.jpg", jpegPicture(480, 240, 1, 65535, 65535), 0, 0},
+        {"9dpi.jpg", jpegPicture(480, 240, 1, 9, 9), 0, 0},
+        {"10dpi.jpg", jpegPicture(480, 240, 1, 10, 10), 394, 394},
+        {"20000dpi.jpg", jpegPicture(480, 240, 1, 20000, 20000), 787402, 787402},
+        {"20001dpi.jpg", jpegPicture(480, 240, 1, 20001, 20001), 0, 0},
+        {"9.99dpi.tif", tiffAt(9.99f), 0, 0},
+        {"10dpi.tif", tiffAt(10), 394, 394},
+        {"20000dpi.tif", tiffAt(20000), 787402, 787402},
+        {"20001dpi.tif", tiffAt(20001), 0, 0},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = QString::fromStdString(dir.file(row.name));
+        ASSERT_TRUE(row.write(path));
+        const RipPreviewLoader::Preview p = RipPreviewLoader::load(path, kSide);
+        ASSERT_FALSE(p.image.isNull()) << p.error.toStdString();
+        const int dpmX = row.dpmX ? row.dpmX : kDefaultDpm, dpmY = row.dpmY ? row.dpmY : kDefaultDpm;
+        EXPECT_EQ(p.image.dotsPerMeterX(), dpmX);
+        EXPECT_EQ(p.image.dotsPerMeterY(), dpmY);
+        EXPECT_DOUBLE_EQ(p.widthMM, p.pixels.width() * 1000.0 / dpmX);
+        EXPECT_DOUBLE_EQ(p.heightMM, p.pixels.height() * 1000.0 / dpmY);
+    }
+}
+
 // A picture in one compressed strip is sampled row by row: its preview
 // holds a few megabytes where decoding it whole (8000 x 8000 at 4 bytes a
 // pixel) would hold 256 MB at the least.
@@ -422,39 +473,70 @@ TEST(RipPreviewLoader, ATiffIsShownAsStoredWhateverOrientationItStates)
         }
 }
 
-// The row read holds a strip's compressed bytes whole (libtiff reads them
-// so): a strip that compresses badly, of more bytes than a band may hold, is
-// refused as too large before any of it is read; its size is still the
-// file's own. One of the same pixels that compresses well is read row by
-// row.
-TEST(RipPreviewLoader, AStripOfMoreCompressedBytesThanABandIsRefused)
+// A strip of more compressed bytes than a band may hold is decoded from the
+// file's own pages, mapped read-only, not from a copy of them: a poster
+// saved as one LZW strip (a photograph hardly compresses) previews with
+// little memory of the process's own at the real bound, where a copy of its
+// strip would take 81 MB (A2) or 161 MB (A1). Only where libtiff would copy
+// the strip all the same (bits stored in reverse order) is it refused as
+// too large, before any of it is read; its size is still the file's own.
+TEST(RipPreviewLoader, AStripOfMoreCompressedBytesThanABandIsReadFromTheFile)
 {
     trelvo::test::TempDir dir("rippreview");
-    constexpr qint64 kBand = qint64(1) << 20; // 1200 x 1200 in one strip of 5.8 MB is beyond it
-    const QString noise = QString::fromStdString(dir.file("noise.tif"));
-    ASSERT_TRUE(writeNoiseStripTiff(noise, 1200, 1200));
-    ASSERT_GT(QFileInfo(noise).size(), 4 * kBand);
-    const QString flat = QString::fromStdString(dir.file("flat.tif"));
-    ASSERT_TRUE(writeRgbStripTiff(flat, 1200, 1200, 1200, 8, PLANARCONFIG_CONTIG, quadrantRows(1200, 1200)));
-    ASSERT_LT(QFileInfo(flat).size(), kBand);
+    constexpr qint64 kSmallBand = qint64(1) << 20; // 1200 x 1200 in one strip of 4 to 6 MB is beyond it
+    const struct
+    {
+        const char *name;
+        std::function<bool(const QString &)> write;
+        qint64 maxBandBytes;
+        QSize pixels;
+        double widthMM, heightMM;
+        bool refused;
+        int grain; // how far the colours shown may lie from the quadrants; -1: noise, not compared
+        long mostAllocatedKB;
+    } rows[] = {
+        // 300 dpi: 11811 dots a metre.
+        {"a2.tif", [](const QString &path) { return writePhotoStripTiff(path, 4961, 7016, 300); },
+         RipPreviewLoader::kMaxBandBytes, {4961, 7016}, 420.03, 594.02, false, 24, 16 * 1024},
+        {"a1.tif", [](const QString &path) { return writePhotoStripTiff(path, 7016, 9933, 300); },
+         RipPreviewLoader::kMaxBandBytes, {7016, 9933}, 594.02, 841.00, false, 24, 16 * 1024},
+        // Noise, stating no density (96 dpi), beyond a small band.
+        {"noise.tif", [](const QString &path) { return writeNoiseStripTiff(path, 1200, 1200); }, kSmallBand,
+         {1200, 1200}, 317.46, 317.46, false, -1, 1024},
+        {"reversed.tif",
+         [](const QString &path) { return writePhotoStripTiff(path, 1200, 1200, 300, FILLORDER_LSB2MSB); },
+         kSmallBand, {1200, 1200}, 101.60, 101.60, true, -1, 1024},
+    };
     // libtiff loaded before the count.
-    ASSERT_FALSE(RipPreviewLoader::load(flat, kSide, kBand).image.isNull());
-
-    RipPreviewLoader::Preview p;
-    const long grownKB = peakGrowthKB([&] { p = RipPreviewLoader::load(noise, kSide, kBand); });
-    EXPECT_TRUE(p.image.isNull());
-    EXPECT_TRUE(p.tooLarge);
-    EXPECT_TRUE(p.error.contains("too large")) << p.error.toStdString();
-    EXPECT_TRUE(p.decodedSize.isEmpty());
-    EXPECT_EQ(p.pixels, QSize(1200, 1200));
-    EXPECT_NEAR(p.widthMM, 317.46, 0.01); // 96 dpi: the file states none
-    EXPECT_NEAR(p.heightMM, 317.46, 0.01);
-    EXPECT_LT(grownKB, 1024);
-
-    p = RipPreviewLoader::load(flat, kSide, kBand);
-    ASSERT_FALSE(p.image.isNull()) << p.error.toStdString();
-    EXPECT_FALSE(p.tooLarge);
-    EXPECT_EQ(p.decodedSize, QSize(kSide, kSide));
-    EXPECT_EQ(quadrantsShown(p.image),
-              kQuadrantsInPlace);
+    const QString small = QString::fromStdString(dir.file("small.tif"));
+    ASSERT_TRUE(oneStrip(PHOTOMETRIC_RGB)(small));
+    ASSERT_FALSE(RipPreviewLoader::load(small, kSide, kHundredRows).image.isNull());
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = QString::fromStdString(dir.file(row.name));
+        ASSERT_TRUE(row.write(path));
+        ASSERT_GT(QFileInfo(path).size(), row.maxBandBytes);
+        RipPreviewLoader::Preview p;
+        const long allocatedKB = peakAnonGrowthKB([&] { p = RipPreviewLoader::load(path, kSide, row.maxBandBytes); });
+        EXPECT_LT(allocatedKB, row.mostAllocatedKB);
+        EXPECT_EQ(p.tooLarge, row.refused);
+        EXPECT_EQ(p.pixels, row.pixels);
+        EXPECT_NEAR(p.widthMM, row.widthMM, 0.01);
+        EXPECT_NEAR(p.heightMM, row.heightMM, 0.01);
+        if (row.refused) {
+            EXPECT_TRUE(p.image.isNull());
+            EXPECT_TRUE(p.error.contains("too large")) << p.error.toStdString();
+            EXPECT_TRUE(p.decodedSize.isEmpty());
+            continue;
+        }
+        ASSERT_FALSE(p.image.isNull()) << p.error.toStdString();
+        const QSize shown = row.pixels.scaled(kSide, kSide, Qt::KeepAspectRatio);
+        EXPECT_EQ(p.decodedSize, shown);
+        EXPECT_EQ(p.image.size(), shown);
+        if (row.grain >= 0) {
+            EXPECT_TRUE(sameColours(quadrantsShown(p.image), kQuadrantsInPlace, row.grain));
+        }
+    }
+    // The file is let go of: it can be replaced at once.
+    EXPECT_TRUE(QFile::remove(QString::fromStdString(dir.file("a1.tif"))));
 }

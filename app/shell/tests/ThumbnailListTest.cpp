@@ -272,6 +272,30 @@ TEST_F(ThumbnailListTest, ALargePictureIsThumbnailedWithoutBeingHeldWhole)
     EXPECT_LT(grownKB, 64 * 1024);
 }
 
+// Posters saved as one LZW strip of more compressed bytes than a band may
+// hold (a photograph hardly compresses: 81 MB for a 300-dpi A2, 161 MB for
+// an A1) get their thumbnails, read from the files' own pages: the list
+// allocates little of its own for them.
+TEST_F(ThumbnailListTest, OneStripPostersAreThumbnailed)
+{
+    const QString dir = folder("posters");
+    ASSERT_TRUE(previewtest::writePhotoStripTiff(dir + "/a2.tif", 4961, 7016, 300));
+    ASSERT_TRUE(previewtest::writePhotoStripTiff(dir + "/a1.tif", 7016, 9933, 300));
+    XListWidget list;
+    const long allocatedKB = peakAnonGrowthKB([&] { load(list, dir, 1); });
+    EXPECT_LT(allocatedKB, 32 * 1024);
+    ASSERT_EQ(texts(list), (QStringList{"a1", "a2"}));
+    for (int row = 0; row < list.count(); ++row) {
+        SCOPED_TRACE(row);
+        const QIcon icon = list.item(row)->icon();
+        const QImage thumbnail = icon.pixmap(icon.availableSizes().value(0)).toImage();
+        ASSERT_FALSE(thumbnail.isNull());
+        EXPECT_EQ(thumbnail.height(), 200);
+        EXPECT_TRUE(
+            previewtest::sameColours(previewtest::quadrantsShown(thumbnail), previewtest::kQuadrantsInPlace, 24));
+    }
+}
+
 // A picture whose strip would decode to far more than its pixels (a small
 // file that states thousands of samples a pixel) is listed blank without
 // being decoded, however few pixels it has: 100 x 60 pixels of 65535
