@@ -19,8 +19,11 @@ QString TrelvoPrinterClassic::configStoreFailure(ConfigRecordEdit::Result result
 
 void TrelvoPrinterClassic::tellConfigStoreFailure(ConfigRecordEdit::Result result) const
 {
-    TLDialog::showMessage(translate("warning"), configStoreFailure(result), translate("Yes"), false, QString(), false,
-                          0);
+    // Refusals told again while the box says so (a list stepped through, a
+    // number typed digit by digit, a switch clicked again) add none.
+    const QString message = configStoreFailure(result);
+    if (!TLDialog::isOwnBoxOpen(0, message))
+        TLDialog::showMessage(translate("warning"), message, translate("Yes"), false, QString(), false, 0);
 }
 
 void TrelvoPrinterClassic::completeBoardParameterLoad()

@@ -189,7 +189,7 @@ public:
     ConfigRecordEdit::Result updatePrinterConfig(const ConfigRecordEdit::Change &change, const char *what);
     // What the operator is told of a change the board did not store.
     QString configStoreFailure(ConfigRecordEdit::Result result) const;
-    // That text in a box.
+    // That text in a box, unless one of it is open.
     void tellConfigStoreFailure(ConfigRecordEdit::Result result) const;
     // The end of a board-parameter load: the record read again, the controls
     // refreshed, the periodic checks resumed.

@@ -83,10 +83,13 @@ bool TrelvoPrinterClassic::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::Wheel && AppEventDispatch::blocksWheel(watched))
         return true;
-    // A margin left with no number in it ends no edit: it is marked here.
+    // A margin left with no number in it ends no edit (its validator holds
+    // it back): it is marked here, and nothing stored. One that ends its
+    // edit is stored by that.
     if (event->type() == QEvent::FocusOut)
-        if (auto *edit = qobject_cast<QLineEdit *>(watched); edit && barMarginEdits().contains(edit))
-            storeBarMargin(edit);
+        if (auto *edit = qobject_cast<QLineEdit *>(watched);
+            edit && barMarginEdits().contains(edit) && !edit->hasAcceptableInput())
+            storeBarMargin(edit, false);
     return FramelessWindow<QWidget>::eventFilter(watched, event);
 }
 

@@ -17,6 +17,22 @@
 #include <cstring>
 #include <memory>
 
+namespace {
+
+// Whether a margin whose edit ended is stored now: one ended by Return (a
+// retry too), or one the operator changed and left. Leaving a field whose
+// text was tried already stores nothing: Return moves the focus on to the
+// window, and a box telling of a refusal takes it. (Stored then, the board
+// taking it, that box would close before it is read, and the action it
+// stopped would go untold.) The operator's next Return, Check or Print
+// tries again.
+bool storesEndedEdit(const QLineEdit *edit)
+{
+    return edit->hasFocus() || edit->isModified();
+}
+
+} // namespace
+
 ConfigRecordEdit::Result TrelvoPrinterClassic::storeBarControl(QWidget *control)
 {
     const PrintSettingsFields::Row *row = PrintSettingsFields::barRow(control->objectName());
@@ -71,6 +87,8 @@ ConfigRecordEdit::Result TrelvoPrinterClassic::storeBarMargin(QLineEdit *edit, b
     if (!store)
         return ConfigRecordEdit::Stored;
     const ConfigRecordEdit::Result result = storeBarControl(edit);
+    // Tried: leaving the field does not try again.
+    edit->setModified(false);
     // The board keeps its old margin: the field says so until it is stored.
     if (result == ConfigRecordEdit::Stored)
         acceptBarMargin(edit);
@@ -133,17 +151,20 @@ void TrelvoPrinterClassic::refuseBarMargin(QLineEdit *edit, const QString &reaso
 
 void TrelvoPrinterClassic::onGXMarginChanged()
 {
-    storeEditedMargin(ui->lineEdit);
+    if (storesEndedEdit(ui->lineEdit))
+        storeEditedMargin(ui->lineEdit);
 }
 
 void TrelvoPrinterClassic::onGYMarginChanged()
 {
-    storeEditedMargin(ui->lineEdit_2);
+    if (storesEndedEdit(ui->lineEdit_2))
+        storeEditedMargin(ui->lineEdit_2);
 }
 
 void TrelvoPrinterClassic::onGZMarginChanged()
 {
-    storeEditedMargin(ui->lineEdit_3);
+    if (storesEndedEdit(ui->lineEdit_3))
+        storeEditedMargin(ui->lineEdit_3);
 }
 
 void TrelvoPrinterClassic::onGYMarginEnableChanged()

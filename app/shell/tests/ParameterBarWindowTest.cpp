@@ -45,6 +45,25 @@ protected:
         ASSERT_TRUE(child("lineEdit")->hasFocus());
     }
 
+    // The window with a task and the stored X margin 3, and 21.5 typed into
+    // the margin's field, not yet confirmed.
+    void typeMarginBeforeAnAction()
+    {
+        connected([](TL_PRINTER_CONFIG &c) { c.stCommonConfig.stMarginConfig.fX1Margin = 3; });
+        addTask("one.prn");
+        actionTicks();
+        typeMarginOnly("21.5");
+    }
+    // Return in the X margin field, the operator in it: a Return moves the
+    // focus on to the window, so a retry starts with a click into the field.
+    void returnInField()
+    {
+        QApplication::setActiveWindow(window.get());
+        QTest::mouseClick(child("lineEdit"), Qt::LeftButton);
+        ASSERT_TRUE(child("lineEdit")->hasFocus());
+        QTest::keyClick(child("lineEdit"), Qt::Key_Return);
+    }
+
     QStringList made;
 };
 
@@ -175,16 +194,13 @@ TEST_F(ParameterBarWindowTest, AMarginTheBoardDoesNotStoreStopsTheActionAndSaysW
              QCoreApplication::sendPostedEvents();
          },
          "tlPrintSendTask file= type=1"},
-        {"Return in the field", [this] { QTest::keyClick(child("lineEdit"), Qt::Key_Return); }, nullptr},
+        {"Return in the field", [this] { returnInField(); }, nullptr},
     };
     const QString reason = "Failed to save the configuration to the device.";
     for (const auto &r : rows) {
         SCOPED_TRACE(r.what);
-        connected([](TL_PRINTER_CONFIG &c) { c.stCommonConfig.stMarginConfig.fX1Margin = 3; });
-        addTask("one.prn");
-        actionTicks();
+        typeMarginBeforeAnAction();
         tlsimClearCommands();
-        typeMarginOnly("21.5");
         ASSERT_EQ(tlsimSetFault("config_store_refused", true), 0);
         r.act();
         QCoreApplication::processEvents();
@@ -208,7 +224,7 @@ TEST_F(ParameterBarWindowTest, AMarginTheBoardDoesNotStoreStopsTheActionAndSaysW
                 EXPECT_DOUBLE_EQ(task.fXMargin, 21.5);
             }
         } else {
-            QTest::keyClick(child("lineEdit"), Qt::Key_Return);
+            returnInField();
         }
         EXPECT_TRUE(boxes().isEmpty());
         EXPECT_DOUBLE_EQ(storedMargins().fX1Margin, 21.5);
@@ -221,7 +237,7 @@ TEST_F(ParameterBarWindowTest, AMarginTheBoardDoesNotStoreStopsTheActionAndSaysW
 // takes the margin: the box that says it failed goes, and the action goes.
 TEST_F(ParameterBarWindowTest, AMarginStoredOnARetryClosesTheBoxOfItsRefusal)
 {
-    const std::function<void()> returnKey = [this] { QTest::keyClick(child("lineEdit"), Qt::Key_Return); };
+    const std::function<void()> returnKey = [this] { returnInField(); };
     const std::function<void()> check = [this] { click("tbtn_adjust"); };
     const std::function<void()> print = [this] { click("tbtn_print"); };
     const std::function<void()> save = [this] { click("tbtn_SaveConfig"); };
@@ -242,10 +258,7 @@ TEST_F(ParameterBarWindowTest, AMarginStoredOnARetryClosesTheBoxOfItsRefusal)
     const QString refused = "Failed to save the configuration to the device.\nX Margin";
     for (const auto &r : rows) {
         SCOPED_TRACE(r.what);
-        connected([](TL_PRINTER_CONFIG &c) { c.stCommonConfig.stMarginConfig.fX1Margin = 3; });
-        addTask("one.prn");
-        actionTicks();
-        typeMarginOnly("21.5");
+        typeMarginBeforeAnAction();
         ASSERT_EQ(tlsimSetFault("config_store_refused", true), 0);
         r.first();
         QCoreApplication::processEvents();
@@ -263,6 +276,71 @@ TEST_F(ParameterBarWindowTest, AMarginStoredOnARetryClosesTheBoxOfItsRefusal)
         }
         closeBoxes();
     }
+}
+
+// The box that tells of a refused margin takes the focus from the field:
+// that stores nothing. (Stored then, the board taking it, the box would go
+// at once and the action it stopped would be lost without a word.) The
+// operator's next Return, Check or Print tries again; a board that keeps
+// refusing is asked once a try.
+TEST_F(ParameterBarWindowTest, TheFocusTakenByARefusalBoxStoresNothing)
+{
+    const std::function<void()> returnKey = [this] { returnInField(); };
+    const std::function<void()> check = [this] { click("tbtn_adjust"); };
+    const std::function<void()> print = [this] { click("tbtn_print"); };
+    const struct
+    {
+        const char *what;
+        std::function<void()> act;
+        const char *sent; // what the action sends once the margin is stored
+        bool refusedOnce; // else until the test lets the board store again
+    } rows[] = {
+        {"Check, refused once", check, "tlPrintSendTask file= type=1", true},
+        {"Print, refused once", print, "tlPrintSendTask file=one.prn", true},
+        {"Return, refused once", returnKey, nullptr, true},
+        {"Check, refused on", check, "tlPrintSendTask file= type=1", false},
+        {"Return, refused on", returnKey, nullptr, false},
+    };
+    const QString refused = "Failed to save the configuration to the device.\nX Margin";
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        typeMarginBeforeAnAction();
+        tlsimClearCommands();
+        if (r.refusedOnce)
+            ASSERT_EQ(tlsimFailNext("tlSaveCfgPara", 16), 0);
+        else
+            ASSERT_EQ(tlsimSetFault("config_store_refused", true), 0);
+        r.act();
+        // The box comes up and takes the focus.
+        QTest::qWait(50);
+        EXPECT_EQ(boxes(), QStringList{refused});
+        // A refused-once store is not recorded; any other is.
+        EXPECT_EQ(commands("tlSaveCfgPara"),
+                  r.refusedOnce ? QStringList() : QStringList{"tlSaveCfgPara mode=0 flag=1 -> 16"});
+        EXPECT_EQ(commands("tlPrintSendTask"), QStringList());
+        EXPECT_DOUBLE_EQ(storedMargins().fX1Margin, 3);
+        EXPECT_TRUE(child("lineEdit")->property("invalidValue").toBool());
+
+        // The operator tries again, the board taking it: stored, the box
+        // gone, the action sent.
+        ASSERT_EQ(tlsimSetFault("config_store_refused", false), 0);
+        QApplication::setActiveWindow(window.get());
+        r.act();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(boxes(), QStringList());
+        EXPECT_DOUBLE_EQ(storedMargins().fX1Margin, 21.5);
+        if (r.sent) {
+            EXPECT_TRUE(waitUntil([&] { return !commands(r.sent).isEmpty(); }, 3000));
+        }
+        closeBoxes();
+    }
+
+    // A margin changed and left is stored, once.
+    typeMarginOnly("7.5");
+    tlsimClearCommands();
+    QTest::keyClick(child("lineEdit"), Qt::Key_Tab);
+    EXPECT_EQ(commands("tlSaveCfgPara"), QStringList{"tlSaveCfgPara mode=0 flag=1 -> 0"});
+    EXPECT_DOUBLE_EQ(storedMargins().fX1Margin, 7.5);
 }
 
 // A switch, list or step of the bar that the board does not store shows what
@@ -343,6 +421,12 @@ TEST_F(ParameterBarWindowTest, ABarSettingTheBoardDoesNotStoreShowsWhatTheBoardK
         EXPECT_EQ(boxes(), QStringList{"Failed to save the configuration to the device."});
         // The adjust page's speed follows the bar's.
         EXPECT_EQ(child<QComboBox>("comboBox_17")->currentIndex(), shown("comboBox_GYSpeed"));
+        // Refused again with the box up: tried again, told by the same box.
+        r.change();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(commands("tlSaveCfgPara").size(), 2);
+        EXPECT_EQ(shown(r.control), 0);
+        EXPECT_EQ(boxes(), QStringList{"Failed to save the configuration to the device."});
 
         // The board takes it now: the same change is stored.
         ASSERT_EQ(tlsimSetFault("config_store_refused", false), 0);
@@ -352,6 +436,30 @@ TEST_F(ParameterBarWindowTest, ABarSettingTheBoardDoesNotStoreShowsWhatTheBoardK
         EXPECT_EQ(shown(r.control), 1);
         EXPECT_EQ(boxes(), QStringList());
     }
+
+}
+
+// A Step typed digit by digit while the board refuses is refused at each
+// digit, and told in one box.
+TEST_F(ParameterBarWindowTest, AStepTypedWhileTheBoardRefusesIsToldOnce)
+{
+    connected([](TL_PRINTER_CONFIG &c) { c.stCommonConfig.stCorrectPrintConfig.nStepPassMicorCorrect = 0; });
+    window->show();
+    addTask("one.prn");
+    actionTicks();
+    click("tbtn_print");
+    auto *step = child<QSpinBox>("spinBox_2");
+    ASSERT_TRUE(step->isEnabled());
+    ASSERT_EQ(tlsimSetFault("config_store_refused", true), 0);
+    tlsimClearCommands();
+    step->setFocus();
+    step->selectAll();
+    QTest::keyClicks(step, "23");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(commands("tlSaveCfgPara").size(), 2);
+    EXPECT_EQ(step->value(), 0);
+    EXPECT_EQ(boxes(), QStringList{"Failed to save the configuration to the device."});
+    ASSERT_EQ(tlsimSetFault("config_store_refused", false), 0);
 }
 
 // Locate takes the carriage's position as the X margin: one the board does

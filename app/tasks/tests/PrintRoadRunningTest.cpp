@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QSignalSpy>
 
 namespace {
@@ -222,6 +223,33 @@ TEST_F(PrintRoadRunningTest, TheArrayAndInkBoxesGoBackAndSayWhyWhenTheDeviceRefu
     QTest::mouseClick(array, Qt::LeftButton);
     EXPECT_EQ(readConfig().stCommonConfig.nArrayPrintMode, array->isChecked() ? 1 : 0);
     EXPECT_EQ(window->config().stCommonConfig.nArrayPrintMode, array->isChecked() ? 1 : 0);
+}
+
+// A switch clicked again while the board keeps refusing goes back each time,
+// and the operator is told by the one box still up, not by a box a click.
+TEST_F(PrintRoadRunningTest, AnInkSwitchRefusedAgainIsToldByTheSameBox)
+{
+    buildRunning(false, [](TL_PRINTER_CONFIG &cfg) {
+        cfg.stHeadConfig.nHeadCount = std::max(cfg.stHeadConfig.nHeadCount, 1);
+        cfg.stHeadConfig.nColorPerHeadLine[0][7] = 9; // oil
+    });
+    auto *oil = window->findChild<QCheckBox *>("checkBox_oilInk");
+    ASSERT_TRUE(oil->isVisible());
+    const bool before = oil->isChecked();
+    ASSERT_EQ(tlsimSetFault("config_store_refused", true), 0);
+    for (int i = 0; i < 3; ++i) {
+        QTest::mouseClick(oil, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(oil->isChecked(), before);
+    }
+    QStringList shown;
+    for (TLDialog *box : TLDialog::openBoxes())
+        if (box->isVisible())
+            shown << box->findChild<QLabel *>("label_message")->text();
+    EXPECT_EQ(shown, QStringList{"Failed to save the configuration to the device."});
+    ASSERT_EQ(tlsimSetFault("config_store_refused", false), 0);
+    for (TLDialog *box : TLDialog::openBoxes())
+        box->close();
 }
 
 TEST_F(PrintRoadRunningTest, FilesWaitingInThePrintFolderAskOnceWhetherToPrintDirectly)
