@@ -17,6 +17,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -256,6 +257,70 @@ TEST_F(ProgramFolderStagingTest, EachKindOfFileKeepsItsRuleOverBuilds)
         ASSERT_EQ(build(), 0);
         EXPECT_EQ(readFile(programDir + "/fonts/fonts.conf"), readFile(sourceDir + "/data/fonts/fonts.conf"));
     }
+}
+
+// The build declares the CMake it needs: no older one that the declaration
+// lets configure fails half way through the build (the staging steps copy
+// with file(COPY_FILE), which CMake 3.21 brought). Each row: a command or
+// option the build files may use and the CMake version that brought it,
+// as CMake's documentation notes it ("New in version").
+TEST(BuildFilesTest, DeclareTheCMakeTheyNeed)
+{
+    const struct
+    {
+        const char *what;
+        const char *pattern;
+        int major, minor;
+    } features[] = {
+        {"$<LIST:...>", R"(\$<LIST:)", 3, 27},
+        {"cmake -E copy_directory_if_different", R"(-E\s+copy_directory_if_different\b)", 3, 26},
+        {"block()", R"(\bblock\s*\()", 3, 25},
+        {"$<PATH:...>", R"(\$<PATH:)", 3, 24},
+        {"$<LINK_LIBRARY:...>", R"(\$<LINK_LIBRARY:)", 3, 24},
+        {"COMPILE_WARNING_AS_ERROR", R"(\bCOMPILE_WARNING_AS_ERROR\b)", 3, 24},
+        {"target_sources(FILE_SET)", R"(\bFILE_SET\b)", 3, 23},
+        {"file(COPY_FILE)", R"(\bfile\s*\(\s*COPY_FILE\b)", 3, 21},
+        {"$<TARGET_RUNTIME_DLLS:...>", R"(\$<TARGET_RUNTIME_DLLS:)", 3, 21},
+        {"cmake_path()", R"(\bcmake_path\s*\()", 3, 20},
+        {"file(REAL_PATH)", R"(\bfile\s*\(\s*REAL_PATH\b)", 3, 19},
+        {"string(JSON)", R"(\bstring\s*\(\s*JSON\b)", 3, 19},
+        {"execute_process(COMMAND_ERROR_IS_FATAL)", R"(\bCOMMAND_ERROR_IS_FATAL\b)", 3, 19},
+        {"find_program/find_library/find_path/find_file(REQUIRED)",
+         R"(\bfind_(program|library|path|file)\s*\([^)]*\bREQUIRED\b)", 3, 18},
+        {"file(ARCHIVE_CREATE/ARCHIVE_EXTRACT)", R"(\bfile\s*\(\s*ARCHIVE_)", 3, 18},
+        {"file(CONFIGURE)", R"(\bfile\s*\(\s*CONFIGURE\b)", 3, 18},
+        {"cmake_language()", R"(\bcmake_language\s*\()", 3, 18},
+        {"UNITY_BUILD_MODE", R"(\bUNITY_BUILD_MODE\b)", 3, 18},
+        {"foreach(IN ZIP_LISTS)", R"(\bZIP_LISTS\b)", 3, 17},
+        {"cmake -E rm", R"(-E\s+rm\b)", 3, 17},
+        {"unity builds", R"(\bUNITY_BUILD\b|\bCMAKE_UNITY_BUILD\b|\bSKIP_UNITY_BUILD_INCLUSION\b)", 3, 16},
+        {"list(POP_FRONT/POP_BACK/PREPEND)", R"(\blist\s*\(\s*(POP_FRONT|POP_BACK|PREPEND)\b)", 3, 15},
+    };
+    const std::string top = readFile(std::string(TRELVO_SOURCE_ROOT) + "/CMakeLists.txt");
+    std::smatch declaration;
+    ASSERT_TRUE(std::regex_search(top, declaration,
+                                  std::regex(R"(cmake_minimum_required\s*\(\s*VERSION\s+(\d+)\.(\d+))")));
+    const std::pair<int, int> declared{std::stoi(declaration[1]), std::stoi(declaration[2])};
+    int files = 0;
+    for (auto it = fs::recursive_directory_iterator(TRELVO_SOURCE_ROOT); it != fs::recursive_directory_iterator();
+         ++it) {
+        const std::string name = it->path().filename().string();
+        if (it->is_directory() && (name.rfind("build", 0) == 0 || name.front() == '.')) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (!it->is_regular_file() || (name != "CMakeLists.txt" && it->path().extension() != ".cmake"))
+            continue;
+        ++files;
+        const std::string text = readFile(it->path().string());
+        for (const auto &f : features) {
+            if (std::regex_search(text, std::regex(f.pattern))) {
+                EXPECT_GE(declared, std::make_pair(f.major, f.minor))
+                    << it->path().string() << " uses " << f.what << ", new in CMake " << f.major << "." << f.minor;
+            }
+        }
+    }
+    EXPECT_GT(files, 20);
 }
 
 } // namespace
