@@ -63,6 +63,8 @@ WebSocketServerWorker *RemoteChannels::createWebSocketServer()
     m_wsServerThread->setObjectName(QStringLiteral("WebSocketServer"));
     m_wsServer->moveToThread(m_wsServerThread);
     connect(m_wsServerThread, &QThread::started, m_wsServer, &WebSocketServerWorker::startServer);
+    // Its sockets and timers go in its own thread, as the thread ends.
+    connect(m_wsServerThread, &QThread::finished, m_wsServer, &QObject::deleteLater);
     return m_wsServer;
 }
 
@@ -135,8 +137,7 @@ void RemoteChannels::stopAll()
         m_tcp->stop();
     if (m_wsServerThread) {
         if (m_wsServerThread->isRunning()) {
-            // Its sockets and timers go in its own thread, as the thread ends.
-            QMetaObject::invokeMethod(m_wsServer, &QObject::deleteLater, Qt::QueuedConnection);
+            // The worker goes with the thread's end.
             m_wsServerThread->quit();
             m_wsServerThread->wait();
         } else {

@@ -11,6 +11,8 @@
 #include "WebSocketClientWorker.h"
 #include "WebSocketServerWorker.h"
 
+#include <QPointer>
+#include <QSemaphore>
 #include <QThread>
 #include <QWebSocket>
 #include <QWebSocketServer>
@@ -86,6 +88,33 @@ TEST_F(RemoteChannelsTest, WorkersStartAtTheirMomentsAndStopTogether)
     EXPECT_EQ(udp->boundPort(), 0);
     EXPECT_FALSE(tcp->isRunning());
     EXPECT_TRUE(waitUntil([&] { return channels.webSocketClient() == nullptr; })); // gone with its thread
+}
+
+// The WebSocket server's worker goes when the channels stop, even when its
+// thread is busy as they do: a call queued to delete it would come after
+// the thread has ended, and never run.
+TEST_F(RemoteChannelsTest, TheServerWorkerGoesWhenStoppedBusy)
+{
+    FakeRemoteWindow window;
+    RemoteSettings s;
+    s.webSocketServerEnable = true;
+    RemoteChannels channels(s, &window, appDir());
+    QPointer<WebSocketServerWorker> server = channels.createWebSocketServer();
+    ASSERT_FALSE(server.isNull());
+    channels.startWebSocketServer();
+    ASSERT_TRUE(waitUntil([&] { return server->listeningPort() != 0; }));
+    // Busy for longer than the stop takes to be asked for.
+    QSemaphore busy;
+    QMetaObject::invokeMethod(
+        server.data(),
+        [&busy] {
+            busy.release();
+            QThread::msleep(300);
+        },
+        Qt::QueuedConnection);
+    busy.acquire();
+    channels.stopAll();
+    EXPECT_TRUE(server.isNull());
 }
 
 TEST_F(RemoteChannelsTest, ChannelsLeftOffAreNotMade)
