@@ -16,10 +16,24 @@ std::string listed(const std::vector<AdapterSetting> &settings)
     return text;
 }
 
+// "a, b and c"
+std::string enumerated(const std::vector<UnrestorableSetting> &settings)
+{
+    std::string text;
+    for (std::size_t i = 0; i < settings.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == settings.size() ? " and " : ", ") + settings[i].text();
+    return text;
+}
+
 } // namespace
 
-AdapterChange::AdapterChange(CommandRunner &runner, Clock clock) : m_runner(runner), m_clock(std::move(clock))
+AdapterChange::AdapterChange(CommandRunner &runner, Clock clock, KernelRouteScan::Scan scan)
+    : m_runner(runner), m_clock(std::move(clock)), m_scan(std::move(scan))
 {
+    if (!m_scan)
+        m_scan = [](const std::string &interfaceName, std::vector<KernelRouteScan::Route> &routes) {
+            return KernelRouteScan::scan(interfaceName, routes);
+        };
 }
 
 bool AdapterChange::apply(const MacAdapterInfo &record, const std::string &interfaceName, AdapterFailure &out)
@@ -36,9 +50,16 @@ bool AdapterChange::apply(const MacAdapterInfo &record, const std::string &inter
     }
     // Everything the adapter holds is noted before the first command clears it.
     std::vector<AdapterSetting> held;
-    if (!AdapterSnapshot::read(m_runner, interfaceName, kCommandLimitMs, held))
+    std::vector<UnrestorableSetting> unrestorable;
+    if (!AdapterSnapshot::read(m_runner, m_scan, interfaceName, kCommandLimitMs, held, unrestorable))
         return out.refuse(Kind::SettingsUnread, interfaceName,
                           "the present settings of adapter " + interfaceName + " cannot be read");
+    if (!unrestorable.empty()) {
+        out.unrestorable = unrestorable;
+        return out.refuse(Kind::Unrestorable, interfaceName,
+                          "adapter " + interfaceName + " holds " + enumerated(unrestorable)
+                              + ", which a failed change could not give back: the change is refused");
+    }
     const std::chrono::steady_clock::time_point readAt = m_clock();
     struct Undo
     {

@@ -1,6 +1,7 @@
 #pragma once
 #include "AdapterFailure.h"
 #include "CommandRunner.h"
+#include "KernelRouteScan.h"
 #include "MacAdapterInfo.h"
 
 #include <chrono>
@@ -22,15 +23,19 @@ public:
     static constexpr int kDhcpLimitMs = 70000;
 
     // clock measures how long the change took, by which a lease's lifetimes
-    // are shorter when they are given back.
-    explicit AdapterChange(CommandRunner &runner, Clock clock = std::chrono::steady_clock::now);
+    // are shorter when they are given back; scan reads the routes through
+    // the adapter that "ip" does not show whole (empty: the kernel's).
+    explicit AdapterChange(CommandRunner &runner, Clock clock = std::chrono::steady_clock::now,
+                           KernelRouteScan::Scan scan = {});
 
     // False when the record is refused before anything changes (failure's
     // kind says why: a field, a DHCP client that is not installed, settings
-    // that cannot be read), or when a command failed (CommandFailed).
+    // that cannot be read, or that a failure could not give back), or when a
+    // command failed (CommandFailed).
     bool apply(const MacAdapterInfo &record, const std::string &interfaceName, AdapterFailure &failure);
 
 private:
     CommandRunner &m_runner;
     Clock m_clock;
+    KernelRouteScan::Scan m_scan;
 };

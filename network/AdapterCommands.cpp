@@ -6,17 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
-std::string dotted(uint32_t v)
+std::string AdapterCommands::dotted(uint32_t value)
 {
-    const in_addr a{htonl(v)};
+    const in_addr a{htonl(value)};
     char text[INET_ADDRSTRLEN] = {};
     inet_ntop(AF_INET, &a, text, sizeof text);
     return text;
 }
-
-} // namespace
 
 bool AdapterCommands::fieldText(const char *field, std::size_t size, std::string &out)
 {

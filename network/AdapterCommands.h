@@ -33,6 +33,8 @@ public:
 
     // Strict dotted IPv4: four decimal parts 0..255, no leading zeros.
     static bool isDottedIpv4(const std::string &text, uint32_t *value = nullptr);
+    // The dotted text of an address held as a number.
+    static std::string dotted(uint32_t value);
     // Prefix length of a contiguous mask; -1 otherwise.
     static int prefixLength(const std::string &mask);
     // An interface name that is safe as an argument: 1..15 characters of

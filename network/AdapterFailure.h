@@ -1,5 +1,6 @@
 #pragma once
 #include "AdapterSetting.h"
+#include "UnrestorableSetting.h"
 
 #include <string>
 #include <vector>
@@ -21,8 +22,9 @@ struct AdapterFailure
         GatewayIsNetwork,     // value: the gateway, subnet's network address (address, subnet as above)
         GatewayIsBroadcast,   // value: the gateway, subnet's broadcast address (address, subnet as above)
         NoDhcpClient,         // program: the DHCP client
-        SettingsUnread,       // value: the name of the adapter whose present settings cannot be read, or not
-                              // be given back as they are
+        SettingsUnread,       // value: the name of the adapter whose present settings cannot be read
+        Unrestorable,         // value: the adapter's name; unrestorable: what it holds that a failed change
+                              // could not give back, so that the change is refused before anything changes
         CommandFailed,        // program, exitCode and restore: a command of the change failed
     };
     // After a failed command: what became of the adapter's previous settings.
@@ -42,6 +44,7 @@ struct AdapterFailure
     std::vector<AdapterSetting> putBack;      // what the adapter held and holds again
     std::vector<AdapterSetting> notPutBack;   // what it held and could not be given back
     std::vector<AdapterSetting> notTakenAway; // what the change added and could not be taken away
+    std::vector<UnrestorableSetting> unrestorable;
     std::string text;
 
     // Records a refusal; false, so that a check can return it.

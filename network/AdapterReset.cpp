@@ -15,6 +15,7 @@ std::vector<MacAdapterInfo> g_adapters;
 ProcessRunner g_processRunner;
 CommandRunner *g_runner = &g_processRunner;
 AdapterChange::Clock g_clock = std::chrono::steady_clock::now;
+KernelRouteScan::Scan g_scan;
 
 const MacAdapterInfo *findByName(const std::vector<MacAdapterInfo> &list, const std::string &name)
 {
@@ -33,6 +34,11 @@ void adapterreset::setCommandRunner(CommandRunner *runner)
 void adapterreset::setClock(AdapterChange::Clock clock)
 {
     g_clock = clock ? std::move(clock) : AdapterChange::Clock(std::chrono::steady_clock::now);
+}
+
+void adapterreset::setRouteScan(KernelRouteScan::Scan scan)
+{
+    g_scan = std::move(scan);
 }
 
 bool MacInit()
@@ -119,7 +125,7 @@ bool adapterreset::applySettingsWithFailure(const MacAdapterInfo &info, AdapterF
     const MacAdapterInfo *known = findByName(current, name);
     if (!known)
         return out.refuse(Kind::UnknownAdapter, name, "no adapter " + name);
-    return AdapterChange(*g_runner, g_clock).apply(record, known->szAdapterName, out);
+    return AdapterChange(*g_runner, g_clock, g_scan).apply(record, known->szAdapterName, out);
 }
 
 bool MacCheckAdaptersIsConnect(const char *name)

@@ -27,6 +27,10 @@ ADAPTERRESET_EXPORT void setCommandRunner(CommandRunner *runner);
 // much shorter when they are given back); tests set their own, empty
 // restores the steady clock.
 ADAPTERRESET_EXPORT void setClock(AdapterChange::Clock clock);
+// How a change reads the routes through the adapter that "ip" does not show
+// whole (default: the kernel's route dump); tests supply their own, empty
+// restores the default.
+ADAPTERRESET_EXPORT void setRouteScan(KernelRouteScan::Scan scan);
 
 // How long one address command, and the DHCP client's wait for a lease, may
 // take before it is ended and counts as failed.
@@ -38,7 +42,7 @@ constexpr int kDhcpLimitMs = AdapterChange::kDhcpLimitMs;
 // not installed, a gateway outside the new address's subnet (or the address
 // itself, or its subnet's network or broadcast address) too, and so is any
 // change of an adapter whose present settings cannot be read, or not given
-// back as they were; when a command fails after the adapter's addresses were
+// back as they were (failure names each such setting); when a command fails after the adapter's addresses were
 // cleared, what the change added is taken away and every address and route
 // the adapter held is put back with its attributes, and failure lists what
 // could not be.

@@ -2,6 +2,8 @@
 
 #include "AdapterCommands.h"
 
+#include <linux/rtnetlink.h>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -9,8 +11,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
+
+using What = UnrestorableSetting::What;
 
 // The flags of an address that "ip address replace" sets again by name.
 const QStringList kAddressFlags = {"noprefixroute", "autojoin", "home", "mngtmpaddr", "nodad"};
@@ -19,10 +24,12 @@ const QStringList kAddressFlags = {"noprefixroute", "autojoin", "home", "mngtmpa
 const QStringList kDerivedAddressFlags = {"secondary", "dynamic", "deprecated"};
 const QStringList kAddressKeys = {"family", "local", "prefixlen", "broadcast", "scope", "label",
                                   "metric", "valid_life_time", "preferred_life_time"};
-const QStringList kRouteKeys = {"type", "dst", "gateway", "dev", "table", "protocol", "scope", "prefsrc", "metric",
-                                "flags"};
+const QStringList kRouteKeys = {"type",   "dst",   "gateway", "dev", "table", "protocol", "scope",
+                                "prefsrc", "metric", "flags",  "tos", "flow",  "metrics"};
 // Route flags the kernel sets of itself while the link or the gateway is down.
 const QStringList kDerivedRouteFlags = {"linkdown", "dead"};
+// What a route the kernel made for an address shows.
+const QStringList kKernelRouteKeys = {"type", "dst", "dev", "table", "protocol", "scope", "prefsrc", "metric", "flags"};
 
 bool parseArray(const std::string &json, QJsonArray &array)
 {
@@ -35,7 +42,7 @@ bool parseArray(const std::string &json, QJsonArray &array)
 }
 
 // A name or number of "ip"'s own tables (a scope, a protocol, a routing
-// table), safe as one argument.
+// table, a realm), safe as one argument.
 bool word(const QJsonValue &value, std::string &out)
 {
     const QString text = value.toString();
@@ -100,6 +107,22 @@ bool number(const QJsonValue &value, std::string &out)
     return true;
 }
 
+// A time "ip" shows in milliseconds.
+bool milliseconds(const QJsonValue &value, std::string &out)
+{
+    if (!number(value, out))
+        return false;
+    out += "ms";
+    return true;
+}
+
+// The one feature "ip" sets by name, shown as "ecn":null.
+bool ecn(const QJsonValue &value, std::string &out)
+{
+    out = "ecn";
+    return value.isNull();
+}
+
 // A field "ip -json" shows that is given back as a word of "ip" and its
 // value; take checks the value.
 struct Field
@@ -111,7 +134,8 @@ struct Field
 const Field kAddressFields[] = {
     {"broadcast", "broadcast", dotted}, {"scope", "scope", word}, {"label", "label", label},
     {"metric", "metric", number}};
-const Field kRouteFields[] = {{"protocol", "proto", word}, {"scope", "scope", word}, {"prefsrc", "src", dotted}};
+const Field kRouteFields[] = {
+    {"protocol", "proto", word}, {"scope", "scope", word}, {"prefsrc", "src", dotted}, {"tos", "tos", word}};
 
 template <std::size_t N>
 bool takeFields(const QJsonObject &object, const Field (&fields)[N], std::vector<std::string> &words)
@@ -127,41 +151,271 @@ bool takeFields(const QJsonObject &object, const Field (&fields)[N], std::vector
     return true;
 }
 
-bool takeAddress(const QJsonObject &a, AdapterSetting &s)
+// A route's metric as "ip -json" shows it among "metrics", and whether "ip"
+// can lock it: rto_min it always locks, the last three never.
+enum class Lock { Settable, Always, Never };
+struct Metric
 {
-    if (!onlyKeys(a, kAddressKeys, kAddressFlags + kDerivedAddressFlags) || a.value("family").toString() != "inet")
-        return false;
-    std::string local;
-    unsigned long prefix = 0;
-    if (!dotted(a.value("local"), local) || !count(a.value("prefixlen"), 32, prefix)
-        || !takeFields(a, kAddressFields, s.attributes))
-        return false;
-    s.address = local + "/" + std::to_string(prefix);
-    for (const QString &flag : kAddressFlags)
-        if (a.contains(flag))
-            s.attributes.push_back(flag.toStdString());
-    return (!a.contains("valid_life_time")
-            || count(a.value("valid_life_time"), AdapterSetting::kForever, s.validLifetime))
-           && (!a.contains("preferred_life_time")
-               || count(a.value("preferred_life_time"), AdapterSetting::kForever, s.preferredLifetime));
+    Field field;
+    int bit; // RTAX_...
+    Lock lock;
+};
+const Metric kMetrics[] = {
+    {{"mtu", "mtu", number}, RTAX_MTU, Lock::Settable},
+    {{"window", "window", number}, RTAX_WINDOW, Lock::Settable},
+    {{"rtt", "rtt", milliseconds}, RTAX_RTT, Lock::Settable},
+    {{"rttvar", "rttvar", milliseconds}, RTAX_RTTVAR, Lock::Settable},
+    {{"ssthresh", "ssthresh", number}, RTAX_SSTHRESH, Lock::Settable},
+    {{"cwnd", "cwnd", number}, RTAX_CWND, Lock::Settable},
+    {{"advmss", "advmss", number}, RTAX_ADVMSS, Lock::Settable},
+    {{"reordering", "reordering", number}, RTAX_REORDERING, Lock::Settable},
+    {{"hoplimit", "hoplimit", number}, RTAX_HOPLIMIT, Lock::Settable},
+    {{"initcwnd", "initcwnd", number}, RTAX_INITCWND, Lock::Settable},
+    {{"initrwnd", "initrwnd", number}, RTAX_INITRWND, Lock::Settable},
+    {{"congestion", "congctl", word}, RTAX_CC_ALGO, Lock::Settable},
+    {{"rto_min", "rto_min", milliseconds}, RTAX_RTO_MIN, Lock::Always},
+    {{"quickack", "quickack", number}, RTAX_QUICKACK, Lock::Never},
+    {{"fastopen_no_cookie", "fastopen_no_cookie", number}, RTAX_FASTOPEN_NO_COOKIE, Lock::Never},
+    {{"ecn", "features", ecn}, RTAX_FEATURES, Lock::Never},
+};
+
+// The name "ip" shows a routing table by, for those it names itself.
+std::string tableName(uint32_t table)
+{
+    switch (table) {
+    case RT_TABLE_MAIN:
+        return "main";
+    case RT_TABLE_LOCAL:
+        return "local";
+    case RT_TABLE_DEFAULT:
+        return "default";
+    default:
+        return std::to_string(table);
+    }
 }
 
-bool takeRoute(const QJsonObject &r, AdapterSetting &s)
+// "0x10" as "ip" shows a type of service it has no name for; -1 otherwise.
+long tosValue(const QJsonValue &value)
 {
-    if (!onlyKeys(r, kRouteKeys) || (r.contains("type") && r.value("type").toString() != "unicast"))
+    const std::string text = value.toString().toStdString();
+    char *end = nullptr;
+    const long tos = text.rfind("0x", 0) == 0 ? std::strtol(text.c_str(), &end, 16) : -1;
+    return end && *end == '\0' ? tos : -1;
+}
+
+// What the kernel makes for an address given back: its local and broadcast
+// routes in table local, and, for the first address of a subnet that lets
+// it, the route to that subnet in table main on the link with the address
+// as source and the address's metric.
+struct GivenAddress
+{
+    std::string local;
+    std::string subnet; // empty when the kernel makes no route to it
+    std::string metric;
+};
+
+// The value of a field among an address's words ("label", "metric", ...,
+// each followed by its value, then its flags), or whether it has the flag;
+// a label may be any of these words.
+bool fieldOf(const std::vector<std::string> &words, const std::string &wanted, std::string *value)
+{
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const bool field = std::any_of(std::begin(kAddressFields), std::end(kAddressFields),
+                                       [&](const Field &f) { return words[i] == f.word; });
+        if (words[i] == wanted && (field ? value && i + 1 < words.size() : !value)) {
+            if (value)
+                *value = words[i + 1];
+            return true;
+        }
+        i += field ? 1 : 0;
+    }
+    return false;
+}
+
+std::vector<GivenAddress> givenAddresses(const std::vector<AdapterSetting> &held)
+{
+    std::vector<GivenAddress> out;
+    std::vector<std::pair<uint32_t, int>> subnets; // of the addresses before
+    for (const AdapterSetting &s : held) {
+        if (s.isRoute())
+            continue;
+        const std::size_t slash = s.address.find('/');
+        GivenAddress g;
+        g.local = s.address.substr(0, slash);
+        const int prefix = std::atoi(s.address.c_str() + slash + 1);
+        uint32_t address = 0;
+        AdapterCommands::isDottedIpv4(g.local, &address);
+        const uint32_t network = prefix == 0 ? 0 : address & (0xFFFFFFFFu << (32 - prefix));
+        if (!fieldOf(s.attributes, "metric", &g.metric))
+            g.metric = "0";
+        const bool secondary =
+            std::find(subnets.begin(), subnets.end(), std::make_pair(network, prefix)) != subnets.end();
+        if (!secondary && !fieldOf(s.attributes, "noprefixroute", nullptr) && network != 0 && prefix < 32)
+            g.subnet = AdapterCommands::dotted(network) + "/" + std::to_string(prefix);
+        subnets.emplace_back(network, prefix);
+        out.push_back(g);
+    }
+    return out;
+}
+
+bool madeByTheKernel(const QJsonObject &r, const std::vector<GivenAddress> &addresses)
+{
+    if (!onlyKeys(r, kKernelRouteKeys) || r.value("protocol").toString() != "kernel")
         return false;
-    if (!destination(r.value("dst"), s.destination) || (r.contains("gateway") && !dotted(r.value("gateway"), s.gateway))
-        || (r.contains("table") && !word(r.value("table"), s.table)) || !takeFields(r, kRouteFields, s.attributes)
-        || (r.contains("metric") && !count(r.value("metric"), AdapterSetting::kForever, s.metric))
-        || (r.contains("flags") && !r.value("flags").isArray()))
-        return false;
-    for (const QJsonValue flag : r.value("flags").toArray()) {
-        if (flag.toString() == "onlink")
-            s.attributes.push_back("onlink");
-        else if (!kDerivedRouteFlags.contains(flag.toString()))
+    for (const QJsonValue flag : r.value("flags").toArray())
+        if (!kDerivedRouteFlags.contains(flag.toString()))
             return false;
+    const std::string type = r.value("type").toString().toStdString();
+    const std::string table = r.value("table").toString().toStdString();
+    const std::string source = r.value("prefsrc").toString().toStdString();
+    std::string metric = "0";
+    if (r.contains("metric") && !number(r.value("metric"), metric))
+        return false;
+    for (const GivenAddress &g : addresses) {
+        if (g.local != source)
+            continue;
+        if ((type == "local" || type == "broadcast") && table == "local")
+            return true;
+        if (type == "unicast" && table == "main" && r.value("scope").toString() == "link" && !g.subnet.empty()
+            && r.value("dst").toString().toStdString() == g.subnet && metric == g.metric)
+            return true;
+    }
+    return false;
+}
+
+void note(std::vector<UnrestorableSetting> &unrestorable, What what, const AdapterSetting &setting,
+          const std::string &detail)
+{
+    UnrestorableSetting u;
+    u.what = what;
+    u.setting = setting;
+    u.setting.attributes.clear(); // named by what it is, not by all it holds
+    u.detail = detail;
+    unrestorable.push_back(u);
+}
+
+bool takeAddress(const QJsonObject &a, AdapterSetting &s, std::vector<UnrestorableSetting> &unrestorable)
+{
+    std::string local;
+    unsigned long prefix = 0;
+    if (a.value("family").toString() != "inet" || !dotted(a.value("local"), local)
+        || !count(a.value("prefixlen"), 32, prefix) || !takeFields(a, kAddressFields, s.attributes))
+        return false;
+    s.address = local + "/" + std::to_string(prefix);
+    for (const QString &flag : kAddressFlags + kDerivedAddressFlags) {
+        if (a.contains(flag) && a.value(flag) != QJsonValue(true))
+            return false;
+        if (a.contains(flag) && kAddressFlags.contains(flag))
+            s.attributes.push_back(flag.toStdString());
+    }
+    if ((a.contains("valid_life_time") && !count(a.value("valid_life_time"), AdapterSetting::kForever, s.validLifetime))
+        || (a.contains("preferred_life_time")
+            && !count(a.value("preferred_life_time"), AdapterSetting::kForever, s.preferredLifetime)))
+        return false;
+    for (auto it = a.begin(); it != a.end(); ++it) {
+        const QString key = it.key();
+        std::string other;
+        if (kAddressKeys.contains(key) || kAddressFlags.contains(key) || kDerivedAddressFlags.contains(key))
+            continue;
+        AdapterSetting shown;
+        shown.address = key == "address" ? local : s.address;
+        if ((key == "address" || key == "anycast") && !dotted(it.value(), other))
+            return false;
+        if (key == "address")
+            note(unrestorable, What::PeerAddress, shown, other + "/" + std::to_string(prefix));
+        else if (key == "anycast")
+            note(unrestorable, What::AnycastAddress, shown, other);
+        else
+            note(unrestorable, it.value() == QJsonValue(true) ? What::AddressFlag : What::AddressKey, shown,
+                 key.toStdString());
     }
     return true;
+}
+
+// The scanned route of one next hop that is this one; null when none is.
+const KernelRouteScan::Route *scannedAs(const std::vector<KernelRouteScan::Route> &scanned, const QJsonObject &r,
+                                        const AdapterSetting &s)
+{
+    const long tos = r.contains("tos") ? tosValue(r.value("tos")) : 0;
+    for (const KernelRouteScan::Route &k : scanned)
+        if (!k.multipath && k.destination == s.destination && k.gateway == s.gateway && k.metric == s.metric
+            && tableName(k.table) == s.table && long(k.tos) == tos)
+            return &k;
+    return nullptr;
+}
+
+// The route's metrics, each with its lock as the kernel holds it; locked
+// holds the bits of those not yet taken.
+bool takeMetrics(const QJsonValue &metrics, uint32_t &locked, AdapterSetting &s,
+                 std::vector<UnrestorableSetting> &unrestorable)
+{
+    if (!metrics.isArray())
+        return false;
+    for (const QJsonValue value : metrics.toArray()) {
+        const QJsonObject object = value.toObject();
+        if (!value.isObject())
+            return false;
+        for (const Metric &m : kMetrics) {
+            std::string text;
+            if (!object.contains(m.field.key))
+                continue;
+            if (!m.field.take(object.value(m.field.key), text))
+                return false;
+            const bool isLocked = locked & (1u << m.bit);
+            locked &= ~(1u << m.bit);
+            if (m.lock == Lock::Never && isLocked)
+                note(unrestorable, What::LockedMetric, s, m.field.word);
+            else if (m.lock == Lock::Always && !isLocked)
+                note(unrestorable, What::UnlockedMetric, s, m.field.word);
+            s.attributes.push_back(m.field.word);
+            if (m.lock == Lock::Settable && isLocked)
+                s.attributes.push_back("lock");
+            s.attributes.push_back(text);
+        }
+        for (auto it = object.begin(); it != object.end(); ++it)
+            if (std::none_of(std::begin(kMetrics), std::end(kMetrics),
+                             [&](const Metric &m) { return it.key() == m.field.key; }))
+                note(unrestorable, What::RouteKey, s, it.key().toStdString());
+    }
+    return true;
+}
+
+// "flow":{"from":"3","to":"4"} as "realms 3/4"
+bool takeRealms(const QJsonValue &flow, AdapterSetting &s, std::vector<UnrestorableSetting> &unrestorable)
+{
+    const QJsonObject object = flow.toObject();
+    std::string from = "0", to = "0";
+    if (!flow.isObject() || (object.contains("from") && !word(object.value("from"), from))
+        || (object.contains("to") && !word(object.value("to"), to)))
+        return false;
+    s.attributes.insert(s.attributes.end(), {"realms", from + "/" + to});
+    for (auto it = object.begin(); it != object.end(); ++it)
+        if (it.key() != "from" && it.key() != "to")
+            note(unrestorable, What::RouteKey, s, "flow " + it.key().toStdString());
+    return true;
+}
+
+// The locks named for each metric a scanned route holds locked that "ip"
+// did not show: the route itself was not found among those "ip" showed.
+void nameLocks(const AdapterSetting &s, uint32_t locked, std::vector<UnrestorableSetting> &unrestorable)
+{
+    for (int bit = RTAX_MTU; bit <= RTAX_MAX; ++bit) {
+        if (!(locked & (1u << bit)))
+            continue;
+        const auto m = std::find_if(std::begin(kMetrics), std::end(kMetrics),
+                                    [bit](const Metric &metric) { return metric.bit == bit; });
+        note(unrestorable, What::LockedMetric, s, m != std::end(kMetrics) ? m->field.word : std::to_string(bit));
+    }
+}
+
+AdapterSetting scannedSetting(const KernelRouteScan::Route &k)
+{
+    AdapterSetting s;
+    s.destination = k.destination;
+    s.gateway = k.gateway;
+    s.metric = k.metric;
+    s.table = tableName(k.table);
+    return s;
 }
 
 } // namespace
@@ -171,15 +425,15 @@ std::vector<std::string> AdapterSnapshot::showAddresses(const std::string &inter
     return {"ip", "-4", "-json", "address", "show", "dev", interfaceName};
 }
 
-std::vector<std::string> AdapterSnapshot::showRoutes()
+std::vector<std::string> AdapterSnapshot::showRoutes(const std::string &interfaceName)
 {
-    // Every table, and not only the routes "ip" would list for the adapter:
-    // it leaves out those of several next hops, which may pass through it.
-    return {"ip", "-4", "-json", "-details", "route", "show", "table", "all"};
+    // The adapter's own routes in every table: those of all adapters may be
+    // more than a program's output is read to.
+    return {"ip", "-4", "-json", "-details", "route", "show", "table", "all", "dev", interfaceName};
 }
 
 bool AdapterSnapshot::parseAddresses(const std::string &json, const std::string &interfaceName,
-                                     std::vector<AdapterSetting> &held)
+                                     std::vector<AdapterSetting> &held, std::vector<UnrestorableSetting> &unrestorable)
 {
     // [{"ifindex":2,"ifname":"eth0",...,"addr_info":[{"family":"inet","local":"10.1.0.5","prefixlen":24,...}]}];
     // a link without IPv4 addresses may show as {}.
@@ -194,7 +448,7 @@ bool AdapterSnapshot::parseAddresses(const std::string &json, const std::string 
             return false;
         for (const QJsonValue address : object.value("addr_info").toArray()) {
             AdapterSetting s;
-            if (!address.isObject() || !takeAddress(address.toObject(), s))
+            if (!address.isObject() || !takeAddress(address.toObject(), s, unrestorable))
                 return false;
             held.push_back(s);
         }
@@ -203,43 +457,87 @@ bool AdapterSnapshot::parseAddresses(const std::string &json, const std::string 
 }
 
 bool AdapterSnapshot::parseRoutes(const std::string &json, const std::string &interfaceName,
-                                  std::vector<AdapterSetting> &held)
+                                  const std::vector<KernelRouteScan::Route> &scanned, std::vector<AdapterSetting> &held,
+                                  std::vector<UnrestorableSetting> &unrestorable)
 {
-    // [{"type":"unicast","dst":"default","gateway":"10.1.0.1","dev":"eth0","table":"main","protocol":"dhcp",...}]
+    // [{"type":"unicast","dst":"default","gateway":"10.1.0.1","table":"main","protocol":"dhcp",...}]
     QJsonArray routes;
     if (!parseArray(json, routes))
         return false;
-    const QString name = QString::fromStdString(interfaceName);
+    const QString adapter = QString::fromStdString(interfaceName);
+    const std::vector<GivenAddress> addresses = givenAddresses(held);
+    std::vector<bool> matched(scanned.size(), false);
     std::vector<AdapterSetting> found;
     for (const QJsonValue route : routes) {
         const QJsonObject r = route.toObject();
         if (!route.isObject())
             return false;
-        for (const QJsonValue hop : r.value("nexthops").toArray())
-            if (hop.toObject().value("dev").toString() == name)
-                return false;
-        if (r.value("dev").toString() != name || r.value("protocol").toString() == "kernel")
-            continue;
         AdapterSetting s;
-        if (!takeRoute(r, s))
+        std::string type = "unicast";
+        if (!destination(r.value("dst"), s.destination) || (r.contains("type") && !word(r.value("type"), type))
+            || (r.contains("gateway") && !dotted(r.value("gateway"), s.gateway))
+            || (r.contains("table") && !word(r.value("table"), s.table))
+            || (r.contains("metric") && !count(r.value("metric"), AdapterSetting::kForever, s.metric))
+            || (r.contains("flags") && !r.value("flags").isArray())
+            || (r.contains("dev") && r.value("dev").toString() != adapter))
             return false;
-        found.push_back(s);
+        if (madeByTheKernel(r, addresses))
+            continue;
+        const std::size_t before = unrestorable.size();
+        if (type != "unicast")
+            note(unrestorable, What::RouteType, s, type);
+        if (!takeFields(r, kRouteFields, s.attributes))
+            return false;
+        for (const QJsonValue flag : r.value("flags").toArray()) {
+            if (!flag.isString())
+                return false;
+            if (flag.toString() == "onlink")
+                s.attributes.push_back("onlink");
+            else if (!kDerivedRouteFlags.contains(flag.toString()))
+                note(unrestorable, What::RouteFlag, s, flag.toString().toStdString());
+        }
+        if (r.contains("flow") && !takeRealms(r.value("flow"), s, unrestorable))
+            return false;
+        const KernelRouteScan::Route *k = scannedAs(scanned, r, s);
+        uint32_t locked = k ? k->locked : 0;
+        if (k)
+            matched[std::size_t(k - scanned.data())] = true;
+        if (r.contains("metrics") && !takeMetrics(r.value("metrics"), locked, s, unrestorable))
+            return false;
+        nameLocks(s, locked, unrestorable);
+        for (auto it = r.begin(); it != r.end(); ++it)
+            if (!kRouteKeys.contains(it.key()))
+                note(unrestorable, What::RouteKey, s, it.key().toStdString());
+        if (unrestorable.size() == before)
+            found.push_back(s);
+    }
+    for (std::size_t i = 0; i < scanned.size(); ++i) {
+        if (scanned[i].multipath)
+            note(unrestorable, What::MultipathRoute, scannedSetting(scanned[i]), std::string());
+        else if (!matched[i])
+            nameLocks(scannedSetting(scanned[i]), scanned[i].locked, unrestorable);
     }
     std::stable_partition(found.begin(), found.end(), [](const AdapterSetting &s) { return s.gateway.empty(); });
     held.insert(held.end(), found.begin(), found.end());
     return true;
 }
 
-bool AdapterSnapshot::read(CommandRunner &runner, const std::string &interfaceName, int limitMs,
-                           std::vector<AdapterSetting> &held)
+bool AdapterSnapshot::read(CommandRunner &runner, const KernelRouteScan::Scan &scan, const std::string &interfaceName,
+                           int limitMs, std::vector<AdapterSetting> &held,
+                           std::vector<UnrestorableSetting> &unrestorable)
 {
     held.clear();
+    unrestorable.clear();
     std::string addresses, routes;
+    std::vector<KernelRouteScan::Route> scanned;
     const bool understood = runner.captureWithin(showAddresses(interfaceName), limitMs, addresses) == 0
-                            && runner.captureWithin(showRoutes(), limitMs, routes) == 0
-                            && parseAddresses(addresses, interfaceName, held)
-                            && parseRoutes(routes, interfaceName, held);
-    if (!understood)
+                            && runner.captureWithin(showRoutes(interfaceName), limitMs, routes) == 0
+                            && scan(interfaceName, scanned)
+                            && parseAddresses(addresses, interfaceName, held, unrestorable)
+                            && parseRoutes(routes, interfaceName, scanned, held, unrestorable);
+    if (!understood) {
         held.clear();
+        unrestorable.clear();
+    }
     return understood;
 }

@@ -20,6 +20,11 @@
 
 namespace {
 
+QString inTable(const QString &route, const std::string &table, const MainWindowTexts::Translate &tr)
+{
+    return table == "main" ? route : tr("%1 in table %2").arg(route, QString::fromStdString(table));
+}
+
 QString settingText(const AdapterSetting &s, const MainWindowTexts::Translate &tr)
 {
     if (!s.isRoute())
@@ -33,7 +38,7 @@ QString settingText(const AdapterSetting &s, const MainWindowTexts::Translate &t
     else
         text = s.gateway.empty() ? tr("the route to %1 on the link (metric %2)").arg(destination).arg(s.metric)
                                  : tr("the route to %1 via %2 (metric %3)").arg(destination, gateway).arg(s.metric);
-    return s.table == "main" ? text : tr("%1 in table %2").arg(text, QString::fromStdString(s.table));
+    return inTable(text, s.table, tr);
 }
 
 QString settingsText(const std::vector<AdapterSetting> &settings, const MainWindowTexts::Translate &tr)
@@ -42,6 +47,58 @@ QString settingsText(const std::vector<AdapterSetting> &settings, const MainWind
     for (const AdapterSetting &s : settings)
         texts << settingText(s, tr);
     return texts.join(QStringLiteral(", "));
+}
+
+// How the operator is told of each thing a failure could not give back: %1
+// is the address or the route as worded above, %2 the detail.
+struct UnrestorableWording
+{
+    UnrestorableSetting::What what;
+    bool route;
+    const char *english;
+};
+const UnrestorableWording kUnrestorableWordings[] = {
+    {UnrestorableSetting::What::PeerAddress, false,
+     QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "the peer address %1 peer %2")},
+    {UnrestorableSetting::What::AnycastAddress, false,
+     QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "the address %1 with the anycast address %2")},
+    {UnrestorableSetting::What::AddressFlag, false,
+     QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "the address %1 with the flag %2")},
+    {UnrestorableSetting::What::AddressKey, false,
+     QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "the address %1 with the setting %2")},
+    {UnrestorableSetting::What::RouteType, true, QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "%1 of type %2")},
+    {UnrestorableSetting::What::RouteFlag, true, QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "%1 with the flag %2")},
+    {UnrestorableSetting::What::RouteKey, true, QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "%1 with the setting %2")},
+    {UnrestorableSetting::What::LockedMetric, true,
+     QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "%1 with its metric %2 locked")},
+    {UnrestorableSetting::What::UnlockedMetric, true,
+     QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "%1 with its metric %2 unlocked")},
+};
+
+QString unrestorableText(const UnrestorableSetting &u, const MainWindowTexts::Translate &tr)
+{
+    if (u.what == UnrestorableSetting::What::MultipathRoute)
+        return inTable(u.setting.destination == "default"
+                           ? tr("the multipath default route")
+                           : tr("the multipath route to %1").arg(QString::fromStdString(u.setting.destination)),
+                       u.setting.table, tr);
+    for (const UnrestorableWording &w : kUnrestorableWordings)
+        if (w.what == u.what)
+            return tr(QString::fromLatin1(w.english))
+                .arg(w.route ? settingText(u.setting, tr) : QString::fromStdString(u.setting.address),
+                     QString::fromStdString(u.detail));
+    return QString::fromStdString(u.text());
+}
+
+// "a, b and c" in the operator's language.
+QString unrestorableList(const std::vector<UnrestorableSetting> &settings, const MainWindowTexts::Translate &tr)
+{
+    QString text;
+    for (std::size_t i = 0; i < settings.size(); ++i) {
+        const QString one = unrestorableText(settings[i], tr);
+        text = i == 0 ? one : i + 1 == settings.size() ? tr("%1 and %2").arg(text, one) : tr("%1, %2").arg(text, one);
+    }
+    return text;
 }
 
 // Why the change failed, in the operator's language.
@@ -76,6 +133,9 @@ QString failureReason(const AdapterFailure &f, const MainWindowTexts::Translate 
         return tr("the DHCP client \"%1\" is not installed").arg(program);
     case Kind::SettingsUnread:
         return tr("the present settings of adapter %1 cannot be read").arg(value);
+    case Kind::Unrestorable:
+        return tr("adapter %1 holds %2, which a failed change could not give back: the change is refused")
+            .arg(value, unrestorableList(f.unrestorable, tr));
     case Kind::CommandFailed: {
         const QString step = f.exitCode < 0 ? tr("%1 did not finish").arg(program)
                                             : tr("%1 exited with %2").arg(program).arg(f.exitCode);

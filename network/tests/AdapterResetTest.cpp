@@ -4,9 +4,13 @@
 #include "AdapterReset.h"
 #include "AdapterSnapshot.h"
 #include "AdapterTestSupport.h"
+#include "KernelRouteScan.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <linux/rtnetlink.h>
 
 #include <algorithm>
 #include <chrono>
@@ -22,7 +26,7 @@ namespace {
 
 // How the adapter's settings are read: as "ip" prints them for programs.
 const Command kShowAddresses{"ip", "-4", "-json", "address", "show", "dev", "lo"};
-const Command kShowRoutes{"ip", "-4", "-json", "-details", "route", "show", "table", "all"};
+const Command kShowRoutes{"ip", "-4", "-json", "-details", "route", "show", "table", "all", "dev", "lo"};
 
 // What "ip" (iproute2 6.1) shows of the loopback of a machine: its own
 // address, and the routes the kernel made for it.
@@ -31,16 +35,16 @@ const char kLoopbackAddress[] =
     R"("operstate":"UNKNOWN","group":"default","txqlen":1000,"addr_info":[{"family":"inet","local":"127.0.0.1",)"
     R"("prefixlen":8,"scope":"host","label":"lo","valid_life_time":4294967295,"preferred_life_time":4294967295}]}])";
 const char kLoopbackRoutes[] =
-    R"([{"type":"local","dst":"127.0.0.0/8","dev":"lo","table":"local","protocol":"kernel","scope":"host",)"
-    R"("prefsrc":"127.0.0.1","flags":[]},{"type":"local","dst":"127.0.0.1","dev":"lo","table":"local",)"
+    R"([{"type":"local","dst":"127.0.0.0/8","table":"local","protocol":"kernel","scope":"host",)"
+    R"("prefsrc":"127.0.0.1","flags":[]},{"type":"local","dst":"127.0.0.1","table":"local",)"
     R"("protocol":"kernel","scope":"host","prefsrc":"127.0.0.1","flags":[]},{"type":"broadcast",)"
-    R"("dst":"127.255.255.255","dev":"lo","table":"local","protocol":"kernel","scope":"link",)"
+    R"("dst":"127.255.255.255","table":"local","protocol":"kernel","scope":"link",)"
     R"("prefsrc":"127.0.0.1","flags":[]}])";
 
 // Records the commands and their time limits and answers each with exitOf
 // (every command succeeds by default); the DHCP client may be missing. What
 // the adapter holds is shown as "ip" shows it: by default the loopback's
-// address alone.
+// address alone; the kernel's route dump shows the routes in scanned.
 class RecordingRunner : public CommandRunner
 {
 public:
@@ -59,8 +63,17 @@ public:
     {
         sequence.push_back(argv);
         readLimits.push_back(limitMs);
-        output = argv == showAddresses ? addresses : argv == kShowRoutes ? routes : std::string();
+        output = argv == showAddresses ? addresses : argv == showRoutes ? routes : std::string();
         return readExit;
+    }
+    // The scan a change reads the kernel's routes by.
+    KernelRouteScan::Scan scan()
+    {
+        return [this](const std::string &interfaceName, std::vector<KernelRouteScan::Route> &routes) {
+            sequence.push_back({"scan", interfaceName});
+            routes = scanned;
+            return scanWorks;
+        };
     }
     bool hasProgram(const std::string &name) override { return name != "dhclient" || dhclientInstalled; }
     std::vector<Command> commands; // the commands that change the adapter
@@ -71,9 +84,21 @@ public:
     std::function<int(const Command &)> exitOf;
     bool dhclientInstalled = true;
     Command showAddresses = kShowAddresses;
+    Command showRoutes = kShowRoutes;
     std::string addresses = kLoopbackAddress;
     std::string routes = kLoopbackRoutes;
     int readExit = 0;
+    std::vector<KernelRouteScan::Route> scanned;
+    bool scanWorks = true;
+
+    // What "ip" and the kernel's route dump show of the adapter.
+    void show(const std::string &addressesShown, const std::string &routesShown,
+              const std::vector<KernelRouteScan::Route> &routesScanned = {})
+    {
+        addresses = addressesShown;
+        routes = routesShown;
+        scanned = routesScanned;
+    }
 };
 
 // A clock that stands still, or moves on by step at each reading.
@@ -94,9 +119,11 @@ bool applyWith(RecordingRunner &runner, const MacAdapterInfo &change, AdapterFai
 {
     adapterreset::setCommandRunner(&runner);
     adapterreset::setClock(clock);
+    adapterreset::setRouteScan(runner.scan());
     const bool ok = adapterreset::applySettingsWithFailure(change, &failure);
     adapterreset::setCommandRunner(nullptr);
     adapterreset::setClock({});
+    adapterreset::setRouteScan({});
     return ok;
 }
 
@@ -421,7 +448,7 @@ TEST(AdapterResetExports, AFailedChangeGivesBackEverythingTheAdapterHeld)
         R"("broadcast":"10.2.0.255","scope":"global","label":"lo","valid_life_time":4294967295,)"
         R"("preferred_life_time":4294967295}]}])";
     const std::string metric100 =
-        R"([{"type":"unicast","dst":"default","gateway":"10.1.0.1","dev":"lo","table":"main","protocol":"static",)"
+        R"([{"type":"unicast","dst":"default","gateway":"10.1.0.1","table":"main","protocol":"static",)"
         R"("scope":"global","metric":100,"flags":[]}])";
     const Command flush{"ip", "-4", "address", "flush", "dev", "lo"};
     const Command add{"ip", "-4", "address", "add", "192.168.50.7/24", "dev", "lo"};
@@ -468,7 +495,7 @@ TEST(AdapterResetExports, AFailedChangeGivesBackEverythingTheAdapterHeld)
          "not taken away: 192.168.50.7/24",
          Restore::Failed, {a1, r100}, {a2}, {address("192.168.50.7/24", {})}},
         {"a default route without a gateway and without a metric",
-         R"([{"type":"unicast","dst":"default","dev":"lo","table":"main","protocol":"boot","scope":"link",)"
+         R"([{"type":"unicast","dst":"default","table":"main","protocol":"boot","scope":"link",)"
          R"("flags":[]}])",
          failing({newRoute}),
          {flush, add, newRoute, takeAway, first, second,
@@ -524,22 +551,22 @@ TEST(AdapterResetExports, EveryAddressAndRouteComesBackWithItsAttributes)
         R"("prefixlen":24,"broadcast":"10.1.0.255","scope":"global","dynamic":true,"label":"lo",)"
         R"("valid_life_time":3600,"preferred_life_time":1800}]}])";
     const std::string routes =
-        R"([{"type":"unicast","dst":"default","gateway":"10.1.0.2","dev":"lo","table":"100","protocol":"boot",)"
-        R"("scope":"global","flags":[]},{"type":"unicast","dst":"default","gateway":"10.1.0.1","dev":"lo",)"
+        R"([{"type":"unicast","dst":"default","gateway":"10.1.0.2","table":"100","protocol":"boot",)"
+        R"("scope":"global","flags":[]},{"type":"unicast","dst":"default","gateway":"10.1.0.1",)"
         R"("table":"main","protocol":"dhcp","scope":"global","prefsrc":"10.1.0.5","metric":100,"flags":[]},)"
-        R"({"type":"unicast","dst":"10.9.0.0/16","gateway":"10.1.0.254","dev":"lo","table":"main",)"
-        R"("protocol":"boot","scope":"global","flags":[]},{"type":"local","dst":"10.1.0.0/24","dev":"lo",)"
+        R"({"type":"unicast","dst":"10.9.0.0/16","gateway":"10.1.0.254","table":"main",)"
+        R"("protocol":"boot","scope":"global","flags":[]},{"type":"local","dst":"10.1.0.0/24",)"
         R"("table":"local","protocol":"kernel","scope":"host","prefsrc":"10.1.0.5","flags":[]},{"type":"local",)"
-        R"("dst":"10.1.0.5","dev":"lo","table":"local","protocol":"kernel","scope":"host","prefsrc":"10.1.0.5",)"
-        R"("flags":[]},{"type":"broadcast","dst":"10.1.0.255","dev":"lo","table":"local","protocol":"kernel",)"
-        R"("scope":"link","prefsrc":"10.1.0.5","flags":[]},{"type":"local","dst":"127.0.0.0/8","dev":"lo",)"
+        R"("dst":"10.1.0.5","table":"local","protocol":"kernel","scope":"host","prefsrc":"10.1.0.5",)"
+        R"("flags":[]},{"type":"broadcast","dst":"10.1.0.255","table":"local","protocol":"kernel",)"
+        R"("scope":"link","prefsrc":"10.1.0.5","flags":[]},{"type":"local","dst":"127.0.0.0/8",)"
         R"("table":"local","protocol":"kernel","scope":"host","prefsrc":"127.0.0.1","flags":[]},{"type":"local",)"
-        R"("dst":"127.0.0.1","dev":"lo","table":"local","protocol":"kernel","scope":"host","prefsrc":"127.0.0.1",)"
-        R"("flags":[]},{"type":"broadcast","dst":"127.255.255.255","dev":"lo","table":"local","protocol":"kernel",)"
-        R"("scope":"link","prefsrc":"127.0.0.1","flags":[]},{"type":"local","dst":"169.254.0.0/16","dev":"lo",)"
+        R"("dst":"127.0.0.1","table":"local","protocol":"kernel","scope":"host","prefsrc":"127.0.0.1",)"
+        R"("flags":[]},{"type":"broadcast","dst":"127.255.255.255","table":"local","protocol":"kernel",)"
+        R"("scope":"link","prefsrc":"127.0.0.1","flags":[]},{"type":"local","dst":"169.254.0.0/16",)"
         R"("table":"local","protocol":"kernel","scope":"host","prefsrc":"169.254.7.7","flags":[]},{"type":"local",)"
-        R"("dst":"169.254.7.7","dev":"lo","table":"local","protocol":"kernel","scope":"host",)"
-        R"("prefsrc":"169.254.7.7","flags":[]},{"type":"broadcast","dst":"169.254.255.255","dev":"lo",)"
+        R"("dst":"169.254.7.7","table":"local","protocol":"kernel","scope":"host",)"
+        R"("prefsrc":"169.254.7.7","flags":[]},{"type":"broadcast","dst":"169.254.255.255",)"
         R"("table":"local","protocol":"kernel","scope":"link","prefsrc":"169.254.7.7","flags":[]}])";
     const Command flush{"ip", "-4", "address", "flush", "dev", "lo"};
     const Command add{"ip", "-4", "address", "add", "192.168.50.7/24", "dev", "lo"};
@@ -649,22 +676,23 @@ TEST(AdapterChange, AnAdapterNamedLikeAWordOfIpIsChangedAndGivenBack)
 {
     RecordingRunner runner;
     runner.showAddresses = {"ip", "-4", "-json", "address", "show", "dev", "inet"};
+    runner.showRoutes = {"ip", "-4", "-json", "-details", "route", "show", "table", "all", "dev", "inet"};
     runner.addresses =
         R"([{"ifindex":3,"link":"peer0","ifname":"inet","flags":["BROADCAST","MULTICAST","UP","LOWER_UP"],)"
         R"("mtu":1500,"qdisc":"noqueue","operstate":"UP","group":"default","txqlen":1000,"addr_info":[{)"
         R"("family":"inet","local":"192.168.7.20","prefixlen":24,"broadcast":"192.168.7.255","scope":"global",)"
         R"("label":"inet","valid_life_time":4294967295,"preferred_life_time":4294967295}]}])";
     runner.routes =
-        R"([{"type":"unicast","dst":"10.20.0.0/16","gateway":"192.168.7.1","dev":"inet","table":"main",)"
-        R"("protocol":"boot","scope":"global","flags":[]},{"type":"unicast","dst":"192.168.7.0/24","dev":"inet",)"
+        R"([{"type":"unicast","dst":"10.20.0.0/16","gateway":"192.168.7.1","table":"main",)"
+        R"("protocol":"boot","scope":"global","flags":[]},{"type":"unicast","dst":"192.168.7.0/24",)"
         R"("table":"main","protocol":"kernel","scope":"link","prefsrc":"192.168.7.20","flags":[]},{"type":"local",)"
-        R"("dst":"192.168.7.20","dev":"inet","table":"local","protocol":"kernel","scope":"host",)"
-        R"("prefsrc":"192.168.7.20","flags":[]},{"type":"broadcast","dst":"192.168.7.255","dev":"inet",)"
+        R"("dst":"192.168.7.20","table":"local","protocol":"kernel","scope":"host",)"
+        R"("prefsrc":"192.168.7.20","flags":[]},{"type":"broadcast","dst":"192.168.7.255",)"
         R"("table":"local","protocol":"kernel","scope":"link","prefsrc":"192.168.7.20","flags":[]}])";
     const Command add{"ip", "-4", "address", "add", "192.168.50.7/24", "dev", "inet"};
     runner.exitOf = failing({add});
     AdapterFailure failure;
-    EXPECT_FALSE(AdapterChange(runner, clockMovingBy(std::chrono::seconds(0)))
+    EXPECT_FALSE(AdapterChange(runner, clockMovingBy(std::chrono::seconds(0)), runner.scan())
                      .apply(record("inet", "192.168.50.7", "255.255.255.0", "", 0), "inet", failure));
     EXPECT_EQ(failure.kind, AdapterFailure::Kind::CommandFailed);
     EXPECT_EQ(runner.commands,
@@ -678,8 +706,11 @@ TEST(AdapterChange, AnAdapterNamedLikeAWordOfIpIsChangedAndGivenBack)
                             "the route to 10.20.0.0/16 via 192.168.7.1 (metric 0)");
 }
 
-// What is read of "ip"'s output, and what is left to the kernel: the routes
-// it makes for each address, and those of other adapters; flags it sets of
+// What is read of "ip"'s output of the adapter's own routes, and what is
+// left to the kernel: the routes it makes again for the addresses given
+// back. An address without a prefix route (as a network manager gives one)
+// and a secondary address get none from it, so the route to their subnet
+// that was there is kept, whatever its protocol. Flags the kernel sets of
 // itself are not given back as words. Routes on the link come before those
 // through a gateway.
 TEST(AdapterSnapshot, ReadsWhatCanBeGivenBackAndLeavesTheRest)
@@ -691,33 +722,203 @@ TEST(AdapterSnapshot, ReadsWhatCanBeGivenBackAndLeavesTheRest)
         R"("scope":"global","secondary":true,"deprecated":true,"dynamic":true,"label":"eth0:1",)"
         R"("valid_life_time":100,"preferred_life_time":0}]},{}])";
     const std::string routes =
-        R"([{"type":"unicast","dst":"10.52.0.0/16","gateway":"10.77.0.1","dev":"eth0","table":"main",)"
+        R"([{"type":"unicast","dst":"10.52.0.0/16","gateway":"10.77.0.1","table":"main",)"
         R"("protocol":"boot","scope":"global","flags":["onlink","linkdown"]},{"type":"unicast","dst":"10.1.0.0/24",)"
-        R"("dev":"eth0","table":"main","protocol":"kernel","scope":"link","prefsrc":"10.1.0.5","flags":[]},)"
-        R"({"type":"unicast","dst":"10.1.0.254","dev":"eth0","table":"main","protocol":"static","scope":"link",)"
-        R"("flags":[]},{"type":"unicast","dst":"10.3.0.0/24","dev":"eth1","table":"main","protocol":"kernel",)"
-        R"("scope":"link","prefsrc":"10.3.0.5","flags":[],"metrics":[{"mtu":1400}]},{"type":"unicast",)"
-        R"("dst":"10.50.0.0/16","table":"main","protocol":"boot","scope":"global","flags":[],"nexthops":[{)"
-        R"("gateway":"10.3.0.1","dev":"eth1","weight":1,"flags":[]},{"gateway":"10.3.0.2","dev":"eth1",)"
-        R"("weight":1,"flags":[]}]},{"type":"unreachable","dst":"10.99.0.0/16","table":"main","protocol":"boot",)"
-        R"("scope":"global","flags":[]}])";
+        R"("table":"main","protocol":"kernel","scope":"link","prefsrc":"10.1.0.5","flags":[]},)"
+        R"({"type":"unicast","dst":"10.1.0.254","table":"main","protocol":"static","scope":"link",)"
+        R"("flags":[]},{"type":"local","dst":"10.1.0.5","table":"local","protocol":"kernel","scope":"host",)"
+        R"("prefsrc":"10.1.0.5","flags":[]},{"type":"local","dst":"10.1.0.6","table":"local","protocol":"kernel",)"
+        R"("scope":"host","prefsrc":"10.1.0.5","flags":[]},{"type":"broadcast","dst":"10.1.0.255","table":"local",)"
+        R"("protocol":"kernel","scope":"link","prefsrc":"10.1.0.5","flags":[]}])";
     std::vector<AdapterSetting> held;
-    ASSERT_TRUE(AdapterSnapshot::parseAddresses(addresses, "eth0", held));
-    ASSERT_TRUE(AdapterSnapshot::parseRoutes(routes, "eth0", held));
+    std::vector<UnrestorableSetting> unrestorable;
+    ASSERT_TRUE(AdapterSnapshot::parseAddresses(addresses, "eth0", held, unrestorable));
+    ASSERT_TRUE(AdapterSnapshot::parseRoutes(routes, "eth0", {}, held, unrestorable));
     EXPECT_EQ(held, (std::vector<AdapterSetting>{
                         address("10.1.0.5/24", {"scope", "global", "label", "eth0", "noprefixroute"}),
                         address("10.1.0.6/24", {"scope", "global", "label", "eth0:1", "metric", "50"}, 100, 0),
+                        route("10.1.0.0/24", "", 0, "main", {"proto", "kernel", "scope", "link", "src", "10.1.0.5"}),
                         route("10.1.0.254", "", 0, "main", {"proto", "static", "scope", "link"}),
                         route("10.52.0.0/16", "10.77.0.1", 0, "main", {"proto", "boot", "scope", "global", "onlink"}),
                     }));
+    EXPECT_TRUE(unrestorable.empty());
     std::vector<AdapterSetting> none;
-    EXPECT_TRUE(AdapterSnapshot::parseAddresses("[]", "eth0", none));
-    EXPECT_TRUE(AdapterSnapshot::parseRoutes("[]", "eth0", none));
+    EXPECT_TRUE(AdapterSnapshot::parseAddresses("[]", "eth0", none, unrestorable));
+    EXPECT_TRUE(AdapterSnapshot::parseRoutes("[]", "eth0", {}, none, unrestorable));
     EXPECT_TRUE(none.empty());
 }
 
-// What the adapter holds must be known before it is changed: when "ip"
-// fails or shows what cannot be given back as it was, nothing is changed.
+// Which route of the kernel's protocol the kernel makes again when the
+// addresses are given back, and which is kept: only one exactly as the
+// kernel makes it for an address that gets one is left out.
+TEST(AdapterSnapshot, LeavesOutOnlyTheRoutesTheKernelMakesAgain)
+{
+    const auto shown = [](const std::string &addresses) {
+        return R"([{"ifindex":3,"ifname":"eth0","addr_info":[)" + addresses + "]}]";
+    };
+    const std::string primary = R"({"family":"inet","local":"10.1.0.5","prefixlen":24,"broadcast":"10.1.0.255",)"
+                                R"("scope":"global","label":"eth0"})";
+    const std::string secondary = R"({"family":"inet","local":"10.1.0.6","prefixlen":24,"scope":"global",)"
+                                  R"("secondary":true,"label":"eth0"})";
+    const std::string metric50 = R"({"family":"inet","local":"10.1.0.5","prefixlen":24,"metric":50,)"
+                                 R"("scope":"global","label":"eth0"})";
+    const std::string noPrefixRoute = R"({"family":"inet","local":"10.1.0.5","prefixlen":24,"scope":"global",)"
+                                      R"("noprefixroute":true,"label":"eth0"})";
+    // The subnet route the kernel makes for the primary address, with more of it.
+    const auto subnetRoute = [](const std::string &more) {
+        return R"({"type":"unicast","dst":"10.1.0.0/24","table":"main","protocol":"kernel","scope":"link",)"
+               R"("prefsrc":"10.1.0.5","flags":[])"
+               + more + "}";
+    };
+    const AdapterSetting kept =
+        route("10.1.0.0/24", "", 0, "main", {"proto", "kernel", "scope", "link", "src", "10.1.0.5"});
+    const struct
+    {
+        const char *what;
+        std::string addresses, routes;
+        std::vector<AdapterSetting> keptRoutes;
+    } cases[] = {
+        {"the primary address's subnet route", primary, subnetRoute(""), {}},
+        {"the same while the link is down", primary,
+         R"({"type":"unicast","dst":"10.1.0.0/24","table":"main","protocol":"kernel","scope":"link",)"
+         R"("prefsrc":"10.1.0.5","flags":["linkdown"]})",
+         {}},
+        {"the subnet route a network manager made for an address without one", noPrefixRoute,
+         subnetRoute(R"(,"metric":100)"),
+         {route("10.1.0.0/24", "", 100, "main", {"proto", "kernel", "scope", "link", "src", "10.1.0.5"})}},
+        {"the subnet route with the address's metric", metric50, subnetRoute(R"(,"metric":50)"), {}},
+        {"a subnet route with another metric than the address's", metric50, subnetRoute(R"(,"metric":100)"),
+         {route("10.1.0.0/24", "", 100, "main", {"proto", "kernel", "scope", "link", "src", "10.1.0.5"})}},
+        {"a subnet route without the address's metric", metric50, subnetRoute(""), {kept}},
+        {"a subnet route from a secondary address", primary + "," + secondary,
+         R"({"type":"unicast","dst":"10.1.0.0/24","table":"main","protocol":"kernel","scope":"link",)"
+         R"("prefsrc":"10.1.0.6","flags":[]})",
+         {route("10.1.0.0/24", "", 0, "main", {"proto", "kernel", "scope", "link", "src", "10.1.0.6"})}},
+        {"a route to a /32 address",
+         R"({"family":"inet","local":"10.1.0.7","prefixlen":32,"scope":"global","label":"eth0"})",
+         R"({"type":"unicast","dst":"10.1.0.7","table":"main","protocol":"kernel","scope":"link",)"
+         R"("prefsrc":"10.1.0.7","flags":[]})",
+         {route("10.1.0.7", "", 0, "main", {"proto", "kernel", "scope", "link", "src", "10.1.0.7"})}},
+        {"a route to the network 0.0.0.0",
+         R"({"family":"inet","local":"0.1.2.3","prefixlen":8,"scope":"global","label":"eth0"})",
+         R"({"type":"unicast","dst":"0.0.0.0/8","table":"main","protocol":"kernel","scope":"link",)"
+         R"("prefsrc":"0.1.2.3","flags":[]})",
+         {route("0.0.0.0/8", "", 0, "main", {"proto", "kernel", "scope", "link", "src", "0.1.2.3"})}},
+        {"a subnet route in another table", primary,
+         R"({"type":"unicast","dst":"10.1.0.0/24","table":"100","protocol":"kernel","scope":"link",)"
+         R"("prefsrc":"10.1.0.5","flags":[]})",
+         {route("10.1.0.0/24", "", 0, "100", {"proto", "kernel", "scope", "link", "src", "10.1.0.5"})}},
+        {"a subnet route of another scope", primary,
+         R"({"type":"unicast","dst":"10.1.0.0/24","table":"main","protocol":"kernel","scope":"global",)"
+         R"("prefsrc":"10.1.0.5","flags":[]})",
+         {route("10.1.0.0/24", "", 0, "main", {"proto", "kernel", "scope", "global", "src", "10.1.0.5"})}},
+        {"a subnet route with a metric of its own", primary, subnetRoute(R"(,"metrics":[{"mtu":1400}])"),
+         {route("10.1.0.0/24", "", 0, "main", {"proto", "kernel", "scope", "link", "src", "10.1.0.5", "mtu", "1400"})}},
+        {"an address labelled like a flag", R"({"family":"inet","local":"10.1.0.5","prefixlen":24,)"
+                                            R"("scope":"global","label":"noprefixroute"})",
+         subnetRoute(""), {}},
+        {"the local and broadcast routes of the addresses", primary + "," + secondary,
+         R"({"type":"local","dst":"10.1.0.5","table":"local","protocol":"kernel","scope":"host",)"
+         R"("prefsrc":"10.1.0.5","flags":[]},{"type":"local","dst":"10.1.0.6","table":"local",)"
+         R"("protocol":"kernel","scope":"host","prefsrc":"10.1.0.5","flags":[]},{"type":"broadcast",)"
+         R"("dst":"10.1.0.255","table":"local","protocol":"kernel","scope":"link","prefsrc":"10.1.0.5","flags":[]})",
+         {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<AdapterSetting> held;
+        std::vector<UnrestorableSetting> unrestorable;
+        ASSERT_TRUE(AdapterSnapshot::parseAddresses(shown(c.addresses), "eth0", held, unrestorable));
+        ASSERT_TRUE(AdapterSnapshot::parseRoutes("[" + c.routes + "]", "eth0", {}, held, unrestorable));
+        held.erase(std::remove_if(held.begin(), held.end(), [](const AdapterSetting &s) { return !s.isRoute(); }),
+                   held.end());
+        EXPECT_EQ(held, c.keptRoutes);
+        EXPECT_TRUE(unrestorable.empty());
+    }
+}
+
+// Every attribute of a route that "ip" can set comes back with the route
+// as it was, each lock on a metric too: "ip -json" shows no lock, the
+// kernel's route dump does. What "ip" shows is copied from iproute2 6.1, of
+// routes made with these attributes in a network namespace.
+TEST(AdapterChange, ARouteComesBackWithItsAttributesAndLocks)
+{
+    const auto shown = [](const std::string &more) {
+        return R"([{"type":"unicast","dst":"10.20.0.0/16",)" + more
+               + R"(,"gateway":"127.0.0.2","table":"main","protocol":"boot","scope":"global","flags":[]}])";
+    };
+    const auto locked = [](std::vector<int> metrics) {
+        KernelRouteScan::Route r;
+        r.destination = "10.20.0.0/16";
+        r.gateway = "127.0.0.2";
+        for (int m : metrics)
+            r.locked |= 1u << m;
+        return r;
+    };
+    const auto givenBack = [](std::vector<std::string> words) {
+        Command c{"ip", "-4", "route", "replace", "10.20.0.0/16", "via", "127.0.0.2", "dev", "lo", "table", "main",
+                  "proto", "boot", "scope", "global"};
+        c.insert(c.end(), words.begin(), words.end());
+        c.insert(c.end(), {"metric", "0"});
+        return c;
+    };
+    // RTAX_ numbers of the metrics, as the kernel numbers them.
+    enum { Mtu = 2, Window, Rtt, Rttvar, Ssthresh, Cwnd, Advmss, Reordering, Hoplimit, Initcwnd, Features, RtoMin,
+           Initrwnd, Quickack, CcAlgo };
+    const struct
+    {
+        const char *what;
+        std::string routes;
+        std::vector<KernelRouteScan::Route> scanned;
+        Command putBack;
+    } cases[] = {
+        {"mtu, initcwnd and a realm", shown(R"("flow":{"to":"5"},"metrics":[{"mtu":1400,"initcwnd":10}])"), {},
+         givenBack({"realms", "0/5", "mtu", "1400", "initcwnd", "10"})},
+        {"every other metric ip sets, and realms from and to",
+         shown(R"("flow":{"from":"3","to":"4"},"metrics":[{"mtu":1300,"window":1000,"rtt":12,"rttvar":12,)"
+               R"("ssthresh":20,"cwnd":10,"advmss":1200,"reordering":4,"hoplimit":60,"initrwnd":12,"quickack":1,)"
+               R"("fastopen_no_cookie":1}])"),
+         {},
+         givenBack({"realms", "3/4", "mtu", "1300", "window", "1000", "rtt", "12ms", "rttvar", "12ms", "ssthresh",
+                    "20", "cwnd", "10", "advmss", "1200", "reordering", "4", "hoplimit", "60", "initrwnd", "12",
+                    "quickack", "1", "fastopen_no_cookie", "1"})},
+        {"locked metrics, a congestion control and ECN",
+         shown(R"("flow":{"to":"7"},"metrics":[{"window":1000,"rtt":12,"rttvar":12,"ssthresh":20,"cwnd":10,)"
+               R"("advmss":1100,"reordering":3,"hoplimit":64,"initcwnd":5,"ecn":null,"initrwnd":6,)"
+               R"("congestion":"cubic"}])"),
+         {locked({Window, Rtt, Rttvar, Ssthresh, Cwnd, Advmss, Reordering, Hoplimit, Initcwnd, Initrwnd})},
+         givenBack({"realms", "0/7", "window", "lock", "1000", "rtt", "lock", "12ms", "rttvar", "lock", "12ms",
+                    "ssthresh", "lock", "20", "cwnd", "lock", "10", "advmss", "lock", "1100", "reordering", "lock", "3",
+                    "hoplimit", "lock", "64", "initcwnd", "lock", "5", "initrwnd", "lock", "6", "congctl", "cubic",
+                    "features", "ecn"})},
+        {"a locked mtu of 0, times of seconds and rto_min, which ip always locks",
+         shown(R"("metrics":[{"mtu":0,"rtt":2000,"rttvar":1500,"rto_min":300}])"), {locked({Mtu, RtoMin})},
+         givenBack({"mtu", "lock", "0", "rtt", "2000ms", "rttvar", "1500ms", "rto_min", "300ms"})},
+        {"a locked congestion control", shown(R"("metrics":[{"congestion":"cubic"}])"), {locked({CcAlgo})},
+         givenBack({"congctl", "lock", "cubic"})},
+        {"a type of service", shown(R"("tos":"0x10")"), {}, givenBack({"tos", "0x10"})},
+    };
+    ASSERT_TRUE(MacInit());
+    const Command newRoute{"ip",  "-4", "route",  "replace", "default", "via",
+                           "192.168.50.1", "dev", "lo", "metric", "1"};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingRunner runner;
+        runner.routes = c.routes;
+        runner.scanned = c.scanned;
+        runner.exitOf = failing({newRoute});
+        AdapterFailure failure;
+        EXPECT_FALSE(applyWith(runner, record("lo", "192.168.50.7", "255.255.255.0", "192.168.50.1", 0), failure));
+        EXPECT_EQ(failure.kind, AdapterFailure::Kind::CommandFailed);
+        EXPECT_EQ(failure.restore, AdapterFailure::Restore::Done) << failure.text;
+        ASSERT_FALSE(runner.commands.empty());
+        EXPECT_EQ(runner.commands.back(), c.putBack);
+    }
+}
+
+// What the adapter holds must be known before it is changed: when "ip" or
+// the kernel's route dump fails, or "ip" shows what is not understood,
+// nothing is changed.
 TEST(AdapterResetExports, AnAdapterWhoseSettingsCannotBeReadIsNotChanged)
 {
     // An address of the adapter as "ip" shows it, with fields in place of its usual ones.
@@ -730,64 +931,186 @@ TEST(AdapterResetExports, AnAdapterWhoseSettingsCannotBeReadIsNotChanged)
         const char *what;
         int readExit;
         std::string addresses, routes;
+        bool scanWorks = true;
     } cases[] = {
         {"ip fails", 1, "", ""},
         {"ip does not finish", -1, "", ""},
         {"an ip that shows no JSON", 0,
          "1: lo    inet 127.0.0.1/8 scope host lo\\       valid_lft forever preferred_lft forever\n", "[]"},
         {"nothing shown", 0, "", "[]"},
-        {"a peer address", 0,
-         addressShown(R"("local":"10.0.0.1","address":"10.0.0.2","prefixlen":32,"scope":"global")"), "[]"},
+        {"the kernel's route dump cannot be read", 0, kLoopbackAddress, "[]", false},
         {"an address without its address", 0, addressShown(R"("prefixlen":24,"scope":"global")"), "[]"},
         {"an address without its prefix", 0, addressShown(R"("local":"10.0.0.1","scope":"global")"), "[]"},
         {"a prefix beyond 32", 0, addressShown(R"("local":"10.0.0.1","prefixlen":33,"scope":"global")"), "[]"},
-        {"a flag ip cannot set", 0,
-         addressShown(R"("local":"10.0.0.1","prefixlen":24,"scope":"global","tentative":true)"), "[]"},
-        {"an anycast address", 0,
-         addressShown(R"("local":"10.0.0.1","prefixlen":24,"anycast":"10.0.0.9","scope":"global")"), "[]"},
         {"a scope that is no word", 0, addressShown(R"("local":"10.0.0.1","prefixlen":24,"scope":"-x y")"), "[]"},
+        {"a flag that is not set", 0,
+         addressShown(R"("local":"10.0.0.1","prefixlen":24,"scope":"global","noprefixroute":"yes")"), "[]"},
         {"another adapter's addresses", 0,
          R"([{"ifindex":2,"ifname":"eth0","addr_info":[{"family":"inet","local":"10.0.0.1","prefixlen":24}]}])",
          "[]"},
-        {"a route of two next hops, one through the adapter", 0, kLoopbackAddress,
-         R"([{"type":"unicast","dst":"10.50.0.0/16","table":"main","protocol":"boot","scope":"global","flags":[],)"
-         R"("nexthops":[{"gateway":"10.1.0.1","dev":"lo","weight":1,"flags":[]},)"
-         R"({"gateway":"10.3.0.1","dev":"eth1","weight":1,"flags":[]}]}])"},
-        {"a route through an IPv6 next hop", 0, kLoopbackAddress,
-         R"([{"type":"unicast","dst":"default","via":{"family":"inet6","host":"fe80::1"},"dev":"lo","table":"main",)"
-         R"("protocol":"boot","scope":"global","flags":[]}])"},
-        {"a local route the adapter was given", 0, kLoopbackAddress,
-         R"([{"type":"local","dst":"10.70.0.0/16","dev":"lo","table":"local","protocol":"boot","scope":"host",)"
-         R"("flags":[]}])"},
         {"a metric that is no number", 0, kLoopbackAddress,
-         R"([{"type":"unicast","dst":"default","gateway":"10.1.0.1","dev":"lo","table":"main","protocol":"boot",)"
+         R"([{"type":"unicast","dst":"default","gateway":"10.1.0.1","table":"main","protocol":"boot",)"
          R"("scope":"global","metric":"high","flags":[]}])"},
-        // "ip" shows the size but not whether it is locked.
-        {"a route with its own packet size", 0, kLoopbackAddress,
-         R"([{"type":"unicast","dst":"10.51.0.0/16","gateway":"10.1.0.1","dev":"lo","table":"main",)"
-         R"("protocol":"boot","scope":"global","flags":[],"metrics":[{"mtu":1400}]}])"},
-        {"a route of a type of service", 0, kLoopbackAddress,
-         R"([{"type":"unicast","dst":"10.53.0.0/16","tos":"0x10","dev":"lo","table":"main","protocol":"boot",)"
-         R"("scope":"link","flags":[]}])"},
-        {"a route flag ip cannot set", 0, kLoopbackAddress,
-         R"([{"type":"unicast","dst":"10.9.0.0/16","gateway":"10.1.0.254","dev":"lo","table":"main",)"
-         R"("protocol":"boot","scope":"global","flags":["offload"]}])"},
+        {"a route's flags that are no list", 0, kLoopbackAddress,
+         R"([{"type":"unicast","dst":"10.9.0.0/16","gateway":"10.1.0.254","table":"main","protocol":"boot",)"
+         R"("scope":"global","flags":"onlink"}])"},
+        {"a route metric that is no number", 0, kLoopbackAddress,
+         R"([{"type":"unicast","dst":"10.51.0.0/16","gateway":"10.1.0.1","table":"main","protocol":"boot",)"
+         R"("scope":"global","flags":[],"metrics":[{"mtu":"large"}]}])"},
+        {"another adapter's route", 0, kLoopbackAddress,
+         R"([{"type":"unicast","dst":"10.3.0.0/24","dev":"eth1","table":"main","protocol":"boot","scope":"link",)"
+         R"("flags":[]}])"},
     };
     ASSERT_TRUE(MacInit());
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         RecordingRunner runner;
         runner.readExit = c.readExit;
-        if (c.readExit == 0) {
-            runner.addresses = c.addresses;
-            runner.routes = c.routes;
-        }
+        runner.scanWorks = c.scanWorks;
+        if (c.readExit == 0)
+            runner.show(c.addresses, c.routes);
         AdapterFailure failure;
         EXPECT_FALSE(applyWith(runner, record("lo", "192.168.50.7", "255.255.255.0", "192.168.50.1", 0), failure));
         EXPECT_TRUE(runner.commands.empty());
         EXPECT_EQ(failure.kind, AdapterFailure::Kind::SettingsUnread);
         EXPECT_EQ(failure.value, "lo");
         EXPECT_EQ(failure.text, "the present settings of adapter lo cannot be read");
+        EXPECT_TRUE(failure.unrestorable.empty());
+    }
+}
+
+// What "ip" shows clearly but a failed change could not give back as it
+// was is named, each thing, and the change is refused before anything
+// changes. Routes of several next hops through the adapter are found in the
+// kernel's route dump ("ip" lists none for an adapter).
+TEST(AdapterResetExports, AnAdapterHoldingWhatCannotBeGivenBackIsRefusedAndEachIsNamed)
+{
+    using What = UnrestorableSetting::What;
+    const auto addressShown = [](const std::string &fields) {
+        return R"([{"ifindex":1,"ifname":"lo","addr_info":[{"family":"inet",)" + fields
+               + R"(,"label":"lo","valid_life_time":4294967295,"preferred_life_time":4294967295}]}])";
+    };
+    const auto multipath = [](const char *destination, uint32_t table) {
+        KernelRouteScan::Route r;
+        r.destination = destination;
+        r.table = table;
+        r.protocol = 3;
+        r.multipath = true;
+        return r;
+    };
+    const auto lockedRoute = [](uint32_t table, int metric) {
+        KernelRouteScan::Route r;
+        r.destination = "10.51.0.0/16";
+        r.gateway = "10.1.0.1";
+        r.table = table;
+        r.locked = 1u << metric;
+        return r;
+    };
+    const KernelRouteScan::Route multipathRoute = multipath("10.8.0.0/16", 254);
+    const std::string mtuRoute =
+        R"([{"type":"unicast","dst":"10.51.0.0/16","gateway":"10.1.0.1","table":"main","protocol":"boot",)"
+        R"("scope":"global","flags":[],"metrics":[{"quickack":1,"rto_min":300}]}])";
+    AdapterSetting peer;
+    peer.address = "10.0.0.1";
+    AdapterSetting onLink;
+    onLink.address = "10.0.0.1/24";
+    const struct
+    {
+        const char *what;
+        std::string addresses, routes;
+        std::vector<KernelRouteScan::Route> scanned;
+        std::vector<UnrestorableSetting> named;
+        const char *text;
+    } cases[] = {
+        {"a peer address", addressShown(R"("local":"10.0.0.1","address":"10.0.0.2","prefixlen":32,"scope":"global")"),
+         "[]", {}, {unrestorable(What::PeerAddress, peer, "10.0.0.2/32")},
+         "adapter lo holds the peer address 10.0.0.1 peer 10.0.0.2/32, which a failed change could not give back: "
+         "the change is refused"},
+        {"a flag ip cannot set", addressShown(R"("local":"10.0.0.1","prefixlen":24,"scope":"global","tentative":true)"),
+         "[]", {}, {unrestorable(What::AddressFlag, onLink, "tentative")},
+         "adapter lo holds the address 10.0.0.1/24 with the flag tentative, which a failed change could not give "
+         "back: the change is refused"},
+        {"an anycast address",
+         addressShown(R"("local":"10.0.0.1","prefixlen":24,"anycast":"10.0.0.9","scope":"global")"), "[]", {},
+         {unrestorable(What::AnycastAddress, onLink, "10.0.0.9")},
+         "adapter lo holds the address 10.0.0.1/24 with the anycast address 10.0.0.9, which a failed change could "
+         "not give back: the change is refused"},
+        {"an address's setting not known here",
+         addressShown(R"("local":"10.0.0.1","prefixlen":24,"scope":"global","protocol":"kernel_ll")"), "[]", {},
+         {unrestorable(What::AddressKey, onLink, "protocol")},
+         "adapter lo holds the address 10.0.0.1/24 with the setting protocol, which a failed change could not give "
+         "back: the change is refused"},
+        {"a route of two next hops, one through the adapter", kLoopbackAddress, "[]", {multipathRoute},
+         {unrestorable(What::MultipathRoute, route("10.8.0.0/16", "", 0, "main", {}))},
+         "adapter lo holds the multipath route to 10.8.0.0/16, which a failed change could not give back: the "
+         "change is refused"},
+        {"a default route of several next hops in another table", kLoopbackAddress, "[]", {multipath("default", 100)},
+         {unrestorable(What::MultipathRoute, route("default", "", 0, "100", {}))},
+         "adapter lo holds the multipath default route in table 100, which a failed change could not give back: the "
+         "change is refused"},
+        {"a route through an IPv6 next hop", kLoopbackAddress,
+         R"([{"type":"unicast","dst":"default","via":{"family":"inet6","host":"fe80::1"},"table":"main",)"
+         R"("protocol":"boot","scope":"global","flags":[]}])",
+         {}, {unrestorable(What::RouteKey, route("default", "", 0, "main", {}), "via")},
+         "adapter lo holds the default route on the link (metric 0) with the setting via, which a failed change "
+         "could not give back: the change is refused"},
+        {"a local route the adapter was given", kLoopbackAddress,
+         R"([{"type":"local","dst":"10.70.0.0/16","table":"local","protocol":"boot","scope":"host",)"
+         R"("flags":[]}])",
+         {}, {unrestorable(What::RouteType, route("10.70.0.0/16", "", 0, "local", {}), "local")},
+         "adapter lo holds the route to 10.70.0.0/16 on the link (metric 0) in table local of type local, which a "
+         "failed change could not give back: the change is refused"},
+        {"a route flag ip cannot set", kLoopbackAddress,
+         R"([{"type":"unicast","dst":"10.9.0.0/16","gateway":"10.1.0.254","table":"main",)"
+         R"("protocol":"boot","scope":"global","flags":["offload"]}])",
+         {}, {unrestorable(What::RouteFlag, route("10.9.0.0/16", "10.1.0.254", 0, "main", {}), "offload")},
+         "adapter lo holds the route to 10.9.0.0/16 via 10.1.0.254 (metric 0) with the flag offload, which a failed "
+         "change could not give back: the change is refused"},
+        {"a lock ip cannot set, and rto_min without the lock ip always sets", kLoopbackAddress, mtuRoute,
+         {lockedRoute(254, 15 /* quickack */)},
+         {unrestorable(What::UnlockedMetric, route("10.51.0.0/16", "10.1.0.1", 0, "main", {}), "rto_min"),
+          unrestorable(What::LockedMetric, route("10.51.0.0/16", "10.1.0.1", 0, "main", {}), "quickack")},
+         "adapter lo holds the route to 10.51.0.0/16 via 10.1.0.1 (metric 0) with its metric rto_min unlocked and "
+         "the route to 10.51.0.0/16 via 10.1.0.1 (metric 0) with its metric quickack locked, which a failed change "
+         "could not give back: the change is refused"},
+        {"a locked metric of a route ip showed in a table of a name of its own", kLoopbackAddress,
+         R"([{"type":"unicast","dst":"10.51.0.0/16","gateway":"10.1.0.1","table":"vpn","protocol":"boot",)"
+         R"("scope":"global","flags":[],"metrics":[{"mtu":1400}]}])",
+         {lockedRoute(200, 2 /* mtu */)},
+         {unrestorable(What::LockedMetric, route("10.51.0.0/16", "10.1.0.1", 0, "200", {}), "mtu")},
+         "adapter lo holds the route to 10.51.0.0/16 via 10.1.0.1 (metric 0) in table 200 with its metric mtu locked, "
+         "which a failed change could not give back: the change is refused"},
+        {"a route's setting not known here", kLoopbackAddress,
+         R"([{"type":"unicast","dst":"10.9.0.0/16","nhid":7,"gateway":"10.1.0.254","table":"main",)"
+         R"("protocol":"boot","scope":"global","flags":[]}])",
+         {}, {unrestorable(What::RouteKey, route("10.9.0.0/16", "10.1.0.254", 0, "main", {}), "nhid")},
+         "adapter lo holds the route to 10.9.0.0/16 via 10.1.0.254 (metric 0) with the setting nhid, which a failed "
+         "change could not give back: the change is refused"},
+        {"a peer address, a multipath route and a flag, all named",
+         R"([{"ifindex":1,"ifname":"lo","addr_info":[{"family":"inet","local":"10.0.0.1","address":"10.0.0.2",)"
+         R"("prefixlen":32,"scope":"global","label":"lo"},{"family":"inet","local":"10.5.0.1","prefixlen":24,)"
+         R"("scope":"global","label":"lo","tentative":true}]}])",
+         "[]", {multipathRoute},
+         {unrestorable(What::PeerAddress, peer, "10.0.0.2/32"),
+          unrestorable(What::AddressFlag, [] { AdapterSetting a; a.address = "10.5.0.1/24"; return a; }(), "tentative"),
+          unrestorable(What::MultipathRoute, route("10.8.0.0/16", "", 0, "main", {}))},
+         "adapter lo holds the peer address 10.0.0.1 peer 10.0.0.2/32, the address 10.5.0.1/24 with the flag "
+         "tentative and the multipath route to 10.8.0.0/16, which a failed change could not give back: the change is "
+         "refused"},
+    };
+    ASSERT_TRUE(MacInit());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingRunner runner;
+        runner.show(c.addresses, c.routes, c.scanned);
+        AdapterFailure failure;
+        EXPECT_FALSE(applyWith(runner, record("lo", "192.168.50.7", "255.255.255.0", "192.168.50.1", 0), failure));
+        EXPECT_TRUE(runner.commands.empty());
+        EXPECT_EQ(runner.sequence, (std::vector<Command>{kShowAddresses, kShowRoutes, {"scan", "lo"}}));
+        EXPECT_EQ(failure.kind, AdapterFailure::Kind::Unrestorable);
+        EXPECT_EQ(failure.value, "lo");
+        EXPECT_EQ(failure.unrestorable, c.named);
+        EXPECT_EQ(failure.text, c.text);
     }
 }
 
@@ -841,6 +1164,133 @@ TEST(AdapterResetExports, AGatewayThatLeadsNowhereIsRefusedBeforeAnyCommand)
             EXPECT_EQ(failure.value, c.gateway);
             EXPECT_TRUE(runner.sequence.empty()); // not even read
         }
+    }
+}
+
+// One message of the kernel's route dump, as bytes: the route's family and
+// destination prefix length, then its attributes (type and payload).
+using Attributes = std::vector<std::pair<unsigned short, std::vector<unsigned char>>>;
+std::vector<unsigned char> routeMessage(unsigned char family, unsigned char prefix, const Attributes &attributes)
+{
+    std::vector<unsigned char> bytes(NLMSG_LENGTH(sizeof(rtmsg)));
+    for (const auto &a : attributes) {
+        rtattr header{static_cast<unsigned short>(RTA_LENGTH(a.second.size())), a.first};
+        const std::size_t at = bytes.size();
+        bytes.resize(at + RTA_SPACE(a.second.size()));
+        std::memcpy(&bytes[at], &header, sizeof header);
+        std::memcpy(&bytes[at + RTA_LENGTH(0)], a.second.data(), a.second.size());
+    }
+    nlmsghdr header{};
+    header.nlmsg_len = uint32_t(bytes.size());
+    header.nlmsg_type = RTM_NEWROUTE;
+    rtmsg route{};
+    route.rtm_family = family;
+    route.rtm_dst_len = prefix;
+    route.rtm_table = RT_TABLE_MAIN;
+    route.rtm_protocol = RTPROT_BOOT;
+    std::memcpy(bytes.data(), &header, sizeof header);
+    std::memcpy(bytes.data() + NLMSG_HDRLEN, &route, sizeof route);
+    return bytes;
+}
+
+template <typename T>
+std::vector<unsigned char> bytesOf(const T &value)
+{
+    std::vector<unsigned char> bytes(sizeof value);
+    std::memcpy(bytes.data(), &value, sizeof value);
+    return bytes;
+}
+
+// Next hops through the adapters of those indexes, each hop len bytes long
+// as it says of itself.
+std::vector<unsigned char> hops(std::vector<int> adapters, unsigned short len = sizeof(rtnexthop))
+{
+    std::vector<unsigned char> bytes;
+    for (int adapter : adapters) {
+        rtnexthop hop{};
+        hop.rtnh_len = len;
+        hop.rtnh_ifindex = adapter;
+        const std::vector<unsigned char> one = bytesOf(hop);
+        bytes.insert(bytes.end(), one.begin(), one.end());
+    }
+    return bytes;
+}
+
+// What is kept of the kernel's route messages for the adapter of index 7,
+// and that a message never leads the reading past its own bytes.
+TEST(KernelRouteScan, KeepsTheRoutesThroughTheAdapterThatIpCannotShowWhole)
+{
+    const auto address = [](uint32_t a) { return bytesOf(htonl(a)); };
+    const std::vector<unsigned char> lockedMtu = [] {
+        const rtattr lock{RTA_LENGTH(sizeof(uint32_t)), RTAX_LOCK};
+        const uint32_t mtuBit = 1u << RTAX_MTU;
+        std::vector<unsigned char> bytes = bytesOf(lock);
+        const std::vector<unsigned char> value = bytesOf(mtuBit);
+        bytes.insert(bytes.end(), value.begin(), value.end());
+        return bytes;
+    }();
+    const std::vector<unsigned char> overlong = [] {
+        std::vector<unsigned char> bytes = routeMessage(AF_INET, 32, {{RTA_OIF, bytesOf(uint32_t(7))}});
+        rtattr header;
+        std::memcpy(&header, &bytes[NLMSG_LENGTH(sizeof(rtmsg))], sizeof header);
+        header.rta_len = 200;
+        std::memcpy(&bytes[NLMSG_LENGTH(sizeof(rtmsg))], &header, sizeof header);
+        return bytes;
+    }();
+    const struct
+    {
+        const char *what;
+        std::vector<unsigned char> message;
+        std::size_t cut; // bytes left out of the end
+        bool kept;
+        const char *destination, *gateway;
+        uint32_t table, metric, locked;
+        bool multipath;
+    } cases[] = {
+        {"a route of two next hops, one through the adapter",
+         routeMessage(AF_INET, 16, {{RTA_DST, address(0x0A080000)}, {RTA_TABLE, bytesOf(uint32_t(1000))},
+                                    {RTA_MULTIPATH, hops({8, 7})}}),
+         0, true, "10.8.0.0/16", "", 1000, 0, 0, true},
+        {"a default route of two next hops through other adapters",
+         routeMessage(AF_INET, 0, {{RTA_MULTIPATH, hops({8, 9})}}), 0, false, "", "", 0, 0, 0, false},
+        {"a route on the adapter with a locked mtu",
+         routeMessage(AF_INET, 32, {{RTA_DST, address(0x0A01004D)}, {RTA_GATEWAY, address(0x0A010001)},
+                                    {RTA_OIF, bytesOf(uint32_t(7))}, {RTA_PRIORITY, bytesOf(uint32_t(100))},
+                                    {RTA_METRICS, lockedMtu}}),
+         0, true, "10.1.0.77", "10.1.0.1", 254, 100, 1u << RTAX_MTU, false},
+        {"a route on the adapter without locks",
+         routeMessage(AF_INET, 24, {{RTA_DST, address(0x0A010000)}, {RTA_OIF, bytesOf(uint32_t(7))}}), 0, false, "",
+         "", 0, 0, 0, false},
+        {"a locked route of another adapter",
+         routeMessage(AF_INET, 24, {{RTA_OIF, bytesOf(uint32_t(8))}, {RTA_METRICS, lockedMtu}}), 0, false, "", "", 0,
+         0, 0, false},
+        {"an IPv6 route", routeMessage(AF_INET6, 0, {{RTA_MULTIPATH, hops({7})}}), 0, false, "", "", 0, 0, 0, false},
+        {"a next hop that says it is longer than the list",
+         routeMessage(AF_INET, 0, {{RTA_MULTIPATH, hops({8, 7}, 200)}}), 0, false, "", "", 0, 0, 0, false},
+        {"a next hop that says it is shorter than a hop",
+         routeMessage(AF_INET, 0, {{RTA_MULTIPATH, hops({8, 7}, 2)}}), 0, false, "", "", 0, 0, 0, false},
+        {"an attribute that says it is longer than the message", overlong, 0, false, "", "", 0, 0, 0, false},
+        {"a message cut short of what it says",
+         routeMessage(AF_INET, 0, {{RTA_MULTIPATH, hops({7})}}), 4, false, "", "", 0, 0, 0, false},
+        {"a gateway too short for an address",
+         routeMessage(AF_INET, 0, {{RTA_GATEWAY, {10, 1}}, {RTA_OIF, bytesOf(uint32_t(7))}, {RTA_METRICS, lockedMtu}}),
+         0, true, "default", "", 254, 0, 1u << RTAX_MTU, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        // Copied, so that a read past the end is one past what was given.
+        const std::vector<unsigned char> given(c.message.begin(), c.message.end() - long(c.cut));
+        KernelRouteScan::Route route;
+        ASSERT_EQ(KernelRouteScan::take(given.data(), given.size(), 7, route), c.kept);
+        if (!c.kept)
+            continue;
+        EXPECT_EQ(route.destination, c.destination);
+        EXPECT_EQ(route.gateway, c.gateway);
+        EXPECT_EQ(route.table, c.table);
+        EXPECT_EQ(route.protocol, unsigned(RTPROT_BOOT));
+        EXPECT_EQ(route.metric, c.metric);
+        EXPECT_EQ(route.locked, c.locked);
+        EXPECT_EQ(route.multipath, c.multipath);
     }
 }
 

@@ -2,6 +2,7 @@
 // Records and settings the adapter tests write down as data.
 #include "AdapterSetting.h"
 #include "MacAdapterInfo.h"
+#include "UnrestorableSetting.h"
 
 #include <cstring>
 #include <ostream>
@@ -43,6 +44,16 @@ inline AdapterSetting route(const std::string &destination, const std::string &g
     return s;
 }
 
+inline UnrestorableSetting unrestorable(UnrestorableSetting::What what, AdapterSetting setting,
+                                        const std::string &detail = std::string())
+{
+    UnrestorableSetting u;
+    u.what = what;
+    u.setting = std::move(setting);
+    u.detail = detail;
+    return u;
+}
+
 // gtest prints a setting by its text and the words it is given back with.
 inline void PrintTo(const AdapterSetting &setting, std::ostream *out)
 {
@@ -51,4 +62,9 @@ inline void PrintTo(const AdapterSetting &setting, std::ostream *out)
         *out << ' ' << word;
     if (!setting.isRoute())
         *out << " valid " << setting.validLifetime << " preferred " << setting.preferredLifetime;
+}
+
+inline void PrintTo(const UnrestorableSetting &setting, std::ostream *out)
+{
+    *out << setting.text();
 }

@@ -6152,6 +6152,62 @@ Output: %3 x %4 px  (%5 x %6 mm @ %7 DPI)</source>
         <translation>无法读取网卡 %1 当前的设置</translation>
     </message>
     <message>
+        <source>adapter %1 holds %2, which a failed change could not give back: the change is refused</source>
+        <translation>网卡 %1 有%2，修改失败时无法恢复，因此拒绝修改</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1、%2</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1和%2</translation>
+    </message>
+    <message>
+        <source>the peer address %1 peer %2</source>
+        <translation>地址 %1（对端 %2）</translation>
+    </message>
+    <message>
+        <source>the address %1 with the anycast address %2</source>
+        <translation>地址 %1（任播地址 %2）</translation>
+    </message>
+    <message>
+        <source>the address %1 with the flag %2</source>
+        <translation>地址 %1（标志 %2）</translation>
+    </message>
+    <message>
+        <source>the address %1 with the setting %2</source>
+        <translation>地址 %1（设置项 %2）</translation>
+    </message>
+    <message>
+        <source>the multipath route to %1</source>
+        <translation>到 %1 的多路径路由</translation>
+    </message>
+    <message>
+        <source>the multipath default route</source>
+        <translation>多路径默认路由</translation>
+    </message>
+    <message>
+        <source>%1 of type %2</source>
+        <translation>%1（类型 %2）</translation>
+    </message>
+    <message>
+        <source>%1 with the flag %2</source>
+        <translation>%1（标志 %2）</translation>
+    </message>
+    <message>
+        <source>%1 with the setting %2</source>
+        <translation>%1（设置项 %2）</translation>
+    </message>
+    <message>
+        <source>%1 with its metric %2 locked</source>
+        <translation>%1（已锁定参数 %2）</translation>
+    </message>
+    <message>
+        <source>%1 with its metric %2 unlocked</source>
+        <translation>%1（未锁定参数 %2）</translation>
+    </message>
+    <message>
         <source>the DHCP client &quot;%1&quot; is not installed</source>
         <translation>未安装DHCP客户端“%1”</translation>
     </message>

@@ -462,6 +462,15 @@ constexpr char kStaticAndTableRoutes[] =
     R"("protocol":"boot","scope":"global","flags":[]},{"type":"local","dst":"10.1.0.5","dev":"lo",)"
     R"("table":"local","protocol":"kernel","scope":"host","prefsrc":"10.1.0.5","flags":[]}])";
 
+// A peer address, and a route with a flag "ip" cannot set.
+constexpr char kPeerAddress[] =
+    R"([{"ifindex":1,"ifname":"lo","addr_info":[{"family":"inet","local":"10.0.0.1","address":"10.0.0.2",)"
+    R"("prefixlen":32,"scope":"global","label":"lo","valid_life_time":4294967295,)"
+    R"("preferred_life_time":4294967295}]}])";
+constexpr char kOffloadedRoute[] =
+    R"([{"type":"unicast","dst":"10.9.0.0/16","gateway":"10.1.0.254","table":"main","protocol":"boot",)"
+    R"("scope":"global","flags":["offload"]}])";
+
 // Records the adapter commands instead of running them; the DHCP client may
 // be missing and the commands with one word (a program, "route", a gateway)
 // may fail. The adapter's settings are read as addresses and routes.
@@ -575,6 +584,14 @@ TEST_F(SettingsPagesTest, NetworkAddressesAreCheckedBeforeTheAdapterCommands)
     const char *const isAddress = "gateway 192.168.60.7 is the IP address itself";
     const char *const isNetwork = "gateway 192.168.60.0 is the network address of the subnet 192.168.60.0/24";
     const char *const isBroadcast = "gateway 192.168.60.255 is the broadcast address of the subnet 192.168.60.0/24";
+    const char *const unrestorable =
+        "adapter lo holds the peer address 10.0.0.1 peer 10.0.0.2/32, the route to 10.9.0.0/16 via 10.1.0.254 (metric "
+        "0) with the flag offload and the multipath route to 10.8.0.0/16 in table 100, which a failed change could not "
+        "give back: the change is refused";
+    KernelRouteScan::Route multipath;
+    multipath.destination = "10.8.0.0/16";
+    multipath.table = 100;
+    multipath.multipath = true;
     const struct
     {
         const char *what;
@@ -587,6 +604,7 @@ TEST_F(SettingsPagesTest, NetworkAddressesAreCheckedBeforeTheAdapterCommands)
         const char *logged; // the library's text
         const char *shown;
         const char *addresses = kLoopbackAddress, *routes = "[]"; // what the adapter holds
+        std::vector<KernelRouteScan::Route> scanned = {};          // and the kernel's route dump shows
     } failures[] = {
         {"no DHCP client", "en", true, "x", "", false, "", 0, noClient,
          "Set IP failed!\nthe DHCP client \"dhclient\" is not installed"},
@@ -657,6 +675,16 @@ TEST_F(SettingsPagesTest, NetworkAddressesAreCheckedBeforeTheAdapterCommands)
          isNetwork, "设置IP失败！\n网关 192.168.60.0 是子网 192.168.60.0/24 的网络地址"},
         {"gateway is the broadcast address, Chinese", "cn", false, "192.168.60.7", "192.168.60.255", true, "", 0,
          isBroadcast, "设置IP失败！\n网关 192.168.60.255 是子网 192.168.60.0/24 的广播地址"},
+        {"what a failure could not give back", "en", false, "127.0.0.5", "127.0.0.1", true, "", 0, unrestorable,
+         "Set IP failed!\nadapter lo holds the peer address 10.0.0.1 peer 10.0.0.2/32, the route to 10.9.0.0/16 via "
+         "10.1.0.254 (metric 0) with the flag offload and the multipath route to 10.8.0.0/16 in table 100, which a "
+         "failed change could not give back: the change is refused",
+         kPeerAddress, kOffloadedRoute, {multipath}},
+        {"what a failure could not give back, Chinese", "cn", false, "127.0.0.5", "127.0.0.1", true, "", 0,
+         unrestorable,
+         "设置IP失败！\n网卡 lo 有地址 10.0.0.1（对端 10.0.0.2/32）、经 10.1.0.254 到 10.9.0.0/16 的路由（跃点数 0）"
+         "（标志 offload）和路由表 100 中的到 10.8.0.0/16 的多路径路由，修改失败时无法恢复，因此拒绝修改",
+         kPeerAddress, kOffloadedRoute, {multipath}},
     };
     for (const auto &f : failures) {
         SCOPED_TRACE(f.what);
@@ -666,6 +694,10 @@ TEST_F(SettingsPagesTest, NetworkAddressesAreCheckedBeforeTheAdapterCommands)
         runner.failing = f.failing;
         runner.addresses = f.addresses;
         runner.routes = f.routes;
+        adapterreset::setRouteScan([&f](const std::string &, std::vector<KernelRouteScan::Route> &routes) {
+            routes = f.scanned;
+            return true;
+        });
         const int logged = log().count(QString::fromUtf8(f.logged));
         child<QCheckBox>("checkBox_11")->setChecked(f.dhcp);
         child<QLineEdit>("lineEdit_50")->setText(f.address);
@@ -682,6 +714,7 @@ TEST_F(SettingsPagesTest, NetworkAddressesAreCheckedBeforeTheAdapterCommands)
     }
     child<QCheckBox>("checkBox_11")->setChecked(false);
     adapterreset::setCommandRunner(nullptr);
+    adapterreset::setRouteScan({});
 
     // An adapter the library does not know: nothing changes.
     child<QComboBox>("comboBox_19")->setItemData(0, 9999);

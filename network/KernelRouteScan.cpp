@@ -1,0 +1,191 @@
+#include "KernelRouteScan.h"
+
+#include <arpa/inet.h>
+#include <linux/netlink.h>
+#include <linux/rtnetlink.h>
+#include <net/if.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// A kernel dump part is at most 32 KiB whatever the receiver offers.
+constexpr std::size_t kBufferBytes = 32768;
+constexpr uint32_t kSequence = 1;
+
+bool readU32(const rtattr *attribute, uint32_t &out)
+{
+    if (RTA_PAYLOAD(attribute) < sizeof out)
+        return false;
+    std::memcpy(&out, RTA_DATA(attribute), sizeof out);
+    return true;
+}
+
+std::string addressOf(const rtattr *attribute)
+{
+    char text[INET_ADDRSTRLEN] = {};
+    if (RTA_PAYLOAD(attribute) < sizeof(in_addr) || !inet_ntop(AF_INET, RTA_DATA(attribute), text, sizeof text))
+        return std::string();
+    return text;
+}
+
+// Whether a next hop of the list passes through the adapter; a hop that
+// does not fit in what is left ends the list.
+bool throughAdapter(const rtattr *multipath, unsigned ifindex)
+{
+    std::size_t left = RTA_PAYLOAD(multipath);
+    const auto *bytes = static_cast<const unsigned char *>(RTA_DATA(multipath));
+    while (left >= sizeof(rtnexthop)) {
+        rtnexthop hop;
+        std::memcpy(&hop, bytes, sizeof hop);
+        if (hop.rtnh_len < sizeof hop || hop.rtnh_len > left)
+            return false;
+        if (hop.rtnh_ifindex > 0 && unsigned(hop.rtnh_ifindex) == ifindex)
+            return true;
+        const std::size_t step = RTNH_ALIGN(hop.rtnh_len);
+        if (step >= left)
+            break;
+        bytes += step;
+        left -= step;
+    }
+    return false;
+}
+
+uint32_t lockedMetrics(const rtattr *metrics)
+{
+    int left = int(RTA_PAYLOAD(metrics));
+    uint32_t locked = 0;
+    for (const rtattr *m = static_cast<const rtattr *>(RTA_DATA(metrics)); RTA_OK(m, left); m = RTA_NEXT(m, left))
+        if (m->rta_type == RTAX_LOCK)
+            readU32(m, locked);
+    return locked;
+}
+
+} // namespace
+
+bool KernelRouteScan::take(const void *message, std::size_t size, unsigned ifindex, Route &route)
+{
+    const auto *header = static_cast<const nlmsghdr *>(message);
+    if (size < NLMSG_LENGTH(sizeof(rtmsg)) || header->nlmsg_len < NLMSG_LENGTH(sizeof(rtmsg))
+        || header->nlmsg_len > size || header->nlmsg_type != RTM_NEWROUTE)
+        return false;
+    const auto *info = static_cast<const rtmsg *>(NLMSG_DATA(header));
+    if (info->rtm_family != AF_INET || info->rtm_dst_len > 32 || (info->rtm_flags & RTM_F_CLONED))
+        return false;
+    route = Route();
+    route.table = info->rtm_table;
+    route.protocol = info->rtm_protocol;
+    route.tos = info->rtm_tos;
+    std::string destination = "0.0.0.0";
+    uint32_t device = 0;
+    bool multipath = false;
+    int left = int(RTM_PAYLOAD(header));
+    for (const rtattr *a = RTM_RTA(info); RTA_OK(a, left); a = RTA_NEXT(a, left)) {
+        switch (a->rta_type) {
+        case RTA_DST:
+            destination = addressOf(a);
+            break;
+        case RTA_GATEWAY:
+            route.gateway = addressOf(a);
+            break;
+        case RTA_OIF:
+            readU32(a, device);
+            break;
+        case RTA_PRIORITY:
+            readU32(a, route.metric);
+            break;
+        case RTA_TABLE:
+            readU32(a, route.table);
+            break;
+        case RTA_MULTIPATH:
+            multipath = true;
+            route.multipath = throughAdapter(a, ifindex);
+            break;
+        case RTA_METRICS:
+            route.locked = lockedMetrics(a);
+            break;
+        default:
+            break;
+        }
+    }
+    if (destination.empty())
+        return false;
+    route.destination = info->rtm_dst_len == 0    ? std::string("default")
+                        : info->rtm_dst_len == 32 ? destination
+                                                  : destination + "/" + std::to_string(info->rtm_dst_len);
+    if (multipath) {
+        route.gateway.clear();
+        route.locked = 0;
+        return route.multipath;
+    }
+    return device == ifindex && route.locked != 0;
+}
+
+bool KernelRouteScan::scan(const std::string &interfaceName, std::vector<Route> &routes, int receiveLimitMs)
+{
+    routes.clear();
+    const unsigned ifindex = if_nametoindex(interfaceName.c_str());
+    if (ifindex == 0)
+        return false;
+    const int fd = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE);
+    if (fd < 0)
+        return false;
+    struct Closer
+    {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    const timeval limit{receiveLimitMs / 1000, (receiveLimitMs % 1000) * 1000};
+    if (::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit) != 0)
+        return false;
+    struct
+    {
+        nlmsghdr header;
+        rtmsg route;
+    } request{};
+    request.header.nlmsg_len = NLMSG_LENGTH(sizeof request.route);
+    request.header.nlmsg_type = RTM_GETROUTE;
+    request.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
+    request.header.nlmsg_seq = kSequence;
+    request.route.rtm_family = AF_INET;
+    sockaddr_nl kernel{};
+    kernel.nl_family = AF_NETLINK;
+    if (::sendto(fd, &request, request.header.nlmsg_len, 0, reinterpret_cast<const sockaddr *>(&kernel),
+                 sizeof kernel)
+        != ssize_t(request.header.nlmsg_len))
+        return false;
+    std::vector<unsigned char> buffer(kBufferBytes);
+    for (;;) {
+        sockaddr_nl from{};
+        socklen_t fromSize = sizeof from;
+        const ssize_t got = ::recvfrom(fd, buffer.data(), buffer.size(), MSG_TRUNC, reinterpret_cast<sockaddr *>(&from),
+                                       &fromSize);
+        if (got < 0 && errno == EINTR)
+            continue;
+        // A time-out, an end, or a part cut short: the dump is not whole.
+        if (got <= 0 || std::size_t(got) > buffer.size()) {
+            routes.clear();
+            return false;
+        }
+        if (from.nl_pid != 0)
+            continue; // not the kernel's
+        int left = int(got);
+        const auto *h = reinterpret_cast<const nlmsghdr *>(buffer.data());
+        for (; NLMSG_OK(h, left); h = NLMSG_NEXT(h, left)) {
+            if (h->nlmsg_seq != kSequence)
+                continue;
+            if (h->nlmsg_type == NLMSG_ERROR || (h->nlmsg_flags & NLM_F_DUMP_INTR)) {
+                routes.clear();
+                return false;
+            }
+            if (h->nlmsg_type == NLMSG_DONE)
+                return true;
+            Route route;
+            if (take(h, h->nlmsg_len, ifindex, route))
+                routes.push_back(route);
+        }
+    }
+}
