@@ -42,10 +42,10 @@ constexpr int kDhcpLimitMs = AdapterChange::kDhcpLimitMs;
 // not installed, a gateway outside the new address's subnet (or the address
 // itself, or its subnet's network or broadcast address) too, and so is any
 // change of an adapter whose present settings cannot be read, or not given
-// back as they were (failure names each such setting); when a command fails after the adapter's addresses were
-// cleared, what the change added is taken away and every address and route
-// the adapter held is put back with its attributes, and failure lists what
-// could not be.
+// back as they were (failure names each such setting); when a command fails
+// after the adapter's addresses were cleared, what the change added is taken
+// away and every address and route the adapter held is put back with its
+// attributes, and failure lists what could not be.
 ADAPTERRESET_EXPORT bool applySettingsWithFailure(const MacAdapterInfo &record, AdapterFailure *failure);
 // As above, with failure's English text only.
 ADAPTERRESET_EXPORT bool applySettings(const MacAdapterInfo &record, std::string *error);
