@@ -79,7 +79,7 @@ bool SeparatedTiff::write(const QString &path)
 }
 
 bool writeRgbStripTiff(const QString &path, uint32_t w, uint32_t h, uint32_t rows, int bits, int planar,
-                       const std::function<void(uint32_t y, uint8_t *row)> &fill)
+                       const std::function<void(uint32_t y, uint8_t *row)> &fill, float dpi, uint16_t fillOrder)
 {
     TIFF *t = TIFFOpen(QFile::encodeName(path).constData(), "w");
     if (!t)
@@ -92,6 +92,13 @@ bool writeRgbStripTiff(const QString &path, uint32_t w, uint32_t h, uint32_t row
     TIFFSetField(t, TIFFTAG_PLANARCONFIG, planar);
     TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
     TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, h);
+    if (fillOrder != FILLORDER_MSB2LSB)
+        TIFFSetField(t, TIFFTAG_FILLORDER, fillOrder);
+    if (dpi > 0) {
+        TIFFSetField(t, TIFFTAG_XRESOLUTION, dpi);
+        TIFFSetField(t, TIFFTAG_YRESOLUTION, dpi);
+        TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    }
     const int planes = planar == PLANARCONFIG_SEPARATE ? 3 : 1;
     std::vector<uint8_t> row(size_t(TIFFScanlineSize64(t)), 0);
     // libtiff's output buffer would be a strip's size: written out as it fills.

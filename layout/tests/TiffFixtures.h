@@ -44,9 +44,12 @@ struct SeparatedTiff
 // first `rows` rows, written a row at a time as fill gives them (the
 // samples of row y as the file stores them; zero without fill): a large
 // picture that no test holds whole, or a small file that states a huge one.
+// dpi, when not 0, is stated in both resolutions; fillOrder is the bit order
+// libtiff stores the strip in.
 bool writeRgbStripTiff(const QString &path, uint32_t w, uint32_t h, uint32_t rows, int bits = 8,
                        int planar = PLANARCONFIG_CONTIG,
-                       const std::function<void(uint32_t y, uint8_t *row)> &fill = {});
+                       const std::function<void(uint32_t y, uint8_t *row)> &fill = {}, float dpi = 0,
+                       uint16_t fillOrder = FILLORDER_MSB2LSB);
 
 // Rewrites entries of the directory of a TIFF that libtiff wrote
 // (little-endian, one directory): edit is given each entry's 12 bytes and

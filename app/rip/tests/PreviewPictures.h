@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <functional>
 #include <random>
-#include <vector>
 
 namespace previewtest {
 
@@ -103,26 +102,8 @@ inline bool writeNoiseStripTiff(const QString &path, uint32_t w, uint32_t h)
 inline bool writePhotoStripTiff(const QString &path, uint32_t w, uint32_t h, float dpi,
                                 uint16_t fillOrder = FILLORDER_MSB2LSB)
 {
-    TIFF *t = TIFFOpen(QFile::encodeName(path).constData(), "w");
-    if (!t)
-        return false;
-    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, w);
-    TIFFSetField(t, TIFFTAG_IMAGELENGTH, h);
-    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
-    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(t, TIFFTAG_FILLORDER, fillOrder);
-    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
-    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, h);
-    TIFFSetField(t, TIFFTAG_XRESOLUTION, dpi);
-    TIFFSetField(t, TIFFTAG_YRESOLUTION, dpi);
-    TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
-    // libtiff's output buffer would be the strip's size: written out as it fills.
-    bool ok = TIFFWriteBufferSetup(t, nullptr, tmsize_t(1) << 20) == 1;
-    std::vector<uint8_t> row(std::size_t(w) * 3);
     uint64_t grain = 0x9E3779B97F4A7C15ull; // xorshift: quick enough for 200 million samples
-    for (uint32_t y = 0; y < h && ok; ++y) {
+    const auto fill = [&grain, w, h](uint32_t y, uint8_t *row) {
         for (uint32_t x = 0; x < w; ++x)
             for (int c = 0; c < 3; ++c) {
                 grain ^= grain << 13;
@@ -132,10 +113,8 @@ inline bool writePhotoStripTiff(const QString &path, uint32_t w, uint32_t h, flo
                 const int off = int(grain % 25);
                 row[3 * x + std::size_t(c)] = uint8_t(full ? full - off : off);
             }
-        ok = TIFFWriteScanline(t, row.data(), y, 0) == 1;
-    }
-    TIFFClose(t);
-    return ok;
+    };
+    return writeRgbStripTiff(path, w, h, h, 8, PLANARCONFIG_CONTIG, fill, dpi, fillOrder);
 }
 
 // Whether every sample of the colours differs by at most `grain`.
