@@ -1,5 +1,8 @@
 #include "RipPreviewLoader.h"
 
+#include "FileStamp.h"
+#include "MappedFile.h"
+#include "ReadHook.h"
 #include "TiffFile.h"
 
 #include <QFile>
@@ -18,18 +21,25 @@ namespace {
 // Dots per metre of a stated resolution, or 0 (none stated) unless it is a
 // density a print file can mean: a writer's placeholder of 1 dot a metre
 // would make a picture some hundred metres wide, 65535 dpi a fraction of a
-// millimetre. The file's number may be anything (NaN too).
-int statedDotsPerMeter(double perUnit, double unitsPerMeter)
+// millimetre. The file's number may be anything (NaN too). A writer keeps a
+// density to a step of the number the format stores (`step`, in its unit),
+// cut down to it or rounded, so the number stands for a density up to one
+// step above it and half a step below: 10 dpi is 393 dots a metre in a BMP
+// or PNG (9.98 dpi), 3.937 pixels a centimetre in a TIFF.
+int statedDotsPerMeter(double perUnit, double unitsPerMeter, double step)
 {
-    const double dpi = perUnit * unitsPerMeter * 0.0254;
-    // The slack keeps a bound stated exactly (10 dpi in a TIFF) inside
-    // through the rounding of the units' conversion.
-    constexpr double kSlack = 1e-9;
-    if (!(dpi >= RipPreviewLoader::kMinDotsPerInch * (1 - kSlack)
-          && dpi <= RipPreviewLoader::kMaxDotsPerInch * (1 + kSlack)))
+    const double dpi = unitsPerMeter * 0.0254;
+    if (!((perUnit + step) * dpi > RipPreviewLoader::kMinDotsPerInch
+          && (perUnit - step / 2) * dpi <= RipPreviewLoader::kMaxDotsPerInch))
         return 0;
     return qRound(perUnit * unitsPerMeter);
 }
+
+// The steps of the densities formats store: whole dots a metre (PNG, BMP)
+// or a unit (JPEG); a TIFF's fraction, which writers keep to a hundredth of
+// its unit at the least.
+constexpr double kWholeStep = 1;
+constexpr double kTiffStep = 0.01;
 
 // Chunks looked at before the picture data of a PNG, at most.
 constexpr int kMaxPngChunks = 4096;
@@ -63,8 +73,8 @@ QPoint pngDotsPerMeter(const QString &path)
         crc = crc32(crc, reinterpret_cast<const Bytef *>(body.constData()), 9);
         if (crc != qFromBigEndian<quint32>(body.constData() + 9) || body.at(8) != 1) // 1: per metre
             return {};
-        return QPoint(statedDotsPerMeter(qFromBigEndian<quint32>(body.constData()), 1),
-                      statedDotsPerMeter(qFromBigEndian<quint32>(body.constData() + 4), 1));
+        return QPoint(statedDotsPerMeter(qFromBigEndian<quint32>(body.constData()), 1, kWholeStep),
+                      statedDotsPerMeter(qFromBigEndian<quint32>(body.constData() + 4), 1, kWholeStep));
     }
     return {};
 }
@@ -87,7 +97,7 @@ QPoint tiffDotsPerMeter(TIFF *tiff)
         perMeter = 100 / 2.54;
     else
         return {};
-    return QPoint(statedDotsPerMeter(x, perMeter), statedDotsPerMeter(y, perMeter));
+    return QPoint(statedDotsPerMeter(x, perMeter, kTiffStep), statedDotsPerMeter(y, perMeter, kTiffStep));
 }
 
 // The dots per metre a BMP states in an info header of 40 bytes or more
@@ -101,8 +111,8 @@ QPoint bmpDotsPerMeter(const QString &path)
     const QByteArray head = file.read(46); // the file header (14 bytes), the info header to its densities
     if (head.size() != 46 || !head.startsWith("BM") || qFromLittleEndian<quint32>(head.constData() + 14) < 40)
         return {};
-    return QPoint(statedDotsPerMeter(qFromLittleEndian<qint32>(head.constData() + 38), 1),
-                  statedDotsPerMeter(qFromLittleEndian<qint32>(head.constData() + 42), 1));
+    return QPoint(statedDotsPerMeter(qFromLittleEndian<qint32>(head.constData() + 38), 1, kWholeStep),
+                  statedDotsPerMeter(qFromLittleEndian<qint32>(head.constData() + 42), 1, kWholeStep));
 }
 
 // Segments looked at before the scan of a JPEG, at most.
@@ -148,8 +158,8 @@ QPoint jpegDotsPerMeter(const QString &path)
             rest -= 14;
             if (app0.startsWith(QByteArray("JFIF\0", 5))) {
                 const double perMeter = app0.at(7) == 1 ? 100 / 2.54 : app0.at(7) == 2 ? 100 : 0;
-                dpm = QPoint(statedDotsPerMeter(qFromBigEndian<quint16>(app0.constData() + 8), perMeter),
-                             statedDotsPerMeter(qFromBigEndian<quint16>(app0.constData() + 10), perMeter));
+                dpm = QPoint(statedDotsPerMeter(qFromBigEndian<quint16>(app0.constData() + 8), perMeter, kWholeStep),
+                             statedDotsPerMeter(qFromBigEndian<quint16>(app0.constData() + 10), perMeter, kWholeStep));
             }
         }
         if (!file.seek(file.pos() + rest))
@@ -267,8 +277,8 @@ qint64 largestStripBytes(TIFF *tiff)
 }
 
 // Whether a TIFF whose bands are too large can be read a row at a time:
-// strips of 8-bit RGB(A), CMYK or grey samples stored pixel by pixel, whose
-// row fits a band.
+// strips of 8- or 16-bit RGB(A), CMYK or grey samples stored pixel by pixel
+// (as far as libtiff's RGBA interface converts them), whose row fits a band.
 bool rowReadable(TIFF *tiff, const TIFFRGBAImage &rgba, qint64 maxBandBytes)
 {
     uint16_t photometric = 0;
@@ -276,9 +286,10 @@ bool rowReadable(TIFF *tiff, const TIFFRGBAImage &rgba, qint64 maxBandBytes)
         return false;
     const bool kind = photometric == PHOTOMETRIC_RGB || photometric == PHOTOMETRIC_SEPARATED
                       || photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE;
-    return kind && rgba.bitspersample == 8 && rgba.isContig && rgba.put.contig
-           && qint64(rgba.width) * 4 <= maxBandBytes && qint64(TIFFScanlineSize64(tiff)) <= maxBandBytes
-           && TIFFScanlineSize64(tiff) >= uint64_t(rgba.width) * rgba.samplesperpixel;
+    const bool bits = rgba.bitspersample == 8 || rgba.bitspersample == 16;
+    return kind && bits && rgba.isContig && rgba.put.contig && qint64(rgba.width) * 4 <= maxBandBytes
+           && qint64(TIFFScanlineSize64(tiff)) <= maxBandBytes
+           && TIFFScanlineSize64(tiff) >= uint64_t(rgba.width) * rgba.samplesperpixel * (rgba.bitspersample / 8);
 }
 
 // A TIFF's preview of the given size, read through libtiff's RGBA interface:
@@ -294,21 +305,25 @@ bool rowReadable(TIFF *tiff, const TIFFRGBAImage &rgba, qint64 maxBandBytes)
 // of the file, whose pages the system can drop, instead of from a copy of
 // its bytes; where the file cannot be mapped, or libtiff would have to copy
 // the strip to reverse its bits, it is not read at all: *refusedStripBytes
-// is then its size, and a whole decode would hold it too.
+// is then its size, and a whole decode would hold it too. A page of the
+// mapped file that cannot be read (the file cut short or written over
+// meanwhile) ends the read: *readFailed is then true.
 // A null image where libtiff cannot do it so: a kind its RGBA interface does
 // not take, a band too large in a layout the row read does not take, or a
 // band it fails to read (libtiff 4.5 does not read uncompressed tiles 16
 // pixels wide from a file it has not mapped); the caller then decodes the
 // file whole, as Qt's TIFF reader does.
 QImage tiffPreview(const QString &path, const QSize &size, qint64 maxBandBytes, qint64 *refusedStripBytes,
-                   bool mapped = false)
+                   bool *readFailed, bool mapped = false)
 {
     TiffFile file;
     // Read, not mapped, unless a strip is too large to read: the pages of a
     // mapped file of some gigabytes would count as the process's own while
     // it is read.
-    if (!(mapped ? file.openMapped(path, maxBandBytes) : file.open(path, "rm")))
+    if (!(mapped ? file.openMapped(path, maxBandBytes) : file.open(path, "rm"))) {
+        *readFailed = mapped && file.readFailed();
         return {};
+    }
     TIFF *tiff = file.handle();
     char message[1024] = {};
     RgbaReader reader;
@@ -329,7 +344,7 @@ QImage tiffPreview(const QString &path, const QSize &size, qint64 maxBandBytes, 
     if (!byBands) {
         const qint64 stripBytes = largestStripBytes(tiff);
         if (stripBytes > maxBandBytes && !mapped)
-            return tiffPreview(path, size, maxBandBytes, refusedStripBytes, true);
+            return tiffPreview(path, size, maxBandBytes, refusedStripBytes, readFailed, true);
         uint16_t fillOrder = FILLORDER_MSB2LSB;
         TIFFGetFieldDefaulted(tiff, TIFFTAG_FILLORDER, &fillOrder);
         if (stripBytes > maxBandBytes && (!file.isMapped() || fillOrder != FILLORDER_MSB2LSB)) {
@@ -373,8 +388,10 @@ QImage tiffPreview(const QString &path, const QSize &size, qint64 maxBandBytes, 
         for (int y = 0; y < size.height(); ++y) {
             const uint32_t row = sampled(y, size.height(), height);
             for (; next <= row; ++next)
-                if (TIFFReadScanline(tiff, line.data(), next, 0) != 1)
+                if (!file.readScanline(line.data(), next)) {
+                    *readFailed = file.readFailed();
                     return {};
+                }
             rgba.put.contig(&rgba, converted.data(), 0, 0, width, 1, 0, 0, line.data());
             storeRow(&preview, y, converted.data(), columns);
         }
@@ -387,7 +404,22 @@ QImage tiffPreview(const QString &path, const QSize &size, qint64 maxBandBytes, 
 RipPreviewLoader::Preview RipPreviewLoader::load(const QString &path, int side, qint64 maxBandBytes)
 {
     Preview out;
-    QImageReader reader(path);
+    // A file cut short, written over or replaced while it is read ends the
+    // read with no preview, as one that cannot be read.
+    const FileStamp stamp = FileStamp::of(path);
+    const auto changed = [&] {
+        out = Preview();
+        out.error = QStringLiteral("the file changed or could not be read while it was decoded: ") + path;
+        return out;
+    };
+    // Qt's readers decode from the file's pages, mapped and guarded: Qt's
+    // TIFF reader would map the file itself, unguarded.
+    MappedFile file(path);
+    if (!file.open()) {
+        out.error = QStringLiteral("QImageReader cannot read image: ") + file.errorString();
+        return out;
+    }
+    QImageReader reader(file.readerDevice());
     reader.setDecideFormatFromContent(true);
     // Rows as the file stores them, whatever orientation it states: the RIP
     // prints them so, and the band and row reads give them so.
@@ -417,7 +449,11 @@ RipPreviewLoader::Preview RipPreviewLoader::load(const QString &path, int side, 
     QImage image;
     if (large && format == "tiff") {
         qint64 stripBytes = 0;
-        image = tiffPreview(path, small, maxBandBytes, &stripBytes);
+        bool readFailed = false;
+        image = tiffPreview(path, small, maxBandBytes, &stripBytes, &readFailed);
+        // Not decoded whole instead: what failed was the file.
+        if (readFailed || (image.isNull() && FileStamp::of(path) != stamp))
+            return changed();
         if (stripBytes > 0)
             return refuse(QStringLiteral("%1 x %2 pixels in a strip of %3 compressed bytes (at most %4)")
                               .arg(size.width())
@@ -439,12 +475,17 @@ RipPreviewLoader::Preview RipPreviewLoader::load(const QString &path, int side, 
                               .arg(kMaxWholePixels)
                               .arg(unitBytes)
                               .arg(kMaxWholeUnitBytes));
+        ReadHook::reach(path, ReadHook::kDecode);
         image = reader.read();
         if (image.isNull()) {
+            if (file.readFailed() || FileStamp::of(path) != stamp)
+                return changed();
             out.error = QStringLiteral("QImageReader load image failed: ") + reader.errorString();
             return out;
         }
     }
+    if (file.readFailed() || FileStamp::of(path) != stamp)
+        return changed();
     image.setDotsPerMeterX(dpm.x());
     image.setDotsPerMeterY(dpm.y());
     out.decodedSize = image.size();

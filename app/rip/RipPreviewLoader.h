@@ -9,7 +9,8 @@
 // some hundred million pixels is never held whole; one that must be decoded
 // whole is refused when too large for it. Its pixel size and its size in
 // millimetres are always the file's own, whatever size it was decoded at, and
-// its rows are shown as the file stores them, as the RIP prints them.
+// its rows are shown as the file stores them, as the RIP prints them. A file
+// cut short, written over or replaced while it is read gives no preview.
 class RipPreviewLoader
 {
 public:
@@ -17,7 +18,8 @@ public:
     // whatever its size and the screen.
     static constexpr double kDefaultDotsPerMeter = 3780;
     // The densities a file may state, axis by axis; one below or above
-    // counts as none.
+    // (by more than the rounding of the number it is stored as) counts as
+    // none.
     static constexpr double kMinDotsPerInch = 10;
     static constexpr double kMaxDotsPerInch = 20000;
     // A TIFF whose strips (or rows of tiles) each decode to more than this,

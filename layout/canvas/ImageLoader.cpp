@@ -3,7 +3,10 @@
 #include "CmykSource.h"
 #include "CmykTiffSource.h"
 #include "ImageExif.h"
+#include "FileStamp.h"
 #include "ImageIcc.h"
+#include "MappedFile.h"
+#include "ReadHook.h"
 
 #include <QImageReader>
 
@@ -12,8 +15,14 @@ LoadedImage::~LoadedImage() = default;
 
 bool ImageLoader::load(const QString &path, LoadedImage *out, qint64 maxPixels)
 {
+    // A file cut short, written over or replaced while it is read is not
+    // read at all: neither what came of it, nor another reader's try.
+    const FileStamp stamp = FileStamp::of(path);
     CmykTiffImage separated;
-    if (CmykTiffSource::read(path, &separated, std::min(CmykTiffSource::kMaxSampleBytes, maxPixels * 4))) {
+    const bool cmyk = CmykTiffSource::read(path, &separated, std::min(CmykTiffSource::kMaxSampleBytes, maxPixels * 4));
+    if (FileStamp::of(path) != stamp)
+        return false;
+    if (cmyk) {
         out->image = std::move(separated.preview);
         out->dpiX = separated.dpiX;
         out->dpiY = separated.dpiY;
@@ -22,15 +31,22 @@ bool ImageLoader::load(const QString &path, LoadedImage *out, qint64 maxPixels)
         return true;
     }
 
-    QImageReader reader(path);
+    // Qt's readers decode from the file's pages, mapped and guarded: Qt's
+    // TIFF reader would map the file itself, unguarded.
+    MappedFile file(path);
+    if (!file.open())
+        return false;
+    QImageReader reader(file.readerDevice());
     reader.setDecideFormatFromContent(true);
     const QSize size = reader.size();
     if (size.isValid() && qint64(size.width()) * size.height() > maxPixels)
         return false;
     // Asked before reading: the reader forgets it afterwards.
     out->format = reader.format();
+    ReadHook::reach(path, ReadHook::kDecode);
     QImage image = reader.read();
-    if (image.isNull() || qint64(image.width()) * image.height() > maxPixels)
+    if (image.isNull() || qint64(image.width()) * image.height() > maxPixels || file.readFailed()
+        || FileStamp::of(path) != stamp)
         return false;
 #ifndef PLATE_LAYOUT_D
     image = ImageIcc::decodeToWorkingRgb(path, std::move(image));

@@ -177,8 +177,11 @@ void tintSpots(const CmykSource &s, QImage *preview)
 
 bool read(const QString &path, CmykTiffImage *out, qint64 maxSampleBytes)
 {
+    // Mapped, as libtiff opens a file by default: a strip is decoded from
+    // the file's pages, not from a copy; a page cut off meanwhile fails the
+    // read instead of the program.
     TiffFile file;
-    if (!file.open(path, "r"))
+    if (!file.openMapped(path))
         return false;
     TIFF *tiff = file.handle();
     uint16_t photometric = 0, channels = 0, bits = 0, planar = 0;
@@ -217,7 +220,7 @@ bool read(const QString &path, CmykTiffImage *out, qint64 maxSampleBytes)
     s->samples = QByteArray(int(pixels * channels), Qt::Uninitialized);
     std::vector<uchar> row(std::size_t(scanline), 0);
     for (uint32_t y = 0; y < height; ++y) {
-        if (TIFFReadScanline(tiff, row.data(), y, 0) != 1)
+        if (!file.readScanline(row.data(), y))
             return false;
         std::copy(row.begin(), row.begin() + rowBytes, s->samples.data() + qint64(y) * rowBytes);
     }

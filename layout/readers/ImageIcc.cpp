@@ -33,8 +33,10 @@ QByteArray readWhole(const QString &path)
 
 QByteArray tiffIccProfile(const QString &path)
 {
+    // Not mapped: the tag is read into memory all the same, and a read that
+    // comes back short fails where a mapped page cut off would end the program.
     TiffFile file;
-    if (!file.open(path, "r"))
+    if (!file.open(path, "rm"))
         return QByteArray();
     return file.blobField(TIFFTAG_ICCPROFILE);
 }

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+class MappedFile;
+
 // A libtiff handle that closes itself. Files are opened by their UTF-8 path
 // and libtiff's messages about damaged files are kept off the console: every
 // caller turns a failure into its own result.
@@ -24,21 +26,28 @@ public:
     // Opens a file to read through a read-only mapping of it, where the
     // system can map it (isMapped): libtiff then decodes a strip straight
     // from the file's pages instead of reading its compressed bytes into a
-    // buffer of their size.
+    // buffer of their size. A page the file no longer has (cut short or
+    // written over while it is read) or that cannot be read is read as
+    // zeros instead of ending the program, and readFailed() says so.
     bool openMapped(const QString &path, qint64 maxAlloc = kDefaultMaxAlloc);
     // Closes the file; false when libtiff could not flush what it held.
     bool close();
     TIFF *handle() const { return m_tiff; }
     bool isOpen() const { return m_tiff != nullptr; }
     bool isMapped() const;
+    // Whether a page of the mapped file could not be read since it was
+    // opened: what was read from it is not the file's.
+    bool readFailed() const;
+    // TIFFReadScanline, false too when the mapped file failed meanwhile.
+    bool readScanline(void *row, uint32_t number, uint16_t sample = 0);
 
     // The bytes of a tag that libtiff returns as (count, pointer), empty
     // when the tag is absent.
     QByteArray blobField(uint32_t tag) const;
 
 private:
-    struct Mapping;
-
     TIFF *m_tiff = nullptr;
-    std::unique_ptr<Mapping> m_mapping; // the file of openMapped
+    QString m_path;
+    std::unique_ptr<MappedFile> m_mapping; // the file of openMapped
+    bool m_failedOnOpen = false;           // its directory could not be read whole
 };

@@ -3,6 +3,8 @@
 #include "CanvasFixture.h"
 
 #include "ImageLoader.h"
+#include "ReadChange.h"
+#include "TiffFixtures.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -163,6 +165,60 @@ TEST_F(AddItems, UnreadableAndHostileFilesAreSkippedSilently)
     LoadedImage loaded;
     EXPECT_FALSE(ImageLoader::load(bad[3], &loaded)) << "refused by its declared size";
     EXPECT_FALSE(ImageLoader::load(writeImage("small.png", 64, 64, 300), &loaded, 64 * 63));
+}
+
+// A picture whose file is cut short or written over with a small picture
+// (as cp writes over it) while the canvas reads it is skipped, as one that
+// cannot be read; added again, the file is read as it is then. Whichever
+// read the change meets: a separated TIFF in one strip, read from the
+// file's pages by its own reader, or an RGB TIFF in strips that Qt's reader
+// decodes whole.
+TEST_F(AddItems, APictureChangedWhileItIsReadIsSkipped)
+{
+    const QString replacement = QString::fromStdString(m_dir->file("replacement.tif"));
+    SeparatedTiff small;
+    small.width = 60;
+    small.height = 40;
+    small.channels = 3;
+    small.photometric = PHOTOMETRIC_RGB;
+    ASSERT_TRUE(small.write(replacement));
+    QFile replacementFile(replacement);
+    ASSERT_TRUE(replacementFile.open(QIODevice::ReadOnly));
+    const QByteArray smallBytes = replacementFile.readAll();
+    const struct
+    {
+        const char *name;
+        int channels, photometric, rowsPerStrip;
+        qint64 atRow;
+    } reads[] = {
+        {"cmyk.tif", 4, PHOTOMETRIC_SEPARATED, 1500, 1000},
+        {"rgb.tif", 3, PHOTOMETRIC_RGB, 16, ReadHook::kDecode},
+    };
+    for (const auto &read : reads)
+        for (const ReadChange::How how : {ReadChange::How::CutShort, ReadChange::How::CopiedOver}) {
+            SCOPED_TRACE(read.name);
+            SCOPED_TRACE(how == ReadChange::How::CutShort ? "cut short" : "copied over");
+            const QString path = QString::fromStdString(m_dir->file(read.name));
+            SeparatedTiff t;
+            t.width = 1500;
+            t.height = 1500;
+            t.channels = read.channels;
+            t.photometric = read.photometric;
+            t.rowsPerStrip = read.rowsPerStrip;
+            ASSERT_TRUE(t.write(path));
+            ASSERT_GT(QFileInfo(path).size(), 2 * ReadChange::kCutTo);
+            const int before = m_canvas->canvasItemCount();
+            {
+                const ReadChange change(path, read.atRow, how, smallBytes);
+                m_canvas->addImages({path});
+                EXPECT_TRUE(change.happened());
+                EXPECT_GT(change.mappingsBefore(), 0);
+            }
+            EXPECT_EQ(m_canvas->canvasItemCount(), before);
+            EXPECT_EQ(ReadChange::mappingsOf(path), 0);
+            m_canvas->addImages({path});
+            EXPECT_EQ(m_canvas->canvasItemCount(), before + (how == ReadChange::How::CopiedOver ? 1 : 0));
+        }
 }
 
 TEST_F(AddItems, TextsAndCodesTakeTheNextFreePlace)

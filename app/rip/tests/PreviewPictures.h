@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <random>
 
@@ -72,6 +73,16 @@ inline std::function<void(uint32_t y, uint8_t *row)> quadrantRows(int w, int h)
     };
 }
 
+// The bytes of an RGB TIFF of quadrants w x h, written at path: a small
+// picture to copy over another.
+inline QByteArray quadrantTiffBytes(const QString &path, int w, int h)
+{
+    QFile file(path);
+    if (!quadrantTiff(w, h, PHOTOMETRIC_RGB).write(path) || !file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
 // A grey TIFF of w x h pixels in one strip whose header states `samples`
 // samples a pixel: a small file whose strip would decode to w x h x samples
 // bytes.
@@ -98,12 +109,14 @@ inline bool writeNoiseStripTiff(const QString &path, uint32_t w, uint32_t h)
 // A photograph as an editor saves it in one LZW strip, at the dpi given:
 // the quadrants under a grain of up to 24 in every sample, which LZW hardly
 // compresses (to some 77 % of the samples). A 300-dpi A2 poster (4961 x
-// 7016) takes a strip of 81 MB, an A1 (7016 x 9933) one of 161 MB.
+// 7016) takes a strip of 81 MB, an A1 (7016 x 9933) one of 161 MB. In 16
+// bits a sample (bits 16) the grain runs on into the low byte: an A2 takes
+// a strip of some 134 MB.
 inline bool writePhotoStripTiff(const QString &path, uint32_t w, uint32_t h, float dpi,
-                                uint16_t fillOrder = FILLORDER_MSB2LSB)
+                                uint16_t fillOrder = FILLORDER_MSB2LSB, int bits = 8)
 {
     uint64_t grain = 0x9E3779B97F4A7C15ull; // xorshift: quick enough for 200 million samples
-    const auto fill = [&grain, w, h](uint32_t y, uint8_t *row) {
+    const auto fill = [&grain, w, h, bits](uint32_t y, uint8_t *row) {
         for (uint32_t x = 0; x < w; ++x)
             for (int c = 0; c < 3; ++c) {
                 grain ^= grain << 13;
@@ -111,10 +124,17 @@ inline bool writePhotoStripTiff(const QString &path, uint32_t w, uint32_t h, flo
                 grain ^= grain << 17;
                 const int full = (kQuadrants[quadrant(int(x), int(y), int(w), int(h))] >> (16 - 8 * c)) & 0xff;
                 const int off = int(grain % 25);
-                row[3 * x + std::size_t(c)] = uint8_t(full ? full - off : off);
+                const int value = full ? full - off : off;
+                const std::size_t at = 3 * x + std::size_t(c);
+                if (bits == 16) {
+                    const uint16_t wide = uint16_t(value * 256 + int((grain >> 32) & 0xff));
+                    std::memcpy(row + 2 * at, &wide, sizeof wide);
+                } else {
+                    row[at] = uint8_t(value);
+                }
             }
     };
-    return writeRgbStripTiff(path, w, h, h, 8, PLANARCONFIG_CONTIG, fill, dpi, fillOrder);
+    return writeRgbStripTiff(path, w, h, h, bits, PLANARCONFIG_CONTIG, fill, dpi, fillOrder);
 }
 
 // Whether every sample of the colours differs by at most `grain`.

@@ -1,6 +1,7 @@
 // The RIP dialog offscreen: what the operator sees and what reaches the engine.
 #include "PreviewPictures.h"
 #include "RIPSchemeWidget.h"
+#include "ReadChange.h"
 #include "RipDlg.h"
 #include "RipJobFill.h"
 #include "RipSchemeFile.h"
@@ -375,10 +376,88 @@ TEST_F(RipDlgTest, AOneStripPosterIsPreviewed)
     }
 }
 
-// A density no print file means counts as none: Width and Height at 96 dpi,
-// not hundreds of metres for a BMP's placeholder of 1 dot a metre, nor a
-// fraction of a millimetre for a JFIF header of 65535 dpi.
-TEST_F(RipDlgTest, ADensityNoPrintFileMeansGivesTheSizeAt96Dpi)
+// A picture whose file is cut short or written over with a small picture
+// (as cp writes over it) while the dialog reads its preview gets none, as a
+// picture that cannot be read: nothing in the preview area (it is not "too
+// large"), the saved size kept, one log line; the dialog goes on, and shows
+// the file as it is when it is chosen again. Whichever read the change
+// meets: a 300-dpi A2 poster's one strip of 81 MB read from the file's
+// pages, or a TIFF in strips that Qt's reader decodes whole.
+TEST_F(RipDlgTest, APictureChangedWhileItIsReadShowsNoPreviewAndTheDialogGoesOn)
+{
+    linkEngine();
+    store->setOutputWidth(70);
+    const QByteArray small = previewtest::quadrantTiffBytes(app + "/replacement.tif", 60, 40);
+    ASSERT_FALSE(small.isEmpty());
+    const struct
+    {
+        const char *name;
+        std::function<bool(const QString &)> write;
+        qint64 atRow;
+    } reads[] = {
+        {"a2.tif", [](const QString &path) { return previewtest::writePhotoStripTiff(path, 4961, 7016, 300); }, 3500},
+        {"strips.tif", [](const QString &path) { return previewtest::quadrantTiff(1000, 800, PHOTOMETRIC_RGB).write(path); },
+         ReadHook::kDecode},
+    };
+    for (const auto &read : reads) {
+        const QString original = app + "/original-" + read.name;
+        ASSERT_TRUE(read.write(original));
+        for (const ReadChange::How how : {ReadChange::How::CutShort, ReadChange::How::CopiedOver}) {
+            SCOPED_TRACE(read.name);
+            SCOPED_TRACE(how == ReadChange::How::CutShort ? "cut short" : "copied over");
+            const QString path = app + "/" + read.name;
+            QFile::remove(path);
+            ASSERT_TRUE(QFile::copy(original, path));
+            auto d = make();
+            const int mark = LogCapture::instance().mark();
+            const auto logged = [&mark](const char *what) {
+                return trelvo::test::waitUntil([&] {
+                    QCoreApplication::processEvents();
+                    return LogCapture::instance().since(mark).contains(what);
+                });
+            };
+            {
+                const ReadChange change(path, read.atRow, how, small);
+                d->setImagePath(path);
+                ASSERT_TRUE(logged("changed or could not be read"));
+                EXPECT_TRUE(change.happened());
+                EXPECT_GT(change.mappingsBefore(), 0);
+            }
+            // The dialog's check has run on what the read gave.
+            QTest::qWait(50);
+            QLabel *area = child<QLabel>(d.get(), "label_10");
+            EXPECT_TRUE(area->text().isEmpty()) << area->text().toStdString();
+            EXPECT_TRUE(area->pixmap(Qt::ReturnByValue).isNull());
+            EXPECT_FALSE(button(d.get(), "btn_turnLeft")->isEnabled());
+            EXPECT_EQ(edit(d.get(), "lineEdit")->text(), "70.0");
+            XLogger::instance()->flush();
+            const QString log = LogCapture::instance().since(mark);
+            EXPECT_EQ(log.count("changed or could not be read"), 1) << log.toStdString();
+            EXPECT_FALSE(log.contains("too large")) << log.toStdString();
+            // Chosen again: what the file holds now.
+            d->setImagePath(path);
+            if (how == ReadChange::How::CopiedOver) {
+                ASSERT_TRUE(waitPreview(*d));
+                EXPECT_EQ(edit(d.get(), "lineEdit")->text(), "6.0"); // 60 pixels at 254 dpi
+            } else {
+                const int again = LogCapture::instance().mark();
+                ASSERT_TRUE(trelvo::test::waitUntil([&] {
+                    QCoreApplication::processEvents();
+                    return LogCapture::instance().since(again).contains("ansyRun");
+                }));
+                EXPECT_FALSE(button(d.get(), "btn_turnLeft")->isEnabled());
+            }
+        }
+    }
+}
+
+// Width and Height come from the density a picture's file states where a
+// print file can mean it, as the format rounds it: 10 dpi is 393 dots a
+// metre in a BMP or PNG (9.98 dpi), 3.937 pixels a centimetre in a TIFF,
+// not 96 dpi (ten times too small). One no print file means counts as none,
+// 96 dpi: not hundreds of metres for a BMP's placeholder of 1 dot a metre,
+// nor a fraction of a millimetre for a JFIF header of 65535 dpi.
+TEST_F(RipDlgTest, ThePictureIsSizedAtADensityAPrintFileCanMean)
 {
     linkEngine();
     const QImage sample = previewtest::quadrantImage(600, 400, 1, 1);
@@ -386,8 +465,10 @@ TEST_F(RipDlgTest, ADensityNoPrintFileMeansGivesTheSizeAt96Dpi)
     {
         const char *name;
         std::function<bool(const QString &)> write;
+        const char *width, *height;
     } rows[] = {
-        {"metre.bmp", [&](const QString &path) { return previewtest::writeBmp(path, sample, 1, 1); }},
+        {"metre.bmp", [&](const QString &path) { return previewtest::writeBmp(path, sample, 1, 1); }, "158.7",
+         "105.8"},
         {"fine.jpg",
          [&](const QString &path) {
              QByteArray bytes;
@@ -399,7 +480,26 @@ TEST_F(RipDlgTest, ADensityNoPrintFileMeansGivesTheSizeAt96Dpi)
              qToBigEndian<quint16>(65535, bytes.data() + 14);
              qToBigEndian<quint16>(65535, bytes.data() + 16);
              return trelvo::test::writeFile(path.toStdString(), bytes.toStdString());
-         }},
+         },
+         "158.7", "105.8"},
+        {"ten.bmp", [&](const QString &path) { return previewtest::writeBmp(path, sample, 393, 393); }, "1526.7",
+         "1017.8"},
+        {"ten.png",
+         [&](const QString &path) {
+             QImage image = sample;
+             image.setDotsPerMeterX(393);
+             image.setDotsPerMeterY(393);
+             return image.save(path, "PNG");
+         },
+         "1526.7", "1017.8"},
+        {"ten.tif",
+         [](const QString &path) {
+             SeparatedTiff t = previewtest::quadrantTiff(600, 400, PHOTOMETRIC_RGB);
+             t.xres = t.yres = 3.937f;
+             t.unit = RESUNIT_CENTIMETER;
+             return t.write(path);
+         },
+         "1522.8", "1015.2"},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
@@ -408,8 +508,8 @@ TEST_F(RipDlgTest, ADensityNoPrintFileMeansGivesTheSizeAt96Dpi)
         auto d = make();
         d->setImagePath(path);
         ASSERT_TRUE(waitPreview(*d));
-        EXPECT_EQ(edit(d.get(), "lineEdit")->text().toStdString(), "158.7");
-        EXPECT_EQ(edit(d.get(), "lineEdit_2")->text().toStdString(), "105.8");
+        EXPECT_EQ(edit(d.get(), "lineEdit")->text().toStdString(), row.width);
+        EXPECT_EQ(edit(d.get(), "lineEdit_2")->text().toStdString(), row.height);
     }
 }
 

@@ -2,6 +2,7 @@
 // size, their pixel size, density and colours the file's own.
 #include "PreviewPictures.h"
 #include "ProcessStatus.h"
+#include "ReadChange.h"
 #include "RipPreviewLoader.h"
 #include "TestSupport.h"
 
@@ -211,8 +212,8 @@ TEST(RipPreviewLoader, ALargePictureIsDecodedSmallAndKeepsItsOwnSize)
          {480, 240}, 0, 0, false, kQuadrants},
         {"smallbare.tif", tiffPicture(100, 50, PHOTOMETRIC_RGB, [](SeparatedTiff &t) { t.xres = t.yres = 0; }),
          {100, 50}, 0, 0, true, kQuadrants},
-        // One compressed strip larger than a band may be: 8-bit RGB, CMYK
-        // and grey are read row by row, in the colours of the band read.
+        // One compressed strip larger than a band may be: RGB, CMYK and
+        // grey are read row by row, in the colours of the band read.
         {"deflate.tif", tiffPicture(480, 240, PHOTOMETRIC_SEPARATED, [](SeparatedTiff &t) {
              t.rowsPerStrip = 240;
              t.compression = COMPRESSION_ADOBE_DEFLATE;
@@ -223,9 +224,11 @@ TEST(RipPreviewLoader, ALargePictureIsDecodedSmallAndKeepsItsOwnSize)
         {"strip-grey.tif", oneStrip(PHOTOMETRIC_MINISBLACK), {480, 240}, 10000, 10000, false, kGreys, kHundredRows},
         {"strip-white.tif", oneStrip(PHOTOMETRIC_MINISWHITE), {480, 240}, 10000, 10000, false, kWhiteGreys,
          kHundredRows},
-        // Any other layout is read whole, below the pixel limit. (The
-        // fixture's 16-bit samples are its 8-bit ones, nearly black.)
-        {"strip16.tif", oneStrip(PHOTOMETRIC_RGB, 16), {480, 240}, 10000, 10000, true, nullptr, kHundredRows},
+        // 16-bit RGB and grey too. (The fixture's 16-bit samples are its
+        // 8-bit ones, nearly black.)
+        {"strip16.tif", oneStrip(PHOTOMETRIC_RGB, 16), {480, 240}, 10000, 10000, false, nullptr, kHundredRows},
+        {"strip16-grey.tif", oneStrip(PHOTOMETRIC_MINISBLACK, 16), {480, 240}, 10000, 10000, false, nullptr,
+         kHundredRows},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
@@ -312,12 +315,16 @@ TEST(RipPreviewLoader, AnAbsurdResolutionCountsAsNone)
 
 // A density no print file means (below 10 dpi or above 20,000 dpi) counts
 // as none, axis by axis, in every format that states one: the millimetres at
-// 96 dpi. The bounds themselves are densities.
+// 96 dpi. The bounds themselves are densities, as the format rounds them to
+// the number it stores.
 TEST(RipPreviewLoader, ADensityNoPrintFileMeansCountsAsNone)
 {
     trelvo::test::TempDir dir("rippreview");
-    const auto tiffAt = [](float dpi) {
-        return tiffPicture(480, 240, PHOTOMETRIC_RGB, [dpi](SeparatedTiff &t) { t.xres = t.yres = dpi; });
+    const auto tiffAt = [](float density, int unit = RESUNIT_INCH) {
+        return tiffPicture(480, 240, PHOTOMETRIC_RGB, [density, unit](SeparatedTiff &t) {
+            t.xres = t.yres = density;
+            t.unit = unit;
+        });
     };
     const struct
     {
@@ -325,25 +332,37 @@ TEST(RipPreviewLoader, ADensityNoPrintFileMeansCountsAsNone)
         std::function<bool(const QString &)> write;
         int dpmX, dpmY; // 0: none
     } rows[] = {
-        // Dots a metre: 393 is 9.98 dpi, 394 is 10.01; 787401 is 19999.99,
-        // 787402 is 20000.01.
+        // Dots a metre: 10 dpi is 393.7, which a writer rounds to 393 (9.98
+        // dpi) or 394 (10.01); 392 is 9.96 dpi. 20000 dpi is 787401.6,
+        // rounded to 787401 or 787402; 787403 is 20000.04.
         {"metre.bmp", bmpPicture(600, 400, 1, 1), 0, 0},
-        {"below.bmp", bmpPicture(600, 400, 393, 393), 0, 0},
+        {"below.bmp", bmpPicture(600, 400, 392, 392), 0, 0},
+        {"10dpidown.bmp", bmpPicture(600, 400, 393, 393), 393, 393},
         {"low.bmp", bmpPicture(600, 400, 394, 394), 394, 394},
         {"high.bmp", bmpPicture(600, 400, 787401, 787401), 787401, 787401},
-        {"above.bmp", bmpPicture(600, 400, 787402, 787402), 0, 0},
+        {"20000dpiup.bmp", bmpPicture(600, 400, 787402, 787402), 787402, 787402},
+        {"above.bmp", bmpPicture(600, 400, 787403, 787403), 0, 0},
         {"oneaxis.bmp", bmpPicture(600, 400, 11811, 1), 11811, 0},
         {"metre.png", pngPicture(480, 240, 1, 1), 0, 0},
+        {"below.png", pngPicture(480, 240, 392, 392), 0, 0},
+        {"10dpidown.png", pngPicture(480, 240, 393, 393), 393, 393},
         {"low.png", pngPicture(480, 240, 394, 394), 394, 394},
-        {"above.png", pngPicture(480, 240, 787402, 787402), 0, 0},
-        // Dots an inch: 10 is 393.7 dots a metre, 20000 is 787401.6.
+        {"20000dpiup.png", pngPicture(480, 240, 787402, 787402), 787402, 787402},
+        {"above.png", pngPicture(480, 240, 787403, 787403), 0, 0},
+        // Dots an inch, stored whole: 10 is 393.7 dots a metre, 20000 is
+        // 787401.6.
         {"fine.jpg", jpegPicture(480, 240, 1, 65535, 65535), 0, 0},
         {"9dpi.jpg", jpegPicture(480, 240, 1, 9, 9), 0, 0},
         {"10dpi.jpg", jpegPicture(480, 240, 1, 10, 10), 394, 394},
         {"20000dpi.jpg", jpegPicture(480, 240, 1, 20000, 20000), 787402, 787402},
         {"20001dpi.jpg", jpegPicture(480, 240, 1, 20001, 20001), 0, 0},
-        {"9.99dpi.tif", tiffAt(9.99f), 0, 0},
+        // A TIFF's fraction, kept to a hundredth of its unit: 10 dpi is
+        // 3.937 pixels a centimetre (9.99998 dpi); 3.92 is 9.96 dpi.
+        {"9.98dpi.tif", tiffAt(9.98f), 0, 0},
+        {"9.995dpi.tif", tiffAt(9.995f), 394, 394},
         {"10dpi.tif", tiffAt(10), 394, 394},
+        {"10dpicm.tif", tiffAt(3.937f, RESUNIT_CENTIMETER), 394, 394},
+        {"below.tif", tiffAt(3.92f, RESUNIT_CENTIMETER), 0, 0},
         {"20000dpi.tif", tiffAt(20000), 787402, 787402},
         {"20001dpi.tif", tiffAt(20001), 0, 0},
     };
@@ -503,6 +522,9 @@ TEST(RipPreviewLoader, AStripOfMoreCompressedBytesThanABandIsReadFromTheFile)
         // Noise, stating no density (96 dpi), beyond a small band.
         {"noise.tif", [](const QString &path) { return writeNoiseStripTiff(path, 1200, 1200); }, kSmallBand,
          {1200, 1200}, 317.46, 317.46, false, -1, 1024},
+        // 16 bits a sample: the A2 in a strip of some 134 MB.
+        {"a2wide.tif", [](const QString &path) { return writePhotoStripTiff(path, 4961, 7016, 300, FILLORDER_MSB2LSB, 16); },
+         RipPreviewLoader::kMaxBandBytes, {4961, 7016}, 420.03, 594.02, false, 24, 16 * 1024},
         {"reversed.tif",
          [](const QString &path) { return writePhotoStripTiff(path, 1200, 1200, 300, FILLORDER_LSB2MSB); },
          kSmallBand, {1200, 1200}, 101.60, 101.60, true, -1, 1024},
@@ -537,6 +559,80 @@ TEST(RipPreviewLoader, AStripOfMoreCompressedBytesThanABandIsReadFromTheFile)
             EXPECT_TRUE(sameColours(quadrantsShown(p.image), kQuadrantsInPlace, row.grain));
         }
     }
-    // The file is let go of: it can be replaced at once.
-    EXPECT_TRUE(QFile::remove(QString::fromStdString(dir.file("a1.tif"))));
+    // The files are let go of: no mapping of them, nor descriptor, is left.
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = QString::fromStdString(dir.file(row.name));
+        EXPECT_EQ(ReadChange::mappingsOf(path), 0);
+        EXPECT_EQ(ReadChange::descriptorsOn(path), 0);
+    }
+}
+
+// A file cut short (as `truncate -s 1M` cuts it) or written over with a
+// small picture (as cp writes over it) while its picture is read ends that
+// read only: no preview, not refused as too large, and the next read of the
+// file reads what it holds then. Whichever read it meets: a poster's one
+// strip decoded from the file's mapped pages (a 300-dpi A2, whose strip of
+// 81 MB is beyond a band; a photograph beyond a small band, in 8 or 16 bits
+// a sample), or a TIFF decoded whole by Qt's reader, in strips or in one.
+TEST(RipPreviewLoader, AFileChangedWhileItIsReadEndsThatReadOnly)
+{
+    trelvo::test::TempDir dir("rippreview");
+    constexpr qint64 kSmallBand = qint64(1) << 20;
+    const QByteArray small = quadrantTiffBytes(QString::fromStdString(dir.file("replacement.tif")), 60, 40);
+    ASSERT_FALSE(small.isEmpty());
+    const struct
+    {
+        const char *name;
+        std::function<bool(const QString &)> write;
+        int side;
+        qint64 maxBandBytes;
+        qint64 atRow; // where the file changes: a row of the strip, or the whole decode
+    } reads[] = {
+        {"a2.tif", [](const QString &path) { return writePhotoStripTiff(path, 4961, 7016, 300); }, kSide,
+         RipPreviewLoader::kMaxBandBytes, 3500},
+        {"photo.tif", [](const QString &path) { return writePhotoStripTiff(path, 1200, 1200, 300); }, kSide,
+         kSmallBand, 600},
+        {"photo16.tif",
+         [](const QString &path) { return writePhotoStripTiff(path, 1200, 1200, 300, FILLORDER_MSB2LSB, 16); }, kSide,
+         kSmallBand, 600},
+        // 1500 x 1000 pixels, decoded whole where the preview is as large.
+        {"strips.tif", tiffPicture(1500, 1000, PHOTOMETRIC_RGB), 1500, RipPreviewLoader::kMaxBandBytes,
+         ReadHook::kDecode},
+        {"onestrip.tif", [](const QString &path) { return writePhotoStripTiff(path, 1500, 1000, 300); }, 1500,
+         RipPreviewLoader::kMaxBandBytes, ReadHook::kDecode},
+    };
+    for (const auto &read : reads) {
+        const QString original = QString::fromStdString(dir.file(std::string("original-") + read.name));
+        ASSERT_TRUE(read.write(original));
+        ASSERT_GT(QFileInfo(original).size(), 2 * ReadChange::kCutTo);
+        for (const ReadChange::How how : {ReadChange::How::CutShort, ReadChange::How::CopiedOver}) {
+            SCOPED_TRACE(read.name);
+            SCOPED_TRACE(how == ReadChange::How::CutShort ? "cut short" : "copied over");
+            const QString path = QString::fromStdString(dir.file(read.name));
+            QFile::remove(path);
+            ASSERT_TRUE(QFile::copy(original, path));
+            RipPreviewLoader::Preview p;
+            {
+                const ReadChange change(path, read.atRow, how, small);
+                p = RipPreviewLoader::load(path, read.side, read.maxBandBytes);
+                ASSERT_TRUE(change.happened());
+                // Read from the file's pages, which the change takes away.
+                EXPECT_GT(change.mappingsBefore(), 0);
+            }
+            EXPECT_TRUE(p.image.isNull());
+            EXPECT_FALSE(p.tooLarge);
+            EXPECT_TRUE(p.error.contains("changed")) << p.error.toStdString();
+            EXPECT_EQ(ReadChange::mappingsOf(path), 0);
+            // What the file holds now is read as it is.
+            const RipPreviewLoader::Preview again = RipPreviewLoader::load(path, read.side, read.maxBandBytes);
+            if (how == ReadChange::How::CopiedOver) {
+                ASSERT_FALSE(again.image.isNull()) << again.error.toStdString();
+                EXPECT_EQ(again.pixels, QSize(60, 40));
+                EXPECT_EQ(quadrantsShown(again.image), kQuadrantsInPlace);
+            } else {
+                EXPECT_TRUE(again.image.isNull());
+            }
+        }
+    }
 }

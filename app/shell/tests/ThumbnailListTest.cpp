@@ -6,6 +6,7 @@
 #include "PreviewPictures.h"
 #include "PrnTestFiles.h"
 #include "ProcessStatus.h"
+#include "ReadChange.h"
 #include "RipTestImages.h"
 #include "StyleSheetScale.h"
 #include "TiffFixtures.h"
@@ -294,6 +295,56 @@ TEST_F(ThumbnailListTest, OneStripPostersAreThumbnailed)
         EXPECT_TRUE(
             previewtest::sameColours(previewtest::quadrantsShown(thumbnail), previewtest::kQuadrantsInPlace, 24));
     }
+}
+
+// A picture whose file is cut short or written over with a small picture
+// (as cp writes over it) while the list reads it is left out, as a picture
+// that cannot be read, with a log line; the rest of the folder is listed,
+// and a refresh lists the file as it is then. Whichever read the change
+// meets: a 300-dpi A2 poster's one strip of 81 MB read from the file's
+// pages, or a TIFF in strips that Qt's reader decodes whole.
+TEST_F(ThumbnailListTest, APictureChangedWhileItIsReadIsLeftOutAndTheListGoesOn)
+{
+    const QString originals = folder("originals");
+    ASSERT_TRUE(previewtest::writePhotoStripTiff(originals + "/a2.tif", 4961, 7016, 300));
+    ASSERT_TRUE(previewtest::quadrantTiff(800, 800, PHOTOMETRIC_RGB).write(originals + "/strips.tif"));
+    const QByteArray small = previewtest::quadrantTiffBytes(originals + "/replacement.tif", 60, 40);
+    ASSERT_FALSE(small.isEmpty());
+    const struct
+    {
+        const char *name;
+        qint64 atRow;
+    } reads[] = {{"a2", 3500}, {"strips", ReadHook::kDecode}};
+    for (const auto &read : reads)
+        for (const ReadChange::How how : {ReadChange::How::CutShort, ReadChange::How::CopiedOver}) {
+            SCOPED_TRACE(read.name);
+            SCOPED_TRACE(how == ReadChange::How::CutShort ? "cut short" : "copied over");
+            const QString dir = folder(QStringLiteral("%1-%2").arg(read.name).arg(int(how)));
+            const QString path = dir + "/" + read.name + ".tif";
+            ASSERT_TRUE(QFile::copy(originals + "/" + read.name + ".tif", path));
+            ASSERT_GT(QFileInfo(path).size(), ReadChange::kCutTo);
+            writePicture(dir + "/other.png", "PNG", Qt::blue);
+            XListWidget list;
+            {
+                const ReadChange change(path, read.atRow, how, small);
+                load(list, dir, 1);
+                EXPECT_TRUE(change.happened());
+                EXPECT_GT(change.mappingsBefore(), 0);
+            }
+            EXPECT_EQ(texts(list), QStringList{"other"});
+            EXPECT_EQ(log().count("Failed to read image data : " + path), 1) << log().toStdString();
+            reloadAndWait(list, [&] { list.onActionRefresh(); });
+            if (how == ReadChange::How::CopiedOver) {
+                const int row = texts(list).indexOf(read.name);
+                ASSERT_GE(row, 0) << texts(list).join(' ').toStdString();
+                EXPECT_EQ(list.count(), 2);
+                const QIcon icon = list.item(row)->icon();
+                const QImage thumbnail = icon.pixmap(icon.availableSizes().value(0)).toImage();
+                EXPECT_EQ(previewtest::quadrantsShown(thumbnail), previewtest::kQuadrantsInPlace);
+            } else {
+                EXPECT_EQ(texts(list), QStringList{"other"});
+            }
+        }
 }
 
 // A picture whose strip would decode to far more than its pixels (a small

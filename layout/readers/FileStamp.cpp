@@ -1,0 +1,35 @@
+#include "FileStamp.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+
+namespace {
+
+std::int64_t fileTimeNs(const timespec &t)
+{
+    return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+} // namespace
+
+FileStamp FileStamp::of(const QString &path)
+{
+    FileStamp stamp;
+    struct stat st{};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return stamp;
+    stamp.m_exists = true;
+    stamp.m_device = st.st_dev;
+    stamp.m_inode = st.st_ino;
+    stamp.m_size = st.st_size;
+    stamp.m_modified = fileTimeNs(st.st_mtim);
+    stamp.m_changed = fileTimeNs(st.st_ctim);
+    return stamp;
+}
+
+bool FileStamp::operator==(const FileStamp &other) const
+{
+    return m_exists == other.m_exists && m_device == other.m_device && m_inode == other.m_inode
+           && m_size == other.m_size && m_modified == other.m_modified && m_changed == other.m_changed;
+}

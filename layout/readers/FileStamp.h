@@ -1,0 +1,25 @@
+#pragma once
+#include <QString>
+
+#include <cstdint>
+
+// Which file a path names and the state of its content: its device and
+// inode, size and the times it was last written and changed. A file cut
+// short, written over or replaced while it is read has another stamp after
+// the read than before it, so that its reader throws away what it read.
+class FileStamp
+{
+public:
+    static FileStamp of(const QString &path);
+
+    bool operator==(const FileStamp &other) const;
+    bool operator!=(const FileStamp &other) const { return !(*this == other); }
+
+private:
+    bool m_exists = false;
+    std::uint64_t m_device = 0;
+    std::uint64_t m_inode = 0;
+    std::int64_t m_size = 0;
+    std::int64_t m_modified = 0; // nanoseconds
+    std::int64_t m_changed = 0;  // nanoseconds
+};

@@ -1,0 +1,51 @@
+#pragma once
+#include "MappingFaultGuard.h"
+
+#include <QBuffer>
+#include <QFile>
+
+#include <memory>
+
+// A picture file mapped read-only, whole, for a reader to decode from its
+// pages, and guarded (MappingFaultGuard): a page the file no longer has (it
+// was cut short or written over meanwhile), or whose medium cannot be read,
+// reads as zeros and readFailed() says so, instead of ending the program.
+class MappedFile
+{
+public:
+    explicit MappedFile(const QString &path);
+    ~MappedFile();
+    MappedFile(const MappedFile &) = delete;
+    MappedFile &operator=(const MappedFile &) = delete;
+
+    // Opens the file and maps it. False when it cannot be opened, or is
+    // mapped but cannot be guarded; a file the system does not map (a pipe,
+    // a share that cannot) stays open to be read, unmapped.
+    bool open();
+    void close();
+    QString errorString() const { return m_error; }
+
+    bool isMapped() const { return m_base != nullptr; }
+    uchar *base() const { return m_base; }
+    qint64 size() const { return m_size; }
+    QFile &file() { return m_file; }
+    bool readFailed() const { return m_guard.faulted(); }
+
+    // What Qt's image readers are to read the file through: a buffer over
+    // the mapping, from which Qt's TIFF reader decodes as from a file it
+    // maps itself, or the file where it is not mapped. A mapped file larger
+    // than a buffer holds (2 GB) is read from the mapping as a device that
+    // Qt does not map.
+    QIODevice *readerDevice();
+
+private:
+    class LargeDevice;
+
+    QFile m_file;
+    uchar *m_base = nullptr;
+    qint64 m_size = 0;
+    MappingFaultGuard m_guard;
+    QBuffer m_buffer;
+    std::unique_ptr<LargeDevice> m_large;
+    QString m_error;
+};
