@@ -14,6 +14,8 @@
 #include "TLDialog.h"
 #include "XLogger.h"
 
+#include <QTimer>
+
 #include <cstring>
 #include <memory>
 
@@ -145,8 +147,13 @@ void TrelvoPrinterClassic::refuseBarMargin(QLineEdit *edit, const QString &reaso
     const QString message = barMarginRefusal(edit, reason);
     if (!TLDialog::isOwnBoxOpen(0, message))
         TLDialog::showMessage(translate("warning"), message, translate("Yes"), false, translate("No"), false, 0);
-    edit->setFocus(Qt::OtherFocusReason);
-    edit->selectAll();
+    // Once the event that ended the edit is handled: a Return hands the
+    // focus on to the window after the field has taken it, and the field
+    // must keep it, so that the next Return tries again.
+    QTimer::singleShot(0, edit, [edit] {
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->selectAll();
+    });
 }
 
 void TrelvoPrinterClassic::onGXMarginChanged()

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
 
@@ -54,14 +55,20 @@ protected:
         actionTicks();
         typeMarginOnly("21.5");
     }
-    // Return in the X margin field, the operator in it: a Return moves the
-    // focus on to the window, so a retry starts with a click into the field.
+    // Return in the X margin field, clicked into first: a stored Return
+    // moves the focus on to the window.
     void returnInField()
     {
         QApplication::setActiveWindow(window.get());
         QTest::mouseClick(child("lineEdit"), Qt::LeftButton);
         ASSERT_TRUE(child("lineEdit")->hasFocus());
         QTest::keyClick(child("lineEdit"), Qt::Key_Return);
+    }
+    // Return where the keyboard is, as the operator presses it: no click first.
+    void pressReturn()
+    {
+        QWidget *focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : window.get(), Qt::Key_Return);
     }
 
     QStringList made;
@@ -281,25 +288,40 @@ TEST_F(ParameterBarWindowTest, AMarginStoredOnARetryClosesTheBoxOfItsRefusal)
 // The box that tells of a refused margin takes the focus from the field:
 // that stores nothing. (Stored then, the board taking it, the box would go
 // at once and the action it stopped would be lost without a word.) The
-// operator's next Return, Check or Print tries again; a board that keeps
-// refusing is asked once a try.
+// operator's next Return, Check or Print tries again, a Return also with no
+// click once the box is answered (the refusal leaves the focus in the
+// field); a board that keeps refusing is asked once a try.
 TEST_F(ParameterBarWindowTest, TheFocusTakenByARefusalBoxStoresNothing)
 {
     const std::function<void()> returnKey = [this] { returnInField(); };
     const std::function<void()> check = [this] { click("tbtn_adjust"); };
     const std::function<void()> print = [this] { click("tbtn_print"); };
+    // The operator answers the box with its button or with Return.
+    const std::function<void(TLDialog *)> byButton = [](TLDialog *box) {
+        QTest::mouseClick(box->findChild<QPushButton *>("btn_ok"), Qt::LeftButton);
+    };
+    const std::function<void(TLDialog *)> byReturn = [this](TLDialog *box) {
+        ASSERT_EQ(QApplication::activeWindow(), box);
+        pressReturn();
+    };
     const struct
     {
         const char *what;
         std::function<void()> act;
         const char *sent; // what the action sends once the margin is stored
         bool refusedOnce; // else until the test lets the board store again
+        // The box answered so, then Return with no click; none: the box
+        // stays up and the operator acts again.
+        std::function<void(TLDialog *)> answerThenReturn = {};
     } rows[] = {
         {"Check, refused once", check, "tlPrintSendTask file= type=1", true},
         {"Print, refused once", print, "tlPrintSendTask file=one.prn", true},
         {"Return, refused once", returnKey, nullptr, true},
         {"Check, refused on", check, "tlPrintSendTask file= type=1", false},
         {"Return, refused on", returnKey, nullptr, false},
+        {"Return, refused once, box answered by its button, Return", returnKey, nullptr, true, byButton},
+        {"Return, refused on, box answered by its Return, Return", returnKey, nullptr, false, byReturn},
+        {"Check, refused once, box answered by its Return, Return", check, nullptr, true, byReturn},
     };
     const QString refused = "Failed to save the configuration to the device.\nX Margin";
     for (const auto &r : rows) {
@@ -324,8 +346,24 @@ TEST_F(ParameterBarWindowTest, TheFocusTakenByARefusalBoxStoresNothing)
         // The operator tries again, the board taking it: stored, the box
         // gone, the action sent.
         ASSERT_EQ(tlsimSetFault("config_store_refused", false), 0);
-        QApplication::setActiveWindow(window.get());
-        r.act();
+        if (r.answerThenReturn) {
+            TLDialog *box = openBox();
+            ASSERT_NE(box, nullptr);
+            r.answerThenReturn(box);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(boxes(), QStringList());
+            // The window manager gives the keyboard back to the window.
+            QApplication::setActiveWindow(window.get());
+            tlsimClearCommands();
+            pressReturn();
+            EXPECT_EQ(commands("tlSaveCfgPara"), QStringList{"tlSaveCfgPara mode=0 flag=1 -> 0"});
+            EXPECT_FALSE(child("lineEdit")->property("invalidValue").toBool());
+            // Stored, the Return moves the focus on to the window.
+            EXPECT_EQ(QApplication::focusWidget(), window.get());
+        } else {
+            QApplication::setActiveWindow(window.get());
+            r.act();
+        }
         QCoreApplication::processEvents();
         EXPECT_EQ(boxes(), QStringList());
         EXPECT_DOUBLE_EQ(storedMargins().fX1Margin, 21.5);

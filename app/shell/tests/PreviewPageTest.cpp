@@ -19,9 +19,11 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTreeView>
 
@@ -126,19 +128,28 @@ protected:
         return chooser.seen();
     }
 
-    // An index of the drive tree shown and drawn.
-    QModelIndex driveTreeIndex(const QString &folder)
+    // Where the drive tree draws a folder's row, in its viewport. A deep
+    // temporary folder indents the row past the tree's width: the column is
+    // made as wide as its rows and scrolled across to the row's start.
+    QPoint driveTreePoint(const QString &folder)
     {
         auto *view = window->findChild<QTreeView *>("fileTreeView");
         auto *model = qobject_cast<QFileSystemModel *>(view->model());
         const QModelIndex index = model->index(folder);
         for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
             view->expand(up);
+        view->header()->setStretchLastSection(false);
+        QPoint at;
         EXPECT_TRUE(waitUntil([&] {
             view->scrollTo(index);
-            return view->visualRect(index).isValid() && view->indexAt(view->visualRect(index).center()) == index;
+            view->resizeColumnToContents(0);
+            QScrollBar *across = view->horizontalScrollBar();
+            across->setValue(across->value() + view->visualRect(index).left());
+            const QRect drawn = view->visualRect(index) & view->viewport()->rect();
+            at = drawn.center();
+            return !drawn.isEmpty() && view->indexAt(at) == index;
         }));
-        return index;
+        return at;
     }
     // An index of the desktop tree shown and drawn.
     QModelIndex desktopTreeIndex(const QString &name)
@@ -218,14 +229,14 @@ TEST_F(PreviewPageTest, ADoubleClickInEitherTreeShowsTheFolderInTheCurrentMode)
         if (r.desktopTree)
             driver::doubleClick(desktopTree, desktopTreeIndex("jobs"));
         else
-            driver::doubleClick(driveTree, driveTreeIndex(desktopFile("jobs")));
+            driver::doubleClick(driveTree->viewport(), driveTreePoint(desktopFile("jobs")));
         EXPECT_TRUE(shows(r.names)) << shown().join(",").toStdString();
         EXPECT_EQ(list->currentFolder().section('/', -1, -1, QString::SectionSkipEmpty), "jobs");
     }
 
     // A double click on the folder shown reads it again.
     writePicture(desktopFile("jobs/stamp.bmp"), Qt::green);
-    driver::doubleClick(driveTree, driveTreeIndex(desktopFile("jobs")));
+    driver::doubleClick(driveTree->viewport(), driveTreePoint(desktopFile("jobs")));
     EXPECT_TRUE(shows({"logo", "stamp"})) << shown().join(",").toStdString();
     writePicture(desktopFile("jobs/tile.png"), Qt::yellow);
     driver::doubleClick(desktopTree, desktopTreeIndex("jobs"));

@@ -29,11 +29,15 @@ inline void click(QAbstractItemView *view, const QModelIndex &index,
     QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, centreOf(view, index));
 }
 
+inline void doubleClick(QWidget *target, const QPoint &at)
+{
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(target, Qt::LeftButton, Qt::NoModifier, at);
+}
+
 inline void doubleClick(QAbstractItemView *view, const QModelIndex &index)
 {
-    const QPoint at = centreOf(view, index);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    doubleClick(view->viewport(), centreOf(view, index));
 }
 
 // A right click: the press (which makes the item under it current in an
