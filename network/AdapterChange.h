@@ -11,7 +11,8 @@
 // One change of an adapter to the settings of its record, through a command
 // runner: what the adapter holds is read before the first command, and when
 // a command fails, what the change added is taken away and everything the
-// adapter held is given back as it was; failure says what could not be.
+// adapter held is given back as it was; read again, the adapter tells what
+// failure names as back and what as not.
 class AdapterChange
 {
 public:

@@ -163,20 +163,34 @@ AdapterCommands::Command AdapterCommands::undo(const Command &done, AdapterSetti
     return taken;
 }
 
+namespace {
+
+AdapterCommands::Command routeCommand(const char *verb, const AdapterSetting &route, const std::string &interfaceName)
+{
+    AdapterCommands::Command command = {"ip", "-4", "route", verb, route.destination};
+    if (!route.gateway.empty())
+        command.insert(command.end(), {"via", route.gateway});
+    command.insert(command.end(), {"dev", route.device.empty() ? interfaceName : route.device, "table", route.table});
+    command.insert(command.end(), route.attributes.begin(), route.attributes.end());
+    command.insert(command.end(), {"metric", std::to_string(route.metric)});
+    return command;
+}
+
+} // namespace
+
+AdapterCommands::Command AdapterCommands::takeAway(const AdapterSetting &route, const std::string &interfaceName)
+{
+    return routeCommand("del", route, interfaceName);
+}
+
 AdapterCommands::Command AdapterCommands::putBack(const AdapterSetting &held, const std::string &interfaceName,
                                                   unsigned long secondsPassed)
 {
-    // "replace" also succeeds where the setting is still there (a flush that
-    // failed half way).
-    if (held.isRoute()) {
-        Command command = {"ip", "-4", "route", "replace", held.destination};
-        if (!held.gateway.empty())
-            command.insert(command.end(), {"via", held.gateway});
-        command.insert(command.end(), {"dev", interfaceName, "table", held.table});
-        command.insert(command.end(), held.attributes.begin(), held.attributes.end());
-        command.insert(command.end(), {"metric", std::to_string(held.metric)});
-        return command;
-    }
+    // "replace" would put a route in the place of the first of its key, of
+    // whichever adapter; an address it gives back also where it is still
+    // there (a flush that failed half way).
+    if (held.isRoute())
+        return routeCommand("append", held, interfaceName);
     Command command = {"ip", "-4", "address", "replace", held.address};
     command.insert(command.end(), held.attributes.begin(), held.attributes.end());
     // A lease's address keeps what is left of its lifetimes, and with them

@@ -24,8 +24,13 @@ public:
     // The command that gives the adapter back a setting it held, with all
     // its attributes; an address's lifetimes shortened by the seconds passed
     // since it was read. Empty when the address's lifetime ran out meanwhile.
+    // A route goes after those of its key that are there (routes of one key
+    // come back in the order they are given back, and those of another
+    // adapter stay).
     static Command putBack(const AdapterSetting &held, const std::string &interfaceName,
                            unsigned long secondsPassed = 0);
+    // The command that takes away a route the adapter did not hold.
+    static Command takeAway(const AdapterSetting &route, const std::string &interfaceName);
     // The command that takes away what a completed command of build added
     // (the new address, the new default route), and in added what that is;
     // empty for the others.

@@ -27,11 +27,14 @@ struct AdapterFailure
                               // could not give back, so that the change is refused before anything changes
         CommandFailed,        // program, exitCode and restore: a command of the change failed
     };
-    // After a failed command: what became of the adapter's previous settings.
+    // After a failed command: what became of the adapter's previous settings,
+    // as the adapter read again shows it.
     enum class Restore {
-        None,   // nothing to put back: the adapter held no address and no route
-        Done,   // what the change added was taken away and every previous setting put back as it was (putBack)
-        Failed, // a command of that failed too: notPutBack and notTakenAway say what is not as it was
+        None,      // nothing to put back: the adapter held no address and no route, and holds nothing new
+        Done,      // what the change added was taken away and every previous setting is back as it was (putBack)
+        Failed,    // notPutBack and notTakenAway say what is not as it was
+        Unchecked, // the adapter could not be read again: notPutBack and notTakenAway name what their commands
+                   // failed for
     };
 
     Kind kind = Kind::None;
@@ -41,9 +44,9 @@ struct AdapterFailure
     std::string program;
     int exitCode = 0; // -1: the command did not finish
     Restore restore = Restore::None;
-    std::vector<AdapterSetting> putBack;      // what the adapter held and holds again
-    std::vector<AdapterSetting> notPutBack;   // what it held and could not be given back
-    std::vector<AdapterSetting> notTakenAway; // what the change added and could not be taken away
+    std::vector<AdapterSetting> putBack;      // what the adapter held, was given back and holds again
+    std::vector<AdapterSetting> notPutBack;   // what it held and does not hold as it was
+    std::vector<AdapterSetting> notTakenAway; // what it holds that it did not hold before
     std::vector<UnrestorableSetting> unrestorable;
     std::string text;
 

@@ -45,7 +45,9 @@ constexpr int kDhcpLimitMs = AdapterChange::kDhcpLimitMs;
 // back as they were (failure names each such setting); when a command fails
 // after the adapter's addresses were cleared, what the change added is taken
 // away and every address and route the adapter held is put back with its
-// attributes, and failure lists what could not be.
+// attributes (other adapters' routes from its addresses too), then the
+// adapter is read again and failure names what is back as it was and every
+// difference.
 ADAPTERRESET_EXPORT bool applySettingsWithFailure(const MacAdapterInfo &record, AdapterFailure *failure);
 // As above, with failure's English text only.
 ADAPTERRESET_EXPORT bool applySettings(const MacAdapterInfo &record, std::string *error);

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
+#include <tuple>
 
 namespace {
 
@@ -24,8 +26,8 @@ const QStringList kAddressFlags = {"noprefixroute", "autojoin", "home", "mngtmpa
 const QStringList kDerivedAddressFlags = {"secondary", "dynamic", "deprecated"};
 const QStringList kAddressKeys = {"family", "local", "prefixlen", "broadcast", "scope", "label",
                                   "metric", "valid_life_time", "preferred_life_time"};
-const QStringList kRouteKeys = {"type",   "dst",   "gateway", "dev", "table", "protocol", "scope",
-                                "prefsrc", "metric", "flags",  "tos", "flow",  "metrics"};
+const QStringList kRouteKeys = {"type", "dst",   "gateway", "dev", "table",   "protocol", "scope", "prefsrc",
+                                "metric", "flags", "tos",     "flow", "metrics", "nhid",    "nh_info"};
 // Route flags the kernel sets of itself while the link or the gateway is down.
 const QStringList kDerivedRouteFlags = {"linkdown", "dead"};
 // What a route the kernel made for an address shows.
@@ -53,6 +55,16 @@ bool word(const QJsonValue &value, std::string &out)
             return false;
     out = text.toStdString();
     return true;
+}
+
+// A number "ip -N" shows as text (a type, a table, a protocol, a scope).
+bool numeral(const QJsonValue &value, unsigned long max, unsigned long &out)
+{
+    const std::string text = value.toString().toStdString();
+    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    out = std::stoul(text);
+    return out <= max;
 }
 
 bool dotted(const QJsonValue &value, std::string &out)
@@ -92,10 +104,18 @@ bool onlyKeys(const QJsonObject &object, const QStringList &keys, const QStringL
     return true;
 }
 
+// An address's label as the kernel holds it (at most 15 bytes), blanks and
+// all: it is given back as one argument.
 bool label(const QJsonValue &value, std::string &out)
 {
-    out = value.toString().toStdString();
-    return AdapterCommands::isSafeInterfaceName(out);
+    const QString text = value.toString();
+    if (text.isEmpty() || text.size() > 15 || text.startsWith(QLatin1Char('-')))
+        return false;
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() > 0x7e)
+            return false;
+    out = text.toStdString();
+    return true;
 }
 
 bool number(const QJsonValue &value, std::string &out)
@@ -179,7 +199,8 @@ const Metric kMetrics[] = {
     {{"ecn", "features", ecn}, RTAX_FEATURES, Lock::Never},
 };
 
-// The name "ip" shows a routing table by, for those it names itself.
+// The name the kernel's route dump and "ip -N" are compared by: the number
+// of a routing table, but for those "ip" names itself.
 std::string tableName(uint32_t table)
 {
     switch (table) {
@@ -194,7 +215,21 @@ std::string tableName(uint32_t table)
     }
 }
 
-// "0x10" as "ip" shows a type of service it has no name for; -1 otherwise.
+bool tableOf(const QJsonValue &value, std::string &out)
+{
+    unsigned long number = 0;
+    if (!numeral(value, 0xFFFFFFFFul, number))
+        return false;
+    out = tableName(uint32_t(number));
+    return true;
+}
+
+// The kernel's route types (RTN_...) by number, as "ip" names them.
+const char *const kRouteTypes[] = {"unspec",    "unicast",   "local",       "broadcast", "anycast", "multicast",
+                                   "blackhole", "unreachable", "prohibit", "throw",     "nat",     "xresolve"};
+static_assert(std::size(kRouteTypes) == __RTN_MAX, "a name for every route type");
+
+// "0x28" as "ip -N" shows a type of service; -1 otherwise.
 long tosValue(const QJsonValue &value)
 {
     const std::string text = value.toString().toStdString();
@@ -205,13 +240,15 @@ long tosValue(const QJsonValue &value)
 
 // What the kernel makes for an address given back: its local and broadcast
 // routes in table local, and, for the first address of a subnet that lets
-// it, the route to that subnet in table main on the link with the address
-// as source and the address's metric.
+// it, the route to that subnet: in table main on the link with the address
+// as source and the address's metric (on a loopback adapter, a local route
+// in table local).
 struct GivenAddress
 {
     std::string local;
-    std::string subnet; // empty when the kernel makes no route to it
+    std::string subnet; // empty when the kernel makes no route to it in table main
     std::string metric;
+    bool subnetHeld = false; // the adapter held that route
 };
 
 // The value of a field among an address's words ("label", "metric", ...,
@@ -232,7 +269,7 @@ bool fieldOf(const std::vector<std::string> &words, const std::string &wanted, s
     return false;
 }
 
-std::vector<GivenAddress> givenAddresses(const std::vector<AdapterSetting> &held)
+std::vector<GivenAddress> givenAddresses(const std::vector<AdapterSetting> &held, bool loopback)
 {
     std::vector<GivenAddress> out;
     std::vector<std::pair<uint32_t, int>> subnets; // of the addresses before
@@ -250,7 +287,7 @@ std::vector<GivenAddress> givenAddresses(const std::vector<AdapterSetting> &held
             g.metric = "0";
         const bool secondary =
             std::find(subnets.begin(), subnets.end(), std::make_pair(network, prefix)) != subnets.end();
-        if (!secondary && !fieldOf(s.attributes, "noprefixroute", nullptr) && network != 0 && prefix < 32)
+        if (!loopback && !secondary && !fieldOf(s.attributes, "noprefixroute", nullptr) && network != 0 && prefix < 32)
             g.subnet = AdapterCommands::dotted(network) + "/" + std::to_string(prefix);
         subnets.emplace_back(network, prefix);
         out.push_back(g);
@@ -258,27 +295,31 @@ std::vector<GivenAddress> givenAddresses(const std::vector<AdapterSetting> &held
     return out;
 }
 
-bool madeByTheKernel(const QJsonObject &r, const std::vector<GivenAddress> &addresses)
+// A route exactly as the kernel makes it for one of the addresses; the
+// route to a subnet is noted as held.
+bool madeByTheKernel(const QJsonObject &r, unsigned long type, std::vector<GivenAddress> &addresses)
 {
-    if (!onlyKeys(r, kKernelRouteKeys) || r.value("protocol").toString() != "kernel")
+    if (!onlyKeys(r, kKernelRouteKeys) || r.value("protocol").toString() != QString::number(RTPROT_KERNEL))
         return false;
     for (const QJsonValue flag : r.value("flags").toArray())
         if (!kDerivedRouteFlags.contains(flag.toString()))
             return false;
-    const std::string type = r.value("type").toString().toStdString();
-    const std::string table = r.value("table").toString().toStdString();
+    const QString table = r.value("table").toString();
     const std::string source = r.value("prefsrc").toString().toStdString();
     std::string metric = "0";
     if (r.contains("metric") && !number(r.value("metric"), metric))
         return false;
-    for (const GivenAddress &g : addresses) {
+    for (GivenAddress &g : addresses) {
         if (g.local != source)
             continue;
-        if ((type == "local" || type == "broadcast") && table == "local")
+        if ((type == RTN_LOCAL || type == RTN_BROADCAST) && table == QString::number(RT_TABLE_LOCAL))
             return true;
-        if (type == "unicast" && table == "main" && r.value("scope").toString() == "link" && !g.subnet.empty()
-            && r.value("dst").toString().toStdString() == g.subnet && metric == g.metric)
+        if (type == RTN_UNICAST && table == QString::number(RT_TABLE_MAIN)
+            && r.value("scope").toString() == QString::number(RT_SCOPE_LINK) && !g.subnet.empty()
+            && r.value("dst").toString().toStdString() == g.subnet && metric == g.metric) {
+            g.subnetHeld = true;
             return true;
+        }
     }
     return false;
 }
@@ -332,15 +373,29 @@ bool takeAddress(const QJsonObject &a, AdapterSetting &s, std::vector<Unrestorab
     return true;
 }
 
-// The scanned route of one next hop that is this one; null when none is.
-const KernelRouteScan::Route *scannedAs(const std::vector<KernelRouteScan::Route> &scanned, const QJsonObject &r,
+// Which route of the kernel's dump is this one: the first not yet matched
+// that the dump holds alike (a route of the adapter's own, or of another
+// adapter), so that routes of one key, in the order both list them, are
+// told apart; null when none is.
+const KernelRouteScan::Route *scannedAs(const std::vector<KernelRouteScan::Route> &scanned,
+                                        std::vector<bool> &matched, const QJsonObject &r, unsigned long type,
                                         const AdapterSetting &s)
 {
     const long tos = r.contains("tos") ? tosValue(r.value("tos")) : 0;
-    for (const KernelRouteScan::Route &k : scanned)
-        if (!k.multipath && k.destination == s.destination && k.gateway == s.gateway && k.metric == s.metric
-            && tableName(k.table) == s.table && long(k.tos) == tos)
+    unsigned long protocol = 0, scope = 0;
+    if ((r.contains("protocol") && !numeral(r.value("protocol"), 255, protocol))
+        || (r.contains("scope") && !numeral(r.value("scope"), 255, scope)))
+        return nullptr;
+    const std::string source = r.value("prefsrc").toString().toStdString();
+    for (std::size_t i = 0; i < scanned.size(); ++i) {
+        const KernelRouteScan::Route &k = scanned[i];
+        if (!matched[i] && !k.multipath && k.onAdapter == s.device.empty() && k.destination == s.destination
+            && k.gateway == s.gateway && k.metric == s.metric && tableName(k.table) == s.table && long(k.tos) == tos
+            && k.type == type && k.protocol == protocol && k.scope == scope && k.source == source) {
+            matched[i] = true;
             return &k;
+        }
+    }
     return nullptr;
 }
 
@@ -418,22 +473,127 @@ AdapterSetting scannedSetting(const KernelRouteScan::Route &k)
     return s;
 }
 
+// A route of several next hops that the kernel keeps through a change (one
+// of them passes through another adapter), with all that tells whether it
+// is the same afterwards.
+AdapterSetting keptMultipath(const KernelRouteScan::Route &k)
+{
+    AdapterSetting s = scannedSetting(k);
+    s.multipath = true;
+    s.attributes = {"proto", std::to_string(k.protocol), "scope", std::to_string(k.scope), "tos",
+                    std::to_string(k.tos)};
+    for (const KernelRouteScan::Hop &hop : k.hops)
+        s.attributes.insert(s.attributes.end(), {"nexthop", "via", hop.gateway, "ifindex", std::to_string(hop.device),
+                                                 "weight", std::to_string(hop.weight), "flags",
+                                                 std::to_string(hop.flags)});
+    return s;
+}
+
+// The routes of a key (as the kernel sees it: table, destination, type of
+// service and metric) are given back in the order they were listed; a key
+// with a route on the link goes before those only through a gateway.
+void orderForGivingBack(std::vector<AdapterSetting> &routes)
+{
+    const auto key = [](const AdapterSetting &s) {
+        const auto tos = std::find(s.attributes.begin(), s.attributes.end(), "tos");
+        return std::make_tuple(s.table, s.destination, s.metric,
+                               tos != s.attributes.end() && tos + 1 != s.attributes.end() ? *(tos + 1) : "");
+    };
+    std::vector<AdapterSetting> ordered = routes;
+    std::stable_partition(ordered.begin(), ordered.end(), [&](const AdapterSetting &s) {
+        return std::any_of(routes.begin(), routes.end(),
+                           [&](const AdapterSetting &o) { return o.gateway.empty() && key(o) == key(s); });
+    });
+    routes = ordered;
+}
+
+// Where the routes read are noted: the adapter's own, or those of other
+// adapters with one of its addresses as their source.
+struct RouteReading
+{
+    const std::vector<KernelRouteScan::Route> &scanned;
+    std::vector<bool> matched;
+    std::vector<GivenAddress> addresses; // none for other adapters' routes
+    std::vector<AdapterSetting> found;   // to be given back
+};
+
+// One route "ip -N -json" shows, of the adapter named device (empty: the
+// adapter's own) into the snapshot; false when it is not understood.
+bool takeRoute(const QJsonObject &r, const std::string &device, RouteReading &reading, AdapterSnapshot &out)
+{
+    AdapterSetting s;
+    s.device = device;
+    unsigned long type = RTN_UNICAST;
+    if (!destination(r.value("dst"), s.destination)
+        || (r.contains("type") && !numeral(r.value("type"), std::size(kRouteTypes) - 1, type))
+        || (r.contains("gateway") && !dotted(r.value("gateway"), s.gateway))
+        || (r.contains("table") && !tableOf(r.value("table"), s.table))
+        || (r.contains("metric") && !count(r.value("metric"), AdapterSetting::kForever, s.metric))
+        || (r.contains("flags") && !r.value("flags").isArray()))
+        return false;
+    if (madeByTheKernel(r, type, reading.addresses)) {
+        if (type != RTN_UNICAST)
+            s.attributes.push_back(kRouteTypes[type]);
+        out.kept.push_back(s);
+        return takeFields(r, kRouteFields, out.kept.back().attributes);
+    }
+    std::vector<UnrestorableSetting> &unrestorable = out.unrestorable;
+    const std::size_t before = unrestorable.size();
+    if (type != RTN_UNICAST)
+        note(unrestorable, What::RouteType, s, kRouteTypes[type]);
+    if (!takeFields(r, kRouteFields, s.attributes))
+        return false;
+    for (const QJsonValue flag : r.value("flags").toArray()) {
+        if (!flag.isString())
+            return false;
+        if (flag.toString() == "onlink")
+            s.attributes.push_back("onlink");
+        else if (!kDerivedRouteFlags.contains(flag.toString()))
+            note(unrestorable, What::RouteFlag, s, flag.toString().toStdString());
+    }
+    if (r.contains("flow") && !takeRealms(r.value("flow"), s, unrestorable))
+        return false;
+    const KernelRouteScan::Route *k = scannedAs(reading.scanned, reading.matched, r, type, s);
+    uint32_t locked = k ? k->locked : 0;
+    if (r.contains("metrics") && !takeMetrics(r.value("metrics"), locked, s, unrestorable))
+        return false;
+    nameLocks(s, locked, unrestorable);
+    for (auto it = r.begin(); it != r.end(); ++it)
+        if (!kRouteKeys.contains(it.key()))
+            note(unrestorable, What::RouteKey, s, it.key().toStdString());
+    // A route through a nexthop object stays with the object.
+    const bool throughObject = r.contains("nhid");
+    std::string object;
+    if (throughObject && (!number(r.value("nhid"), object) || !r.value("nh_info").isObject()))
+        return false;
+    if (throughObject)
+        s.attributes.insert(s.attributes.end(), {"nhid", object});
+    if (unrestorable.size() == before)
+        (throughObject ? out.kept : reading.found).push_back(s);
+    return true;
+}
+
 } // namespace
 
 std::vector<std::string> AdapterSnapshot::showAddresses(const std::string &interfaceName)
 {
-    return {"ip", "-4", "-json", "address", "show", "dev", interfaceName};
+    return {"ip", "-N", "-4", "-json", "address", "show", "dev", interfaceName};
 }
 
 std::vector<std::string> AdapterSnapshot::showRoutes(const std::string &interfaceName)
 {
     // The adapter's own routes in every table: those of all adapters may be
     // more than a program's output is read to.
-    return {"ip", "-4", "-json", "-details", "route", "show", "table", "all", "dev", interfaceName};
+    return {"ip", "-N", "-4", "-json", "-details", "route", "show", "table", "all", "dev", interfaceName};
+}
+
+std::vector<std::string> AdapterSnapshot::showRoutesFrom(const std::string &source)
+{
+    return {"ip", "-N", "-4", "-json", "-details", "route", "show", "table", "all", "src", source};
 }
 
 bool AdapterSnapshot::parseAddresses(const std::string &json, const std::string &interfaceName,
-                                     std::vector<AdapterSetting> &held, std::vector<UnrestorableSetting> &unrestorable)
+                                     AdapterSnapshot &snapshot)
 {
     // [{"ifindex":2,"ifname":"eth0",...,"addr_info":[{"family":"inet","local":"10.1.0.5","prefixlen":24,...}]}];
     // a link without IPv4 addresses may show as {}.
@@ -446,98 +606,115 @@ bool AdapterSnapshot::parseAddresses(const std::string &json, const std::string 
         if (!link.isObject() || (object.contains("ifname") && object.value("ifname").toString() != name)
             || (object.contains("addr_info") && !object.value("addr_info").isArray()))
             return false;
+        snapshot.loopback = snapshot.loopback || object.value("flags").toArray().contains(QStringLiteral("LOOPBACK"));
         for (const QJsonValue address : object.value("addr_info").toArray()) {
             AdapterSetting s;
-            if (!address.isObject() || !takeAddress(address.toObject(), s, unrestorable))
+            if (!address.isObject() || !takeAddress(address.toObject(), s, snapshot.unrestorable))
                 return false;
-            held.push_back(s);
+            snapshot.held.push_back(s);
         }
     }
     return true;
 }
 
 bool AdapterSnapshot::parseRoutes(const std::string &json, const std::string &interfaceName,
-                                  const std::vector<KernelRouteScan::Route> &scanned, std::vector<AdapterSetting> &held,
-                                  std::vector<UnrestorableSetting> &unrestorable)
+                                  const std::vector<KernelRouteScan::Route> &scanned, AdapterSnapshot &snapshot)
 {
-    // [{"type":"unicast","dst":"default","gateway":"10.1.0.1","table":"main","protocol":"dhcp",...}]
+    // [{"type":"1","dst":"default","gateway":"10.1.0.1","table":"254","protocol":"16",...}]
     QJsonArray routes;
     if (!parseArray(json, routes))
         return false;
     const QString adapter = QString::fromStdString(interfaceName);
-    const std::vector<GivenAddress> addresses = givenAddresses(held);
-    std::vector<bool> matched(scanned.size(), false);
-    std::vector<AdapterSetting> found;
+    RouteReading reading{scanned, std::vector<bool>(scanned.size(), false),
+                         givenAddresses(snapshot.held, snapshot.loopback), {}};
     for (const QJsonValue route : routes) {
         const QJsonObject r = route.toObject();
-        if (!route.isObject())
+        if (!route.isObject() || (r.contains("dev") && r.value("dev").toString() != adapter)
+            || !takeRoute(r, std::string(), reading, snapshot))
             return false;
-        AdapterSetting s;
-        std::string type = "unicast";
-        if (!destination(r.value("dst"), s.destination) || (r.contains("type") && !word(r.value("type"), type))
-            || (r.contains("gateway") && !dotted(r.value("gateway"), s.gateway))
-            || (r.contains("table") && !word(r.value("table"), s.table))
-            || (r.contains("metric") && !count(r.value("metric"), AdapterSetting::kForever, s.metric))
-            || (r.contains("flags") && !r.value("flags").isArray())
-            || (r.contains("dev") && r.value("dev").toString() != adapter))
-            return false;
-        if (madeByTheKernel(r, addresses))
-            continue;
-        const std::size_t before = unrestorable.size();
-        if (type != "unicast")
-            note(unrestorable, What::RouteType, s, type);
-        if (!takeFields(r, kRouteFields, s.attributes))
-            return false;
-        for (const QJsonValue flag : r.value("flags").toArray()) {
-            if (!flag.isString())
-                return false;
-            if (flag.toString() == "onlink")
-                s.attributes.push_back("onlink");
-            else if (!kDerivedRouteFlags.contains(flag.toString()))
-                note(unrestorable, What::RouteFlag, s, flag.toString().toStdString());
-        }
-        if (r.contains("flow") && !takeRealms(r.value("flow"), s, unrestorable))
-            return false;
-        const KernelRouteScan::Route *k = scannedAs(scanned, r, s);
-        uint32_t locked = k ? k->locked : 0;
-        if (k)
-            matched[std::size_t(k - scanned.data())] = true;
-        if (r.contains("metrics") && !takeMetrics(r.value("metrics"), locked, s, unrestorable))
-            return false;
-        nameLocks(s, locked, unrestorable);
-        for (auto it = r.begin(); it != r.end(); ++it)
-            if (!kRouteKeys.contains(it.key()))
-                note(unrestorable, What::RouteKey, s, it.key().toStdString());
-        if (unrestorable.size() == before)
-            found.push_back(s);
     }
     for (std::size_t i = 0; i < scanned.size(); ++i) {
-        if (scanned[i].multipath)
-            note(unrestorable, What::MultipathRoute, scannedSetting(scanned[i]), std::string());
-        else if (!matched[i])
-            nameLocks(scannedSetting(scanned[i]), scanned[i].locked, unrestorable);
+        const KernelRouteScan::Route &k = scanned[i];
+        if (k.multipath && k.everyHop)
+            note(snapshot.unrestorable, What::MultipathRoute, scannedSetting(k), std::string());
+        else if (k.multipath)
+            snapshot.kept.push_back(keptMultipath(k));
+        else if (k.onAdapter && !reading.matched[i])
+            nameLocks(scannedSetting(k), k.locked, snapshot.unrestorable);
     }
-    std::stable_partition(found.begin(), found.end(), [](const AdapterSetting &s) { return s.gateway.empty(); });
-    held.insert(held.end(), found.begin(), found.end());
+    orderForGivingBack(reading.found);
+    snapshot.held.insert(snapshot.held.end(), reading.found.begin(), reading.found.end());
+    for (const GivenAddress &g : reading.addresses)
+        if (!g.subnet.empty() && !g.subnetHeld)
+            snapshot.unheld.push_back([&g] {
+                AdapterSetting s;
+                s.destination = g.subnet;
+                s.metric = std::stoul(g.metric);
+                s.attributes = {"proto", std::to_string(RTPROT_KERNEL), "scope", std::to_string(RT_SCOPE_LINK), "src",
+                                g.local};
+                return s;
+            }());
+    return true;
+}
+
+bool AdapterSnapshot::parseRoutesFrom(const std::string &json, const std::string &interfaceName,
+                                      const std::string &source, const std::vector<KernelRouteScan::Route> &scanned,
+                                      AdapterSnapshot &snapshot)
+{
+    // As showRoutes prints them, with "dev" and without "prefsrc" (the filter).
+    QJsonArray routes;
+    if (!parseArray(json, routes) || !AdapterCommands::isDottedIpv4(source))
+        return false;
+    RouteReading reading{scanned, std::vector<bool>(scanned.size(), false), {}, {}};
+    for (const QJsonValue route : routes) {
+        QJsonObject r = route.toObject();
+        const std::string device = r.value("dev").toString().toStdString();
+        if (!route.isObject() || (r.contains("dev") && !AdapterCommands::isSafeInterfaceName(device)))
+            return false;
+        if (device == interfaceName)
+            continue; // read with the adapter's own
+        r.insert("prefsrc", QString::fromStdString(source));
+        // Several next hops: the kernel drops the route with the address.
+        if (r.contains("nexthops")) {
+            AdapterSetting s;
+            if (!destination(r.value("dst"), s.destination)
+                || (r.contains("table") && !tableOf(r.value("table"), s.table)))
+                return false;
+            note(snapshot.unrestorable, What::MultipathRoute, s, std::string());
+            continue;
+        }
+        // A route without an adapter is given back on none.
+        if (device.empty() && !r.contains("nhid")
+            && (!r.contains("type") || r.value("type").toString() == QString::number(RTN_UNICAST)))
+            return false;
+        if (!takeRoute(r, device, reading, snapshot))
+            return false;
+    }
+    orderForGivingBack(reading.found);
+    snapshot.held.insert(snapshot.held.end(), reading.found.begin(), reading.found.end());
     return true;
 }
 
 bool AdapterSnapshot::read(CommandRunner &runner, const KernelRouteScan::Scan &scan, const std::string &interfaceName,
-                           int limitMs, std::vector<AdapterSetting> &held,
-                           std::vector<UnrestorableSetting> &unrestorable)
+                           int limitMs, AdapterSnapshot &snapshot)
 {
-    held.clear();
-    unrestorable.clear();
+    snapshot = AdapterSnapshot();
     std::string addresses, routes;
     std::vector<KernelRouteScan::Route> scanned;
-    const bool understood = runner.captureWithin(showAddresses(interfaceName), limitMs, addresses) == 0
-                            && runner.captureWithin(showRoutes(interfaceName), limitMs, routes) == 0
-                            && scan(interfaceName, scanned)
-                            && parseAddresses(addresses, interfaceName, held, unrestorable)
-                            && parseRoutes(routes, interfaceName, scanned, held, unrestorable);
-    if (!understood) {
-        held.clear();
-        unrestorable.clear();
+    bool understood = runner.captureWithin(showAddresses(interfaceName), limitMs, addresses) == 0
+                      && runner.captureWithin(showRoutes(interfaceName), limitMs, routes) == 0
+                      && scan(interfaceName, scanned) && parseAddresses(addresses, interfaceName, snapshot)
+                      && parseRoutes(routes, interfaceName, scanned, snapshot);
+    std::vector<std::string> sources;
+    for (const AdapterSetting &s : snapshot.held)
+        if (!s.isRoute())
+            sources.push_back(s.address.substr(0, s.address.find('/')));
+    for (const std::string &source : sources) {
+        std::string fromSource;
+        understood = understood && runner.captureWithin(showRoutesFrom(source), limitMs, fromSource) == 0
+                     && parseRoutesFrom(fromSource, interfaceName, source, scanned, snapshot);
     }
+    if (!understood)
+        snapshot = AdapterSnapshot();
     return understood;
 }

@@ -8,36 +8,58 @@
 #include <vector>
 
 // What an adapter holds before a change, so that a failed change can give it
-// back as it was: its IPv4 addresses with their attributes, in the order the
-// system lists them (the primary first), then every route of the adapter in
-// every table, those straight on the link before those through a gateway
-// (which needs them). Routes the kernel makes again by itself when the
-// addresses are given back are not noted. Read from the machine-readable
-// output of "ip", so that no adapter name is taken for one of its words, and
-// from the kernel's route dump what that output leaves out.
+// back as it was and then check that it is: its IPv4 addresses with their
+// attributes, in the order the system lists them (the primary first), every
+// route of the adapter in every table, those straight on the link before
+// those through a gateway (which needs them), then the routes of other
+// adapters with one of its addresses as their preferred source (the kernel
+// drops them with the address). What stays through a change, or comes back
+// by itself with the addresses, is noted apart. Read from the machine-
+// readable output of "ip -N" (numbers, as the kernel's route dump has them),
+// so that no adapter name is taken for one of its words, and from the
+// kernel's route dump what that output leaves out.
 class AdapterSnapshot
 {
 public:
-    // The commands that show what the adapter holds.
+    // Given back by a failed change, in this order.
+    std::vector<AdapterSetting> held;
+    // Left as they are and only checked afterwards: the routes the kernel
+    // makes again for the addresses given back, routes through a nexthop
+    // object, and routes of several next hops of which one passes through
+    // another adapter (the kernel keeps these).
+    std::vector<AdapterSetting> kept;
+    // The routes the kernel makes for the addresses given back that the
+    // adapter did not hold (its owner had deleted them): taken away after.
+    std::vector<AdapterSetting> unheld;
+    // What the adapter holds that could not be given back as it was (a peer
+    // address, a route of several next hops all through the adapter, a flag
+    // or a route attribute "ip" cannot set): then it is not to be changed.
+    std::vector<UnrestorableSetting> unrestorable;
+    // A loopback adapter, for which the kernel makes a local route to each
+    // address's subnet in table local.
+    bool loopback = false;
+
+    // The commands that show what the adapter holds, and the routes of every
+    // adapter with that preferred source.
     static std::vector<std::string> showAddresses(const std::string &interfaceName);
     static std::vector<std::string> showRoutes(const std::string &interfaceName);
+    static std::vector<std::string> showRoutesFrom(const std::string &source);
 
-    // False when "ip" or the scan fails or shows what is not understood.
-    // Otherwise held, and in unrestorable what the adapter holds that could
-    // not be given back as it was (a peer address, a route of several next
-    // hops through it, a flag or a route attribute "ip" cannot set): then
-    // the adapter is not to be changed.
+    // False (and nothing in snapshot) when "ip" or the scan fails or shows
+    // what is not understood.
     static bool read(CommandRunner &runner, const KernelRouteScan::Scan &scan, const std::string &interfaceName,
-                     int limitMs, std::vector<AdapterSetting> &held, std::vector<UnrestorableSetting> &unrestorable);
+                     int limitMs, AdapterSnapshot &snapshot);
 
-    // What showAddresses prints, added to held or to unrestorable; false
-    // when any of it is not understood.
-    static bool parseAddresses(const std::string &json, const std::string &interfaceName,
-                               std::vector<AdapterSetting> &held, std::vector<UnrestorableSetting> &unrestorable);
+    // What showAddresses prints, added to the snapshot; false when any of it
+    // is not understood.
+    static bool parseAddresses(const std::string &json, const std::string &interfaceName, AdapterSnapshot &snapshot);
     // The same for what showRoutes prints and the routes scanned of the
-    // kernel, after the addresses in held (by which the routes the kernel
-    // makes for them are known).
+    // kernel, after the addresses (by which the routes the kernel makes for
+    // them are known).
     static bool parseRoutes(const std::string &json, const std::string &interfaceName,
-                            const std::vector<KernelRouteScan::Route> &scanned, std::vector<AdapterSetting> &held,
-                            std::vector<UnrestorableSetting> &unrestorable);
+                            const std::vector<KernelRouteScan::Route> &scanned, AdapterSnapshot &snapshot);
+    // The same for what showRoutesFrom(source) prints, source one of the
+    // adapter's addresses: the routes of other adapters.
+    static bool parseRoutesFrom(const std::string &json, const std::string &interfaceName, const std::string &source,
+                                const std::vector<KernelRouteScan::Route> &scanned, AdapterSnapshot &snapshot);
 };

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -14,7 +15,6 @@ namespace {
 
 // A kernel dump part is at most 32 KiB whatever the receiver offers.
 constexpr std::size_t kBufferBytes = 32768;
-constexpr uint32_t kSequence = 1;
 
 bool readU32(const rtattr *attribute, uint32_t &out)
 {
@@ -32,26 +32,35 @@ std::string addressOf(const rtattr *attribute)
     return text;
 }
 
-// Whether a next hop of the list passes through the adapter; a hop that
-// does not fit in what is left ends the list.
-bool throughAdapter(const rtattr *multipath, unsigned ifindex)
+// The next hops of the list; a hop that does not fit in what is left ends
+// it.
+std::vector<KernelRouteScan::Hop> hopsOf(const rtattr *multipath)
 {
+    std::vector<KernelRouteScan::Hop> hops;
     std::size_t left = RTA_PAYLOAD(multipath);
     const auto *bytes = static_cast<const unsigned char *>(RTA_DATA(multipath));
     while (left >= sizeof(rtnexthop)) {
         rtnexthop hop;
         std::memcpy(&hop, bytes, sizeof hop);
         if (hop.rtnh_len < sizeof hop || hop.rtnh_len > left)
-            return false;
-        if (hop.rtnh_ifindex > 0 && unsigned(hop.rtnh_ifindex) == ifindex)
-            return true;
+            break;
+        KernelRouteScan::Hop h;
+        h.device = hop.rtnh_ifindex > 0 ? unsigned(hop.rtnh_ifindex) : 0;
+        h.weight = unsigned(hop.rtnh_hops) + 1;
+        h.flags = hop.rtnh_flags;
+        int attributesLeft = int(hop.rtnh_len - sizeof hop);
+        for (const auto *a = reinterpret_cast<const rtattr *>(bytes + sizeof hop); RTA_OK(a, attributesLeft);
+             a = RTA_NEXT(a, attributesLeft))
+            if (a->rta_type == RTA_GATEWAY)
+                h.gateway = addressOf(a);
+        hops.push_back(h);
         const std::size_t step = RTNH_ALIGN(hop.rtnh_len);
         if (step >= left)
             break;
         bytes += step;
         left -= step;
     }
-    return false;
+    return hops;
 }
 
 uint32_t lockedMetrics(const rtattr *metrics)
@@ -77,7 +86,9 @@ bool KernelRouteScan::take(const void *message, std::size_t size, unsigned ifind
         return false;
     route = Route();
     route.table = info->rtm_table;
+    route.type = info->rtm_type;
     route.protocol = info->rtm_protocol;
+    route.scope = info->rtm_scope;
     route.tos = info->rtm_tos;
     std::string destination = "0.0.0.0";
     uint32_t device = 0;
@@ -91,6 +102,9 @@ bool KernelRouteScan::take(const void *message, std::size_t size, unsigned ifind
         case RTA_GATEWAY:
             route.gateway = addressOf(a);
             break;
+        case RTA_PREFSRC:
+            route.source = addressOf(a);
+            break;
         case RTA_OIF:
             readU32(a, device);
             break;
@@ -102,7 +116,7 @@ bool KernelRouteScan::take(const void *message, std::size_t size, unsigned ifind
             break;
         case RTA_MULTIPATH:
             multipath = true;
-            route.multipath = throughAdapter(a, ifindex);
+            route.hops = hopsOf(a);
             break;
         case RTA_METRICS:
             route.locked = lockedMetrics(a);
@@ -119,20 +133,27 @@ bool KernelRouteScan::take(const void *message, std::size_t size, unsigned ifind
     if (multipath) {
         route.gateway.clear();
         route.locked = 0;
+        const auto through = std::count_if(route.hops.begin(), route.hops.end(),
+                                           [ifindex](const Hop &hop) { return hop.device == ifindex; });
+        route.multipath = through > 0;
+        route.everyHop = route.multipath && std::size_t(through) == route.hops.size();
         return route.multipath;
     }
-    return device == ifindex && route.locked != 0;
+    route.onAdapter = device == ifindex;
+    return route.onAdapter || (route.locked != 0 && !route.source.empty());
 }
 
-bool KernelRouteScan::scan(const std::string &interfaceName, std::vector<Route> &routes, int receiveLimitMs)
+namespace {
+
+enum class Dump { Whole, Interrupted, Failed };
+
+// One dump of every IPv4 route on a socket of its own, into routes.
+Dump dump(unsigned ifindex, int receiveLimitMs, const KernelRouteScan::Receive &receive,
+          std::vector<KernelRouteScan::Route> &routes)
 {
-    routes.clear();
-    const unsigned ifindex = if_nametoindex(interfaceName.c_str());
-    if (ifindex == 0)
-        return false;
     const int fd = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE);
     if (fd < 0)
-        return false;
+        return Dump::Failed;
     struct Closer
     {
         int fd;
@@ -140,7 +161,7 @@ bool KernelRouteScan::scan(const std::string &interfaceName, std::vector<Route> 
     } closer{fd};
     const timeval limit{receiveLimitMs / 1000, (receiveLimitMs % 1000) * 1000};
     if (::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit) != 0)
-        return false;
+        return Dump::Failed;
     struct
     {
         nlmsghdr header;
@@ -149,43 +170,76 @@ bool KernelRouteScan::scan(const std::string &interfaceName, std::vector<Route> 
     request.header.nlmsg_len = NLMSG_LENGTH(sizeof request.route);
     request.header.nlmsg_type = RTM_GETROUTE;
     request.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
-    request.header.nlmsg_seq = kSequence;
+    request.header.nlmsg_seq = KernelRouteScan::kSequence;
     request.route.rtm_family = AF_INET;
     sockaddr_nl kernel{};
     kernel.nl_family = AF_NETLINK;
     if (::sendto(fd, &request, request.header.nlmsg_len, 0, reinterpret_cast<const sockaddr *>(&kernel),
                  sizeof kernel)
         != ssize_t(request.header.nlmsg_len))
-        return false;
+        return Dump::Failed;
     std::vector<unsigned char> buffer(kBufferBytes);
     for (;;) {
-        sockaddr_nl from{};
-        socklen_t fromSize = sizeof from;
-        const ssize_t got = ::recvfrom(fd, buffer.data(), buffer.size(), MSG_TRUNC, reinterpret_cast<sockaddr *>(&from),
-                                       &fromSize);
+        uint32_t sender = 0;
+        const long got = receive(fd, buffer.data(), buffer.size(), sender);
         if (got < 0 && errno == EINTR)
             continue;
-        // A time-out, an end, or a part cut short: the dump is not whole.
-        if (got <= 0 || std::size_t(got) > buffer.size()) {
-            routes.clear();
-            return false;
-        }
-        if (from.nl_pid != 0)
+        // A time-out or an end before the dump's: it is not whole.
+        if (got <= 0)
+            return Dump::Failed;
+        // A part larger than the buffer was cut short.
+        if (got > long(buffer.size()))
+            return Dump::Failed;
+        if (sender != 0)
             continue; // not the kernel's
         int left = int(got);
         const auto *h = reinterpret_cast<const nlmsghdr *>(buffer.data());
         for (; NLMSG_OK(h, left); h = NLMSG_NEXT(h, left)) {
-            if (h->nlmsg_seq != kSequence)
+            if (h->nlmsg_seq != KernelRouteScan::kSequence)
                 continue;
-            if (h->nlmsg_type == NLMSG_ERROR || (h->nlmsg_flags & NLM_F_DUMP_INTR)) {
-                routes.clear();
-                return false;
-            }
+            if (h->nlmsg_type == NLMSG_ERROR)
+                return Dump::Failed;
+            // The routes changed while they were dumped: some may be missing.
+            if (h->nlmsg_flags & NLM_F_DUMP_INTR)
+                return Dump::Interrupted;
             if (h->nlmsg_type == NLMSG_DONE)
-                return true;
-            Route route;
-            if (take(h, h->nlmsg_len, ifindex, route))
+                return Dump::Whole;
+            KernelRouteScan::Route route;
+            if (KernelRouteScan::take(h, h->nlmsg_len, ifindex, route))
                 routes.push_back(route);
         }
+        // A message cut short of the length it says.
+        if (left > 0)
+            return Dump::Failed;
     }
+}
+
+long receiveFromTheKernel(int socket, void *buffer, std::size_t size, uint32_t &sender)
+{
+    sockaddr_nl from{};
+    socklen_t fromSize = sizeof from;
+    const ssize_t got = ::recvfrom(socket, buffer, size, MSG_TRUNC, reinterpret_cast<sockaddr *>(&from), &fromSize);
+    sender = from.nl_pid;
+    return long(got);
+}
+
+} // namespace
+
+bool KernelRouteScan::scan(const std::string &interfaceName, std::vector<Route> &routes, int receiveLimitMs,
+                           const Receive &receive)
+{
+    routes.clear();
+    const unsigned ifindex = if_nametoindex(interfaceName.c_str());
+    if (ifindex == 0)
+        return false;
+    const Receive &from = receive ? receive : Receive(receiveFromTheKernel);
+    for (int attempt = 0; attempt < kDumpAttempts; ++attempt) {
+        const Dump d = dump(ifindex, receiveLimitMs, from, routes);
+        if (d == Dump::Whole)
+            return true;
+        routes.clear();
+        if (d == Dump::Failed)
+            return false;
+    }
+    return false;
 }

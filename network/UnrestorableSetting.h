@@ -13,7 +13,8 @@ struct UnrestorableSetting
         AnycastAddress, // setting.address; detail: its anycast address
         AddressFlag,    // setting.address; detail: a flag "ip" cannot set
         AddressKey,     // setting.address; detail: something "ip" shows of it that is not known here
-        MultipathRoute, // setting: the route's destination and table
+        MultipathRoute, // setting: the route's destination and table; a route of several next hops the kernel
+                        // drops with the adapter's addresses (every hop through it, or one of them as source)
         RouteType,      // setting: the route; detail: its type ("local")
         RouteFlag,      // setting: the route; detail: a flag "ip" cannot set
         RouteKey,       // setting: the route; detail: something "ip" shows of it that is not known here
@@ -45,9 +46,9 @@ struct UnrestorableSetting
         case What::AddressKey:
             return "the address " + setting.address + " with the setting " + detail;
         case What::MultipathRoute: {
-            const std::string text = setting.destination == "default" ? "the multipath default route"
-                                                                      : "the multipath route to " + setting.destination;
-            return setting.table == "main" ? text : text + " in table " + setting.table;
+            AdapterSetting multipath = setting;
+            multipath.multipath = true;
+            return multipath.text();
         }
         case What::RouteType:
             return route + " of type " + detail;

@@ -32,13 +32,28 @@ QString settingText(const AdapterSetting &s, const MainWindowTexts::Translate &t
     const QString gateway = QString::fromStdString(s.gateway);
     const QString destination = QString::fromStdString(s.destination);
     QString text;
-    if (s.destination == "default")
+    if (s.multipath)
+        text = s.destination == "default" ? tr("the multipath default route")
+                                          : tr("the multipath route to %1").arg(destination);
+    else if (s.destination == "default")
         text = s.gateway.empty() ? tr("the default route on the link (metric %1)").arg(s.metric)
                                  : tr("the default route via %1 (metric %2)").arg(gateway).arg(s.metric);
     else
         text = s.gateway.empty() ? tr("the route to %1 on the link (metric %2)").arg(destination).arg(s.metric)
                                  : tr("the route to %1 via %2 (metric %3)").arg(destination, gateway).arg(s.metric);
-    return inTable(text, s.table, tr);
+    text = inTable(text, s.table, tr);
+    return s.device.empty() ? text : tr("%1 of adapter %2").arg(text, QString::fromStdString(s.device));
+}
+
+// "a, b and c" in the operator's language.
+QString listText(const QStringList &texts, const MainWindowTexts::Translate &tr)
+{
+    QString text;
+    for (int i = 0; i < texts.size(); ++i)
+        text = i == 0                    ? texts[i]
+               : i + 1 == texts.size() ? tr("%1 and %2").arg(text, texts[i])
+                                         : tr("%1, %2").arg(text, texts[i]);
+    return text;
 }
 
 QString settingsText(const std::vector<AdapterSetting> &settings, const MainWindowTexts::Translate &tr)
@@ -46,7 +61,7 @@ QString settingsText(const std::vector<AdapterSetting> &settings, const MainWind
     QStringList texts;
     for (const AdapterSetting &s : settings)
         texts << settingText(s, tr);
-    return texts.join(QStringLiteral(", "));
+    return listText(texts, tr);
 }
 
 // How the operator is told of each thing a failure could not give back: %1
@@ -77,11 +92,11 @@ const UnrestorableWording kUnrestorableWordings[] = {
 
 QString unrestorableText(const UnrestorableSetting &u, const MainWindowTexts::Translate &tr)
 {
-    if (u.what == UnrestorableSetting::What::MultipathRoute)
-        return inTable(u.setting.destination == "default"
-                           ? tr("the multipath default route")
-                           : tr("the multipath route to %1").arg(QString::fromStdString(u.setting.destination)),
-                       u.setting.table, tr);
+    if (u.what == UnrestorableSetting::What::MultipathRoute) {
+        AdapterSetting multipath = u.setting;
+        multipath.multipath = true;
+        return settingText(multipath, tr);
+    }
     for (const UnrestorableWording &w : kUnrestorableWordings)
         if (w.what == u.what)
             return tr(QString::fromLatin1(w.english))
@@ -90,15 +105,12 @@ QString unrestorableText(const UnrestorableSetting &u, const MainWindowTexts::Tr
     return QString::fromStdString(u.text());
 }
 
-// "a, b and c" in the operator's language.
 QString unrestorableList(const std::vector<UnrestorableSetting> &settings, const MainWindowTexts::Translate &tr)
 {
-    QString text;
-    for (std::size_t i = 0; i < settings.size(); ++i) {
-        const QString one = unrestorableText(settings[i], tr);
-        text = i == 0 ? one : i + 1 == settings.size() ? tr("%1 and %2").arg(text, one) : tr("%1, %2").arg(text, one);
-    }
-    return text;
+    QStringList texts;
+    for (const UnrestorableSetting &u : settings)
+        texts << unrestorableText(u, tr);
+    return listText(texts, tr);
 }
 
 // Why the change failed, in the operator's language.
@@ -139,21 +151,24 @@ QString failureReason(const AdapterFailure &f, const MainWindowTexts::Translate 
     case Kind::CommandFailed: {
         const QString step = f.exitCode < 0 ? tr("%1 did not finish").arg(program)
                                             : tr("%1 exited with %2").arg(program).arg(f.exitCode);
+        QString why = step;
         switch (f.restore) {
         case AdapterFailure::Restore::Done:
             return tr("%1; the adapter's previous settings were put back: %2").arg(step, settingsText(f.putBack, tr));
-        case AdapterFailure::Restore::Failed: {
-            QString why = tr("%1; the adapter could not be set back to its previous settings").arg(step);
-            if (!f.notPutBack.empty())
-                why += tr("; not put back: %1").arg(settingsText(f.notPutBack, tr));
-            if (!f.notTakenAway.empty())
-                why += tr("; not taken away: %1").arg(settingsText(f.notTakenAway, tr));
-            return why;
-        }
+        case AdapterFailure::Restore::Failed:
+            why = tr("%1; the adapter could not be set back to its previous settings").arg(step);
+            break;
+        case AdapterFailure::Restore::Unchecked:
+            why = tr("%1; the adapter could not be read again to check that its previous settings are back").arg(step);
+            break;
         case AdapterFailure::Restore::None:
             break;
         }
-        return step;
+        if (!f.notPutBack.empty())
+            why += tr("; not put back: %1").arg(settingsText(f.notPutBack, tr));
+        if (!f.notTakenAway.empty())
+            why += tr("; not taken away: %1").arg(settingsText(f.notTakenAway, tr));
+        return why;
     }
     case Kind::None:
         break;

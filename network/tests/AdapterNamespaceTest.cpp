@@ -2,6 +2,8 @@
 // adapter in a network namespace the test makes for itself: this machine's
 // own adapters are never touched.
 #include "AdapterChange.h"
+#include "AdapterList.h"
+#include "AdapterReset.h"
 #include "AdapterSnapshot.h"
 #include "AdapterTestSupport.h"
 #include "CommandRunner.h"
@@ -12,9 +14,15 @@
 
 #include <fcntl.h>
 #include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <sstream>
 #include <thread>
 
 using Command = std::vector<std::string>;
@@ -24,16 +32,19 @@ namespace {
 constexpr int kLimitMs = AdapterChange::kCommandLimitMs;
 
 // Runs every command inside the namespace; the commands listed in failing
-// are not run and fail (the step of a change that goes wrong). The DHCP
-// client counts as installed: its command is made to fail, never run.
+// are not run and fail (the step of a change that goes wrong), those lost
+// says are not run either but succeed (a step the system claims and does not
+// do). The DHCP client counts as installed: its command is made to fail,
+// never run. With a mount namespace given (the process holding it), "ip"
+// reads its files there.
 class NamespaceRunner : public ProcessRunner
 {
 public:
-    explicit NamespaceRunner(std::string space) : m_space(std::move(space)) {}
-    int run(const Command &argv) override { return isFailing(argv) ? 2 : ProcessRunner::run(inside(argv)); }
+    explicit NamespaceRunner(std::string space, pid_t mounts = 0) : m_space(std::move(space)), m_mounts(mounts) {}
+    int run(const Command &argv) override { return outcome(argv, [&] { return ProcessRunner::run(inside(argv)); }); }
     int runWithin(const Command &argv, int limitMs) override
     {
-        return isFailing(argv) ? 2 : ProcessRunner::runWithin(inside(argv), limitMs);
+        return outcome(argv, [&] { return ProcessRunner::runWithin(inside(argv), limitMs); });
     }
     int captureWithin(const Command &argv, int limitMs, std::string &output) override
     {
@@ -44,19 +55,25 @@ public:
         return name == "dhclient" || ProcessRunner::hasProgram(name);
     }
     std::vector<Command> failing;
+    std::function<bool(const Command &)> lost;
 
 private:
     Command inside(const Command &argv) const
     {
         Command command{"ip", "netns", "exec", m_space};
+        if (m_mounts != 0)
+            command.insert(command.begin(), {"nsenter", "--mount=/proc/" + std::to_string(m_mounts) + "/ns/mnt", "--"});
         command.insert(command.end(), argv.begin(), argv.end());
         return command;
     }
-    bool isFailing(const Command &argv) const
+    int outcome(const Command &argv, const std::function<int()> &runIt) const
     {
-        return std::find(failing.begin(), failing.end(), argv) != failing.end();
+        if (std::find(failing.begin(), failing.end(), argv) != failing.end())
+            return 2;
+        return lost && lost(argv) ? 0 : runIt();
     }
     std::string m_space;
+    pid_t m_mounts;
 };
 
 // The kernel's route dump of the namespace, read by a thread that enters
@@ -95,6 +112,71 @@ void expectSameWithLifetimesWithin(std::vector<AdapterSetting> actual, const std
     EXPECT_EQ(actual, expected);
 }
 
+// A network namespace of the test's own, deleted with the object: "ip"
+// shows and changes only what is in it.
+class TestNamespace
+{
+public:
+    explicit TestNamespace(std::string name) : space(std::move(name)) {}
+    ~TestNamespace()
+    {
+        if (m_made) {
+            EXPECT_EQ(ProcessRunner().runWithin({"ip", "netns", "delete", space}, kLimitMs), 0);
+        }
+    }
+    TestNamespace(const TestNamespace &) = delete;
+    TestNamespace &operator=(const TestNamespace &) = delete;
+
+    // Makes it with the loopback up and a virtual adapter of each name (its
+    // peer "peer0", "peer1", ...), up, then runs the "ip" commands (without
+    // "ip -n") that give it what it holds. Empty when made, otherwise why
+    // not; a command that fails is a test failure too.
+    std::string make(const std::vector<std::string> &adapters, const std::vector<Command> &commands)
+    {
+        ProcessRunner host;
+        if (!host.hasProgram("ip"))
+            return "no \"ip\" program on this machine";
+        if (host.runWithin({"ip", "netns", "add", space}, kLimitMs) != 0)
+            return "no network namespace can be made here (it takes root or CAP_SYS_ADMIN)";
+        m_made = true;
+        std::vector<Command> all = {{"link", "set", "lo", "up"}};
+        for (std::size_t i = 0; i < adapters.size(); ++i) {
+            const std::string peer = "peer" + std::to_string(i);
+            if (!inside({"link", "add", adapters[i], "type", "veth", "peer", "name", peer}))
+                return "no virtual adapter can be made in the namespace (veth)";
+            all.insert(all.end(), {{"link", "set", peer, "up"}, {"link", "set", adapters[i], "up"}});
+        }
+        all.insert(all.end(), commands.begin(), commands.end());
+        for (const Command &c : all) {
+            if (!inside(c)) {
+                ADD_FAILURE() << "ip " << c[0] << " " << c[1] << " " << c[2] << " failed";
+                return "a command failed";
+            }
+        }
+        return std::string();
+    }
+    bool inside(const Command &c) const
+    {
+        Command command{"ip", "-n", space};
+        command.insert(command.end(), c.begin(), c.end());
+        return ProcessRunner().runWithin(command, kLimitMs) == 0;
+    }
+    // What "ip" shows in the namespace, as it shows it to a person.
+    std::string shown(const Command &c) const
+    {
+        std::string output;
+        Command command{"ip", "-n", space};
+        command.insert(command.end(), c.begin(), c.end());
+        EXPECT_EQ(ProcessRunner().captureWithin(command, kLimitMs, output), 0);
+        return output;
+    }
+
+    const std::string space;
+
+private:
+    bool m_made = false;
+};
+
 // A namespace with a virtual adapter named "inet" (a word "ip" shows before
 // each address), up, holding what holds() gives it.
 class AdapterNamespace : public ::testing::Test
@@ -105,43 +187,12 @@ protected:
 
     void SetUp() override
     {
-        ProcessRunner host;
-        if (!host.hasProgram("ip"))
-            GTEST_SKIP() << "no \"ip\" program on this machine";
-        m_space = "trelvo-adapter-" + std::to_string(::getpid());
-        if (host.runWithin({"ip", "netns", "add", m_space}, kLimitMs) != 0)
-            GTEST_SKIP() << "no network namespace can be made here (it takes root or CAP_SYS_ADMIN)";
-        m_made = true;
-        if (!inside({"link", "add", "inet", "type", "veth", "peer", "name", "peer0"}))
-            GTEST_SKIP() << "no virtual adapter can be made in the namespace (veth)";
-        std::vector<Command> commands = {
-            {"link", "set", "lo", "up"}, {"link", "set", "peer0", "up"}, {"link", "set", "inet", "up"}};
-        const std::vector<Command> held = holds();
-        commands.insert(commands.end(), held.begin(), held.end());
-        for (const Command &c : commands)
-            ASSERT_TRUE(inside(c)) << c[0] << " " << c[1] << " " << c[2];
+        const std::string why = m_namespace.make({"inet"}, holds());
+        if (!why.empty())
+            GTEST_SKIP() << why;
     }
-    void TearDown() override
-    {
-        if (m_made) {
-            EXPECT_EQ(ProcessRunner().runWithin({"ip", "netns", "delete", m_space}, kLimitMs), 0);
-        }
-    }
-    bool inside(const Command &c) const
-    {
-        Command command{"ip", "-n", m_space};
-        command.insert(command.end(), c.begin(), c.end());
-        return ProcessRunner().runWithin(command, kLimitMs) == 0;
-    }
-    // What "ip" shows in the namespace, as it shows it to a person.
-    std::string shown(const Command &c) const
-    {
-        std::string output;
-        Command command{"ip", "-n", m_space};
-        command.insert(command.end(), c.begin(), c.end());
-        EXPECT_EQ(ProcessRunner().captureWithin(command, kLimitMs, output), 0);
-        return output;
-    }
+    bool inside(const Command &c) const { return m_namespace.inside(c); }
+    std::string shown(const Command &c) const { return m_namespace.shown(c); }
     // The change of "inet" by the real "ip" in the namespace, the commands
     // listed in failing failing; its failure (none when it succeeded).
     AdapterFailure change(const MacAdapterInfo &record, const std::vector<Command> &failing) const
@@ -158,8 +209,8 @@ protected:
         return shown({"-4", "-details", "route", "show", "table", "all", "dev", "inet"});
     }
 
-    std::string m_space;
-    bool m_made = false;
+    TestNamespace m_namespace{"trelvo-adapter-" + std::to_string(::getpid())};
+    const std::string &m_space = m_namespace.space;
 };
 
 // A virtual adapter holding a lease's address, a link-local address with a
@@ -181,14 +232,14 @@ protected:
         };
     }
 
-    // As "ip" shows them (iproute2 6.1); the lease's lifetimes as set.
+    // As "ip -N" shows them (iproute2 6.1); the lease's lifetimes as set.
     const std::vector<AdapterSetting> m_held = [] {
         std::vector<AdapterSetting> held = {
-            address("169.254.7.7/16", {"scope", "link", "label", "inet:ll"}),
-            address("10.1.0.5/24", {"broadcast", "10.1.0.255", "scope", "global", "label", "inet"}),
-            route("default", "10.1.0.2", 0, "100", {"proto", "boot", "scope", "global"}),
-            route("default", "10.1.0.1", 100, "main", {"proto", "dhcp", "scope", "global", "src", "10.1.0.5"}),
-            route("10.9.0.0/16", "10.1.0.254", 0, "main", {"proto", "boot", "scope", "global"}),
+            address("169.254.7.7/16", {"scope", "253", "label", "inet:ll"}),
+            address("10.1.0.5/24", {"broadcast", "10.1.0.255", "scope", "0", "label", "inet"}),
+            route("default", "10.1.0.2", 0, "100", {"proto", "3", "scope", "0"}),
+            route("default", "10.1.0.1", 100, "main", {"proto", "16", "scope", "0", "src", "10.1.0.5"}),
+            route("10.9.0.0/16", "10.1.0.254", 0, "main", {"proto", "3", "scope", "0"}),
         };
         held[1].validLifetime = 3600;
         held[1].preferredLifetime = 1800;
@@ -220,31 +271,92 @@ protected:
         };
     }
     const std::vector<AdapterSetting> m_held = {
-        address("10.1.0.5/24", {"broadcast", "10.1.0.255", "scope", "global", "label", "inet", "noprefixroute"}, 3600,
+        address("10.1.0.5/24", {"broadcast", "10.1.0.255", "scope", "0", "label", "inet", "noprefixroute"}, 3600,
                 3600),
-        route("10.1.0.0/24", "", 100, "main", {"proto", "kernel", "scope", "link", "src", "10.1.0.5"}),
-        route("default", "10.1.0.1", 0, "100", {"proto", "boot", "scope", "global"}),
-        route("default", "10.1.0.1", 100, "main", {"proto", "dhcp", "scope", "global", "src", "10.1.0.5"}),
-        route("10.9.0.0/16", "10.1.0.254", 0, "main", {"proto", "boot", "scope", "global"}),
+        route("10.1.0.0/24", "", 100, "main", {"proto", "2", "scope", "253", "src", "10.1.0.5"}),
+        route("default", "10.1.0.1", 0, "100", {"proto", "3", "scope", "0"}),
+        route("default", "10.1.0.1", 100, "main", {"proto", "16", "scope", "0", "src", "10.1.0.5"}),
+        route("10.9.0.0/16", "10.1.0.254", 0, "main", {"proto", "3", "scope", "0"}),
     };
     const char *const m_putBack = "the adapter's previous settings were put back: 10.1.0.5/24, the route to "
                                   "10.1.0.0/24 on the link (metric 100), the default route via 10.1.0.1 (metric 0) "
-                                  "in table 100, the default route via 10.1.0.1 (metric 100), the route to "
+                                  "in table 100, the default route via 10.1.0.1 (metric 100) and the route to "
                                   "10.9.0.0/16 via 10.1.0.254 (metric 0)";
     const Command m_newRoute{"ip", "-4", "route", "replace", "default", "via", "10.1.0.99", "dev", "inet", "metric",
                              "1"};
 };
+
+// A mount namespace of its own in which /etc/iproute2/rt_tables is the file
+// given, held by a child process while the object lives: "ip" run in it
+// names routing tables by that file, and this machine's /etc is left as it is.
+class RoutingTableNames
+{
+public:
+    explicit RoutingTableNames(const std::string &file)
+    {
+        const std::string target = "/etc/iproute2/rt_tables";
+        int ready[2];
+        if (::pipe2(ready, O_CLOEXEC) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            // Nothing but system calls in the child of a process with threads.
+            const char made = ::unshare(CLONE_NEWNS) == 0
+                                      && ::mount(nullptr, "/", nullptr, MS_REC | MS_SLAVE, nullptr) == 0
+                                      && ::mount(file.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) == 0
+                                  ? 1
+                                  : 0;
+            if (::write(ready[1], &made, 1) != 1 || !made)
+                ::_exit(1);
+            for (;;)
+                ::pause();
+        }
+        ::close(ready[1]);
+        char made = 0;
+        if (m_pid < 0 || ::read(ready[0], &made, 1) != 1 || made != 1)
+            end();
+        ::close(ready[0]);
+    }
+    ~RoutingTableNames() { end(); }
+    RoutingTableNames(const RoutingTableNames &) = delete;
+    RoutingTableNames &operator=(const RoutingTableNames &) = delete;
+
+    // The process holding the mount namespace; 0 when none could be made.
+    pid_t pid() const { return m_pid; }
+
+private:
+    void end()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        m_pid = 0;
+    }
+    pid_t m_pid = 0;
+};
+
+// The lines of a listing, without those holding any of the words.
+std::vector<std::string> linesWithout(const std::string &listing, const std::vector<std::string> &words)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(listing);
+    for (std::string line; std::getline(in, line);)
+        if (std::none_of(words.begin(), words.end(),
+                         [&](const std::string &w) { return line.find(w) != std::string::npos; }))
+            lines.push_back(line);
+    return lines;
+}
 
 } // namespace
 
 TEST_F(AdapterInNamespace, TheRealIpShowsWhatTheAdapterHolds)
 {
     NamespaceRunner runner(m_space);
-    std::vector<AdapterSetting> held;
-    std::vector<UnrestorableSetting> unrestorable;
-    ASSERT_TRUE(AdapterSnapshot::read(runner, scanIn(m_space), "inet", kLimitMs, held, unrestorable));
-    expectSameWithLifetimesWithin(held, m_held);
-    EXPECT_TRUE(unrestorable.empty());
+    AdapterSnapshot held;
+    ASSERT_TRUE(AdapterSnapshot::read(runner, scanIn(m_space), "inet", kLimitMs, held));
+    expectSameWithLifetimesWithin(held.held, m_held);
+    EXPECT_TRUE(held.unrestorable.empty());
 }
 
 // The new default route fails after the adapter's addresses were cleared
@@ -262,11 +374,10 @@ TEST_F(AdapterInNamespace, AFailedChangeGivesTheAdapterBackAsItWas)
     EXPECT_EQ(failure.restore, AdapterFailure::Restore::Done) << failure.text;
     EXPECT_EQ(failure.text, "ip exited with 2; the adapter's previous settings were put back: 169.254.7.7/16, "
                             "10.1.0.5/24, the default route via 10.1.0.2 (metric 0) in table 100, the default route "
-                            "via 10.1.0.1 (metric 100), the route to 10.9.0.0/16 via 10.1.0.254 (metric 0)");
-    std::vector<AdapterSetting> after;
-    std::vector<UnrestorableSetting> unrestorable;
-    ASSERT_TRUE(AdapterSnapshot::read(runner, scanIn(m_space), "inet", kLimitMs, after, unrestorable));
-    expectSameWithLifetimesWithin(after, m_held);
+                            "via 10.1.0.1 (metric 100) and the route to 10.9.0.0/16 via 10.1.0.254 (metric 0)");
+    AdapterSnapshot after;
+    ASSERT_TRUE(AdapterSnapshot::read(runner, scanIn(m_space), "inet", kLimitMs, after));
+    expectSameWithLifetimesWithin(after.held, m_held);
     // The new address was taken away again.
     std::string shown;
     ASSERT_EQ(runner.captureWithin({"ip", "-4", "-o", "address", "show", "dev", "inet"}, kLimitMs, shown), 0);
@@ -310,31 +421,42 @@ TEST_F(ManagedAdapterInNamespace, AFailedChangeGivesBackTheRouteToItsSubnet)
             << addresses;
         EXPECT_EQ(addresses.find("10.1.0.50"), std::string::npos) << addresses;
         NamespaceRunner runner(m_space);
-        std::vector<AdapterSetting> after;
-        std::vector<UnrestorableSetting> unrestorable;
-        ASSERT_TRUE(AdapterSnapshot::read(runner, scanIn(m_space), "inet", kLimitMs, after, unrestorable));
-        expectSameWithLifetimesWithin(after, m_held);
+        AdapterSnapshot after;
+        ASSERT_TRUE(AdapterSnapshot::read(runner, scanIn(m_space), "inet", kLimitMs, after));
+        expectSameWithLifetimesWithin(after.held, m_held);
     }
 }
 
-// A route of several next hops, one through the adapter, is one "ip" does
-// not list for it: the kernel's route dump finds it, and the change is
-// refused before anything changes.
-TEST_F(ManagedAdapterInNamespace, AMultipathRouteThroughTheAdapterIsFoundAndTheChangeRefused)
+// A route of several next hops through the adapter is one "ip" does not
+// list for it: the kernel's route dump finds it. When every hop passes
+// through the adapter, the kernel drops the route with the addresses, and
+// the change is refused before anything changes; one with a hop through
+// another adapter the kernel keeps, and the change goes on.
+TEST_F(ManagedAdapterInNamespace, AMultipathRouteThroughTheAdapterIsFoundAndRefusedWhenAllItsHopsAre)
 {
     ASSERT_TRUE(inside({"route", "add", "10.8.0.0/16", "nexthop", "via", "10.1.0.1", "dev", "inet", "nexthop", "via",
+                        "10.1.0.2", "dev", "inet"}));
+    ASSERT_TRUE(inside({"route", "add", "10.7.0.0/16", "nexthop", "via", "10.1.0.1", "dev", "inet", "nexthop", "via",
                         "10.2.0.1", "dev", "other"}));
     const std::string routesBefore = routesShown();
     ASSERT_EQ(routesBefore.find("10.8.0.0/16"), std::string::npos) << routesBefore;
     std::vector<KernelRouteScan::Route> scanned;
     ASSERT_TRUE(scanIn(m_space)("inet", scanned));
-    ASSERT_EQ(scanned.size(), 1u);
-    EXPECT_EQ(scanned[0].destination, "10.8.0.0/16");
-    EXPECT_EQ(scanned[0].table, 254u);
-    EXPECT_EQ(scanned[0].protocol, 3u); // "boot", what "ip" adds with
-    EXPECT_TRUE(scanned[0].multipath);
+    scanned.erase(std::remove_if(scanned.begin(), scanned.end(),
+                                 [](const KernelRouteScan::Route &r) { return !r.multipath; }),
+                  scanned.end());
+    ASSERT_EQ(scanned.size(), 2u);
+    EXPECT_EQ(scanned[0].destination, "10.7.0.0/16");
+    EXPECT_FALSE(scanned[0].everyHop);
+    EXPECT_EQ(scanned[1].destination, "10.8.0.0/16");
+    EXPECT_EQ(scanned[1].table, 254u);
+    EXPECT_EQ(scanned[1].protocol, 3u); // "boot", what "ip" adds with
+    EXPECT_TRUE(scanned[1].everyHop);
+    ASSERT_EQ(scanned[1].hops.size(), 2u);
+    EXPECT_EQ(scanned[1].hops[1].gateway, "10.1.0.2");
     ASSERT_TRUE(scanIn(m_space)("peer0", scanned));
-    EXPECT_TRUE(scanned.empty());
+    EXPECT_TRUE(
+        std::none_of(scanned.begin(), scanned.end(), [](const KernelRouteScan::Route &r) { return r.multipath; }));
 
     const AdapterFailure failure = change(record("inet", "10.1.0.50", "255.255.255.0", "10.1.0.99"), {});
     EXPECT_EQ(failure.kind, AdapterFailure::Kind::Unrestorable);
@@ -388,4 +510,138 @@ TEST_F(ManagedAdapterInNamespace, RoutesComeBackWithTheirAttributesAndLocks)
     EXPECT_EQ(failure.kind, AdapterFailure::Kind::CommandFailed) << failure.text;
     EXPECT_EQ(failure.restore, AdapterFailure::Restore::Done) << failure.text;
     EXPECT_EQ(routesShown(), routesBefore);
+}
+
+// Each case changes an adapter named like one of this machine's own (the
+// library looks the adapter up among them; a short name, which a label can
+// begin with) in a namespace of its own, beside another adapter "other",
+// through the library's entry with a runner that runs every command inside
+// the namespace; the new default route fails.
+// Afterwards the namespace lists exactly what it listed before (but what a
+// case loses), and the failure names as put back only what is back and
+// every difference. "%A" in a command stands for the adapter's name.
+TEST(AdapterCasesInNamespace, AFailedChangeGivesBackWhatItRemovedAsItWasAndNamesWhatIsNot)
+{
+    std::string name;
+    try {
+        for (const MacAdapterInfo &a : AdapterList::scan()) {
+            const std::string listed = a.szAdapterName;
+            if (name.empty() && listed.size() <= 11 && listed != "lo" && listed != "other"
+                && listed.rfind("peer", 0) != 0)
+                name = listed;
+        }
+    } catch (const std::exception &) {
+    }
+    if (name.empty())
+        GTEST_SKIP() << "this machine lists no adapter but the loopback with a name short enough";
+    const auto named = [&name](Command c) {
+        for (std::string &word : c)
+            for (std::size_t at; (at = word.find("%A")) != std::string::npos;)
+                word.replace(at, 2, name);
+        return c;
+    };
+    const Command newRoute{"ip", "-4", "route", "replace", "default", "via", "10.3.0.99", "dev", name, "metric", "1"};
+    const std::string putBack = "ip exited with 2; the adapter's previous settings were put back: ";
+    const std::string notBack = "ip exited with 2; the adapter could not be set back to its previous settings; ";
+    const struct
+    {
+        const char *what;
+        std::vector<Command> holds; // beyond 10.1.0.5/24 on the adapter and 10.2.0.5/24 on "other"
+        std::string text;
+        std::function<bool(const Command &)> lost = {}; // the commands the runner claims and does not run
+        std::vector<std::string> gone = {};  // words of the lines of the listing no longer there afterwards
+        std::vector<std::string> added = {}; // and of those there afterwards only
+        bool namedTable = false;             // "ip" reads a rt_tables that names table 200 "vpn"
+    } cases[] = {
+        {"two routes of one key, the first with a locked mtu",
+         {{"route", "add", "10.8.0.0/16", "via", "10.1.0.254", "dev", "%A", "mtu", "lock", "1400"},
+          {"route", "append", "10.8.0.0/16", "via", "10.1.0.253", "dev", "%A"}},
+         putBack + "10.1.0.5/24, the route to 10.8.0.0/16 via 10.1.0.254 (metric 0) and the route to 10.8.0.0/16 "
+                   "via 10.1.0.253 (metric 0)"},
+        {"another adapter's route with the adapter's address as its source",
+         {{"route", "add", "10.50.0.0/16", "dev", "other", "src", "10.1.0.5"}},
+         putBack + "10.1.0.5/24 and the route to 10.50.0.0/16 on the link (metric 0) of adapter other"},
+        {"the subnet route deleted by the adapter's owner", {{"route", "del", "10.1.0.0/24", "dev", "%A"}},
+         putBack + "10.1.0.5/24"},
+        {"a multipath route with a hop through another adapter",
+         {{"route", "add", "10.61.0.0/16", "nexthop", "via", "10.1.0.254", "dev", "%A", "nexthop", "via", "10.2.0.254",
+           "dev", "other"}},
+         putBack + "10.1.0.5/24"},
+        {"a route through a nexthop object",
+         {{"nexthop", "add", "id", "7", "via", "10.1.0.254", "dev", "%A"},
+          {"route", "add", "10.60.0.0/16", "nhid", "7"}},
+         putBack + "10.1.0.5/24"},
+        {"a locked metric of a route whose type of service ip shows by name (AF11)",
+         {{"route", "add", "10.30.0.0/16", "tos", "0x28", "via", "10.1.0.254", "dev", "%A", "mtu", "lock", "1300"}},
+         putBack + "10.1.0.5/24 and the route to 10.30.0.0/16 via 10.1.0.254 (metric 0)"},
+        {"a locked metric of a route in a table rt_tables names",
+         {{"route", "add", "10.31.0.0/16", "via", "10.1.0.254", "dev", "%A", "table", "200", "mtu", "lock", "1300"}},
+         putBack + "10.1.0.5/24 and the route to 10.31.0.0/16 via 10.1.0.254 (metric 0) in table 200", {}, {}, {},
+         true},
+        {"an address label with a blank", {{"address", "add", "10.1.0.9/24", "dev", "%A", "label", "%A:a b"}},
+         putBack + "10.1.0.5/24 and 10.1.0.9/24"},
+        {"a route the system claims to put back and does not",
+         {{"route", "add", "10.9.0.0/16", "via", "10.1.0.254", "dev", "%A"}},
+         notBack + "not put back: the route to 10.9.0.0/16 via 10.1.0.254 (metric 0)",
+         [](const Command &c) { return c.size() > 4 && c[2] == "route" && c[4] == "10.9.0.0/16" && c[3] != "del"; },
+         {"10.9.0.0/16"}},
+        {"the new address the system claims to take away and does not", {},
+         notBack + "not taken away: 10.3.0.50/24",
+         [&name](const Command &c) { return c == Command{"ip", "-4", "address", "del", "10.3.0.50/24", "dev", name}; },
+         {}, {"10.3.0."}},
+    };
+    trelvo::test::TempDir folder("adapter-tables");
+    ASSERT_TRUE(trelvo::test::writeFile(folder.file("rt_tables"),
+                                        "255\tlocal\n254\tmain\n253\tdefault\n0\tunspec\n200\tvpn\n"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestNamespace space("trelvo-cases-" + std::to_string(::getpid()));
+        std::vector<Command> holds = {{"address", "add", "10.1.0.5/24", "dev", name},
+                                      {"address", "add", "10.2.0.5/24", "dev", "other"}};
+        for (const Command &h : c.holds)
+            holds.push_back(named(h));
+        const std::string why = space.make({name, "other"}, holds);
+        if (!why.empty())
+            GTEST_SKIP() << why;
+        std::unique_ptr<RoutingTableNames> tables;
+        if (c.namedTable) {
+            tables = std::make_unique<RoutingTableNames>(folder.file("rt_tables"));
+            ASSERT_NE(tables->pid(), 0) << "no mount namespace of its own for \"ip\"'s rt_tables";
+        }
+        const auto listing = [&space] {
+            return space.shown({"-o", "-4", "-details", "address", "show"})
+                   + space.shown({"-o", "-4", "-details", "route", "show", "table", "all"})
+                   + space.shown({"nexthop", "show"});
+        };
+        const std::string before = listing();
+        NamespaceRunner runner(space.space, tables ? tables->pid() : 0);
+        runner.failing = {newRoute};
+        runner.lost = c.lost;
+        AdapterFailure failure;
+        {
+            // The library's runner goes back to the real one whatever happens.
+            struct Reset
+            {
+                ~Reset()
+                {
+                    adapterreset::setCommandRunner(nullptr);
+                    adapterreset::setRouteScan({});
+                }
+            } reset;
+            adapterreset::setCommandRunner(&runner);
+            adapterreset::setRouteScan(scanIn(space.space));
+            EXPECT_FALSE(adapterreset::applySettingsWithFailure(
+                record(name.c_str(), "10.3.0.50", "255.255.255.0", "10.3.0.99"), &failure));
+        }
+        EXPECT_EQ(failure.kind, AdapterFailure::Kind::CommandFailed) << failure.text;
+        EXPECT_EQ(failure.text, c.text);
+        const std::string after = listing();
+        for (const std::string &word : c.gone) {
+            EXPECT_NE(before.find(word), std::string::npos) << word;
+            EXPECT_EQ(after.find(word), std::string::npos) << word;
+        }
+        for (const std::string &word : c.added)
+            EXPECT_NE(after.find(word), std::string::npos) << word;
+        EXPECT_EQ(linesWithout(after, c.added), linesWithout(before, c.gone)) << before << "\n---\n" << after;
+    }
 }

@@ -6228,6 +6228,10 @@ Output: %3 x %4 px  (%5 x %6 mm @ %7 DPI)</source>
         <translation>%1；无法将网卡恢复为原来的设置</translation>
     </message>
     <message>
+        <source>%1; the adapter could not be read again to check that its previous settings are back</source>
+        <translation>%1；无法再次读取网卡以确认原来的设置已恢复</translation>
+    </message>
+    <message>
         <source>; not put back: %1</source>
         <translation>；未能恢复：%1</translation>
     </message>
@@ -6254,6 +6258,10 @@ Output: %3 x %4 px  (%5 x %6 mm @ %7 DPI)</source>
     <message>
         <source>%1 in table %2</source>
         <translation>路由表 %2 中的%1</translation>
+    </message>
+    <message>
+        <source>%1 of adapter %2</source>
+        <translation>网卡 %2 的%1</translation>
     </message>
     <message>
         <source>Not a number: not stored</source>

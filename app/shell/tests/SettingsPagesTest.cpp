@@ -431,49 +431,60 @@ TEST_F(SettingsPagesTest, TaskFolderFitsTheRecordOrIsRefused)
 
 namespace {
 
-// What "ip" (iproute2 6.1) shows the adapter holding: the loopback's own
+// What "ip -N" (iproute2 6.1) shows the adapter holding: the loopback's own
 // address; or two addresses and a default route of metric 100; or a lease's
 // address, a link-local one, the DHCP client's default route, a static
 // route and a default route in another table.
 constexpr char kLoopbackAddress[] =
-    R"([{"ifindex":1,"ifname":"lo","addr_info":[{"family":"inet","local":"127.0.0.1","prefixlen":8,)"
-    R"("scope":"host","label":"lo","valid_life_time":4294967295,"preferred_life_time":4294967295}]}])";
+    R"([{"ifindex":1,"ifname":"lo","flags":["LOOPBACK","UP","LOWER_UP"],"addr_info":[{"family":"inet",)"
+    R"("local":"127.0.0.1","prefixlen":8,"scope":"254","label":"lo","valid_life_time":4294967295,)"
+    R"("preferred_life_time":4294967295}]}])";
 constexpr char kTwoAddresses[] =
-    R"([{"ifindex":1,"ifname":"lo","addr_info":[{"family":"inet","local":"10.1.0.5","prefixlen":24,)"
-    R"("broadcast":"10.1.0.255","scope":"global","label":"lo","valid_life_time":4294967295,)"
+    R"([{"ifindex":1,"ifname":"lo","flags":["LOOPBACK","UP","LOWER_UP"],"addr_info":[{"family":"inet",)"
+    R"("local":"10.1.0.5","prefixlen":24,"broadcast":"10.1.0.255","scope":"0","label":"lo",)"
+    R"("valid_life_time":4294967295,)"
     R"("preferred_life_time":4294967295},{"family":"inet","local":"10.2.0.5","prefixlen":24,)"
-    R"("broadcast":"10.2.0.255","scope":"global","label":"lo","valid_life_time":4294967295,)"
+    R"("broadcast":"10.2.0.255","scope":"0","label":"lo","valid_life_time":4294967295,)"
     R"("preferred_life_time":4294967295}]}])";
 constexpr char kMetric100[] =
-    R"([{"type":"unicast","dst":"default","gateway":"10.1.0.1","dev":"lo","table":"main","protocol":"static",)"
-    R"("scope":"global","metric":100,"flags":[]}])";
+    R"([{"type":"1","dst":"default","gateway":"10.1.0.1","dev":"lo","table":"254","protocol":"4",)"
+    R"("scope":"0","metric":100,"flags":[]}])";
 constexpr char kLeaseAndLinkLocal[] =
-    R"([{"ifindex":1,"ifname":"lo","addr_info":[{"family":"inet","local":"127.0.0.1","prefixlen":8,)"
-    R"("scope":"host","label":"lo","valid_life_time":4294967295,"preferred_life_time":4294967295},)"
-    R"({"family":"inet","local":"169.254.7.7","prefixlen":16,"scope":"link","label":"lo:ll",)"
+    R"([{"ifindex":1,"ifname":"lo","flags":["LOOPBACK","UP","LOWER_UP"],"addr_info":[{"family":"inet",)"
+    R"("local":"127.0.0.1","prefixlen":8,"scope":"254","label":"lo","valid_life_time":4294967295,)"
+    R"("preferred_life_time":4294967295},)"
+    R"({"family":"inet","local":"169.254.7.7","prefixlen":16,"scope":"253","label":"lo:ll",)"
     R"("valid_life_time":4294967295,"preferred_life_time":4294967295},{"family":"inet","local":"10.1.0.5",)"
-    R"("prefixlen":24,"broadcast":"10.1.0.255","scope":"global","dynamic":true,"label":"lo",)"
+    R"("prefixlen":24,"broadcast":"10.1.0.255","scope":"0","dynamic":true,"label":"lo",)"
     R"("valid_life_time":3600,"preferred_life_time":1800}]}])";
 constexpr char kStaticAndTableRoutes[] =
-    R"([{"type":"unicast","dst":"default","gateway":"10.1.0.2","dev":"lo","table":"100","protocol":"boot",)"
-    R"("scope":"global","flags":[]},{"type":"unicast","dst":"default","gateway":"10.1.0.1","dev":"lo",)"
-    R"("table":"main","protocol":"dhcp","scope":"global","prefsrc":"10.1.0.5","metric":100,"flags":[]},)"
-    R"({"type":"unicast","dst":"10.9.0.0/16","gateway":"10.1.0.254","dev":"lo","table":"main",)"
-    R"("protocol":"boot","scope":"global","flags":[]},{"type":"local","dst":"10.1.0.5","dev":"lo",)"
-    R"("table":"local","protocol":"kernel","scope":"host","prefsrc":"10.1.0.5","flags":[]}])";
+    R"([{"type":"1","dst":"default","gateway":"10.1.0.2","dev":"lo","table":"100","protocol":"3",)"
+    R"("scope":"0","flags":[]},{"type":"1","dst":"default","gateway":"10.1.0.1","dev":"lo",)"
+    R"("table":"254","protocol":"16","scope":"0","prefsrc":"10.1.0.5","metric":100,"flags":[]},)"
+    R"({"type":"1","dst":"10.9.0.0/16","gateway":"10.1.0.254","dev":"lo","table":"254",)"
+    R"("protocol":"3","scope":"0","flags":[]},{"type":"2","dst":"10.1.0.5","dev":"lo",)"
+    R"("table":"255","protocol":"2","scope":"254","prefsrc":"10.1.0.5","flags":[]}])";
+
+// A route of another adapter with the first address as its source (shown
+// without it, as "ip" shows what it was asked for).
+constexpr char kOtherAdapterRoute[] =
+    R"([{"type":"1","dst":"10.50.0.0/16","dev":"eth1","table":"254","protocol":"3","scope":"253","flags":[]}])";
 
 // A peer address, and a route with a flag "ip" cannot set.
 constexpr char kPeerAddress[] =
-    R"([{"ifindex":1,"ifname":"lo","addr_info":[{"family":"inet","local":"10.0.0.1","address":"10.0.0.2",)"
-    R"("prefixlen":32,"scope":"global","label":"lo","valid_life_time":4294967295,)"
+    R"([{"ifindex":1,"ifname":"lo","flags":["LOOPBACK","UP","LOWER_UP"],"addr_info":[{"family":"inet",)"
+    R"("local":"10.0.0.1","address":"10.0.0.2","prefixlen":32,"scope":"0","label":"lo","valid_life_time":4294967295,)"
     R"("preferred_life_time":4294967295}]}])";
 constexpr char kOffloadedRoute[] =
-    R"([{"type":"unicast","dst":"10.9.0.0/16","gateway":"10.1.0.254","table":"main","protocol":"boot",)"
-    R"("scope":"global","flags":["offload"]}])";
+    R"([{"type":"1","dst":"10.9.0.0/16","gateway":"10.1.0.254","table":"254","protocol":"3",)"
+    R"("scope":"0","flags":["offload"]}])";
 
 // Records the adapter commands instead of running them; the DHCP client may
 // be missing and the commands with one word (a program, "route", a gateway)
-// may fail. The adapter's settings are read as addresses and routes.
+// may fail. The adapter's settings are read as addresses and routes, and
+// the routes of other adapters from its first address as fromFirst (from
+// the others none); once a command has changed the adapter, what is read
+// of routes is routesAfter and fromFirstAfter, when set.
 class RecordingRunner : public CommandRunner
 {
 public:
@@ -484,7 +495,12 @@ public:
     }
     int captureWithin(const std::vector<std::string> &argv, int, std::string &output) override
     {
-        output = std::find(argv.begin(), argv.end(), "route") != argv.end() ? routes : addresses;
+        const bool route = std::find(argv.begin(), argv.end(), "route") != argv.end();
+        const bool changed = !commands.empty();
+        if (route && std::find(argv.begin(), argv.end(), "src") != argv.end())
+            output = argv.back() != firstAddress ? "[]" : changed && fromFirstAfter ? fromFirstAfter : fromFirst;
+        else
+            output = !route ? addresses : changed && routesAfter ? routesAfter : routes;
         return 0;
     }
     bool hasProgram(const std::string &name) override { return name != "dhclient" || dhclientInstalled; }
@@ -493,6 +509,10 @@ public:
     std::string failing;
     std::string addresses = kLoopbackAddress;
     std::string routes = "[]";
+    const char *routesAfter = nullptr;
+    std::string firstAddress = "10.1.0.5";
+    const char *fromFirst = "[]";
+    const char *fromFirstAfter = nullptr;
 };
 
 } // namespace
@@ -570,16 +590,19 @@ TEST_F(SettingsPagesTest, NetworkAddressesAreCheckedBeforeTheAdapterCommands)
     const char *const routeRefused = "ip exited with 2; the adapter's previous settings were put back: 127.0.0.1/8";
     const char *const noClient = "the DHCP client \"dhclient\" is not installed";
     const char *const allPutBack = "ip exited with 2; the adapter's previous settings were put back: 10.1.0.5/24, "
-                                   "10.2.0.5/24, the default route via 10.1.0.1 (metric 100)";
+                                   "10.2.0.5/24 and the default route via 10.1.0.1 (metric 100)";
     const char *const routeNotPutBack = "ip exited with 2; the adapter could not be set back to its previous "
                                         "settings; not put back: the default route via 10.1.0.1 (metric 100)";
+    const char *const otherAdapterNotPutBack =
+        "ip exited with 2; the adapter could not be set back to its previous settings; not put back: the default "
+        "route via 10.1.0.1 (metric 100) and the route to 10.50.0.0/16 on the link (metric 0) of adapter eth1";
     const char *const leaseAndRoutesPutBack =
         "ip exited with 2; the adapter's previous settings were put back: 127.0.0.1/8, 169.254.7.7/16, 10.1.0.5/24, "
-        "the default route via 10.1.0.2 (metric 0) in table 100, the default route via 10.1.0.1 (metric 100), the "
+        "the default route via 10.1.0.2 (metric 0) in table 100, the default route via 10.1.0.1 (metric 100) and the "
         "route to 10.9.0.0/16 via 10.1.0.254 (metric 0)";
     const char *const routesNotPutBack =
         "ip exited with 2; the adapter could not be set back to its previous settings; not put back: the default "
-        "route via 10.1.0.2 (metric 0) in table 100, the default route via 10.1.0.1 (metric 100), the route to "
+        "route via 10.1.0.2 (metric 0) in table 100, the default route via 10.1.0.1 (metric 100) and the route to "
         "10.9.0.0/16 via 10.1.0.254 (metric 0)";
     const char *const isAddress = "gateway 192.168.60.7 is the IP address itself";
     const char *const isNetwork = "gateway 192.168.60.0 is the network address of the subnet 192.168.60.0/24";
@@ -592,6 +615,11 @@ TEST_F(SettingsPagesTest, NetworkAddressesAreCheckedBeforeTheAdapterCommands)
     multipath.destination = "10.8.0.0/16";
     multipath.table = 100;
     multipath.multipath = true;
+    multipath.everyHop = true;
+    // What is left when no route comes back: the kernel's local route of the lease's address.
+    const char *const leaseLocalRoute =
+        R"([{"type":"2","dst":"10.1.0.5","dev":"lo","table":"255","protocol":"2","scope":"254","prefsrc":"10.1.0.5",)"
+        R"("flags":[]}])";
     const struct
     {
         const char *what;
@@ -605,6 +633,8 @@ TEST_F(SettingsPagesTest, NetworkAddressesAreCheckedBeforeTheAdapterCommands)
         const char *shown;
         const char *addresses = kLoopbackAddress, *routes = "[]"; // what the adapter holds
         std::vector<KernelRouteScan::Route> scanned = {};          // and the kernel's route dump shows
+        const char *routesAfter = nullptr;                         // and then, when not as before
+        const char *fromFirst = "[]", *fromFirstAfter = nullptr;   // another adapter's routes from 10.1.0.5
     } failures[] = {
         {"no DHCP client", "en", true, "x", "", false, "", 0, noClient,
          "Set IP failed!\nthe DHCP client \"dhclient\" is not installed"},
@@ -616,25 +646,31 @@ TEST_F(SettingsPagesTest, NetworkAddressesAreCheckedBeforeTheAdapterCommands)
         {"route refused, two addresses and a route put back", "en", false, "127.0.0.5", "127.0.0.1", true,
          "127.0.0.1", 7, allPutBack,
          "Set IP failed!\nip exited with 2; the adapter's previous settings were put back: 10.1.0.5/24, "
-         "10.2.0.5/24, the default route via 10.1.0.1 (metric 100)",
+         "10.2.0.5/24 and the default route via 10.1.0.1 (metric 100)",
          kTwoAddresses, kMetric100},
         {"route refused, the old route not put back", "en", false, "127.0.0.5", "127.0.0.1", true, "route", 7,
          routeNotPutBack,
          "Set IP failed!\nip exited with 2; the adapter could not be set back to its previous settings; "
          "not put back: the default route via 10.1.0.1 (metric 100)",
-         kTwoAddresses, kMetric100},
+         kTwoAddresses, kMetric100, {}, "[]"},
+        {"route refused, neither the route nor another adapter's route from the address put back", "en", false,
+         "127.0.0.5", "127.0.0.1", true, "route", 8, otherAdapterNotPutBack,
+         "Set IP failed!\nip exited with 2; the adapter could not be set back to its previous settings; not put back: "
+         "the default route via 10.1.0.1 (metric 100) and the route to 10.50.0.0/16 on the link (metric 0) of adapter "
+         "eth1",
+         kTwoAddresses, kMetric100, {}, "[]", kOtherAdapterRoute, "[]"},
         {"route refused, a lease, a link-local address and routes in two tables put back", "en", false, "127.0.0.5",
          "127.0.0.1", true, "127.0.0.1", 10, leaseAndRoutesPutBack,
          "Set IP failed!\nip exited with 2; the adapter's previous settings were put back: 127.0.0.1/8, "
          "169.254.7.7/16, 10.1.0.5/24, the default route via 10.1.0.2 (metric 0) in table 100, the default route via "
-         "10.1.0.1 (metric 100), the route to 10.9.0.0/16 via 10.1.0.254 (metric 0)",
+         "10.1.0.1 (metric 100) and the route to 10.9.0.0/16 via 10.1.0.254 (metric 0)",
          kLeaseAndLinkLocal, kStaticAndTableRoutes},
         {"route refused, no route put back", "en", false, "127.0.0.5", "127.0.0.1", true, "route", 10,
          routesNotPutBack,
          "Set IP failed!\nip exited with 2; the adapter could not be set back to its previous settings; not put "
-         "back: the default route via 10.1.0.2 (metric 0) in table 100, the default route via 10.1.0.1 (metric 100), "
-         "the route to 10.9.0.0/16 via 10.1.0.254 (metric 0)",
-         kLeaseAndLinkLocal, kStaticAndTableRoutes},
+         "back: the default route via 10.1.0.2 (metric 0) in table 100, the default route via 10.1.0.1 (metric 100) "
+         "and the route to 10.9.0.0/16 via 10.1.0.254 (metric 0)",
+         kLeaseAndLinkLocal, kStaticAndTableRoutes, {}, leaseLocalRoute},
         {"gateway outside the subnet", "en", false, "192.168.50.7", "10.9.9.9", true, "", 0, outside,
          "Set IP failed!\ngateway 10.9.9.9 is outside the subnet 192.168.50.0/24 of IP address 192.168.50.7"},
         {"gateway is the address", "en", false, "192.168.60.7", "192.168.60.7", true, "", 0, isAddress,
@@ -649,24 +685,29 @@ TEST_F(SettingsPagesTest, NetworkAddressesAreCheckedBeforeTheAdapterCommands)
          "设置IP失败！\n命令 ip 失败，退出码 2；已恢复网卡原来的设置：127.0.0.1/8"},
         {"route refused, two addresses and a route put back, Chinese", "cn", false, "127.0.0.5", "127.0.0.1", true,
          "127.0.0.1", 7, allPutBack,
-         "设置IP失败！\n命令 ip 失败，退出码 2；已恢复网卡原来的设置：10.1.0.5/24, 10.2.0.5/24, "
+         "设置IP失败！\n命令 ip 失败，退出码 2；已恢复网卡原来的设置：10.1.0.5/24、10.2.0.5/24和"
          "经 10.1.0.1 的默认路由（跃点数 100）",
          kTwoAddresses, kMetric100},
         {"route refused, the old route not put back, Chinese", "cn", false, "127.0.0.5", "127.0.0.1", true, "route",
          7, routeNotPutBack,
          "设置IP失败！\n命令 ip 失败，退出码 2；无法将网卡恢复为原来的设置；未能恢复：经 10.1.0.1 的默认路由（跃点数 100）",
-         kTwoAddresses, kMetric100},
+         kTwoAddresses, kMetric100, {}, "[]"},
+        {"route refused, neither the route nor another adapter's route from the address put back, Chinese", "cn",
+         false, "127.0.0.5", "127.0.0.1", true, "route", 8, otherAdapterNotPutBack,
+         "设置IP失败！\n命令 ip 失败，退出码 2；无法将网卡恢复为原来的设置；未能恢复：经 10.1.0.1 的默认路由（跃点数 100）和"
+         "网卡 eth1 的到 10.50.0.0/16 的直连路由（跃点数 0）",
+         kTwoAddresses, kMetric100, {}, "[]", kOtherAdapterRoute, "[]"},
         {"route refused, a lease, a link-local address and routes in two tables put back, Chinese", "cn", false,
          "127.0.0.5", "127.0.0.1", true, "127.0.0.1", 10, leaseAndRoutesPutBack,
-         "设置IP失败！\n命令 ip 失败，退出码 2；已恢复网卡原来的设置：127.0.0.1/8, 169.254.7.7/16, 10.1.0.5/24, "
-         "路由表 100 中的经 10.1.0.2 的默认路由（跃点数 0）, 经 10.1.0.1 的默认路由（跃点数 100）, "
+         "设置IP失败！\n命令 ip 失败，退出码 2；已恢复网卡原来的设置：127.0.0.1/8、169.254.7.7/16、10.1.0.5/24、"
+         "路由表 100 中的经 10.1.0.2 的默认路由（跃点数 0）、经 10.1.0.1 的默认路由（跃点数 100）和"
          "经 10.1.0.254 到 10.9.0.0/16 的路由（跃点数 0）",
          kLeaseAndLinkLocal, kStaticAndTableRoutes},
         {"route refused, no route put back, Chinese", "cn", false, "127.0.0.5", "127.0.0.1", true, "route", 10,
          routesNotPutBack,
          "设置IP失败！\n命令 ip 失败，退出码 2；无法将网卡恢复为原来的设置；未能恢复：路由表 100 中的经 10.1.0.2 的默认路由"
-         "（跃点数 0）, 经 10.1.0.1 的默认路由（跃点数 100）, 经 10.1.0.254 到 10.9.0.0/16 的路由（跃点数 0）",
-         kLeaseAndLinkLocal, kStaticAndTableRoutes},
+         "（跃点数 0）、经 10.1.0.1 的默认路由（跃点数 100）和经 10.1.0.254 到 10.9.0.0/16 的路由（跃点数 0）",
+         kLeaseAndLinkLocal, kStaticAndTableRoutes, {}, leaseLocalRoute},
         {"gateway outside the subnet, Chinese", "cn", false, "192.168.50.7", "10.9.9.9", true, "", 0, outside,
          "设置IP失败！\n网关 10.9.9.9 不在IP地址 192.168.50.7 的子网 192.168.50.0/24 内"},
         {"gateway is the address, Chinese", "cn", false, "192.168.60.7", "192.168.60.7", true, "", 0, isAddress,
@@ -694,6 +735,9 @@ TEST_F(SettingsPagesTest, NetworkAddressesAreCheckedBeforeTheAdapterCommands)
         runner.failing = f.failing;
         runner.addresses = f.addresses;
         runner.routes = f.routes;
+        runner.routesAfter = f.routesAfter;
+        runner.fromFirst = f.fromFirst;
+        runner.fromFirstAfter = f.fromFirstAfter;
         adapterreset::setRouteScan([&f](const std::string &, std::vector<KernelRouteScan::Route> &routes) {
             routes = f.scanned;
             return true;
