@@ -1,6 +1,5 @@
 #include "RipPreviewLoader.h"
 
-#include "FileStamp.h"
 #include "MappedFile.h"
 #include "ReadHook.h"
 #include "TiffFile.h"
@@ -406,7 +405,6 @@ RipPreviewLoader::Preview RipPreviewLoader::load(const QString &path, int side, 
     Preview out;
     // A file cut short, written over or replaced while it is read ends the
     // read with no preview, as one that cannot be read.
-    const FileStamp stamp = FileStamp::of(path);
     const auto changed = [&] {
         out = Preview();
         out.error = QStringLiteral("the file changed or could not be read while it was decoded: ") + path;
@@ -452,7 +450,7 @@ RipPreviewLoader::Preview RipPreviewLoader::load(const QString &path, int side, 
         bool readFailed = false;
         image = tiffPreview(path, small, maxBandBytes, &stripBytes, &readFailed);
         // Not decoded whole instead: what failed was the file.
-        if (readFailed || (image.isNull() && FileStamp::of(path) != stamp))
+        if (readFailed || (image.isNull() && file.changedSinceOpened()))
             return changed();
         if (stripBytes > 0)
             return refuse(QStringLiteral("%1 x %2 pixels in a strip of %3 compressed bytes (at most %4)")
@@ -478,13 +476,13 @@ RipPreviewLoader::Preview RipPreviewLoader::load(const QString &path, int side, 
         ReadHook::reach(path, ReadHook::kDecode);
         image = reader.read();
         if (image.isNull()) {
-            if (file.readFailed() || FileStamp::of(path) != stamp)
+            if (file.changedSinceOpened())
                 return changed();
             out.error = QStringLiteral("QImageReader load image failed: ") + reader.errorString();
             return out;
         }
     }
-    if (file.readFailed() || FileStamp::of(path) != stamp)
+    if (file.changedSinceOpened())
         return changed();
     image.setDotsPerMeterX(dpm.x());
     image.setDotsPerMeterY(dpm.y());

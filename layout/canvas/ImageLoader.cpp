@@ -3,7 +3,6 @@
 #include "CmykSource.h"
 #include "CmykTiffSource.h"
 #include "ImageExif.h"
-#include "FileStamp.h"
 #include "ImageIcc.h"
 #include "MappedFile.h"
 #include "ReadHook.h"
@@ -16,11 +15,15 @@ LoadedImage::~LoadedImage() = default;
 bool ImageLoader::load(const QString &path, LoadedImage *out, qint64 maxPixels)
 {
     // A file cut short, written over or replaced while it is read is not
-    // read at all: neither what came of it, nor another reader's try.
-    const FileStamp stamp = FileStamp::of(path);
+    // read at all: neither what came of it, nor another reader's try. Qt's
+    // readers decode from the file's pages, mapped and guarded: Qt's TIFF
+    // reader would map the file itself, unguarded.
+    MappedFile file(path);
+    if (!file.open())
+        return false;
     CmykTiffImage separated;
     const bool cmyk = CmykTiffSource::read(path, &separated, std::min(CmykTiffSource::kMaxSampleBytes, maxPixels * 4));
-    if (FileStamp::of(path) != stamp)
+    if (file.changedSinceOpened())
         return false;
     if (cmyk) {
         out->image = std::move(separated.preview);
@@ -31,11 +34,6 @@ bool ImageLoader::load(const QString &path, LoadedImage *out, qint64 maxPixels)
         return true;
     }
 
-    // Qt's readers decode from the file's pages, mapped and guarded: Qt's
-    // TIFF reader would map the file itself, unguarded.
-    MappedFile file(path);
-    if (!file.open())
-        return false;
     QImageReader reader(file.readerDevice());
     reader.setDecideFormatFromContent(true);
     const QSize size = reader.size();
@@ -45,8 +43,7 @@ bool ImageLoader::load(const QString &path, LoadedImage *out, qint64 maxPixels)
     out->format = reader.format();
     ReadHook::reach(path, ReadHook::kDecode);
     QImage image = reader.read();
-    if (image.isNull() || qint64(image.width()) * image.height() > maxPixels || file.readFailed()
-        || FileStamp::of(path) != stamp)
+    if (image.isNull() || qint64(image.width()) * image.height() > maxPixels || file.changedSinceOpened())
         return false;
 #ifndef PLATE_LAYOUT_D
     image = ImageIcc::decodeToWorkingRgb(path, std::move(image));

@@ -36,6 +36,7 @@ MappedFile::~MappedFile()
 bool MappedFile::open()
 {
     close();
+    m_stamp = FileStamp::of(m_file.fileName());
     if (!m_file.open(QIODevice::ReadOnly)) {
         m_error = m_file.errorString();
         return false;

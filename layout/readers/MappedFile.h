@@ -1,4 +1,5 @@
 #pragma once
+#include "FileStamp.h"
 #include "MappingFaultGuard.h"
 
 #include <QBuffer>
@@ -30,6 +31,10 @@ public:
     qint64 size() const { return m_size; }
     QFile &file() { return m_file; }
     bool readFailed() const { return m_guard.faulted(); }
+    // Whether a page could not be read, or the file was cut short, written
+    // over or replaced since it was opened (its stamp is not the same):
+    // what was read of it is not to be taken, by whichever reader.
+    bool changedSinceOpened() const { return readFailed() || FileStamp::of(m_file.fileName()) != m_stamp; }
 
     // What Qt's image readers are to read the file through: a buffer over
     // the mapping, from which Qt's TIFF reader decodes as from a file it
@@ -45,6 +50,7 @@ private:
     uchar *m_base = nullptr;
     qint64 m_size = 0;
     MappingFaultGuard m_guard;
+    FileStamp m_stamp; // as it was opened
     QBuffer m_buffer;
     std::unique_ptr<LargeDevice> m_large;
     QString m_error;
