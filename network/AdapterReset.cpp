@@ -16,6 +16,7 @@ ProcessRunner g_processRunner;
 CommandRunner *g_runner = &g_processRunner;
 AdapterChange::Clock g_clock = std::chrono::steady_clock::now;
 KernelRouteScan::Scan g_scan;
+AdapterList::Sources g_sources;
 
 const MacAdapterInfo *findByName(const std::vector<MacAdapterInfo> &list, const std::string &name)
 {
@@ -41,10 +42,15 @@ void adapterreset::setRouteScan(KernelRouteScan::Scan scan)
     g_scan = std::move(scan);
 }
 
+void adapterreset::setAdapterSources(const AdapterList::Sources &sources)
+{
+    g_sources = sources;
+}
+
 bool MacInit()
 {
     try {
-        g_adapters = AdapterList::scan();
+        g_adapters = AdapterList::scan(g_sources);
     } catch (const std::exception &) {
         g_adapters.clear();
         return false;
@@ -118,7 +124,7 @@ bool adapterreset::applySettingsWithFailure(const MacAdapterInfo &info, AdapterF
     // The adapter must be one the system knows; its own name spelling is used.
     std::vector<MacAdapterInfo> current;
     try {
-        current = AdapterList::scan();
+        current = AdapterList::scan(g_sources);
     } catch (const std::exception &) {
         return out.refuse(Kind::AdapterList, std::string(), "the adapters cannot be listed");
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include "AdapterChange.h"
 #include "AdapterFailure.h"
+#include "AdapterList.h"
 #include "CommandRunner.h"
 #include "MacAdapterInfo.h"
 
@@ -31,6 +32,9 @@ ADAPTERRESET_EXPORT void setClock(AdapterChange::Clock clock);
 // whole (default: the kernel's route dump); tests supply their own, empty
 // restores the default.
 ADAPTERRESET_EXPORT void setRouteScan(KernelRouteScan::Scan scan);
+// Where the adapters are listed from (MacInit, and the look-up of a change's
+// adapter); tests give a sysfs folder of their own. Default: the system's.
+ADAPTERRESET_EXPORT void setAdapterSources(const AdapterList::Sources &sources);
 
 // How long one address command, and the DHCP client's wait for a lease, may
 // take before it is ended and counts as failed.
