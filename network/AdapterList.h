@@ -1,20 +1,35 @@
 #pragma once
 #include "MacAdapterInfo.h"
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 // The PC's network adapters with their IPv4 settings: interfaces from
-// /sys/class/net in index order, addresses from getifaddrs, the default
-// gateway from the kernel's routing table, DHCP from the address's lifetime
-// (an address with a lease is not permanent).
+// /sys/class/net in index order, described as Windows describes them (a card
+// on a PCI Express link by its name in the PCI ID list and "PCIe"),
+// addresses from getifaddrs, the default gateway from the kernel's routing
+// table, DHCP from the address's lifetime (an address with a lease is not
+// permanent).
 class AdapterList
 {
 public:
+    // An interface's first IPv4 address.
+    struct Address
+    {
+        std::string ip, mask;
+        bool leased = false;
+    };
+    using Addresses = std::map<std::string, Address>; // by interface name
     struct Sources
     {
         std::string sysNet = "/sys/class/net";
         std::string routes = "/proc/net/route";
+        // The PCI ID list, which names the cards (Debian's pci.ids).
+        std::string pciIds = "/usr/share/misc/pci.ids";
+        // Each interface's first IPv4 address; empty: the kernel's.
+        std::function<Addresses()> addresses;
     };
     static std::vector<MacAdapterInfo> scan(const Sources &sources);
     static std::vector<MacAdapterInfo> scan() { return scan(Sources{}); }

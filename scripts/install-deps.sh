@@ -21,6 +21,8 @@ PACKAGES=(
   iproute2 xvfb xauth socat
   # the DHCP client the network settings run for an adapter set to DHCP
   isc-dhcp-client
+  # the PCI ID list, which names the network cards the network settings offer
+  pci.ids
   # Chinese glyphs for the texts of the program and the tools
   fonts-wqy-microhei
 )

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -135,12 +136,28 @@ TEST(SettingsVisibility, AddInkListAndChannels)
 
 TEST(SettingsVisibility, OnlyPcieCardsAreOffered)
 {
-    std::vector<MacAdapterInfo> list(3);
+    // Descriptions as the adapter list makes them from sysfs: PCI Express
+    // cards (listed in the PCI ID list or not, virtio on a PCI Express
+    // link), then a conventional PCI card, virtio on conventional PCI, a USB
+    // adapter, virtual adapters (one named like a card) and the loopback.
+    const char *const descriptions[] = {
+        "Loopback lo",
+        "Intel Corporation 82574L Gigabit Network Connection (PCIe) enp3s0",
+        "r8152 enx00e04c680001",
+        "igb (PCIe) enp5s0",
+        "8139too eth1",
+        "rtw89_8852be wlp1s0",
+        "Red Hat, Inc. Virtio 1.0 network device (PCIe) eth0",
+        "virtio_net ens3",
+        "Virtual adapter br0",
+        "Virtual adapter pci-e0",
+        "cdc_ether PCI-e-usb",
+    };
+    std::vector<MacAdapterInfo> list(std::size(descriptions));
     std::memset(list.data(), 0, list.size() * sizeof(MacAdapterInfo));
-    std::strcpy(list[0].szDescription, "Loopback lo");
-    std::strcpy(list[1].szDescription, "e1000e pcie Network Adapter enp3s0");
-    std::strcpy(list[2].szDescription, "Virtual adapter docker0");
-    EXPECT_EQ(SettingsVisibility::pcieAdapters(list), QVector<int>({1}));
+    for (std::size_t i = 0; i < list.size(); ++i)
+        std::strcpy(list[i].szDescription, descriptions[i]);
+    EXPECT_EQ(SettingsVisibility::pcieAdapters(list), QVector<int>({1, 3, 6}));
 }
 
 TEST(DeviceMessageText, Cells)

@@ -7,6 +7,7 @@
 #include "DeviceCommand.h"
 #include "QtGbk.h"
 #include "SettingsWindowFixture.h"
+#include "SysfsFolder.h"
 #include "Translator.h"
 
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QScopeGuard>
@@ -765,4 +767,65 @@ TEST_F(SettingsPagesTest, NetworkAddressesAreCheckedBeforeTheAdapterCommands)
     runner.commands.clear();
     child<QPushButton>("pushButton_22")->click();
     EXPECT_TRUE(log().contains("Failed to get network info!"));
+}
+
+TEST_F(SettingsPagesTest, TheNetworkPanelOffersThePciExpressCardWithItsSettings)
+{
+    // A PC with a USB adapter behind its PCI Express USB controller, a PCI
+    // Express card, a conventional PCI card and the loopback, in index
+    // order; every one with an address, and the two cards with a gateway.
+    trelvo::test::TempDir dir("sysfs");
+    SysfsFolder sys(dir.file("sys"));
+    sys.adapter("lo", "", 1, "00:00:00:00:00:00", 772);
+    const std::string usb = "pci0000:00/0000:00:14.0";
+    sys.pciFunction(usb, "0x8086", "0xa36d", true, "xhci_hcd");
+    sys.device(usb + "/usb1/1-1/1-1:1.0", "usb", "r8152");
+    sys.adapter("enx00e04c680001", usb + "/usb1/1-1/1-1:1.0", 2, "00:e0:4c:68:00:01");
+    sys.pciFunction("pci0000:00/0000:00:1c.0/0000:03:00.0", "0x8086", "0x10d3", true, "e1000e");
+    sys.adapter("enp3s0", "pci0000:00/0000:00:1c.0/0000:03:00.0", 3, "00:1b:21:00:00:03");
+    sys.pciFunction("pci0000:00/0000:00:05.0", "0x10ec", "0x8139", false, "8139too");
+    sys.adapter("eth1", "pci0000:00/0000:00:05.0", 4, "00:e0:4c:00:00:04");
+    // Lines of Debian's pci.ids.
+    trelvo::test::writeFile(dir.file("pci.ids"), "8086  Intel Corporation\n"
+                                                 "\t10d3  82574L Gigabit Network Connection\n"
+                                                 "\ta36d  Cannon Lake PCH USB 3.1 xHCI Host Controller\n"
+                                                 "10ec  Realtek Semiconductor Co., Ltd.\n"
+                                                 "\t8139  RTL-8100/8101L/8139 PCI Fast Ethernet Adapter\n");
+    // The kernel's routing table: default routes via 192.168.5.1 and 10.0.0.1.
+    trelvo::test::writeFile(dir.file("route"),
+                            "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\n"
+                            "eth1\t00000000\t0100000A\t0003\t0\t0\t100\t00000000\n"
+                            "enp3s0\t00000000\t0105A8C0\t0003\t0\t0\t100\t00000000\n"
+                            "enp3s0\t0005A8C0\t00000000\t0001\t0\t0\t100\t00FFFFFF\n");
+    AdapterList::Sources sources;
+    sources.sysNet = sys.sysNet();
+    sources.routes = dir.file("route");
+    sources.pciIds = dir.file("pci.ids");
+    sources.addresses = [] {
+        return AdapterList::Addresses{{"lo", {"127.0.0.1", "255.0.0.0", false}},
+                                      {"enx00e04c680001", {"10.1.0.7", "255.255.0.0", true}},
+                                      {"enp3s0", {"192.168.5.20", "255.255.255.0", true}},
+                                      {"eth1", {"10.0.0.9", "255.0.0.0", false}}};
+    };
+    adapterreset::setAdapterSources(sources);
+    const auto restore = qScopeGuard([] { adapterreset::setAdapterSources({}); });
+
+    // An Ethernet board.
+    TL_PRINTER_CONFIG cfg = readConfig();
+    std::strcpy(cfg.stBoardBaseCfg.BoardIp[0], "192.168.0.2");
+    saveConfig(cfg);
+    build(openReady());
+    window->show();
+    QTest::mouseClick(child<QToolButton>("btn_engineer"), Qt::LeftButton);
+    ASSERT_EQ(child<QStackedWidget>("stackedWidget_content")->currentWidget(), child("page_engineer"));
+    EXPECT_TRUE(child("widget_49")->isVisible());
+
+    auto *adapters = child<QComboBox>("comboBox_19");
+    ASSERT_EQ(adapters->count(), 1);
+    EXPECT_EQ(adapters->currentText(), "Intel Corporation 82574L Gigabit Network Connection (PCIe) enp3s0");
+    EXPECT_EQ(child<QLineEdit>("lineEdit_50")->text(), "192.168.5.20");
+    EXPECT_EQ(child<QLineEdit>("lineEdit_51")->text(), "255.255.255.0");
+    EXPECT_EQ(child<QLineEdit>("lineEdit_52")->text(), "192.168.5.1");
+    EXPECT_TRUE(child<QCheckBox>("checkBox_11")->isChecked());
+    EXPECT_TRUE(child<QPushButton>("pushButton_22")->isEnabled());
 }
