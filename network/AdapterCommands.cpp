@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -171,10 +172,12 @@ AdapterCommands::Command routeCommand(const char *verb, const AdapterSetting &ro
     if (!route.type.empty())
         command.push_back(route.type);
     command.push_back(route.destination);
-    if (!route.gateway.empty())
+    // A route through a nexthop object has its gateway and adapter there; a
+    // route of a type without an adapter, or of several next hops, names none.
+    const bool throughObject = std::find(route.attributes.begin(), route.attributes.end(), "nhid") != route.attributes.end();
+    if (!route.gateway.empty() && !throughObject)
         command.insert(command.end(), {"via", route.gateway});
-    // A route of a type without an adapter, or of several next hops, names none.
-    if (route.type.empty() && route.nexthops.empty())
+    if (route.type.empty() && route.nexthops.empty() && !throughObject)
         command.insert(command.end(), {"dev", route.device.empty() ? interfaceName : route.device});
     command.insert(command.end(), {"table", route.table});
     command.insert(command.end(), route.attributes.begin(), route.attributes.end());

@@ -6,7 +6,8 @@
 
 // One IPv4 setting an adapter holds, with what "ip" needs to give it back as
 // it was: an address with its prefix, or a route of the adapter (or of
-// another adapter, with one of the adapter's addresses as its source).
+// another adapter or of none, with one of the adapter's addresses as its
+// source).
 struct AdapterSetting
 {
     // A lifetime without end ("forever").

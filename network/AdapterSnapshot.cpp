@@ -628,15 +628,18 @@ bool takeRoute(const QJsonObject &r, const std::string &device, bool throughNone
     for (auto it = r.begin(); it != r.end(); ++it)
         if (!kRouteKeys.contains(it.key()) || (it.key() == "nexthops" && !s.multipath))
             note(unrestorable, What::RouteKey, s, it.key().toStdString());
-    // A route through a nexthop object stays with the object.
+    // A route through a nexthop object stays with the object, but for one
+    // from an address, which the kernel drops with the address.
     const bool throughObject = r.contains("nhid");
     std::string object;
     if (throughObject && (!number(r.value("nhid"), object) || !r.value("nh_info").isObject()))
         return false;
     if (throughObject)
         s.attributes.insert(s.attributes.end(), {"nhid", object});
+    const std::string source = r.value("prefsrc").toString().toStdString();
+    const bool fromAddress = std::find(reading.locals.begin(), reading.locals.end(), source) != reading.locals.end();
     if (unrestorable.size() == before)
-        (throughObject ? out.kept : reading.found).push_back(s);
+        (throughObject && !fromAddress ? out.kept : reading.found).push_back(s);
     return true;
 }
 
