@@ -49,11 +49,23 @@ bool madeFor(const AdapterSetting &route, const std::vector<AdapterSetting> &add
     });
 }
 
+// Whether a route the kernel made for an address is missing only because an
+// address the change left in the same subnet took it over (the kernel makes
+// a subnet's routes for the first address in it): the address is named.
+bool displaced(const AdapterSetting &route, const std::vector<AdapterSetting> &keptNow,
+               const std::vector<AdapterSetting> &added)
+{
+    return std::any_of(keptNow.begin(), keptNow.end(), [&](const AdapterSetting &k) {
+        return k.destination == route.destination && k.table == route.table && madeFor(k, added);
+    });
+}
+
 // What the adapter read again holds, secondsPassed after it was first read,
 // against what it held then: each setting given back is named put back when
 // it is there as it was, and every difference as not put back or, what it
-// did not hold, not taken away. The kernel's routes of an address that is
-// missing or new are named with the address.
+// did not hold, not taken away; a route there as it was, but in another
+// place among other adapters' routes of its key, as misplaced. The kernel's
+// routes of an address that is missing or new are named with the address.
 void compare(const AdapterSnapshot &before, const AdapterSnapshot &after, unsigned long secondsPassed,
              AdapterFailure &out)
 {
@@ -61,10 +73,13 @@ void compare(const AdapterSnapshot &before, const AdapterSnapshot &after, unsign
     const std::size_t given = now.size();
     now.insert(now.end(), after.kept.begin(), after.kept.end());
     std::vector<bool> found(now.size(), false);
+    // Whether it is there, and where it stands is noted when elsewhere.
     const auto isThere = [&](const AdapterSetting &s) {
         for (std::size_t i = 0; i < now.size(); ++i) {
             if (!found[i] && same(s, now[i], secondsPassed)) {
                 found[i] = true;
+                if (s.isRoute() && s.othersBefore != now[i].othersBefore)
+                    out.misplaced.push_back(s);
                 return true;
             }
         }
@@ -81,7 +96,7 @@ void compare(const AdapterSnapshot &before, const AdapterSnapshot &after, unsign
         if (!found[i])
             (i < given ? added : keptAdded).push_back(now[i]);
     for (const AdapterSetting &k : keptMissing)
-        if (!madeFor(k, out.notPutBack))
+        if (!madeFor(k, out.notPutBack) && !displaced(k, keptAdded, added))
             out.notPutBack.push_back(k);
     for (const AdapterSetting &k : keptAdded)
         if (!madeFor(k, added))
@@ -91,6 +106,38 @@ void compare(const AdapterSnapshot &before, const AdapterSnapshot &after, unsign
         if (std::none_of(out.notPutBack.begin(), out.notPutBack.end(),
                          [&a](const AdapterSetting &missing) { return missing.text() == a.text(); }))
             out.notTakenAway.push_back(a);
+}
+
+// Whether a setting is the adapter's own default route in table main: what
+// the gateway of a change replaces.
+bool isOwnDefault(const AdapterSetting &s)
+{
+    return s.isRoute() && s.device.empty() && s.type.empty() && !s.multipath && s.destination == "default"
+           && s.table == "main";
+}
+
+// The order settings are given back in: as listed, but the routes of a key
+// that go before those of other adapters there, last first.
+std::vector<AdapterSetting> givingBackOrder(std::vector<AdapterSetting> settings)
+{
+    const auto first = [](const AdapterSetting &s) { return s.isRoute() && s.othersBefore == 0 && s.othersAfter > 0; };
+    std::vector<bool> done(settings.size(), false);
+    for (std::size_t i = 0; i < settings.size(); ++i) {
+        if (done[i] || !first(settings[i]))
+            continue;
+        std::vector<std::size_t> places;
+        for (std::size_t j = i; j < settings.size(); ++j)
+            if (first(settings[j]) && settings[j].key() == settings[i].key())
+                places.push_back(j);
+        std::vector<AdapterSetting> routes;
+        for (std::size_t j : places)
+            routes.push_back(settings[j]);
+        for (std::size_t n = 0; n < places.size(); ++n) {
+            settings[places[n]] = routes[places.size() - 1 - n];
+            done[places[n]] = true;
+        }
+    }
+    return settings;
 }
 
 } // namespace
@@ -132,6 +179,33 @@ bool AdapterChange::apply(const MacAdapterInfo &record, const std::string &inter
         const auto passed = std::chrono::duration_cast<std::chrono::seconds>(m_clock() - readAt).count();
         return static_cast<unsigned long>(std::max<long long>(passed, 0));
     };
+    // An address the adapter holds for good, with its mask, stays with all
+    // its routes: then only the adapter's default routes in table main
+    // change. Otherwise clearing the addresses takes every route with them.
+    const bool keepsAddress =
+        !record.dwDhcpEnabled && std::any_of(before.held.begin(), before.held.end(), [&](const AdapterSetting &s) {
+            return !s.isRoute() && s.address == commands[1][4] && s.validLifetime == AdapterSetting::kForever;
+        });
+    std::vector<AdapterSetting> takenAway = before.held; // what the change takes away, given back when it fails
+    if (keepsAddress) {
+        takenAway.clear();
+        commands.erase(commands.begin(), commands.begin() + 2);
+        for (const AdapterSetting &h : before.held)
+            if (isOwnDefault(h))
+                takenAway.push_back(h);
+        for (auto t = takenAway.rbegin(); t != takenAway.rend(); ++t)
+            commands.insert(commands.begin(), AdapterCommands::takeAway(*t, interfaceName));
+    }
+    // The new default route takes the place of the adapter's own of its
+    // metric: before other adapters' routes where that came before them.
+    for (AdapterCommands::Command &c : commands) {
+        AdapterSetting added;
+        if (AdapterCommands::undo(c, &added).empty() || !added.isRoute())
+            continue;
+        for (const AdapterSetting &h : before.held)
+            if (isOwnDefault(h) && h.metric == added.metric && h.othersBefore == 0 && h.othersAfter > 0)
+                c[3] = "prepend";
+    }
     struct Undo
     {
         AdapterCommands::Command command;
@@ -151,27 +225,34 @@ bool AdapterChange::apply(const MacAdapterInfo &record, const std::string &inter
         out.exitCode = code;
         std::string failed = c[0] + (code < 0 ? " did not finish" : " exited with " + std::to_string(code));
         // The adapter must not stay without what it held, nor keep what the
-        // change added beside it.
+        // change added beside it: also what the step that failed may have
+        // added all the same (one ended over its time limit), which can only
+        // be the change's own.
+        const AdapterCommands::Command undoFailed = AdapterCommands::undo(c);
+        if (!undoFailed.empty())
+            m_runner.runWithin(undoFailed, kCommandLimitMs);
         std::vector<AdapterSetting> notUndone, notGiven;
         for (const Undo &u : undo)
             if (m_runner.runWithin(u.command, kCommandLimitMs) != 0)
                 notUndone.push_back(u.added);
         const unsigned long passed = secondsPassed();
-        for (const AdapterSetting &h : before.held) {
+        for (const AdapterSetting &h : givingBackOrder(takenAway)) {
             const AdapterCommands::Command putBack = AdapterCommands::putBack(h, interfaceName, passed);
             if (putBack.empty() || m_runner.runWithin(putBack, kCommandLimitMs) != 0)
                 notGiven.push_back(h);
         }
         // What is left of these is named by the check below.
-        for (const AdapterSetting &r : before.unheld)
-            m_runner.runWithin(AdapterCommands::takeAway(r, interfaceName), kCommandLimitMs);
+        if (!keepsAddress)
+            for (const AdapterSetting &r : before.unheld)
+                m_runner.runWithin(AdapterCommands::takeAway(r, interfaceName), kCommandLimitMs);
         // Only what is there afterwards counts as given back.
         AdapterSnapshot after;
         if (AdapterSnapshot::read(m_runner, m_scan, interfaceName, kCommandLimitMs, after)) {
             compare(before, after, secondsPassed(), out);
-            out.restore = !out.notPutBack.empty() || !out.notTakenAway.empty() ? AdapterFailure::Restore::Failed
-                          : !out.putBack.empty()                                ? AdapterFailure::Restore::Done
-                                                                                : AdapterFailure::Restore::None;
+            out.restore = !out.notPutBack.empty() || !out.notTakenAway.empty() || !out.misplaced.empty()
+                              ? AdapterFailure::Restore::Failed
+                          : !out.putBack.empty() ? AdapterFailure::Restore::Done
+                                                 : AdapterFailure::Restore::None;
         } else {
             out.restore = AdapterFailure::Restore::Unchecked;
             out.notPutBack = notGiven;
@@ -187,7 +268,23 @@ bool AdapterChange::apply(const MacAdapterInfo &record, const std::string &inter
             failed += "; not put back: " + enumerated(out.notPutBack);
         if (!out.notTakenAway.empty())
             failed += "; not taken away: " + enumerated(out.notTakenAway);
+        if (!out.misplaced.empty())
+            failed += "; back, but in another order among other adapters' routes to the same destination and metric: "
+                      + enumerated(out.misplaced);
         return out.refuse(Kind::CommandFailed, std::string(), failed);
+    }
+    // The routes the cleared addresses took with them come back where they
+    // still fit the new address (the kernel refuses a gateway off its link,
+    // a source the adapter no longer has), but for the default routes the
+    // new gateway replaces; each that does not is named.
+    if (!keepsAddress) {
+        std::vector<AdapterSetting> routes;
+        for (const AdapterSetting &h : before.held)
+            if (h.isRoute() && !isOwnDefault(h))
+                routes.push_back(h);
+        for (const AdapterSetting &r : givingBackOrder(routes))
+            if (m_runner.runWithin(AdapterCommands::putBack(r, interfaceName), kCommandLimitMs) != 0)
+                out.notKept.push_back(r);
     }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -141,7 +142,7 @@ bool AdapterCommands::build(const MacAdapterInfo &record, const std::string &int
     commands.push_back(flush);
     commands.push_back({"ip", "-4", "address", "add", ip + "/" + std::to_string(prefix), "dev", interfaceName});
     if (via != 0)
-        commands.push_back({"ip", "-4", "route", "replace", "default", "via", gateway, "dev", interfaceName,
+        commands.push_back({"ip", "-4", "route", "append", "default", "via", gateway, "dev", interfaceName,
                             "metric", "1"});
     return true;
 }
@@ -150,14 +151,14 @@ AdapterCommands::Command AdapterCommands::undo(const Command &done, AdapterSetti
 {
     const bool address = done.size() == 7 && done[0] == "ip" && done[1] == "-4" && done[2] == "address"
                          && done[3] == "add";
-    const bool route = done.size() == 12 && done[0] == "ip" && done[1] == "-4" && done[2] == "route"
-                       && done[3] == "replace" && done[5] == "via" && done[10] == "metric";
+    const bool route = done.size() == 11 && done[0] == "ip" && done[1] == "-4" && done[2] == "route"
+                       && (done[3] == "append" || done[3] == "prepend") && done[5] == "via" && done[9] == "metric";
     if (!address && !route)
         return {};
     if (added && address)
         *added = {done[4], {}, 0};
     else if (added)
-        *added = {{}, done[6], std::strtoul(done[11].c_str(), nullptr, 10)};
+        *added = {{}, done[6], std::strtoul(done[10].c_str(), nullptr, 10)};
     Command taken = done;
     taken[3] = "del";
     return taken;
@@ -167,12 +168,21 @@ namespace {
 
 AdapterCommands::Command routeCommand(const char *verb, const AdapterSetting &route, const std::string &interfaceName)
 {
-    AdapterCommands::Command command = {"ip", "-4", "route", verb, route.destination};
-    if (!route.gateway.empty())
+    AdapterCommands::Command command = {"ip", "-4", "route", verb};
+    if (!route.type.empty())
+        command.push_back(route.type);
+    command.push_back(route.destination);
+    // A route through a nexthop object has its gateway and adapter there; a
+    // route of a type without an adapter, or of several next hops, names none.
+    const bool throughObject = std::find(route.attributes.begin(), route.attributes.end(), "nhid") != route.attributes.end();
+    if (!route.gateway.empty() && !throughObject)
         command.insert(command.end(), {"via", route.gateway});
-    command.insert(command.end(), {"dev", route.device.empty() ? interfaceName : route.device, "table", route.table});
+    if (route.type.empty() && route.nexthops.empty() && !throughObject)
+        command.insert(command.end(), {"dev", route.device.empty() ? interfaceName : route.device});
+    command.insert(command.end(), {"table", route.table});
     command.insert(command.end(), route.attributes.begin(), route.attributes.end());
     command.insert(command.end(), {"metric", std::to_string(route.metric)});
+    command.insert(command.end(), route.nexthops.begin(), route.nexthops.end());
     return command;
 }
 
@@ -188,9 +198,11 @@ AdapterCommands::Command AdapterCommands::putBack(const AdapterSetting &held, co
 {
     // "replace" would put a route in the place of the first of its key, of
     // whichever adapter; an address it gives back also where it is still
-    // there (a flush that failed half way).
+    // there (a flush that failed half way). A route that came before every
+    // other adapter's route of its key goes before them again.
     if (held.isRoute())
-        return routeCommand("append", held, interfaceName);
+        return routeCommand(held.othersBefore == 0 && held.othersAfter > 0 ? "prepend" : "append", held,
+                            interfaceName);
     Command command = {"ip", "-4", "address", "replace", held.address};
     command.insert(command.end(), held.attributes.begin(), held.attributes.end());
     // A lease's address keeps what is left of its lifetimes, and with them

@@ -32,7 +32,7 @@ struct AdapterFailure
     enum class Restore {
         None,      // nothing to put back: the adapter held no address and no route, and holds nothing new
         Done,      // what the change added was taken away and every previous setting is back as it was (putBack)
-        Failed,    // notPutBack and notTakenAway say what is not as it was
+        Failed,    // notPutBack, notTakenAway and misplaced say what is not as it was
         Unchecked, // the adapter could not be read again: notPutBack and notTakenAway name what their commands
                    // failed for
     };
@@ -47,6 +47,12 @@ struct AdapterFailure
     std::vector<AdapterSetting> putBack;      // what the adapter held, was given back and holds again
     std::vector<AdapterSetting> notPutBack;   // what it held and does not hold as it was
     std::vector<AdapterSetting> notTakenAway; // what it holds that it did not hold before
+    // What is back as it was, but in another place among the routes of its
+    // key of other adapters (the first of which carries the traffic).
+    std::vector<AdapterSetting> misplaced;
+    // After a change of the address that succeeded: the routes it could not
+    // keep (their gateway or source does not fit the new address).
+    std::vector<AdapterSetting> notKept;
     std::vector<UnrestorableSetting> unrestorable;
     std::string text;
 

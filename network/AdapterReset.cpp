@@ -94,10 +94,12 @@ bool MacSetInfo(const MacAdapterInfo *info)
 {
     if (!info)
         return false;
-    std::string error;
-    const bool ok = adapterreset::applySettings(*info, &error);
+    AdapterFailure failure;
+    const bool ok = adapterreset::applySettingsWithFailure(*info, &failure);
     if (!ok)
-        std::fprintf(stderr, "AdapterReset: %s\n", error.c_str());
+        std::fprintf(stderr, "AdapterReset: %s\n", failure.text.c_str());
+    for (const AdapterSetting &route : failure.notKept)
+        std::fprintf(stderr, "AdapterReset: not kept with the new address: %s\n", route.text().c_str());
     MacInit();
     return ok;
 }

@@ -13,7 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
-#include <tuple>
+#include <map>
 
 namespace {
 
@@ -26,8 +26,10 @@ const QStringList kAddressFlags = {"noprefixroute", "autojoin", "home", "mngtmpa
 const QStringList kDerivedAddressFlags = {"secondary", "dynamic", "deprecated"};
 const QStringList kAddressKeys = {"family", "local", "prefixlen", "broadcast", "scope", "label",
                                   "metric", "valid_life_time", "preferred_life_time"};
-const QStringList kRouteKeys = {"type", "dst",   "gateway", "dev", "table",   "protocol", "scope", "prefsrc",
-                                "metric", "flags", "tos",     "flow", "metrics", "nhid",    "nh_info"};
+const QStringList kRouteKeys = {"type",  "dst", "gateway", "dev",     "table", "protocol", "scope",   "prefsrc",
+                                "metric", "flags", "tos",   "flow",    "metrics", "nhid",  "nh_info",  "nexthops"};
+// What "ip -json" shows of a next hop of a route of several.
+const QStringList kHopKeys = {"gateway", "dev", "weight", "flags"};
 // Route flags the kernel sets of itself while the link or the gateway is down.
 const QStringList kDerivedRouteFlags = {"linkdown", "dead"};
 // What a route the kernel made for an address shows.
@@ -375,8 +377,8 @@ bool takeAddress(const QJsonObject &a, AdapterSetting &s, std::vector<Unrestorab
 
 // Which route of the kernel's dump is this one: the first not yet matched
 // that the dump holds alike (a route of the adapter's own, or of another
-// adapter), so that routes of one key, in the order both list them, are
-// told apart; null when none is.
+// adapter or of none, of one next hop or of several), so that routes of one
+// key, in the order both list them, are told apart; null when none is.
 const KernelRouteScan::Route *scannedAs(const std::vector<KernelRouteScan::Route> &scanned,
                                         std::vector<bool> &matched, const QJsonObject &r, unsigned long type,
                                         const AdapterSetting &s)
@@ -389,7 +391,8 @@ const KernelRouteScan::Route *scannedAs(const std::vector<KernelRouteScan::Route
     const std::string source = r.value("prefsrc").toString().toStdString();
     for (std::size_t i = 0; i < scanned.size(); ++i) {
         const KernelRouteScan::Route &k = scanned[i];
-        if (!matched[i] && !k.multipath && k.onAdapter == s.device.empty() && k.destination == s.destination
+        if (!matched[i] && k.hops.empty() == !s.multipath && k.onAdapter == (s.device.empty() && s.type.empty())
+            && k.destination == s.destination
             && k.gateway == s.gateway && k.metric == s.metric && tableName(k.table) == s.table && long(k.tos) == tos
             && k.type == type && k.protocol == protocol && k.scope == scope && k.source == source) {
             matched[i] = true;
@@ -474,14 +477,16 @@ AdapterSetting scannedSetting(const KernelRouteScan::Route &k)
 }
 
 // A route of several next hops that the kernel keeps through a change (one
-// of them passes through another adapter), with all that tells whether it
-// is the same afterwards.
+// of them passes through another adapter, or it goes through a nexthop
+// object), with all that tells whether it is the same afterwards.
 AdapterSetting keptMultipath(const KernelRouteScan::Route &k)
 {
     AdapterSetting s = scannedSetting(k);
     s.multipath = true;
     s.attributes = {"proto", std::to_string(k.protocol), "scope", std::to_string(k.scope), "tos",
                     std::to_string(k.tos)};
+    if (k.object != 0)
+        s.attributes.insert(s.attributes.end(), {"nhid", std::to_string(k.object)});
     for (const KernelRouteScan::Hop &hop : k.hops)
         s.attributes.insert(s.attributes.end(), {"nexthop", "via", hop.gateway, "ifindex", std::to_string(hop.device),
                                                  "weight", std::to_string(hop.weight), "flags",
@@ -494,15 +499,10 @@ AdapterSetting keptMultipath(const KernelRouteScan::Route &k)
 // with a route on the link goes before those only through a gateway.
 void orderForGivingBack(std::vector<AdapterSetting> &routes)
 {
-    const auto key = [](const AdapterSetting &s) {
-        const auto tos = std::find(s.attributes.begin(), s.attributes.end(), "tos");
-        return std::make_tuple(s.table, s.destination, s.metric,
-                               tos != s.attributes.end() && tos + 1 != s.attributes.end() ? *(tos + 1) : "");
-    };
     std::vector<AdapterSetting> ordered = routes;
     std::stable_partition(ordered.begin(), ordered.end(), [&](const AdapterSetting &s) {
         return std::any_of(routes.begin(), routes.end(),
-                           [&](const AdapterSetting &o) { return o.gateway.empty() && key(o) == key(s); });
+                           [&](const AdapterSetting &o) { return o.gateway.empty() && o.key() == s.key(); });
     });
     routes = ordered;
 }
@@ -515,11 +515,70 @@ struct RouteReading
     std::vector<bool> matched;
     std::vector<GivenAddress> addresses; // none for other adapters' routes
     std::vector<AdapterSetting> found;   // to be given back
+    std::vector<std::string> locals;     // the adapter's addresses
 };
 
+// Whether a route of the dump goes with the adapter: through it, or from one
+// of its addresses.
+bool adapters(const KernelRouteScan::Route &k, const std::vector<std::string> &locals)
+{
+    return k.onAdapter || k.multipath || std::find(locals.begin(), locals.end(), k.source) != locals.end();
+}
+
+// Where the route scanned as k stands among the others of its key.
+void place(const KernelRouteScan::Route *k, const RouteReading &reading, AdapterSetting &s)
+{
+    s.othersBefore = s.othersAfter = 0;
+    for (const KernelRouteScan::Route &other : reading.scanned) {
+        if (!k || &other == k || !other.sameKey(*k) || adapters(other, reading.locals))
+            continue;
+        ++(other.place < k->place ? s.othersBefore : s.othersAfter);
+    }
+}
+
+// The next hops of a route of several, as words "ip" gives them back with,
+// and their adapters as the route's; false when they are not understood.
+bool takeHops(const QJsonValue &hops, AdapterSetting &s, std::vector<UnrestorableSetting> &unrestorable)
+{
+    if (!hops.isArray() || hops.toArray().isEmpty())
+        return false;
+    std::vector<std::string> devices;
+    for (const QJsonValue value : hops.toArray()) {
+        const QJsonObject hop = value.toObject();
+        std::string gateway, device, weight = "1";
+        if (!value.isObject() || (hop.contains("gateway") && !dotted(hop.value("gateway"), gateway))
+            || !hop.contains("dev") || !AdapterCommands::isSafeInterfaceName(device = hop.value("dev").toString().toStdString())
+            || (hop.contains("weight") && !number(hop.value("weight"), weight))
+            || (hop.contains("flags") && !hop.value("flags").isArray()))
+            return false;
+        s.nexthops.push_back("nexthop");
+        if (!gateway.empty())
+            s.nexthops.insert(s.nexthops.end(), {"via", gateway});
+        s.nexthops.insert(s.nexthops.end(), {"dev", device, "weight", weight});
+        for (const QJsonValue flag : hop.value("flags").toArray()) {
+            if (flag.toString() == "onlink")
+                s.nexthops.push_back("onlink");
+            else if (!kDerivedRouteFlags.contains(flag.toString()))
+                note(unrestorable, What::RouteFlag, s, flag.toString().toStdString());
+        }
+        for (auto it = hop.begin(); it != hop.end(); ++it)
+            if (!kHopKeys.contains(it.key()))
+                note(unrestorable, What::RouteKey, s, "nexthop " + it.key().toStdString());
+        if (std::find(devices.begin(), devices.end(), device) == devices.end())
+            devices.push_back(device);
+    }
+    s.device.clear();
+    for (const std::string &d : devices)
+        s.device += (s.device.empty() ? "" : ",") + d;
+    return true;
+}
+
 // One route "ip -N -json" shows, of the adapter named device (empty: the
-// adapter's own) into the snapshot; false when it is not understood.
-bool takeRoute(const QJsonObject &r, const std::string &device, RouteReading &reading, AdapterSnapshot &out)
+// adapter's own) or, throughNone, of no single adapter (a route of a type
+// that has none, or of several next hops), into the snapshot; false when it
+// is not understood.
+bool takeRoute(const QJsonObject &r, const std::string &device, bool throughNone, RouteReading &reading,
+               AdapterSnapshot &out)
 {
     AdapterSetting s;
     s.device = device;
@@ -531,15 +590,24 @@ bool takeRoute(const QJsonObject &r, const std::string &device, RouteReading &re
         || (r.contains("metric") && !count(r.value("metric"), AdapterSetting::kForever, s.metric))
         || (r.contains("flags") && !r.value("flags").isArray()))
         return false;
+    std::vector<UnrestorableSetting> &unrestorable = out.unrestorable;
+    const std::size_t before = unrestorable.size();
+    if (throughNone && r.contains("nexthops")) {
+        s.multipath = true;
+        if (!takeHops(r.value("nexthops"), s, unrestorable))
+            return false;
+    } else if (throughNone) {
+        s.type = kRouteTypes[type];
+    }
+    const KernelRouteScan::Route *k = scannedAs(reading.scanned, reading.matched, r, type, s);
+    place(k, reading, s);
     if (madeByTheKernel(r, type, reading.addresses)) {
         if (type != RTN_UNICAST)
             s.attributes.push_back(kRouteTypes[type]);
         out.kept.push_back(s);
         return takeFields(r, kRouteFields, out.kept.back().attributes);
     }
-    std::vector<UnrestorableSetting> &unrestorable = out.unrestorable;
-    const std::size_t before = unrestorable.size();
-    if (type != RTN_UNICAST)
+    if (type != RTN_UNICAST && s.type.empty())
         note(unrestorable, What::RouteType, s, kRouteTypes[type]);
     if (!takeFields(r, kRouteFields, s.attributes))
         return false;
@@ -553,23 +621,25 @@ bool takeRoute(const QJsonObject &r, const std::string &device, RouteReading &re
     }
     if (r.contains("flow") && !takeRealms(r.value("flow"), s, unrestorable))
         return false;
-    const KernelRouteScan::Route *k = scannedAs(reading.scanned, reading.matched, r, type, s);
     uint32_t locked = k ? k->locked : 0;
     if (r.contains("metrics") && !takeMetrics(r.value("metrics"), locked, s, unrestorable))
         return false;
     nameLocks(s, locked, unrestorable);
     for (auto it = r.begin(); it != r.end(); ++it)
-        if (!kRouteKeys.contains(it.key()))
+        if (!kRouteKeys.contains(it.key()) || (it.key() == "nexthops" && !s.multipath))
             note(unrestorable, What::RouteKey, s, it.key().toStdString());
-    // A route through a nexthop object stays with the object.
+    // A route through a nexthop object stays with the object, but for one
+    // from an address, which the kernel drops with the address.
     const bool throughObject = r.contains("nhid");
     std::string object;
     if (throughObject && (!number(r.value("nhid"), object) || !r.value("nh_info").isObject()))
         return false;
     if (throughObject)
         s.attributes.insert(s.attributes.end(), {"nhid", object});
+    const std::string source = r.value("prefsrc").toString().toStdString();
+    const bool fromAddress = std::find(reading.locals.begin(), reading.locals.end(), source) != reading.locals.end();
     if (unrestorable.size() == before)
-        (throughObject ? out.kept : reading.found).push_back(s);
+        (throughObject && !fromAddress ? out.kept : reading.found).push_back(s);
     return true;
 }
 
@@ -626,20 +696,27 @@ bool AdapterSnapshot::parseRoutes(const std::string &json, const std::string &in
         return false;
     const QString adapter = QString::fromStdString(interfaceName);
     RouteReading reading{scanned, std::vector<bool>(scanned.size(), false),
-                         givenAddresses(snapshot.held, snapshot.loopback), {}};
+                         givenAddresses(snapshot.held, snapshot.loopback), {}, {}};
+    for (const GivenAddress &g : reading.addresses)
+        reading.locals.push_back(g.local);
     for (const QJsonValue route : routes) {
         const QJsonObject r = route.toObject();
         if (!route.isObject() || (r.contains("dev") && r.value("dev").toString() != adapter)
-            || !takeRoute(r, std::string(), reading, snapshot))
+            || !takeRoute(r, std::string(), false, reading, snapshot))
             return false;
     }
     for (std::size_t i = 0; i < scanned.size(); ++i) {
         const KernelRouteScan::Route &k = scanned[i];
-        if (k.multipath && k.everyHop)
+        const bool fromAddress =
+            std::find(reading.locals.begin(), reading.locals.end(), k.source) != reading.locals.end();
+        // One from an address is read with the routes from it and given back;
+        // one through a nexthop object stays with the object.
+        if (k.multipath && k.everyHop && !fromAddress && k.object == 0) {
             note(snapshot.unrestorable, What::MultipathRoute, scannedSetting(k), std::string());
-        else if (k.multipath)
+        } else if (k.multipath && !fromAddress) {
             snapshot.kept.push_back(keptMultipath(k));
-        else if (k.onAdapter && !reading.matched[i])
+            place(&k, reading, snapshot.kept.back());
+        } else if (k.onAdapter && !reading.matched[i])
             nameLocks(scannedSetting(k), k.locked, snapshot.unrestorable);
     }
     orderForGivingBack(reading.found);
@@ -665,7 +742,10 @@ bool AdapterSnapshot::parseRoutesFrom(const std::string &json, const std::string
     QJsonArray routes;
     if (!parseArray(json, routes) || !AdapterCommands::isDottedIpv4(source))
         return false;
-    RouteReading reading{scanned, std::vector<bool>(scanned.size(), false), {}, {}};
+    RouteReading reading{scanned, std::vector<bool>(scanned.size(), false), {}, {}, {}};
+    for (const AdapterSetting &a : snapshot.held)
+        if (!a.isRoute())
+            reading.locals.push_back(a.address.substr(0, a.address.find('/')));
     for (const QJsonValue route : routes) {
         QJsonObject r = route.toObject();
         const std::string device = r.value("dev").toString().toStdString();
@@ -674,26 +754,55 @@ bool AdapterSnapshot::parseRoutesFrom(const std::string &json, const std::string
         if (device == interfaceName)
             continue; // read with the adapter's own
         r.insert("prefsrc", QString::fromStdString(source));
-        // Several next hops: the kernel drops the route with the address.
-        if (r.contains("nexthops")) {
-            AdapterSetting s;
-            if (!destination(r.value("dst"), s.destination)
-                || (r.contains("table") && !tableOf(r.value("table"), s.table)))
-                return false;
-            note(snapshot.unrestorable, What::MultipathRoute, s, std::string());
-            continue;
-        }
-        // A route without an adapter is given back on none.
-        if (device.empty() && !r.contains("nhid")
-            && (!r.contains("type") || r.value("type").toString() == QString::number(RTN_UNICAST)))
+        // The kernel drops these with the address too: a route of several
+        // next hops, and one of a type that goes through no adapter. Any
+        // other route without an adapter would be given back on none.
+        unsigned long type = RTN_UNICAST;
+        const bool typed = r.contains("type") && numeral(r.value("type"), std::size(kRouteTypes) - 1, type)
+                           && type >= RTN_BLACKHOLE && type <= RTN_THROW;
+        const bool throughNone = device.empty() && (r.contains("nexthops") || typed);
+        if (device.empty() && !throughNone && !r.contains("nhid"))
             return false;
-        if (!takeRoute(r, device, reading, snapshot))
+        if (!takeRoute(r, device, throughNone, reading, snapshot))
             return false;
     }
     orderForGivingBack(reading.found);
     snapshot.held.insert(snapshot.held.end(), reading.found.begin(), reading.found.end());
     return true;
 }
+
+namespace {
+
+// The routing tables a listing of "ip -N" shows by number, as "ip" shows the
+// same listing without -N: by the names the system's table names give them
+// (the same dump, route by route; none when the two differ).
+void nameTables(CommandRunner &runner, std::vector<std::string> listing, const std::string &numbered, int limitMs,
+                std::map<std::string, std::string> &names)
+{
+    QJsonArray byNumber, byName;
+    std::string named;
+    const auto numberedTable = [](const QJsonValue &route) {
+        const std::string table = route.toObject().value("table").toString().toStdString();
+        return !table.empty() && table.find_first_not_of("0123456789") == std::string::npos
+               && tableName(uint32_t(std::stoul(table))) == table;
+    };
+    if (!parseArray(numbered, byNumber) || std::none_of(byNumber.begin(), byNumber.end(), numberedTable))
+        return;
+    listing.erase(std::find(listing.begin(), listing.end(), "-N"));
+    if (runner.captureWithin(listing, limitMs, named) != 0 || !parseArray(named, byName)
+        || byName.size() != byNumber.size())
+        return;
+    for (int i = 0; i < byNumber.size(); ++i)
+        if (byName[i].toObject().value("dst") != byNumber[i].toObject().value("dst"))
+            return;
+    for (int i = 0; i < byNumber.size(); ++i) {
+        std::string name;
+        if (numberedTable(byNumber[i]) && word(byName[i].toObject().value("table"), name))
+            names[byNumber[i].toObject().value("table").toString().toStdString()] = name;
+    }
+}
+
+} // namespace
 
 bool AdapterSnapshot::read(CommandRunner &runner, const KernelRouteScan::Scan &scan, const std::string &interfaceName,
                            int limitMs, AdapterSnapshot &snapshot)
@@ -705,7 +814,7 @@ bool AdapterSnapshot::read(CommandRunner &runner, const KernelRouteScan::Scan &s
                       && runner.captureWithin(showRoutes(interfaceName), limitMs, routes) == 0
                       && scan(interfaceName, scanned) && parseAddresses(addresses, interfaceName, snapshot)
                       && parseRoutes(routes, interfaceName, scanned, snapshot);
-    std::vector<std::string> sources;
+    std::vector<std::string> sources, fromSources;
     for (const AdapterSetting &s : snapshot.held)
         if (!s.isRoute())
             sources.push_back(s.address.substr(0, s.address.find('/')));
@@ -713,8 +822,22 @@ bool AdapterSnapshot::read(CommandRunner &runner, const KernelRouteScan::Scan &s
         std::string fromSource;
         understood = understood && runner.captureWithin(showRoutesFrom(source), limitMs, fromSource) == 0
                      && parseRoutesFrom(fromSource, interfaceName, source, scanned, snapshot);
+        fromSources.push_back(fromSource);
     }
-    if (!understood)
+    if (!understood) {
         snapshot = AdapterSnapshot();
-    return understood;
+        return false;
+    }
+    std::map<std::string, std::string> names;
+    nameTables(runner, showRoutes(interfaceName), routes, limitMs, names);
+    for (std::size_t i = 0; i < sources.size(); ++i)
+        nameTables(runner, showRoutesFrom(sources[i]), fromSources[i], limitMs, names);
+    for (auto *settings : {&snapshot.held, &snapshot.kept, &snapshot.unheld})
+        for (AdapterSetting &s : *settings)
+            if (names.count(s.table))
+                s.tableName = names[s.table];
+    for (UnrestorableSetting &u : snapshot.unrestorable)
+        if (names.count(u.setting.table))
+            u.setting.tableName = names[u.setting.table];
+    return true;
 }

@@ -12,8 +12,10 @@
 // attributes, in the order the system lists them (the primary first), every
 // route of the adapter in every table, those straight on the link before
 // those through a gateway (which needs them), then the routes of other
-// adapters with one of its addresses as their preferred source (the kernel
-// drops them with the address). What stays through a change, or comes back
+// adapters, or of none (a blackhole route, a route of several next hops),
+// with one of its addresses as their preferred source (the kernel drops
+// them with the address); each route notes where it stood among other
+// adapters' routes of its key. What stays through a change, or comes back
 // by itself with the addresses, is noted apart. Read from the machine-
 // readable output of "ip -N" (numbers, as the kernel's route dump has them),
 // so that no adapter name is taken for one of its words, and from the
@@ -25,15 +27,17 @@ public:
     std::vector<AdapterSetting> held;
     // Left as they are and only checked afterwards: the routes the kernel
     // makes again for the addresses given back, routes through a nexthop
-    // object, and routes of several next hops of which one passes through
-    // another adapter (the kernel keeps these).
+    // object or group (but from one of its addresses), and routes of several
+    // next hops of which one passes through another adapter (the kernel
+    // keeps these).
     std::vector<AdapterSetting> kept;
     // The routes the kernel makes for the addresses given back that the
     // adapter did not hold (its owner had deleted them): taken away after.
     std::vector<AdapterSetting> unheld;
     // What the adapter holds that could not be given back as it was (a peer
-    // address, a route of several next hops all through the adapter, a flag
-    // or a route attribute "ip" cannot set): then it is not to be changed.
+    // address, a route of several next hops all through the adapter but for
+    // a nexthop group's, a flag or a route attribute "ip" cannot set): then
+    // it is not to be changed.
     std::vector<UnrestorableSetting> unrestorable;
     // A loopback adapter, for which the kernel makes a local route to each
     // address's subnet in table local.
@@ -46,7 +50,8 @@ public:
     static std::vector<std::string> showRoutesFrom(const std::string &source);
 
     // False (and nothing in snapshot) when "ip" or the scan fails or shows
-    // what is not understood.
+    // what is not understood. A routing table "ip -N" shows by number is
+    // named as "ip" names it, when it does.
     static bool read(CommandRunner &runner, const KernelRouteScan::Scan &scan, const std::string &interfaceName,
                      int limitMs, AdapterSnapshot &snapshot);
 

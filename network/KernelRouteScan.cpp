@@ -75,8 +75,25 @@ uint32_t lockedMetrics(const rtattr *metrics)
 
 } // namespace
 
-bool KernelRouteScan::take(const void *message, std::size_t size, unsigned ifindex, Route &route)
+bool KernelRouteScan::Route::sameRoute(const Route &other) const
 {
+    const auto hopsAlike = [](const std::vector<Hop> &a, const std::vector<Hop> &b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Hop &x, const Hop &y) {
+            return x.gateway == y.gateway && x.device == y.device && x.weight == y.weight;
+        });
+    };
+    return sameKey(other) && gateway == other.gateway && source == other.source && device == other.device
+           && object == other.object && type == other.type && protocol == other.protocol && scope == other.scope
+           && hopsAlike(hops, other.hops);
+}
+
+namespace {
+
+// One message of the dump: true and the route, with what it is to the
+// adapter of that index, when it is an IPv4 route.
+bool readRoute(const void *message, std::size_t size, unsigned ifindex, KernelRouteScan::Route &route)
+{
+    using Route = KernelRouteScan::Route;
     const auto *header = static_cast<const nlmsghdr *>(message);
     if (size < NLMSG_LENGTH(sizeof(rtmsg)) || header->nlmsg_len < NLMSG_LENGTH(sizeof(rtmsg))
         || header->nlmsg_len > size || header->nlmsg_type != RTM_NEWROUTE)
@@ -91,7 +108,6 @@ bool KernelRouteScan::take(const void *message, std::size_t size, unsigned ifind
     route.scope = info->rtm_scope;
     route.tos = info->rtm_tos;
     std::string destination = "0.0.0.0";
-    uint32_t device = 0;
     bool multipath = false;
     int left = int(RTM_PAYLOAD(header));
     for (const rtattr *a = RTM_RTA(info); RTA_OK(a, left); a = RTA_NEXT(a, left)) {
@@ -106,13 +122,16 @@ bool KernelRouteScan::take(const void *message, std::size_t size, unsigned ifind
             route.source = addressOf(a);
             break;
         case RTA_OIF:
-            readU32(a, device);
+            readU32(a, route.device);
             break;
         case RTA_PRIORITY:
             readU32(a, route.metric);
             break;
         case RTA_TABLE:
             readU32(a, route.table);
+            break;
+        case RTA_NH_ID:
+            readU32(a, route.object);
             break;
         case RTA_MULTIPATH:
             multipath = true;
@@ -132,15 +151,30 @@ bool KernelRouteScan::take(const void *message, std::size_t size, unsigned ifind
                                                   : destination + "/" + std::to_string(info->rtm_dst_len);
     if (multipath) {
         route.gateway.clear();
+        route.device = 0;
         route.locked = 0;
         const auto through = std::count_if(route.hops.begin(), route.hops.end(),
-                                           [ifindex](const Hop &hop) { return hop.device == ifindex; });
+                                           [ifindex](const KernelRouteScan::Hop &hop) { return hop.device == ifindex; });
         route.multipath = through > 0;
         route.everyHop = route.multipath && std::size_t(through) == route.hops.size();
-        return route.multipath;
+    } else {
+        route.hops.clear();
+        route.onAdapter = route.device == ifindex;
     }
-    route.onAdapter = device == ifindex;
-    return route.onAdapter || (route.locked != 0 && !route.source.empty());
+    return true;
+}
+
+// Whether a route read is kept for itself.
+bool keptForItself(const KernelRouteScan::Route &route)
+{
+    return route.multipath || route.onAdapter || (route.locked != 0 && !route.source.empty());
+}
+
+} // namespace
+
+bool KernelRouteScan::take(const void *message, std::size_t size, unsigned ifindex, Route &route)
+{
+    return readRoute(message, size, ifindex, route) && keptForItself(route);
 }
 
 namespace {
@@ -179,6 +213,21 @@ Dump dump(unsigned ifindex, int receiveLimitMs, const KernelRouteScan::Receive &
         != ssize_t(request.header.nlmsg_len))
         return Dump::Failed;
     std::vector<unsigned char> buffer(kBufferBytes);
+    // The routes of one key come one after another in the dump: those of
+    // the key read last, kept all when one of them is kept for itself or
+    // has a preferred source (a route of another adapter may have one of the
+    // adapter's addresses as its source).
+    std::vector<KernelRouteScan::Route> key;
+    bool keyKept = false;
+    const auto endOfKey = [&] {
+        for (KernelRouteScan::Route &r : key) {
+            r.beside = !keptForItself(r);
+            if (!r.beside || (keyKept && key.size() > 1))
+                routes.push_back(r);
+        }
+        key.clear();
+        keyKept = false;
+    };
     for (;;) {
         uint32_t sender = 0;
         const long got = receive(fd, buffer.data(), buffer.size(), sender);
@@ -202,11 +251,18 @@ Dump dump(unsigned ifindex, int receiveLimitMs, const KernelRouteScan::Receive &
             // The routes changed while they were dumped: some may be missing.
             if (h->nlmsg_flags & NLM_F_DUMP_INTR)
                 return Dump::Interrupted;
-            if (h->nlmsg_type == NLMSG_DONE)
+            if (h->nlmsg_type == NLMSG_DONE) {
+                endOfKey();
                 return Dump::Whole;
+            }
             KernelRouteScan::Route route;
-            if (KernelRouteScan::take(h, h->nlmsg_len, ifindex, route))
-                routes.push_back(route);
+            if (!readRoute(h, h->nlmsg_len, ifindex, route))
+                continue;
+            if (!key.empty() && !key.front().sameKey(route))
+                endOfKey();
+            route.place = key.size();
+            keyKept = keyKept || keptForItself(route) || !route.source.empty();
+            key.push_back(route);
         }
         // A message cut short of the length it says.
         if (left > 0)

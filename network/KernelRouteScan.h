@@ -11,9 +11,13 @@
 // metrics); routes of several next hops of which one passes through the
 // adapter (the listing drops every route without a single device); and the
 // routes with locked metrics of other adapters that have a preferred source
-// (which may be one of the adapter's addresses). The dump is read message by
-// message into a fixed buffer and only these routes are kept, so that memory
-// grows with them and not with the routing table.
+// (which may be one of the adapter's addresses). Where these share their key
+// (table, destination, type of service and metric) with other routes, or a
+// route with a preferred source does, every route of that key is kept too,
+// for the place each holds among them: the kernel takes the first of a key
+// that works. The dump is read message by message into a fixed buffer and
+// only these routes are kept, so that memory grows with them and not with
+// the routing table.
 class KernelRouteScan
 {
 public:
@@ -36,6 +40,8 @@ public:
         std::string destination = "default"; // "default", "10.8.0.0/16", "10.1.0.77"
         std::string gateway;                 // a route of one next hop: its gateway, if any
         std::string source;                  // its preferred source address, if any
+        uint32_t device = 0;                 // a route of one next hop: its adapter's index, if any
+        uint32_t object = 0;                 // the nexthop object it goes through, if any
         uint32_t table = 254;                // the routing table's number (254: main)
         unsigned type = 1;                   // RTN_... (1: unicast)
         unsigned protocol = 0;
@@ -47,6 +53,21 @@ public:
         bool everyHop = false;  // of several next hops, every one through the adapter
         std::vector<Hop> hops;  // a route of several next hops: each
         uint32_t locked = 0;    // a route of one next hop: the metrics locked, 1 << RTAX_...
+        // Its place among the routes of its key, in the kernel's order
+        // (counted from 0), and whether it is kept only for that: the route
+        // of another adapter beside one kept for itself.
+        std::size_t place = 0;
+        bool beside = false;
+
+        // Whether both are of one key.
+        bool sameKey(const Route &other) const
+        {
+            return table == other.table && destination == other.destination && tos == other.tos
+                   && metric == other.metric;
+        }
+        // Whether both are the same route of a key (all but the place and
+        // the flags the kernel sets on its hops).
+        bool sameRoute(const Route &other) const;
     };
     // What the change reads them with; tests put their own in its place.
     using Scan = std::function<bool(const std::string &interfaceName, std::vector<Route> &routes)>;
@@ -70,6 +91,7 @@ public:
     static bool scan(const std::string &interfaceName, std::vector<Route> &routes,
                      int receiveLimitMs = kReceiveLimitMs, const Receive &receive = {});
     // One message of the dump, size bytes long: true and the route when it
-    // is one of those kept for the adapter of that index.
+    // is one of those kept for the adapter of that index (for itself, not
+    // only beside another).
     static bool take(const void *message, std::size_t size, unsigned ifindex, Route &route);
 };

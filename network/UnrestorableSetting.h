@@ -13,8 +13,8 @@ struct UnrestorableSetting
         AnycastAddress, // setting.address; detail: its anycast address
         AddressFlag,    // setting.address; detail: a flag "ip" cannot set
         AddressKey,     // setting.address; detail: something "ip" shows of it that is not known here
-        MultipathRoute, // setting: the route's destination and table; a route of several next hops the kernel
-                        // drops with the adapter's addresses (every hop through it, or one of them as source)
+        MultipathRoute, // setting: the route's destination and table; a route of several next hops, every one
+                        // through the adapter, that the kernel drops with the adapter's addresses
         RouteType,      // setting: the route; detail: its type ("local")
         RouteFlag,      // setting: the route; detail: a flag "ip" cannot set
         RouteKey,       // setting: the route; detail: something "ip" shows of it that is not known here

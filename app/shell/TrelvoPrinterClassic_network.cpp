@@ -25,26 +25,6 @@ QString inTable(const QString &route, const std::string &table, const MainWindow
     return table == "main" ? route : tr("%1 in table %2").arg(route, QString::fromStdString(table));
 }
 
-QString settingText(const AdapterSetting &s, const MainWindowTexts::Translate &tr)
-{
-    if (!s.isRoute())
-        return QString::fromStdString(s.address);
-    const QString gateway = QString::fromStdString(s.gateway);
-    const QString destination = QString::fromStdString(s.destination);
-    QString text;
-    if (s.multipath)
-        text = s.destination == "default" ? tr("the multipath default route")
-                                          : tr("the multipath route to %1").arg(destination);
-    else if (s.destination == "default")
-        text = s.gateway.empty() ? tr("the default route on the link (metric %1)").arg(s.metric)
-                                 : tr("the default route via %1 (metric %2)").arg(gateway).arg(s.metric);
-    else
-        text = s.gateway.empty() ? tr("the route to %1 on the link (metric %2)").arg(destination).arg(s.metric)
-                                 : tr("the route to %1 via %2 (metric %3)").arg(destination, gateway).arg(s.metric);
-    text = inTable(text, s.table, tr);
-    return s.device.empty() ? text : tr("%1 of adapter %2").arg(text, QString::fromStdString(s.device));
-}
-
 // "a, b and c" in the operator's language.
 QString listText(const QStringList &texts, const MainWindowTexts::Translate &tr)
 {
@@ -54,6 +34,35 @@ QString listText(const QStringList &texts, const MainWindowTexts::Translate &tr)
                : i + 1 == texts.size() ? tr("%1 and %2").arg(text, texts[i])
                                          : tr("%1, %2").arg(text, texts[i]);
     return text;
+}
+
+QString settingText(const AdapterSetting &s, const MainWindowTexts::Translate &tr)
+{
+    if (!s.isRoute())
+        return QString::fromStdString(s.address);
+    const QString gateway = QString::fromStdString(s.gateway);
+    const QString destination = QString::fromStdString(s.destination);
+    const QString type = QString::fromStdString(s.type);
+    QString text;
+    if (s.multipath)
+        text = s.destination == "default" ? tr("the multipath default route")
+                                          : tr("the multipath route to %1").arg(destination);
+    else if (!s.type.empty())
+        text = s.destination == "default" ? tr("the %1 default route (metric %2)").arg(type).arg(s.metric)
+                                          : tr("the %1 route to %2 (metric %3)").arg(type, destination).arg(s.metric);
+    else if (s.destination == "default")
+        text = s.gateway.empty() ? tr("the default route on the link (metric %1)").arg(s.metric)
+                                 : tr("the default route via %1 (metric %2)").arg(gateway).arg(s.metric);
+    else
+        text = s.gateway.empty() ? tr("the route to %1 on the link (metric %2)").arg(destination).arg(s.metric)
+                                 : tr("the route to %1 via %2 (metric %3)").arg(destination, gateway).arg(s.metric);
+    text = inTable(text, s.tableName.empty() ? s.table : s.tableName, tr);
+    QStringList devices;
+    for (const std::string &device : s.devices())
+        devices << QString::fromStdString(device);
+    if (devices.size() > 1)
+        return tr("%1 of adapters %2").arg(text, listText(devices, tr));
+    return devices.isEmpty() ? text : tr("%1 of adapter %2").arg(text, devices.front());
 }
 
 QString settingsText(const std::vector<AdapterSetting> &settings, const MainWindowTexts::Translate &tr)
@@ -168,6 +177,10 @@ QString failureReason(const AdapterFailure &f, const MainWindowTexts::Translate 
             why += tr("; not put back: %1").arg(settingsText(f.notPutBack, tr));
         if (!f.notTakenAway.empty())
             why += tr("; not taken away: %1").arg(settingsText(f.notTakenAway, tr));
+        if (!f.misplaced.empty())
+            why += tr("; back, but in another order among other adapters' routes to the same destination and metric: "
+                      "%1")
+                       .arg(settingsText(f.misplaced, tr));
         return why;
     }
     case Kind::None:
@@ -218,6 +231,9 @@ void TrelvoPrinterClassic::onBtnNetworkInfoSetClicked()
         ui->pushButton_22->setEnabled(true);
         if (outcome->first) {
             XLOG_INFO(QStringLiteral("Set IP succeeded!") + address);
+            for (const AdapterSetting &route : outcome->second.notKept)
+                XLOG_WARN(QStringLiteral("Set IP: not kept with the new address: %1")
+                              .arg(QString::fromStdString(route.text())));
             return;
         }
         XLOG_ERROR(QStringLiteral("Set IP failed!") + address);

@@ -32,9 +32,9 @@ namespace {
 constexpr int kLimitMs = AdapterChange::kCommandLimitMs;
 
 // Runs every command inside the namespace; the commands listed in failing
-// are not run and fail (the step of a change that goes wrong), those lost
-// says are not run either but succeed (a step the system claims and does not
-// do). The DHCP client counts as installed: its command is made to fail,
+// are not run and fail (the step of a change that goes wrong), those in
+// madeThenFailing are run and fail all the same, those lost says are not run
+// either but succeed (a step the system claims and does not do). The DHCP client counts as installed: its command is made to fail,
 // never run. With a mount namespace given (the process holding it), "ip"
 // reads its files there.
 class NamespaceRunner : public ProcessRunner
@@ -55,6 +55,7 @@ public:
         return name == "dhclient" || ProcessRunner::hasProgram(name);
     }
     std::vector<Command> failing;
+    std::vector<Command> madeThenFailing; // run, and then fail as a command that did its work and timed out
     std::function<bool(const Command &)> lost;
 
 private:
@@ -70,6 +71,8 @@ private:
     {
         if (std::find(failing.begin(), failing.end(), argv) != failing.end())
             return 2;
+        if (std::find(madeThenFailing.begin(), madeThenFailing.end(), argv) != madeThenFailing.end())
+            return runIt() == 0 ? 2 : 1;
         return lost && lost(argv) ? 0 : runIt();
     }
     std::string m_space;
@@ -282,7 +285,7 @@ protected:
                                   "10.1.0.0/24 on the link (metric 100), the default route via 10.1.0.1 (metric 0) "
                                   "in table 100, the default route via 10.1.0.1 (metric 100) and the route to "
                                   "10.9.0.0/16 via 10.1.0.254 (metric 0)";
-    const Command m_newRoute{"ip", "-4", "route", "replace", "default", "via", "10.1.0.99", "dev", "inet", "metric",
+    const Command m_newRoute{"ip", "-4", "route", "append", "default", "via", "10.1.0.99", "dev", "inet", "metric",
                              "1"};
 };
 
@@ -368,7 +371,7 @@ TEST_F(AdapterInNamespace, AFailedChangeGivesTheAdapterBackAsItWas)
 {
     const AdapterFailure failure =
         change(record("inet", "10.1.0.50", "255.255.255.0", "10.1.0.99"),
-               {{"ip", "-4", "route", "replace", "default", "via", "10.1.0.99", "dev", "inet", "metric", "1"}});
+               {{"ip", "-4", "route", "append", "default", "via", "10.1.0.99", "dev", "inet", "metric", "1"}});
     EXPECT_EQ(failure.kind, AdapterFailure::Kind::CommandFailed);
     NamespaceRunner runner(m_space);
     EXPECT_EQ(failure.restore, AdapterFailure::Restore::Done) << failure.text;
@@ -512,35 +515,83 @@ TEST_F(ManagedAdapterInNamespace, RoutesComeBackWithTheirAttributesAndLocks)
     EXPECT_EQ(routesShown(), routesBefore);
 }
 
-// Each case changes an adapter named like one of this machine's own (the
-// library looks the adapter up among them; a short name, which a label can
-// begin with) in a namespace of its own, beside another adapter "other",
-// through the library's entry with a runner that runs every command inside
-// the namespace; the new default route fails.
+// The library's entry with what the test gives it in the system's place: a
+// runner that runs every command inside a namespace, the kernel's route dump
+// of that namespace, and a sysfs folder of the test's own that lists the
+// namespace's adapter. All go back to the system's whatever happens.
+class LibraryInNamespace
+{
+public:
+    LibraryInNamespace(CommandRunner &runner, const std::string &space, const std::string &adapter)
+        : m_sys("adapter-sysfs")
+    {
+        trelvo::test::writeFile(m_sys.file(adapter + "/ifindex"), "2\n");
+        trelvo::test::writeFile(m_sys.file(adapter + "/address"), "52:54:00:12:34:56\n");
+        trelvo::test::writeFile(m_sys.file(adapter + "/type"), "1\n");
+        AdapterList::Sources sources;
+        sources.sysNet = m_sys.path();
+        sources.routes = m_sys.file("route");
+        adapterreset::setAdapterSources(sources);
+        adapterreset::setCommandRunner(&runner);
+        adapterreset::setRouteScan(scanIn(space));
+    }
+    ~LibraryInNamespace()
+    {
+        adapterreset::setCommandRunner(nullptr);
+        adapterreset::setRouteScan({});
+        adapterreset::setAdapterSources(AdapterList::Sources{});
+    }
+    LibraryInNamespace(const LibraryInNamespace &) = delete;
+    LibraryInNamespace &operator=(const LibraryInNamespace &) = delete;
+
+private:
+    trelvo::test::TempDir m_sys;
+};
+
+// What a namespace lists of its addresses, routes and nexthop objects, as
+// "ip" shows them to a person.
+std::string listing(const TestNamespace &space)
+{
+    return space.shown({"-o", "-4", "-details", "address", "show"})
+           + space.shown({"-o", "-4", "-details", "route", "show", "table", "all"})
+           + space.shown({"nexthop", "show"});
+}
+
+// A namespace's listing afterwards is the one before, line by line in its
+// order, but for the lines with the words gone (no longer there), added
+// (there afterwards only) and changed (shown otherwise afterwards).
+void expectListedAsBefore(const std::string &before, const std::string &after, const std::vector<std::string> &gone,
+                          const std::vector<std::string> &added, const std::vector<std::string> &changed = {})
+{
+    for (const std::string &word : gone) {
+        EXPECT_NE(before.find(word), std::string::npos) << word;
+        EXPECT_EQ(after.find(word), std::string::npos) << word;
+    }
+    for (const std::string &word : added)
+        EXPECT_NE(after.find(word), std::string::npos) << word;
+    std::vector<std::string> leftOut = gone, leftOutAfter = added;
+    leftOut.insert(leftOut.end(), changed.begin(), changed.end());
+    leftOutAfter.insert(leftOutAfter.end(), changed.begin(), changed.end());
+    EXPECT_EQ(linesWithout(after, leftOutAfter), linesWithout(before, leftOut)) << before << "\n---\n" << after;
+}
+
+// Which adapter and gateway the namespace's routes send traffic to the
+// address by, as "ip route get" shows it (without the cache's words).
+std::string routeTo(const TestNamespace &space, const std::string &address)
+{
+    const std::string shown = space.shown({"-4", "route", "get", address});
+    return shown.substr(0, shown.find('\n'));
+}
+
+// Each case changes the adapter "inet" in a namespace of its own, beside
+// another adapter "other", through the library's entry; the new default
+// route fails (or is made, and then its step fails).
 // Afterwards the namespace lists exactly what it listed before (but what a
-// case loses), and the failure names as put back only what is back and
-// every difference. "%A" in a command stands for the adapter's name.
+// case loses, or shows changed), each route carries the traffic it carried,
+// and the failure names as put back only what is back and every difference.
 TEST(AdapterCasesInNamespace, AFailedChangeGivesBackWhatItRemovedAsItWasAndNamesWhatIsNot)
 {
-    std::string name;
-    try {
-        for (const MacAdapterInfo &a : AdapterList::scan()) {
-            const std::string listed = a.szAdapterName;
-            if (name.empty() && listed.size() <= 11 && listed != "lo" && listed != "other"
-                && listed.rfind("peer", 0) != 0)
-                name = listed;
-        }
-    } catch (const std::exception &) {
-    }
-    if (name.empty())
-        GTEST_SKIP() << "this machine lists no adapter but the loopback with a name short enough";
-    const auto named = [&name](Command c) {
-        for (std::string &word : c)
-            for (std::size_t at; (at = word.find("%A")) != std::string::npos;)
-                word.replace(at, 2, name);
-        return c;
-    };
-    const Command newRoute{"ip", "-4", "route", "replace", "default", "via", "10.3.0.99", "dev", name, "metric", "1"};
+    const std::string name = "inet";
     const std::string putBack = "ip exited with 2; the adapter's previous settings were put back: ";
     const std::string notBack = "ip exited with 2; the adapter could not be set back to its previous settings; ";
     const struct
@@ -552,6 +603,11 @@ TEST(AdapterCasesInNamespace, AFailedChangeGivesBackWhatItRemovedAsItWasAndNames
         std::vector<std::string> gone = {};  // words of the lines of the listing no longer there afterwards
         std::vector<std::string> added = {}; // and of those there afterwards only
         bool namedTable = false;             // "ip" reads a rt_tables that names table 200 "vpn"
+        std::vector<std::string> probes = {}; // addresses whose traffic goes as it went
+        bool madeThenFailed = false;          // the new default route is made, then its step fails
+        const char *address = "10.3.0.50";    // the change's, in a /24, its gateway at .99
+        std::vector<std::string> changed = {}; // words of the lines shown otherwise afterwards
+        const char *verb = "append";           // of the new default route
     } cases[] = {
         {"two routes of one key, the first with a locked mtu",
          {{"route", "add", "10.8.0.0/16", "via", "10.1.0.254", "dev", "%A", "mtu", "lock", "1400"},
@@ -571,12 +627,22 @@ TEST(AdapterCasesInNamespace, AFailedChangeGivesBackWhatItRemovedAsItWasAndNames
          {{"nexthop", "add", "id", "7", "via", "10.1.0.254", "dev", "%A"},
           {"route", "add", "10.60.0.0/16", "nhid", "7"}},
          putBack + "10.1.0.5/24"},
+        {"a route through a nexthop object from the adapter's address",
+         {{"nexthop", "add", "id", "7", "via", "10.1.0.254", "dev", "%A"},
+          {"route", "add", "10.60.0.0/16", "nhid", "7", "src", "10.1.0.5"}},
+         putBack + "10.1.0.5/24 and the route to 10.60.0.0/16 via 10.1.0.254 (metric 0)"},
+        {"a route through a nexthop group, every member through the adapter",
+         {{"nexthop", "add", "id", "7", "via", "10.1.0.254", "dev", "%A"},
+          {"nexthop", "add", "id", "8", "via", "10.1.0.253", "dev", "%A"},
+          {"nexthop", "add", "id", "9", "group", "7/8"},
+          {"route", "add", "10.11.0.0/16", "nhid", "9"}},
+         putBack + "10.1.0.5/24", {}, {}, {}, false, {"10.11.1.1"}},
         {"a locked metric of a route whose type of service ip shows by name (AF11)",
          {{"route", "add", "10.30.0.0/16", "tos", "0x28", "via", "10.1.0.254", "dev", "%A", "mtu", "lock", "1300"}},
          putBack + "10.1.0.5/24 and the route to 10.30.0.0/16 via 10.1.0.254 (metric 0)"},
         {"a locked metric of a route in a table rt_tables names",
          {{"route", "add", "10.31.0.0/16", "via", "10.1.0.254", "dev", "%A", "table", "200", "mtu", "lock", "1300"}},
-         putBack + "10.1.0.5/24 and the route to 10.31.0.0/16 via 10.1.0.254 (metric 0) in table 200", {}, {}, {},
+         putBack + "10.1.0.5/24 and the route to 10.31.0.0/16 via 10.1.0.254 (metric 0) in table vpn", {}, {}, {},
          true},
         {"an address label with a blank", {{"address", "add", "10.1.0.9/24", "dev", "%A", "label", "%A:a b"}},
          putBack + "10.1.0.5/24 and 10.1.0.9/24"},
@@ -589,12 +655,63 @@ TEST(AdapterCasesInNamespace, AFailedChangeGivesBackWhatItRemovedAsItWasAndNames
          notBack + "not taken away: 10.3.0.50/24",
          [&name](const Command &c) { return c == Command{"ip", "-4", "address", "del", "10.3.0.50/24", "dev", name}; },
          {}, {"10.3.0."}},
+        {"the new address in the subnet of the old one, which the system claims to take away and does not", {},
+         notBack + "not taken away: 10.1.0.50/24",
+         [&name](const Command &c) { return c == Command{"ip", "-4", "address", "del", "10.1.0.50/24", "dev", name}; },
+         {}, {"10.1.0.50"}, false, {}, false, "10.1.0.50",
+         {"10.1.0.0/24", "10.1.0.255", "inet 10.1.0.5/24", "local 10.1.0.5 "}},
+        {"another adapter's default route of the new route's metric",
+         {{"route", "add", "default", "via", "10.2.0.1", "dev", "other", "metric", "1"}}, putBack + "10.1.0.5/24", {},
+         {}, {}, false, {"10.200.0.1"}, true},
+        {"the same address, its default route before another adapter's of the new route's metric",
+         {{"route", "add", "default", "via", "10.1.0.1", "dev", "%A", "metric", "1"},
+          {"route", "append", "default", "via", "10.2.0.1", "dev", "other", "metric", "1"}},
+         putBack + "10.1.0.5/24 and the default route via 10.1.0.1 (metric 1)", {}, {}, {}, false, {"10.200.0.1"},
+         true, "10.1.0.5", {}, "prepend"},
+        {"a route before another adapter's route of its key",
+         {{"route", "add", "10.8.0.0/16", "via", "10.1.0.254", "dev", "%A"},
+          {"route", "append", "10.8.0.0/16", "via", "10.2.0.254", "dev", "other"}},
+         putBack + "10.1.0.5/24 and the route to 10.8.0.0/16 via 10.1.0.254 (metric 0)", {}, {}, {}, false,
+         {"10.8.1.1"}},
+        {"two routes before another adapter's route of their key",
+         {{"route", "add", "10.8.0.0/16", "via", "10.1.0.254", "dev", "%A"},
+          {"route", "append", "10.8.0.0/16", "via", "10.1.0.253", "dev", "%A"},
+          {"route", "append", "10.8.0.0/16", "via", "10.2.0.254", "dev", "other"}},
+         putBack + "10.1.0.5/24, the route to 10.8.0.0/16 via 10.1.0.254 (metric 0) and the route to 10.8.0.0/16 "
+                   "via 10.1.0.253 (metric 0)",
+         {}, {}, {}, false, {"10.8.1.1"}},
+        {"two static default routes of metric 0, the adapter's first",
+         {{"route", "add", "default", "via", "10.1.0.1", "dev", "%A"},
+          {"route", "append", "default", "via", "10.2.0.1", "dev", "other"}},
+         putBack + "10.1.0.5/24 and the default route via 10.1.0.1 (metric 0)", {}, {}, {}, false, {"10.200.0.1"}},
+        {"a route between two of another adapter's routes of its key",
+         {{"route", "add", "10.8.0.0/16", "via", "10.2.0.254", "dev", "other"},
+          {"route", "append", "10.8.0.0/16", "via", "10.1.0.254", "dev", "%A"},
+          {"route", "append", "10.8.0.0/16", "via", "10.2.0.253", "dev", "other"}},
+         notBack + "back, but in another order among other adapters' routes to the same destination and metric: the "
+                   "route to 10.8.0.0/16 via 10.1.0.254 (metric 0)",
+         {}, {}, {}, false, {}, false, "10.3.0.50", {"via 10.1.0.254"}},
+        {"another adapter's multipath route and a blackhole route with the adapter's address as their source",
+         {{"route", "add", "blackhole", "10.70.0.0/16", "src", "10.1.0.5"},
+          {"route", "add", "10.71.0.0/16", "src", "10.1.0.5", "nexthop", "via", "10.2.0.1", "dev", "other", "nexthop",
+           "via", "10.2.0.2", "dev", "other"}},
+         putBack + "10.1.0.5/24, the blackhole route to 10.70.0.0/16 (metric 0) and the multipath route to "
+                   "10.71.0.0/16 of adapter other"},
     };
     trelvo::test::TempDir folder("adapter-tables");
     ASSERT_TRUE(trelvo::test::writeFile(folder.file("rt_tables"),
                                         "255\tlocal\n254\tmain\n253\tdefault\n0\tunspec\n200\tvpn\n"));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
+        const auto named = [&name](Command command) {
+            for (std::string &word : command)
+                for (std::size_t at; (at = word.find("%A")) != std::string::npos;)
+                    word.replace(at, 2, name);
+            return command;
+        };
+        const std::string address = c.address;
+        const std::string gateway = address.substr(0, address.rfind('.')) + ".99";
+        const Command newRoute{"ip", "-4", "route", c.verb, "default", "via", gateway, "dev", name, "metric", "1"};
         TestNamespace space("trelvo-cases-" + std::to_string(::getpid()));
         std::vector<Command> holds = {{"address", "add", "10.1.0.5/24", "dev", name},
                                       {"address", "add", "10.2.0.5/24", "dev", "other"}};
@@ -608,40 +725,116 @@ TEST(AdapterCasesInNamespace, AFailedChangeGivesBackWhatItRemovedAsItWasAndNames
             tables = std::make_unique<RoutingTableNames>(folder.file("rt_tables"));
             ASSERT_NE(tables->pid(), 0) << "no mount namespace of its own for \"ip\"'s rt_tables";
         }
-        const auto listing = [&space] {
-            return space.shown({"-o", "-4", "-details", "address", "show"})
-                   + space.shown({"-o", "-4", "-details", "route", "show", "table", "all"})
-                   + space.shown({"nexthop", "show"});
-        };
-        const std::string before = listing();
+        const std::string before = listing(space);
+        std::vector<std::string> routesBefore;
+        for (const std::string &probe : c.probes)
+            routesBefore.push_back(routeTo(space, probe));
         NamespaceRunner runner(space.space, tables ? tables->pid() : 0);
-        runner.failing = {newRoute};
+        (c.madeThenFailed ? runner.madeThenFailing : runner.failing) = {newRoute};
         runner.lost = c.lost;
         AdapterFailure failure;
         {
-            // The library's runner goes back to the real one whatever happens.
-            struct Reset
-            {
-                ~Reset()
-                {
-                    adapterreset::setCommandRunner(nullptr);
-                    adapterreset::setRouteScan({});
-                }
-            } reset;
-            adapterreset::setCommandRunner(&runner);
-            adapterreset::setRouteScan(scanIn(space.space));
+            LibraryInNamespace library(runner, space.space, name);
             EXPECT_FALSE(adapterreset::applySettingsWithFailure(
-                record(name.c_str(), "10.3.0.50", "255.255.255.0", "10.3.0.99"), &failure));
+                record(name.c_str(), address.c_str(), "255.255.255.0", gateway.c_str()), &failure));
         }
         EXPECT_EQ(failure.kind, AdapterFailure::Kind::CommandFailed) << failure.text;
         EXPECT_EQ(failure.text, c.text);
-        const std::string after = listing();
-        for (const std::string &word : c.gone) {
-            EXPECT_NE(before.find(word), std::string::npos) << word;
-            EXPECT_EQ(after.find(word), std::string::npos) << word;
+        expectListedAsBefore(before, listing(space), c.gone, c.added, c.changed);
+        for (std::size_t i = 0; i < c.probes.size(); ++i)
+            EXPECT_EQ(routeTo(space, c.probes[i]), routesBefore[i]) << c.probes[i];
+    }
+}
+
+// Each case changes the adapter "inet" in a namespace of its own, beside
+// another adapter "other", through the library's entry, and the change
+// succeeds. A change that keeps the address and its mask changes the
+// adapter's default route and nothing else; a new address keeps the routes
+// that fit it, each other route is named as not kept, and no other
+// adapter's route is taken or moved but those from the old address.
+TEST(AdapterCasesInNamespace, ASuccessfulChangeChangesOnlyWhatItSets)
+{
+    const std::string name = "inet";
+    const struct
+    {
+        const char *what;
+        std::vector<Command> holds; // beyond 10.1.0.5/24 on the adapter and 10.2.0.5/24 on "other"
+        const char *address;        // the change's, in a /24, its gateway at .99
+        std::vector<std::string> notKept;
+        std::vector<std::string> gone;  // words of the lines of the listing no longer there afterwards
+        std::vector<std::string> added; // and of those there afterwards only
+        std::vector<std::pair<std::string, std::string>> routes; // how traffic to an address goes afterwards
+    } cases[] = {
+        {"the same address and mask with a new gateway",
+         {{"route", "add", "default", "via", "10.1.0.1", "dev", "inet", "metric", "1"},
+          {"route", "append", "default", "via", "10.2.0.1", "dev", "other", "metric", "1"},
+          {"route", "add", "10.9.0.0/16", "via", "10.1.0.254", "dev", "inet"},
+          {"route", "add", "default", "via", "10.1.0.2", "dev", "inet", "table", "100"},
+          {"route", "add", "10.50.0.0/16", "dev", "other", "src", "10.1.0.5"},
+          {"address", "add", "10.1.0.6/24", "dev", "other"}},
+         "10.1.0.5",
+         {},
+         {"via 10.1.0.1 dev"},
+         {"via 10.1.0.99 dev"},
+         {{"10.200.0.1", "10.200.0.1 via 10.1.0.99 dev inet src 10.1.0.5 uid 0 "},
+          {"10.9.1.1", "10.9.1.1 via 10.1.0.254 dev inet src 10.1.0.5 uid 0 "},
+          {"10.1.0.77", "10.1.0.77 dev inet src 10.1.0.5 uid 0 "}}},
+        {"a new address beside another adapter's default route of the new route's metric",
+         {{"route", "add", "default", "via", "10.2.0.1", "dev", "other", "metric", "1"}},
+         "10.3.0.50",
+         {},
+         {"10.1.0."},
+         {"10.3.0."},
+         {{"10.200.0.1", "10.200.0.1 via 10.2.0.1 dev other src 10.2.0.5 uid 0 "}}},
+        {"a new address in the subnet of the old one",
+         {{"route", "add", "default", "via", "10.1.0.1", "dev", "inet", "metric", "100"},
+          {"route", "add", "10.9.0.0/16", "via", "10.1.0.254", "dev", "inet"},
+          {"route", "add", "default", "via", "10.1.0.2", "dev", "inet", "table", "100"},
+          {"route", "add", "10.60.0.0/16", "dev", "inet", "src", "10.1.0.5"},
+          {"route", "add", "10.50.0.0/16", "dev", "other", "src", "10.1.0.5"}},
+         "10.1.0.50",
+         {"the route to 10.60.0.0/16 on the link (metric 0)",
+          "the route to 10.50.0.0/16 on the link (metric 0) of adapter other"},
+         {"inet 10.1.0.5/24", "src 10.1.0.5 ", "via 10.1.0.1 dev", "10.50.0.0/16", "10.60.0.0/16"},
+         {"10.1.0.50", "via 10.1.0.99 dev"},
+         {{"10.9.1.1", "10.9.1.1 via 10.1.0.254 dev inet src 10.1.0.50 uid 0 "}}},
+        {"a new address in another subnet",
+         {{"route", "add", "10.9.0.0/16", "via", "10.1.0.254", "dev", "inet"},
+          {"route", "add", "10.60.0.0/16", "dev", "inet"},
+          {"route", "add", "default", "via", "10.1.0.2", "dev", "inet", "table", "100"}},
+         "10.3.0.50",
+         {"the default route via 10.1.0.2 (metric 0) in table 100",
+          "the route to 10.9.0.0/16 via 10.1.0.254 (metric 0)"},
+         {"10.1.0."},
+         {"10.3.0."},
+         {{"10.60.1.1", "10.60.1.1 dev inet src 10.3.0.50 uid 0 "}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string address = c.address;
+        const std::string gateway = address.substr(0, address.rfind('.')) + ".99";
+        TestNamespace space("trelvo-cases-" + std::to_string(::getpid()));
+        std::vector<Command> holds = {{"address", "add", "10.1.0.5/24", "dev", name},
+                                      {"address", "add", "10.2.0.5/24", "dev", "other"}};
+        holds.insert(holds.end(), c.holds.begin(), c.holds.end());
+        const std::string why = space.make({name, "other"}, holds);
+        if (!why.empty())
+            GTEST_SKIP() << why;
+        const std::string before = listing(space);
+        NamespaceRunner runner(space.space);
+        AdapterFailure failure;
+        {
+            LibraryInNamespace library(runner, space.space, name);
+            EXPECT_TRUE(adapterreset::applySettingsWithFailure(
+                record(name.c_str(), address.c_str(), "255.255.255.0", gateway.c_str()), &failure))
+                << failure.text;
         }
-        for (const std::string &word : c.added)
-            EXPECT_NE(after.find(word), std::string::npos) << word;
-        EXPECT_EQ(linesWithout(after, c.added), linesWithout(before, c.gone)) << before << "\n---\n" << after;
+        std::vector<std::string> notKept;
+        for (const AdapterSetting &s : failure.notKept)
+            notKept.push_back(s.text());
+        EXPECT_EQ(notKept, c.notKept);
+        expectListedAsBefore(before, listing(space), c.gone, c.added);
+        for (const auto &[to, way] : c.routes)
+            EXPECT_EQ(routeTo(space, to), way);
     }
 }

@@ -175,7 +175,7 @@ TEST(AdapterCommands, StaticAndDhcp)
     ASSERT_EQ(cmds.size(), 3u);
     EXPECT_EQ(cmds[0], (Command{"ip", "-4", "address", "flush", "dev", "Ethernet"}));
     EXPECT_EQ(cmds[1], (Command{"ip", "-4", "address", "add", "192.168.0.10/24", "dev", "Ethernet"}));
-    EXPECT_EQ(cmds[2], (Command{"ip", "-4", "route", "replace", "default", "via", "192.168.0.1", "dev", "Ethernet",
+    EXPECT_EQ(cmds[2], (Command{"ip", "-4", "route", "append", "default", "via", "192.168.0.1", "dev", "Ethernet",
                                 "metric", "1"}));
 
     // DHCP ignores the address fields, even hostile ones.
@@ -371,15 +371,15 @@ TEST(AdapterResetExports, SetInfoRunsTheCommandsAndReportsTheirExit)
     EXPECT_FALSE(MacSetInfo(nullptr));
     EXPECT_TRUE(runner.commands.empty());
 
-    // Applying a listed record again: loopback as the system lists it.
+    // Applying a listed record again: loopback as the system lists it keeps
+    // its address and has no default route, so nothing changes.
     int64_t count = MacGetCount();
     for (uint32_t i = 0; i < count; ++i) {
         MacAdapterInfo info{};
         ASSERT_TRUE(MacGetInfo(i, &info));
         if (std::strcmp(info.szAdapterName, "lo") == 0) {
             EXPECT_TRUE(MacSetItemInfo(i));
-            ASSERT_FALSE(runner.commands.empty());
-            EXPECT_EQ(runner.commands[1][4], "127.0.0.1/8");
+            EXPECT_TRUE(runner.commands.empty());
         }
     }
     EXPECT_FALSE(MacSetItemInfo(uint32_t(MacGetCount())));
@@ -403,8 +403,10 @@ TEST(AdapterResetExports, TheAdapterIsNeverLeftWithoutItsAddress)
     const Command flush{"ip", "-4", "address", "flush", "dev", "lo"};
     const Command dhcp{"dhclient", "-4", "-1", "lo"};
     const Command add{"ip", "-4", "address", "add", "192.168.50.7/24", "dev", "lo"};
-    const Command route{"ip", "-4", "route", "replace", "default", "via", "192.168.50.1", "dev", "lo", "metric", "1"};
+    const Command route{"ip", "-4", "route", "append", "default", "via", "192.168.50.1", "dev", "lo", "metric", "1"};
     const Command takeAway{"ip", "-4", "address", "del", "192.168.50.7/24", "dev", "lo"};
+    const Command routeTakenAway{"ip", "-4", "route", "del", "default", "via", "192.168.50.1", "dev", "lo", "metric",
+                                 "1"};
     const Command putBack{"ip", "-4", "address", "replace", "127.0.0.1/8", "scope", "254", "label", "lo", "dev", "lo"};
     const struct
     {
@@ -427,16 +429,17 @@ TEST(AdapterResetExports, TheAdapterIsNeverLeftWithoutItsAddress)
          Kind::CommandFailed, Restore::Done},
         {"the DHCP client hangs", true, "", true, failing({dhcp}, -1), false, {flush, dhcp, putBack}, "did not finish",
          Kind::CommandFailed, Restore::Done},
-        {"a static address refused", false, "", true, failing({add}, 2), false, {flush, add, putBack}, "put back",
+        {"a static address refused", false, "", true, failing({add}, 2), false, {flush, add, takeAway, putBack},
+         "put back",
          Kind::CommandFailed, Restore::Done},
         {"a static address with its gateway", false, "192.168.50.1", true, {}, true, {flush, add, route}, "",
          Kind::None, Restore::None},
         {"the route refused: the new address is taken away", false, "192.168.50.1", true, failing({route}, 2), false,
-         {flush, add, route, takeAway, putBack},
+         {flush, add, route, routeTakenAway, takeAway, putBack},
          "ip exited with 2; the adapter's previous settings were put back: 127.0.0.1/8", Kind::CommandFailed,
          Restore::Done},
         {"taking the new address away fails too", false, "192.168.50.1", true, failing({route, takeAway}, 2), false,
-         {flush, add, route, takeAway, putBack},
+         {flush, add, route, routeTakenAway, takeAway, putBack},
          "ip exited with 2; the adapter could not be set back to its previous settings; "
          "not taken away: 192.168.50.7/24",
          Kind::CommandFailed, Restore::Failed,
@@ -492,9 +495,11 @@ TEST(AdapterResetExports, AFailedChangeGivesBackEverythingTheAdapterHeld)
         R"("scope":"0","metric":100,"flags":[]}])";
     const Command flush{"ip", "-4", "address", "flush", "dev", "lo"};
     const Command add{"ip", "-4", "address", "add", "192.168.50.7/24", "dev", "lo"};
-    const Command newRoute{"ip",  "-4", "route",  "replace", "default", "via",
+    const Command newRoute{"ip",  "-4", "route",  "append", "default", "via",
                            "192.168.50.1", "dev", "lo", "metric", "1"};
     const Command takeAway{"ip", "-4", "address", "del", "192.168.50.7/24", "dev", "lo"};
+    const Command newRouteTakenAway{"ip", "-4", "route", "del", "default", "via", "192.168.50.1", "dev", "lo",
+                                    "metric", "1"};
     const Command first{"ip",    "-4",    "address", "replace", "10.1.0.5/24", "broadcast", "10.1.0.255",
                         "scope", "0", "label",  "lo",      "dev",         "lo"};
     const Command second{"ip",    "-4",    "address", "replace", "10.2.0.5/24", "broadcast", "10.2.0.255",
@@ -523,27 +528,27 @@ TEST(AdapterResetExports, AFailedChangeGivesBackEverythingTheAdapterHeld)
     } cases[] = {
         {"the route step fails: both addresses and the metric-100 route put back", metric100, {}, {},
          failing({newRoute}),
-         {flush, add, newRoute, takeAway, first, second, oldRoute},
+         {flush, add, newRoute, newRouteTakenAway, takeAway, first, second, oldRoute},
          "ip exited with 2; the adapter's previous settings were put back: 10.1.0.5/24, 10.2.0.5/24 and "
          "the default route via 10.1.0.1 (metric 100)",
          Restore::Done, {a1, a2, r100}, {}, {}},
         {"the address step fails: nothing to take away", metric100, {}, {}, failing({add}),
-         {flush, add, first, second, oldRoute},
+         {flush, add, takeAway, first, second, oldRoute},
          "ip exited with 2; the adapter's previous settings were put back: 10.1.0.5/24, 10.2.0.5/24 and "
          "the default route via 10.1.0.1 (metric 100)",
          Restore::Done, {a1, a2, r100}, {}, {}},
         {"the old route cannot be put back", metric100, {}, "[]", failing({newRoute, oldRoute}),
-         {flush, add, newRoute, takeAway, first, second, oldRoute},
+         {flush, add, newRoute, newRouteTakenAway, takeAway, first, second, oldRoute},
          "ip exited with 2; the adapter could not be set back to its previous settings; "
          "not put back: the default route via 10.1.0.1 (metric 100)",
          Restore::Failed, {a1, a2}, {r100}, {}},
         {"the second address cannot be put back, nor the new one taken away", metric100, firstAndNewAddress, {},
-         failing({newRoute, takeAway, second}), {flush, add, newRoute, takeAway, first, second, oldRoute},
+         failing({newRoute, takeAway, second}), {flush, add, newRoute, newRouteTakenAway, takeAway, first, second, oldRoute},
          "ip exited with 2; the adapter could not be set back to its previous settings; not put back: 10.2.0.5/24; "
          "not taken away: 192.168.50.7/24",
          Restore::Failed, {a1, r100}, {a2}, {address("192.168.50.7/24", {"scope", "0", "label", "lo"})}},
         {"the commands of the route and the second address fail, yet both are there: put back", metric100, {}, {},
-         failing({newRoute, second, oldRoute}), {flush, add, newRoute, takeAway, first, second, oldRoute},
+         failing({newRoute, second, oldRoute}), {flush, add, newRoute, newRouteTakenAway, takeAway, first, second, oldRoute},
          "ip exited with 2; the adapter's previous settings were put back: 10.1.0.5/24, 10.2.0.5/24 and the default "
          "route via 10.1.0.1 (metric 100)",
          Restore::Done, {a1, a2, r100}, {}, {}},
@@ -551,7 +556,7 @@ TEST(AdapterResetExports, AFailedChangeGivesBackEverythingTheAdapterHeld)
          R"([{"type":"1","dst":"default","table":"254","protocol":"3","scope":"253",)"
          R"("flags":[]}])",
          {}, {}, failing({newRoute}),
-         {flush, add, newRoute, takeAway, first, second,
+         {flush, add, newRoute, newRouteTakenAway, takeAway, first, second,
           {"ip", "-4", "route", "append", "default", "dev", "lo", "table", "main", "proto", "3", "scope", "253",
            "metric", "0"}},
          "ip exited with 2; the adapter's previous settings were put back: 10.1.0.5/24, 10.2.0.5/24 and "
@@ -646,9 +651,11 @@ TEST(AdapterResetExports, EveryAddressAndRouteComesBackWithItsAttributes)
                                             loopbackRoutesShown, linkLocalRoutesShown});
     const Command flush{"ip", "-4", "address", "flush", "dev", "lo"};
     const Command add{"ip", "-4", "address", "add", "192.168.50.7/24", "dev", "lo"};
-    const Command newRoute{"ip",  "-4", "route",  "replace", "default", "via",
+    const Command newRoute{"ip",  "-4", "route",  "append", "default", "via",
                            "192.168.50.1", "dev", "lo", "metric", "1"};
     const Command takeAway{"ip", "-4", "address", "del", "192.168.50.7/24", "dev", "lo"};
+    const Command newRouteTakenAway{"ip", "-4", "route", "del", "default", "via", "192.168.50.1", "dev", "lo",
+                                    "metric", "1"};
     const Command loopback{"ip",   "-4", "address", "replace", "127.0.0.1/8", "scope",
                            "254", "label", "lo",  "dev",     "lo"};
     const Command linkLocal{"ip",    "-4",   "address", "replace", "169.254.7.7/16", "scope",
@@ -743,7 +750,7 @@ TEST(AdapterResetExports, EveryAddressAndRouteComesBackWithItsAttributes)
         // adapter again.
         EXPECT_FALSE(applyWith(runner, record("lo", "192.168.50.7", "255.255.255.0", "192.168.50.1", 0), failure,
                                clockMovingBy(c.taken)));
-        std::vector<Command> expected{flush, add, newRoute, takeAway};
+        std::vector<Command> expected{flush, add, newRoute, newRouteTakenAway, takeAway};
         expected.insert(expected.end(), c.putBack.begin(), c.putBack.end());
         EXPECT_EQ(runner.commands, expected);
         EXPECT_EQ(failure.text, c.error);
@@ -789,6 +796,7 @@ TEST(AdapterChange, AnAdapterNamedLikeAWordOfIpIsChangedAndGivenBack)
     EXPECT_EQ(runner.commands,
               (std::vector<Command>{{"ip", "-4", "address", "flush", "dev", "inet"},
                                     add,
+                                    {"ip", "-4", "address", "del", "192.168.50.7/24", "dev", "inet"},
                                     {"ip", "-4", "address", "replace", "192.168.7.20/24", "broadcast",
                                      "192.168.7.255", "scope", "0", "label", "inet", "dev", "inet"},
                                     {"ip", "-4", "route", "append", "10.20.0.0/16", "via", "192.168.7.1", "dev",
@@ -1017,7 +1025,7 @@ TEST(AdapterChange, ARouteComesBackWithItsAttributesAndLocks)
          {}, {givenBack({}, "127.0.0.3"), givenBack({})}},
     };
     ASSERT_TRUE(MacInit());
-    const Command newRoute{"ip",  "-4", "route",  "replace", "default", "via",
+    const Command newRoute{"ip",  "-4", "route",  "append", "default", "via",
                            "192.168.50.1", "dev", "lo", "metric", "1"};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -1067,7 +1075,7 @@ TEST(AdapterChange, TheAdapterReadAgainIsComparedWithWhatItHeld)
     multipath.hops = {{"10.1.0.254", 3, 1, 0}, {"10.2.0.254", 4, 1, 0}};
     KernelRouteScan::Route multipathDead = multipath;
     multipathDead.hops[0].flags = RTNH_F_DEAD | RTNH_F_LINKDOWN;
-    const Command newRoute{"ip", "-4", "route", "replace", "default", "via", "10.1.0.99", "dev", "lo", "metric", "1"};
+    const Command newRoute{"ip", "-4", "route", "append", "default", "via", "10.1.0.99", "dev", "lo", "metric", "1"};
     const Command putBack{"ip", "-4", "address", "replace", "10.1.0.5/24", "scope", "0", "label", "lo", "dev", "lo"};
     const Command takeAwaySubnet{"ip",     "-4",  "route", "del",   "10.1.0.0/24", "dev", "lo",  "table", "main",
                                  "proto", "2",   "scope", "253",   "src",         "10.1.0.5", "metric", "0"};
@@ -1313,13 +1321,6 @@ TEST(AdapterResetExports, AnAdapterHoldingWhatCannotBeGivenBackIsRefusedAndEachI
          {}, {unrestorable(What::RouteKey, route("10.9.0.0/16", "10.1.0.254", 0, "main", {}), "encap")},
          "adapter lo holds the route to 10.9.0.0/16 via 10.1.0.254 (metric 0) with the setting encap, which a failed "
          "change could not give back: the change is refused"},
-        {"a route of other adapters' next hops from the adapter's address (dropped with it)", kLoopbackAddress,
-         "[]", {}, {unrestorable(What::MultipathRoute, route("10.70.0.0/16", "", 0, "main", {}))},
-         "adapter lo holds the multipath route to 10.70.0.0/16, which a failed change could not give back: the "
-         "change is refused",
-         R"([{"type":"1","dst":"10.70.0.0/16","table":"254","protocol":"3","scope":"0","flags":[],"nexthops":[)"
-         R"({"gateway":"10.2.0.1","dev":"eth1","weight":1,"flags":[]},{"gateway":"10.3.0.1","dev":"eth2",)"
-         R"("weight":1,"flags":[]}]}])"},
         {"a peer address, a multipath route and a flag, all named",
          R"([{"ifindex":1,"ifname":"lo","addr_info":[{"family":"inet","local":"10.0.0.1","address":"10.0.0.2",)"
          R"("prefixlen":32,"scope":"0","label":"lo"},{"family":"inet","local":"10.5.0.1","prefixlen":24,)"

@@ -6264,6 +6264,22 @@ Output: %3 x %4 px  (%5 x %6 mm @ %7 DPI)</source>
         <translation>网卡 %2 的%1</translation>
     </message>
     <message>
+        <source>%1 of adapters %2</source>
+        <translation>网卡 %2 的%1</translation>
+    </message>
+    <message>
+        <source>the %1 default route (metric %2)</source>
+        <translation>%1 默认路由（跃点数 %2）</translation>
+    </message>
+    <message>
+        <source>the %1 route to %2 (metric %3)</source>
+        <translation>到 %2 的 %1 路由（跃点数 %3）</translation>
+    </message>
+    <message>
+        <source>; back, but in another order among other adapters' routes to the same destination and metric: %1</source>
+        <translation>；已恢复，但与其他网卡目的地和跃点数相同的路由之间的先后次序已改变：%1</translation>
+    </message>
+    <message>
         <source>Not a number: not stored</source>
         <translation>不是数字：未保存</translation>
     </message>

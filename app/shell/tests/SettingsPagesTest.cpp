@@ -486,7 +486,8 @@ constexpr char kOffloadedRoute[] =
 // may fail. The adapter's settings are read as addresses and routes, and
 // the routes of other adapters from its first address as fromFirst (from
 // the others none); once a command has changed the adapter, what is read
-// of routes is routesAfter and fromFirstAfter, when set.
+// of routes is routesAfter and fromFirstAfter, when set. Routes shown by
+// the names of their tables (without -N) are routesNamed, when set.
 class RecordingRunner : public CommandRunner
 {
 public:
@@ -501,6 +502,8 @@ public:
         const bool changed = !commands.empty();
         if (route && std::find(argv.begin(), argv.end(), "src") != argv.end())
             output = argv.back() != firstAddress ? "[]" : changed && fromFirstAfter ? fromFirstAfter : fromFirst;
+        else if (route && routesNamed && std::find(argv.begin(), argv.end(), "-N") == argv.end())
+            output = routesNamed;
         else
             output = !route ? addresses : changed && routesAfter ? routesAfter : routes;
         return 0;
@@ -515,6 +518,7 @@ public:
     std::string firstAddress = "10.1.0.5";
     const char *fromFirst = "[]";
     const char *fromFirstAfter = nullptr;
+    const char *routesNamed = nullptr;
 };
 
 } // namespace
@@ -618,6 +622,47 @@ TEST_F(SettingsPagesTest, NetworkAddressesAreCheckedBeforeTheAdapterCommands)
     multipath.table = 100;
     multipath.multipath = true;
     multipath.everyHop = true;
+    // A route in table 200, which the system's table names call "vpn".
+    const char *const kTableRoute =
+        R"([{"type":"1","dst":"10.31.0.0/16","gateway":"10.1.0.254","table":"200","protocol":"3","scope":"0",)"
+        R"("flags":[]}])";
+    const char *const kTableRouteNamed =
+        R"([{"type":"1","dst":"10.31.0.0/16","gateway":"10.1.0.254","table":"vpn","protocol":"boot","scope":"global",)"
+        R"("flags":[]}])";
+    const char *const namedTablePutBack = "ip exited with 2; the adapter's previous settings were put back: "
+                                          "10.1.0.5/24, 10.2.0.5/24 and the route to 10.31.0.0/16 via 10.1.0.254 "
+                                          "(metric 0) in table vpn";
+    // A blackhole route and other adapters' route of two next hops, both from 10.1.0.5.
+    const char *const kMultipathAndBlackhole =
+        R"([{"type":"6","dst":"10.70.0.0/16","table":"254","protocol":"3","scope":"0","flags":[]},{"type":"1",)"
+        R"("dst":"10.71.0.0/16","table":"254","protocol":"3","scope":"0","flags":[],"nexthops":[{"gateway":)"
+        R"("10.2.0.1","dev":"eth1","weight":1,"flags":[]},{"gateway":"10.3.0.1","dev":"eth2","weight":1,)"
+        R"("flags":[]}]}])";
+    const char *const othersPutBack = "ip exited with 2; the adapter's previous settings were put back: 10.1.0.5/24, "
+                                      "10.2.0.5/24, the blackhole route to 10.70.0.0/16 (metric 0) and the multipath "
+                                      "route to 10.71.0.0/16 of adapters eth1 and eth2";
+    // A route that came before another adapter's of its key, and comes back after it.
+    const char *const kRouteBeforeAnother =
+        R"([{"type":"1","dst":"10.8.0.0/16","gateway":"10.1.0.254","table":"254","protocol":"3","scope":"0",)"
+        R"("flags":[]}])";
+    const auto scannedRoute = [](const char *gateway, bool own, std::size_t place) {
+        KernelRouteScan::Route r;
+        r.destination = "10.8.0.0/16";
+        r.gateway = gateway;
+        r.protocol = 3;
+        r.onAdapter = own;
+        r.beside = !own;
+        r.device = own ? 1 : 9;
+        r.place = place;
+        return r;
+    };
+    const KernelRouteScan::Route ownFirst = scannedRoute("10.1.0.254", true, 0);
+    const KernelRouteScan::Route otherSecond = scannedRoute("10.2.0.254", false, 1);
+    const KernelRouteScan::Route otherFirst = scannedRoute("10.2.0.254", false, 0);
+    const KernelRouteScan::Route ownSecond = scannedRoute("10.1.0.254", true, 1);
+    const char *const misplaced = "ip exited with 2; the adapter could not be set back to its previous settings; "
+                                  "back, but in another order among other adapters' routes to the same destination "
+                                  "and metric: the route to 10.8.0.0/16 via 10.1.0.254 (metric 0)";
     // What is left when no route comes back: the kernel's local route of the lease's address.
     const char *const leaseLocalRoute =
         R"([{"type":"2","dst":"10.1.0.5","dev":"lo","table":"255","protocol":"2","scope":"254","prefsrc":"10.1.0.5",)"
@@ -637,37 +682,39 @@ TEST_F(SettingsPagesTest, NetworkAddressesAreCheckedBeforeTheAdapterCommands)
         std::vector<KernelRouteScan::Route> scanned = {};          // and the kernel's route dump shows
         const char *routesAfter = nullptr;                         // and then, when not as before
         const char *fromFirst = "[]", *fromFirstAfter = nullptr;   // another adapter's routes from 10.1.0.5
+        const char *routesNamed = nullptr;                         // routes shown by their tables' names
+        std::vector<KernelRouteScan::Route> scannedAfter = {};     // the dump once changed, when not as before
     } failures[] = {
         {"no DHCP client", "en", true, "x", "", false, "", 0, noClient,
          "Set IP failed!\nthe DHCP client \"dhclient\" is not installed"},
         {"no lease", "en", true, "x", "", true, "dhclient", 3,
          "dhclient exited with 2; the adapter's previous settings were put back: 127.0.0.1/8",
          "Set IP failed!\ndhclient exited with 2; the adapter's previous settings were put back: 127.0.0.1/8"},
-        {"route refused", "en", false, "127.0.0.5", "127.0.0.1", true, "route", 5, routeRefused,
+        {"route refused", "en", false, "127.0.0.5", "127.0.0.1", true, "route", 6, routeRefused,
          "Set IP failed!\nip exited with 2; the adapter's previous settings were put back: 127.0.0.1/8"},
         {"route refused, two addresses and a route put back", "en", false, "127.0.0.5", "127.0.0.1", true,
-         "127.0.0.1", 7, allPutBack,
+         "127.0.0.1", 8, allPutBack,
          "Set IP failed!\nip exited with 2; the adapter's previous settings were put back: 10.1.0.5/24, "
          "10.2.0.5/24 and the default route via 10.1.0.1 (metric 100)",
          kTwoAddresses, kMetric100},
-        {"route refused, the old route not put back", "en", false, "127.0.0.5", "127.0.0.1", true, "route", 7,
+        {"route refused, the old route not put back", "en", false, "127.0.0.5", "127.0.0.1", true, "route", 8,
          routeNotPutBack,
          "Set IP failed!\nip exited with 2; the adapter could not be set back to its previous settings; "
          "not put back: the default route via 10.1.0.1 (metric 100)",
          kTwoAddresses, kMetric100, {}, "[]"},
         {"route refused, neither the route nor another adapter's route from the address put back", "en", false,
-         "127.0.0.5", "127.0.0.1", true, "route", 8, otherAdapterNotPutBack,
+         "127.0.0.5", "127.0.0.1", true, "route", 9, otherAdapterNotPutBack,
          "Set IP failed!\nip exited with 2; the adapter could not be set back to its previous settings; not put back: "
          "the default route via 10.1.0.1 (metric 100) and the route to 10.50.0.0/16 on the link (metric 0) of adapter "
          "eth1",
          kTwoAddresses, kMetric100, {}, "[]", kOtherAdapterRoute, "[]"},
         {"route refused, a lease, a link-local address and routes in two tables put back", "en", false, "127.0.0.5",
-         "127.0.0.1", true, "127.0.0.1", 10, leaseAndRoutesPutBack,
+         "127.0.0.1", true, "127.0.0.1", 11, leaseAndRoutesPutBack,
          "Set IP failed!\nip exited with 2; the adapter's previous settings were put back: 127.0.0.1/8, "
          "169.254.7.7/16, 10.1.0.5/24, the default route via 10.1.0.2 (metric 0) in table 100, the default route via "
          "10.1.0.1 (metric 100) and the route to 10.9.0.0/16 via 10.1.0.254 (metric 0)",
          kLeaseAndLinkLocal, kStaticAndTableRoutes},
-        {"route refused, no route put back", "en", false, "127.0.0.5", "127.0.0.1", true, "route", 10,
+        {"route refused, no route put back", "en", false, "127.0.0.5", "127.0.0.1", true, "route", 11,
          routesNotPutBack,
          "Set IP failed!\nip exited with 2; the adapter could not be set back to its previous settings; not put "
          "back: the default route via 10.1.0.2 (metric 0) in table 100, the default route via 10.1.0.1 (metric 100) "
@@ -683,29 +730,29 @@ TEST_F(SettingsPagesTest, NetworkAddressesAreCheckedBeforeTheAdapterCommands)
          "Set IP failed!\ngateway 192.168.60.255 is the broadcast address of the subnet 192.168.60.0/24"},
         {"no DHCP client, Chinese", "cn", true, "x", "", false, "", 0, noClient,
          "设置IP失败！\n未安装DHCP客户端“dhclient”"},
-        {"route refused, Chinese", "cn", false, "127.0.0.5", "127.0.0.1", true, "route", 5, routeRefused,
+        {"route refused, Chinese", "cn", false, "127.0.0.5", "127.0.0.1", true, "route", 6, routeRefused,
          "设置IP失败！\n命令 ip 失败，退出码 2；已恢复网卡原来的设置：127.0.0.1/8"},
         {"route refused, two addresses and a route put back, Chinese", "cn", false, "127.0.0.5", "127.0.0.1", true,
-         "127.0.0.1", 7, allPutBack,
+         "127.0.0.1", 8, allPutBack,
          "设置IP失败！\n命令 ip 失败，退出码 2；已恢复网卡原来的设置：10.1.0.5/24、10.2.0.5/24和"
          "经 10.1.0.1 的默认路由（跃点数 100）",
          kTwoAddresses, kMetric100},
         {"route refused, the old route not put back, Chinese", "cn", false, "127.0.0.5", "127.0.0.1", true, "route",
-         7, routeNotPutBack,
+         8, routeNotPutBack,
          "设置IP失败！\n命令 ip 失败，退出码 2；无法将网卡恢复为原来的设置；未能恢复：经 10.1.0.1 的默认路由（跃点数 100）",
          kTwoAddresses, kMetric100, {}, "[]"},
         {"route refused, neither the route nor another adapter's route from the address put back, Chinese", "cn",
-         false, "127.0.0.5", "127.0.0.1", true, "route", 8, otherAdapterNotPutBack,
+         false, "127.0.0.5", "127.0.0.1", true, "route", 9, otherAdapterNotPutBack,
          "设置IP失败！\n命令 ip 失败，退出码 2；无法将网卡恢复为原来的设置；未能恢复：经 10.1.0.1 的默认路由（跃点数 100）和"
          "网卡 eth1 的到 10.50.0.0/16 的直连路由（跃点数 0）",
          kTwoAddresses, kMetric100, {}, "[]", kOtherAdapterRoute, "[]"},
         {"route refused, a lease, a link-local address and routes in two tables put back, Chinese", "cn", false,
-         "127.0.0.5", "127.0.0.1", true, "127.0.0.1", 10, leaseAndRoutesPutBack,
+         "127.0.0.5", "127.0.0.1", true, "127.0.0.1", 11, leaseAndRoutesPutBack,
          "设置IP失败！\n命令 ip 失败，退出码 2；已恢复网卡原来的设置：127.0.0.1/8、169.254.7.7/16、10.1.0.5/24、"
          "路由表 100 中的经 10.1.0.2 的默认路由（跃点数 0）、经 10.1.0.1 的默认路由（跃点数 100）和"
          "经 10.1.0.254 到 10.9.0.0/16 的路由（跃点数 0）",
          kLeaseAndLinkLocal, kStaticAndTableRoutes},
-        {"route refused, no route put back, Chinese", "cn", false, "127.0.0.5", "127.0.0.1", true, "route", 10,
+        {"route refused, no route put back, Chinese", "cn", false, "127.0.0.5", "127.0.0.1", true, "route", 11,
          routesNotPutBack,
          "设置IP失败！\n命令 ip 失败，退出码 2；无法将网卡恢复为原来的设置；未能恢复：路由表 100 中的经 10.1.0.2 的默认路由"
          "（跃点数 0）、经 10.1.0.1 的默认路由（跃点数 100）和经 10.1.0.254 到 10.9.0.0/16 的路由（跃点数 0）",
@@ -728,6 +775,36 @@ TEST_F(SettingsPagesTest, NetworkAddressesAreCheckedBeforeTheAdapterCommands)
          "设置IP失败！\n网卡 lo 有地址 10.0.0.1（对端 10.0.0.2/32）、经 10.1.0.254 到 10.9.0.0/16 的路由（跃点数 0）"
          "（标志 offload）和路由表 100 中的到 10.8.0.0/16 的多路径路由，修改失败时无法恢复，因此拒绝修改",
          kPeerAddress, kOffloadedRoute, {multipath}},
+        {"route refused, a route in a table the system names", "en", false, "127.0.0.5", "127.0.0.1", true,
+         "127.0.0.1", 8, namedTablePutBack, "Set IP failed!\nip exited with 2; the adapter's previous settings were put back: 10.1.0.5/24, 10.2.0.5/24 "
+         "and the route to 10.31.0.0/16 via 10.1.0.254 (metric 0) in table vpn",
+         kTwoAddresses, kTableRoute, {}, nullptr, "[]", nullptr, kTableRouteNamed},
+        {"route refused, a route in a table the system names, Chinese", "cn", false, "127.0.0.5", "127.0.0.1", true,
+         "127.0.0.1", 8, namedTablePutBack,
+         "设置IP失败！\n命令 ip 失败，退出码 2；已恢复网卡原来的设置：10.1.0.5/24、10.2.0.5/24和"
+         "路由表 vpn 中的经 10.1.0.254 到 10.31.0.0/16 的路由（跃点数 0）",
+         kTwoAddresses, kTableRoute, {}, nullptr, "[]", nullptr, kTableRouteNamed},
+        {"route refused, routes of other adapters and of none from the address put back", "en", false, "127.0.0.5",
+         "127.0.0.1", true, "127.0.0.1", 9, othersPutBack, "Set IP failed!\nip exited with 2; the adapter's previous settings were put back: 10.1.0.5/24, 10.2.0.5/24, the "
+         "blackhole route to 10.70.0.0/16 (metric 0) and the multipath route to 10.71.0.0/16 of adapters eth1 and eth2",
+         kTwoAddresses, "[]", {}, nullptr, kMultipathAndBlackhole},
+        {"route refused, routes of other adapters and of none from the address put back, Chinese", "cn", false,
+         "127.0.0.5", "127.0.0.1", true, "127.0.0.1", 9, othersPutBack,
+         "设置IP失败！\n命令 ip 失败，退出码 2；已恢复网卡原来的设置：10.1.0.5/24、10.2.0.5/24、"
+         "到 10.70.0.0/16 的 blackhole 路由（跃点数 0）和网卡 eth1和eth2 的到 10.71.0.0/16 的多路径路由",
+         kTwoAddresses, "[]", {}, nullptr, kMultipathAndBlackhole},
+        {"route refused, a route back behind another adapter's it came before", "en", false, "127.0.0.5",
+         "127.0.0.1", true, "127.0.0.1", 8, misplaced, "Set IP failed!\nip exited with 2; the adapter could not be set back to its previous settings; back, but in "
+         "another order among other adapters' routes to the same destination and metric: the route to 10.8.0.0/16 via "
+         "10.1.0.254 (metric 0)",
+         kTwoAddresses, kRouteBeforeAnother, {ownFirst, otherSecond}, nullptr, "[]", nullptr, nullptr,
+         {otherFirst, ownSecond}},
+        {"route refused, a route back behind another adapter's it came before, Chinese", "cn", false, "127.0.0.5",
+         "127.0.0.1", true, "127.0.0.1", 8, misplaced,
+         "设置IP失败！\n命令 ip 失败，退出码 2；无法将网卡恢复为原来的设置；已恢复，但与其他网卡目的地和跃点数相同的路由之间的"
+         "先后次序已改变：经 10.1.0.254 到 10.8.0.0/16 的路由（跃点数 0）",
+         kTwoAddresses, kRouteBeforeAnother, {ownFirst, otherSecond}, nullptr, "[]", nullptr, nullptr,
+         {otherFirst, ownSecond}},
     };
     for (const auto &f : failures) {
         SCOPED_TRACE(f.what);
@@ -740,8 +817,9 @@ TEST_F(SettingsPagesTest, NetworkAddressesAreCheckedBeforeTheAdapterCommands)
         runner.routesAfter = f.routesAfter;
         runner.fromFirst = f.fromFirst;
         runner.fromFirstAfter = f.fromFirstAfter;
-        adapterreset::setRouteScan([&f](const std::string &, std::vector<KernelRouteScan::Route> &routes) {
-            routes = f.scanned;
+        runner.routesNamed = f.routesNamed;
+        adapterreset::setRouteScan([&f, &runner](const std::string &, std::vector<KernelRouteScan::Route> &routes) {
+            routes = !runner.commands.empty() && !f.scannedAfter.empty() ? f.scannedAfter : f.scanned;
             return true;
         });
         const int logged = log().count(QString::fromUtf8(f.logged));
@@ -758,6 +836,35 @@ TEST_F(SettingsPagesTest, NetworkAddressesAreCheckedBeforeTheAdapterCommands)
         EXPECT_EQ(log().count(QString::fromUtf8(f.logged)), logged + 1);
         closeBoxes();
     }
+
+    // A new address keeps the routes that fit it; each that does not is
+    // logged, and the change has succeeded.
+    install("en");
+    runner.commands.clear();
+    runner.failing = "10.9.0.0/16"; // the kernel refuses its gateway off the new link
+    runner.addresses = kTwoAddresses;
+    runner.routes = R"([{"type":"1","dst":"10.9.0.0/16","gateway":"10.1.0.254","table":"254","protocol":"3",)"
+                    R"("scope":"0","flags":[]}])";
+    runner.routesAfter = nullptr;
+    runner.fromFirst = "[]";
+    runner.fromFirstAfter = nullptr;
+    runner.routesNamed = nullptr;
+    adapterreset::setRouteScan([](const std::string &, std::vector<KernelRouteScan::Route> &routes) {
+        routes.clear();
+        return true;
+    });
+    child<QCheckBox>("checkBox_11")->setChecked(false);
+    child<QLineEdit>("lineEdit_50")->setText("127.0.0.5");
+    child<QLineEdit>("lineEdit_51")->setText("255.255.255.0");
+    child<QLineEdit>("lineEdit_52")->setText("127.0.0.1");
+    child<QPushButton>("pushButton_22")->click();
+    ASSERT_TRUE(waitUntil([&] { return child<QPushButton>("pushButton_22")->isEnabled(); }));
+    EXPECT_TRUE(boxes().isEmpty());
+    EXPECT_TRUE(log().contains(QStringLiteral("Set IP succeeded!127.0.0.5")));
+    EXPECT_TRUE(log().contains(
+        QStringLiteral("Set IP: not kept with the new address: the route to 10.9.0.0/16 via 10.1.0.254 (metric 0)")));
+    EXPECT_EQ(runner.commands.size(), 4u); // the address cleared and set, the new route, the route tried
+
     child<QCheckBox>("checkBox_11")->setChecked(false);
     adapterreset::setCommandRunner(nullptr);
     adapterreset::setRouteScan({});
