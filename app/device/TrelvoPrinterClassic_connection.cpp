@@ -10,6 +10,7 @@
 #include "DeviceCommand.h"
 #include "HistoryTaskManager.h"
 #include "MainWindowTexts.h"
+#include "ModulePaths.h"
 #include "RecordText.h"
 #include "StandbyAction.h"
 #include "StateTickRules.h"
@@ -19,6 +20,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QStandardPaths>
@@ -62,6 +64,16 @@ constexpr RipLibrary kRipLibraries[] = {
     {"RIP/libquill.so", "The libquill.dll load error!"},
     {"RIP/opencv_world420.so", "The opencv_world420.dll load error!"},
 };
+
+// Whether a name the record gives in Windows form ("wave\xp600") is there
+// below the program folder: found as the board finds it, without regard to
+// letter case, with '\' or '/' between its parts.
+bool inProgramFolder(const QString &appDir, const QString &relative)
+{
+    return !trelvo::paths::resolveCaseless(QFile::encodeName(appDir).toStdString(),
+                                           QFile::encodeName(relative).toStdString())
+                .empty();
+}
 
 IAppCenterConfig *centerConfig()
 {
@@ -128,13 +140,11 @@ void TrelvoPrinterClassic::onConnectSuccessed()
     if (wave != m_waveName)
         XLOG_ERROR(QStringLiteral("config wave:%1,ini file wave:%2").arg(m_waveName, wave));
     const QString waveName = wave.mid(5);
-    const QString waveFile = appDir + QStringLiteral("/wave/") + waveName;
-    if (!QFileInfo::exists(waveFile))
-        XLOG_ERROR(QStringLiteral("wave file not exists:") + waveFile);
+    if (!inProgramFolder(appDir, QStringLiteral("wave/") + waveName))
+        XLOG_ERROR(QStringLiteral("wave file not exists:") + appDir + QStringLiteral("/wave/") + waveName);
     const QString cleanName = RecordText::read(m_config.stCommonConfig.sCleanCfgPathName).mid(7);
-    const QString cleanFile = appDir + QStringLiteral("/Action/") + cleanName;
-    if (!QFileInfo::exists(cleanFile))
-        XLOG_ERROR(QStringLiteral("clean file not exists:") + cleanFile);
+    if (!inProgramFolder(appDir, QStringLiteral("Action/") + cleanName))
+        XLOG_ERROR(QStringLiteral("clean file not exists:") + appDir + QStringLiteral("/Action/") + cleanName);
     XLOG_INFO(QStringLiteral("wave:") + waveName);
     XLOG_INFO(QStringLiteral("clean:") + cleanName);
 }

@@ -8,9 +8,13 @@
 #include "ui_TLDialog.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLayout>
+#include <QScreen>
 #include <QThread>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -28,13 +32,13 @@ TLDialog::TLDialog(const QString &title, const QString &message, const QString &
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     const double factor = uiScaleFactor();
-    resize(static_cast<int>(factor * 300), static_cast<int>(factor * 150));
+    m_baseSize = QSize(static_cast<int>(factor * 300), static_cast<int>(factor * 150));
+    resize(m_baseSize);
     raise();
     activateWindow();
     setupCommon();
 
     ui->label_title->setText(title);
-    ui->label_message->setText(message);
     m_message = message;
     ui->btn_ok->setText(okText);
     ui->btn_cancel->setText(cancelText);
@@ -48,6 +52,8 @@ TLDialog::TLDialog(const QString &title, const QString &message, const QString &
         connect(&m_timer, &QTimer::timeout, this, &TLDialog::onTimeout);
     }
     reloadStyle();
+    // Sized with the style's font.
+    setMessageText(message);
     ui->btn_ok->setFocus(Qt::OtherFocusReason);
 }
 
@@ -207,7 +213,64 @@ int TLDialog::cancelIfOpen(int mode)
 void TLDialog::setTextIfOpen(int mode, const QString &text)
 {
     if (TLDialog *box = ownBox(mode))
-        box->ui->label_message->setText(text);
+        box->setMessageText(text);
+}
+
+QScreen *TLDialog::hostScreen() const
+{
+    // Where a box without parent opens: the screen under the pointer, as the
+    // dialog places itself.
+    if (isVisible() && windowHandle() && windowHandle()->screen())
+        return windowHandle()->screen();
+    QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+void TLDialog::settleLayouts()
+{
+    // Qt settles nested layouts one posted event at a time; the box measures
+    // itself at once, from the label out.
+    for (QWidget *w = ui->label_message->parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget())
+        if (QLayout *l = w->layout()) {
+            l->invalidate();
+            l->activate();
+        }
+}
+
+void TLDialog::setMessageText(const QString &text)
+{
+    QLabel *label = ui->label_message;
+    label->setText(text);
+    if (m_baseSize.isEmpty())
+        return; // the plain box keeps its size
+    const QScreen *screen = hostScreen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(QPoint(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    ensurePolished();
+    // A line of the message is a line of the box, as wide as it needs,
+    // until the box would pass the screen: then the text wraps.
+    label->setWordWrap(false);
+    label->setMinimumWidth(0);
+    settleLayouts();
+    const int natural = std::max(m_baseSize.width(), layout()->totalMinimumSize().width());
+    const int width = std::min(natural, room.width());
+    const bool wrap = natural > width;
+    label->setWordWrap(wrap);
+    // A run the text cannot break (a long path) is cut at the box's edge
+    // rather than widening it past the screen; the log keeps the whole text.
+    if (wrap)
+        label->setMinimumWidth(1);
+    settleLayouts();
+    const int height = std::min(std::max(m_baseSize.height(), layout()->totalHeightForWidth(width)), room.height());
+    resize(width, std::max(height, layout()->totalMinimumSize().height()));
+    if (isVisible()) {
+        // A box already shown stays on its screen.
+        QRect placed = geometry();
+        placed.moveRight(std::min(placed.right(), room.right()));
+        placed.moveBottom(std::min(placed.bottom(), room.bottom()));
+        placed.moveLeft(std::max(placed.left(), room.left()));
+        placed.moveTop(std::max(placed.top(), room.top()));
+        move(placed.topLeft());
+    }
 }
 
 void TLDialog::setCountdownInterval(int ms)
@@ -277,7 +340,7 @@ void TLDialog::onBtnDownClicked()
 void TLDialog::onTimeout()
 {
     ++m_count;
-    ui->label_message->setText(m_message + QStringLiteral("\n\n") + QString::number(m_count) + QStringLiteral(" s"));
+    setMessageText(m_message + QStringLiteral("\n\n") + QString::number(m_count) + QStringLiteral(" s"));
     if (m_count > 12) {
         release();
         finish(true);
@@ -297,11 +360,11 @@ bool TLDialog::eventFilter(QObject *watched, QEvent *event)
         }
         if (type == tlevent::SetBoxText::kType) {
             const auto text = tl->payload<tlevent::SetBoxText>();
-            ui->label_message->setText(text.text);
             if (text.showButtons) {
                 ui->btn_close->show();
                 ui->btn_ok->show();
             }
+            setMessageText(text.text);
             return true;
         }
     } else if (m_mode == ModeWait && (type == QEvent::KeyPress || type == QEvent::KeyRelease)) {

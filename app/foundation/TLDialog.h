@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QList>
+#include <QSize>
 #include <QTimer>
 
 #include <atomic>
@@ -9,6 +10,7 @@
 namespace Ui {
 class TLDialogClass;
 }
+class QScreen;
 
 // The program's message box: frameless, on top, scaled to the screen and
 // styled for the user-interface mode. The mode number switches on special
@@ -97,6 +99,12 @@ private:
     bool isOwn(int mode, const QString &message) const;
     // Takes this box out of the record of open boxes.
     void release();
+    // Shows text and fits the box to it: its scaled size for a short message,
+    // wider for a longer line, never wider or taller than the available room
+    // of its screen, where the text wraps.
+    void setMessageText(const QString &text);
+    void settleLayouts();
+    QScreen *hostScreen() const;
     // Publishes the newest open box for isOpen, openMode and ownOpenMode.
     static void publishNewest();
 
@@ -107,6 +115,7 @@ private:
     bool m_own = false; // shown by showMessage under its own mode
     int m_recordedMode = 0;
     QString m_message;
+    QSize m_baseSize; // the scaled size; empty for the plain box
 
     // The newest open box, written on the GUI thread, read from any (the cut
     // road asks from a pool thread).

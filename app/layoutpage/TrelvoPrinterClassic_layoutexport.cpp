@@ -20,7 +20,7 @@
 
 namespace {
 
-const char kLayoutFilter[] = QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Layout documents (*.rpldoc);;All files (*.*)");
+const char kLayoutFilter[] = QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Layout documents (*.rpldoc);;All files (*)");
 
 } // namespace
 

@@ -30,7 +30,7 @@ RIPSchemeWidget::RIPSchemeWidget(const QString &appDir, QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     m_chooseIcc = [this] {
         return QFileDialog::getOpenFileName(nullptr, translated("Open File"), m_appDir + QStringLiteral("/RIP/ICC Profile"),
-                                            translated("ICC File (*.icc; *.ICM)"));
+                                            translated("ICC File (*.icc *.ICM)"));
     };
 
     connect(ui->listWidget, &QListWidget::itemDoubleClicked, this, &RIPSchemeWidget::onSchemeItemClicked);

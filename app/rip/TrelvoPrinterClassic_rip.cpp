@@ -117,7 +117,7 @@ void TrelvoPrinterClassic::onMainTopRipBrowseClicked()
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     const QString picture = QFileDialog::getOpenFileName(
         this, Translator::instance()->translate(objectName(), QStringLiteral("File")), desktop,
-        QStringLiteral("*.tiff;*.tif;*.jpeg;*.bitmap;*.bmp;*.jpg;*.ps;*.pdf"));
+        QStringLiteral("*.tiff *.tif *.jpeg *.bitmap *.bmp *.jpg *.ps *.pdf"));
     if (picture.isEmpty())
         return;
     ui->lineEdit_11->setText(picture);

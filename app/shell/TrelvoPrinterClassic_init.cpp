@@ -203,6 +203,11 @@ void TrelvoPrinterClassic::initUi()
     ui->fileTreeView->setSortingEnabled(true);
     ui->fileTreeView->sortByColumn(0, Qt::AscendingOrder);
     ui->fileTreeView->setSelectionMode(QAbstractItemView::SingleSelection);
+    // A deep folder is indented past a narrow tree: the column is as wide as
+    // its rows, and the tree scrolls sideways to them.
+    ui->fileTreeView->header()->setStretchLastSection(false);
+    ui->fileTreeView->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    ui->fileTreeView->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ui->treeView->setSelectionMode(QAbstractItemView::SingleSelection);
 
     ui->tableView_colorMatch->loadHeadColors(&m_config);

@@ -41,6 +41,20 @@ QString TaskAddRoad::confinedPath(const QString &path, const QStringList &roots,
     return QString();
 }
 
+QStringList TaskAddRoad::hotFolderRoots(const QString &printFilePath, const QString &imageFolder)
+{
+    const auto isDrivePath = [](const QString &path) {
+        const char drive = path.size() >= 2 && path.at(1) == QLatin1Char(':') ? path.at(0).toLatin1() : '\0';
+        return (drive >= 'a' && drive <= 'z') || (drive >= 'A' && drive <= 'Z');
+    };
+    QStringList roots;
+    if (!printFilePath.isEmpty() && !isDrivePath(printFilePath))
+        roots << QFileInfo(printFilePath).absolutePath();
+    if (!imageFolder.isEmpty() && !isDrivePath(imageFolder))
+        roots << imageFolder;
+    return roots;
+}
+
 TaskAddRoad::Result TaskAddRoad::add(const QString &path, const Requests &requests,
                                      const RemotePrintParams::Map &params)
 {

@@ -58,6 +58,12 @@ public:
     // existing regular file inside one of the roots (links resolved), or
     // empty with the reason.
     static QString confinedPath(const QString &path, const QStringList &roots, QString *why);
+    // The folders the record's print hot folder (the folder of its file path)
+    // and image hot folder add to those roots. A Windows drive path ("d:S.prn",
+    // "d:\", the record's defaults: a letter and a colon) names no folder
+    // here; resolved against the working directory it would let in files of
+    // whatever folder the program was started from.
+    static QStringList hotFolderRoots(const QString &printFilePath, const QString &imageFolder);
 
 private:
     TaskConfigManager &m_config;

@@ -175,13 +175,8 @@ QStringList TrelvoPrinterClassic::handOverFolders() const
     if (IAppUiConfig *uiConfig = AppUiEnvConfig::instance()->config())
         folders << RemoteFiles(appDir, uiConfig->remoteFilesDir()).folder();
     const TL_AUTO_PRINT &hot = m_config.stFunctionConfig.stAutoPrint;
-    const QString printPath = RecordText::read(hot.cImageFilePath);
-    if (!printPath.isEmpty())
-        folders << QFileInfo(printPath).absolutePath();
-    const QString ripFolder = RecordText::read(hot.cAutoRipInFilePath);
-    if (!ripFolder.isEmpty())
-        folders << ripFolder;
-    return folders;
+    return folders + TaskAddRoad::hotFolderRoots(RecordText::read(hot.cImageFilePath),
+                                                 RecordText::read(hot.cAutoRipInFilePath));
 }
 
 void TrelvoPrinterClassic::addFileFrom(const QString &path, bool memory, const char *source)

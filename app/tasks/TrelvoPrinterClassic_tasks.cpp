@@ -222,7 +222,7 @@ void TrelvoPrinterClassic::onBtnQRBrowseClicked()
 {
     const QString file = QFileDialog::getOpenFileName(nullptr, translate("File"),
                                                       QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
-                                                      QStringLiteral("*.tiff;*.tif;*.jpeg;*.bmp;"));
+                                                      QStringLiteral("*.tiff *.tif *.jpeg *.bmp"));
     if (!file.isEmpty())
         ui->lineEdit_QR_LogoPath->setText(file);
 }

@@ -1,7 +1,9 @@
 #include "ModulePaths.h"
 
+#include <algorithm>
 #include <dlfcn.h>
 #include <filesystem>
+#include <strings.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -74,6 +76,43 @@ bool isInside(const std::string &folder, const std::string &path)
             return false;
     }
     return true;
+}
+
+std::string resolveCaseless(const std::string &base, const std::string &relative)
+{
+    std::string rel = relative;
+    std::replace(rel.begin(), rel.end(), '\\', '/');
+    if (rel.empty() || rel.front() == '/' || rel.find(':') != std::string::npos)
+        return {};
+    std::string current = base;
+    std::size_t start = 0;
+    while (start <= rel.size()) {
+        std::size_t slash = rel.find('/', start);
+        std::string part = rel.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        start = slash == std::string::npos ? rel.size() + 1 : slash + 1;
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..")
+            return {};
+        std::error_code ec;
+        std::string exact = current + "/" + part;
+        if (fs::exists(exact, ec)) {
+            current = exact;
+            continue;
+        }
+        std::string found;
+        for (const auto &entry : fs::directory_iterator(current, ec)) {
+            std::string name = entry.path().filename().string();
+            if (strcasecmp(name.c_str(), part.c_str()) == 0) {
+                found = entry.path().string();
+                break;
+            }
+        }
+        if (found.empty())
+            return {};
+        current = found;
+    }
+    return isInside(base, current) ? current : std::string();
 }
 
 } // namespace trelvo::paths

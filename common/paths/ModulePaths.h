@@ -24,4 +24,10 @@ bool isPlainFileName(const std::string &name);
 // True when path, made canonical, lies inside folder (also canonical).
 bool isInside(const std::string &folder, const std::string &path);
 
+// The existing file or folder a relative Windows-style path names below base
+// ("wave\xp600" finds "wave/XP600"): '\' and '/' both separate, each part is
+// matched without regard to letter case. Empty when it does not exist, leaves
+// base, or is absolute or names a drive.
+std::string resolveCaseless(const std::string &base, const std::string &relative);
+
 } // namespace trelvo::paths

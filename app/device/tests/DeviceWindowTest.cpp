@@ -5,9 +5,11 @@
 #include "AppCenterConfig.h"
 #include "AppUiConfig.h"
 #include "BoxOperator.h"
+#include "ConnectedWindowFixture.h"
 #include "DeviceCommand.h"
 #include "DeviceFixture.h"
 #include "HistoryTaskManager.h"
+#include "RecordText.h"
 #include "SketchTools.h"
 #include "TLDialog.h"
 #include "TLEvent.h"
@@ -297,6 +299,57 @@ TEST_F(DeviceWindowTest, DeviceMessagesAreListedAndQuestionsAnswered)
     window->onDeviceInfoTimeout();
     EXPECT_EQ(model->rowCount(), 1);
     EXPECT_TRUE(timer("timer_deviceInfo")->isActive());
+}
+
+// The wave set and cleaning file the record names, looked for at every
+// connection: the record keeps them in Windows form, in any letter case.
+using ConnectionFilesTest = ConnectedWindowFixture;
+
+TEST_F(ConnectionFilesTest, TheRecordsWaveSetAndCleaningFileAreFoundAsTheBoardFindsThem)
+{
+    const QString program = AppCenterEnvConfig::instance()->config()->appDirPath();
+    ASSERT_TRUE(trelvo::test::copyStaged(program.toStdString(), {"wave"})) << "the shipped wave/XP600";
+    ASSERT_TRUE(trelvo::test::writeFile((program + "/Action/Clean.xml").toStdString(), "<clean/>"));
+    const struct
+    {
+        const char *what;
+        const char *wave, *clean;
+        const char *waveMissing, *cleanMissing; // the error records, or nothing
+    } rows[] = {
+        {"lower case, backslashes", "wave\\xp600", "action\\clean.xml", nullptr, nullptr},
+        {"a leading backslash", "\\wave\\XP600", "action\\Clean.xml", nullptr, nullptr},
+        {"slashes", "wave/XP600", "action/CLEAN.XML", nullptr, nullptr},
+        {"the wave folder and no cleaning file", "wave", "", nullptr, nullptr},
+        {"neither there", "wave\\xp601", "action\\gone.xml", "wave file not exists:%1/wave/xp601",
+         "clean file not exists:%1/Action/gone.xml"},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        const int mark = LogCapture::instance().mark();
+        connected([&](TL_PRINTER_CONFIG &cfg) {
+            RecordText::write(cfg.stCommonConfig.sWaveCfgPathName, QString::fromUtf8(r.wave));
+            RecordText::write(cfg.stCommonConfig.sCleanCfgPathName, QString::fromUtf8(r.clean));
+        });
+        const auto logged = [&] {
+            XLogger::instance()->flush();
+            return LogCapture::instance().since(mark);
+        };
+        // The check is the connection's last step.
+        ASSERT_TRUE(waitUntil([&] { return logged().contains("onConnectSuccessed:clean:"); }));
+        const QStringList lines = logged().split('\n');
+        EXPECT_TRUE(lines.filter("config wave:").isEmpty());
+        for (const auto &[missing, word] : {std::pair{r.waveMissing, "wave file not exists:"},
+                                            std::pair{r.cleanMissing, "clean file not exists:"}}) {
+            const QStringList said = lines.filter(word);
+            if (!missing) {
+                EXPECT_TRUE(said.isEmpty()) << said.join('\n').toStdString();
+                continue;
+            }
+            ASSERT_EQ(said.size(), 1) << word;
+            EXPECT_TRUE(said[0].contains(" error ")) << said[0].toStdString();
+            EXPECT_TRUE(said[0].endsWith(QString::fromUtf8(missing).arg(program))) << said[0].toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "TLEventTypes.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -136,6 +138,106 @@ TEST_F(TLDialogTest, NonModalBoxReturnsAtOnceAndIsRecorded)
     EXPECT_EQ(child<QLabel>(box, "label_message")->text(), "second");
     EXPECT_TRUE(child<QPushButton>(box, "btn_ok")->isVisible());
     EXPECT_TRUE(child<QPushButton>(box, "btn_close")->isVisible());
+}
+
+// The network panel's failure texts, as the panel shows them, the longest
+// it has: at the scale of this screen they pass its width on one line.
+const char kPutBackEnglish[] =
+    "Set IP failed!\nip exited with 2; the adapter's previous settings were put back: 127.0.0.1/8, "
+    "169.254.7.7/16, 10.1.0.5/24, the default route via 10.1.0.2 (metric 0) in table 100, the default route via "
+    "10.1.0.1 (metric 100) and the route to 10.9.0.0/16 via 10.1.0.254 (metric 0)";
+const char kNotPutBackChinese[] =
+    "设置IP失败！\n命令 ip 失败，退出码 2；无法将网卡恢复为原来的设置；未能恢复：路由表 100 中的经 10.1.0.2 的默认路由"
+    "（跃点数 0）、经 10.1.0.1 的默认路由（跃点数 100）和经 10.1.0.254 到 10.9.0.0/16 的路由（跃点数 0）";
+const char kRefusedChinese[] =
+    "设置IP失败！\n网卡 lo 有地址 10.0.0.1（对端 10.0.0.2/32）、经 10.1.0.254 到 10.9.0.0/16 的路由（跃点数 0）"
+    "（标志 offload）和路由表 100 中的到 10.8.0.0/16 的多路径路由，修改失败时无法恢复，因此拒绝修改";
+
+// Every line of the message fits the box and the box its screen: the label
+// wide enough for its longest run, tall enough for its wrapped lines, the
+// box and its buttons inside the screen's available room.
+void expectFitsTheScreen(TLDialog *box, bool everyRunFits = true)
+{
+    const QRect room = box->screen()->availableGeometry();
+    auto *label = child<QLabel>(box, "label_message");
+    EXPECT_LE(box->width(), room.width());
+    EXPECT_TRUE(room.contains(box->frameGeometry())) << box->frameGeometry().width() << " wide";
+    if (everyRunFits) {
+        EXPECT_GE(label->width(), label->minimumSizeHint().width());
+    }
+    EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+    for (QPushButton *button : box->findChildren<QPushButton *>()) {
+        if (!button->isVisible())
+            continue;
+        SCOPED_TRACE(button->objectName().toStdString());
+        EXPECT_TRUE(room.contains(QRect(button->mapToGlobal(QPoint()), button->size())));
+        EXPECT_TRUE(box->rect().contains(QRect(button->mapTo(box, QPoint()), button->size())));
+    }
+}
+
+TEST_F(TLDialogTest, ALongMessageWrapsWithinTheScreenAndAShortOneKeepsTheScaledSize)
+{
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    const QString longPath = "Failed to open file:D:" + QString("\\print jobs").repeated(60) + "\\a.prn";
+    const struct
+    {
+        const char *what;
+        QString message;
+        bool wraps;
+        bool everyRunFits = true;
+    } rows[] = {
+        {"short", "Set IP failed!", false},
+        {"short, Chinese", "设置IP失败！", false},
+        {"routes put back", kPutBackEnglish, true},
+        {"routes not put back, Chinese", kNotPutBackChinese, true},
+        {"a change refused, Chinese", kRefusedChinese, true},
+        // Nothing breaks the path: it is cut at the box's edge.
+        {"a Windows path wider than the screen", longPath, true, false},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        const QString &message = r.message;
+        TLDialog::showMessage("warning", message, "Yes", false, QString(), false, 0);
+        TLDialog *box = openBox();
+        ASSERT_NE(box, nullptr);
+        QCoreApplication::processEvents();
+        auto *label = child<QLabel>(box, "label_message");
+        EXPECT_EQ(label->text(), message) << "the whole text";
+        EXPECT_EQ(label->wordWrap(), r.wraps);
+        if (r.wraps) {
+            EXPECT_EQ(box->width(), room.width()) << "as wide as the screen lets it be";
+        } else {
+            EXPECT_EQ(box->size(), QSize(300, 150));
+        }
+        expectFitsTheScreen(box, r.everyRunFits);
+        box->onBtnOkClicked();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A box open with a short text that a worker makes long grows within the
+    // screen; the countdown's lines keep it there.
+    TLDialog::showMessage("T", "Uploading", "OK", false, "", false, TLDialog::ModeUntilDone);
+    TLDialog *box = openBox();
+    ASSERT_NE(box, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box->size(), QSize(300, 150));
+    TLEvent::post(tlevent::SetBoxText::kType, {QString::fromUtf8(kPutBackEnglish), 1});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(child<QLabel>(box, "label_message")->text(), QString::fromUtf8(kPutBackEnglish));
+    EXPECT_TRUE(child<QPushButton>(box, "btn_ok")->isVisible());
+    {
+        SCOPED_TRACE("made long");
+        expectFitsTheScreen(box);
+    }
+    box->onBtnOkClicked();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TLDialog::showMessage("T", QString::fromUtf8(kNotPutBackChinese), "OK", false, "", false, TLDialog::ModeWait);
+    box = openBox();
+    ASSERT_NE(box, nullptr);
+    box->setCountdownInterval(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return child<QLabel>(box, "label_message")->text().endsWith("\n\n1 s"); }));
+    SCOPED_TRACE("counting down");
+    expectFitsTheScreen(box);
 }
 
 TEST_F(TLDialogTest, SpecialModesPostTheirEvents)

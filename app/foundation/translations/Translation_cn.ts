@@ -3787,8 +3787,8 @@
         <translation>打开文件</translation>
     </message>
     <message>
-        <source>ICC File (*.icc; *.ICM)</source>
-        <translation>ICC文件 (*.icc; *.ICM)</translation>
+        <source>ICC File (*.icc *.ICM)</source>
+        <translation>ICC文件 (*.icc *.ICM)</translation>
     </message>
     <message>
         <source>The folder does not exist and automatic creation failed!</source>
@@ -5952,8 +5952,8 @@ Output: %3 x %4 px  (%5 x %6 mm @ %7 DPI)</source>
         <translation>最长边优先（默认）</translation>
     </message>
     <message>
-        <source>Layout documents (*.rpldoc);;All files (*.*)</source>
-        <translation>排版文档 (*.rpldoc);;所有文件 (*.*)</translation>
+        <source>Layout documents (*.rpldoc);;All files (*)</source>
+        <translation>排版文档 (*.rpldoc);;所有文件 (*)</translation>
     </message>
     <message>
         <source>Matrix Duplicate</source>

@@ -9,6 +9,7 @@
 #include "BoxOperator.h"
 #include "DeviceFixture.h"
 #include "FileChooser.h"
+#include "FileDialogSeen.h"
 #include "FloatingToolBar.h"
 #include "LayoutDocumentJson.h"
 #include "ImageItem.h"
@@ -40,6 +41,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QShortcut>
@@ -155,6 +157,24 @@ protected:
         return w;
     }
     RipCanvas *canvas() const { return window->canvas(); }
+    // An entry of the canvas's context menu chosen. The entry may open a
+    // dialog whose event loop deletes the closed menu.
+    void menuEntry(const char *text)
+    {
+        emit canvas()->customContextMenuRequested(QPoint(20, 20));
+        QPointer<QMenu> menu = window->findChild<QMenu *>(QStringLiteral("canvasContextMenu"));
+        EXPECT_NE(menu, nullptr);
+        if (!menu)
+            return;
+        QAction *chosen = nullptr;
+        for (QAction *a : menu->actions())
+            if (a->text() == QLatin1String(text))
+                chosen = a;
+        menu->close();
+        if (chosen)
+            chosen->trigger();
+        delete menu;
+    }
     void openLayoutPage() { child<QAbstractButton>("btn_RipLayout")->click(); }
     TextItem *addText(const QString &text)
     {
@@ -758,19 +778,6 @@ TEST_F(LayoutPageWindowTest, LayoutDocumentsRoundTripThroughTheContextMenu)
     build();
     openLayoutPage();
     addText(QStringLiteral("Dokument"));
-    auto menuEntry = [&](const char *text) {
-        emit canvas()->customContextMenuRequested(QPoint(20, 20));
-        QMenu *menu = window->findChild<QMenu *>(QStringLiteral("canvasContextMenu"));
-        EXPECT_NE(menu, nullptr);
-        if (!menu)
-            return;
-        for (QAction *a : menu->actions())
-            if (a->text() == QLatin1String(text)) {
-                menu->close();
-                a->trigger();
-            }
-        delete menu;
-    };
     QString answer;
     FileChooser::setAnswer([&](const FileChooser::Request &) { return QStringList{answer}; });
 
@@ -827,6 +834,29 @@ TEST_F(LayoutPageWindowTest, LayoutDocumentsRoundTripThroughTheContextMenu)
     EXPECT_NE(canvas()->outlinePreview(), outline);
     menuEntry("Outline");
     EXPECT_EQ(canvas()->outlinePreview(), outline);
+}
+
+TEST_F(LayoutPageWindowTest, TheLayoutDocumentDialogsListEveryFileUnderAllFiles)
+{
+    build();
+    openLayoutPage();
+    addText(QStringLiteral("Dokument"));
+    const QString folder = fileIn("every kind");
+    ASSERT_TRUE(filedialogseen::putEveryKind(folder));
+    // A document may have no suffix: "All files" lists it too.
+    QStringList everything = filedialogseen::kEveryKind;
+    everything.sort();
+    const QMap<QString, QStringList> expected = {{"Layout documents (*.rpldoc)", {"n.rpldoc"}},
+                                                 {"All files (*)", everything}};
+    for (const char *entry : {"Open layout", "Save layout"}) {
+        SCOPED_TRACE(entry);
+        const FileDialogSeen seen = seeNextFileDialog([&] { menuEntry(entry); }, folder, expected);
+        ASSERT_TRUE(seen.opened);
+        EXPECT_EQ(seen.filters, (QStringList{"Layout documents (*.rpldoc)", "All files (*)"}));
+        EXPECT_EQ(seen.listed, expected);
+        EXPECT_EQ(canvas()->canvasItemCount(), 1) << "cancelled";
+        EXPECT_EQ(openBox(), nullptr);
+    }
 }
 
 } // namespace

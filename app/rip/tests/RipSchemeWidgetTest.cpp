@@ -1,5 +1,6 @@
 // The scheme manager offscreen: adding, saving, loading and deleting schemes,
 // with the operator's answers scripted.
+#include "FileDialogSeen.h"
 #include "RIPSchemeWidget.h"
 #include "RipSchemeFile.h"
 #include "RipWindowFixture.h"
@@ -171,4 +172,23 @@ TEST_F(RipSchemeWidgetTest, IccFileOfAListedSchemeIsReplacedOnlyWhenConfirmed)
     w->onBtnBrowseClicked();
     EXPECT_EQ(trelvo::test::readFile(scheme("Gloss/Gloss.icc").toStdString()), profile);
     EXPECT_EQ(edit(w.get(), "lineEdit_IccPath")->text(), app + "/new.icc");
+}
+
+TEST_F(RipSchemeWidgetTest, TheIccBrowseListsTheProfilesInAnyLetterCase)
+{
+    const QString profiles = app + "/RIP/ICC Profile";
+    ASSERT_TRUE(filedialogseen::putEveryKind(profiles));
+    auto w = make();
+    QTest::mouseClick(w->findChild<QPushButton *>("pushButton"), Qt::LeftButton); // Add
+    QTest::keyClick(edit(w.get(), "lineEdit"), Qt::Key_Return);
+    auto *browse = w->findChild<QPushButton *>("btn_browse");
+    ASSERT_TRUE(browse->isEnabled());
+    const QMap<QString, QStringList> expected = {{"ICC File (*.icc *.ICM)", {"j.icc", "k.ICM", "l.ICC", "m.icm"}}};
+    const FileDialogSeen seen =
+        seeNextFileDialog([&] { QTest::mouseClick(browse, Qt::LeftButton); }, profiles, expected);
+    ASSERT_TRUE(seen.opened);
+    EXPECT_EQ(seen.startFolder, profiles);
+    EXPECT_EQ(seen.filters, QStringList{"ICC File (*.icc *.ICM)"});
+    EXPECT_EQ(seen.listed, expected);
+    EXPECT_TRUE(boxes.empty()) << "cancelled: nothing copied, nothing said";
 }

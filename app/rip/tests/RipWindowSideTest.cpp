@@ -3,6 +3,7 @@
 // the MainTop page.
 #include "AppCenterConfig.h"
 #include "DeviceFixture.h"
+#include "FileDialogSeen.h"
 #include "PrintTaskManager.h"
 #include "ResizableLabel.h"
 #include "RipDlg.h"
@@ -251,6 +252,27 @@ TEST_F(RipWindowSideTest, TheMainTopPageRipsThroughTheEngineAndShowsEachResult)
     window->onMainTopRipStartClicked();
     ASSERT_TRUE(settle([&] { return info->text() == "RIP successful"; })) << info->text().toStdString();
     EXPECT_TRUE(QFileInfo::exists(program + "/mt.prn"));
+}
+
+TEST_F(RipWindowSideTest, TheMainTopPictureBrowseListsEveryKindTheEngineTakes)
+{
+    TL_PRINTER_CONFIG cfg = readConfig();
+    cfg.stUiConfig.nMtRipShowMode = 1;
+    cfg.stHeadConfig.nHeadType = 257;
+    build(cfg);
+    QTest::mouseClick(window->findChild<QToolButton *>("btn_maintopRip"), Qt::LeftButton);
+    const QString folder = program + "/pictures";
+    ASSERT_TRUE(filedialogseen::putEveryKind(folder));
+    const char *const filter = "*.tiff *.tif *.jpeg *.bitmap *.bmp *.jpg *.ps *.pdf";
+    const QMap<QString, QStringList> expected = {
+        {filter, {"P.TIF", "a.tiff", "b.tif", "c.jpeg", "d.jpg", "e.bmp", "f.bitmap", "h.ps", "i.pdf"}}};
+    const FileDialogSeen seen = seeNextFileDialog(
+        [&] { QTest::mouseClick(window->findChild<QPushButton *>("pushButton_4"), Qt::LeftButton); }, folder,
+        expected);
+    ASSERT_TRUE(seen.opened);
+    EXPECT_EQ(seen.filters, QStringList{filter});
+    EXPECT_EQ(seen.listed, expected);
+    EXPECT_EQ(window->findChild<QLineEdit *>("lineEdit_11")->text(), "") << "cancelled";
 }
 
 TEST_F(RipWindowSideTest, ARedCircleRippedOnAFreshBoardPreviewsRedOnTheTaskPage)

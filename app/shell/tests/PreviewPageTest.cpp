@@ -16,16 +16,20 @@
 #include "WidgetDriver.h"
 #include "XListWidget.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
 #include <QFileSystemModel>
-#include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTreeView>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -128,28 +132,76 @@ protected:
         return chooser.seen();
     }
 
-    // Where the drive tree draws a folder's row, in its viewport. A deep
-    // temporary folder indents the row past the tree's width: the column is
-    // made as wide as its rows and scrolled across to the row's start.
+    // The operator's way to a folder's row in the drive tree: each folder on
+    // the way brought into the tree and opened by its arrow, then the point
+    // on the row's name. Empty, and a failure, when the tree cannot show the
+    // row.
     QPoint driveTreePoint(const QString &folder)
     {
         auto *view = window->findChild<QTreeView *>("fileTreeView");
         auto *model = qobject_cast<QFileSystemModel *>(view->model());
-        const QModelIndex index = model->index(folder);
-        for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
-            view->expand(up);
-        view->header()->setStretchLastSection(false);
-        QPoint at;
-        EXPECT_TRUE(waitUntil([&] {
-            view->scrollTo(index);
-            view->resizeColumnToContents(0);
-            QScrollBar *across = view->horizontalScrollBar();
-            across->setValue(across->value() + view->visualRect(index).left());
-            const QRect drawn = view->visualRect(index) & view->viewport()->rect();
-            at = drawn.center();
-            return !drawn.isEmpty() && view->indexAt(at) == index;
-        }));
-        return at;
+        QList<QPersistentModelIndex> way; // the folder and the folders above it, the top first
+        for (QModelIndex at = model->index(folder); at.isValid(); at = at.parent())
+            way.prepend(at);
+        for (int i = 0; i < way.size(); ++i) {
+            const QPersistentModelIndex &index = way[i]; // the model sorts its rows as it reads them
+            // The tree lists a folder once the model has read its parent.
+            if (!waitUntil([&] { return view->visualRect(index).isValid(); }) || !showRow(view, index)) {
+                ADD_FAILURE() << "the drive tree cannot show the row of " << model->filePath(index).toStdString();
+                return QPoint();
+            }
+            const QRect row = view->visualRect(index);
+            if (i + 1 == way.size())
+                return QPoint((row.left() + std::min(nameEnd(view, index), view->viewport()->width())) / 2,
+                              row.center().y());
+            if (!view->isExpanded(index))
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                  QPoint(row.left() - view->indentation() / 2, row.center().y()));
+            EXPECT_TRUE(view->isExpanded(index)) << model->filePath(index).toStdString();
+        }
+        return QPoint();
+    }
+    // Where the tree's drawing of a row's icon and name ends in its viewport:
+    // the end of the name, or where the column cuts it.
+    static int nameEnd(QTreeView *view, const QPersistentModelIndex &index)
+    {
+        const int end = view->visualRect(index).left() + view->sizeHintForIndex(index).width();
+        return std::min(end, view->columnViewportPosition(0) + view->columnWidth(0));
+    }
+    // Scrolls the tree until the row shows its arrow, icon and name (as much
+    // of the name as fits beside the arrow), as the operator scrolls it: the
+    // mouse wheel up and down, the tree's scroll bar across. False when the
+    // row cannot be brought in, or the tree cuts off more than half its name.
+    static bool showRow(QTreeView *view, const QPersistentModelIndex &index)
+    {
+        QWidget *port = view->viewport();
+        QScrollBar *across = view->horizontalScrollBar();
+        QScrollBar *down = view->verticalScrollBar();
+        for (int turn = 0; turn < 5000; ++turn) {
+            QCoreApplication::processEvents();
+            const QRect row = view->visualRect(index);
+            if (!row.isValid() || nameEnd(view, index) - row.left() < view->sizeHintForIndex(index).width() / 2)
+                return false;
+            const int left = row.left() - view->indentation();
+            const int right = std::min(nameEnd(view, index), left + port->width());
+            const int position = down->value() + across->value();
+            if (row.top() < 0 || row.bottom() >= port->height()) {
+                const QPoint centre = port->rect().center();
+                QWheelEvent wheel(centre, port->mapToGlobal(centre), QPoint(), QPoint(0, row.top() < 0 ? 120 : -120),
+                                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(port, &wheel);
+            } else if (left < 0 || right > port->width()) {
+                if (!across->isVisible())
+                    return false;
+                // The bar's slider dragged by as far as the row lies outside.
+                across->setValue(across->value() + (left < 0 ? left : right - port->width()));
+            } else {
+                return true;
+            }
+            if (down->value() + across->value() == position)
+                return false; // at the end of the scroll bar
+        }
+        return false;
     }
     // An index of the desktop tree shown and drawn.
     QModelIndex desktopTreeIndex(const QString &name)
@@ -204,10 +256,16 @@ TEST_F(PreviewPageTest, TheModeSwitchShowsTheFolderShownInTheNewMode)
 
 TEST_F(PreviewPageTest, ADoubleClickInEitherTreeShowsTheFolderInTheCurrentMode)
 {
-    home.mkdir("jobs");
-    writePrn(desktopFile("jobs/poster.prn"));
-    writePicture(desktopFile("jobs/logo.png"));
+    // The desktop tree shows the desktop's own folders; the drive tree is
+    // walked to a folder nested deeper than the tree is wide.
+    const QString deep = QStringLiteral("nested/one/two/three/four/five/six/seven/eight/nine/ten/jobs");
+    for (const QString &folder : {QStringLiteral("jobs"), deep}) {
+        home.mkdir(folder);
+        writePrn(desktopFile(folder + "/poster.prn"));
+        writePicture(desktopFile(folder + "/logo.png"));
+    }
     build();
+    window->show();
     const struct
     {
         const char *what;
@@ -226,21 +284,24 @@ TEST_F(PreviewPageTest, ADoubleClickInEitherTreeShowsTheFolderInTheCurrentMode)
         SCOPED_TRACE(r.what);
         chooseMode(r.mode);
         ASSERT_TRUE(waitUntil([&] { return !list->isLoading(); }));
-        if (r.desktopTree)
+        if (r.desktopTree) {
             driver::doubleClick(desktopTree, desktopTreeIndex("jobs"));
-        else
-            driver::doubleClick(driveTree->viewport(), driveTreePoint(desktopFile("jobs")));
+        } else {
+            const QPoint at = driveTreePoint(desktopFile(deep));
+            ASSERT_FALSE(at.isNull());
+            driver::doubleClick(driveTree->viewport(), at);
+        }
         EXPECT_TRUE(shows(r.names)) << shown().join(",").toStdString();
-        EXPECT_EQ(list->currentFolder().section('/', -1, -1, QString::SectionSkipEmpty), "jobs");
+        EXPECT_EQ(QDir::cleanPath(list->currentFolder()), desktopFile(r.desktopTree ? "jobs" : deep));
     }
 
     // A double click on the folder shown reads it again.
-    writePicture(desktopFile("jobs/stamp.bmp"), Qt::green);
-    driver::doubleClick(driveTree->viewport(), driveTreePoint(desktopFile("jobs")));
+    writePicture(desktopFile(deep + "/stamp.bmp"), Qt::green);
+    driver::doubleClick(driveTree->viewport(), driveTreePoint(desktopFile(deep)));
     EXPECT_TRUE(shows({"logo", "stamp"})) << shown().join(",").toStdString();
     writePicture(desktopFile("jobs/tile.png"), Qt::yellow);
     driver::doubleClick(desktopTree, desktopTreeIndex("jobs"));
-    EXPECT_TRUE(shows({"logo", "stamp", "tile"})) << shown().join(",").toStdString();
+    EXPECT_TRUE(shows({"logo", "tile"})) << shown().join(",").toStdString();
 }
 
 TEST_F(PreviewPageTest, TheSearchLineFiltersWhatTheOperatorTyped)

@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QFileInfo>
@@ -639,6 +640,49 @@ TEST_F(PrintRoadWindowTest, ARasterReceivedDuringAPrintLeavesThatPrintsEndAlone)
     EXPECT_EQ(window->printingRow(), 1);
     EXPECT_STREQ(window->currentPrintTask().szTaskId, "job-7");
     EXPECT_TRUE(state(1).startsWith("Printing")) << state(1).toStdString();
+}
+
+// The record's hot folders at their defaults name Windows drives: a file of
+// the folder the program was started from is no file of theirs.
+TEST_F(PrintRoadWindowTest, ADrivePathOfTheRecordLetsInNoFileOfTheStartingFolder)
+{
+    const trelvo::test::TempDir started{"startfolder"};
+    const QString stray = QString::fromStdString(started.file("stray.prn"));
+    ASSERT_TRUE(trelvo::test::writeFile(stray.toStdString(),
+                                        tasks_test::qmrxFile(16, 4, 4, 2, tasks_test::noise(4 * 4 * 4, 5))));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(started.path())));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(before); });
+    build(false);
+    const struct
+    {
+        const char *what;
+        const char *printFile, *imageFolder;
+    } rows[] = {
+        {"the record's defaults", "d:S.prn", "d:\\"},
+        {"drives with folders", "D:\\prn\\S.prn", "E:\\images"},
+        {"bare drives", "c:", "Z:"},
+    };
+    const QString refused = "Received file refused, outside the folders files may come from: " + stray;
+    int times = 0;
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        TL_PRINTER_CONFIG cfg = readConfig();
+        trelvo::text::toGbkField(cfg.stFunctionConfig.stAutoPrint.cImageFilePath, r.printFile);
+        trelvo::text::toGbkField(cfg.stFunctionConfig.stAutoPrint.cAutoRipInFilePath, r.imageFolder);
+        saveConfig(cfg);
+        window.reset();
+        reopenWindow();
+        TLEvent::post(tlevent::AddReceivedPrintFile{stray});
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(window->taskTables().rowCount(), 0);
+        EXPECT_EQ(log().count(refused), ++times);
+        EXPECT_TRUE(QFileInfo::exists(stray));
+    }
+    // What the program's own folder hands over still comes in.
+    TLEvent::post(tlevent::AddReceivedPrintFile{prn("received.prn")});
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(window->taskTables().rowCount(), 1);
 }
 
 TEST_F(PrintRoadWindowTest, OnlyAHalfTheCutWroteGoesAfterItsPrint)

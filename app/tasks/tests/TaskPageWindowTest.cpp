@@ -2,6 +2,7 @@
 // window opened from its button, and the test charts the program folder
 // ships, added by Ctrl+P and printed by the adjustment buttons.
 #include "DeviceCommand.h"
+#include "FileDialogSeen.h"
 #include "PrintRoadWindowFixture.h"
 #include "QRCodeWid.h"
 #include "TaskConfigManager.h"
@@ -153,6 +154,29 @@ TEST_F(TaskPageWindowTest, TheQrWindowShowsAndStoresTheTaskCode)
     openQrWindow();
     EXPECT_EQ(qrWindows().size(), 1);
     EXPECT_EQ(in<QComboBox>(qrWindows().first(), "comboBox_2")->currentText(), "Anticlockwise 90");
+}
+
+TEST_F(TaskPageWindowTest, TheLogoBrowseListsThePicturesItAsksFor)
+{
+    TL_PRINTER_CONFIG cfg = readConfig();
+    cfg.stUiConfig.nQrCodeShowMode = 1;
+    saveConfig(cfg);
+    TaskConfigManager(program).setQREnabled(true);
+    build(false);
+    post(prn("logo.prn")); // the QR group takes edits for a task of the table
+    window->findChild<QToolButton *>("btn_taskSet")->click();
+    const QString folder = program + "/pictures";
+    ASSERT_TRUE(filedialogseen::putEveryKind(folder));
+    auto *browse = window->findChild<QPushButton *>("pushButton_24");
+    ASSERT_TRUE(browse->isEnabled());
+    const QMap<QString, QStringList> expected = {
+        {"*.tiff *.tif *.jpeg *.bmp", {"P.TIF", "a.tiff", "b.tif", "c.jpeg", "e.bmp"}}};
+    const FileDialogSeen seen =
+        seeNextFileDialog([&] { QTest::mouseClick(browse, Qt::LeftButton); }, folder, expected);
+    ASSERT_TRUE(seen.opened);
+    EXPECT_EQ(seen.filters, QStringList{"*.tiff *.tif *.jpeg *.bmp"});
+    EXPECT_EQ(seen.listed, expected);
+    EXPECT_EQ(window->findChild<QLineEdit *>("lineEdit_QR_LogoPath")->text(), "") << "cancelled";
 }
 
 TEST_F(TaskPageWindowTest, CtrlPAddsTheChartOfTheHeadsAndItPrints)

@@ -9,62 +9,24 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <strings.h>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace tlsim {
 
-std::string WaveSource::resolve(const std::string &base, const std::string &relative)
-{
-    std::string rel = relative;
-    std::replace(rel.begin(), rel.end(), '\\', '/');
-    if (rel.empty() || rel.front() == '/' || rel.find(':') != std::string::npos)
-        return {};
-    std::string current = base;
-    std::size_t start = 0;
-    while (start <= rel.size()) {
-        std::size_t slash = rel.find('/', start);
-        std::string part = rel.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        start = slash == std::string::npos ? rel.size() + 1 : slash + 1;
-        if (part.empty() || part == ".")
-            continue;
-        if (part == "..")
-            return {};
-        std::error_code ec;
-        std::string exact = current + "/" + part;
-        if (fs::exists(exact, ec)) {
-            current = exact;
-            continue;
-        }
-        std::string found;
-        for (const auto &entry : fs::directory_iterator(current, ec)) {
-            std::string name = entry.path().filename().string();
-            if (strcasecmp(name.c_str(), part.c_str()) == 0) {
-                found = entry.path().string();
-                break;
-            }
-        }
-        if (found.empty())
-            return {};
-        current = found;
-    }
-    return trelvo::paths::isInside(base, current) ? current : std::string();
-}
-
 int WaveSource::buildImage(const std::string &programDir, const TL_PRINTER_CONFIG &cfg, unsigned char *image)
 {
     const std::string setPath = trelvo::text::gbkToUtf8(trelvo::text::fromField(
         cfg.stCommonConfig.sWaveCfgPathName, sizeof cfg.stCommonConfig.sWaveCfgPathName));
-    std::string folder = resolve(programDir, setPath);
+    std::string folder = trelvo::paths::resolveCaseless(programDir, setPath);
     std::error_code ec;
     if (!folder.empty() && fs::is_regular_file(folder, ec))
         folder = fs::path(folder).parent_path().string();
     if (folder.empty())
         return TL_ERR_NOT_SUPPORTED;
-    const std::string pwPath = resolve(folder, "PW.bat");
-    const std::string pwvPath = resolve(folder, "PWV.bat");
+    const std::string pwPath = trelvo::paths::resolveCaseless(folder, "PW.bat");
+    const std::string pwvPath = trelvo::paths::resolveCaseless(folder, "PWV.bat");
     std::vector<unsigned char> pw, pwv;
     if (pwPath.empty() || pwvPath.empty() || !files::readAll(pwPath, pw) || !files::readAll(pwvPath, pwv))
         return TL_ERR_NOT_SUPPORTED;

@@ -28,10 +28,6 @@ public:
     // TlResult: 1 when the set or one of its files is missing.
     static int buildImage(const std::string &programDir, const TL_PRINTER_CONFIG &cfg, unsigned char *image);
     static void writeParams(const TL_PRINTER_CONFIG &cfg, unsigned char *buffer);
-
-    // Resolves a relative Windows-style path below base, each part matched
-    // without regard to letter case; empty when it does not exist or leaves base.
-    static std::string resolve(const std::string &base, const std::string &relative);
 };
 
 } // namespace tlsim

@@ -1,0 +1,116 @@
+#pragma once
+// What Qt's own file dialog lists when the operator opens it through a
+// program's trigger: the dialog is caught inside its event loop, walked
+// through each entry of its type box over a folder of the test's own, and
+// cancelled.
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QListView>
+#include <QMap>
+#include <QPointer>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+struct FileDialogSeen
+{
+    bool opened = false;
+    QString startFolder;               // where the dialog opened
+    QStringList filters;               // the entries of its type box
+    QMap<QString, QStringList> listed; // the files listed under each entry, by name
+};
+
+namespace filedialogseen {
+
+// A file of each kind the program's dialogs ask for, in the letter cases
+// pictures and profiles come in, and a name without a dot.
+inline const QStringList kEveryKind = {"README", "a.tiff", "b.tif", "c.jpeg", "d.jpg", "e.bmp",
+                                       "f.bitmap", "g.png", "h.ps", "i.pdf", "j.icc", "k.ICM",
+                                       "l.ICC", "m.icm", "n.rpldoc", "o.txt", "P.TIF"};
+
+// The folder made with one empty file of each kind in it.
+inline bool putEveryKind(const QString &folder)
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    for (const QString &name : kEveryKind) {
+        QFile file(folder + QLatin1Char('/') + name);
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+    }
+    return true;
+}
+
+// The names of the files (not folders) the dialog's list offers now; a file
+// shown greyed out, as a save dialog shows what its filter leaves out, is
+// not offered.
+inline QStringList listedFiles(QFileDialog *dialog)
+{
+    QStringList names;
+    auto *view = dialog->findChild<QListView *>(QStringLiteral("listView"));
+    auto *model = view ? qobject_cast<QFileSystemModel *>(view->model()) : nullptr;
+    if (!model)
+        return names;
+    const QModelIndex root = view->rootIndex();
+    for (int row = 0; row < model->rowCount(root); ++row) {
+        const QModelIndex index = model->index(row, 0, root);
+        if (!model->isDir(index) && (model->flags(index) & Qt::ItemIsEnabled))
+            names << model->fileName(index);
+    }
+    names.sort();
+    return names;
+}
+
+} // namespace filedialogseen
+
+// Runs trigger, which opens a file dialog and waits in it. Inside the dialog
+// the folder is shown and each type-box entry chosen with the keyboard, in
+// turn; the dialog reads the folder on a thread and filters it after a posted
+// sort, so each listing is taken once it is the one expected for its entry,
+// or after five seconds (what it lists then).
+inline FileDialogSeen seeNextFileDialog(const std::function<void()> &trigger, const QString &folder,
+                                        const QMap<QString, QStringList> &expected)
+{
+    FileDialogSeen seen;
+    auto *poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, &seen, &expected, folder] {
+        QPointer<QFileDialog> dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll->stop();
+        seen.opened = true;
+        seen.startFolder = dialog->directory().absolutePath();
+        dialog->setDirectory(folder);
+        auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+        const int count = types ? types->count() : 0;
+        for (int i = 0; i < count && dialog; ++i) {
+            const QString entry = types->itemText(i);
+            seen.filters << entry;
+            if (types->currentIndex() != i) {
+                types->setFocus();
+                QTest::keyClick(types, Qt::Key_Down);
+            }
+            QStringList now;
+            for (int waited = 0; dialog && waited <= 5000; waited += 10) {
+                now = filedialogseen::listedFiles(dialog);
+                if (now == expected.value(entry))
+                    break;
+                QTest::qWait(10);
+            }
+            seen.listed[entry] = now;
+        }
+        if (dialog)
+            dialog->reject();
+    });
+    poll->start();
+    trigger();
+    delete poll;
+    return seen;
+}
