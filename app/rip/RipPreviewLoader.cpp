@@ -473,7 +473,7 @@ RipPreviewLoader::Preview RipPreviewLoader::load(const QString &path, int side, 
                               .arg(kMaxWholePixels)
                               .arg(unitBytes)
                               .arg(kMaxWholeUnitBytes));
-        ReadHook::reach(path, ReadHook::kDecode);
+        ReadHook::reach(QFile::encodeName(path).toStdString(), ReadHook::kDecode);
         image = reader.read();
         if (image.isNull()) {
             if (file.changedSinceOpened())

@@ -36,7 +36,7 @@ MappedFile::~MappedFile()
 bool MappedFile::open()
 {
     close();
-    m_stamp = FileStamp::of(m_file.fileName());
+    m_stamp = FileStamp::of(QFile::encodeName(m_file.fileName()).toStdString());
     if (!m_file.open(QIODevice::ReadOnly)) {
         m_error = m_file.errorString();
         return false;
@@ -64,6 +64,11 @@ void MappedFile::close()
     }
     m_file.close();
     m_size = 0;
+}
+
+bool MappedFile::changedSinceOpened() const
+{
+    return readFailed() || FileStamp::of(QFile::encodeName(m_file.fileName()).toStdString()) != m_stamp;
 }
 
 QIODevice *MappedFile::readerDevice()

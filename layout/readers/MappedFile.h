@@ -34,7 +34,7 @@ public:
     // Whether a page could not be read, or the file was cut short, written
     // over or replaced since it was opened (its stamp is not the same):
     // what was read of it is not to be taken, by whichever reader.
-    bool changedSinceOpened() const { return readFailed() || FileStamp::of(m_file.fileName()) != m_stamp; }
+    bool changedSinceOpened() const;
 
     // What Qt's image readers are to read the file through: a buffer over
     // the mapping, from which Qt's TIFF reader decodes as from a file it

@@ -63,6 +63,16 @@ inline SeparatedTiff quadrantTiff(int w, int h, int photometric)
     return t;
 }
 
+// A CMYK picture of quadrants 2000 pixels square at 1000 dpi, in strips of
+// 64 rows: a file of 16 MB that prints small.
+inline bool writeStripedCmykTiff(const QString &path)
+{
+    SeparatedTiff t = quadrantTiff(2000, 2000, PHOTOMETRIC_SEPARATED);
+    t.rowsPerStrip = 64;
+    t.xres = t.yres = 1000;
+    return t.write(path);
+}
+
 // The rows of quadrants w x h in RGB, for writeRgbStripTiff.
 inline std::function<void(uint32_t y, uint8_t *row)> quadrantRows(int w, int h)
 {

@@ -451,6 +451,84 @@ TEST_F(RipDlgTest, APictureChangedWhileItIsReadShowsNoPreviewAndTheDialogGoesOn)
     }
 }
 
+// A picture whose file is cut short, written over with a small picture (as
+// cp writes over it) or zeroed in place (its size kept) while the engine
+// reads it for the operator's "RIP Start" fails that rip as any failed rip
+// does: "RIP error!", the bar at 0, sigRipTaskFinished with false, and no
+// print file, whole or in part. The dialog goes on: the picture put back
+// is ripped. Whichever read the change meets in the engine: a CMYK TIFF in
+// strips of 64 rows read strip by strip, a photograph in one LZW strip, or
+// a BMP that the engine decodes whole.
+TEST_F(RipDlgTest, APictureChangedWhileTheEngineReadsItFailsTheRipAndTheDialogGoesOn)
+{
+    linkEngine();
+    store->setSchem(false);
+    store->setEnableOutputSize(false);
+    store->setNDpiX(50); // a small raster: the read is what matters
+    store->setNDpiY(50);
+    const QByteArray small = previewtest::quadrantTiffBytes(app + "/replacement.tif", 60, 40);
+    ASSERT_FALSE(small.isEmpty());
+    const struct
+    {
+        const char *name;
+        std::function<bool(const QString &)> write;
+        qint64 atRow; // where the file changes: a row the engine reads, or its decode of the whole picture
+    } reads[] = {
+        {"strips.tif", previewtest::writeStripedCmykTiff, 1000},
+        {"photo.tif", [](const QString &path) { return previewtest::writePhotoStripTiff(path, 2400, 1600, 300); }, 0},
+        {"photo.bmp",
+         [](const QString &path) {
+             return previewtest::writeBmp(path, previewtest::quadrantImage(2000, 1500, 1, 1), 11811, 11811);
+         },
+         ReadHook::kDecode},
+    };
+    for (const auto &read : reads) {
+        const QString original = app + "/original-" + read.name;
+        ASSERT_TRUE(read.write(original));
+        ASSERT_GT(QFileInfo(original).size(), ReadChange::kZeroedBytes);
+        for (const ReadChange::Named &change : ReadChange::kEveryWay) {
+            SCOPED_TRACE(read.name);
+            SCOPED_TRACE(change.name);
+            const QString path = app + "/" + read.name;
+            const QString prn = app + "/" + QString(read.name).replace('.', '-') + "-" + QString(change.name).remove(' ')
+                                + ".prn";
+            QFile::remove(path);
+            ASSERT_TRUE(QFile::copy(original, path));
+            ASSERT_TRUE(ReadChange::makeOlder(path));
+            auto d = make();
+            d->setImagePath(path);
+            ASSERT_TRUE(waitPreview(*d));
+            edit(d.get(), "lineEdit_PrnPath")->setText(prn);
+            QSignalSpy finished(d.get(), &RipDlg::sigRipTaskFinished);
+            {
+                const ReadChange changed(path, read.atRow, change.how, small);
+                QTest::mouseClick(button(d.get(), "btn_RIP"), Qt::LeftButton);
+                ASSERT_TRUE(waitEnd(finished));
+                EXPECT_TRUE(changed.happened());
+                // Read from the file's pages, which the change takes away.
+                EXPECT_GT(changed.mappingsBefore(), 0);
+            }
+            EXPECT_FALSE(finished.at(0).at(0).toBool());
+            EXPECT_EQ(child<QLabel>(d.get(), "lb_RipSts")->text(), "RIP error!");
+            EXPECT_EQ(child<QProgressBar>(d.get(), "ProBar_Rip")->value(), 0);
+            EXPECT_EQ(d->ripState(), 2);
+            EXPECT_TRUE(button(d.get(), "btn_RIP")->isEnabled());
+            EXPECT_FALSE(QFileInfo::exists(prn));
+            EXPECT_FALSE(QFileInfo::exists(prn + ".part"));
+            EXPECT_EQ(ReadChange::mappingsOf(path), 0);
+            // The picture put back is ripped by the same dialog.
+            QFile::remove(path);
+            ASSERT_TRUE(QFile::copy(original, path));
+            finished.clear();
+            QTest::mouseClick(button(d.get(), "btn_RIP"), Qt::LeftButton);
+            ASSERT_TRUE(waitEnd(finished));
+            EXPECT_TRUE(finished.at(0).at(0).toBool());
+            EXPECT_EQ(child<QLabel>(d.get(), "lb_RipSts")->text(), "RIP completed!");
+            EXPECT_GT(QFileInfo(prn).size(), 64);
+        }
+    }
+}
+
 // Width and Height come from the density a picture's file states where a
 // print file can mean it, as the format rounds it: 10 dpi is 393 dots a
 // metre in a BMP or PNG (9.98 dpi), 3.937 pixels a centimetre in a TIFF,
