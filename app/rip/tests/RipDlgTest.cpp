@@ -63,6 +63,18 @@ protected:
             return d.findChild<QPushButton *>("btn_turnLeft")->isEnabled();
         });
     }
+    // What the operator sees of a picture that gave no preview, once the
+    // dialog's check has run on what the read gave: an empty preview area
+    // (not "too large"), no turn buttons, the saved width kept.
+    static void expectNoPreview(RipDlg &d, const char *savedWidth)
+    {
+        QTest::qWait(50);
+        auto *area = child<QLabel>(&d, "label_10");
+        EXPECT_TRUE(area->text().isEmpty()) << area->text().toStdString();
+        EXPECT_TRUE(area->pixmap(Qt::ReturnByValue).isNull());
+        EXPECT_FALSE(button(&d, "btn_turnLeft")->isEnabled());
+        EXPECT_EQ(edit(&d, "lineEdit")->text(), savedWidth);
+    }
     static bool waitEnd(QSignalSpy &spy)
     {
         return trelvo::test::waitUntil([&] {
@@ -376,13 +388,16 @@ TEST_F(RipDlgTest, AOneStripPosterIsPreviewed)
     }
 }
 
-// A picture whose file is cut short or written over with a small picture
-// (as cp writes over it) while the dialog reads its preview gets none, as a
-// picture that cannot be read: nothing in the preview area (it is not "too
-// large"), the saved size kept, one log line; the dialog goes on, and shows
-// the file as it is when it is chosen again. Whichever read the change
-// meets: a 300-dpi A2 poster's one strip of 81 MB read from the file's
-// pages, or a TIFF in strips that Qt's reader decodes whole.
+// A picture whose file is cut short, written over with a small picture (as
+// cp writes over it) or zeroed in place (its size kept, no page lost) while
+// the dialog reads its preview gets none, as a picture that cannot be read:
+// nothing in the preview area (it is not "too large"), the saved size kept,
+// one log line; the dialog goes on, and shows the file as it is when it is
+// chosen again. Whichever read the change meets: a 300-dpi A2 poster's one
+// strip of 81 MB read from the file's pages, a TIFF in strips or a 20-MP BMP
+// that Qt's reader decodes whole, or a TIFF whose file was empty when it
+// was opened and filled before its decode (as a copy under way leaves it),
+// which Qt's reader reads without mapping it.
 TEST_F(RipDlgTest, APictureChangedWhileItIsReadShowsNoPreviewAndTheDialogGoesOn)
 {
     linkEngine();
@@ -394,20 +409,36 @@ TEST_F(RipDlgTest, APictureChangedWhileItIsReadShowsNoPreviewAndTheDialogGoesOn)
         const char *name;
         std::function<bool(const QString &)> write;
         qint64 atRow;
+        bool emptyWhenOpened = false;
     } reads[] = {
         {"a2.tif", [](const QString &path) { return previewtest::writePhotoStripTiff(path, 4961, 7016, 300); }, 3500},
         {"strips.tif", [](const QString &path) { return previewtest::quadrantTiff(1000, 800, PHOTOMETRIC_RGB).write(path); },
          ReadHook::kDecode},
+        {"photo.bmp",
+         [](const QString &path) {
+             return previewtest::writeBmp(path, previewtest::quadrantImage(5472, 3648, 1, 1), 11811, 11811);
+         },
+         ReadHook::kDecode},
+        {"filled.tif", [](const QString &path) { return previewtest::quadrantTiff(1000, 800, PHOTOMETRIC_RGB).write(path); },
+         ReadHook::kDecode, true},
     };
     for (const auto &read : reads) {
         const QString original = app + "/original-" + read.name;
         ASSERT_TRUE(read.write(original));
-        for (const ReadChange::How how : {ReadChange::How::CutShort, ReadChange::How::CopiedOver}) {
+        QFile originalFile(original);
+        ASSERT_TRUE(originalFile.open(QIODevice::ReadOnly));
+        const QByteArray bytes = read.emptyWhenOpened ? originalFile.readAll() : QByteArray();
+        for (const ReadChange::Named &way : ReadChange::kEveryWay) {
             SCOPED_TRACE(read.name);
-            SCOPED_TRACE(how == ReadChange::How::CutShort ? "cut short" : "copied over");
+            SCOPED_TRACE(way.name);
             const QString path = app + "/" + read.name;
             QFile::remove(path);
-            ASSERT_TRUE(QFile::copy(original, path));
+            if (read.emptyWhenOpened) {
+                ASSERT_TRUE(trelvo::test::writeFile(path.toStdString(), ""));
+            } else {
+                ASSERT_TRUE(QFile::copy(original, path));
+            }
+            ASSERT_TRUE(ReadChange::makeOlder(path));
             auto d = make();
             const int mark = LogCapture::instance().mark();
             const auto logged = [&mark](const char *what) {
@@ -417,35 +448,39 @@ TEST_F(RipDlgTest, APictureChangedWhileItIsReadShowsNoPreviewAndTheDialogGoesOn)
                 });
             };
             {
-                const ReadChange change(path, read.atRow, how, small);
+                ReadChange change(path, read.atRow, way.how, small);
+                change.fillWhenOpened(bytes);
                 d->setImagePath(path);
                 ASSERT_TRUE(logged("changed or could not be read"));
                 EXPECT_TRUE(change.happened());
-                EXPECT_GT(change.mappingsBefore(), 0);
+                EXPECT_EQ(change.filled(), read.emptyWhenOpened);
+                // Read from the file's pages, which the change takes away;
+                // never those of a file that was not mapped.
+                if (read.emptyWhenOpened) {
+                    EXPECT_EQ(change.mappingsBefore(), 0);
+                } else {
+                    EXPECT_GT(change.mappingsBefore(), 0);
+                }
             }
-            // The dialog's check has run on what the read gave.
-            QTest::qWait(50);
-            QLabel *area = child<QLabel>(d.get(), "label_10");
-            EXPECT_TRUE(area->text().isEmpty()) << area->text().toStdString();
-            EXPECT_TRUE(area->pixmap(Qt::ReturnByValue).isNull());
-            EXPECT_FALSE(button(d.get(), "btn_turnLeft")->isEnabled());
-            EXPECT_EQ(edit(d.get(), "lineEdit")->text(), "70.0");
+            expectNoPreview(*d, "70.0");
             XLogger::instance()->flush();
             const QString log = LogCapture::instance().since(mark);
             EXPECT_EQ(log.count("changed or could not be read"), 1) << log.toStdString();
             EXPECT_FALSE(log.contains("too large")) << log.toStdString();
-            // Chosen again: what the file holds now.
+            // Chosen again: what the file holds now, read to its end.
+            const int again = LogCapture::instance().mark();
             d->setImagePath(path);
-            if (how == ReadChange::How::CopiedOver) {
+            if (way.how == ReadChange::How::CopiedOver) {
                 ASSERT_TRUE(waitPreview(*d));
                 EXPECT_EQ(edit(d.get(), "lineEdit")->text(), "6.0"); // 60 pixels at 254 dpi
             } else {
-                const int again = LogCapture::instance().mark();
                 ASSERT_TRUE(trelvo::test::waitUntil([&] {
                     QCoreApplication::processEvents();
-                    return LogCapture::instance().since(again).contains("ansyRun");
+                    return button(d.get(), "btn_turnLeft")->isEnabled()
+                           || LogCapture::instance().since(again).contains("ansyRun");
                 }));
-                EXPECT_FALSE(button(d.get(), "btn_turnLeft")->isEnabled());
+                XLogger::instance()->flush();
+                EXPECT_FALSE(LogCapture::instance().since(again).contains("changed or could not be read"));
             }
         }
     }
