@@ -3,6 +3,7 @@
 #include "FileStamp.h"
 #include "MappingFaultGuard.h"
 #include "ReadHook.h"
+#include "TiffStrips.h"
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
@@ -12,8 +13,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <limits>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -33,43 +34,6 @@ constexpr int32_t kMaxSide = 1 << 20;
 int silentTiffHandler(TIFF *, void *, const char *, const char *, va_list)
 {
     return 1;
-}
-
-// The most bytes one byte of strip data can decode to under a compression;
-// 0 where no bound is known.
-uint64_t maxExpansion(uint16_t compression)
-{
-    switch (compression) {
-    case COMPRESSION_NONE: return 1;
-    case COMPRESSION_PACKBITS: return 64;   // two bytes repeat one byte 128 times
-    case COMPRESSION_LZW: return 4096;      // a code of 9 bits or more stands for at most 4096 bytes
-    case COMPRESSION_ADOBE_DEFLATE:
-    case COMPRESSION_DEFLATE: return 1032;  // the format's own limit
-    default: return 0;
-    }
-}
-
-// True when every strip lies inside the file and its data can decode to the
-// rows it stands for: a file of a few bytes that claims a huge picture is
-// refused before any buffer for that picture is taken.
-bool stripsFitFile(TIFF *t, uint64_t fileBytes, uint32_t height, uint32_t rowsPerStrip, std::size_t rowBytes)
-{
-    uint16_t compression = COMPRESSION_NONE;
-    TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression);
-    const uint64_t ratio = maxExpansion(compression);
-    const uint32_t needed = uint32_t((uint64_t(height) + rowsPerStrip - 1) / rowsPerStrip);
-    if (TIFFNumberOfStrips(t) < needed)
-        return false;
-    for (uint32_t s = 0; s < needed; ++s) {
-        const uint64_t offset = TIFFGetStrileOffset(t, s);
-        const uint64_t bytes = TIFFGetStrileByteCount(t, s);
-        if (bytes == 0 || offset > fileBytes || bytes > fileBytes - offset)
-            return false;
-        const uint64_t rows = std::min<uint64_t>(rowsPerStrip, height - uint64_t(s) * rowsPerStrip);
-        if (ratio != 0 && bytes * ratio < rows * rowBytes)
-            return false;
-    }
-    return true;
 }
 
 // A resolution tag in dots per inch: 0 where the tag is missing, not
@@ -349,7 +313,9 @@ bool ImageReader::open(const std::string &path)
             m_error = "bad TIFF strip size";
             return false;
         }
-        if (!stripsFitFile(t, file.currentSize(), h, impl->rowsPerStrip, impl->srcRowBytes)) {
+        // A file of a few bytes that claims a huge picture is refused before
+        // any buffer for that picture is taken.
+        if (!TiffStrips::holdTheirRows(t, file.currentSize(), h, impl->rowsPerStrip, impl->srcRowBytes)) {
             m_error = "TIFF file holds less data than the image it claims";
             return false;
         }

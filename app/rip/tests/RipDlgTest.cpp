@@ -305,6 +305,33 @@ TEST_F(RipDlgTest, APictureThatDoesNotDecodeShowsNoPreview)
     EXPECT_TRUE(LogCapture::instance().since(mark).contains("ansyRun")) << LogCapture::instance().since(mark).toStdString();
 }
 
+// A poster whose strip is damaged (zeros written into an LZW strip, its
+// directory whole), in one strip or in many, cannot be decoded: it gets no
+// preview and the log says so, as any picture that does not decode; it is
+// not "too large to preview", and the saved size stays.
+TEST_F(RipDlgTest, APosterWhoseStripIsDamagedIsNotTooLargeButUndecodable)
+{
+    linkEngine();
+    store->setOutputWidth(70);
+    for (const bool oneStrip : {true, false}) {
+        SCOPED_TRACE(oneStrip ? "one strip" : "strips");
+        const QString path = app + (oneStrip ? "/poster.tif" : "/strips.tif");
+        ASSERT_TRUE(previewtest::writeDamagedPoster(path, oneStrip));
+        auto d = make();
+        const int mark = LogCapture::instance().mark();
+        d->setImagePath(path);
+        ASSERT_TRUE(trelvo::test::waitUntil([&] {
+            QCoreApplication::processEvents();
+            return LogCapture::instance().since(mark).contains("ansyRun");
+        }));
+        expectNoPreview(*d, "70.0");
+        XLogger::instance()->flush();
+        const QString log = LogCapture::instance().since(mark);
+        EXPECT_TRUE(log.contains("load image failed")) << log.toStdString();
+        EXPECT_FALSE(log.contains("too large")) << log.toStdString();
+    }
+}
+
 // A picture too large to preview gets none: the preview area says so, and
 // Width and Height take its own size, at the density its header states (96
 // dpi where it states none), for the RIP to take. Too large: one that has to
