@@ -3,8 +3,10 @@
 #include "MappedFile.h"
 #include "ReadHook.h"
 #include "TiffFile.h"
+#include "TiffStrips.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPoint>
 #include <QtEndian>
@@ -275,6 +277,22 @@ qint64 largestStripBytes(TIFF *tiff)
     return largest > uint64_t(LLONG_MAX) ? LLONG_MAX : qint64(largest);
 }
 
+// Whether a TIFF in strips holds the rows it states, by their compressed
+// bytes: a read of it that fails meets damage, not the end of the data of
+// a file that claims more than it holds. Tiles are not told (libtiff itself
+// fails to read some it holds).
+bool holdsItsRows(TIFF *tiff, const QString &path)
+{
+    uint32_t height = 0, rowsPerStrip = 0;
+    if (TIFFIsTiled(tiff) || TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height) != 1 || height == 0)
+        return false;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+    if (rowsPerStrip == 0 || rowsPerStrip > height)
+        rowsPerStrip = height;
+    return TiffStrips::holdTheirRows(tiff, uint64_t(QFileInfo(path).size()), height, rowsPerStrip,
+                                     std::size_t(TIFFScanlineSize64(tiff)));
+}
+
 // Whether a TIFF whose bands are too large can be read a row at a time:
 // strips of 8- or 16-bit RGB(A), CMYK or grey samples stored pixel by pixel
 // (as far as libtiff's RGBA interface converts them), whose row fits a band.
@@ -309,11 +327,13 @@ bool rowReadable(TIFF *tiff, const TIFFRGBAImage &rgba, qint64 maxBandBytes)
 // meanwhile) ends the read: *readFailed is then true.
 // A null image where libtiff cannot do it so: a kind its RGBA interface does
 // not take, a band too large in a layout the row read does not take, or a
-// band it fails to read (libtiff 4.5 does not read uncompressed tiles 16
-// pixels wide from a file it has not mapped); the caller then decodes the
-// file whole, as Qt's TIFF reader does.
+// band or row it fails to read (libtiff 4.5 does not read uncompressed
+// tiles 16 pixels wide from a file it has not mapped); the caller then
+// decodes the file whole, as Qt's TIFF reader does, where it may. One whose
+// strips hold the rows they state but fail to decode is damaged: *damaged
+// is then true.
 QImage tiffPreview(const QString &path, const QSize &size, qint64 maxBandBytes, qint64 *refusedStripBytes,
-                   bool *readFailed, bool mapped = false)
+                   bool *readFailed, bool *damaged, bool mapped = false)
 {
     TiffFile file;
     // Read, not mapped, unless a strip is too large to read: the pages of a
@@ -343,7 +363,7 @@ QImage tiffPreview(const QString &path, const QSize &size, qint64 maxBandBytes, 
     if (!byBands) {
         const qint64 stripBytes = largestStripBytes(tiff);
         if (stripBytes > maxBandBytes && !mapped)
-            return tiffPreview(path, size, maxBandBytes, refusedStripBytes, readFailed, true);
+            return tiffPreview(path, size, maxBandBytes, refusedStripBytes, readFailed, damaged, true);
         uint16_t fillOrder = FILLORDER_MSB2LSB;
         TIFFGetFieldDefaulted(tiff, TIFFTAG_FILLORDER, &fillOrder);
         if (stripBytes > maxBandBytes && (!file.isMapped() || fillOrder != FILLORDER_MSB2LSB)) {
@@ -369,8 +389,10 @@ QImage tiffPreview(const QString &path, const QSize &size, qint64 maxBandBytes, 
                 continue;
             rgba.row_offset = int(top);
             rgba.col_offset = 0;
-            if (TIFFRGBAImageGet(&rgba, raster.data(), width, rows) != 1)
+            if (TIFFRGBAImageGet(&rgba, raster.data(), width, rows) != 1) {
+                *damaged = holdsItsRows(tiff, path);
                 return {};
+            }
             for (; y < size.height(); ++y) {
                 const uint32_t row = sampled(y, size.height(), height);
                 if (row >= top + rows)
@@ -389,6 +411,7 @@ QImage tiffPreview(const QString &path, const QSize &size, qint64 maxBandBytes, 
             for (; next <= row; ++next)
                 if (!file.readScanline(line.data(), next)) {
                     *readFailed = file.readFailed();
+                    *damaged = holdsItsRows(tiff, path);
                     return {};
                 }
             rgba.put.contig(&rgba, converted.data(), 0, 0, width, 1, 0, 0, line.data());
@@ -445,10 +468,11 @@ RipPreviewLoader::Preview RipPreviewLoader::load(const QString &path, int side, 
     // A large picture is decoded small wherever its reader allows it; any
     // other is decoded whole, within limits.
     QImage image;
+    bool damaged = false; // its strips hold their rows but do not decode
     if (large && format == "tiff") {
         qint64 stripBytes = 0;
         bool readFailed = false;
-        image = tiffPreview(path, small, maxBandBytes, &stripBytes, &readFailed);
+        image = tiffPreview(path, small, maxBandBytes, &stripBytes, &readFailed, &damaged);
         // Not decoded whole instead: what failed was the file.
         if (readFailed || (image.isNull() && file.changedSinceOpened()))
             return changed();
@@ -465,6 +489,12 @@ RipPreviewLoader::Preview RipPreviewLoader::load(const QString &path, int side, 
         const bool whole = !reader.scaledSize().isValid();
         const qint64 pixels = size.isValid() ? qint64(size.width()) * size.height() : 0;
         const qint64 unitBytes = whole && format == "tiff" ? tiffUnitBytes(path) : 0;
+        // Not "too large" when its strips were read and are damaged: a
+        // picture that cannot be decoded, whatever its size.
+        if (whole && damaged && (pixels > kMaxWholePixels || unitBytes > kMaxWholeUnitBytes)) {
+            out.error = QStringLiteral("QImageReader load image failed: its strips cannot be decoded: ") + path;
+            return out;
+        }
         if (whole && (pixels > kMaxWholePixels || unitBytes > kMaxWholeUnitBytes))
             return refuse(QStringLiteral("decoded whole, %1 x %2 pixels (at most %3), %4 bytes a strip or tile "
                                          "(at most %5)")
@@ -473,7 +503,7 @@ RipPreviewLoader::Preview RipPreviewLoader::load(const QString &path, int side, 
                               .arg(kMaxWholePixels)
                               .arg(unitBytes)
                               .arg(kMaxWholeUnitBytes));
-        ReadHook::reach(path, ReadHook::kDecode);
+        ReadHook::reach(QFile::encodeName(path).toStdString(), ReadHook::kDecode);
         image = reader.read();
         if (image.isNull()) {
             if (file.changedSinceOpened())

@@ -7,6 +7,7 @@
 #include "MappedFile.h"
 #include "ReadHook.h"
 
+#include <QFile>
 #include <QImageReader>
 
 LoadedImage::LoadedImage() = default;
@@ -41,7 +42,7 @@ bool ImageLoader::load(const QString &path, LoadedImage *out, qint64 maxPixels)
         return false;
     // Asked before reading: the reader forgets it afterwards.
     out->format = reader.format();
-    ReadHook::reach(path, ReadHook::kDecode);
+    ReadHook::reach(QFile::encodeName(path).toStdString(), ReadHook::kDecode);
     QImage image = reader.read();
     if (image.isNull() || qint64(image.width()) * image.height() > maxPixels || file.changedSinceOpened())
         return false;

@@ -1,20 +1,25 @@
 #include "MappedFile.h"
 
+#include "ReadHook.h"
+
 #include <cstring>
 #include <limits>
 
-// Reads a mapping as a file of its size: plain reads that Qt's readers do
+// Reads a mapping, or a file, as a plain device: one that Qt's readers do
 // not map again.
-class MappedFile::LargeDevice : public QIODevice
+class MappedFile::ReadDevice : public QIODevice
 {
 public:
-    LargeDevice(const uchar *base, qint64 size) : m_base(base), m_size(size) {}
-    bool isSequential() const override { return false; }
-    qint64 size() const override { return m_size; }
+    ReadDevice(const uchar *base, qint64 size) : m_base(base), m_size(size) {}
+    explicit ReadDevice(QFile *file) : m_file(file) {}
+    bool isSequential() const override { return m_file && m_file->isSequential(); }
+    qint64 size() const override { return m_file ? m_file->size() : m_size; }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override
     {
+        if (m_file)
+            return m_file->isSequential() || m_file->seek(pos()) ? m_file->read(data, maxSize) : -1;
         const qint64 n = qBound<qint64>(0, m_size - pos(), maxSize);
         std::memcpy(data, m_base + pos(), std::size_t(n));
         return n;
@@ -22,8 +27,9 @@ protected:
     qint64 writeData(const char *, qint64) override { return -1; }
 
 private:
-    const uchar *m_base;
-    qint64 m_size;
+    const uchar *m_base = nullptr;
+    qint64 m_size = 0;
+    QFile *m_file = nullptr;
 };
 
 MappedFile::MappedFile(const QString &path) : m_file(path) {}
@@ -36,7 +42,8 @@ MappedFile::~MappedFile()
 bool MappedFile::open()
 {
     close();
-    m_stamp = FileStamp::of(m_file.fileName());
+    const std::string nativePath = QFile::encodeName(m_file.fileName()).toStdString();
+    m_stamp = FileStamp::of(nativePath);
     if (!m_file.open(QIODevice::ReadOnly)) {
         m_error = m_file.errorString();
         return false;
@@ -44,10 +51,11 @@ bool MappedFile::open()
     m_size = m_file.size();
     m_base = m_size > 0 ? m_file.map(0, m_size) : nullptr;
     if (m_base && !m_guard.guard(m_base, std::size_t(m_size))) {
-        close();
-        m_error = QStringLiteral("too many files are read at once");
-        return false;
+        // Every guard is taken: read without mapping.
+        m_file.unmap(m_base);
+        m_base = nullptr;
     }
+    ReadHook::reach(nativePath, ReadHook::kOpened);
     return true;
 }
 
@@ -55,7 +63,7 @@ void MappedFile::close()
 {
     m_buffer.close();
     m_buffer.setData(QByteArray());
-    m_large.reset();
+    m_device.reset();
     if (m_base) {
         // The guard goes before the pages it guards.
         m_guard.release();
@@ -66,20 +74,23 @@ void MappedFile::close()
     m_size = 0;
 }
 
+bool MappedFile::changedSinceOpened() const
+{
+    return readFailed() || FileStamp::of(QFile::encodeName(m_file.fileName()).toStdString()) != m_stamp;
+}
+
 QIODevice *MappedFile::readerDevice()
 {
-    if (!m_base)
-        return &m_file;
-    if (m_size > std::numeric_limits<int>::max() - 32) {
-        if (!m_large) {
-            m_large = std::make_unique<LargeDevice>(m_base, m_size);
-            m_large->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    if (m_base && m_size <= std::numeric_limits<int>::max() - 32) {
+        if (!m_buffer.isOpen()) {
+            m_buffer.setData(QByteArray::fromRawData(reinterpret_cast<const char *>(m_base), int(m_size)));
+            m_buffer.open(QIODevice::ReadOnly);
         }
-        return m_large.get();
+        return &m_buffer;
     }
-    if (!m_buffer.isOpen()) {
-        m_buffer.setData(QByteArray::fromRawData(reinterpret_cast<const char *>(m_base), int(m_size)));
-        m_buffer.open(QIODevice::ReadOnly);
+    if (!m_device) {
+        m_device = m_base ? std::make_unique<ReadDevice>(m_base, m_size) : std::make_unique<ReadDevice>(&m_file);
+        m_device->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
-    return &m_buffer;
+    return m_device.get();
 }

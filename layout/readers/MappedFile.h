@@ -11,6 +11,8 @@
 // pages, and guarded (MappingFaultGuard): a page the file no longer has (it
 // was cut short or written over meanwhile), or whose medium cannot be read,
 // reads as zeros and readFailed() says so, instead of ending the program.
+// A file that is not mapped (empty when opened, not mappable, or while every
+// guard is taken) is read with plain reads, whose failure is a return value.
 class MappedFile
 {
 public:
@@ -19,9 +21,9 @@ public:
     MappedFile(const MappedFile &) = delete;
     MappedFile &operator=(const MappedFile &) = delete;
 
-    // Opens the file and maps it. False when it cannot be opened, or is
-    // mapped but cannot be guarded; a file the system does not map (a pipe,
-    // a share that cannot) stays open to be read, unmapped.
+    // Opens the file and maps it. False when it cannot be opened; a file
+    // that is not mapped (empty, a pipe, a share that cannot be mapped, or
+    // while every guard is taken) stays open to be read, unmapped.
     bool open();
     void close();
     QString errorString() const { return m_error; }
@@ -34,17 +36,18 @@ public:
     // Whether a page could not be read, or the file was cut short, written
     // over or replaced since it was opened (its stamp is not the same):
     // what was read of it is not to be taken, by whichever reader.
-    bool changedSinceOpened() const { return readFailed() || FileStamp::of(m_file.fileName()) != m_stamp; }
+    bool changedSinceOpened() const;
 
     // What Qt's image readers are to read the file through: a buffer over
     // the mapping, from which Qt's TIFF reader decodes as from a file it
-    // maps itself, or the file where it is not mapped. A mapped file larger
-    // than a buffer holds (2 GB) is read from the mapping as a device that
-    // Qt does not map.
+    // maps itself. A mapped file larger than a buffer holds (2 GB) is read
+    // from the mapping, and a file that is not mapped from the file, as a
+    // device that Qt does not map: Qt's TIFF reader maps a file handed to
+    // it, unguarded.
     QIODevice *readerDevice();
 
 private:
-    class LargeDevice;
+    class ReadDevice;
 
     QFile m_file;
     uchar *m_base = nullptr;
@@ -52,6 +55,6 @@ private:
     MappingFaultGuard m_guard;
     FileStamp m_stamp; // as it was opened
     QBuffer m_buffer;
-    std::unique_ptr<LargeDevice> m_large;
+    std::unique_ptr<ReadDevice> m_device; // where no buffer serves
     QString m_error;
 };

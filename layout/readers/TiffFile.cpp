@@ -44,7 +44,7 @@ bool TiffFile::open(const QString &path, const char *mode, qint64 maxAlloc)
         return false;
     m_tiff = TIFFOpenExt(QFile::encodeName(path).constData(), mode, options);
     TIFFOpenOptionsFree(options);
-    m_path = path;
+    m_path = QFile::encodeName(path).toStdString();
     return m_tiff != nullptr;
 }
 
@@ -84,7 +84,7 @@ bool TiffFile::openMapped(const QString &path, qint64 maxAlloc)
     m_tiff = TIFFClientOpenExt(QFile::encodeName(path).constData(), "r", m_mapping.get(), read, write, seek, closeFile,
                                size, map, unmap, options);
     TIFFOpenOptionsFree(options);
-    m_path = path;
+    m_path = QFile::encodeName(path).toStdString();
     // A directory read from pages the file no longer had is not its own.
     const bool failed = readFailed();
     if (m_tiff && failed)

@@ -4,6 +4,7 @@
 #include <tiffio.h>
 
 #include <memory>
+#include <string>
 
 class MappedFile;
 
@@ -47,7 +48,7 @@ public:
 
 private:
     TIFF *m_tiff = nullptr;
-    QString m_path;
+    std::string m_path; // in the system's encoding, as the read seam names it
     std::unique_ptr<MappedFile> m_mapping; // the file of openMapped
     bool m_failedOnOpen = false;           // its directory could not be read whole
 };

@@ -167,11 +167,12 @@ TEST_F(AddItems, UnreadableAndHostileFilesAreSkippedSilently)
     EXPECT_FALSE(ImageLoader::load(writeImage("small.png", 64, 64, 300), &loaded, 64 * 63));
 }
 
-// A picture whose file is cut short or written over with a small picture
-// (as cp writes over it) while the canvas reads it is skipped, as one that
-// cannot be read; added again, the file is read as it is then. Whichever
-// read the change meets: a separated TIFF in one strip, read from the
-// file's pages by its own reader, or an RGB TIFF in strips that Qt's reader
+// A picture whose file is cut short, written over with a small picture (as
+// cp writes over it) or zeroed in place (its size kept, no page lost) while
+// the canvas reads it is skipped, as one that cannot be read; added again,
+// the file is read as it is then. Whichever read the change meets: a
+// separated TIFF in one strip or in strips of 16 rows, read from the file's
+// pages by its own reader, or an RGB TIFF in strips that Qt's reader
 // decodes whole.
 TEST_F(AddItems, APictureChangedWhileItIsReadIsSkipped)
 {
@@ -192,12 +193,13 @@ TEST_F(AddItems, APictureChangedWhileItIsReadIsSkipped)
         qint64 atRow;
     } reads[] = {
         {"cmyk.tif", 4, PHOTOMETRIC_SEPARATED, 1500, 1000},
+        {"strips.tif", 4, PHOTOMETRIC_SEPARATED, 16, 1000},
         {"rgb.tif", 3, PHOTOMETRIC_RGB, 16, ReadHook::kDecode},
     };
     for (const auto &read : reads)
-        for (const ReadChange::How how : {ReadChange::How::CutShort, ReadChange::How::CopiedOver}) {
+        for (const ReadChange::Named &way : ReadChange::kEveryWay) {
             SCOPED_TRACE(read.name);
-            SCOPED_TRACE(how == ReadChange::How::CutShort ? "cut short" : "copied over");
+            SCOPED_TRACE(way.name);
             const QString path = QString::fromStdString(m_dir->file(read.name));
             SeparatedTiff t;
             t.width = 1500;
@@ -207,9 +209,10 @@ TEST_F(AddItems, APictureChangedWhileItIsReadIsSkipped)
             t.rowsPerStrip = read.rowsPerStrip;
             ASSERT_TRUE(t.write(path));
             ASSERT_GT(QFileInfo(path).size(), 2 * ReadChange::kCutTo);
+            ASSERT_TRUE(ReadChange::makeOlder(path));
             const int before = m_canvas->canvasItemCount();
             {
-                const ReadChange change(path, read.atRow, how, smallBytes);
+                const ReadChange change(path, read.atRow, way.how, smallBytes);
                 m_canvas->addImages({path});
                 EXPECT_TRUE(change.happened());
                 EXPECT_GT(change.mappingsBefore(), 0);
@@ -217,7 +220,8 @@ TEST_F(AddItems, APictureChangedWhileItIsReadIsSkipped)
             EXPECT_EQ(m_canvas->canvasItemCount(), before);
             EXPECT_EQ(ReadChange::mappingsOf(path), 0);
             m_canvas->addImages({path});
-            EXPECT_EQ(m_canvas->canvasItemCount(), before + (how == ReadChange::How::CopiedOver ? 1 : 0));
+            // Zeroed, its directory at the end of the file is gone too.
+            EXPECT_EQ(m_canvas->canvasItemCount(), before + (way.how == ReadChange::How::CopiedOver ? 1 : 0));
         }
 }
 

@@ -5,20 +5,31 @@
 #include <QFileInfo>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <ctime>
+#include <vector>
 
 ReadChange::ReadChange(const QString &path, qint64 atRow, How how, const QByteArray &replacement)
 {
     const QString target = QFileInfo(path).absoluteFilePath();
-    ReadHook::set([this, target, atRow, how, replacement](const QString &reached, qint64 row) {
-        const bool now = atRow == ReadHook::kDecode ? row == ReadHook::kDecode : row >= atRow;
-        if (!now || QFileInfo(reached).absoluteFilePath() != target || m_happened.exchange(true))
+    ReadHook::set([this, target, atRow, how, replacement](const std::string &reached, std::int64_t row) {
+        if (QFileInfo(QFile::decodeName(QByteArray::fromStdString(reached))).absoluteFilePath() != target)
+            return;
+        if (row == ReadHook::kOpened && !m_fill.isEmpty() && !m_filled.exchange(true)) {
+            copyOver(target, m_fill);
+            return;
+        }
+        const bool now = atRow < 0 ? row == atRow : row >= atRow;
+        if (!now || m_happened.exchange(true))
             return;
         m_mappingsBefore = mappingsOf(target);
-        if (how == How::CutShort)
-            cutShort(target);
-        else
-            copyOver(target, replacement);
+        switch (how) {
+        case How::CutShort: cutShort(target); break;
+        case How::CopiedOver: copyOver(target, replacement); break;
+        case How::ZeroedInPlace: zeroInPlace(target); break;
+        }
     });
 }
 
@@ -62,4 +73,26 @@ bool ReadChange::copyOver(const QString &path, const QByteArray &bytes)
         return false;
     const bool written = ::write(fd, bytes.constData(), std::size_t(bytes.size())) == bytes.size();
     return ::close(fd) == 0 && written;
+}
+
+bool ReadChange::zeroInPlace(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st{};
+    bool written = ::fstat(fd, &st) == 0;
+    const qint64 bytes = qMin<qint64>(kZeroedBytes, st.st_size);
+    const std::vector<char> zeros(std::size_t(bytes), 0);
+    written = written && ::pwrite(fd, zeros.data(), zeros.size(), off_t(st.st_size - bytes)) == bytes;
+    return ::close(fd) == 0 && written;
+}
+
+bool ReadChange::makeOlder(const QString &path)
+{
+    struct timespec times[2];
+    ::clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= 3600;
+    times[1] = times[0];
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
 }

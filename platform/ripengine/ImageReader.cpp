@@ -1,5 +1,10 @@
 #include "ImageReader.h"
 
+#include "FileStamp.h"
+#include "MappingFaultGuard.h"
+#include "ReadHook.h"
+#include "TiffStrips.h"
+
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <tiffio.h>
@@ -8,9 +13,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace ripcore {
 
@@ -23,43 +34,6 @@ constexpr int32_t kMaxSide = 1 << 20;
 int silentTiffHandler(TIFF *, void *, const char *, const char *, va_list)
 {
     return 1;
-}
-
-// The most bytes one byte of strip data can decode to under a compression;
-// 0 where no bound is known.
-uint64_t maxExpansion(uint16_t compression)
-{
-    switch (compression) {
-    case COMPRESSION_NONE: return 1;
-    case COMPRESSION_PACKBITS: return 64;   // two bytes repeat one byte 128 times
-    case COMPRESSION_LZW: return 4096;      // a code of 9 bits or more stands for at most 4096 bytes
-    case COMPRESSION_ADOBE_DEFLATE:
-    case COMPRESSION_DEFLATE: return 1032;  // the format's own limit
-    default: return 0;
-    }
-}
-
-// True when every strip lies inside the file and its data can decode to the
-// rows it stands for: a file of a few bytes that claims a huge picture is
-// refused before any buffer for that picture is taken.
-bool stripsFitFile(TIFF *t, uint64_t fileBytes, uint32_t height, uint32_t rowsPerStrip, std::size_t rowBytes)
-{
-    uint16_t compression = COMPRESSION_NONE;
-    TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression);
-    const uint64_t ratio = maxExpansion(compression);
-    const uint32_t needed = uint32_t((uint64_t(height) + rowsPerStrip - 1) / rowsPerStrip);
-    if (TIFFNumberOfStrips(t) < needed)
-        return false;
-    for (uint32_t s = 0; s < needed; ++s) {
-        const uint64_t offset = TIFFGetStrileOffset(t, s);
-        const uint64_t bytes = TIFFGetStrileByteCount(t, s);
-        if (bytes == 0 || offset > fileBytes || bytes > fileBytes - offset)
-            return false;
-        const uint64_t rows = std::min<uint64_t>(rowsPerStrip, height - uint64_t(s) * rowsPerStrip);
-        if (ratio != 0 && bytes * ratio < rows * rowBytes)
-            return false;
-    }
-    return true;
 }
 
 // A resolution tag in dots per inch: 0 where the tag is missing, not
@@ -76,22 +50,146 @@ double tiffDpi(TIFF *t, uint32_t tag, uint16_t unit)
     }
 }
 
-bool looksLikeTiff(const std::string &path)
+bool looksLikeTiff(const uint8_t *m, std::size_t n)
 {
-    std::FILE *f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return false;
-    unsigned char m[4] = {0, 0, 0, 0};
-    std::size_t n = std::fread(m, 1, 4, f);
-    std::fclose(f);
-    return n == 4 && ((m[0] == 'I' && m[1] == 'I' && (m[2] == 42 || m[2] == 43) && m[3] == 0)
+    return n >= 4 && ((m[0] == 'I' && m[1] == 'I' && (m[2] == 42 || m[2] == 43) && m[3] == 0)
                       || (m[0] == 'M' && m[1] == 'M' && m[2] == 0 && (m[3] == 42 || m[3] == 43)));
+}
+
+// The picture's file, read through a read-only mapping guarded against the
+// file changing under it (cut short or written over while it is read: a
+// page it no longer has reads as zeros and faulted() says so, instead of
+// ending the host program), or with plain reads where it is not mapped
+// (empty, not mappable, or while every guard is taken).
+class PictureFile
+{
+public:
+    ~PictureFile()
+    {
+        if (m_base) {
+            // The guard goes before the pages it guards.
+            m_guard.release();
+            ::munmap(const_cast<uint8_t *>(m_base), m_size);
+        }
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    bool open(const std::string &path)
+    {
+        m_path = path;
+        m_stamp = FileStamp::of(path);
+        m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st{};
+        if (m_fd < 0 || ::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode))
+            return false;
+        m_size = std::size_t(st.st_size);
+        void *base = m_size > 0 ? ::mmap(nullptr, m_size, PROT_READ, MAP_SHARED, m_fd, 0) : MAP_FAILED;
+        if (base != MAP_FAILED) {
+            m_base = static_cast<const uint8_t *>(base);
+            if (!m_guard.guard(m_base, m_size)) {
+                ::munmap(base, m_size);
+                m_base = nullptr;
+            }
+        }
+        ReadHook::reach(path, ReadHook::kOpened);
+        return true;
+    }
+
+    const std::string &path() const { return m_path; }
+    const uint8_t *base() const { return m_base; }
+    std::size_t size() const { return m_size; }
+    // Up to n bytes at offset, from the mapping or the file; fewer at its end.
+    std::size_t read(void *to, std::size_t n, uint64_t offset) const
+    {
+        if (m_base) {
+            const std::size_t got = offset < m_size ? std::min<std::size_t>(n, m_size - offset) : 0;
+            std::memcpy(to, m_base + offset, got);
+            return got;
+        }
+        std::size_t got = 0;
+        while (got < n) {
+            const ssize_t r = ::pread(m_fd, static_cast<char *>(to) + got, n - got, off_t(offset + got));
+            if (r <= 0)
+                break;
+            got += std::size_t(r);
+        }
+        return got;
+    }
+    // The size of the file as it is now (the mapping's where mapped).
+    uint64_t currentSize() const
+    {
+        struct stat st{};
+        return m_base ? m_size : ::fstat(m_fd, &st) == 0 ? uint64_t(st.st_size) : 0;
+    }
+    // Whether a page of the mapping could not be read since it was opened.
+    bool faulted() const { return m_guard.faulted(); }
+    // Whether what was read of it may not be the file's: a page could not
+    // be read, or the file was cut short, written over or replaced (its
+    // stamp is not the same) since it was opened.
+    bool changed() const { return faulted() || FileStamp::of(m_path) != m_stamp; }
+
+private:
+    std::string m_path;
+    FileStamp m_stamp; // as it was opened
+    int m_fd = -1;
+    const uint8_t *m_base = nullptr;
+    std::size_t m_size = 0;
+    MappingFaultGuard m_guard;
+};
+
+std::string changedError(const std::string &path)
+{
+    return "the picture changed or could not be read while it was read: " + path;
+}
+
+// libtiff's access to a PictureFile: reads and the mapping, never a mapping
+// of its own.
+struct TiffAccess
+{
+    const PictureFile *file = nullptr;
+    uint64_t pos = 0;
+};
+
+TIFF *openTiff(TiffAccess *access, TIFFOpenOptions *options)
+{
+    const TIFFReadWriteProc read = [](thandle_t h, void *to, tmsize_t size) -> tmsize_t {
+        auto *a = static_cast<TiffAccess *>(h);
+        const std::size_t got = size > 0 ? a->file->read(to, std::size_t(size), a->pos) : 0;
+        a->pos += got;
+        return tmsize_t(got);
+    };
+    const TIFFReadWriteProc write = [](thandle_t, void *, tmsize_t) -> tmsize_t { return -1; };
+    const TIFFSeekProc seek = [](thandle_t h, toff_t offset, int whence) -> toff_t {
+        auto *a = static_cast<TiffAccess *>(h);
+        const uint64_t from = whence == SEEK_CUR ? a->pos : whence == SEEK_END ? a->file->currentSize() : 0;
+        if (offset > toff_t(std::numeric_limits<int64_t>::max()) - from)
+            return toff_t(-1);
+        a->pos = from + offset;
+        return a->pos;
+    };
+    // The file is closed and unmapped with the PictureFile, after libtiff let go.
+    const TIFFCloseProc close = [](thandle_t) { return 0; };
+    const TIFFSizeProc size = [](thandle_t h) { return toff_t(static_cast<TiffAccess *>(h)->file->currentSize()); };
+    const TIFFMapFileProc map = [](thandle_t h, void **base, toff_t *mapped) {
+        const PictureFile *f = static_cast<TiffAccess *>(h)->file;
+        if (!f->base())
+            return 0;
+        *base = const_cast<uint8_t *>(f->base());
+        *mapped = toff_t(f->size());
+        return 1;
+    };
+    const TIFFUnmapFileProc unmap = [](thandle_t, void *, toff_t) {};
+    return TIFFClientOpenExt(access->file->path().c_str(), "r", access, read, write, seek, close, size, map, unmap,
+                             options);
 }
 } // namespace
 
 struct ImageReader::Impl
 {
+    PictureFile file;
     // TIFF
+    TiffAccess access;
     TIFF *tif = nullptr;
     uint16_t bits = 8;
     bool invert = false; // min-is-white
@@ -119,6 +217,11 @@ ImageReader::~ImageReader() = default;
 
 bool ImageReader::isOpen() const { return d != nullptr; }
 
+bool ImageReader::changedSinceOpened() const
+{
+    return d && d->file.changed();
+}
+
 void ImageReader::close()
 {
     d.reset();
@@ -134,20 +237,21 @@ bool ImageReader::open(const std::string &path)
         m_error = "no image path";
         return false;
     }
-    std::FILE *probe = std::fopen(path.c_str(), "rb");
-    if (!probe) {
+    PictureFile &file = impl->file;
+    if (!file.open(path)) {
         m_error = "cannot open " + path;
         return false;
     }
-    std::fclose(probe);
-    if (looksLikeTiff(path)) {
+    uint8_t magic[4] = {0, 0, 0, 0};
+    if (looksLikeTiff(magic, file.read(magic, sizeof magic, 0))) {
         TIFFOpenOptions *options = TIFFOpenOptionsAlloc();
         TIFFOpenOptionsSetErrorHandlerExtR(options, silentTiffHandler, nullptr);
         TIFFOpenOptionsSetWarningHandlerExtR(options, silentTiffHandler, nullptr);
-        impl->tif = TIFFOpenExt(path.c_str(), "r", options);
+        impl->access.file = &file;
+        impl->tif = openTiff(&impl->access, options);
         TIFFOpenOptionsFree(options);
-        if (!impl->tif) {
-            m_error = "cannot open TIFF " + path;
+        if (!impl->tif || file.faulted()) {
+            m_error = file.faulted() ? changedError(path) : "cannot open TIFF " + path;
             return false;
         }
         TIFF *t = impl->tif;
@@ -209,9 +313,9 @@ bool ImageReader::open(const std::string &path)
             m_error = "bad TIFF strip size";
             return false;
         }
-        struct stat st{};
-        if (::stat(path.c_str(), &st) != 0
-            || !stripsFitFile(t, uint64_t(st.st_size), h, impl->rowsPerStrip, impl->srcRowBytes)) {
+        // A file of a few bytes that claims a huge picture is refused before
+        // any buffer for that picture is taken.
+        if (!TiffStrips::holdTheirRows(t, file.currentSize(), h, impl->rowsPerStrip, impl->srcRowBytes)) {
             m_error = "TIFF file holds less data than the image it claims";
             return false;
         }
@@ -225,14 +329,28 @@ bool ImageReader::open(const std::string &path)
         d = std::move(impl);
         return true;
     }
+    // Decoded from the file's bytes, never by name: OpenCV's own reading of
+    // a file maps a TIFF unguarded (a file may have become one since).
+    if (file.size() == 0 || file.size() > std::size_t(std::numeric_limits<int>::max())) {
+        m_error = "cannot read image " + path;
+        return false;
+    }
+    std::vector<uint8_t> copy;
+    if (!file.base()) {
+        copy.resize(file.size());
+        copy.resize(file.read(copy.data(), copy.size(), 0));
+    }
+    ReadHook::reach(path, ReadHook::kDecode);
     try {
-        impl->mat = cv::imread(path, cv::IMREAD_UNCHANGED);
+        const cv::Mat bytes(1, int(file.base() ? file.size() : copy.size()), CV_8U,
+                            const_cast<uint8_t *>(file.base() ? file.base() : copy.data()));
+        impl->mat = bytes.empty() ? cv::Mat() : cv::imdecode(bytes, cv::IMREAD_UNCHANGED);
     } catch (const std::exception &) {
         impl->mat.release();
     }
     cv::Mat &m = impl->mat;
-    if (m.empty()) {
-        m_error = "cannot read image " + path;
+    if (m.empty() || file.changed()) {
+        m_error = file.changed() ? changedError(path) : "cannot read image " + path;
         return false;
     }
     if (m.depth() == CV_16U)
@@ -276,12 +394,17 @@ bool ImageReader::readRows(uint8_t *dst, int32_t first, int32_t end, std::size_t
         return true;
     }
     for (int32_t y = first; y < end; ++y) {
+        ReadHook::reach(d->file.path(), y);
         int64_t s = y / int64_t(d->rowsPerStrip);
         if (s != d->stripIndex) {
             d->stripIndex = -1;
             tmsize_t got = TIFFReadEncodedStrip(d->tif, uint32_t(s), d->strip.get(), tmsize_t(d->stripCapacity));
+            if (d->file.faulted()) {
+                m_error = changedError(d->file.path());
+                return false;
+            }
             if (got < 0) {
-                m_error = "TIFF decode error";
+                m_error = d->file.changed() ? changedError(d->file.path()) : "TIFF decode error";
                 return false;
             }
             d->stripIndex = s;

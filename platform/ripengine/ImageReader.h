@@ -29,7 +29,10 @@ struct ImageInfo
 // Reads TIFF (8/16-bit, grey, RGB, CMYK, extra channels; strips) through
 // libtiff, and JPEG, PNG, BMP through OpenCV, as 8-bit interleaved rows.
 // TIFF rows are decoded strip by strip on demand, so large files need not fit
-// in memory.
+// in memory. The file is read from a guarded mapping of it: one cut short or
+// written over while it is read fails the read (an error, never a fault that
+// ends the host program), and changedSinceOpened() tells one written over in
+// place, whose rows read without a fault.
 class ImageReader
 {
 public:
@@ -45,8 +48,13 @@ public:
     const std::string &error() const { return m_error; }
 
     // Copies rows [first, end) into dst, rows dstStride bytes apart (at least
-    // info().rowBytes()). False for a range outside the image or a decode error.
+    // info().rowBytes()). False for a range outside the image, a decode error
+    // or a page of the file that could not be read.
     bool readRows(uint8_t *dst, int32_t first, int32_t end, std::size_t dstStride);
+    // Whether the file was cut short, written over or replaced since it was
+    // opened, or a page of it could not be read: what was read of it is not
+    // to be taken.
+    bool changedSinceOpened() const;
 
 private:
     struct Impl;

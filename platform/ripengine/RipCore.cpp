@@ -305,6 +305,12 @@ bool loadInks(const RipJob &job, bool wantSpot, InkImage &ink, std::string *erro
         if (!readOk)
             return readFailed();
     }
+    // Rows of a file written over in place read without a fault: they are
+    // neither the old picture nor the new one.
+    if (reader.changedSinceOpened()) {
+        *error = "the picture changed while it was read: " + job.image;
+        return false;
+    }
     return true;
 }
 

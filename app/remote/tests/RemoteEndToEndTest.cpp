@@ -4,8 +4,10 @@
 // ripped by the RIP stand-in into tasks.
 #include "LocalHttpServer.h"
 #include "PrintEndTracker.h"
+#include "PreviewPictures.h"
 #include "PrintTaskManager.h"
 #include "PrnTestFiles.h"
+#include "ReadChange.h"
 #include "RemotePeers.h"
 #include "RemoteWindowFixture.h"
 #include "RipTestImages.h"
@@ -489,6 +491,58 @@ TEST_F(RemoteEndToEndTest, APeersPictureIsRippedUnderAFreeNameAndNothingOfThePee
         for (const QString &name : r.taken)
             EXPECT_EQ(trelvo::test::readFile((folder + "/" + name).toStdString()), "the peer's " + name.toStdString());
         EXPECT_TRUE(QFileInfo::exists(picture)) << "the peer's picture stays";
+    }
+}
+
+// A picture a peer asks to rip whose file is cut short, written over with a
+// small picture (as cp writes over it) or zeroed in place while the engine
+// reads it is answered as any failed rip: no task, no print file, the
+// queue as it was. The program goes on: the picture put back is ripped
+// into a task.
+TEST_F(RemoteEndToEndTest, APictureChangedWhileTheEngineReadsItIsAFailedRipAndTheQueueGoesOn)
+{
+    installRip();
+    WebSocketPeer peer(buildWithWebSocketServer());
+    ASSERT_TRUE(peer.connected());
+    const auto ask = [&peer](const char *name, const QJsonObject &data) {
+        peer.send(QJsonDocument(command(name, data)).toJson(QJsonDocument::Compact));
+        return replyTo(peer, QLatin1String(name), 20000);
+    };
+    writePrn("queued.prn");
+    const QString queued = ask("add_print_file", {{"path", "queued.prn"}}).value("uuid").toString();
+    ASSERT_FALSE(queued.isEmpty());
+    const QString folder = remoteFolder();
+    const QString original = programDir() + "/original.tif";
+    ASSERT_TRUE(previewtest::writeStripedCmykTiff(original));
+    const QByteArray small = previewtest::quadrantTiffBytes(programDir() + "/small.tif", 60, 40);
+    ASSERT_FALSE(small.isEmpty());
+    int tasks = 1;
+    for (const ReadChange::Named &change : ReadChange::kEveryWay) {
+        SCOPED_TRACE(change.name);
+        const QString name = QString(change.name).remove(' ') + ".tif";
+        const QString path = folder + "/" + name;
+        ASSERT_TRUE(QFile::copy(original, path));
+        ASSERT_TRUE(ReadChange::makeOlder(path));
+        const QStringList printFiles = QDir(folder).entryList({"*.prn*"}, QDir::Files);
+        QJsonObject answer;
+        {
+            const ReadChange changed(path, 1000, change.how, small);
+            answer = ask("add_picture_file", {{"path", name}});
+            EXPECT_TRUE(changed.happened());
+            EXPECT_GT(changed.mappingsBefore(), 0);
+        }
+        EXPECT_EQ(answer, QJsonObject({{"ret", false}, {"uuid", ""}, {"message", "rip error."}}));
+        EXPECT_EQ(window->printTaskManager()->taskCount(), tasks);
+        TL_PRINT_TASK_EA task{};
+        EXPECT_TRUE(window->printTaskManager()->getTask(&task, queued));
+        EXPECT_EQ(QDir(folder).entryList({"*.prn*"}, QDir::Files), printFiles);
+        EXPECT_EQ(ReadChange::mappingsOf(path), 0);
+        // Put back, it is ripped into a task.
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(QFile::copy(original, path));
+        const QJsonObject again = ask("add_picture_file", {{"path", name}});
+        EXPECT_EQ(again.value("message").toString(), "The task has been added.");
+        EXPECT_EQ(window->printTaskManager()->taskCount(), ++tasks);
     }
 }
 

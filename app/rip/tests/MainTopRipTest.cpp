@@ -2,7 +2,9 @@
 // through the engine stand-in.
 #include "AppUiConfig.h"
 #include "MainTopRipManager.h"
+#include "PreviewPictures.h"
 #include "QtGbk.h"
+#include "ReadChange.h"
 #include "RipTestImages.h"
 #include "RipWindowFixture.h"
 
@@ -163,4 +165,53 @@ TEST_F(MainTopRipTest, JobsRunThroughTheEngineAndReportTheResult)
     EXPECT_EQ(job.value("modeId").toInt(), 3);
     EXPECT_EQ(job.value("doc").toObject().value("name").toString(), pdf);
     EXPECT_EQ(job.value("output").toObject().value("mode").toInt(), 438);
+}
+
+// A picture whose file is cut short, written over with a small picture (as
+// cp writes over it) or zeroed in place while the MainTop engine reads it
+// ends that job as one whose picture cannot be read, with no print file;
+// the picture put back is ripped.
+TEST_F(MainTopRipTest, APictureChangedWhileTheEngineReadsItEndsThatJobOnly)
+{
+    linkEngineFolder();
+    MainTopRipManager m(app, nullptr);
+    QSignalSpy said(&m, &MainTopRipManager::sigMainTopRipMessage);
+    m.setHeadType(257);
+    m.setDpi(m.modeDpi(1));
+    m.setInk(m.modeInk(1));
+    m.setPaper(m.modePaper(1));
+    const QString original = app + "/original.tif";
+    ASSERT_TRUE(previewtest::writeStripedCmykTiff(original));
+    const QByteArray small = previewtest::quadrantTiffBytes(app + "/small.tif", 60, 40);
+    ASSERT_FALSE(small.isEmpty());
+    for (const ReadChange::Named &change : ReadChange::kEveryWay) {
+        SCOPED_TRACE(change.name);
+        const QString base = app + "/" + QString(change.name).remove(' ');
+        const QString path = base + ".tif", prn = base + ".prn";
+        ASSERT_TRUE(QFile::copy(original, path));
+        ASSERT_TRUE(ReadChange::makeOlder(path));
+        m.setImagePath(path);
+        m.setOutputPath(prn);
+        said.clear();
+        {
+            const ReadChange changed(path, 1000, change.how, small);
+            ASSERT_TRUE(m.SetMainTopRipStart());
+            m.waitForJobs();
+            EXPECT_TRUE(changed.happened());
+            EXPECT_GT(changed.mappingsBefore(), 0);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(messages(said), (QStringList{"RIP is working", "Image data reading error"}));
+        EXPECT_FALSE(QFileInfo::exists(prn));
+        EXPECT_FALSE(QFileInfo::exists(prn + ".part"));
+        // Put back, it is ripped.
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(QFile::copy(original, path));
+        said.clear();
+        ASSERT_TRUE(m.SetMainTopRipStart());
+        m.waitForJobs();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(messages(said), (QStringList{"RIP is working", "RIP successful"}));
+        EXPECT_TRUE(riptest::readPrn(prn.toStdString()).ok);
+    }
 }

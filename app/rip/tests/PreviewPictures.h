@@ -63,6 +63,16 @@ inline SeparatedTiff quadrantTiff(int w, int h, int photometric)
     return t;
 }
 
+// A CMYK picture of quadrants 2000 pixels square at 1000 dpi, in strips of
+// 64 rows: a file of 16 MB that prints small.
+inline bool writeStripedCmykTiff(const QString &path)
+{
+    SeparatedTiff t = quadrantTiff(2000, 2000, PHOTOMETRIC_SEPARATED);
+    t.rowsPerStrip = 64;
+    t.xres = t.yres = 1000;
+    return t.write(path);
+}
+
 // The rows of quadrants w x h in RGB, for writeRgbStripTiff.
 inline std::function<void(uint32_t y, uint8_t *row)> quadrantRows(int w, int h)
 {
@@ -135,6 +145,35 @@ inline bool writePhotoStripTiff(const QString &path, uint32_t w, uint32_t h, flo
             }
     };
     return writeRgbStripTiff(path, w, h, h, bits, PLANARCONFIG_CONTIG, fill, dpi, fillOrder);
+}
+
+// A TIFF whose strip is damaged in place, its directory whole: zeros written
+// over the middle of the strip, `bytes` of them at most.
+inline bool damageStrip(const QString &path, uint32_t strip, qint64 bytes)
+{
+    TIFF *tiff = TIFFOpen(QFile::encodeName(path).constData(), "r");
+    if (!tiff)
+        return false;
+    const qint64 offset = qint64(TIFFGetStrileOffset(tiff, strip));
+    const qint64 zeros = qMin(bytes, qint64(TIFFGetStrileByteCount(tiff, strip)));
+    const qint64 at = offset + (qint64(TIFFGetStrileByteCount(tiff, strip)) - zeros) / 2;
+    TIFFClose(tiff);
+    QFile file(path);
+    return zeros > 0 && file.open(QIODevice::ReadWrite) && file.seek(at) && file.write(QByteArray(int(zeros), '\0')) == zeros;
+}
+
+// A poster in one LZW strip (a 300-dpi A2) or in LZW strips of 64 rows (6000
+// x 4100 pixels), each too large to decode whole, whose strip in the middle
+// is damaged: 8 MB of zeros written into the poster's strip, the other's
+// strip zeroed whole.
+inline bool writeDamagedPoster(const QString &path, bool oneStrip)
+{
+    if (oneStrip)
+        return writePhotoStripTiff(path, 4961, 7016, 300) && damageStrip(path, 0, qint64(8) << 20);
+    SeparatedTiff t = quadrantTiff(6000, 4100, PHOTOMETRIC_RGB);
+    t.rowsPerStrip = 64;
+    t.compression = COMPRESSION_LZW;
+    return t.write(path) && damageStrip(path, 32, qint64(8) << 20);
 }
 
 // Whether every sample of the colours differs by at most `grain`.

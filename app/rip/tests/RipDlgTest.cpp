@@ -63,6 +63,18 @@ protected:
             return d.findChild<QPushButton *>("btn_turnLeft")->isEnabled();
         });
     }
+    // What the operator sees of a picture that gave no preview, once the
+    // dialog's check has run on what the read gave: an empty preview area
+    // (not "too large"), no turn buttons, the saved width kept.
+    static void expectNoPreview(RipDlg &d, const char *savedWidth)
+    {
+        QTest::qWait(50);
+        auto *area = child<QLabel>(&d, "label_10");
+        EXPECT_TRUE(area->text().isEmpty()) << area->text().toStdString();
+        EXPECT_TRUE(area->pixmap(Qt::ReturnByValue).isNull());
+        EXPECT_FALSE(button(&d, "btn_turnLeft")->isEnabled());
+        EXPECT_EQ(edit(&d, "lineEdit")->text(), savedWidth);
+    }
     static bool waitEnd(QSignalSpy &spy)
     {
         return trelvo::test::waitUntil([&] {
@@ -293,6 +305,33 @@ TEST_F(RipDlgTest, APictureThatDoesNotDecodeShowsNoPreview)
     EXPECT_TRUE(LogCapture::instance().since(mark).contains("ansyRun")) << LogCapture::instance().since(mark).toStdString();
 }
 
+// A poster whose strip is damaged (zeros written into an LZW strip, its
+// directory whole), in one strip or in many, cannot be decoded: it gets no
+// preview and the log says so, as any picture that does not decode; it is
+// not "too large to preview", and the saved size stays.
+TEST_F(RipDlgTest, APosterWhoseStripIsDamagedIsNotTooLargeButUndecodable)
+{
+    linkEngine();
+    store->setOutputWidth(70);
+    for (const bool oneStrip : {true, false}) {
+        SCOPED_TRACE(oneStrip ? "one strip" : "strips");
+        const QString path = app + (oneStrip ? "/poster.tif" : "/strips.tif");
+        ASSERT_TRUE(previewtest::writeDamagedPoster(path, oneStrip));
+        auto d = make();
+        const int mark = LogCapture::instance().mark();
+        d->setImagePath(path);
+        ASSERT_TRUE(trelvo::test::waitUntil([&] {
+            QCoreApplication::processEvents();
+            return LogCapture::instance().since(mark).contains("ansyRun");
+        }));
+        expectNoPreview(*d, "70.0");
+        XLogger::instance()->flush();
+        const QString log = LogCapture::instance().since(mark);
+        EXPECT_TRUE(log.contains("load image failed")) << log.toStdString();
+        EXPECT_FALSE(log.contains("too large")) << log.toStdString();
+    }
+}
+
 // A picture too large to preview gets none: the preview area says so, and
 // Width and Height take its own size, at the density its header states (96
 // dpi where it states none), for the RIP to take. Too large: one that has to
@@ -376,13 +415,16 @@ TEST_F(RipDlgTest, AOneStripPosterIsPreviewed)
     }
 }
 
-// A picture whose file is cut short or written over with a small picture
-// (as cp writes over it) while the dialog reads its preview gets none, as a
-// picture that cannot be read: nothing in the preview area (it is not "too
-// large"), the saved size kept, one log line; the dialog goes on, and shows
-// the file as it is when it is chosen again. Whichever read the change
-// meets: a 300-dpi A2 poster's one strip of 81 MB read from the file's
-// pages, or a TIFF in strips that Qt's reader decodes whole.
+// A picture whose file is cut short, written over with a small picture (as
+// cp writes over it) or zeroed in place (its size kept, no page lost) while
+// the dialog reads its preview gets none, as a picture that cannot be read:
+// nothing in the preview area (it is not "too large"), the saved size kept,
+// one log line; the dialog goes on, and shows the file as it is when it is
+// chosen again. Whichever read the change meets: a 300-dpi A2 poster's one
+// strip of 81 MB read from the file's pages, a TIFF in strips or a 20-MP BMP
+// that Qt's reader decodes whole, or a TIFF whose file was empty when it
+// was opened and filled before its decode (as a copy under way leaves it),
+// which Qt's reader reads without mapping it.
 TEST_F(RipDlgTest, APictureChangedWhileItIsReadShowsNoPreviewAndTheDialogGoesOn)
 {
     linkEngine();
@@ -394,20 +436,36 @@ TEST_F(RipDlgTest, APictureChangedWhileItIsReadShowsNoPreviewAndTheDialogGoesOn)
         const char *name;
         std::function<bool(const QString &)> write;
         qint64 atRow;
+        bool emptyWhenOpened = false;
     } reads[] = {
         {"a2.tif", [](const QString &path) { return previewtest::writePhotoStripTiff(path, 4961, 7016, 300); }, 3500},
         {"strips.tif", [](const QString &path) { return previewtest::quadrantTiff(1000, 800, PHOTOMETRIC_RGB).write(path); },
          ReadHook::kDecode},
+        {"photo.bmp",
+         [](const QString &path) {
+             return previewtest::writeBmp(path, previewtest::quadrantImage(5472, 3648, 1, 1), 11811, 11811);
+         },
+         ReadHook::kDecode},
+        {"filled.tif", [](const QString &path) { return previewtest::quadrantTiff(1000, 800, PHOTOMETRIC_RGB).write(path); },
+         ReadHook::kDecode, true},
     };
     for (const auto &read : reads) {
         const QString original = app + "/original-" + read.name;
         ASSERT_TRUE(read.write(original));
-        for (const ReadChange::How how : {ReadChange::How::CutShort, ReadChange::How::CopiedOver}) {
+        QFile originalFile(original);
+        ASSERT_TRUE(originalFile.open(QIODevice::ReadOnly));
+        const QByteArray bytes = read.emptyWhenOpened ? originalFile.readAll() : QByteArray();
+        for (const ReadChange::Named &way : ReadChange::kEveryWay) {
             SCOPED_TRACE(read.name);
-            SCOPED_TRACE(how == ReadChange::How::CutShort ? "cut short" : "copied over");
+            SCOPED_TRACE(way.name);
             const QString path = app + "/" + read.name;
             QFile::remove(path);
-            ASSERT_TRUE(QFile::copy(original, path));
+            if (read.emptyWhenOpened) {
+                ASSERT_TRUE(trelvo::test::writeFile(path.toStdString(), ""));
+            } else {
+                ASSERT_TRUE(QFile::copy(original, path));
+            }
+            ASSERT_TRUE(ReadChange::makeOlder(path));
             auto d = make();
             const int mark = LogCapture::instance().mark();
             const auto logged = [&mark](const char *what) {
@@ -417,36 +475,118 @@ TEST_F(RipDlgTest, APictureChangedWhileItIsReadShowsNoPreviewAndTheDialogGoesOn)
                 });
             };
             {
-                const ReadChange change(path, read.atRow, how, small);
+                ReadChange change(path, read.atRow, way.how, small);
+                change.fillWhenOpened(bytes);
                 d->setImagePath(path);
                 ASSERT_TRUE(logged("changed or could not be read"));
                 EXPECT_TRUE(change.happened());
-                EXPECT_GT(change.mappingsBefore(), 0);
+                EXPECT_EQ(change.filled(), read.emptyWhenOpened);
+                // Read from the file's pages, which the change takes away;
+                // never those of a file that was not mapped.
+                if (read.emptyWhenOpened) {
+                    EXPECT_EQ(change.mappingsBefore(), 0);
+                } else {
+                    EXPECT_GT(change.mappingsBefore(), 0);
+                }
             }
-            // The dialog's check has run on what the read gave.
-            QTest::qWait(50);
-            QLabel *area = child<QLabel>(d.get(), "label_10");
-            EXPECT_TRUE(area->text().isEmpty()) << area->text().toStdString();
-            EXPECT_TRUE(area->pixmap(Qt::ReturnByValue).isNull());
-            EXPECT_FALSE(button(d.get(), "btn_turnLeft")->isEnabled());
-            EXPECT_EQ(edit(d.get(), "lineEdit")->text(), "70.0");
+            expectNoPreview(*d, "70.0");
             XLogger::instance()->flush();
             const QString log = LogCapture::instance().since(mark);
             EXPECT_EQ(log.count("changed or could not be read"), 1) << log.toStdString();
             EXPECT_FALSE(log.contains("too large")) << log.toStdString();
-            // Chosen again: what the file holds now.
+            // Chosen again: what the file holds now, read to its end.
+            const int again = LogCapture::instance().mark();
             d->setImagePath(path);
-            if (how == ReadChange::How::CopiedOver) {
+            if (way.how == ReadChange::How::CopiedOver) {
                 ASSERT_TRUE(waitPreview(*d));
                 EXPECT_EQ(edit(d.get(), "lineEdit")->text(), "6.0"); // 60 pixels at 254 dpi
             } else {
-                const int again = LogCapture::instance().mark();
                 ASSERT_TRUE(trelvo::test::waitUntil([&] {
                     QCoreApplication::processEvents();
-                    return LogCapture::instance().since(again).contains("ansyRun");
+                    return button(d.get(), "btn_turnLeft")->isEnabled()
+                           || LogCapture::instance().since(again).contains("ansyRun");
                 }));
-                EXPECT_FALSE(button(d.get(), "btn_turnLeft")->isEnabled());
+                XLogger::instance()->flush();
+                EXPECT_FALSE(LogCapture::instance().since(again).contains("changed or could not be read"));
             }
+        }
+    }
+}
+
+// A picture whose file is cut short, written over with a small picture (as
+// cp writes over it) or zeroed in place (its size kept) while the engine
+// reads it for the operator's "RIP Start" fails that rip as any failed rip
+// does: "RIP error!", the bar at 0, sigRipTaskFinished with false, and no
+// print file, whole or in part. The dialog goes on: the picture put back
+// is ripped. Whichever read the change meets in the engine: a CMYK TIFF in
+// strips of 64 rows read strip by strip, a photograph in one LZW strip, or
+// a BMP that the engine decodes whole.
+TEST_F(RipDlgTest, APictureChangedWhileTheEngineReadsItFailsTheRipAndTheDialogGoesOn)
+{
+    linkEngine();
+    store->setSchem(false);
+    store->setEnableOutputSize(false);
+    store->setNDpiX(50); // a small raster: the read is what matters
+    store->setNDpiY(50);
+    const QByteArray small = previewtest::quadrantTiffBytes(app + "/replacement.tif", 60, 40);
+    ASSERT_FALSE(small.isEmpty());
+    const struct
+    {
+        const char *name;
+        std::function<bool(const QString &)> write;
+        qint64 atRow; // where the file changes: a row the engine reads, or its decode of the whole picture
+    } reads[] = {
+        {"strips.tif", previewtest::writeStripedCmykTiff, 1000},
+        {"photo.tif", [](const QString &path) { return previewtest::writePhotoStripTiff(path, 2400, 1600, 300); }, 0},
+        {"photo.bmp",
+         [](const QString &path) {
+             return previewtest::writeBmp(path, previewtest::quadrantImage(2000, 1500, 1, 1), 11811, 11811);
+         },
+         ReadHook::kDecode},
+    };
+    for (const auto &read : reads) {
+        const QString original = app + "/original-" + read.name;
+        ASSERT_TRUE(read.write(original));
+        ASSERT_GT(QFileInfo(original).size(), ReadChange::kZeroedBytes);
+        for (const ReadChange::Named &change : ReadChange::kEveryWay) {
+            SCOPED_TRACE(read.name);
+            SCOPED_TRACE(change.name);
+            const QString path = app + "/" + read.name;
+            const QString prn = app + "/" + QString(read.name).replace('.', '-') + "-" + QString(change.name).remove(' ')
+                                + ".prn";
+            QFile::remove(path);
+            ASSERT_TRUE(QFile::copy(original, path));
+            ASSERT_TRUE(ReadChange::makeOlder(path));
+            auto d = make();
+            d->setImagePath(path);
+            ASSERT_TRUE(waitPreview(*d));
+            edit(d.get(), "lineEdit_PrnPath")->setText(prn);
+            QSignalSpy finished(d.get(), &RipDlg::sigRipTaskFinished);
+            {
+                const ReadChange changed(path, read.atRow, change.how, small);
+                QTest::mouseClick(button(d.get(), "btn_RIP"), Qt::LeftButton);
+                ASSERT_TRUE(waitEnd(finished));
+                EXPECT_TRUE(changed.happened());
+                // Read from the file's pages, which the change takes away.
+                EXPECT_GT(changed.mappingsBefore(), 0);
+            }
+            EXPECT_FALSE(finished.at(0).at(0).toBool());
+            EXPECT_EQ(child<QLabel>(d.get(), "lb_RipSts")->text(), "RIP error!");
+            EXPECT_EQ(child<QProgressBar>(d.get(), "ProBar_Rip")->value(), 0);
+            EXPECT_EQ(d->ripState(), 2);
+            EXPECT_TRUE(button(d.get(), "btn_RIP")->isEnabled());
+            EXPECT_FALSE(QFileInfo::exists(prn));
+            EXPECT_FALSE(QFileInfo::exists(prn + ".part"));
+            EXPECT_EQ(ReadChange::mappingsOf(path), 0);
+            // The picture put back is ripped by the same dialog.
+            QFile::remove(path);
+            ASSERT_TRUE(QFile::copy(original, path));
+            finished.clear();
+            QTest::mouseClick(button(d.get(), "btn_RIP"), Qt::LeftButton);
+            ASSERT_TRUE(waitEnd(finished));
+            EXPECT_TRUE(finished.at(0).at(0).toBool());
+            EXPECT_EQ(child<QLabel>(d.get(), "lb_RipSts")->text(), "RIP completed!");
+            EXPECT_GT(QFileInfo(prn).size(), 64);
         }
     }
 }

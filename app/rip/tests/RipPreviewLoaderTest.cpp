@@ -1,5 +1,6 @@
 // The RIP dialog's preview decode: large pictures decoded at the preview's
 // size, their pixel size, density and colours the file's own.
+#include "MappingFaultGuard.h"
 #include "PreviewPictures.h"
 #include "ProcessStatus.h"
 #include "ReadChange.h"
@@ -18,7 +19,9 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -635,4 +638,45 @@ TEST(RipPreviewLoader, AFileChangedWhileItIsReadEndsThatReadOnly)
             }
         }
     }
+}
+
+// While every guard of mapped pages is taken (as many pictures as it has
+// ranges read at once), a picture is read without mapping it: previewed as
+// ever, and, cut short while Qt's reader decodes it, it ends that read
+// only.
+TEST(RipPreviewLoader, WhileEveryGuardIsTakenAPictureIsReadWithoutMappingIt)
+{
+    trelvo::test::TempDir dir("rippreview");
+    const QString path = QString::fromStdString(dir.file("strips.tif"));
+    const QString original = QString::fromStdString(dir.file("original.tif"));
+    ASSERT_TRUE(quadrantTiff(1000, 800, PHOTOMETRIC_RGB).write(original));
+    const std::vector<char> pages(4096);
+    std::vector<std::unique_ptr<MappingFaultGuard>> taken;
+    for (int i = 0; i < MappingFaultGuard::kRanges; ++i) {
+        taken.push_back(std::make_unique<MappingFaultGuard>());
+        ASSERT_TRUE(taken.back()->guard(pages.data(), pages.size())) << i;
+    }
+    ASSERT_FALSE(MappingFaultGuard().guard(pages.data(), pages.size()));
+
+    ASSERT_TRUE(QFile::copy(original, path));
+    int mappedAtDecode = -1;
+    ReadHook::set([&](const std::string &, std::int64_t row) {
+        if (row == ReadHook::kDecode)
+            mappedAtDecode = ReadChange::mappingsOf(path);
+    });
+    const RipPreviewLoader::Preview p = RipPreviewLoader::load(path, 1500);
+    ReadHook::set({});
+    ASSERT_FALSE(p.image.isNull()) << p.error.toStdString();
+    EXPECT_EQ(quadrantsShown(p.image), kQuadrantsInPlace);
+    EXPECT_EQ(mappedAtDecode, 0);
+
+    RipPreviewLoader::Preview cut;
+    {
+        const ReadChange change(path, ReadHook::kDecode, ReadChange::How::CutShort);
+        cut = RipPreviewLoader::load(path, 1500);
+        EXPECT_TRUE(change.happened());
+        EXPECT_EQ(change.mappingsBefore(), 0);
+    }
+    EXPECT_TRUE(cut.image.isNull());
+    EXPECT_TRUE(cut.error.contains("changed")) << cut.error.toStdString();
 }

@@ -347,6 +347,24 @@ TEST_F(ThumbnailListTest, APictureChangedWhileItIsReadIsLeftOutAndTheListGoesOn)
         }
 }
 
+// A poster whose strip is damaged (zeros written into an LZW strip, its
+// directory whole), in one strip or in many, cannot be decoded: it is left
+// out as a picture that cannot be read, with a log line, not listed blank
+// as one too large to preview.
+TEST_F(ThumbnailListTest, APosterWhoseStripIsDamagedIsLeftOut)
+{
+    const QString dir = folder("damaged");
+    ASSERT_TRUE(previewtest::writeDamagedPoster(dir + "/poster.tif", true));
+    ASSERT_TRUE(previewtest::writeDamagedPoster(dir + "/strips.tif", false));
+    writePicture(dir + "/other.png", "PNG", Qt::blue);
+    XListWidget list;
+    load(list, dir, 1);
+    EXPECT_EQ(texts(list), QStringList{"other"});
+    for (const char *name : {"/poster.tif", "/strips.tif"}) {
+        EXPECT_EQ(log().count("Failed to read image data : " + dir + name), 1) << log().toStdString();
+    }
+}
+
 // A picture whose strip would decode to far more than its pixels (a small
 // file that states thousands of samples a pixel) is listed blank without
 // being decoded, however few pixels it has: 100 x 60 pixels of 65535

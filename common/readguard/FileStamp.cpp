@@ -1,7 +1,5 @@
 #include "FileStamp.h"
 
-#include <QFile>
-
 #include <sys/stat.h>
 
 namespace {
@@ -13,11 +11,11 @@ std::int64_t fileTimeNs(const timespec &t)
 
 } // namespace
 
-FileStamp FileStamp::of(const QString &path)
+FileStamp FileStamp::of(const std::string &path)
 {
     FileStamp stamp;
     struct stat st{};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::stat(path.c_str(), &st) != 0)
         return stamp;
     stamp.m_exists = true;
     stamp.m_device = st.st_dev;

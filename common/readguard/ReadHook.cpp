@@ -18,7 +18,7 @@ void ReadHook::set(Hook hook)
     g_hookSet.store(bool(g_hook), std::memory_order_release);
 }
 
-void ReadHook::reach(const QString &path, qint64 row)
+void ReadHook::reach(const std::string &path, std::int64_t row)
 {
     if (!g_hookSet.load(std::memory_order_acquire))
         return;

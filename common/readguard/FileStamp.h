@@ -1,7 +1,6 @@
 #pragma once
-#include <QString>
-
 #include <cstdint>
+#include <string>
 
 // Which file a path names and the state of its content: its device and
 // inode, size and the times it was last written and changed. A file cut
@@ -10,7 +9,8 @@
 class FileStamp
 {
 public:
-    static FileStamp of(const QString &path);
+    // path: the file's name in the system's encoding (QFile::encodeName).
+    static FileStamp of(const std::string &path);
 
     bool operator==(const FileStamp &other) const;
     bool operator!=(const FileStamp &other) const { return !(*this == other); }
