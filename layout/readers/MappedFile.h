@@ -1,18 +1,18 @@
 #pragma once
-#include "FileStamp.h"
-#include "MappingFaultGuard.h"
+#include "GuardedFile.h"
 
 #include <QBuffer>
-#include <QFile>
+#include <QString>
 
 #include <memory>
 
-// A picture file mapped read-only, whole, for a reader to decode from its
-// pages, and guarded (MappingFaultGuard): a page the file no longer has (it
-// was cut short or written over meanwhile), or whose medium cannot be read,
-// reads as zeros and readFailed() says so, instead of ending the program.
-// A file that is not mapped (empty when opened, not mappable, or while every
-// guard is taken) is read with plain reads, whose failure is a return value.
+// A picture file for Qt's image readers and libtiff, opened as a GuardedFile:
+// mapped read-only, whole, and guarded, so that a page the file no longer
+// has (it was cut short or written over meanwhile), or whose medium cannot
+// be read, reads as zeros and readFailed() says so, instead of ending the
+// program. A file that is not mapped (empty when opened, not mappable, or
+// while every guard is taken) is read with plain reads, whose failure is a
+// return value.
 class MappedFile
 {
 public:
@@ -28,32 +28,27 @@ public:
     void close();
     QString errorString() const { return m_error; }
 
-    bool isMapped() const { return m_base != nullptr; }
-    uchar *base() const { return m_base; }
-    qint64 size() const { return m_size; }
-    QFile &file() { return m_file; }
-    bool readFailed() const { return m_guard.faulted(); }
+    bool isMapped() const { return m_file.isMapped(); }
+    const GuardedFile &guarded() const { return m_file; }
+    bool readFailed() const { return m_file.faulted(); }
     // Whether a page could not be read, or the file was cut short, written
     // over or replaced since it was opened (its stamp is not the same):
     // what was read of it is not to be taken, by whichever reader.
-    bool changedSinceOpened() const;
+    bool changedSinceOpened() const { return m_file.changedSinceOpened(); }
 
     // What Qt's image readers are to read the file through: a buffer over
     // the mapping, from which Qt's TIFF reader decodes as from a file it
-    // maps itself. A mapped file larger than a buffer holds (2 GB) is read
-    // from the mapping, and a file that is not mapped from the file, as a
-    // device that Qt does not map: Qt's TIFF reader maps a file handed to
-    // it, unguarded.
+    // maps itself. A mapped file larger than a buffer holds (2 GB), and a
+    // file that is not mapped, are read through the GuardedFile as a device
+    // that Qt does not map: Qt's TIFF reader maps a file handed to it,
+    // unguarded.
     QIODevice *readerDevice();
 
 private:
     class ReadDevice;
 
-    QFile m_file;
-    uchar *m_base = nullptr;
-    qint64 m_size = 0;
-    MappingFaultGuard m_guard;
-    FileStamp m_stamp; // as it was opened
+    QString m_path;
+    GuardedFile m_file;
     QBuffer m_buffer;
     std::unique_ptr<ReadDevice> m_device; // where no buffer serves
     QString m_error;

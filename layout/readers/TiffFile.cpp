@@ -1,6 +1,7 @@
 #include "TiffFile.h"
 
-#include "MappedFile.h"
+#include "GuardedFile.h"
+#include "GuardedTiff.h"
 #include "ReadHook.h"
 
 #include <QFile>
@@ -52,46 +53,26 @@ bool TiffFile::openMapped(const QString &path, qint64 maxAlloc)
 {
     close();
     m_failedOnOpen = false;
-    m_mapping = std::make_unique<MappedFile>(path);
+    m_path = QFile::encodeName(path).toStdString();
+    m_mapping = std::make_unique<GuardedFile>();
     TIFFOpenOptions *options = quietOptions(maxAlloc);
-    if (!options || !m_mapping->open()) {
+    if (!options || !m_mapping->open(m_path)) {
         TIFFOpenOptionsFree(options);
         m_mapping.reset();
         return false;
     }
-    const TIFFReadWriteProc read = [](thandle_t h, void *to, tmsize_t size) -> tmsize_t {
-        return tmsize_t(static_cast<MappedFile *>(h)->file().read(static_cast<char *>(to), qint64(size)));
-    };
-    const TIFFReadWriteProc write = [](thandle_t, void *, tmsize_t) -> tmsize_t { return -1; };
-    const TIFFSeekProc seek = [](thandle_t h, toff_t offset, int whence) -> toff_t {
-        QFile &file = static_cast<MappedFile *>(h)->file();
-        const qint64 from = whence == SEEK_CUR ? file.pos() : whence == SEEK_END ? file.size() : 0;
-        const qint64 to = from + qint64(offset);
-        return offset <= toff_t(LLONG_MAX) && to >= 0 && file.seek(to) ? toff_t(to) : toff_t(-1);
-    };
-    // The file is closed and unmapped with m_mapping, after libtiff let go.
-    const TIFFCloseProc closeFile = [](thandle_t) { return 0; };
-    const TIFFSizeProc size = [](thandle_t h) { return toff_t(static_cast<MappedFile *>(h)->file().size()); };
-    const TIFFMapFileProc map = [](thandle_t h, void **base, toff_t *mapped) {
-        const MappedFile *m = static_cast<MappedFile *>(h);
-        if (!m->isMapped())
-            return 0;
-        *base = m->base();
-        *mapped = toff_t(m->size());
-        return 1;
-    };
-    const TIFFUnmapFileProc unmap = [](thandle_t, void *, toff_t) {};
-    m_tiff = TIFFClientOpenExt(QFile::encodeName(path).constData(), "r", m_mapping.get(), read, write, seek, closeFile,
-                               size, map, unmap, options);
+    m_access = std::make_unique<GuardedTiff>(*m_mapping);
+    m_tiff = m_access->open(options);
     TIFFOpenOptionsFree(options);
-    m_path = QFile::encodeName(path).toStdString();
     // A directory read from pages the file no longer had is not its own.
     const bool failed = readFailed();
     if (m_tiff && failed)
         close();
     m_failedOnOpen = failed;
-    if (!m_tiff)
+    if (!m_tiff) {
+        m_access.reset();
         m_mapping.reset();
+    }
     return m_tiff != nullptr;
 }
 
@@ -102,7 +83,7 @@ bool TiffFile::isMapped() const
 
 bool TiffFile::readFailed() const
 {
-    return m_failedOnOpen || (m_mapping && m_mapping->readFailed());
+    return m_failedOnOpen || (m_mapping && m_mapping->faulted());
 }
 
 bool TiffFile::readScanline(void *row, uint32_t number, uint16_t sample)
@@ -114,12 +95,14 @@ bool TiffFile::readScanline(void *row, uint32_t number, uint16_t sample)
 bool TiffFile::close()
 {
     if (!m_tiff) {
+        m_access.reset();
         m_mapping.reset();
         return true;
     }
     const bool flushed = TIFFFlush(m_tiff) == 1;
     TIFFClose(m_tiff);
     m_tiff = nullptr;
+    m_access.reset();
     m_mapping.reset();
     return flushed;
 }

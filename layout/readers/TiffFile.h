@@ -6,7 +6,8 @@
 #include <memory>
 #include <string>
 
-class MappedFile;
+class GuardedFile;
+class GuardedTiff;
 
 // A libtiff handle that closes itself. Files are opened by their UTF-8 path
 // and libtiff's messages about damaged files are kept off the console: every
@@ -49,6 +50,7 @@ public:
 private:
     TIFF *m_tiff = nullptr;
     std::string m_path; // in the system's encoding, as the read seam names it
-    std::unique_ptr<MappedFile> m_mapping; // the file of openMapped
+    std::unique_ptr<GuardedFile> m_mapping; // the file of openMapped
+    std::unique_ptr<GuardedTiff> m_access;  // libtiff's access to it
     bool m_failedOnOpen = false;           // its directory could not be read whole
 };

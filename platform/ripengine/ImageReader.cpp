@@ -1,7 +1,7 @@
 #include "ImageReader.h"
 
-#include "FileStamp.h"
-#include "MappingFaultGuard.h"
+#include "GuardedFile.h"
+#include "GuardedTiff.h"
 #include "ReadHook.h"
 #include "TiffStrips.h"
 
@@ -18,10 +18,6 @@
 #include <new>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace ripcore {
 
@@ -56,140 +52,18 @@ bool looksLikeTiff(const uint8_t *m, std::size_t n)
                       || (m[0] == 'M' && m[1] == 'M' && m[2] == 0 && (m[3] == 42 || m[3] == 43)));
 }
 
-// The picture's file, read through a read-only mapping guarded against the
-// file changing under it (cut short or written over while it is read: a
-// page it no longer has reads as zeros and faulted() says so, instead of
-// ending the host program), or with plain reads where it is not mapped
-// (empty, not mappable, or while every guard is taken).
-class PictureFile
-{
-public:
-    ~PictureFile()
-    {
-        if (m_base) {
-            // The guard goes before the pages it guards.
-            m_guard.release();
-            ::munmap(const_cast<uint8_t *>(m_base), m_size);
-        }
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-
-    bool open(const std::string &path)
-    {
-        m_path = path;
-        m_stamp = FileStamp::of(path);
-        m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        struct stat st{};
-        if (m_fd < 0 || ::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode))
-            return false;
-        m_size = std::size_t(st.st_size);
-        void *base = m_size > 0 ? ::mmap(nullptr, m_size, PROT_READ, MAP_SHARED, m_fd, 0) : MAP_FAILED;
-        if (base != MAP_FAILED) {
-            m_base = static_cast<const uint8_t *>(base);
-            if (!m_guard.guard(m_base, m_size)) {
-                ::munmap(base, m_size);
-                m_base = nullptr;
-            }
-        }
-        ReadHook::reach(path, ReadHook::kOpened);
-        return true;
-    }
-
-    const std::string &path() const { return m_path; }
-    const uint8_t *base() const { return m_base; }
-    std::size_t size() const { return m_size; }
-    // Up to n bytes at offset, from the mapping or the file; fewer at its end.
-    std::size_t read(void *to, std::size_t n, uint64_t offset) const
-    {
-        if (m_base) {
-            const std::size_t got = offset < m_size ? std::min<std::size_t>(n, m_size - offset) : 0;
-            std::memcpy(to, m_base + offset, got);
-            return got;
-        }
-        std::size_t got = 0;
-        while (got < n) {
-            const ssize_t r = ::pread(m_fd, static_cast<char *>(to) + got, n - got, off_t(offset + got));
-            if (r <= 0)
-                break;
-            got += std::size_t(r);
-        }
-        return got;
-    }
-    // The size of the file as it is now (the mapping's where mapped).
-    uint64_t currentSize() const
-    {
-        struct stat st{};
-        return m_base ? m_size : ::fstat(m_fd, &st) == 0 ? uint64_t(st.st_size) : 0;
-    }
-    // Whether a page of the mapping could not be read since it was opened.
-    bool faulted() const { return m_guard.faulted(); }
-    // Whether what was read of it may not be the file's: a page could not
-    // be read, or the file was cut short, written over or replaced (its
-    // stamp is not the same) since it was opened.
-    bool changed() const { return faulted() || FileStamp::of(m_path) != m_stamp; }
-
-private:
-    std::string m_path;
-    FileStamp m_stamp; // as it was opened
-    int m_fd = -1;
-    const uint8_t *m_base = nullptr;
-    std::size_t m_size = 0;
-    MappingFaultGuard m_guard;
-};
-
 std::string changedError(const std::string &path)
 {
     return "the picture changed or could not be read while it was read: " + path;
 }
 
-// libtiff's access to a PictureFile: reads and the mapping, never a mapping
-// of its own.
-struct TiffAccess
-{
-    const PictureFile *file = nullptr;
-    uint64_t pos = 0;
-};
-
-TIFF *openTiff(TiffAccess *access, TIFFOpenOptions *options)
-{
-    const TIFFReadWriteProc read = [](thandle_t h, void *to, tmsize_t size) -> tmsize_t {
-        auto *a = static_cast<TiffAccess *>(h);
-        const std::size_t got = size > 0 ? a->file->read(to, std::size_t(size), a->pos) : 0;
-        a->pos += got;
-        return tmsize_t(got);
-    };
-    const TIFFReadWriteProc write = [](thandle_t, void *, tmsize_t) -> tmsize_t { return -1; };
-    const TIFFSeekProc seek = [](thandle_t h, toff_t offset, int whence) -> toff_t {
-        auto *a = static_cast<TiffAccess *>(h);
-        const uint64_t from = whence == SEEK_CUR ? a->pos : whence == SEEK_END ? a->file->currentSize() : 0;
-        if (offset > toff_t(std::numeric_limits<int64_t>::max()) - from)
-            return toff_t(-1);
-        a->pos = from + offset;
-        return a->pos;
-    };
-    // The file is closed and unmapped with the PictureFile, after libtiff let go.
-    const TIFFCloseProc close = [](thandle_t) { return 0; };
-    const TIFFSizeProc size = [](thandle_t h) { return toff_t(static_cast<TiffAccess *>(h)->file->currentSize()); };
-    const TIFFMapFileProc map = [](thandle_t h, void **base, toff_t *mapped) {
-        const PictureFile *f = static_cast<TiffAccess *>(h)->file;
-        if (!f->base())
-            return 0;
-        *base = const_cast<uint8_t *>(f->base());
-        *mapped = toff_t(f->size());
-        return 1;
-    };
-    const TIFFUnmapFileProc unmap = [](thandle_t, void *, toff_t) {};
-    return TIFFClientOpenExt(access->file->path().c_str(), "r", access, read, write, seek, close, size, map, unmap,
-                             options);
-}
 } // namespace
 
 struct ImageReader::Impl
 {
-    PictureFile file;
+    GuardedFile file;
     // TIFF
-    TiffAccess access;
+    GuardedTiff access{file};
     TIFF *tif = nullptr;
     uint16_t bits = 8;
     bool invert = false; // min-is-white
@@ -219,7 +93,7 @@ bool ImageReader::isOpen() const { return d != nullptr; }
 
 bool ImageReader::changedSinceOpened() const
 {
-    return d && d->file.changed();
+    return d && d->file.changedSinceOpened();
 }
 
 void ImageReader::close()
@@ -237,8 +111,8 @@ bool ImageReader::open(const std::string &path)
         m_error = "no image path";
         return false;
     }
-    PictureFile &file = impl->file;
-    if (!file.open(path)) {
+    GuardedFile &file = impl->file;
+    if (!file.open(path) || !file.isRegular()) {
         m_error = "cannot open " + path;
         return false;
     }
@@ -247,8 +121,7 @@ bool ImageReader::open(const std::string &path)
         TIFFOpenOptions *options = TIFFOpenOptionsAlloc();
         TIFFOpenOptionsSetErrorHandlerExtR(options, silentTiffHandler, nullptr);
         TIFFOpenOptionsSetWarningHandlerExtR(options, silentTiffHandler, nullptr);
-        impl->access.file = &file;
-        impl->tif = openTiff(&impl->access, options);
+        impl->tif = impl->access.open(options);
         TIFFOpenOptionsFree(options);
         if (!impl->tif || file.faulted()) {
             m_error = file.faulted() ? changedError(path) : "cannot open TIFF " + path;
@@ -331,13 +204,13 @@ bool ImageReader::open(const std::string &path)
     }
     // Decoded from the file's bytes, never by name: OpenCV's own reading of
     // a file maps a TIFF unguarded (a file may have become one since).
-    if (file.size() == 0 || file.size() > std::size_t(std::numeric_limits<int>::max())) {
+    if (file.size() == 0 || file.size() > std::uint64_t(std::numeric_limits<int>::max())) {
         m_error = "cannot read image " + path;
         return false;
     }
     std::vector<uint8_t> copy;
     if (!file.base()) {
-        copy.resize(file.size());
+        copy.resize(std::size_t(file.size()));
         copy.resize(file.read(copy.data(), copy.size(), 0));
     }
     ReadHook::reach(path, ReadHook::kDecode);
@@ -349,8 +222,8 @@ bool ImageReader::open(const std::string &path)
         impl->mat.release();
     }
     cv::Mat &m = impl->mat;
-    if (m.empty() || file.changed()) {
-        m_error = file.changed() ? changedError(path) : "cannot read image " + path;
+    if (m.empty() || file.changedSinceOpened()) {
+        m_error = file.changedSinceOpened() ? changedError(path) : "cannot read image " + path;
         return false;
     }
     if (m.depth() == CV_16U)
@@ -404,7 +277,7 @@ bool ImageReader::readRows(uint8_t *dst, int32_t first, int32_t end, std::size_t
                 return false;
             }
             if (got < 0) {
-                m_error = d->file.changed() ? changedError(d->file.path()) : "TIFF decode error";
+                m_error = d->file.changedSinceOpened() ? changedError(d->file.path()) : "TIFF decode error";
                 return false;
             }
             d->stripIndex = s;
