@@ -12,10 +12,10 @@ namespace {
 template <typename Setting>
 std::string enumerated(const std::vector<Setting> &settings)
 {
-    std::string text;
-    for (std::size_t i = 0; i < settings.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == settings.size() ? " and " : ", ") + settings[i].text();
-    return text;
+    std::vector<std::string> texts;
+    for (const Setting &s : settings)
+        texts.push_back(s.text());
+    return AdapterSetting::listed(texts);
 }
 
 // How much further a lease's lifetime read again may have counted down than

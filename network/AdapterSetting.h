@@ -93,11 +93,16 @@ struct AdapterSetting
         if (table != "main")
             text += " in table " + (tableName.empty() ? table : tableName);
         const std::vector<std::string> names = devices();
-        for (std::size_t i = 0; i < names.size(); ++i)
-            text += (i == 0 ? names.size() == 1 ? " of adapter " : " of adapters "
-                     : i + 1 == names.size() ? " and "
-                                             : ", ")
-                    + names[i];
+        if (!names.empty())
+            text += (names.size() == 1 ? " of adapter " : " of adapters ") + listed(names);
+        return text;
+    }
+    // "a, b and c"
+    static std::string listed(const std::vector<std::string> &texts)
+    {
+        std::string text;
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            text += (i == 0 ? "" : i + 1 == texts.size() ? " and " : ", ") + texts[i];
         return text;
     }
 };

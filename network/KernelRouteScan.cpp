@@ -73,22 +73,6 @@ uint32_t lockedMetrics(const rtattr *metrics)
     return locked;
 }
 
-} // namespace
-
-bool KernelRouteScan::Route::sameRoute(const Route &other) const
-{
-    const auto hopsAlike = [](const std::vector<Hop> &a, const std::vector<Hop> &b) {
-        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Hop &x, const Hop &y) {
-            return x.gateway == y.gateway && x.device == y.device && x.weight == y.weight;
-        });
-    };
-    return sameKey(other) && gateway == other.gateway && source == other.source && device == other.device
-           && object == other.object && type == other.type && protocol == other.protocol && scope == other.scope
-           && hopsAlike(hops, other.hops);
-}
-
-namespace {
-
 // One message of the dump: true and the route, with what it is to the
 // adapter of that index, when it is an IPv4 route.
 bool readRoute(const void *message, std::size_t size, unsigned ifindex, KernelRouteScan::Route &route)

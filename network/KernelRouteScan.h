@@ -65,9 +65,6 @@ public:
             return table == other.table && destination == other.destination && tos == other.tos
                    && metric == other.metric;
         }
-        // Whether both are the same route of a key (all but the place and
-        // the flags the kernel sets on its hops).
-        bool sameRoute(const Route &other) const;
     };
     // What the change reads them with; tests put their own in its place.
     using Scan = std::function<bool(const std::string &interfaceName, std::vector<Route> &routes)>;
