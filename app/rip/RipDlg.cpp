@@ -80,7 +80,7 @@ RipDlg::RipDlg(const QString &appDir, RipParamStore *store, QWidget *parent, Rip
         qDebug().noquote() << "Load Error Code : " + why;
         XLOG_ERROR(QStringLiteral("Load Error Code : ") + why);
     }
-    m_driver = std::make_unique<RipJobDriver>(m_engine, m_appDir);
+    m_driver = std::make_unique<RipJobDriver>(m_engine, m_appDir, pluginLastErrorFunction(m_engine));
     ui->comboBox_3->addItems({"SCREEN", "SCREEN64M", "SCREEN268M"});
     ui->ProBar_Rip->setValue(0);
     if (m_engine)

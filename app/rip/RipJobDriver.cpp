@@ -8,9 +8,13 @@
 #include <QFile>
 #include <QFileInfo>
 
-RipJobDriver::RipJobDriver(IImageRipApi *engine, const QString &appDir)
+#include <algorithm>
+#include <string>
+
+RipJobDriver::RipJobDriver(IImageRipApi *engine, const QString &appDir, RipLastErrorFn lastError)
     : m_engine(engine)
     , m_appDir(appDir)
+    , m_lastError(lastError)
 {
 }
 
@@ -122,6 +126,12 @@ void RipJobDriver::run()
         logJob();
         ok = m_engine->Rip(&m_paths, &m_param);
         XLOG_FOR(XLogger::Info, "run_rip_thread2", QStringLiteral("RIP result :%1").arg(ok ? 1 : 0));
+        if (!ok && m_lastError) {
+            std::string why(m_lastError(m_engine, nullptr, 0) + 1, '\0');
+            why.resize(std::min(m_lastError(m_engine, why.data(), why.size()), why.size() - 1));
+            if (!why.empty())
+                XLOG_FOR(XLogger::Error, "run_rip_thread2", QStringLiteral("RIP error: ") + QString::fromStdString(why));
+        }
     }
     if (!m_removeAfter.isEmpty() && QFileInfo::exists(m_removeAfter)) {
         QFile::setPermissions(m_removeAfter, QFileDevice::ReadOwner | QFileDevice::WriteOwner);

@@ -22,8 +22,10 @@ public:
         double percent = 0.0; // done * 100 / total while the engine reports work
     };
 
-    // engine may be null (not loaded): then nothing starts.
-    RipJobDriver(IImageRipApi *engine, const QString &appDir);
+    // engine may be null (not loaded): then nothing starts. lastError, the
+    // engine library's reason of a failed job (null: it gives none), goes
+    // into the log after such a job.
+    RipJobDriver(IImageRipApi *engine, const QString &appDir, RipLastErrorFn lastError = nullptr);
     ~RipJobDriver();
     RipJobDriver(const RipJobDriver &) = delete;
     RipJobDriver &operator=(const RipJobDriver &) = delete;
@@ -61,6 +63,7 @@ private:
 
     IImageRipApi *m_engine;
     QString m_appDir;
+    RipLastErrorFn m_lastError;
     __STRUCT_RIP_PATH_INFO m_paths{};
     __STRUCT_RIP_PARAM m_param = defaultRipParam();
     QString m_removeAfter;

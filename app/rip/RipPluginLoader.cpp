@@ -66,6 +66,14 @@ void freePluginHandle(IImageRipApi *object)
     }
 }
 
+RipLastErrorFn pluginLastErrorFunction(IImageRipApi *object)
+{
+    for (const PluginHandleEntry &entry : table())
+        if (entry.object == object && object)
+            return reinterpret_cast<RipLastErrorFn>(dlsym(entry.library, "GetRipLastError"));
+    return nullptr;
+}
+
 QString pluginLoadError()
 {
     return lastError();

@@ -13,6 +13,9 @@
 IImageRipApi *loadPluginHandle(const char *path);
 // Frees the object and its library; an object of no entry is ignored.
 void freePluginHandle(IImageRipApi *object);
+// The object's library's GetRipLastError, or null when it has none or the
+// object is of no entry.
+RipLastErrorFn pluginLastErrorFunction(IImageRipApi *object);
 // Why the last loadPluginHandle gave null: the loader's own error text.
 QString pluginLoadError();
 // Entries in the table (tests).

@@ -127,4 +127,9 @@ inline __STRUCT_RIP_PARAM defaultRipParam()
 extern "C" {
 typedef IImageRipApi *(*RipCreateHandleFn)();
 typedef void (*RipFreeHandleFn)(IImageRipApi *);
+// "GetRipLastError", an export an engine library may have: why the object's
+// last job failed, in UTF-8, into text (size bytes at most, its terminating
+// zero included; text may be null); returns the reason's whole length. An
+// engine without it gives no reason.
+typedef std::size_t (*RipLastErrorFn)(IImageRipApi *, char *text, std::size_t size);
 }

@@ -1,5 +1,7 @@
 #include "RipEngine.h"
 
+#include <algorithm>
+#include <cstring>
 #include <new>
 
 extern "C" __attribute__((visibility("default"))) IImageRipApi *CreateHandle()
@@ -10,4 +12,16 @@ extern "C" __attribute__((visibility("default"))) IImageRipApi *CreateHandle()
 extern "C" __attribute__((visibility("default"))) void FreeHandle(IImageRipApi *engine)
 {
     delete engine;
+}
+
+extern "C" __attribute__((visibility("default"))) std::size_t GetRipLastError(IImageRipApi *engine, char *text,
+                                                                              std::size_t size)
+{
+    const std::string why = engine ? static_cast<RipEngine *>(engine)->lastError() : std::string();
+    if (text && size > 0) {
+        const std::size_t n = std::min(why.size(), size - 1);
+        std::memcpy(text, why.data(), n);
+        text[n] = '\0';
+    }
+    return why.size();
 }

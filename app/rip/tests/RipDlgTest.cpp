@@ -20,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QtEndian>
@@ -562,6 +563,7 @@ TEST_F(RipDlgTest, APictureChangedWhileTheEngineReadsItFailsTheRipAndTheDialogGo
             ASSERT_TRUE(waitPreview(*d));
             edit(d.get(), "lineEdit_PrnPath")->setText(prn);
             QSignalSpy finished(d.get(), &RipDlg::sigRipTaskFinished);
+            const int mark = LogCapture::instance().mark();
             {
                 const ReadChange changed(path, read.atRow, change.how, small);
                 QTest::mouseClick(button(d.get(), "btn_RIP"), Qt::LeftButton);
@@ -571,6 +573,13 @@ TEST_F(RipDlgTest, APictureChangedWhileTheEngineReadsItFailsTheRipAndTheDialogGo
                 EXPECT_GT(changed.mappingsBefore(), 0);
             }
             EXPECT_FALSE(finished.at(0).at(0).toBool());
+            // The engine's reason is in the program's log, beside the result.
+            XLogger::instance()->flush();
+            const QString log = LogCapture::instance().since(mark);
+            EXPECT_TRUE(log.contains("RIP result :0")) << log.toStdString();
+            EXPECT_TRUE(log.contains(QRegularExpression("RIP error: the picture changed (or could not be read )?while "
+                                                        "it was read: " + QRegularExpression::escape(path))))
+                << log.toStdString();
             EXPECT_EQ(child<QLabel>(d.get(), "lb_RipSts")->text(), "RIP error!");
             EXPECT_EQ(child<QProgressBar>(d.get(), "ProBar_Rip")->value(), 0);
             EXPECT_EQ(d->ripState(), 2);
