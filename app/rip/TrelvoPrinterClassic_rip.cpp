@@ -8,6 +8,7 @@
 #include "MainTopRipManager.h"
 #include "QtGbk.h"
 #include "RipDlg.h"
+#include "RipPreviewLoader.h"
 #include "RipRequest.h"
 #include "Translator.h"
 #include "XLogger.h"
@@ -16,7 +17,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QStandardPaths>
+#include <QtConcurrent>
 
 RipDlg *TrelvoPrinterClassic::replaceRipDlg()
 {
@@ -125,16 +128,31 @@ void TrelvoPrinterClassic::onMainTopRipBrowseClicked()
     const QString previewFolder = trelvo::text::fromGbkField(m_config.stCommonConfig.sImagePreviewPath);
     const QString folder = !previewFolder.isEmpty() && QDir(previewFolder).exists() ? previewFolder : info.absolutePath();
     ui->lineEdit_10->setText(folder + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".prn"));
-    QPixmap pixmap(picture);
-    const QPixmap scaled = pixmap.isNull() ? QPixmap()
-                                           : pixmap.scaled(ui->label_5->size(), Qt::KeepAspectRatio,
-                                                           Qt::SmoothTransformation);
-    if (scaled.isNull()) {
-        XLOG_ERROR(QStringLiteral("Monta RIP preview image failed!"));
-        return;
-    }
-    ui->label_5->setAlignment(Qt::AlignCenter);
-    ui->label_5->setPixmap(scaled);
+    // Read as the RIP dialog reads its preview: guarded (a picture cut or
+    // written over meanwhile fails the preview, not the program), at a
+    // preview's size, off the window's thread. Only the last pick shows.
+    m_mainTopPreviewPath = picture;
+    auto *watcher = new QFutureWatcher<RipPreviewLoader::Preview>(this);
+    connect(watcher, &QFutureWatcher<RipPreviewLoader::Preview>::finished, this, [this, watcher, picture] {
+        watcher->deleteLater();
+        if (picture != m_mainTopPreviewPath)
+            return;
+        const RipPreviewLoader::Preview preview = watcher->result();
+        const QPixmap scaled = preview.image.isNull()
+                                   ? QPixmap()
+                                   : QPixmap::fromImage(preview.image)
+                                         .scaled(ui->label_5->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        if (scaled.isNull()) {
+            XLOG_ERROR(QStringLiteral("Monta RIP preview image failed!"));
+            if (!preview.error.isEmpty())
+                XLOG_ERROR(preview.error);
+            return;
+        }
+        ui->label_5->setAlignment(Qt::AlignCenter);
+        ui->label_5->setPixmap(scaled);
+    });
+    watcher->setFuture(QtConcurrent::run(&RipPreviewLoader::load, picture, int(RipDlg::kPreviewSide),
+                                         RipPreviewLoader::kMaxBandBytes));
 }
 
 void TrelvoPrinterClassic::onMainTopRipOutPathBrowseClicked()

@@ -898,6 +898,7 @@ private:
     RipDlg *m_ripDlg = nullptr;
     QMap<QString, QString> m_ripRequestMap;
     MainTopRipManager *m_mainTopRipManager = nullptr;
+    QString m_mainTopPreviewPath; // the MainTop picture whose preview is shown when read
 
     // ===== Remote control =====
     void initCommandHandlers();

@@ -8,34 +8,56 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <ctime>
 #include <vector>
 
 ReadChange::ReadChange(const QString &path, qint64 atRow, How how, const QByteArray &replacement)
+    : m_target(QFileInfo(path).absoluteFilePath()), m_how(how), m_replacement(replacement)
 {
-    const QString target = QFileInfo(path).absoluteFilePath();
-    ReadHook::set([this, target, atRow, how, replacement](const std::string &reached, std::int64_t row) {
-        if (QFileInfo(QFile::decodeName(QByteArray::fromStdString(reached))).absoluteFilePath() != target)
+    ReadHook::set([this, atRow](const std::string &reached, std::int64_t row) {
+        if (QFileInfo(QFile::decodeName(QByteArray::fromStdString(reached))).absoluteFilePath() != m_target)
             return;
         if (row == ReadHook::kOpened && !m_fill.isEmpty() && !m_filled.exchange(true)) {
-            copyOver(target, m_fill);
+            copyOver(m_target, m_fill);
             return;
         }
-        const bool now = atRow < 0 ? row == atRow : row >= atRow;
-        if (!now || m_happened.exchange(true))
-            return;
-        m_mappingsBefore = mappingsOf(target);
-        switch (how) {
-        case How::CutShort: cutShort(target); break;
-        case How::CopiedOver: copyOver(target, replacement); break;
-        case How::ZeroedInPlace: zeroInPlace(target); break;
-        }
+        if (atRow < 0 ? row == atRow : row >= atRow)
+            change();
     });
 }
 
 ReadChange::~ReadChange()
 {
+    m_ended = true;
+    if (m_watch.joinable())
+        m_watch.join();
     ReadHook::set({});
+}
+
+void ReadChange::changeWhenMapped()
+{
+    m_watch = std::thread([this] {
+        while (!m_ended && !m_happened) {
+            if (mappingsOf(m_target) > 0) {
+                change();
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+}
+
+void ReadChange::change()
+{
+    if (m_happened.exchange(true))
+        return;
+    m_mappingsBefore = mappingsOf(m_target);
+    switch (m_how) {
+    case How::CutShort: cutShort(m_target); break;
+    case How::CopiedOver: copyOver(m_target, m_replacement); break;
+    case How::ZeroedInPlace: zeroInPlace(m_target); break;
+    }
 }
 
 int ReadChange::mappingsOf(const QString &path)

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <atomic>
+#include <thread>
 
 // Changes a picture's file while a reader reads it: once, on the reading
 // thread, when the reader reaches the row given (or ReadHook::kDecode, the
@@ -42,6 +43,11 @@ public:
     // it was opened), before the change.
     void fillWhenOpened(const QByteArray &bytes) { m_fill = bytes; }
 
+    // Also makes the change as soon as the file is mapped in the process,
+    // by whichever reader (one that reaches no hook too), from a thread of
+    // its own; whichever comes first changes it, once.
+    void changeWhenMapped();
+
     bool happened() const { return m_happened.load(); }
     bool filled() const { return m_filled.load(); }
     // The file's mappings in the process, counted as the reader reached
@@ -65,7 +71,15 @@ public:
     static bool makeOlder(const QString &path);
 
 private:
+    // The change, once.
+    void change();
+
+    const QString m_target;
+    const How m_how;
+    const QByteArray m_replacement;
     QByteArray m_fill;
+    std::thread m_watch;
+    std::atomic<bool> m_ended{false};
     std::atomic<bool> m_happened{false};
     std::atomic<bool> m_filled{false};
     std::atomic<int> m_mappingsBefore{0};

@@ -3,12 +3,16 @@
 // program's trigger: the dialog is caught inside its event loop, walked
 // through each entry of its type box over a folder of the test's own, and
 // cancelled.
+#include "ColourContrast.h"
+
 #include <QApplication>
+#include <QLabel>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMap>
 #include <QPointer>
@@ -113,4 +117,58 @@ inline FileDialogSeen seeNextFileDialog(const std::function<void()> &trigger, co
     trigger();
     delete poll;
     return seen;
+}
+
+// Runs trigger, which opens a file dialog and waits in it; inside it the
+// path is typed into its file name box and Return pressed, as an operator
+// picks a file. False when no file dialog opened, or it did not take the
+// path (it is then cancelled).
+inline bool pickInNextFileDialog(const std::function<void()> &trigger, const QString &path)
+{
+    bool picked = false;
+    auto *poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, &picked, path] {
+        QPointer<QFileDialog> dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        auto *name = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!name)
+            return;
+        poll->stop();
+        name->setFocus();
+        QTest::keyClicks(name, path);
+        QTest::keyClick(name, Qt::Key_Return);
+        picked = !dialog || !dialog->isVisible();
+        if (dialog && dialog->isVisible())
+            dialog->reject();
+    });
+    poll->start();
+    trigger();
+    delete poll;
+    return picked;
+}
+
+// Runs trigger, which opens a file dialog; how the captions it shows ("Look
+// in:", "File name:", "Files of type:") are drawn on the dialog, by their
+// object names; then it is cancelled.
+inline QMap<QString, TextLook> seeNextFileDialogCaptions(const std::function<void()> &trigger)
+{
+    QMap<QString, TextLook> looks;
+    auto *poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, &looks] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll->stop();
+        const QImage shot = dialog->grab().toImage();
+        for (const char *name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"})
+            if (auto *caption = dialog->findChild<QLabel *>(QLatin1String(name)); caption && caption->isVisible())
+                looks[QLatin1String(name)] =
+                    textLook(shot, QRect(caption->mapTo(dialog, QPoint(0, 0)), caption->size()).intersected(shot.rect()));
+        dialog->reject();
+    });
+    poll->start();
+    trigger();
+    delete poll;
+    return looks;
 }

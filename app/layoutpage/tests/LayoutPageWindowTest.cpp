@@ -859,6 +859,29 @@ TEST_F(LayoutPageWindowTest, TheLayoutDocumentDialogsListEveryFileUnderAllFiles)
     }
 }
 
+// The layout document dialogs open over the main window: their captions
+// stand out from the dialog's face in every skin.
+TEST_F(LayoutPageWindowTest, TheLayoutDocumentDialogsCaptionsAreReadableInEverySkin)
+{
+    for (int skin : {0, 1, 2}) {
+        SCOPED_TRACE(skin);
+        AppUiEnvConfig::instance()->config()->setUiShowMode(skin);
+        build();
+        openLayoutPage();
+        addText(QStringLiteral("Dokument"));
+        for (const char *entry : {"Open layout", "Save layout"}) {
+            SCOPED_TRACE(entry);
+            const QMap<QString, TextLook> captions = seeNextFileDialogCaptions([&] { menuEntry(entry); });
+            EXPECT_EQ(captions.keys(), (QStringList{"fileNameLabel", "fileTypeLabel", "lookInLabel"}));
+            for (auto it = captions.cbegin(); it != captions.cend(); ++it)
+                EXPECT_GE(it->contrast(), 4.5) << it.key().toStdString() << ": " << it->text.name().toStdString()
+                                               << " on " << it->face.name().toStdString();
+        }
+        window->close();
+        window.reset();
+    }
+}
+
 } // namespace
 
 namespace {

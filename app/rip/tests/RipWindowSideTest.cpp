@@ -2,9 +2,12 @@
 // board: the UDP text RIP request, pictures opened from the file list, and
 // the MainTop page.
 #include "AppCenterConfig.h"
+#include "AppUiConfig.h"
 #include "DeviceFixture.h"
 #include "FileDialogSeen.h"
+#include "PreviewPictures.h"
 #include "PrintTaskManager.h"
+#include "ReadChange.h"
 #include "ResizableLabel.h"
 #include "RipDlg.h"
 #include "RipTestImages.h"
@@ -273,6 +276,108 @@ TEST_F(RipWindowSideTest, TheMainTopPictureBrowseListsEveryKindTheEngineTakes)
     EXPECT_EQ(seen.filters, QStringList{filter});
     EXPECT_EQ(seen.listed, expected);
     EXPECT_EQ(window->findChild<QLineEdit *>("lineEdit_11")->text(), "") << "cancelled";
+}
+
+// The MainTop page's "Browse" dialogs open over the main window: their
+// captions stand out from the dialog's face in every skin.
+TEST_F(RipWindowSideTest, TheMainTopBrowseDialogsCaptionsAreReadableInEverySkin)
+{
+    TL_PRINTER_CONFIG cfg = readConfig();
+    cfg.stUiConfig.nMtRipShowMode = 1;
+    cfg.stHeadConfig.nHeadType = 257;
+    for (int skin : {0, 1, 2}) {
+        SCOPED_TRACE(skin);
+        AppUiEnvConfig::instance()->config()->setUiShowMode(skin);
+        build(cfg);
+        window->show();
+        QTest::mouseClick(window->findChild<QToolButton *>("btn_maintopRip"), Qt::LeftButton);
+        window->findChild<QLineEdit *>("lineEdit_11")->setText(picture);
+        for (const char *browse : {"pushButton_4", "pushButton_6"}) {
+            SCOPED_TRACE(browse);
+            const QMap<QString, TextLook> captions = seeNextFileDialogCaptions(
+                [&] { QTest::mouseClick(window->findChild<QPushButton *>(browse), Qt::LeftButton); });
+            EXPECT_EQ(captions.keys(), (QStringList{"fileNameLabel", "fileTypeLabel", "lookInLabel"}));
+            for (auto it = captions.cbegin(); it != captions.cend(); ++it)
+                EXPECT_GE(it->contrast(), 4.5) << it.key().toStdString() << ": " << it->text.name().toStdString()
+                                               << " on " << it->face.name().toStdString();
+        }
+        window.reset();
+    }
+}
+
+// The MainTop page's preview of a picture picked through "Browse" in Qt's
+// own dialog: an intact picture shows; one cut short, written over (as cp
+// writes over it) or zeroed in place while it is read shows nothing new,
+// logs that the preview failed, and the program goes on. The change comes
+// as soon as the file is mapped, by whichever reader, or once the reader
+// has opened it.
+TEST_F(RipWindowSideTest, TheMainTopPreviewOfAPictureChangedWhileItIsReadFailsAndTheProgramGoesOn)
+{
+    TL_PRINTER_CONFIG cfg = readConfig();
+    cfg.stUiConfig.nMtRipShowMode = 1;
+    cfg.stHeadConfig.nHeadType = 257;
+    build(cfg);
+    window->show();
+    QTest::mouseClick(window->findChild<QToolButton *>("btn_maintopRip"), Qt::LeftButton);
+    auto *preview = window->findChild<QLabel *>("label_5");
+    auto *browse = window->findChild<QPushButton *>("pushButton_4");
+    const QString folder = program + "/pictures";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QByteArray small = previewtest::quadrantTiffBytes(folder + "/replacement.tif", 60, 40);
+    ASSERT_FALSE(small.isEmpty());
+    const struct
+    {
+        const char *name;
+        std::function<bool(const QString &)> write;
+        double aspect; // width by height
+    } pictures[] = {
+        {"strips.tif", previewtest::writeStripedCmykTiff, 1.0},
+        {"photo.bmp",
+         [](const QString &path) {
+             return previewtest::writeBmp(path, previewtest::quadrantImage(3000, 2000, 1, 1), 11811, 11811);
+         },
+         1.5},
+    };
+    const auto shown = [&] { return preview->pixmap(Qt::ReturnByValue).cacheKey(); };
+    for (const auto &picture : pictures) {
+        const QString original = folder + "/original-" + picture.name;
+        ASSERT_TRUE(picture.write(original));
+        ASSERT_GT(QFileInfo(original).size(), ReadChange::kZeroedBytes);
+        const QString path = folder + "/" + picture.name;
+        for (const ReadChange::Named &way : ReadChange::kEveryWay) {
+            SCOPED_TRACE(picture.name);
+            SCOPED_TRACE(way.name);
+            QFile::remove(path);
+            ASSERT_TRUE(QFile::copy(original, path));
+            ASSERT_TRUE(ReadChange::makeOlder(path));
+            // Intact, it shows, fitted into the page's preview.
+            const qint64 before = shown();
+            ASSERT_TRUE(pickInNextFileDialog([&] { QTest::mouseClick(browse, Qt::LeftButton); }, path));
+            EXPECT_EQ(window->findChild<QLineEdit *>("lineEdit_11")->text(), path);
+            ASSERT_TRUE(settle([&] { return shown() != before; }));
+            const QPixmap fitted = preview->pixmap(Qt::ReturnByValue);
+            EXPECT_LE(fitted.width(), preview->width());
+            EXPECT_LE(fitted.height(), preview->height());
+            EXPECT_NEAR(double(fitted.width()) / fitted.height(), picture.aspect, 0.05);
+            const qint64 intact = shown();
+            const int failed = log().count("Monta RIP preview image failed!");
+            {
+                ReadChange change(path, ReadHook::kOpened, way.how, small);
+                change.changeWhenMapped();
+                ASSERT_TRUE(pickInNextFileDialog([&] { QTest::mouseClick(browse, Qt::LeftButton); }, path));
+                ASSERT_TRUE(settle([&] { return log().count("Monta RIP preview image failed!") == failed + 1; }));
+                EXPECT_TRUE(change.happened());
+            }
+            EXPECT_TRUE(log().contains("changed or could not be read while it was decoded: " + path));
+            EXPECT_EQ(shown(), intact) << "the preview left as it was";
+            // Put back and picked again, it shows again.
+            QFile::remove(path);
+            ASSERT_TRUE(QFile::copy(original, path));
+            ASSERT_TRUE(pickInNextFileDialog([&] { QTest::mouseClick(browse, Qt::LeftButton); }, path));
+            ASSERT_TRUE(settle([&] { return shown() != intact; }));
+            EXPECT_EQ(log().count("Monta RIP preview image failed!"), failed + 1);
+        }
+    }
 }
 
 TEST_F(RipWindowSideTest, ARedCircleRippedOnAFreshBoardPreviewsRedOnTheTaskPage)

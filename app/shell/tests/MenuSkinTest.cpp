@@ -25,24 +25,12 @@ namespace {
 
 // What one entry of a menu shows: the face (its most frequent colour) and
 // the strongest colour of its lettering against that face.
-struct EntryLook
-{
-    QColor face;
-    QColor text;
-    double contrast() const { return ::contrast(face, text); }
-};
+using EntryLook = TextLook;
 
 EntryLook lookOf(QMenu *menu, QAction *entry)
 {
     const QImage image = menu->grab().toImage();
-    const QRect rect = menu->actionGeometry(entry).intersected(image.rect());
-    const QRgb face = mostFrequentColour(image, rect);
-    QColor text = QColor(face);
-    for (int y = rect.top(); y <= rect.bottom(); ++y)
-        for (int x = rect.left(); x <= rect.right(); ++x)
-            if (::contrast(QColor(face), QColor(image.pixel(x, y))) > ::contrast(QColor(face), text))
-                text = QColor(image.pixel(x, y));
-    return {QColor(face), text};
+    return textLook(image, menu->actionGeometry(entry).intersected(image.rect()));
 }
 
 struct MenuLook

@@ -35,3 +35,23 @@ inline QRgb mostFrequentColour(const QImage &image, const QRect &rect)
             face = it.key(), most = it.value();
     return face;
 }
+
+// A text drawn in an image's rectangle: the face it is drawn on (the most
+// frequent colour) and the colour of its lettering that stands out most.
+struct TextLook
+{
+    QColor face;
+    QColor text;
+    double contrast() const { return ::contrast(face, text); }
+};
+
+inline TextLook textLook(const QImage &image, const QRect &rect)
+{
+    const QRgb face = mostFrequentColour(image, rect);
+    QColor text = QColor(face);
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            if (::contrast(QColor(face), QColor(image.pixel(x, y))) > ::contrast(QColor(face), text))
+                text = QColor(image.pixel(x, y));
+    return {QColor(face), text};
+}
