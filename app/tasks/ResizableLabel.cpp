@@ -1,5 +1,6 @@
 #include "ResizableLabel.h"
 
+#include "RipPreviewLoader.h"
 #include "StyleSheetScale.h"
 
 #include <QImage>
@@ -12,6 +13,11 @@ ResizableLabel::ResizableLabel(QWidget *parent)
     : QLabel(parent), m_handleSize(int(uiScaleFactor() * 10))
 {
     setMouseTracking(true);
+}
+
+void ResizableLabel::setImageFile(const QString &path)
+{
+    setImage(QPixmap::fromImage(RipPreviewLoader::load(path, qMax(1, qMax(width(), height()))).image));
 }
 
 PreviewMapping ResizableLabel::mapping() const

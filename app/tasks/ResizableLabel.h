@@ -19,6 +19,11 @@ public:
     explicit ResizableLabel(QWidget *parent = nullptr);
 
     void setImage(const QPixmap &pixmap);
+    // The preview bitmap beside a print file, which may have come with it
+    // from a hot folder or a peer: read guarded, as every preview is, so that
+    // one cut or written over while it is read shows nothing instead of
+    // ending the program, and decoded no larger than the label.
+    void setImageFile(const QString &path);
     void setImageSize(const QSize &size);
     QSize imageSize() const;
     // Both 0 or more, else nothing changes.

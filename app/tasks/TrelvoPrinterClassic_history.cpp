@@ -107,7 +107,7 @@ void TrelvoPrinterClassic::onActionHistoryAddToTask()
         converter.converter(path, true);
     }
     const TL_PRN_IMAGE_INFO &info = task.stTask.stPrnInfo;
-    ui->label_40->setImage(QPixmap(path + QStringLiteral(".bmp")));
+    ui->label_40->setImageFile(path + QStringLiteral(".bmp"));
     ui->label_40->setImageSize(QSize(int(info.nWidth), int(info.nHeight)));
     ui->label_40->setDpi(int(info.nXDPI), int(info.nYDPI));
     showTaskInfo(info, path, 1, id);

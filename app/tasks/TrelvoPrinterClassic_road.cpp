@@ -100,7 +100,7 @@ void TrelvoPrinterClassic::showTaskPreview(const TL_PRINT_TASK_EA &given, bool r
     TL_PRINT_TASK_EA task = given;
     const TL_PRINT_TASK &t = task.stTask;
     ResizableLabel *label = ui->label_40;
-    label->setImage(QPixmap(TaskRecord::filePath(t) + QStringLiteral(".bmp")));
+    label->setImageFile(TaskRecord::filePath(t) + QStringLiteral(".bmp"));
     label->setImageSize(QSize(int(t.stPrnInfo.nWidth), int(t.stPrnInfo.nHeight)));
     if (region)
         label->setImageRect(QRect(int(t.Roi.x), int(t.Roi.y), int(t.Roi.w), int(t.Roi.h)));

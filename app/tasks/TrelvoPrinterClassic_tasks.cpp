@@ -134,7 +134,7 @@ void TrelvoPrinterClassic::onTaskTableItemClicked(const QModelIndex &index)
         TL_PRN_IMAGE_INFO info{};
         TaskConfigManager::GetPrnFileInfo(raster, &info);
         showTaskInfo(info, raster, 1, id);
-        ui->label_40->setImage(QPixmap(raster + QStringLiteral(".bmp")));
+        ui->label_40->setImageFile(raster + QStringLiteral(".bmp"));
         return;
     }
     if (id.isEmpty()) {

@@ -102,7 +102,7 @@ void TrelvoPrinterClassic::appendPropertyPage()
         converter.setDevice(m_deviceHandle.load());
         converter.converter(path, m_config.stUiConfig.nThumbShowMode == 1);
     }
-    ui->label_40->setImage(QPixmap(path + QStringLiteral(".bmp")));
+    ui->label_40->setImageFile(path + QStringLiteral(".bmp"));
     TL_PRINT_TASK_EA task;
     std::memset(&task, 0, sizeof task);
     if (!m_taskConfig->createPrintTask(task, path)) {

@@ -5,12 +5,15 @@
 #include "FileDialogSeen.h"
 #include "PrintRoadWindowFixture.h"
 #include "QRCodeWid.h"
+#include "ReadChange.h"
+#include "ResizableLabel.h"
 #include "TaskConfigManager.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDirIterator>
 #include <QGroupBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -177,6 +180,61 @@ TEST_F(TaskPageWindowTest, TheLogoBrowseListsThePicturesItAsksFor)
     EXPECT_EQ(seen.filters, QStringList{"*.tiff *.tif *.jpeg *.bmp"});
     EXPECT_EQ(seen.listed, expected);
     EXPECT_EQ(window->findChild<QLineEdit *>("lineEdit_QR_LogoPath")->text(), "") << "cancelled";
+}
+
+// The preview bitmap beside a print file may come with it from a hot
+// folder or a peer, and may hold another kind of picture than its name
+// says (a TIFF, which Qt's reader would map). Cut short, written over or
+// zeroed in place while the task page reads it, as the file becomes a task
+// or its row is clicked, it shows nothing and the program goes on; intact,
+// it shows.
+TEST_F(TaskPageWindowTest, APreviewBitmapChangedWhileItIsReadShowsNothingAndTheProgramGoesOn)
+{
+    build(false);
+    auto *preview = window->findChild<ResizableLabel *>("label_40");
+    QImage picture(3000, 2000, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString original = program + "/temp/original.tif";
+    ASSERT_TRUE(picture.save(original, "TIFF"));
+    ASSERT_GT(QFileInfo(original).size(), ReadChange::kZeroedBytes);
+    QFile replacement(original);
+    ASSERT_TRUE(replacement.open(QIODevice::ReadOnly));
+    const QByteArray small = replacement.read(4096); // a TIFF's head, the rest of it gone
+    const auto shown = [&] { return preview->pixmap(Qt::ReturnByValue); };
+    const auto clickRow = [&](int row) {
+        QTest::mouseClick(taskTable()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          taskTable()->visualRect(taskTable()->model()->index(row, 1)).center());
+    };
+    int row = 0;
+    for (const ReadChange::Named &way : ReadChange::kEveryWay) {
+        SCOPED_TRACE(way.name);
+        const QString path = prn(QStringLiteral("received-%1.prn").arg(row));
+        const QString bitmap = path + ".bmp";
+        ASSERT_TRUE(QFile::copy(original, bitmap));
+        ASSERT_TRUE(ReadChange::makeOlder(bitmap));
+        {
+            ReadChange change(bitmap, ReadHook::kOpened, way.how, small);
+            change.changeWhenMapped();
+            post(path);
+            EXPECT_TRUE(change.happened());
+        }
+        EXPECT_TRUE(shown().isNull()) << "as the file becomes a task";
+        // Put back, the row's click shows it; changed again, nothing.
+        QFile::remove(bitmap);
+        ASSERT_TRUE(QFile::copy(original, bitmap));
+        clickRow(row);
+        ASSERT_FALSE(shown().isNull());
+        EXPECT_EQ(shown().toImage().pixelColor(shown().rect().center()), QColor(Qt::red));
+        ASSERT_TRUE(ReadChange::makeOlder(bitmap));
+        {
+            ReadChange change(bitmap, ReadHook::kOpened, way.how, small);
+            change.changeWhenMapped();
+            clickRow(row);
+            EXPECT_TRUE(change.happened());
+        }
+        EXPECT_TRUE(shown().isNull()) << "as its row is clicked";
+        ++row;
+    }
 }
 
 TEST_F(TaskPageWindowTest, CtrlPAddsTheChartOfTheHeadsAndItPrints)
