@@ -194,4 +194,43 @@ TEST_F(TaskAddRoadTest, HandedOverPathsStayInsideTheirFolders)
     }
 }
 
+TEST_F(TaskAddRoadTest, AHotFolderPathOfTheRecordLiesBelowTheProgramFolderOrNowhere)
+{
+    const QString program = QString::fromStdString(dir.path());
+    QDir().mkpath(program + "/Hot/Sub");
+    const TempDir elsewhere{"elsewhere"};
+    ASSERT_TRUE(QFile::link(QString::fromStdString(elsewhere.path()), program + "/out"));
+    // What the PC started from the shortcut in the program folder found,
+    // written out by hand.
+    const struct
+    {
+        const char *what;
+        QString recordPath, here;
+    } rows[] = {
+        {"empty", "", ""},
+        {"a drive", "d:S.prn", ""},
+        {"a drive's folder", "E:\\images", ""},
+        {"a share", "\\\\nas\\hot\\S.prn", ""},
+        {"a share with slashes", "//nas/hot/S.prn", ""},
+        {"the current drive's root", "\\hot\\S.prn", ""},
+        {"a bare file name", "S.prn", program + "/S.prn"},
+        {"parts that exist, in other letter case", "hot\\sub\\S.prn", program + "/Hot/Sub/S.prn"},
+        {"a folder made later keeps its name", "HOT/New/", program + "/Hot/New/"},
+        {"down and up, inside", "hot\\..\\hot\\S.prn", program + "/Hot/S.prn"},
+        {"climbing out", "..\\hot\\S.prn", ""},
+        {"climbing out after a step down", "hot\\..\\..\\hot", ""},
+        {"through a link that leads out", "out\\S.prn", ""},
+        {"absolute", "/srv/hot/S.prn", "/srv/hot/S.prn"},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(TaskAddRoad::hotFolderPath(r.recordPath, program), r.here);
+    }
+    // The print path names a file: its folder is the root; a trailing
+    // separator names the folder itself.
+    EXPECT_EQ(TaskAddRoad::hotFolderRoots("HOT\\S.prn", "hot\\sub\\", program),
+              (QStringList{program + "/Hot", program + "/Hot/Sub/"}));
+    EXPECT_EQ(TaskAddRoad::hotFolderRoots("hot\\sub\\", "\\\\nas\\hot", program), QStringList{program + "/Hot/Sub"});
+}
+
 } // namespace
