@@ -42,7 +42,7 @@ QString TaskAddRoad::confinedPath(const QString &path, const QStringList &roots,
     return QString();
 }
 
-QString TaskAddRoad::hotFolderPath(const QString &recordPath, const QString &programDir)
+QString TaskAddRoad::hotFolderPath(const QString &recordPath, const QString &programDir, HotPath kind)
 {
     QString path = recordPath;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -69,22 +69,26 @@ QString TaskAddRoad::hotFolderPath(const QString &recordPath, const QString &pro
             break;
         }
     }
-    // "..\x", or a link that leads out.
-    if (!trelvo::paths::isInside(base, here))
-        return QString();
     // A trailing separator still says "this folder" to the print path.
-    return QFile::decodeName(QByteArray::fromStdString(here))
-           + (path.endsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString());
+    const QString named = QFile::decodeName(QByteArray::fromStdString(here))
+                          + (path.endsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString());
+    // Below the program folder: not "..\x", nor a link that leads out, nor
+    // the program folder itself, which would let in every file of the program.
+    const std::string folder =
+        QFile::encodeName(kind == HotPath::File ? QFileInfo(named).absolutePath() : named).toStdString();
+    if (!trelvo::paths::isInside(base, folder) || trelvo::paths::isInside(folder, base))
+        return QString();
+    return named;
 }
 
 QStringList TaskAddRoad::hotFolderRoots(const QString &printFilePath, const QString &imageFolder,
                                         const QString &programDir)
 {
     QStringList roots;
-    const QString printFile = hotFolderPath(printFilePath, programDir);
+    const QString printFile = hotFolderPath(printFilePath, programDir, HotPath::File);
     if (!printFile.isEmpty())
         roots << QFileInfo(printFile).absolutePath();
-    const QString images = hotFolderPath(imageFolder, programDir);
+    const QString images = hotFolderPath(imageFolder, programDir, HotPath::Folder);
     if (!images.isEmpty())
         roots << images;
     return roots;

@@ -21,9 +21,9 @@ void TrelvoPrinterClassic::startHotFolders()
     const QString appDir = AppCenterEnvConfig::instance()->config()->appDirPath();
     const QString printPath = RecordText::read(hot.cImageFilePath);
     const QString ripPath = RecordText::read(hot.cAutoRipInFilePath);
-    const QString ripFolder = TaskAddRoad::hotFolderPath(ripPath, appDir);
+    const QString ripFolder = TaskAddRoad::hotFolderPath(ripPath, appDir, TaskAddRoad::HotPath::Folder);
     if (!m_autoPrint) {
-        const QString printFile = TaskAddRoad::hotFolderPath(printPath, appDir);
+        const QString printFile = TaskAddRoad::hotFolderPath(printPath, appDir, TaskAddRoad::HotPath::File);
         // Said once a run: a reconnection finds the same record.
         if (hot.nAutoPrintMode != 0 && printFile.isEmpty())
             XLOG_WARN(QStringLiteral("Print hot folder names no folder here, not watched: ") + printPath);

@@ -718,7 +718,7 @@ TEST_F(PrintRoadWindowTest, AHotFolderOfTheRecordLiesBelowTheProgramFolderOrNowh
         {"a share with slashes", "//nas/hot/S.prn", "//nas/hot/", true, nullptr, nullptr},
         {"relative, the image folder made later", "hot\\S.prn", "hot\\later\\", true, "hot", "hot/later"},
         {"relative with slashes, in other letter case", "HOT/s.prn", "Hot/Later", true, "hot", "hot/Later"},
-        {"a bare file name", "S.prn", "hot", true, "", "hot"},
+        {"a bare file name and a dot: the program folder itself", "S.prn", ".", true, nullptr, nullptr},
         {"climbing out of the program folder", "..\\hot\\S.prn", "hot\\..\\..\\hot", true, nullptr, nullptr},
         {"a drive", "d:S.prn", "d:\\", true, nullptr, nullptr},
         {"a drive, switched off", "E:\\prn\\S.prn", "E:\\images", false, nullptr, nullptr},
