@@ -1,6 +1,7 @@
 #include "TaskAddRoad.h"
 
 #include "LastPrintFile.h"
+#include "ModulePaths.h"
 #include "PrintTaskManager.h"
 #include "TaskConfigManager.h"
 #include "TaskRecord.h"
@@ -41,17 +42,55 @@ QString TaskAddRoad::confinedPath(const QString &path, const QStringList &roots,
     return QString();
 }
 
-QStringList TaskAddRoad::hotFolderRoots(const QString &printFilePath, const QString &imageFolder)
+QString TaskAddRoad::hotFolderPath(const QString &recordPath, const QString &programDir, HotPath kind)
 {
-    const auto isDrivePath = [](const QString &path) {
-        const char drive = path.size() >= 2 && path.at(1) == QLatin1Char(':') ? path.at(0).toLatin1() : '\0';
-        return (drive >= 'a' && drive <= 'z') || (drive >= 'A' && drive <= 'Z');
+    QString path = recordPath;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const char drive = path.size() >= 2 && path.at(1) == QLatin1Char(':') ? path.at(0).toLatin1() : '\0';
+    const bool onDrive = (drive >= 'a' && drive <= 'z') || (drive >= 'A' && drive <= 'Z');
+    // "\hot" is the root of the PC's current drive.
+    if (path.isEmpty() || programDir.isEmpty() || onDrive || recordPath.startsWith(QLatin1Char('\\'))
+        || path.startsWith(QLatin1String("//")))
+        return QString();
+    if (path.startsWith(QLatin1Char('/')))
+        return path;
+    // The longest start that exists is matched as the PC matched it; the
+    // rest keeps its name, for a folder made later.
+    const std::string base = QFile::encodeName(programDir).toStdString();
+    const QStringList parts = QDir::cleanPath(path).split(QLatin1Char('/'));
+    const auto part = [&parts](int from, int count) {
+        return QFile::encodeName(parts.mid(from, count).join(QLatin1Char('/'))).toStdString();
     };
+    std::string here = trelvo::paths::join(base, part(0, -1));
+    for (int known = parts.size(); known > 0; --known) {
+        const std::string found = trelvo::paths::resolveCaseless(base, part(0, known));
+        if (!found.empty()) {
+            here = known == parts.size() ? found : trelvo::paths::join(found, part(known, -1));
+            break;
+        }
+    }
+    // A trailing separator still says "this folder" to the print path.
+    const QString named = QFile::decodeName(QByteArray::fromStdString(here))
+                          + (path.endsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString());
+    // Below the program folder: not "..\x", nor a link that leads out, nor
+    // the program folder itself, which would let in every file of the program.
+    const std::string folder =
+        QFile::encodeName(kind == HotPath::File ? QFileInfo(named).absolutePath() : named).toStdString();
+    if (!trelvo::paths::isInside(base, folder) || trelvo::paths::isInside(folder, base))
+        return QString();
+    return named;
+}
+
+QStringList TaskAddRoad::hotFolderRoots(const QString &printFilePath, const QString &imageFolder,
+                                        const QString &programDir)
+{
     QStringList roots;
-    if (!printFilePath.isEmpty() && !isDrivePath(printFilePath))
-        roots << QFileInfo(printFilePath).absolutePath();
-    if (!imageFolder.isEmpty() && !isDrivePath(imageFolder))
-        roots << imageFolder;
+    const QString printFile = hotFolderPath(printFilePath, programDir, HotPath::File);
+    if (!printFile.isEmpty())
+        roots << QFileInfo(printFile).absolutePath();
+    const QString images = hotFolderPath(imageFolder, programDir, HotPath::Folder);
+    if (!images.isEmpty())
+        roots << images;
     return roots;
 }
 

@@ -58,12 +58,22 @@ public:
     // existing regular file inside one of the roots (links resolved), or
     // empty with the reason.
     static QString confinedPath(const QString &path, const QStringList &roots, QString *why);
+    // What a path of the record's hot folders names: the print hot folder's
+    // file, whose folder is watched, or the image hot folder.
+    enum class HotPath { File, Folder };
+    // A path of the record's hot folders, written on Windows, as a path
+    // here; empty when it names nothing here. A drive ("d:S.prn", "d:\", the
+    // record's defaults), a drive's root ("\hot") or a share ("\\nas\hot")
+    // is none. A relative path names a folder below the program folder,
+    // where the PC started from its shortcut found it, never below the
+    // working directory; '\' separates like '/', the parts that exist are
+    // matched without regard to letter case, and one that climbs out of the
+    // program folder, or names the program folder itself, is none.
+    static QString hotFolderPath(const QString &recordPath, const QString &programDir, HotPath kind);
     // The folders the record's print hot folder (the folder of its file path)
-    // and image hot folder add to those roots. A Windows drive path ("d:S.prn",
-    // "d:\", the record's defaults: a letter and a colon) names no folder
-    // here; resolved against the working directory it would let in files of
-    // whatever folder the program was started from.
-    static QStringList hotFolderRoots(const QString &printFilePath, const QString &imageFolder);
+    // and image hot folder add to those roots.
+    static QStringList hotFolderRoots(const QString &printFilePath, const QString &imageFolder,
+                                      const QString &programDir);
 
 private:
     TaskConfigManager &m_config;

@@ -18,8 +18,18 @@
 void TrelvoPrinterClassic::startHotFolders()
 {
     const TL_AUTO_PRINT &hot = m_config.stFunctionConfig.stAutoPrint;
+    const QString appDir = AppCenterEnvConfig::instance()->config()->appDirPath();
+    const QString printPath = RecordText::read(hot.cImageFilePath);
+    const QString ripPath = RecordText::read(hot.cAutoRipInFilePath);
+    const QString ripFolder = TaskAddRoad::hotFolderPath(ripPath, appDir, TaskAddRoad::HotPath::Folder);
     if (!m_autoPrint) {
-        m_autoPrint = new AutoPrintMamager(int(hot.nAutoPrintMode), RecordText::read(hot.cImageFilePath), this);
+        const QString printFile = TaskAddRoad::hotFolderPath(printPath, appDir, TaskAddRoad::HotPath::File);
+        // Said once a run: a reconnection finds the same record.
+        if (hot.nAutoPrintMode != 0 && printFile.isEmpty())
+            XLOG_WARN(QStringLiteral("Print hot folder names no folder here, not watched: ") + printPath);
+        if (hot.nAutoRipMode == 1 && ripFolder.isEmpty())
+            XLOG_WARN(QStringLiteral("Image hot folder names no folder here, not watched: ") + ripPath);
+        m_autoPrint = new AutoPrintMamager(int(hot.nAutoPrintMode), printFile, this);
         connect(m_autoPrint, &AutoPrintMamager::sigNewFile, this, &TrelvoPrinterClassic::onNewAutoPrintFile);
         connect(m_autoPrint, &AutoPrintMamager::sigFileList, this, &TrelvoPrinterClassic::onAutoPrintFileList);
         m_autoPrint->start();
@@ -33,7 +43,7 @@ void TrelvoPrinterClassic::startHotFolders()
         connect(m_autoRip, &AutoRipWatcher::sigNewFile, this, &TrelvoPrinterClassic::onAutoRipNewFile,
                 Qt::UniqueConnection);
     }
-    m_autoRip->start(hot.nAutoRipMode == 1, RecordText::read(hot.cAutoRipInFilePath));
+    m_autoRip->start(hot.nAutoRipMode == 1, ripFolder);
 }
 
 void TrelvoPrinterClassic::onNewAutoPrintFile(const QString &path)

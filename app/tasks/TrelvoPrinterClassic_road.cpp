@@ -176,7 +176,7 @@ QStringList TrelvoPrinterClassic::handOverFolders() const
         folders << RemoteFiles(appDir, uiConfig->remoteFilesDir()).folder();
     const TL_AUTO_PRINT &hot = m_config.stFunctionConfig.stAutoPrint;
     return folders + TaskAddRoad::hotFolderRoots(RecordText::read(hot.cImageFilePath),
-                                                 RecordText::read(hot.cAutoRipInFilePath));
+                                                 RecordText::read(hot.cAutoRipInFilePath), appDir);
 }
 
 void TrelvoPrinterClassic::addFileFrom(const QString &path, bool memory, const char *source)

@@ -5,6 +5,7 @@
 #include "AppCenterConfig.h"
 #include "AppUiConfig.h"
 #include "AutoPrintMamager.h"
+#include "AutoRipWatcher.h"
 #include "BoxOperator.h"
 #include "CodeImageStore.h"
 #include "HistoryTaskManager.h"
@@ -683,6 +684,136 @@ TEST_F(PrintRoadWindowTest, ADrivePathOfTheRecordLetsInNoFileOfTheStartingFolder
     TLEvent::post(tlevent::AddReceivedPrintFile{prn("received.prn")});
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(window->taskTables().rowCount(), 1);
+}
+
+// The record's hot folders were written on Windows, where the program runs
+// from its shortcut in its own folder: a share names no folder here, a
+// relative path one below the program folder, never below the folder the
+// program was started from.
+TEST_F(PrintRoadWindowTest, AHotFolderOfTheRecordLiesBelowTheProgramFolderOrNowhere)
+{
+    const trelvo::test::TempDir started{"startfolder"};
+    const QString startedDir = QString::fromStdString(started.path());
+    const auto writePrn = [](const QString &path) {
+        return trelvo::test::writeFile(path.toStdString(),
+                                       tasks_test::qmrxFile(16, 4, 4, 2, tasks_test::noise(4 * 4 * 4, 5)));
+    };
+    const QString stray = startedDir + "/stray.prn";
+    ASSERT_TRUE(writePrn(stray));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(startedDir));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(before); });
+    handle = openReady();
+    // The folders expected are below the program folder ("" is the program
+    // folder itself); null where the path names none. Made by hand from
+    // where a Windows PC started from the shortcut finds them.
+    const struct
+    {
+        const char *what;
+        QString printFile, imageFolder;
+        bool on;
+        const char *printHere, *imagesHere;
+    } rows[] = {
+        {"a share", "\\\\nas\\hot\\S.prn", "\\\\nas\\hot", true, nullptr, nullptr},
+        {"a share with slashes", "//nas/hot/S.prn", "//nas/hot/", true, nullptr, nullptr},
+        {"relative, the image folder made later", "hot\\S.prn", "hot\\later\\", true, "hot", "hot/later"},
+        {"relative with slashes, in other letter case", "HOT/s.prn", "Hot/Later", true, "hot", "hot/Later"},
+        {"a bare file name and a dot: the program folder itself", "S.prn", ".", true, nullptr, nullptr},
+        {"climbing out of the program folder", "..\\hot\\S.prn", "hot\\..\\..\\hot", true, nullptr, nullptr},
+        {"a drive", "d:S.prn", "d:\\", true, nullptr, nullptr},
+        {"a drive, switched off", "E:\\prn\\S.prn", "E:\\images", false, nullptr, nullptr},
+        {"absolute", program + "/hot/S.prn", program + "/hot", true, "hot", "hot"},
+    };
+    const QString refused = "Received file refused, outside the folders files may come from: " + stray;
+    const auto here = [&](const char *below) { return *below ? program + "/" + below : program; };
+    const auto names = [&] {
+        QStringList out;
+        for (int row = 0; row < window->taskTables().rowCount(); ++row)
+            out << window->taskTables().nameAt(row);
+        return out;
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        window.reset();
+        QDir(program + "/hot").removeRecursively();
+        QDir(program).mkpath("hot");
+        // The file the print path names: its folder is watched while it is there.
+        for (const QString &named : {program + "/hot/S.prn", program + "/S.prn"})
+            ASSERT_TRUE(trelvo::test::writeFile(named.toStdString(), "x"));
+        made << program + "/S.prn";
+        TL_PRINTER_CONFIG cfg = readConfig();
+        cfg.stFunctionConfig.stAutoPrint.nAutoPrintMode = r.on ? 1 : 0;
+        cfg.stFunctionConfig.stAutoPrint.nAutoRipMode = r.on ? 1 : 0;
+        trelvo::text::toGbkField(cfg.stFunctionConfig.stAutoPrint.cImageFilePath, r.printFile);
+        trelvo::text::toGbkField(cfg.stFunctionConfig.stAutoPrint.cAutoRipInFilePath, r.imageFolder);
+        saveConfig(cfg);
+        handle = restart();
+        const int logStart = log().size();
+        reopenWindow();
+
+        // What the fence takes: never the file of the starting folder.
+        TLEvent::post(tlevent::AddReceivedPrintFile{stray});
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(log().mid(logStart).count(refused), 1);
+        EXPECT_TRUE(names().isEmpty()) << names().join(' ').toStdString();
+        if (r.printHere) {
+            const QString handed = here(r.printHere) + "/handed.prn";
+            ASSERT_TRUE(writePrn(handed));
+            made << handed;
+            TLEvent::post(tlevent::AddReceivedPrintFile{handed});
+            QCoreApplication::sendPostedEvents();
+            EXPECT_EQ(names(), QStringList{"handed.prn"});
+        }
+
+        // The watchers start with the connection; a reconnection says nothing more.
+        window->onConnectSuccessed();
+        window->onConnectSuccessed();
+        const QString logged = log().mid(logStart);
+        const bool printNamesNone = r.on && !r.printHere, imagesNameNone = r.on && !r.imagesHere;
+        EXPECT_EQ(logged.count("Print hot folder names no folder here, not watched: " + r.printFile),
+                  printNamesNone ? 1 : 0);
+        EXPECT_EQ(logged.count("Image hot folder names no folder here, not watched: " + r.imageFolder),
+                  imagesNameNone ? 1 : 0);
+        EXPECT_EQ(logged.count("hot folder names no folder here"), int(printNamesNone) + int(imagesNameNone));
+
+        // What the image folder takes: looked at by hand, and gone before it could be ripped.
+        AutoRipWatcher *ripper = window->autoRipWatcher();
+        ASSERT_NE(ripper, nullptr);
+        EXPECT_EQ(ripper->isEnabled(), r.imagesHere != nullptr);
+        if (r.imagesHere) {
+            const QString images = here(r.imagesHere);
+            ASSERT_TRUE(QDir().mkpath(images));
+            ASSERT_TRUE(trelvo::test::writeFile((images + "/picture.png").toStdString(), "png"));
+            ASSERT_TRUE(trelvo::test::writeFile(started.file("elsewhere.png"), "png"));
+            ripper->onCheckTick();
+            EXPECT_EQ(ripper->candidates(), QStringList{images + "/picture.png"});
+            QFile::remove(images + "/picture.png");
+            QFile::remove(startedDir + "/elsewhere.png");
+            ripper->onCheckTick();
+            EXPECT_TRUE(ripper->candidates().isEmpty());
+        }
+
+        // What the print folder takes: its own file, none of the starting folder.
+        AutoPrintMamager *printer = window->autoPrintWatcher();
+        ASSERT_NE(printer, nullptr);
+        EXPECT_EQ(printer->isWatching(), r.printHere != nullptr);
+        if (printer->isWatching()) {
+            EXPECT_EQ(printer->folder(), here(r.printHere));
+            printer->setCheckInterval(5);
+            const QString elsewhere = startedDir + "/elsewhere.prn";
+            ASSERT_TRUE(writePrn(elsewhere));
+            made << elsewhere;
+            const QString dropped = here(r.printHere) + "/dropped.prn";
+            ASSERT_TRUE(writePrn(dropped));
+            made << dropped;
+            EXPECT_TRUE(waitUntil([&] { return names().contains("dropped.prn"); }));
+            EXPECT_EQ(names(), (QStringList{"handed.prn", "dropped.prn"}));
+            QFile::remove(elsewhere);
+        }
+        EXPECT_TRUE(QFileInfo::exists(stray));
+    }
+    window.reset();
+    QDir(program + "/hot").removeRecursively();
 }
 
 TEST_F(PrintRoadWindowTest, OnlyAHalfTheCutWroteGoesAfterItsPrint)

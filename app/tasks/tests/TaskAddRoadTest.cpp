@@ -194,4 +194,48 @@ TEST_F(TaskAddRoadTest, HandedOverPathsStayInsideTheirFolders)
     }
 }
 
+TEST_F(TaskAddRoadTest, AHotFolderPathOfTheRecordLiesBelowTheProgramFolderOrNowhere)
+{
+    const QString program = QString::fromStdString(dir.path());
+    QDir().mkpath(program + "/Hot/Sub");
+    const TempDir elsewhere{"elsewhere"};
+    ASSERT_TRUE(QFile::link(QString::fromStdString(elsewhere.path()), program + "/out"));
+    // What the PC started from the shortcut in the program folder found,
+    // written out by hand.
+    using Kind = TaskAddRoad::HotPath;
+    const struct
+    {
+        const char *what;
+        QString recordPath;
+        Kind kind;
+        QString here;
+    } rows[] = {
+        {"empty", "", Kind::Folder, ""},
+        {"a drive", "d:S.prn", Kind::File, ""},
+        {"a drive's folder", "E:\\images", Kind::Folder, ""},
+        {"a share", "\\\\nas\\hot\\S.prn", Kind::File, ""},
+        {"a share with slashes", "//nas/hot/S.prn", Kind::File, ""},
+        {"the current drive's root", "\\hot\\S.prn", Kind::File, ""},
+        {"a bare file name: the program folder itself", "S.prn", Kind::File, ""},
+        {"the program folder itself", ".", Kind::Folder, ""},
+        {"parts that exist, in other letter case", "hot\\sub\\S.prn", Kind::File, program + "/Hot/Sub/S.prn"},
+        {"a folder made later keeps its name", "HOT/New/", Kind::Folder, program + "/Hot/New/"},
+        {"the print path's folder, made later", "HOT/New/", Kind::File, program + "/Hot/New/"},
+        {"down and up, inside", "hot\\..\\hot\\S.prn", Kind::File, program + "/Hot/S.prn"},
+        {"climbing out", "..\\hot\\S.prn", Kind::File, ""},
+        {"climbing out after a step down", "hot\\..\\..\\hot", Kind::Folder, ""},
+        {"through a link that leads out", "out\\S.prn", Kind::File, ""},
+        {"absolute", "/srv/hot/S.prn", Kind::File, "/srv/hot/S.prn"},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(TaskAddRoad::hotFolderPath(r.recordPath, program, r.kind), r.here);
+    }
+    // The print path names a file: its folder is the root; a trailing
+    // separator names the folder itself.
+    EXPECT_EQ(TaskAddRoad::hotFolderRoots("HOT\\S.prn", "hot\\sub\\", program),
+              (QStringList{program + "/Hot", program + "/Hot/Sub/"}));
+    EXPECT_EQ(TaskAddRoad::hotFolderRoots("hot\\sub\\", "\\\\nas\\hot", program), QStringList{program + "/Hot/Sub"});
+}
+
 } // namespace
