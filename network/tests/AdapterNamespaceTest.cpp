@@ -8,6 +8,7 @@
 #include "AdapterTestSupport.h"
 #include "CommandRunner.h"
 #include "KernelRouteScan.h"
+#include "NamespaceSupport.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -22,79 +23,8 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
-#include <sstream>
-#include <thread>
-
-using Command = std::vector<std::string>;
 
 namespace {
-
-constexpr int kLimitMs = AdapterChange::kCommandLimitMs;
-
-// Runs every command inside the namespace; the commands listed in failing
-// are not run and fail (the step of a change that goes wrong), those in
-// madeThenFailing are run and fail all the same, those lost says are not run
-// either but succeed (a step the system claims and does not do). The DHCP client counts as installed: its command is made to fail,
-// never run. With a mount namespace given (the process holding it), "ip"
-// reads its files there.
-class NamespaceRunner : public ProcessRunner
-{
-public:
-    explicit NamespaceRunner(std::string space, pid_t mounts = 0) : m_space(std::move(space)), m_mounts(mounts) {}
-    int run(const Command &argv) override { return outcome(argv, [&] { return ProcessRunner::run(inside(argv)); }); }
-    int runWithin(const Command &argv, int limitMs) override
-    {
-        return outcome(argv, [&] { return ProcessRunner::runWithin(inside(argv), limitMs); });
-    }
-    int captureWithin(const Command &argv, int limitMs, std::string &output) override
-    {
-        return ProcessRunner::captureWithin(inside(argv), limitMs, output);
-    }
-    bool hasProgram(const std::string &name) override
-    {
-        return name == "dhclient" || ProcessRunner::hasProgram(name);
-    }
-    std::vector<Command> failing;
-    std::vector<Command> madeThenFailing; // run, and then fail as a command that did its work and timed out
-    std::function<bool(const Command &)> lost;
-
-private:
-    Command inside(const Command &argv) const
-    {
-        Command command{"ip", "netns", "exec", m_space};
-        if (m_mounts != 0)
-            command.insert(command.begin(), {"nsenter", "--mount=/proc/" + std::to_string(m_mounts) + "/ns/mnt", "--"});
-        command.insert(command.end(), argv.begin(), argv.end());
-        return command;
-    }
-    int outcome(const Command &argv, const std::function<int()> &runIt) const
-    {
-        if (std::find(failing.begin(), failing.end(), argv) != failing.end())
-            return 2;
-        if (std::find(madeThenFailing.begin(), madeThenFailing.end(), argv) != madeThenFailing.end())
-            return runIt() == 0 ? 2 : 1;
-        return lost && lost(argv) ? 0 : runIt();
-    }
-    std::string m_space;
-    pid_t m_mounts;
-};
-
-// The kernel's route dump of the namespace, read by a thread that enters
-// the namespace first (a network namespace belongs to each thread).
-KernelRouteScan::Scan scanIn(const std::string &space)
-{
-    return [space](const std::string &interfaceName, std::vector<KernelRouteScan::Route> &routes) {
-        bool read = false;
-        std::thread reader([&] {
-            const int fd = ::open(("/run/netns/" + space).c_str(), O_RDONLY | O_CLOEXEC);
-            read = fd >= 0 && ::setns(fd, CLONE_NEWNET) == 0 && KernelRouteScan::scan(interfaceName, routes);
-            if (fd >= 0)
-                ::close(fd);
-        });
-        reader.join();
-        return read;
-    };
-}
 
 // The kernel counts a lease's lifetimes down while the test runs: they are
 // compared within a minute below what they were, and then taken as equal.
@@ -114,71 +44,6 @@ void expectSameWithLifetimesWithin(std::vector<AdapterSetting> actual, const std
     }
     EXPECT_EQ(actual, expected);
 }
-
-// A network namespace of the test's own, deleted with the object: "ip"
-// shows and changes only what is in it.
-class TestNamespace
-{
-public:
-    explicit TestNamespace(std::string name) : space(std::move(name)) {}
-    ~TestNamespace()
-    {
-        if (m_made) {
-            EXPECT_EQ(ProcessRunner().runWithin({"ip", "netns", "delete", space}, kLimitMs), 0);
-        }
-    }
-    TestNamespace(const TestNamespace &) = delete;
-    TestNamespace &operator=(const TestNamespace &) = delete;
-
-    // Makes it with the loopback up and a virtual adapter of each name (its
-    // peer "peer0", "peer1", ...), up, then runs the "ip" commands (without
-    // "ip -n") that give it what it holds. Empty when made, otherwise why
-    // not; a command that fails is a test failure too.
-    std::string make(const std::vector<std::string> &adapters, const std::vector<Command> &commands)
-    {
-        ProcessRunner host;
-        if (!host.hasProgram("ip"))
-            return "no \"ip\" program on this machine";
-        if (host.runWithin({"ip", "netns", "add", space}, kLimitMs) != 0)
-            return "no network namespace can be made here (it takes root or CAP_SYS_ADMIN)";
-        m_made = true;
-        std::vector<Command> all = {{"link", "set", "lo", "up"}};
-        for (std::size_t i = 0; i < adapters.size(); ++i) {
-            const std::string peer = "peer" + std::to_string(i);
-            if (!inside({"link", "add", adapters[i], "type", "veth", "peer", "name", peer}))
-                return "no virtual adapter can be made in the namespace (veth)";
-            all.insert(all.end(), {{"link", "set", peer, "up"}, {"link", "set", adapters[i], "up"}});
-        }
-        all.insert(all.end(), commands.begin(), commands.end());
-        for (const Command &c : all) {
-            if (!inside(c)) {
-                ADD_FAILURE() << "ip " << c[0] << " " << c[1] << " " << c[2] << " failed";
-                return "a command failed";
-            }
-        }
-        return std::string();
-    }
-    bool inside(const Command &c) const
-    {
-        Command command{"ip", "-n", space};
-        command.insert(command.end(), c.begin(), c.end());
-        return ProcessRunner().runWithin(command, kLimitMs) == 0;
-    }
-    // What "ip" shows in the namespace, as it shows it to a person.
-    std::string shown(const Command &c) const
-    {
-        std::string output;
-        Command command{"ip", "-n", space};
-        command.insert(command.end(), c.begin(), c.end());
-        EXPECT_EQ(ProcessRunner().captureWithin(command, kLimitMs, output), 0);
-        return output;
-    }
-
-    const std::string space;
-
-private:
-    bool m_made = false;
-};
 
 // A namespace with a virtual adapter named "inet" (a word "ip" shows before
 // each address), up, holding what holds() gives it.
@@ -338,18 +203,6 @@ private:
     }
     pid_t m_pid = 0;
 };
-
-// The lines of a listing, without those holding any of the words.
-std::vector<std::string> linesWithout(const std::string &listing, const std::vector<std::string> &words)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(listing);
-    for (std::string line; std::getline(in, line);)
-        if (std::none_of(words.begin(), words.end(),
-                         [&](const std::string &w) { return line.find(w) != std::string::npos; }))
-            lines.push_back(line);
-    return lines;
-}
 
 } // namespace
 
@@ -513,74 +366,6 @@ TEST_F(ManagedAdapterInNamespace, RoutesComeBackWithTheirAttributesAndLocks)
     EXPECT_EQ(failure.kind, AdapterFailure::Kind::CommandFailed) << failure.text;
     EXPECT_EQ(failure.restore, AdapterFailure::Restore::Done) << failure.text;
     EXPECT_EQ(routesShown(), routesBefore);
-}
-
-// The library's entry with what the test gives it in the system's place: a
-// runner that runs every command inside a namespace, the kernel's route dump
-// of that namespace, and a sysfs folder of the test's own that lists the
-// namespace's adapter. All go back to the system's whatever happens.
-class LibraryInNamespace
-{
-public:
-    LibraryInNamespace(CommandRunner &runner, const std::string &space, const std::string &adapter)
-        : m_sys("adapter-sysfs")
-    {
-        trelvo::test::writeFile(m_sys.file(adapter + "/ifindex"), "2\n");
-        trelvo::test::writeFile(m_sys.file(adapter + "/address"), "52:54:00:12:34:56\n");
-        trelvo::test::writeFile(m_sys.file(adapter + "/type"), "1\n");
-        AdapterList::Sources sources;
-        sources.sysNet = m_sys.path();
-        sources.routes = m_sys.file("route");
-        adapterreset::setAdapterSources(sources);
-        adapterreset::setCommandRunner(&runner);
-        adapterreset::setRouteScan(scanIn(space));
-    }
-    ~LibraryInNamespace()
-    {
-        adapterreset::setCommandRunner(nullptr);
-        adapterreset::setRouteScan({});
-        adapterreset::setAdapterSources(AdapterList::Sources{});
-    }
-    LibraryInNamespace(const LibraryInNamespace &) = delete;
-    LibraryInNamespace &operator=(const LibraryInNamespace &) = delete;
-
-private:
-    trelvo::test::TempDir m_sys;
-};
-
-// What a namespace lists of its addresses, routes and nexthop objects, as
-// "ip" shows them to a person.
-std::string listing(const TestNamespace &space)
-{
-    return space.shown({"-o", "-4", "-details", "address", "show"})
-           + space.shown({"-o", "-4", "-details", "route", "show", "table", "all"})
-           + space.shown({"nexthop", "show"});
-}
-
-// A namespace's listing afterwards is the one before, line by line in its
-// order, but for the lines with the words gone (no longer there), added
-// (there afterwards only) and changed (shown otherwise afterwards).
-void expectListedAsBefore(const std::string &before, const std::string &after, const std::vector<std::string> &gone,
-                          const std::vector<std::string> &added, const std::vector<std::string> &changed = {})
-{
-    for (const std::string &word : gone) {
-        EXPECT_NE(before.find(word), std::string::npos) << word;
-        EXPECT_EQ(after.find(word), std::string::npos) << word;
-    }
-    for (const std::string &word : added)
-        EXPECT_NE(after.find(word), std::string::npos) << word;
-    std::vector<std::string> leftOut = gone, leftOutAfter = added;
-    leftOut.insert(leftOut.end(), changed.begin(), changed.end());
-    leftOutAfter.insert(leftOutAfter.end(), changed.begin(), changed.end());
-    EXPECT_EQ(linesWithout(after, leftOutAfter), linesWithout(before, leftOut)) << before << "\n---\n" << after;
-}
-
-// Which adapter and gateway the namespace's routes send traffic to the
-// address by, as "ip route get" shows it (without the cache's words).
-std::string routeTo(const TestNamespace &space, const std::string &address)
-{
-    const std::string shown = space.shown({"-4", "route", "get", address});
-    return shown.substr(0, shown.find('\n'));
 }
 
 // Each case changes the adapter "inet" in a namespace of its own, beside
