@@ -191,6 +191,19 @@ QString failureReason(const AdapterFailure &f, const MainWindowTexts::Translate 
 
 } // namespace
 
+void TrelvoPrinterClassic::onNetworkAdapterChosen(int index)
+{
+    bool listed = false;
+    const std::size_t adapter = ui->comboBox_19->itemData(index).toUInt(&listed);
+    if (!listed || adapter >= m_networkAdapters.size())
+        return;
+    const NetworkAddressForm::Fields fields = NetworkAddressForm::shown(m_networkAdapters[adapter]);
+    ui->lineEdit_50->setText(fields.address);
+    ui->lineEdit_51->setText(fields.mask);
+    ui->lineEdit_52->setText(fields.gateway);
+    ui->checkBox_11->setChecked(fields.dhcp);
+}
+
 void TrelvoPrinterClassic::onBtnNetworkInfoSetClicked()
 {
     MacAdapterInfo info;

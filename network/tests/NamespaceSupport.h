@@ -15,7 +15,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <functional>
+#include <future>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -73,16 +76,24 @@ private:
     pid_t m_mounts;
 };
 
-// Runs work on a thread that enters the namespace first (a network
-// namespace belongs to each thread); false when it could not enter.
+// Moves the calling thread into the namespace (a network namespace belongs
+// to each thread); false when it cannot.
+inline bool enterNamespace(const std::string &space)
+{
+    const int fd = ::open(("/run/netns/" + space).c_str(), O_RDONLY | O_CLOEXEC);
+    const bool entered = fd >= 0 && ::setns(fd, CLONE_NEWNET) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return entered;
+}
+
+// Runs work on a thread that enters the namespace first; false when it
+// could not enter.
 inline bool inNamespace(const std::string &space, const std::function<void()> &work)
 {
     bool entered = false;
     std::thread inside([&] {
-        const int fd = ::open(("/run/netns/" + space).c_str(), O_RDONLY | O_CLOEXEC);
-        entered = fd >= 0 && ::setns(fd, CLONE_NEWNET) == 0;
-        if (fd >= 0)
-            ::close(fd);
+        entered = enterNamespace(space);
         if (entered)
             work();
     });
@@ -96,6 +107,63 @@ inline KernelRouteScan::Scan scanIn(const std::string &space)
     return [space](const std::string &interfaceName, std::vector<KernelRouteScan::Route> &routes) {
         bool read = false;
         return inNamespace(space, [&] { read = KernelRouteScan::scan(interfaceName, routes); }) && read;
+    };
+}
+
+// A thread that stays in the namespace while the object lives: its /proc
+// folder shows the namespace's own files ("net/route").
+class ThreadInNamespace
+{
+public:
+    explicit ThreadInNamespace(const std::string &space)
+    {
+        std::promise<pid_t> entered;
+        std::future<pid_t> id = entered.get_future();
+        m_thread = std::thread([&entered, space, this] {
+            entered.set_value(enterNamespace(space) ? ::gettid() : 0);
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_released.wait(lock, [this] { return m_done; });
+        });
+        m_id = id.get();
+    }
+    ~ThreadInNamespace()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+        }
+        m_released.notify_all();
+        m_thread.join();
+    }
+    ThreadInNamespace(const ThreadInNamespace &) = delete;
+    ThreadInNamespace &operator=(const ThreadInNamespace &) = delete;
+
+    // "/proc/<its id>"; empty when it could not enter.
+    std::string folder() const { return m_id == 0 ? std::string() : "/proc/" + std::to_string(m_id); }
+
+private:
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_done = false;
+    pid_t m_id = 0;
+};
+
+// Each adapter's first IPv4 address as the namespace's kernel holds it,
+// read by the library's own listing of the adapters of sysNet on a thread
+// in the namespace.
+inline std::function<AdapterList::Addresses()> addressesIn(const std::string &space, const std::string &sysNet)
+{
+    return [space, sysNet] {
+        AdapterList::Addresses addresses;
+        inNamespace(space, [&] {
+            AdapterList::Sources inside;
+            inside.sysNet = sysNet;
+            for (const MacAdapterInfo &a : AdapterList::scan(inside))
+                if (std::string(a.szIpAddress) != "0.0.0.0")
+                    addresses[a.szAdapterName] = {a.szIpAddress, a.szSubnetMask, a.dwDhcpEnabled != 0};
+        });
+        return addresses;
     };
 }
 
@@ -192,9 +260,13 @@ public:
         AdapterList::Sources sources;
         sources.sysNet = m_sys.path();
         sources.routes = m_sys.file("route");
-        adapterreset::setAdapterSources(sources);
-        adapterreset::setCommandRunner(&runner);
-        adapterreset::setRouteScan(scanIn(space));
+        use(runner, space, sources);
+    }
+    // The adapters listed from sources instead.
+    LibraryInNamespace(CommandRunner &runner, const std::string &space, const AdapterList::Sources &sources)
+        : m_sys("adapter-sysfs")
+    {
+        use(runner, space, sources);
     }
     ~LibraryInNamespace()
     {
@@ -206,6 +278,12 @@ public:
     LibraryInNamespace &operator=(const LibraryInNamespace &) = delete;
 
 private:
+    static void use(CommandRunner &runner, const std::string &space, const AdapterList::Sources &sources)
+    {
+        adapterreset::setAdapterSources(sources);
+        adapterreset::setCommandRunner(&runner);
+        adapterreset::setRouteScan(scanIn(space));
+    }
     trelvo::test::TempDir m_sys;
 };
 

@@ -5,6 +5,7 @@
 #include "AdapterReset.h"
 #include "AppStartup.h"
 #include "DeviceCommand.h"
+#include "NamespaceSupport.h"
 #include "QtGbk.h"
 #include "SettingsWindowFixture.h"
 #include "SysfsFolder.h"
@@ -23,6 +24,7 @@
 #include <QToolButton>
 
 #include <cstring>
+#include <tuple>
 
 namespace {
 
@@ -65,6 +67,78 @@ protected:
         saveConfig(cfg);
         build(openReady());
     }
+    // The engineer page of a window on an Ethernet board, which offers the
+    // network panel.
+    void openNetworkPanel()
+    {
+        TL_PRINTER_CONFIG cfg = readConfig();
+        std::strcpy(cfg.stBoardBaseCfg.BoardIp[0], "192.168.0.2");
+        saveConfig(cfg);
+        build(openReady());
+        window->show();
+        QTest::mouseClick(child<QToolButton>("btn_engineer"), Qt::LeftButton);
+        ASSERT_EQ(child<QStackedWidget>("stackedWidget_content")->currentWidget(), child("page_engineer"));
+        EXPECT_TRUE(child("widget_49")->isVisible());
+    }
+    // The panel's fields: address, mask, gateway and DHCP.
+    std::tuple<QString, QString, QString, bool> networkFields() const
+    {
+        return {child<QLineEdit>("lineEdit_50")->text(), child<QLineEdit>("lineEdit_51")->text(),
+                child<QLineEdit>("lineEdit_52")->text(), child<QCheckBox>("checkBox_11")->isChecked()};
+    }
+    // "Set", and the change off the window's thread ended.
+    void setNetwork()
+    {
+        QTest::mouseClick(child<QPushButton>("pushButton_22"), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return child<QPushButton>("pushButton_22")->isEnabled(); }));
+    }
+};
+
+// The PC's two PCI Express cards, the on-board "ethA" and the plug-in card
+// "ethB", as virtual adapters in a namespace of the test's own: the sysfs
+// lists them as the kernel lays out such cards, their addresses and default
+// gateways are what the namespace's kernel holds, and the library runs its
+// commands and reads its routes there.
+class CardsInNamespace
+{
+public:
+    // Empty when the namespace holds what the "ip" commands (without
+    // "ip -n") give it, otherwise why not.
+    std::string make(const std::vector<Command> &holds)
+    {
+        const std::string why = space.make({"ethA", "ethB"}, holds);
+        if (!why.empty())
+            return why;
+        m_inside = std::make_unique<ThreadInNamespace>(space.space);
+        if (m_inside->folder().empty())
+            return "no thread can enter the namespace";
+        SysfsFolder sys(m_dir.file("sys"));
+        sys.pciFunction("pci0000:00/0000:00:1f.6", "0x8086", "0x15bc", true, "e1000e");
+        sys.adapter("ethA", "pci0000:00/0000:00:1f.6", 2, "00:1b:21:00:00:0a");
+        sys.pciFunction("pci0000:00/0000:00:1c.0/0000:03:00.0", "0x8086", "0x1533", true, "igb");
+        sys.adapter("ethB", "pci0000:00/0000:00:1c.0/0000:03:00.0", 3, "00:1b:21:00:00:0b");
+        // Lines of Debian's pci.ids.
+        trelvo::test::writeFile(m_dir.file("pci.ids"), "8086  Intel Corporation\n"
+                                                       "\t1533  I210 Gigabit Network Connection\n"
+                                                       "\t15bc  Ethernet Connection (7) I219-V\n");
+        AdapterList::Sources sources;
+        sources.sysNet = sys.sysNet();
+        sources.pciIds = m_dir.file("pci.ids");
+        sources.routes = m_inside->folder() + "/net/route";
+        sources.addresses = addressesIn(space.space, sys.sysNet());
+        m_library = std::make_unique<LibraryInNamespace>(runner, space.space, sources);
+        // No DHCP server answers here: the DHCP client is never run.
+        runner.failing = {{"dhclient", "-4", "-1", "ethA"}, {"dhclient", "-4", "-1", "ethB"}};
+        return std::string();
+    }
+
+    TestNamespace space{"trelvo-panel-" + std::to_string(::getpid())};
+    NamespaceRunner runner{space.space};
+
+private:
+    trelvo::test::TempDir m_dir{"cards"};
+    std::unique_ptr<ThreadInNamespace> m_inside;
+    std::unique_ptr<LibraryInNamespace> m_library;
 };
 
 } // namespace
@@ -917,22 +991,49 @@ TEST_F(SettingsPagesTest, TheNetworkPanelOffersThePciExpressCardWithItsSettings)
     adapterreset::setAdapterSources(sources);
     const auto restore = qScopeGuard([] { adapterreset::setAdapterSources({}); });
 
-    // An Ethernet board.
-    TL_PRINTER_CONFIG cfg = readConfig();
-    std::strcpy(cfg.stBoardBaseCfg.BoardIp[0], "192.168.0.2");
-    saveConfig(cfg);
-    build(openReady());
-    window->show();
-    QTest::mouseClick(child<QToolButton>("btn_engineer"), Qt::LeftButton);
-    ASSERT_EQ(child<QStackedWidget>("stackedWidget_content")->currentWidget(), child("page_engineer"));
-    EXPECT_TRUE(child("widget_49")->isVisible());
-
+    openNetworkPanel();
     auto *adapters = child<QComboBox>("comboBox_19");
     ASSERT_EQ(adapters->count(), 1);
     EXPECT_EQ(adapters->currentText(), "Intel Corporation 82574L Gigabit Network Connection (PCIe) enp3s0");
-    EXPECT_EQ(child<QLineEdit>("lineEdit_50")->text(), "192.168.5.20");
-    EXPECT_EQ(child<QLineEdit>("lineEdit_51")->text(), "255.255.255.0");
-    EXPECT_EQ(child<QLineEdit>("lineEdit_52")->text(), "192.168.5.1");
-    EXPECT_TRUE(child<QCheckBox>("checkBox_11")->isChecked());
+    EXPECT_EQ(networkFields(), std::make_tuple(QString("192.168.5.20"), QString("255.255.255.0"),
+                                               QString("192.168.5.1"), true));
     EXPECT_TRUE(child<QPushButton>("pushButton_22")->isEnabled());
+}
+
+// The operator picks the plug-in card: the fields show its own settings, and
+// "Set" with them unchanged leaves both cards as they were.
+TEST_F(SettingsPagesTest, TheNetworkPanelShowsTheChosenCardAndSetKeepsWhatEachCardHolds)
+{
+    CardsInNamespace cards;
+    const std::string why = cards.make({
+        {"address", "add", "10.1.0.5/16", "dev", "ethA", "valid_lft", "86400", "preferred_lft", "86400"},
+        {"route", "add", "default", "via", "10.1.0.1", "dev", "ethA"},
+        {"address", "add", "10.2.0.7/24", "dev", "ethB"},
+        {"route", "add", "default", "via", "10.2.0.1", "dev", "ethB", "metric", "1"},
+        {"route", "add", "10.9.0.0/16", "via", "10.2.0.254", "dev", "ethB"},
+    });
+    if (!why.empty())
+        GTEST_SKIP() << why;
+    openNetworkPanel();
+    auto *adapters = child<QComboBox>("comboBox_19");
+    ASSERT_EQ(adapters->count(), 2);
+    EXPECT_EQ(adapters->currentText(), "Intel Corporation Ethernet Connection (7) I219-V (PCIe) ethA");
+    EXPECT_EQ(networkFields(),
+              std::make_tuple(QString("10.1.0.5"), QString("255.255.0.0"), QString("10.1.0.1"), true));
+
+    adapters->setFocus();
+    QTest::keyClick(adapters, Qt::Key_Down);
+    ASSERT_EQ(adapters->currentText(), "Intel Corporation I210 Gigabit Network Connection (PCIe) ethB");
+    EXPECT_EQ(networkFields(),
+              std::make_tuple(QString("10.2.0.7"), QString("255.255.255.0"), QString("10.2.0.1"), false));
+
+    const std::string before = listing(cards.space);
+    setNetwork();
+    EXPECT_TRUE(boxes().isEmpty());
+    EXPECT_TRUE(log().contains("Set IP succeeded!10.2.0.7"));
+    EXPECT_FALSE(log().contains("not kept")) << log().toStdString();
+    // The lease's line shows its lifetime counting down.
+    const std::string after = listing(cards.space);
+    expectListedAsBefore(before, after, {}, {}, {"10.1.0.5/16"});
+    EXPECT_NE(after.find("inet 10.1.0.5/16 scope global dynamic ethA"), std::string::npos) << after;
 }
