@@ -174,6 +174,26 @@ bool AdapterChange::apply(const MacAdapterInfo &record, const std::string &inter
                           "adapter " + interfaceName + " holds " + enumerated(before.unrestorable)
                               + ", which a failed change could not give back: the change is refused");
     }
+    // An address another adapter holds is not set beside it: both would
+    // answer for it. One the adapter holds itself is not set anew.
+    if (!record.dwDhcpEnabled) {
+        const std::string wanted = commands[1][4].substr(0, commands[1][4].find('/'));
+        const bool held = std::any_of(before.held.begin(), before.held.end(), [&](const AdapterSetting &s) {
+            return !s.isRoute() && s.address.substr(0, s.address.find('/')) == wanted;
+        });
+        std::string shown;
+        std::vector<std::string> holders;
+        if (!held
+            && (m_runner.captureWithin(AdapterSnapshot::showHolders(wanted), kCommandLimitMs, shown) != 0
+                || !AdapterSnapshot::parseHolders(shown, wanted, holders)))
+            return out.refuse(Kind::AdapterList, std::string(), "the adapters cannot be listed");
+        holders.erase(std::remove(holders.begin(), holders.end(), interfaceName), holders.end());
+        if (!holders.empty()) {
+            out.address = wanted;
+            return out.refuse(Kind::AddressHeld, holders.front(),
+                              "the IP address " + wanted + " is already held by adapter " + holders.front());
+        }
+    }
     const std::chrono::steady_clock::time_point readAt = m_clock();
     const auto secondsPassed = [this, readAt] {
         const auto passed = std::chrono::duration_cast<std::chrono::seconds>(m_clock() - readAt).count();

@@ -21,6 +21,7 @@ struct AdapterFailure
         GatewayIsAddress,     // value: the gateway, the new address itself
         GatewayIsNetwork,     // value: the gateway, subnet's network address (address, subnet as above)
         GatewayIsBroadcast,   // value: the gateway, subnet's broadcast address (address, subnet as above)
+        AddressHeld,          // value: the other adapter that holds it, address: the new address
         NoDhcpClient,         // program: the DHCP client
         SettingsUnread,       // value: the name of the adapter whose present settings cannot be read
         Unrestorable,         // value: the adapter's name; unrestorable: what it holds that a failed change

@@ -44,11 +44,12 @@ constexpr int kDhcpLimitMs = AdapterChange::kDhcpLimitMs;
 // MacSetInfo's change without the list: any thread, and failure says what
 // failed. DHCP is refused before anything changes when the DHCP client is
 // not installed, a gateway outside the new address's subnet (or the address
-// itself, or its subnet's network or broadcast address) too, and so is any
-// change of an adapter whose present settings cannot be read, or not given
-// back as they were (failure names each such setting). A static address the
-// adapter holds for good, with its mask, is kept with all its routes: only
-// the adapter's default routes in table main change. A new address clears
+// itself, or its subnet's network or broadcast address) too, and a static
+// address another adapter holds (one the adapter holds itself is not
+// refused), and so is any change of an adapter whose present settings cannot
+// be read, or not given back as they were (failure names each such setting).
+// A static address the adapter holds for good, with its mask, is kept with
+// all its routes: only the adapter's default routes in table main change. A new address clears
 // the adapter's addresses (and their routes with them); once it is set, the
 // routes that fit it come back, and failure's notKept names the others. No
 // other adapter's route is taken away or put behind the new default route.

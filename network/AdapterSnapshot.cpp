@@ -662,6 +662,33 @@ std::vector<std::string> AdapterSnapshot::showRoutesFrom(const std::string &sour
     return {"ip", "-N", "-4", "-json", "-details", "route", "show", "table", "all", "src", source};
 }
 
+std::vector<std::string> AdapterSnapshot::showHolders(const std::string &address)
+{
+    return {"ip", "-N", "-4", "-json", "address", "show", "to", address + "/32"};
+}
+
+bool AdapterSnapshot::parseHolders(const std::string &json, const std::string &address,
+                                   std::vector<std::string> &holders)
+{
+    // As showAddresses prints them, of every adapter with the address.
+    QJsonArray links;
+    if (!parseArray(json, links))
+        return false;
+    holders.clear();
+    for (const QJsonValue link : links) {
+        const QJsonObject object = link.toObject();
+        const std::string name = object.value("ifname").toString().toStdString();
+        if (!link.isObject() || (object.contains("addr_info") && !object.value("addr_info").isArray())
+            || (object.contains("ifname") && !AdapterCommands::isSafeInterfaceName(name)))
+            return false;
+        for (const QJsonValue a : object.value("addr_info").toArray())
+            if (a.toObject().value("local").toString().toStdString() == address
+                && std::find(holders.begin(), holders.end(), name) == holders.end())
+                holders.push_back(name);
+    }
+    return true;
+}
+
 bool AdapterSnapshot::parseAddresses(const std::string &json, const std::string &interfaceName,
                                      AdapterSnapshot &snapshot)
 {

@@ -48,6 +48,10 @@ public:
     static std::vector<std::string> showAddresses(const std::string &interfaceName);
     static std::vector<std::string> showRoutes(const std::string &interfaceName);
     static std::vector<std::string> showRoutesFrom(const std::string &source);
+    // The command that lists the adapters holding an address ("10.1.0.5"),
+    // and their names as it shows them; false when that is not understood.
+    static std::vector<std::string> showHolders(const std::string &address);
+    static bool parseHolders(const std::string &json, const std::string &address, std::vector<std::string> &holders);
 
     // False (and nothing in snapshot) when "ip" or the scan fails or shows
     // what is not understood. A routing table "ip -N" shows by number is

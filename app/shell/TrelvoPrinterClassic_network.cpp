@@ -150,6 +150,8 @@ QString failureReason(const AdapterFailure &f, const MainWindowTexts::Translate 
         return tr("gateway %1 is the network address of the subnet %2").arg(value, QString::fromStdString(f.subnet));
     case Kind::GatewayIsBroadcast:
         return tr("gateway %1 is the broadcast address of the subnet %2").arg(value, QString::fromStdString(f.subnet));
+    case Kind::AddressHeld:
+        return tr("the IP address %1 is already held by adapter %2").arg(QString::fromStdString(f.address), value);
     case Kind::NoDhcpClient:
         return tr("the DHCP client \"%1\" is not installed").arg(program);
     case Kind::SettingsUnread:

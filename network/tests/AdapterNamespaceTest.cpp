@@ -623,3 +623,50 @@ TEST(AdapterCasesInNamespace, ASuccessfulChangeChangesOnlyWhatItSets)
             EXPECT_EQ(routeTo(space, to), way);
     }
 }
+
+// Each case changes ethA, beside ethB, to an address another adapter holds:
+// the change is refused before any command, naming that adapter, and the
+// namespace lists what it listed before.
+TEST(AdapterCasesInNamespace, AnAddressAnotherAdapterHoldsIsRefusedBeforeAnyCommand)
+{
+    const struct
+    {
+        const char *what;
+        const char *address, *mask, *gateway; // ethA's new settings
+        const char *holder;
+        const char *text;
+    } cases[] = {
+        {"ethB's address with its mask", "10.2.0.7", "255.255.255.0", "10.2.0.1", "ethB",
+         "the IP address 10.2.0.7 is already held by adapter ethB"},
+        {"ethB's address with another mask", "10.2.0.7", "255.255.0.0", "", "ethB",
+         "the IP address 10.2.0.7 is already held by adapter ethB"},
+        {"ethB's second address", "10.2.0.9", "255.255.255.0", "10.2.0.1", "ethB",
+         "the IP address 10.2.0.9 is already held by adapter ethB"},
+        {"the loopback's address", "127.0.0.1", "255.0.0.0", "", "lo",
+         "the IP address 127.0.0.1 is already held by adapter lo"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestNamespace space("trelvo-held-" + std::to_string(::getpid()));
+        const std::string why = space.make({"ethA", "ethB"}, {{"address", "add", "10.1.0.5/24", "dev", "ethA"},
+                                                              {"route", "add", "default", "via", "10.1.0.1", "dev",
+                                                               "ethA"},
+                                                              {"address", "add", "10.2.0.7/24", "dev", "ethB"},
+                                                              {"address", "add", "10.2.0.9/24", "dev", "ethB"}});
+        if (!why.empty())
+            GTEST_SKIP() << why;
+        const std::string before = listing(space);
+        NamespaceRunner runner(space.space);
+        AdapterFailure failure;
+        {
+            LibraryInNamespace library(runner, space.space, "ethA");
+            EXPECT_FALSE(
+                adapterreset::applySettingsWithFailure(record("ethA", c.address, c.mask, c.gateway), &failure));
+        }
+        EXPECT_EQ(failure.kind, AdapterFailure::Kind::AddressHeld);
+        EXPECT_EQ(failure.value, c.holder);
+        EXPECT_EQ(failure.address, c.address);
+        EXPECT_EQ(failure.text, c.text);
+        EXPECT_EQ(listing(space), before);
+    }
+}

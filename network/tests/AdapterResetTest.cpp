@@ -52,8 +52,9 @@ const char kLoopbackRoutes[] =
 // Records the commands and their time limits and answers each with exitOf
 // (every command succeeds by default); the DHCP client may be missing. What
 // the adapter holds is shown as "ip" shows it: by default the loopback's
-// address alone, and no route of another adapter from it; the kernel's
-// route dump shows the routes in scanned. Once a command has changed the
+// address alone, and no route of another adapter from it, and holders the
+// adapters holding an address the change sets (none); the kernel's route
+// dump shows the routes in scanned. Once a command has changed the
 // adapter, "ip" shows what addressesAfter and routesAfter say, and the dump
 // what scannedAfter holds, when set; readExitAfter fails the reads then.
 class RecordingRunner : public CommandRunner
@@ -79,6 +80,8 @@ public:
             output = changed && addressesAfter ? *addressesAfter : addresses;
         else if (argv == showRoutes)
             output = changed && routesAfter ? *routesAfter : routes;
+        else if (argv.size() == 8 && argv == AdapterSnapshot::showHolders(argv[7].substr(0, argv[7].find('/'))))
+            output = holders;
         else
             output = argv.size() == 11 && argv == showRoutesFrom(argv[10]) ? routesFrom : std::string();
         return changed && readExitAfter ? *readExitAfter : readExit;
@@ -105,6 +108,7 @@ public:
     std::string addresses = kLoopbackAddress;
     std::string routes = kLoopbackRoutes;
     std::string routesFrom = "[]";
+    std::string holders = "[]";
     std::optional<std::string> addressesAfter, routesAfter;
     int readExit = 0;
     std::optional<int> readExitAfter;
@@ -575,13 +579,18 @@ TEST(AdapterResetExports, AFailedChangeGivesBackEverythingTheAdapterHeld)
         AdapterFailure failure;
         EXPECT_FALSE(applyWith(runner, record("lo", "192.168.50.7", "255.255.255.0", "192.168.50.1", 0), failure));
         // Read before anything changes, and again after the put back, within the command time limit: the
-        // adapter's addresses and routes, the kernel's route dump, the routes from each address.
-        const std::vector<Command> reads = {kShowAddresses, kShowRoutes, {"scan", "lo"}, showRoutesFrom("10.1.0.5"),
-                                            showRoutesFrom("10.2.0.5")};
+        // adapter's addresses and routes, the kernel's route dump, the routes from each address; then the
+        // adapters that hold the new address.
+        const std::vector<Command> reads = {kShowAddresses,
+                                            kShowRoutes,
+                                            {"scan", "lo"},
+                                            showRoutesFrom("10.1.0.5"),
+                                            showRoutesFrom("10.2.0.5"),
+                                            {"ip", "-N", "-4", "-json", "address", "show", "to", "192.168.50.7/32"}};
         ASSERT_GE(runner.sequence.size(), reads.size() + c.commands.size() + 3);
-        const auto commandsEnd = runner.sequence.begin() + 5 + long(c.commands.size());
-        EXPECT_EQ(std::vector<Command>(runner.sequence.begin(), runner.sequence.begin() + 5), reads);
-        EXPECT_EQ(std::vector<Command>(runner.sequence.begin() + 5, commandsEnd), c.commands);
+        const auto commandsEnd = runner.sequence.begin() + 6 + long(c.commands.size());
+        EXPECT_EQ(std::vector<Command>(runner.sequence.begin(), runner.sequence.begin() + 6), reads);
+        EXPECT_EQ(std::vector<Command>(runner.sequence.begin() + 6, commandsEnd), c.commands);
         EXPECT_EQ(std::vector<Command>(commandsEnd, commandsEnd + 3),
                   std::vector<Command>(reads.begin(), reads.begin() + 3));
         EXPECT_EQ(runner.readLimits, std::vector<int>(runner.readLimits.size(), adapterreset::kCommandLimitMs));

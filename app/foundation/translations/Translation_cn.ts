@@ -6148,6 +6148,10 @@ Output: %3 x %4 px  (%5 x %6 mm @ %7 DPI)</source>
         <translation>网关 %1 是子网 %2 的广播地址</translation>
     </message>
     <message>
+        <source>the IP address %1 is already held by adapter %2</source>
+        <translation>IP地址 %1 已被网卡 %2 使用</translation>
+    </message>
+    <message>
         <source>the present settings of adapter %1 cannot be read</source>
         <translation>无法读取网卡 %1 当前的设置</translation>
     </message>

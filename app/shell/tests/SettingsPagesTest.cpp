@@ -94,6 +94,40 @@ protected:
     }
 };
 
+// The operator's language as an install sets it ("en", "cn"); the one
+// before comes back with the object.
+class InstalledLanguage
+{
+public:
+    InstalledLanguage()
+    {
+        initFoundationResources();
+        m_language = config()->language();
+        m_translation = AppUiEnvConfig::instance()->config()->translationFile();
+    }
+    ~InstalledLanguage()
+    {
+        config()->setLanguage(m_language);
+        AppUiEnvConfig::instance()->config()->setTranslationFile(m_translation);
+        Translator::instance()->load(config()->appDirPath(), QStringLiteral("absent.ts"), QString());
+    }
+    InstalledLanguage(const InstalledLanguage &) = delete;
+    InstalledLanguage &operator=(const InstalledLanguage &) = delete;
+
+    void install(const char *language)
+    {
+        config()->setLanguage(QString::fromLatin1(language));
+        AppUiEnvConfig::instance()->config()->setTranslationFile(
+            QStringLiteral("Translation_%1.ts").arg(QLatin1String(language)));
+        Translator::instance()->reload();
+    }
+
+private:
+    static IAppCenterConfig *config() { return AppCenterEnvConfig::instance()->config(); }
+    QString m_language;
+    QString m_translation;
+};
+
 // The PC's two PCI Express cards, the on-board "ethA" and the plug-in card
 // "ethB", as virtual adapters in a namespace of the test's own: the sysfs
 // lists them as the kernel lays out such cards, their addresses and default
@@ -652,20 +686,7 @@ TEST_F(SettingsPagesTest, NetworkAddressesAreCheckedBeforeTheAdapterCommands)
     // back and the operator is told each that was, or each that could not
     // be, in the language of the install; the log keeps the library's
     // English text.
-    const auto install = [](const char *language) {
-        centerConfig()->setLanguage(QString::fromLatin1(language));
-        AppUiEnvConfig::instance()->config()->setTranslationFile(
-            QStringLiteral("Translation_%1.ts").arg(QLatin1String(language)));
-        Translator::instance()->reload();
-    };
-    initFoundationResources();
-    const QString oldLanguage = centerConfig()->language();
-    const QString oldTranslation = AppUiEnvConfig::instance()->config()->translationFile();
-    const auto restoreLanguage = qScopeGuard([&] {
-        centerConfig()->setLanguage(oldLanguage);
-        AppUiEnvConfig::instance()->config()->setTranslationFile(oldTranslation);
-        Translator::instance()->load(processFolder(), QStringLiteral("absent.ts"), QString());
-    });
+    InstalledLanguage languages;
     const char *const outside = "gateway 10.9.9.9 is outside the subnet 192.168.50.0/24 of IP address 192.168.50.7";
     const char *const routeRefused = "ip exited with 2; the adapter's previous settings were put back: 127.0.0.1/8";
     const char *const noClient = "the DHCP client \"dhclient\" is not installed";
@@ -882,7 +903,7 @@ TEST_F(SettingsPagesTest, NetworkAddressesAreCheckedBeforeTheAdapterCommands)
     };
     for (const auto &f : failures) {
         SCOPED_TRACE(f.what);
-        install(f.language);
+        languages.install(f.language);
         runner.commands.clear();
         runner.dhclientInstalled = f.installed;
         runner.failing = f.failing;
@@ -913,7 +934,7 @@ TEST_F(SettingsPagesTest, NetworkAddressesAreCheckedBeforeTheAdapterCommands)
 
     // A new address keeps the routes that fit it; each that does not is
     // logged, and the change has succeeded.
-    install("en");
+    languages.install("en");
     runner.commands.clear();
     runner.failing = "10.9.0.0/16"; // the kernel refuses its gateway off the new link
     runner.addresses = kTwoAddresses;
@@ -1036,4 +1057,42 @@ TEST_F(SettingsPagesTest, TheNetworkPanelShowsTheChosenCardAndSetKeepsWhatEachCa
     const std::string after = listing(cards.space);
     expectListedAsBefore(before, after, {}, {}, {"10.1.0.5/16"});
     EXPECT_NE(after.find("inet 10.1.0.5/16 scope global dynamic ethA"), std::string::npos) << after;
+}
+
+// The operator types the address the other card holds: nothing changes, and
+// the message names that card, in the operator's language.
+TEST_F(SettingsPagesTest, TheNetworkPanelRefusesTheAddressOfAnotherCard)
+{
+    CardsInNamespace cards;
+    const std::string why = cards.make({
+        {"address", "add", "10.1.0.5/24", "dev", "ethA"},
+        {"route", "add", "default", "via", "10.1.0.1", "dev", "ethA"},
+        {"address", "add", "10.2.0.7/24", "dev", "ethB"},
+    });
+    if (!why.empty())
+        GTEST_SKIP() << why;
+    openNetworkPanel();
+    const std::string before = listing(cards.space);
+    InstalledLanguage languages;
+    const struct
+    {
+        const char *language;
+        const char *shown;
+    } cases[] = {
+        {"en", "Set IP failed!\nthe IP address 10.2.0.7 is already held by adapter ethB"},
+        {"cn", "设置IP失败！\nIP地址 10.2.0.7 已被网卡 ethB 使用"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        languages.install(c.language);
+        ASSERT_EQ(child<QComboBox>("comboBox_19")->currentText(),
+                  "Intel Corporation Ethernet Connection (7) I219-V (PCIe) ethA");
+        type("lineEdit_50", "10.2.0.7", false);
+        type("lineEdit_52", "10.2.0.1", false);
+        setNetwork();
+        EXPECT_EQ(boxes(), QStringList{QString::fromUtf8(c.shown)});
+        closeBoxes();
+        EXPECT_EQ(listing(cards.space), before);
+    }
+    EXPECT_EQ(log().count("the IP address 10.2.0.7 is already held by adapter ethB"), 2);
 }
