@@ -64,8 +64,10 @@ bool displaced(const AdapterSetting &route, const std::vector<AdapterSetting> &k
 // against what it held then: each setting given back is named put back when
 // it is there as it was, and every difference as not put back or, what it
 // did not hold, not taken away; a route there as it was, but in another
-// place among other adapters' routes of its key, as misplaced. The kernel's
-// routes of an address that is missing or new are named with the address.
+// place among other adapters' routes of its key, as misplaced (but for the
+// kernel's local and broadcast routes of an address, which it places
+// itself). The kernel's routes of an address that is missing or new are
+// named with the address.
 void compare(const AdapterSnapshot &before, const AdapterSnapshot &after, unsigned long secondsPassed,
              AdapterFailure &out)
 {
@@ -78,7 +80,7 @@ void compare(const AdapterSnapshot &before, const AdapterSnapshot &after, unsign
         for (std::size_t i = 0; i < now.size(); ++i) {
             if (!found[i] && same(s, now[i], secondsPassed)) {
                 found[i] = true;
-                if (s.isRoute() && s.othersBefore != now[i].othersBefore)
+                if (s.isRoute() && s.addressRouteType().empty() && s.othersBefore != now[i].othersBefore)
                     out.misplaced.push_back(s);
                 return true;
             }

@@ -50,6 +50,8 @@ QString settingText(const AdapterSetting &s, const MainWindowTexts::Translate &t
     else if (!s.type.empty())
         text = s.destination == "default" ? tr("the %1 default route (metric %2)").arg(type).arg(s.metric)
                                           : tr("the %1 route to %2 (metric %3)").arg(type, destination).arg(s.metric);
+    else if (!s.addressRouteType().empty())
+        text = tr("the %1 route to %2").arg(QString::fromStdString(s.addressRouteType()), destination);
     else if (s.destination == "default")
         text = s.gateway.empty() ? tr("the default route on the link (metric %1)").arg(s.metric)
                                  : tr("the default route via %1 (metric %2)").arg(gateway).arg(s.metric);

@@ -476,6 +476,17 @@ TEST(AdapterCasesInNamespace, AFailedChangeGivesBackWhatItRemovedAsItWasAndNames
          notBack + "back, but in another order among other adapters' routes to the same destination and metric: the "
                    "route to 10.8.0.0/16 via 10.1.0.254 (metric 0)",
          {}, {}, {}, false, {}, false, "10.3.0.50", {"via 10.1.0.254"}},
+        {"another adapter in the subnet, its routes of another metric",
+         {{"address", "add", "10.1.0.6/24", "dev", "other", "metric", "100"}}, putBack + "10.1.0.5/24", {}, {}, {},
+         false, {}, false, "10.3.0.50", {"10.1.0.255"}},
+        {"another adapter in the subnet: its route to the subnet now comes first",
+         {{"address", "add", "10.1.0.6/24", "dev", "other"}},
+         notBack + "back, but in another order among other adapters' routes to the same destination and metric: the "
+                   "route to 10.1.0.0/24 on the link (metric 0)",
+         {}, {}, {}, false, {}, false, "10.3.0.50", {"10.1.0.0/24", "10.1.0.255"}},
+        {"another adapter holding the same address", {{"address", "add", "10.1.0.5/24", "dev", "other"}},
+         putBack + "10.1.0.5/24", {}, {}, {}, false, {}, false, "10.3.0.50",
+         {"10.1.0.0/24", "local 10.1.0.5 ", "10.1.0.255"}},
         {"another adapter's multipath route and a blackhole route with the adapter's address as their source",
          {{"route", "add", "blackhole", "10.70.0.0/16", "src", "10.1.0.5"},
           {"route", "add", "10.71.0.0/16", "src", "10.1.0.5", "nexthop", "via", "10.2.0.1", "dev", "other", "nexthop",
@@ -656,17 +667,68 @@ TEST(AdapterCasesInNamespace, AnAddressAnotherAdapterHoldsIsRefusedBeforeAnyComm
         if (!why.empty())
             GTEST_SKIP() << why;
         const std::string before = listing(space);
-        NamespaceRunner runner(space.space);
         AdapterFailure failure;
-        {
-            LibraryInNamespace library(runner, space.space, "ethA");
-            EXPECT_FALSE(
-                adapterreset::applySettingsWithFailure(record("ethA", c.address, c.mask, c.gateway), &failure));
-        }
+        EXPECT_FALSE(changeInNamespace(space, record("ethA", c.address, c.mask, c.gateway), failure));
         EXPECT_EQ(failure.kind, AdapterFailure::Kind::AddressHeld);
         EXPECT_EQ(failure.value, c.holder);
         EXPECT_EQ(failure.address, c.address);
         EXPECT_EQ(failure.text, c.text);
         EXPECT_EQ(listing(space), before);
+    }
+}
+
+// Each case changes ethA while ethB holds the same address, 10.74.0.5/24,
+// with a route of its own and one from that address: the change succeeds,
+// names nothing as not kept, and ethB keeps everything it holds, its routes
+// where they stood.
+TEST(AdapterCasesInNamespace, AnAdapterHoldingTheAddressOfAnotherCanBeChanged)
+{
+    const struct
+    {
+        const char *what;
+        std::vector<std::string> lease;       // ethA's address's lifetimes
+        const char *address, *gateway;        // the change's, in a /24
+        std::vector<std::string> gone, added; // words of the lines of the listing no longer there, or there only after
+        std::vector<std::string> changed;     // and of those shown otherwise afterwards
+    } cases[] = {
+        {"a new gateway", {}, "10.74.0.5", "10.74.0.99", {"via 10.74.0.1 dev ethA"}, {"via 10.74.0.99 dev ethA"}, {}},
+        {"a new address",
+         {},
+         "10.3.0.50",
+         "10.3.0.99",
+         {"inet 10.74.0.5/24 scope global ethA", "10.74.0.0/24 dev ethA", "10.74.0.5 dev ethA", "10.74.0.255 dev ethA",
+          "via 10.74.0.1 dev ethA"},
+         {"10.3.0."},
+         {}},
+        {"its lease made static",
+         {"valid_lft", "3600", "preferred_lft", "3600"},
+         "10.74.0.5",
+         "10.74.0.99",
+         {"dynamic ethA"},
+         {"inet 10.74.0.5/24 scope global ethA\\       valid_lft forever", "via 10.74.0.99 dev ethA"},
+         {"ethA"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestNamespace space("trelvo-shared-" + std::to_string(::getpid()));
+        Command leased = {"address", "add", "10.74.0.5/24", "dev", "ethA"};
+        leased.insert(leased.end(), c.lease.begin(), c.lease.end());
+        const std::string why = space.make({"ethA", "ethB"}, {leased,
+                                                              {"route", "add", "default", "via", "10.74.0.1", "dev",
+                                                               "ethA", "metric", "1"},
+                                                              {"address", "add", "10.74.0.5/24", "dev", "ethB"},
+                                                              {"route", "add", "10.9.0.0/16", "via", "10.74.0.254",
+                                                               "dev", "ethB"},
+                                                              {"route", "add", "10.50.0.0/16", "dev", "ethB", "src",
+                                                               "10.74.0.5"}});
+        if (!why.empty())
+            GTEST_SKIP() << why;
+        const std::string before = listing(space);
+        AdapterFailure failure;
+        EXPECT_TRUE(changeInNamespace(space, record("ethA", c.address, "255.255.255.0", c.gateway), failure))
+            << failure.text;
+        EXPECT_EQ(texts(failure.notKept), std::vector<std::string>{});
+        expectListedAsBefore(before, listing(space), c.gone, c.added, c.changed);
+        EXPECT_EQ(routeTo(space, "10.9.1.1"), "10.9.1.1 via 10.74.0.254 dev ethB src 10.74.0.5 uid 0 ");
     }
 }

@@ -1077,6 +1077,9 @@ TEST(AdapterChange, TheAdapterReadAgainIsComparedWithWhatItHeld)
     const std::string local = R"({"type":"2","dst":"10.1.0.5","table":"255","protocol":"2","scope":"254",)"
                               R"("prefsrc":"10.1.0.5","flags":[]},{"type":"3","dst":"10.1.0.255","table":"255",)"
                               R"("protocol":"2","scope":"253","prefsrc":"10.1.0.5","flags":[]})";
+    // The same, the kernel's local route of the address alone.
+    const std::string localOnly = R"({"type":"2","dst":"10.1.0.5","table":"255","protocol":"2","scope":"254",)"
+                                  R"("prefsrc":"10.1.0.5","flags":[]})";
     KernelRouteScan::Route multipath;
     multipath.destination = "10.8.0.0/16";
     multipath.protocol = RTPROT_BOOT;
@@ -1116,6 +1119,14 @@ TEST(AdapterChange, TheAdapterReadAgainIsComparedWithWhatItHeld)
         {"the kernel's route to the subnet is gone, the address back", jsonArray({subnet, local}), {},
          jsonArray({local}), {}, {}, false,
          notBackText + "not put back: the route to 10.1.0.0/24 on the link (metric 0)", Restore::Failed},
+        {"the kernel's local and broadcast routes of the address are gone, the address back",
+         jsonArray({subnet, local}), {}, jsonArray({subnet}), {}, {}, false,
+         notBackText + "not put back: the local route to 10.1.0.5 in table local and the broadcast route to "
+                       "10.1.0.255 in table local",
+         Restore::Failed},
+        {"the kernel's broadcast route of the address is gone", jsonArray({subnet, local}), {},
+         jsonArray({subnet, localOnly}), {}, {}, false,
+         notBackText + "not put back: the broadcast route to 10.1.0.255 in table local", Restore::Failed},
         {"the address is gone, and its routes with it", jsonArray({subnet, local}), noAddress, "[]", {}, {putBack},
          false, notBackText + "not put back: 10.1.0.5/24", Restore::Failed},
         {"the route to the subnet the adapter did not hold is taken away", jsonArray({local}), {}, {}, {}, {}, true,

@@ -287,6 +287,15 @@ private:
     trelvo::test::TempDir m_sys;
 };
 
+// The change of the record's adapter by the library's entry, with every
+// command run inside the namespace; failure says what it says.
+inline bool changeInNamespace(const TestNamespace &space, const MacAdapterInfo &change, AdapterFailure &failure)
+{
+    NamespaceRunner runner(space.space);
+    LibraryInNamespace library(runner, space.space, change.szAdapterName);
+    return adapterreset::applySettingsWithFailure(change, &failure);
+}
+
 // What a namespace lists of its addresses, routes and nexthop objects, as
 // "ip" shows them to a person.
 inline std::string listing(const TestNamespace &space)

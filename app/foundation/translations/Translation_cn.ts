@@ -6280,6 +6280,10 @@ Output: %3 x %4 px  (%5 x %6 mm @ %7 DPI)</source>
         <translation>到 %2 的 %1 路由（跃点数 %3）</translation>
     </message>
     <message>
+        <source>the %1 route to %2</source>
+        <translation>到 %2 的 %1 路由</translation>
+    </message>
+    <message>
         <source>; back, but in another order among other adapters' routes to the same destination and metric: %1</source>
         <translation>；已恢复，但与其他网卡目的地和跃点数相同的路由之间的先后次序已改变：%1</translation>
     </message>

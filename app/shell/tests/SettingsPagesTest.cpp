@@ -762,6 +762,15 @@ TEST_F(SettingsPagesTest, NetworkAddressesAreCheckedBeforeTheAdapterCommands)
     const char *const leaseLocalRoute =
         R"([{"type":"2","dst":"10.1.0.5","dev":"lo","table":"255","protocol":"2","scope":"254","prefsrc":"10.1.0.5",)"
         R"("flags":[]}])";
+    // The kernel's local and broadcast routes of the first address, which do
+    // not come back with it.
+    const char *const kAddressRoutes =
+        R"([{"type":"2","dst":"10.1.0.5","dev":"lo","table":"255","protocol":"2","scope":"254","prefsrc":"10.1.0.5",)"
+        R"("flags":[]},{"type":"3","dst":"10.1.0.255","dev":"lo","table":"255","protocol":"2","scope":"253",)"
+        R"("prefsrc":"10.1.0.5","flags":[]}])";
+    const char *const addressRoutesNotPutBack =
+        "ip exited with 2; the adapter could not be set back to its previous settings; not put back: the local "
+        "route to 10.1.0.5 in table local and the broadcast route to 10.1.0.255 in table local";
     const struct
     {
         const char *what;
@@ -900,6 +909,16 @@ TEST_F(SettingsPagesTest, NetworkAddressesAreCheckedBeforeTheAdapterCommands)
          "先后次序已改变：经 10.1.0.254 到 10.8.0.0/16 的路由（跃点数 0）",
          kTwoAddresses, kRouteBeforeAnother, {ownFirst, otherSecond}, nullptr, "[]", nullptr, nullptr,
          {otherFirst, ownSecond}},
+        {"route refused, the kernel's routes of an address not back", "en", false, "127.0.0.5", "127.0.0.1", true,
+         "route", 7, addressRoutesNotPutBack,
+         "Set IP failed!\nip exited with 2; the adapter could not be set back to its previous settings; not put "
+         "back: the local route to 10.1.0.5 in table local and the broadcast route to 10.1.0.255 in table local",
+         kTwoAddresses, kAddressRoutes, {}, "[]"},
+        {"route refused, the kernel's routes of an address not back, Chinese", "cn", false, "127.0.0.5", "127.0.0.1",
+         true, "route", 7, addressRoutesNotPutBack,
+         "设置IP失败！\n命令 ip 失败，退出码 2；无法将网卡恢复为原来的设置；未能恢复：路由表 local 中的到 10.1.0.5 的 "
+         "local 路由和路由表 local 中的到 10.1.0.255 的 broadcast 路由",
+         kTwoAddresses, kAddressRoutes, {}, "[]"},
     };
     for (const auto &f : failures) {
         SCOPED_TRACE(f.what);
