@@ -37,6 +37,12 @@ bool same(const AdapterSetting &was, AdapterSetting is, unsigned long secondsPas
     return was == is;
 }
 
+// An address's IP without its prefix ("10.1.0.5").
+std::string ipOf(const AdapterSetting &address)
+{
+    return address.address.substr(0, address.address.find('/'));
+}
+
 // Whether a route of the kernel's is one of those it makes for one of the
 // addresses (to it, or from it).
 bool madeFor(const AdapterSetting &route, const std::vector<AdapterSetting> &addresses)
@@ -44,8 +50,7 @@ bool madeFor(const AdapterSetting &route, const std::vector<AdapterSetting> &add
     const auto src = std::find(route.attributes.begin(), route.attributes.end(), "src");
     const std::string source = src != route.attributes.end() && src + 1 != route.attributes.end() ? *(src + 1) : "";
     return std::any_of(addresses.begin(), addresses.end(), [&](const AdapterSetting &a) {
-        const std::string local = a.address.substr(0, a.address.find('/'));
-        return !a.isRoute() && (route.destination == local || source == local);
+        return !a.isRoute() && (route.destination == ipOf(a) || source == ipOf(a));
     });
 }
 
@@ -178,11 +183,11 @@ bool AdapterChange::apply(const MacAdapterInfo &record, const std::string &inter
     }
     // An address another adapter holds is not set beside it: both would
     // answer for it. One the adapter holds itself is not set anew.
+    const std::string wanted =
+        record.dwDhcpEnabled ? std::string() : commands[1][4].substr(0, commands[1][4].find('/'));
     if (!record.dwDhcpEnabled) {
-        const std::string wanted = commands[1][4].substr(0, commands[1][4].find('/'));
-        const bool held = std::any_of(before.held.begin(), before.held.end(), [&](const AdapterSetting &s) {
-            return !s.isRoute() && s.address.substr(0, s.address.find('/')) == wanted;
-        });
+        const bool held = std::any_of(before.held.begin(), before.held.end(),
+                                      [&](const AdapterSetting &s) { return !s.isRoute() && ipOf(s) == wanted; });
         std::string shown;
         std::vector<std::string> holders;
         if (!held
@@ -294,6 +299,26 @@ bool AdapterChange::apply(const MacAdapterInfo &record, const std::string &inter
             failed += "; back, but in another order among other adapters' routes to the same destination and metric: "
                       + enumerated(out.misplaced);
         return out.refuse(Kind::CommandFailed, std::string(), failed);
+    }
+    // The addresses cleared are named, but those the new address takes the
+    // place of: of its IP, and the first (the one the record showed). A lease
+    // may be any address: those the adapter holds again after it are not
+    // named, and none when it cannot be read again.
+    if (!keepsAddress) {
+        std::vector<std::string> kept{wanted};
+        std::string shown;
+        AdapterSnapshot now;
+        const bool known = !record.dwDhcpEnabled
+                           || (m_runner.captureWithin(AdapterSnapshot::showAddresses(interfaceName), kCommandLimitMs,
+                                                      shown) == 0
+                               && AdapterSnapshot::parseAddresses(shown, interfaceName, now));
+        for (const AdapterSetting &a : now.held)
+            kept.push_back(ipOf(a));
+        for (const AdapterSetting &h : before.held) {
+            const bool takenOver = !record.dwDhcpEnabled && &h == &before.held.front();
+            if (known && !h.isRoute() && !takenOver && std::find(kept.begin(), kept.end(), ipOf(h)) == kept.end())
+                out.notKept.push_back(h);
+        }
     }
     // The routes the cleared addresses took with them come back where they
     // still fit the new address (the kernel refuses a gateway off its link,

@@ -49,15 +49,18 @@ constexpr int kDhcpLimitMs = AdapterChange::kDhcpLimitMs;
 // refused), and so is any change of an adapter whose present settings cannot
 // be read, or not given back as they were (failure names each such setting).
 // A static address the adapter holds for good, with its mask, is kept with
-// all its routes: only the adapter's default routes in table main change. A new address clears
-// the adapter's addresses (and their routes with them); once it is set, the
-// routes that fit it come back, and failure's notKept names the others. No
-// other adapter's route is taken away or put behind the new default route.
-// When a command fails, what the change added is taken away and what it
-// took away is put back with its attributes (other adapters' routes from
-// its addresses too), each route where it stood among other adapters'
-// routes of its key; then the adapter is read again and failure names what
-// is back as it was and every difference.
+// all its routes: only the adapter's default routes in table main change. A
+// new address clears the adapter's addresses (and their routes with them);
+// once it is set, the routes that fit it come back, and failure's notKept
+// names the others, and before them the addresses it did not keep but those
+// the new one takes the place of (of its IP, and the first; with DHCP, those
+// the adapter holds again after the lease). No other adapter's route is
+// taken away or put behind the new default route. When a command fails, what
+// the change added is taken away and what it took away is put back with its
+// attributes (other adapters' routes from its addresses too), each route
+// where it stood among other adapters' routes of its key; then the adapter
+// is read again and failure names what is back as it was and every
+// difference.
 ADAPTERRESET_EXPORT bool applySettingsWithFailure(const MacAdapterInfo &record, AdapterFailure *failure);
 // As above, with failure's English text only.
 ADAPTERRESET_EXPORT bool applySettings(const MacAdapterInfo &record, std::string *error);

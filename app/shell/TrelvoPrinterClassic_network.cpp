@@ -248,9 +248,9 @@ void TrelvoPrinterClassic::onBtnNetworkInfoSetClicked()
         ui->pushButton_22->setEnabled(true);
         if (outcome->first) {
             XLOG_INFO(QStringLiteral("Set IP succeeded!") + address);
-            for (const AdapterSetting &route : outcome->second.notKept)
+            for (const AdapterSetting &setting : outcome->second.notKept)
                 XLOG_WARN(QStringLiteral("Set IP: not kept with the new address: %1")
-                              .arg(QString::fromStdString(route.text())));
+                              .arg(QString::fromStdString(setting.text())));
             return;
         }
         XLOG_ERROR(QStringLiteral("Set IP failed!") + address);

@@ -732,3 +732,68 @@ TEST(AdapterCasesInNamespace, AnAdapterHoldingTheAddressOfAnotherCanBeChanged)
         EXPECT_EQ(routeTo(space, "10.9.1.1"), "10.9.1.1 via 10.74.0.254 dev ethB src 10.74.0.5 uid 0 ");
     }
 }
+
+// Each case changes ethA, which holds 10.1.0.5/24, a second address in that
+// subnet, 10.1.0.9/24, and 10.6.0.5/24 with a route through that subnet: a
+// new address names each address it did not keep before the routes, but
+// those it takes the place of (the first, and one of its own IP); one that
+// keeps the address keeps every address and names none.
+TEST(AdapterCasesInNamespace, ANewAddressNamesTheAddressesItDoesNotKeep)
+{
+    const struct
+    {
+        const char *what;
+        const char *address, *mask, *gateway; // ethA's new settings
+        std::vector<std::string> notKept;
+        std::vector<std::string> gone, added; // words of the lines of the listing no longer there, or there only after
+        std::vector<std::string> changed = {}; // and of those shown otherwise afterwards
+    } cases[] = {
+        {"a new address in another subnet",
+         "10.3.0.50",
+         "255.255.255.0",
+         "10.3.0.99",
+         {"10.6.0.5/24", "10.1.0.9/24", "the route to 10.9.0.0/16 via 10.6.0.254 (metric 0)"},
+         {"10.1.0.", "10.6.0."},
+         {"10.3.0."}},
+        {"the first address with another mask",
+         "10.1.0.5",
+         "255.255.0.0",
+         "10.1.0.1",
+         {"10.6.0.5/24", "10.1.0.9/24", "the route to 10.9.0.0/16 via 10.6.0.254 (metric 0)"},
+         {"10.1.0.5/24", "10.1.0.9", "10.6.0."},
+         {"inet 10.1.0.5/16", "default via 10.1.0.1 dev ethA"},
+         {"ethA"}},
+        {"the second address's IP with another mask",
+         "10.1.0.9",
+         "255.255.0.0",
+         "10.1.0.1",
+         {"10.6.0.5/24", "the route to 10.9.0.0/16 via 10.6.0.254 (metric 0)"},
+         {"10.1.0.5", "10.1.0.9/24", "10.6.0."},
+         {"inet 10.1.0.9/16", "default via 10.1.0.1 dev ethA"},
+         {"ethA"}},
+        {"the first address with its mask and a new gateway",
+         "10.1.0.5",
+         "255.255.255.0",
+         "10.1.0.99",
+         {},
+         {},
+         {"via 10.1.0.99 dev ethA"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestNamespace space("trelvo-kept-" + std::to_string(::getpid()));
+        const std::string why = space.make({"ethA", "ethB"}, {{"address", "add", "10.1.0.5/24", "dev", "ethA"},
+                                                              {"address", "add", "10.1.0.9/24", "dev", "ethA"},
+                                                              {"address", "add", "10.6.0.5/24", "dev", "ethA"},
+                                                              {"route", "add", "10.9.0.0/16", "via", "10.6.0.254",
+                                                               "dev", "ethA"},
+                                                              {"address", "add", "10.2.0.7/24", "dev", "ethB"}});
+        if (!why.empty())
+            GTEST_SKIP() << why;
+        const std::string before = listing(space);
+        AdapterFailure failure;
+        EXPECT_TRUE(changeInNamespace(space, record("ethA", c.address, c.mask, c.gateway), failure)) << failure.text;
+        EXPECT_EQ(texts(failure.notKept), c.notKept);
+        expectListedAsBefore(before, listing(space), c.gone, c.added, c.changed);
+    }
+}

@@ -49,6 +49,15 @@ const char kLoopbackRoutes[] =
     R"("dst":"127.255.255.255","table":"255","protocol":"2","scope":"253",)"
     R"("prefsrc":"127.0.0.1","flags":[]}])";
 
+// The loopback holding two addresses of its own instead.
+const char kTwoAddresses[] =
+    R"([{"ifindex":1,"ifname":"lo","flags":["LOOPBACK","UP","LOWER_UP"],"mtu":65536,"qdisc":"noqueue",)"
+    R"("operstate":"UNKNOWN","group":"0","txqlen":1000,"addr_info":[{"family":"inet","local":"10.1.0.5",)"
+    R"("prefixlen":24,"broadcast":"10.1.0.255","scope":"0","label":"lo","valid_life_time":4294967295,)"
+    R"("preferred_life_time":4294967295},{"family":"inet","local":"10.2.0.5","prefixlen":24,)"
+    R"("broadcast":"10.2.0.255","scope":"0","label":"lo","valid_life_time":4294967295,)"
+    R"("preferred_life_time":4294967295}]}])";
+
 // Records the commands and their time limits and answers each with exitOf
 // (every command succeeds by default); the DHCP client may be missing. What
 // the adapter holds is shown as "ip" shows it: by default the loopback's
@@ -487,13 +496,6 @@ TEST(AdapterResetExports, TheAdapterIsNeverLeftWithoutItsAddress)
 TEST(AdapterResetExports, AFailedChangeGivesBackEverythingTheAdapterHeld)
 {
     using Restore = AdapterFailure::Restore;
-    const std::string twoAddresses =
-        R"([{"ifindex":1,"ifname":"lo","flags":["LOOPBACK","UP","LOWER_UP"],"mtu":65536,"qdisc":"noqueue",)"
-        R"("operstate":"UNKNOWN","group":"0","txqlen":1000,"addr_info":[{"family":"inet","local":"10.1.0.5",)"
-        R"("prefixlen":24,"broadcast":"10.1.0.255","scope":"0","label":"lo","valid_life_time":4294967295,)"
-        R"("preferred_life_time":4294967295},{"family":"inet","local":"10.2.0.5","prefixlen":24,)"
-        R"("broadcast":"10.2.0.255","scope":"0","label":"lo","valid_life_time":4294967295,)"
-        R"("preferred_life_time":4294967295}]}])";
     const std::string metric100 =
         R"([{"type":"1","dst":"default","gateway":"10.1.0.1","table":"254","protocol":"4",)"
         R"("scope":"0","metric":100,"flags":[]}])";
@@ -571,7 +573,7 @@ TEST(AdapterResetExports, AFailedChangeGivesBackEverythingTheAdapterHeld)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         RecordingRunner runner;
-        runner.addresses = twoAddresses;
+        runner.addresses = kTwoAddresses;
         runner.routes = c.routes;
         runner.addressesAfter = c.addressesAfter;
         runner.routesAfter = c.routesAfter;
@@ -602,6 +604,58 @@ TEST(AdapterResetExports, AFailedChangeGivesBackEverythingTheAdapterHeld)
         EXPECT_EQ(failure.notPutBack, c.notPutBack);
         EXPECT_EQ(failure.notTakenAway, c.notTakenAway);
     }
+}
+
+// A change that succeeded names each address the adapter held that the new
+// address does not take the place of, and MacSetInfo writes each: a static
+// address takes the place of the first and of one of its own IP, a lease
+// of those the adapter holds again after it (none is named when it cannot
+// be read again). The loopback stands in, with a recording runner.
+TEST(AdapterResetExports, TheAddressesAChangeDoesNotKeepAreNamed)
+{
+    // The loopback read again after a lease: holding the address given.
+    const auto leased = [](const char *address) {
+        return std::string(R"([{"ifindex":1,"ifname":"lo","addr_info":[{"family":"inet","local":")") + address
+               + R"(","prefixlen":24,"scope":"0","dynamic":true,"label":"lo","valid_life_time":3600,)"
+                 R"("preferred_life_time":3600}]}])";
+    };
+    const struct
+    {
+        const char *what;
+        MacAdapterInfo change;
+        std::optional<std::string> addressesAfter;
+        std::vector<std::string> notKept;
+        std::optional<int> readExitAfter = {};
+    } cases[] = {
+        {"a static address", record("lo", "192.168.50.7", "255.255.255.0", "", 0), {}, {"10.2.0.5/24"}},
+        {"the second address's IP with another mask", record("lo", "10.2.0.5", "255.255.0.0", "", 0), {}, {}},
+        {"the first address with its mask", record("lo", "10.1.0.5", "255.255.255.0", "10.1.0.1", 0), {}, {}},
+        {"a lease of the second address", record("lo", "", "", "", 1), leased("10.2.0.5"), {"10.1.0.5/24"}},
+        {"a lease of a new address", record("lo", "", "", "", 1), leased("10.1.0.77"), {"10.1.0.5/24", "10.2.0.5/24"}},
+        {"a lease, the adapter not read again", record("lo", "", "", "", 1), leased("10.1.0.77"), {}, 1},
+    };
+    ASSERT_TRUE(MacInit());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingRunner runner;
+        runner.show(kTwoAddresses, "[]");
+        runner.addressesAfter = c.addressesAfter;
+        runner.readExitAfter = c.readExitAfter;
+        AdapterFailure failure;
+        EXPECT_TRUE(applyWith(runner, c.change, failure)) << failure.text;
+        EXPECT_EQ(texts(failure.notKept), c.notKept);
+    }
+
+    RecordingRunner runner;
+    runner.show(kTwoAddresses, "[]");
+    adapterreset::setCommandRunner(&runner);
+    adapterreset::setRouteScan(runner.scan());
+    const MacAdapterInfo change = record("lo", "192.168.50.7", "255.255.255.0", "", 0);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(MacSetInfo(&change));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "AdapterReset: not kept with the new address: 10.2.0.5/24\n");
+    adapterreset::setCommandRunner(nullptr);
+    adapterreset::setRouteScan({});
 }
 
 // An adapter holding a lease's address (broadcast, remaining lifetimes), a

@@ -1115,3 +1115,29 @@ TEST_F(SettingsPagesTest, TheNetworkPanelRefusesTheAddressOfAnotherCard)
     }
     EXPECT_EQ(log().count("the IP address 10.2.0.7 is already held by adapter ethB"), 2);
 }
+
+// The operator gives the on-board card a new address: each other address it
+// held is logged as not kept, the one the field showed is not.
+TEST_F(SettingsPagesTest, TheNetworkPanelLogsTheAddressesANewAddressDoesNotKeep)
+{
+    CardsInNamespace cards;
+    const std::string why = cards.make({
+        {"address", "add", "10.1.0.5/24", "dev", "ethA"},
+        {"address", "add", "10.1.0.9/24", "dev", "ethA"},
+        {"address", "add", "10.6.0.5/24", "dev", "ethA"},
+        {"address", "add", "10.2.0.7/24", "dev", "ethB"},
+    });
+    if (!why.empty())
+        GTEST_SKIP() << why;
+    openNetworkPanel();
+    ASSERT_EQ(child<QLineEdit>("lineEdit_50")->text(), "10.1.0.5");
+    type("lineEdit_50", "10.3.0.50", false);
+    type("lineEdit_52", "10.3.0.99", false);
+    setNetwork();
+    EXPECT_TRUE(boxes().isEmpty());
+    EXPECT_TRUE(log().contains("Set IP succeeded!10.3.0.50"));
+    EXPECT_EQ(log().count("Set IP: not kept with the new address: "), 2) << log().toStdString();
+    EXPECT_TRUE(log().contains("Set IP: not kept with the new address: 10.6.0.5/24"));
+    EXPECT_TRUE(log().contains("Set IP: not kept with the new address: 10.1.0.9/24"));
+    EXPECT_NE(listing(cards.space).find("inet 10.3.0.50/24 scope global ethA"), std::string::npos);
+}
