@@ -37,6 +37,12 @@ bool same(const AdapterSetting &was, AdapterSetting is, unsigned long secondsPas
     return was == is;
 }
 
+// An address's IP without its prefix ("10.1.0.5").
+std::string ipOf(const AdapterSetting &address)
+{
+    return address.address.substr(0, address.address.find('/'));
+}
+
 // Whether a route of the kernel's is one of those it makes for one of the
 // addresses (to it, or from it).
 bool madeFor(const AdapterSetting &route, const std::vector<AdapterSetting> &addresses)
@@ -44,8 +50,7 @@ bool madeFor(const AdapterSetting &route, const std::vector<AdapterSetting> &add
     const auto src = std::find(route.attributes.begin(), route.attributes.end(), "src");
     const std::string source = src != route.attributes.end() && src + 1 != route.attributes.end() ? *(src + 1) : "";
     return std::any_of(addresses.begin(), addresses.end(), [&](const AdapterSetting &a) {
-        const std::string local = a.address.substr(0, a.address.find('/'));
-        return !a.isRoute() && (route.destination == local || source == local);
+        return !a.isRoute() && (route.destination == ipOf(a) || source == ipOf(a));
     });
 }
 
@@ -64,8 +69,10 @@ bool displaced(const AdapterSetting &route, const std::vector<AdapterSetting> &k
 // against what it held then: each setting given back is named put back when
 // it is there as it was, and every difference as not put back or, what it
 // did not hold, not taken away; a route there as it was, but in another
-// place among other adapters' routes of its key, as misplaced. The kernel's
-// routes of an address that is missing or new are named with the address.
+// place among other adapters' routes of its key, as misplaced (but for the
+// kernel's local and broadcast routes of an address, which it places
+// itself). The kernel's routes of an address that is missing or new are
+// named with the address.
 void compare(const AdapterSnapshot &before, const AdapterSnapshot &after, unsigned long secondsPassed,
              AdapterFailure &out)
 {
@@ -78,7 +85,7 @@ void compare(const AdapterSnapshot &before, const AdapterSnapshot &after, unsign
         for (std::size_t i = 0; i < now.size(); ++i) {
             if (!found[i] && same(s, now[i], secondsPassed)) {
                 found[i] = true;
-                if (s.isRoute() && s.othersBefore != now[i].othersBefore)
+                if (s.isRoute() && s.addressRouteType().empty() && s.othersBefore != now[i].othersBefore)
                     out.misplaced.push_back(s);
                 return true;
             }
@@ -173,6 +180,26 @@ bool AdapterChange::apply(const MacAdapterInfo &record, const std::string &inter
         return out.refuse(Kind::Unrestorable, interfaceName,
                           "adapter " + interfaceName + " holds " + enumerated(before.unrestorable)
                               + ", which a failed change could not give back: the change is refused");
+    }
+    // An address another adapter holds is not set beside it: both would
+    // answer for it. One the adapter holds itself is not set anew.
+    const std::string wanted =
+        record.dwDhcpEnabled ? std::string() : commands[1][4].substr(0, commands[1][4].find('/'));
+    if (!record.dwDhcpEnabled) {
+        const bool held = std::any_of(before.held.begin(), before.held.end(),
+                                      [&](const AdapterSetting &s) { return !s.isRoute() && ipOf(s) == wanted; });
+        std::string shown;
+        std::vector<std::string> holders;
+        if (!held
+            && (m_runner.captureWithin(AdapterSnapshot::showHolders(wanted), kCommandLimitMs, shown) != 0
+                || !AdapterSnapshot::parseHolders(shown, wanted, holders)))
+            return out.refuse(Kind::AdapterList, std::string(), "the adapters cannot be listed");
+        holders.erase(std::remove(holders.begin(), holders.end(), interfaceName), holders.end());
+        if (!holders.empty()) {
+            out.address = wanted;
+            return out.refuse(Kind::AddressHeld, holders.front(),
+                              "the IP address " + wanted + " is already held by adapter " + holders.front());
+        }
     }
     const std::chrono::steady_clock::time_point readAt = m_clock();
     const auto secondsPassed = [this, readAt] {
@@ -272,6 +299,26 @@ bool AdapterChange::apply(const MacAdapterInfo &record, const std::string &inter
             failed += "; back, but in another order among other adapters' routes to the same destination and metric: "
                       + enumerated(out.misplaced);
         return out.refuse(Kind::CommandFailed, std::string(), failed);
+    }
+    // The addresses cleared are named, but those the new address takes the
+    // place of: of its IP, and the first (the one the record showed). A lease
+    // may be any address: those the adapter holds again after it are not
+    // named, and none when it cannot be read again.
+    if (!keepsAddress) {
+        std::vector<std::string> kept{wanted};
+        std::string shown;
+        AdapterSnapshot now;
+        const bool known = !record.dwDhcpEnabled
+                           || (m_runner.captureWithin(AdapterSnapshot::showAddresses(interfaceName), kCommandLimitMs,
+                                                      shown) == 0
+                               && AdapterSnapshot::parseAddresses(shown, interfaceName, now));
+        for (const AdapterSetting &a : now.held)
+            kept.push_back(ipOf(a));
+        for (const AdapterSetting &h : before.held) {
+            const bool takenOver = !record.dwDhcpEnabled && &h == &before.held.front();
+            if (known && !h.isRoute() && !takenOver && std::find(kept.begin(), kept.end(), ipOf(h)) == kept.end())
+                out.notKept.push_back(h);
+        }
     }
     // The routes the cleared addresses took with them come back where they
     // still fit the new address (the kernel refuses a gateway off its link,

@@ -31,8 +31,8 @@ public:
 
     // False when the record is refused before anything changes (failure's
     // kind says why: a field, a DHCP client that is not installed, settings
-    // that cannot be read, or that a failure could not give back), or when a
-    // command failed (CommandFailed).
+    // that cannot be read, or that a failure could not give back, an address
+    // another adapter holds), or when a command failed (CommandFailed).
     bool apply(const MacAdapterInfo &record, const std::string &interfaceName, AdapterFailure &failure);
 
 private:

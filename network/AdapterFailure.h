@@ -21,6 +21,7 @@ struct AdapterFailure
         GatewayIsAddress,     // value: the gateway, the new address itself
         GatewayIsNetwork,     // value: the gateway, subnet's network address (address, subnet as above)
         GatewayIsBroadcast,   // value: the gateway, subnet's broadcast address (address, subnet as above)
+        AddressHeld,          // value: the other adapter that holds it, address: the new address
         NoDhcpClient,         // program: the DHCP client
         SettingsUnread,       // value: the name of the adapter whose present settings cannot be read
         Unrestorable,         // value: the adapter's name; unrestorable: what it holds that a failed change
@@ -50,8 +51,11 @@ struct AdapterFailure
     // What is back as it was, but in another place among the routes of its
     // key of other adapters (the first of which carries the traffic).
     std::vector<AdapterSetting> misplaced;
-    // After a change of the address that succeeded: the routes it could not
-    // keep (their gateway or source does not fit the new address).
+    // After a change of the address that succeeded: the addresses it did not
+    // keep (but those the new one takes the place of: of its IP, and a
+    // static address takes the first's; with DHCP, those the adapter does
+    // not hold after the lease), then the routes it could not keep (their
+    // gateway or source does not fit the new address).
     std::vector<AdapterSetting> notKept;
     std::vector<UnrestorableSetting> unrestorable;
     std::string text;

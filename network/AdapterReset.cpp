@@ -98,8 +98,8 @@ bool MacSetInfo(const MacAdapterInfo *info)
     const bool ok = adapterreset::applySettingsWithFailure(*info, &failure);
     if (!ok)
         std::fprintf(stderr, "AdapterReset: %s\n", failure.text.c_str());
-    for (const AdapterSetting &route : failure.notKept)
-        std::fprintf(stderr, "AdapterReset: not kept with the new address: %s\n", route.text().c_str());
+    for (const AdapterSetting &setting : failure.notKept)
+        std::fprintf(stderr, "AdapterReset: not kept with the new address: %s\n", setting.text().c_str());
     MacInit();
     return ok;
 }

@@ -44,19 +44,23 @@ constexpr int kDhcpLimitMs = AdapterChange::kDhcpLimitMs;
 // MacSetInfo's change without the list: any thread, and failure says what
 // failed. DHCP is refused before anything changes when the DHCP client is
 // not installed, a gateway outside the new address's subnet (or the address
-// itself, or its subnet's network or broadcast address) too, and so is any
-// change of an adapter whose present settings cannot be read, or not given
-// back as they were (failure names each such setting). A static address the
-// adapter holds for good, with its mask, is kept with all its routes: only
-// the adapter's default routes in table main change. A new address clears
-// the adapter's addresses (and their routes with them); once it is set, the
-// routes that fit it come back, and failure's notKept names the others. No
-// other adapter's route is taken away or put behind the new default route.
-// When a command fails, what the change added is taken away and what it
-// took away is put back with its attributes (other adapters' routes from
-// its addresses too), each route where it stood among other adapters'
-// routes of its key; then the adapter is read again and failure names what
-// is back as it was and every difference.
+// itself, or its subnet's network or broadcast address) too, and a static
+// address another adapter holds (one the adapter holds itself is not
+// refused), and so is any change of an adapter whose present settings cannot
+// be read, or not given back as they were (failure names each such setting).
+// A static address the adapter holds for good, with its mask, is kept with
+// all its routes: only the adapter's default routes in table main change. A
+// new address clears the adapter's addresses (and their routes with them);
+// once it is set, the routes that fit it come back, and failure's notKept
+// names the others, and before them the addresses it did not keep but those
+// the new one takes the place of (of its IP, and the first; with DHCP, those
+// the adapter holds again after the lease). No other adapter's route is
+// taken away or put behind the new default route. When a command fails, what
+// the change added is taken away and what it took away is put back with its
+// attributes (other adapters' routes from its addresses too), each route
+// where it stood among other adapters' routes of its key; then the adapter
+// is read again and failure names what is back as it was and every
+// difference.
 ADAPTERRESET_EXPORT bool applySettingsWithFailure(const MacAdapterInfo &record, AdapterFailure *failure);
 // As above, with failure's English text only.
 ADAPTERRESET_EXPORT bool applySettings(const MacAdapterInfo &record, std::string *error);

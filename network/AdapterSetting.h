@@ -44,6 +44,15 @@ struct AdapterSetting
     std::size_t othersAfter = 0;
 
     bool isRoute() const { return address.empty(); }
+    // The kernel's local or broadcast route of an address in table local
+    // (noted with that type as its first word): its type; empty for any
+    // other setting. It comes and goes with the address.
+    std::string addressRouteType() const
+    {
+        const bool typed = isRoute() && table == "local" && !attributes.empty()
+                           && (attributes.front() == "local" || attributes.front() == "broadcast");
+        return typed ? attributes.front() : std::string();
+    }
     // The key the kernel holds a route by, with those of other adapters:
     // table, destination, type of service and metric.
     std::string key() const
@@ -76,7 +85,8 @@ struct AdapterSetting
     // table vpn", "the multipath route to 10.8.0.0/16", "the route to
     // 10.50.0.0/16 on the link (metric 0) of adapter eth1", "the blackhole
     // route to 10.70.0.0/16 (metric 0)", "the multipath route to
-    // 10.71.0.0/16 of adapters eth1 and eth2".
+    // 10.71.0.0/16 of adapters eth1 and eth2", "the local route to 10.1.0.5
+    // in table local".
     std::string text() const
     {
         if (!isRoute())
@@ -87,6 +97,8 @@ struct AdapterSetting
             text = "the multipath " + to;
         else if (!type.empty())
             text = "the " + type + " " + to + " (metric " + std::to_string(metric) + ")";
+        else if (!addressRouteType().empty())
+            text = "the " + addressRouteType() + " " + to;
         else
             text = "the " + to + (gateway.empty() ? " on the link" : " via " + gateway) + " (metric "
                    + std::to_string(metric) + ")";

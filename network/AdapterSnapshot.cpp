@@ -297,6 +297,16 @@ std::vector<GivenAddress> givenAddresses(const std::vector<AdapterSetting> &held
     return out;
 }
 
+// Whether "ip -N" shows the kernel's local or broadcast route of an address,
+// in table local: it comes and goes with that address.
+bool addressRoute(const QJsonObject &r)
+{
+    const QString type = r.value("type").toString();
+    return (type == QString::number(RTN_LOCAL) || type == QString::number(RTN_BROADCAST))
+           && r.value("table").toString() == QString::number(RT_TABLE_LOCAL)
+           && r.value("protocol").toString() == QString::number(RTPROT_KERNEL);
+}
+
 // A route exactly as the kernel makes it for one of the addresses; the
 // route to a subnet is noted as held.
 bool madeByTheKernel(const QJsonObject &r, unsigned long type, std::vector<GivenAddress> &addresses)
@@ -314,7 +324,7 @@ bool madeByTheKernel(const QJsonObject &r, unsigned long type, std::vector<Given
     for (GivenAddress &g : addresses) {
         if (g.local != source)
             continue;
-        if ((type == RTN_LOCAL || type == RTN_BROADCAST) && table == QString::number(RT_TABLE_LOCAL))
+        if (addressRoute(r))
             return true;
         if (type == RTN_UNICAST && table == QString::number(RT_TABLE_MAIN)
             && r.value("scope").toString() == QString::number(RT_SCOPE_LINK) && !g.subnet.empty()
@@ -662,6 +672,33 @@ std::vector<std::string> AdapterSnapshot::showRoutesFrom(const std::string &sour
     return {"ip", "-N", "-4", "-json", "-details", "route", "show", "table", "all", "src", source};
 }
 
+std::vector<std::string> AdapterSnapshot::showHolders(const std::string &address)
+{
+    return {"ip", "-N", "-4", "-json", "address", "show", "to", address + "/32"};
+}
+
+bool AdapterSnapshot::parseHolders(const std::string &json, const std::string &address,
+                                   std::vector<std::string> &holders)
+{
+    // As showAddresses prints them, of every adapter with the address.
+    QJsonArray links;
+    if (!parseArray(json, links))
+        return false;
+    holders.clear();
+    for (const QJsonValue link : links) {
+        const QJsonObject object = link.toObject();
+        const std::string name = object.value("ifname").toString().toStdString();
+        if (!link.isObject() || (object.contains("addr_info") && !object.value("addr_info").isArray())
+            || (object.contains("ifname") && !AdapterCommands::isSafeInterfaceName(name)))
+            return false;
+        for (const QJsonValue a : object.value("addr_info").toArray())
+            if (a.toObject().value("local").toString().toStdString() == address
+                && std::find(holders.begin(), holders.end(), name) == holders.end())
+                holders.push_back(name);
+    }
+    return true;
+}
+
 bool AdapterSnapshot::parseAddresses(const std::string &json, const std::string &interfaceName,
                                      AdapterSnapshot &snapshot)
 {
@@ -746,6 +783,22 @@ bool AdapterSnapshot::parseRoutesFrom(const std::string &json, const std::string
     for (const AdapterSetting &a : snapshot.held)
         if (!a.isRoute())
             reading.locals.push_back(a.address.substr(0, a.address.find('/')));
+    // Another adapter that holds the address too (its local route to it is
+    // listed) keeps it: the kernel then drops no route from it with this
+    // adapter's addresses, but those through this adapter.
+    const bool heldElsewhere = std::any_of(routes.begin(), routes.end(), [&](const QJsonValue &route) {
+        const QJsonObject r = route.toObject();
+        return addressRoute(r) && r.value("type").toString() == QString::number(RTN_LOCAL)
+               && r.value("dst").toString().toStdString() == source
+               && r.value("dev").toString().toStdString() != interfaceName;
+    });
+    const auto throughAdapter = [&](const QJsonObject &r) {
+        const QJsonArray hops = r.value("nexthops").toArray();
+        return r.value("nh_info").toObject().value("dev").toString().toStdString() == interfaceName
+               || std::any_of(hops.begin(), hops.end(), [&](const QJsonValue &hop) {
+                      return hop.toObject().value("dev").toString().toStdString() == interfaceName;
+                  });
+    };
     for (const QJsonValue route : routes) {
         QJsonObject r = route.toObject();
         const std::string device = r.value("dev").toString().toStdString();
@@ -753,6 +806,9 @@ bool AdapterSnapshot::parseRoutesFrom(const std::string &json, const std::string
             return false;
         if (device == interfaceName)
             continue; // read with the adapter's own
+        // Another adapter's local and broadcast routes are its own address's.
+        if (addressRoute(r) || (heldElsewhere && !throughAdapter(r)))
+            continue;
         r.insert("prefsrc", QString::fromStdString(source));
         // The kernel drops these with the address too: a route of several
         // next hops, and one of a type that goes through no adapter. Any

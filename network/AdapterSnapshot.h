@@ -14,12 +14,14 @@
 // those through a gateway (which needs them), then the routes of other
 // adapters, or of none (a blackhole route, a route of several next hops),
 // with one of its addresses as their preferred source (the kernel drops
-// them with the address); each route notes where it stood among other
-// adapters' routes of its key. What stays through a change, or comes back
-// by itself with the addresses, is noted apart. Read from the machine-
-// readable output of "ip -N" (numbers, as the kernel's route dump has them),
-// so that no adapter name is taken for one of its words, and from the
-// kernel's route dump what that output leaves out.
+// them with the address, unless another adapter holds it too; the local and
+// broadcast routes of another adapter's address are that adapter's); each
+// route notes where it stood among other adapters' routes of its key. What
+// stays through a change, or comes back by itself with the addresses, is
+// noted apart. Read from the machine-readable output of "ip -N" (numbers,
+// as the kernel's route dump has them), so that no adapter name is taken for
+// one of its words, and from the kernel's route dump what that output
+// leaves out.
 class AdapterSnapshot
 {
 public:
@@ -48,6 +50,10 @@ public:
     static std::vector<std::string> showAddresses(const std::string &interfaceName);
     static std::vector<std::string> showRoutes(const std::string &interfaceName);
     static std::vector<std::string> showRoutesFrom(const std::string &source);
+    // The command that lists the adapters holding an address ("10.1.0.5"),
+    // and their names as it shows them; false when that is not understood.
+    static std::vector<std::string> showHolders(const std::string &address);
+    static bool parseHolders(const std::string &json, const std::string &address, std::vector<std::string> &holders);
 
     // False (and nothing in snapshot) when "ip" or the scan fails or shows
     // what is not understood. A routing table "ip -N" shows by number is

@@ -267,6 +267,8 @@ void TrelvoPrinterClassic::reloadSettingsCombos()
 
 void TrelvoPrinterClassic::refreshNetworkPanel()
 {
+    // Filled whole before the fields show the card chosen.
+    const QSignalBlocker block(ui->comboBox_19);
     ui->comboBox_19->clear();
     ui->lineEdit_50->clear();
     ui->lineEdit_51->clear();
@@ -284,18 +286,12 @@ void TrelvoPrinterClassic::refreshNetworkPanel()
             adapters.push_back(info);
         }
     }
+    m_networkAdapters = adapters;
     const QVector<int> cards = SettingsVisibility::pcieAdapters(adapters);
-    for (int i : cards) {
-        const MacAdapterInfo &a = adapters[std::size_t(i)];
-        ui->comboBox_19->addItem(RecordText::read(a.szDescription), i);
-        if (ui->comboBox_19->count() == 1) {
-            ui->lineEdit_50->setText(RecordText::read(a.szIpAddress));
-            ui->lineEdit_51->setText(RecordText::read(a.szSubnetMask));
-            ui->lineEdit_52->setText(RecordText::read(a.szGateway));
-            ui->checkBox_11->setChecked(a.dwDhcpEnabled == 1);
-        }
-    }
+    for (int i : cards)
+        ui->comboBox_19->addItem(RecordText::read(adapters[std::size_t(i)].szDescription), i);
     if (!cards.isEmpty())
         ui->comboBox_19->setCurrentIndex(0);
+    onNetworkAdapterChosen(ui->comboBox_19->currentIndex());
     ui->pushButton_22->setEnabled(!cards.isEmpty());
 }

@@ -1,6 +1,7 @@
 #include "NetworkAddressForm.h"
 
 #include "AdapterCommands.h"
+#include "RecordText.h"
 
 #include <algorithm>
 #include <cstring>
@@ -45,4 +46,14 @@ NetworkAddressForm::Field NetworkAddressForm::fill(MacAdapterInfo &record, const
     put(record.szGateway, gateway);
     put(record.szSubnetMask, mask);
     return Field::None;
+}
+
+NetworkAddressForm::Fields NetworkAddressForm::shown(const MacAdapterInfo &record)
+{
+    Fields f;
+    f.dhcp = record.dwDhcpEnabled == 1;
+    f.address = RecordText::read(record.szIpAddress);
+    f.mask = RecordText::read(record.szSubnetMask);
+    f.gateway = RecordText::read(record.szGateway);
+    return f;
 }

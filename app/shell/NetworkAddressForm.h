@@ -24,5 +24,7 @@ public:
     // gateway may be empty; the first field that fails is returned and the
     // record is left as it was.
     static Field fill(MacAdapterInfo &record, const Fields &fields);
+    // The fields as the record's settings fill them.
+    static Fields shown(const MacAdapterInfo &record);
     static bool isAddress(const QString &text);
 };

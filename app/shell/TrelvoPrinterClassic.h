@@ -593,6 +593,7 @@ public slots:
     void onBtnLoginClicked();
     void onBtnImagePreviewPathClicked();
     void onBtnNetworkInfoSetClicked();
+    void onNetworkAdapterChosen(int index);
     void onEngineerSetSaved(int code);
 
     // --- Remote control ---
@@ -1009,6 +1010,8 @@ private:
     QFuture<void> m_serviceAction;
     // The network adapter change of the engineer page, off the GUI thread.
     QFuture<void> m_networkChange;
+    // The adapters the network panel was filled from, by the index its items hold.
+    std::vector<MacAdapterInfo> m_networkAdapters;
     // Whether standby flash spraying is on, as the window last switched it.
     bool m_flashSpraying = false;
 

@@ -50,6 +50,8 @@ QString settingText(const AdapterSetting &s, const MainWindowTexts::Translate &t
     else if (!s.type.empty())
         text = s.destination == "default" ? tr("the %1 default route (metric %2)").arg(type).arg(s.metric)
                                           : tr("the %1 route to %2 (metric %3)").arg(type, destination).arg(s.metric);
+    else if (!s.addressRouteType().empty())
+        text = tr("the %1 route to %2").arg(QString::fromStdString(s.addressRouteType()), destination);
     else if (s.destination == "default")
         text = s.gateway.empty() ? tr("the default route on the link (metric %1)").arg(s.metric)
                                  : tr("the default route via %1 (metric %2)").arg(gateway).arg(s.metric);
@@ -150,6 +152,8 @@ QString failureReason(const AdapterFailure &f, const MainWindowTexts::Translate 
         return tr("gateway %1 is the network address of the subnet %2").arg(value, QString::fromStdString(f.subnet));
     case Kind::GatewayIsBroadcast:
         return tr("gateway %1 is the broadcast address of the subnet %2").arg(value, QString::fromStdString(f.subnet));
+    case Kind::AddressHeld:
+        return tr("the IP address %1 is already held by adapter %2").arg(QString::fromStdString(f.address), value);
     case Kind::NoDhcpClient:
         return tr("the DHCP client \"%1\" is not installed").arg(program);
     case Kind::SettingsUnread:
@@ -191,6 +195,19 @@ QString failureReason(const AdapterFailure &f, const MainWindowTexts::Translate 
 
 } // namespace
 
+void TrelvoPrinterClassic::onNetworkAdapterChosen(int index)
+{
+    bool listed = false;
+    const std::size_t adapter = ui->comboBox_19->itemData(index).toUInt(&listed);
+    if (!listed || adapter >= m_networkAdapters.size())
+        return;
+    const NetworkAddressForm::Fields fields = NetworkAddressForm::shown(m_networkAdapters[adapter]);
+    ui->lineEdit_50->setText(fields.address);
+    ui->lineEdit_51->setText(fields.mask);
+    ui->lineEdit_52->setText(fields.gateway);
+    ui->checkBox_11->setChecked(fields.dhcp);
+}
+
 void TrelvoPrinterClassic::onBtnNetworkInfoSetClicked()
 {
     MacAdapterInfo info;
@@ -231,9 +248,9 @@ void TrelvoPrinterClassic::onBtnNetworkInfoSetClicked()
         ui->pushButton_22->setEnabled(true);
         if (outcome->first) {
             XLOG_INFO(QStringLiteral("Set IP succeeded!") + address);
-            for (const AdapterSetting &route : outcome->second.notKept)
+            for (const AdapterSetting &setting : outcome->second.notKept)
                 XLOG_WARN(QStringLiteral("Set IP: not kept with the new address: %1")
-                              .arg(QString::fromStdString(route.text())));
+                              .arg(QString::fromStdString(setting.text())));
             return;
         }
         XLOG_ERROR(QStringLiteral("Set IP failed!") + address);

@@ -179,6 +179,7 @@ void TrelvoPrinterClassic::connectControls()
     connect(u->lineEdit_49, &QLineEdit::returnPressed, this, &W::onBtnLoginClicked);
     connect(u->pushButton_16, &QPushButton::clicked, this, &W::onBtnImagePreviewPathClicked);
     connect(u->pushButton_22, &QPushButton::clicked, this, &W::onBtnNetworkInfoSetClicked);
+    connect(u->comboBox_19, qOverload<int>(&QComboBox::currentIndexChanged), this, &W::onNetworkAdapterChosen);
 
     // MainTop RIP page.
     connect(u->pushButton_4, &QPushButton::clicked, this, &W::onMainTopRipBrowseClicked);

@@ -8,6 +8,7 @@
 #include "AdapterTestSupport.h"
 #include "CommandRunner.h"
 #include "KernelRouteScan.h"
+#include "NamespaceSupport.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -22,79 +23,8 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
-#include <sstream>
-#include <thread>
-
-using Command = std::vector<std::string>;
 
 namespace {
-
-constexpr int kLimitMs = AdapterChange::kCommandLimitMs;
-
-// Runs every command inside the namespace; the commands listed in failing
-// are not run and fail (the step of a change that goes wrong), those in
-// madeThenFailing are run and fail all the same, those lost says are not run
-// either but succeed (a step the system claims and does not do). The DHCP client counts as installed: its command is made to fail,
-// never run. With a mount namespace given (the process holding it), "ip"
-// reads its files there.
-class NamespaceRunner : public ProcessRunner
-{
-public:
-    explicit NamespaceRunner(std::string space, pid_t mounts = 0) : m_space(std::move(space)), m_mounts(mounts) {}
-    int run(const Command &argv) override { return outcome(argv, [&] { return ProcessRunner::run(inside(argv)); }); }
-    int runWithin(const Command &argv, int limitMs) override
-    {
-        return outcome(argv, [&] { return ProcessRunner::runWithin(inside(argv), limitMs); });
-    }
-    int captureWithin(const Command &argv, int limitMs, std::string &output) override
-    {
-        return ProcessRunner::captureWithin(inside(argv), limitMs, output);
-    }
-    bool hasProgram(const std::string &name) override
-    {
-        return name == "dhclient" || ProcessRunner::hasProgram(name);
-    }
-    std::vector<Command> failing;
-    std::vector<Command> madeThenFailing; // run, and then fail as a command that did its work and timed out
-    std::function<bool(const Command &)> lost;
-
-private:
-    Command inside(const Command &argv) const
-    {
-        Command command{"ip", "netns", "exec", m_space};
-        if (m_mounts != 0)
-            command.insert(command.begin(), {"nsenter", "--mount=/proc/" + std::to_string(m_mounts) + "/ns/mnt", "--"});
-        command.insert(command.end(), argv.begin(), argv.end());
-        return command;
-    }
-    int outcome(const Command &argv, const std::function<int()> &runIt) const
-    {
-        if (std::find(failing.begin(), failing.end(), argv) != failing.end())
-            return 2;
-        if (std::find(madeThenFailing.begin(), madeThenFailing.end(), argv) != madeThenFailing.end())
-            return runIt() == 0 ? 2 : 1;
-        return lost && lost(argv) ? 0 : runIt();
-    }
-    std::string m_space;
-    pid_t m_mounts;
-};
-
-// The kernel's route dump of the namespace, read by a thread that enters
-// the namespace first (a network namespace belongs to each thread).
-KernelRouteScan::Scan scanIn(const std::string &space)
-{
-    return [space](const std::string &interfaceName, std::vector<KernelRouteScan::Route> &routes) {
-        bool read = false;
-        std::thread reader([&] {
-            const int fd = ::open(("/run/netns/" + space).c_str(), O_RDONLY | O_CLOEXEC);
-            read = fd >= 0 && ::setns(fd, CLONE_NEWNET) == 0 && KernelRouteScan::scan(interfaceName, routes);
-            if (fd >= 0)
-                ::close(fd);
-        });
-        reader.join();
-        return read;
-    };
-}
 
 // The kernel counts a lease's lifetimes down while the test runs: they are
 // compared within a minute below what they were, and then taken as equal.
@@ -114,71 +44,6 @@ void expectSameWithLifetimesWithin(std::vector<AdapterSetting> actual, const std
     }
     EXPECT_EQ(actual, expected);
 }
-
-// A network namespace of the test's own, deleted with the object: "ip"
-// shows and changes only what is in it.
-class TestNamespace
-{
-public:
-    explicit TestNamespace(std::string name) : space(std::move(name)) {}
-    ~TestNamespace()
-    {
-        if (m_made) {
-            EXPECT_EQ(ProcessRunner().runWithin({"ip", "netns", "delete", space}, kLimitMs), 0);
-        }
-    }
-    TestNamespace(const TestNamespace &) = delete;
-    TestNamespace &operator=(const TestNamespace &) = delete;
-
-    // Makes it with the loopback up and a virtual adapter of each name (its
-    // peer "peer0", "peer1", ...), up, then runs the "ip" commands (without
-    // "ip -n") that give it what it holds. Empty when made, otherwise why
-    // not; a command that fails is a test failure too.
-    std::string make(const std::vector<std::string> &adapters, const std::vector<Command> &commands)
-    {
-        ProcessRunner host;
-        if (!host.hasProgram("ip"))
-            return "no \"ip\" program on this machine";
-        if (host.runWithin({"ip", "netns", "add", space}, kLimitMs) != 0)
-            return "no network namespace can be made here (it takes root or CAP_SYS_ADMIN)";
-        m_made = true;
-        std::vector<Command> all = {{"link", "set", "lo", "up"}};
-        for (std::size_t i = 0; i < adapters.size(); ++i) {
-            const std::string peer = "peer" + std::to_string(i);
-            if (!inside({"link", "add", adapters[i], "type", "veth", "peer", "name", peer}))
-                return "no virtual adapter can be made in the namespace (veth)";
-            all.insert(all.end(), {{"link", "set", peer, "up"}, {"link", "set", adapters[i], "up"}});
-        }
-        all.insert(all.end(), commands.begin(), commands.end());
-        for (const Command &c : all) {
-            if (!inside(c)) {
-                ADD_FAILURE() << "ip " << c[0] << " " << c[1] << " " << c[2] << " failed";
-                return "a command failed";
-            }
-        }
-        return std::string();
-    }
-    bool inside(const Command &c) const
-    {
-        Command command{"ip", "-n", space};
-        command.insert(command.end(), c.begin(), c.end());
-        return ProcessRunner().runWithin(command, kLimitMs) == 0;
-    }
-    // What "ip" shows in the namespace, as it shows it to a person.
-    std::string shown(const Command &c) const
-    {
-        std::string output;
-        Command command{"ip", "-n", space};
-        command.insert(command.end(), c.begin(), c.end());
-        EXPECT_EQ(ProcessRunner().captureWithin(command, kLimitMs, output), 0);
-        return output;
-    }
-
-    const std::string space;
-
-private:
-    bool m_made = false;
-};
 
 // A namespace with a virtual adapter named "inet" (a word "ip" shows before
 // each address), up, holding what holds() gives it.
@@ -338,18 +203,6 @@ private:
     }
     pid_t m_pid = 0;
 };
-
-// The lines of a listing, without those holding any of the words.
-std::vector<std::string> linesWithout(const std::string &listing, const std::vector<std::string> &words)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(listing);
-    for (std::string line; std::getline(in, line);)
-        if (std::none_of(words.begin(), words.end(),
-                         [&](const std::string &w) { return line.find(w) != std::string::npos; }))
-            lines.push_back(line);
-    return lines;
-}
 
 } // namespace
 
@@ -515,74 +368,6 @@ TEST_F(ManagedAdapterInNamespace, RoutesComeBackWithTheirAttributesAndLocks)
     EXPECT_EQ(routesShown(), routesBefore);
 }
 
-// The library's entry with what the test gives it in the system's place: a
-// runner that runs every command inside a namespace, the kernel's route dump
-// of that namespace, and a sysfs folder of the test's own that lists the
-// namespace's adapter. All go back to the system's whatever happens.
-class LibraryInNamespace
-{
-public:
-    LibraryInNamespace(CommandRunner &runner, const std::string &space, const std::string &adapter)
-        : m_sys("adapter-sysfs")
-    {
-        trelvo::test::writeFile(m_sys.file(adapter + "/ifindex"), "2\n");
-        trelvo::test::writeFile(m_sys.file(adapter + "/address"), "52:54:00:12:34:56\n");
-        trelvo::test::writeFile(m_sys.file(adapter + "/type"), "1\n");
-        AdapterList::Sources sources;
-        sources.sysNet = m_sys.path();
-        sources.routes = m_sys.file("route");
-        adapterreset::setAdapterSources(sources);
-        adapterreset::setCommandRunner(&runner);
-        adapterreset::setRouteScan(scanIn(space));
-    }
-    ~LibraryInNamespace()
-    {
-        adapterreset::setCommandRunner(nullptr);
-        adapterreset::setRouteScan({});
-        adapterreset::setAdapterSources(AdapterList::Sources{});
-    }
-    LibraryInNamespace(const LibraryInNamespace &) = delete;
-    LibraryInNamespace &operator=(const LibraryInNamespace &) = delete;
-
-private:
-    trelvo::test::TempDir m_sys;
-};
-
-// What a namespace lists of its addresses, routes and nexthop objects, as
-// "ip" shows them to a person.
-std::string listing(const TestNamespace &space)
-{
-    return space.shown({"-o", "-4", "-details", "address", "show"})
-           + space.shown({"-o", "-4", "-details", "route", "show", "table", "all"})
-           + space.shown({"nexthop", "show"});
-}
-
-// A namespace's listing afterwards is the one before, line by line in its
-// order, but for the lines with the words gone (no longer there), added
-// (there afterwards only) and changed (shown otherwise afterwards).
-void expectListedAsBefore(const std::string &before, const std::string &after, const std::vector<std::string> &gone,
-                          const std::vector<std::string> &added, const std::vector<std::string> &changed = {})
-{
-    for (const std::string &word : gone) {
-        EXPECT_NE(before.find(word), std::string::npos) << word;
-        EXPECT_EQ(after.find(word), std::string::npos) << word;
-    }
-    for (const std::string &word : added)
-        EXPECT_NE(after.find(word), std::string::npos) << word;
-    std::vector<std::string> leftOut = gone, leftOutAfter = added;
-    leftOut.insert(leftOut.end(), changed.begin(), changed.end());
-    leftOutAfter.insert(leftOutAfter.end(), changed.begin(), changed.end());
-    EXPECT_EQ(linesWithout(after, leftOutAfter), linesWithout(before, leftOut)) << before << "\n---\n" << after;
-}
-
-// Which adapter and gateway the namespace's routes send traffic to the
-// address by, as "ip route get" shows it (without the cache's words).
-std::string routeTo(const TestNamespace &space, const std::string &address)
-{
-    const std::string shown = space.shown({"-4", "route", "get", address});
-    return shown.substr(0, shown.find('\n'));
-}
-
 // Each case changes the adapter "inet" in a namespace of its own, beside
 // another adapter "other", through the library's entry; the new default
 // route fails (or is made, and then its step fails).
@@ -691,6 +476,17 @@ TEST(AdapterCasesInNamespace, AFailedChangeGivesBackWhatItRemovedAsItWasAndNames
          notBack + "back, but in another order among other adapters' routes to the same destination and metric: the "
                    "route to 10.8.0.0/16 via 10.1.0.254 (metric 0)",
          {}, {}, {}, false, {}, false, "10.3.0.50", {"via 10.1.0.254"}},
+        {"another adapter in the subnet, its routes of another metric",
+         {{"address", "add", "10.1.0.6/24", "dev", "other", "metric", "100"}}, putBack + "10.1.0.5/24", {}, {}, {},
+         false, {}, false, "10.3.0.50", {"10.1.0.255"}},
+        {"another adapter in the subnet: its route to the subnet now comes first",
+         {{"address", "add", "10.1.0.6/24", "dev", "other"}},
+         notBack + "back, but in another order among other adapters' routes to the same destination and metric: the "
+                   "route to 10.1.0.0/24 on the link (metric 0)",
+         {}, {}, {}, false, {}, false, "10.3.0.50", {"10.1.0.0/24", "10.1.0.255"}},
+        {"another adapter holding the same address", {{"address", "add", "10.1.0.5/24", "dev", "other"}},
+         putBack + "10.1.0.5/24", {}, {}, {}, false, {}, false, "10.3.0.50",
+         {"10.1.0.0/24", "local 10.1.0.5 ", "10.1.0.255"}},
         {"another adapter's multipath route and a blackhole route with the adapter's address as their source",
          {{"route", "add", "blackhole", "10.70.0.0/16", "src", "10.1.0.5"},
           {"route", "add", "10.71.0.0/16", "src", "10.1.0.5", "nexthop", "via", "10.2.0.1", "dev", "other", "nexthop",
@@ -836,5 +632,168 @@ TEST(AdapterCasesInNamespace, ASuccessfulChangeChangesOnlyWhatItSets)
         expectListedAsBefore(before, listing(space), c.gone, c.added);
         for (const auto &[to, way] : c.routes)
             EXPECT_EQ(routeTo(space, to), way);
+    }
+}
+
+// Each case changes ethA, beside ethB, to an address another adapter holds:
+// the change is refused before any command, naming that adapter, and the
+// namespace lists what it listed before.
+TEST(AdapterCasesInNamespace, AnAddressAnotherAdapterHoldsIsRefusedBeforeAnyCommand)
+{
+    const struct
+    {
+        const char *what;
+        const char *address, *mask, *gateway; // ethA's new settings
+        const char *holder;
+        const char *text;
+    } cases[] = {
+        {"ethB's address with its mask", "10.2.0.7", "255.255.255.0", "10.2.0.1", "ethB",
+         "the IP address 10.2.0.7 is already held by adapter ethB"},
+        {"ethB's address with another mask", "10.2.0.7", "255.255.0.0", "", "ethB",
+         "the IP address 10.2.0.7 is already held by adapter ethB"},
+        {"ethB's second address", "10.2.0.9", "255.255.255.0", "10.2.0.1", "ethB",
+         "the IP address 10.2.0.9 is already held by adapter ethB"},
+        {"the loopback's address", "127.0.0.1", "255.0.0.0", "", "lo",
+         "the IP address 127.0.0.1 is already held by adapter lo"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestNamespace space("trelvo-held-" + std::to_string(::getpid()));
+        const std::string why = space.make({"ethA", "ethB"}, {{"address", "add", "10.1.0.5/24", "dev", "ethA"},
+                                                              {"route", "add", "default", "via", "10.1.0.1", "dev",
+                                                               "ethA"},
+                                                              {"address", "add", "10.2.0.7/24", "dev", "ethB"},
+                                                              {"address", "add", "10.2.0.9/24", "dev", "ethB"}});
+        if (!why.empty())
+            GTEST_SKIP() << why;
+        const std::string before = listing(space);
+        AdapterFailure failure;
+        EXPECT_FALSE(changeInNamespace(space, record("ethA", c.address, c.mask, c.gateway), failure));
+        EXPECT_EQ(failure.kind, AdapterFailure::Kind::AddressHeld);
+        EXPECT_EQ(failure.value, c.holder);
+        EXPECT_EQ(failure.address, c.address);
+        EXPECT_EQ(failure.text, c.text);
+        EXPECT_EQ(listing(space), before);
+    }
+}
+
+// Each case changes ethA while ethB holds the same address, 10.74.0.5/24,
+// with a route of its own and one from that address: the change succeeds,
+// names nothing as not kept, and ethB keeps everything it holds, its routes
+// where they stood.
+TEST(AdapterCasesInNamespace, AnAdapterHoldingTheAddressOfAnotherCanBeChanged)
+{
+    const struct
+    {
+        const char *what;
+        std::vector<std::string> lease;       // ethA's address's lifetimes
+        const char *address, *gateway;        // the change's, in a /24
+        std::vector<std::string> gone, added; // words of the lines of the listing no longer there, or there only after
+        std::vector<std::string> changed;     // and of those shown otherwise afterwards
+    } cases[] = {
+        {"a new gateway", {}, "10.74.0.5", "10.74.0.99", {"via 10.74.0.1 dev ethA"}, {"via 10.74.0.99 dev ethA"}, {}},
+        {"a new address",
+         {},
+         "10.3.0.50",
+         "10.3.0.99",
+         {"inet 10.74.0.5/24 scope global ethA", "10.74.0.0/24 dev ethA", "10.74.0.5 dev ethA", "10.74.0.255 dev ethA",
+          "via 10.74.0.1 dev ethA"},
+         {"10.3.0."},
+         {}},
+        {"its lease made static",
+         {"valid_lft", "3600", "preferred_lft", "3600"},
+         "10.74.0.5",
+         "10.74.0.99",
+         {"dynamic ethA"},
+         {"inet 10.74.0.5/24 scope global ethA\\       valid_lft forever", "via 10.74.0.99 dev ethA"},
+         {"ethA"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestNamespace space("trelvo-shared-" + std::to_string(::getpid()));
+        Command leased = {"address", "add", "10.74.0.5/24", "dev", "ethA"};
+        leased.insert(leased.end(), c.lease.begin(), c.lease.end());
+        const std::string why = space.make({"ethA", "ethB"}, {leased,
+                                                              {"route", "add", "default", "via", "10.74.0.1", "dev",
+                                                               "ethA", "metric", "1"},
+                                                              {"address", "add", "10.74.0.5/24", "dev", "ethB"},
+                                                              {"route", "add", "10.9.0.0/16", "via", "10.74.0.254",
+                                                               "dev", "ethB"},
+                                                              {"route", "add", "10.50.0.0/16", "dev", "ethB", "src",
+                                                               "10.74.0.5"}});
+        if (!why.empty())
+            GTEST_SKIP() << why;
+        const std::string before = listing(space);
+        AdapterFailure failure;
+        EXPECT_TRUE(changeInNamespace(space, record("ethA", c.address, "255.255.255.0", c.gateway), failure))
+            << failure.text;
+        EXPECT_EQ(texts(failure.notKept), std::vector<std::string>{});
+        expectListedAsBefore(before, listing(space), c.gone, c.added, c.changed);
+        EXPECT_EQ(routeTo(space, "10.9.1.1"), "10.9.1.1 via 10.74.0.254 dev ethB src 10.74.0.5 uid 0 ");
+    }
+}
+
+// Each case changes ethA, which holds 10.1.0.5/24, a second address in that
+// subnet, 10.1.0.9/24, and 10.6.0.5/24 with a route through that subnet: a
+// new address names each address it did not keep before the routes, but
+// those it takes the place of (the first, and one of its own IP); one that
+// keeps the address keeps every address and names none.
+TEST(AdapterCasesInNamespace, ANewAddressNamesTheAddressesItDoesNotKeep)
+{
+    const struct
+    {
+        const char *what;
+        const char *address, *mask, *gateway; // ethA's new settings
+        std::vector<std::string> notKept;
+        std::vector<std::string> gone, added; // words of the lines of the listing no longer there, or there only after
+        std::vector<std::string> changed = {}; // and of those shown otherwise afterwards
+    } cases[] = {
+        {"a new address in another subnet",
+         "10.3.0.50",
+         "255.255.255.0",
+         "10.3.0.99",
+         {"10.6.0.5/24", "10.1.0.9/24", "the route to 10.9.0.0/16 via 10.6.0.254 (metric 0)"},
+         {"10.1.0.", "10.6.0."},
+         {"10.3.0."}},
+        {"the first address with another mask",
+         "10.1.0.5",
+         "255.255.0.0",
+         "10.1.0.1",
+         {"10.6.0.5/24", "10.1.0.9/24", "the route to 10.9.0.0/16 via 10.6.0.254 (metric 0)"},
+         {"10.1.0.5/24", "10.1.0.9", "10.6.0."},
+         {"inet 10.1.0.5/16", "default via 10.1.0.1 dev ethA"},
+         {"ethA"}},
+        {"the second address's IP with another mask",
+         "10.1.0.9",
+         "255.255.0.0",
+         "10.1.0.1",
+         {"10.6.0.5/24", "the route to 10.9.0.0/16 via 10.6.0.254 (metric 0)"},
+         {"10.1.0.5", "10.1.0.9/24", "10.6.0."},
+         {"inet 10.1.0.9/16", "default via 10.1.0.1 dev ethA"},
+         {"ethA"}},
+        {"the first address with its mask and a new gateway",
+         "10.1.0.5",
+         "255.255.255.0",
+         "10.1.0.99",
+         {},
+         {},
+         {"via 10.1.0.99 dev ethA"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestNamespace space("trelvo-kept-" + std::to_string(::getpid()));
+        const std::string why = space.make({"ethA", "ethB"}, {{"address", "add", "10.1.0.5/24", "dev", "ethA"},
+                                                              {"address", "add", "10.1.0.9/24", "dev", "ethA"},
+                                                              {"address", "add", "10.6.0.5/24", "dev", "ethA"},
+                                                              {"route", "add", "10.9.0.0/16", "via", "10.6.0.254",
+                                                               "dev", "ethA"},
+                                                              {"address", "add", "10.2.0.7/24", "dev", "ethB"}});
+        if (!why.empty())
+            GTEST_SKIP() << why;
+        const std::string before = listing(space);
+        AdapterFailure failure;
+        EXPECT_TRUE(changeInNamespace(space, record("ethA", c.address, c.mask, c.gateway), failure)) << failure.text;
+        EXPECT_EQ(texts(failure.notKept), c.notKept);
+        expectListedAsBefore(before, listing(space), c.gone, c.added, c.changed);
     }
 }

@@ -49,11 +49,21 @@ const char kLoopbackRoutes[] =
     R"("dst":"127.255.255.255","table":"255","protocol":"2","scope":"253",)"
     R"("prefsrc":"127.0.0.1","flags":[]}])";
 
+// The loopback holding two addresses of its own instead.
+const char kTwoAddresses[] =
+    R"([{"ifindex":1,"ifname":"lo","flags":["LOOPBACK","UP","LOWER_UP"],"mtu":65536,"qdisc":"noqueue",)"
+    R"("operstate":"UNKNOWN","group":"0","txqlen":1000,"addr_info":[{"family":"inet","local":"10.1.0.5",)"
+    R"("prefixlen":24,"broadcast":"10.1.0.255","scope":"0","label":"lo","valid_life_time":4294967295,)"
+    R"("preferred_life_time":4294967295},{"family":"inet","local":"10.2.0.5","prefixlen":24,)"
+    R"("broadcast":"10.2.0.255","scope":"0","label":"lo","valid_life_time":4294967295,)"
+    R"("preferred_life_time":4294967295}]}])";
+
 // Records the commands and their time limits and answers each with exitOf
 // (every command succeeds by default); the DHCP client may be missing. What
 // the adapter holds is shown as "ip" shows it: by default the loopback's
-// address alone, and no route of another adapter from it; the kernel's
-// route dump shows the routes in scanned. Once a command has changed the
+// address alone, and no route of another adapter from it, and holders the
+// adapters holding an address the change sets (none); the kernel's route
+// dump shows the routes in scanned. Once a command has changed the
 // adapter, "ip" shows what addressesAfter and routesAfter say, and the dump
 // what scannedAfter holds, when set; readExitAfter fails the reads then.
 class RecordingRunner : public CommandRunner
@@ -79,6 +89,8 @@ public:
             output = changed && addressesAfter ? *addressesAfter : addresses;
         else if (argv == showRoutes)
             output = changed && routesAfter ? *routesAfter : routes;
+        else if (argv.size() == 8 && argv == AdapterSnapshot::showHolders(argv[7].substr(0, argv[7].find('/'))))
+            output = holders;
         else
             output = argv.size() == 11 && argv == showRoutesFrom(argv[10]) ? routesFrom : std::string();
         return changed && readExitAfter ? *readExitAfter : readExit;
@@ -105,6 +117,7 @@ public:
     std::string addresses = kLoopbackAddress;
     std::string routes = kLoopbackRoutes;
     std::string routesFrom = "[]";
+    std::string holders = "[]";
     std::optional<std::string> addressesAfter, routesAfter;
     int readExit = 0;
     std::optional<int> readExitAfter;
@@ -483,13 +496,6 @@ TEST(AdapterResetExports, TheAdapterIsNeverLeftWithoutItsAddress)
 TEST(AdapterResetExports, AFailedChangeGivesBackEverythingTheAdapterHeld)
 {
     using Restore = AdapterFailure::Restore;
-    const std::string twoAddresses =
-        R"([{"ifindex":1,"ifname":"lo","flags":["LOOPBACK","UP","LOWER_UP"],"mtu":65536,"qdisc":"noqueue",)"
-        R"("operstate":"UNKNOWN","group":"0","txqlen":1000,"addr_info":[{"family":"inet","local":"10.1.0.5",)"
-        R"("prefixlen":24,"broadcast":"10.1.0.255","scope":"0","label":"lo","valid_life_time":4294967295,)"
-        R"("preferred_life_time":4294967295},{"family":"inet","local":"10.2.0.5","prefixlen":24,)"
-        R"("broadcast":"10.2.0.255","scope":"0","label":"lo","valid_life_time":4294967295,)"
-        R"("preferred_life_time":4294967295}]}])";
     const std::string metric100 =
         R"([{"type":"1","dst":"default","gateway":"10.1.0.1","table":"254","protocol":"4",)"
         R"("scope":"0","metric":100,"flags":[]}])";
@@ -567,7 +573,7 @@ TEST(AdapterResetExports, AFailedChangeGivesBackEverythingTheAdapterHeld)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         RecordingRunner runner;
-        runner.addresses = twoAddresses;
+        runner.addresses = kTwoAddresses;
         runner.routes = c.routes;
         runner.addressesAfter = c.addressesAfter;
         runner.routesAfter = c.routesAfter;
@@ -575,13 +581,18 @@ TEST(AdapterResetExports, AFailedChangeGivesBackEverythingTheAdapterHeld)
         AdapterFailure failure;
         EXPECT_FALSE(applyWith(runner, record("lo", "192.168.50.7", "255.255.255.0", "192.168.50.1", 0), failure));
         // Read before anything changes, and again after the put back, within the command time limit: the
-        // adapter's addresses and routes, the kernel's route dump, the routes from each address.
-        const std::vector<Command> reads = {kShowAddresses, kShowRoutes, {"scan", "lo"}, showRoutesFrom("10.1.0.5"),
-                                            showRoutesFrom("10.2.0.5")};
+        // adapter's addresses and routes, the kernel's route dump, the routes from each address; then the
+        // adapters that hold the new address.
+        const std::vector<Command> reads = {kShowAddresses,
+                                            kShowRoutes,
+                                            {"scan", "lo"},
+                                            showRoutesFrom("10.1.0.5"),
+                                            showRoutesFrom("10.2.0.5"),
+                                            {"ip", "-N", "-4", "-json", "address", "show", "to", "192.168.50.7/32"}};
         ASSERT_GE(runner.sequence.size(), reads.size() + c.commands.size() + 3);
-        const auto commandsEnd = runner.sequence.begin() + 5 + long(c.commands.size());
-        EXPECT_EQ(std::vector<Command>(runner.sequence.begin(), runner.sequence.begin() + 5), reads);
-        EXPECT_EQ(std::vector<Command>(runner.sequence.begin() + 5, commandsEnd), c.commands);
+        const auto commandsEnd = runner.sequence.begin() + 6 + long(c.commands.size());
+        EXPECT_EQ(std::vector<Command>(runner.sequence.begin(), runner.sequence.begin() + 6), reads);
+        EXPECT_EQ(std::vector<Command>(runner.sequence.begin() + 6, commandsEnd), c.commands);
         EXPECT_EQ(std::vector<Command>(commandsEnd, commandsEnd + 3),
                   std::vector<Command>(reads.begin(), reads.begin() + 3));
         EXPECT_EQ(runner.readLimits, std::vector<int>(runner.readLimits.size(), adapterreset::kCommandLimitMs));
@@ -593,6 +604,58 @@ TEST(AdapterResetExports, AFailedChangeGivesBackEverythingTheAdapterHeld)
         EXPECT_EQ(failure.notPutBack, c.notPutBack);
         EXPECT_EQ(failure.notTakenAway, c.notTakenAway);
     }
+}
+
+// A change that succeeded names each address the adapter held that the new
+// address does not take the place of, and MacSetInfo writes each: a static
+// address takes the place of the first and of one of its own IP, a lease
+// of those the adapter holds again after it (none is named when it cannot
+// be read again). The loopback stands in, with a recording runner.
+TEST(AdapterResetExports, TheAddressesAChangeDoesNotKeepAreNamed)
+{
+    // The loopback read again after a lease: holding the address given.
+    const auto leased = [](const char *address) {
+        return std::string(R"([{"ifindex":1,"ifname":"lo","addr_info":[{"family":"inet","local":")") + address
+               + R"(","prefixlen":24,"scope":"0","dynamic":true,"label":"lo","valid_life_time":3600,)"
+                 R"("preferred_life_time":3600}]}])";
+    };
+    const struct
+    {
+        const char *what;
+        MacAdapterInfo change;
+        std::optional<std::string> addressesAfter;
+        std::vector<std::string> notKept;
+        std::optional<int> readExitAfter = {};
+    } cases[] = {
+        {"a static address", record("lo", "192.168.50.7", "255.255.255.0", "", 0), {}, {"10.2.0.5/24"}},
+        {"the second address's IP with another mask", record("lo", "10.2.0.5", "255.255.0.0", "", 0), {}, {}},
+        {"the first address with its mask", record("lo", "10.1.0.5", "255.255.255.0", "10.1.0.1", 0), {}, {}},
+        {"a lease of the second address", record("lo", "", "", "", 1), leased("10.2.0.5"), {"10.1.0.5/24"}},
+        {"a lease of a new address", record("lo", "", "", "", 1), leased("10.1.0.77"), {"10.1.0.5/24", "10.2.0.5/24"}},
+        {"a lease, the adapter not read again", record("lo", "", "", "", 1), leased("10.1.0.77"), {}, 1},
+    };
+    ASSERT_TRUE(MacInit());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingRunner runner;
+        runner.show(kTwoAddresses, "[]");
+        runner.addressesAfter = c.addressesAfter;
+        runner.readExitAfter = c.readExitAfter;
+        AdapterFailure failure;
+        EXPECT_TRUE(applyWith(runner, c.change, failure)) << failure.text;
+        EXPECT_EQ(texts(failure.notKept), c.notKept);
+    }
+
+    RecordingRunner runner;
+    runner.show(kTwoAddresses, "[]");
+    adapterreset::setCommandRunner(&runner);
+    adapterreset::setRouteScan(runner.scan());
+    const MacAdapterInfo change = record("lo", "192.168.50.7", "255.255.255.0", "", 0);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(MacSetInfo(&change));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "AdapterReset: not kept with the new address: 10.2.0.5/24\n");
+    adapterreset::setCommandRunner(nullptr);
+    adapterreset::setRouteScan({});
 }
 
 // An adapter holding a lease's address (broadcast, remaining lifetimes), a
@@ -1068,6 +1131,9 @@ TEST(AdapterChange, TheAdapterReadAgainIsComparedWithWhatItHeld)
     const std::string local = R"({"type":"2","dst":"10.1.0.5","table":"255","protocol":"2","scope":"254",)"
                               R"("prefsrc":"10.1.0.5","flags":[]},{"type":"3","dst":"10.1.0.255","table":"255",)"
                               R"("protocol":"2","scope":"253","prefsrc":"10.1.0.5","flags":[]})";
+    // The same, the kernel's local route of the address alone.
+    const std::string localOnly = R"({"type":"2","dst":"10.1.0.5","table":"255","protocol":"2","scope":"254",)"
+                                  R"("prefsrc":"10.1.0.5","flags":[]})";
     KernelRouteScan::Route multipath;
     multipath.destination = "10.8.0.0/16";
     multipath.protocol = RTPROT_BOOT;
@@ -1107,6 +1173,14 @@ TEST(AdapterChange, TheAdapterReadAgainIsComparedWithWhatItHeld)
         {"the kernel's route to the subnet is gone, the address back", jsonArray({subnet, local}), {},
          jsonArray({local}), {}, {}, false,
          notBackText + "not put back: the route to 10.1.0.0/24 on the link (metric 0)", Restore::Failed},
+        {"the kernel's local and broadcast routes of the address are gone, the address back",
+         jsonArray({subnet, local}), {}, jsonArray({subnet}), {}, {}, false,
+         notBackText + "not put back: the local route to 10.1.0.5 in table local and the broadcast route to "
+                       "10.1.0.255 in table local",
+         Restore::Failed},
+        {"the kernel's broadcast route of the address is gone", jsonArray({subnet, local}), {},
+         jsonArray({subnet, localOnly}), {}, {}, false,
+         notBackText + "not put back: the broadcast route to 10.1.0.255 in table local", Restore::Failed},
         {"the address is gone, and its routes with it", jsonArray({subnet, local}), noAddress, "[]", {}, {putBack},
          false, notBackText + "not put back: 10.1.0.5/24", Restore::Failed},
         {"the route to the subnet the adapter did not hold is taken away", jsonArray({local}), {}, {}, {}, {}, true,

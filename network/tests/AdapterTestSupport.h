@@ -54,6 +54,15 @@ inline UnrestorableSetting unrestorable(UnrestorableSetting::What what, AdapterS
     return u;
 }
 
+// Each setting's text, in order.
+inline std::vector<std::string> texts(const std::vector<AdapterSetting> &settings)
+{
+    std::vector<std::string> out;
+    for (const AdapterSetting &s : settings)
+        out.push_back(s.text());
+    return out;
+}
+
 // gtest prints a setting by its text and the words it is given back with.
 inline void PrintTo(const AdapterSetting &setting, std::ostream *out)
 {

@@ -6148,6 +6148,10 @@ Output: %3 x %4 px  (%5 x %6 mm @ %7 DPI)</source>
         <translation>网关 %1 是子网 %2 的广播地址</translation>
     </message>
     <message>
+        <source>the IP address %1 is already held by adapter %2</source>
+        <translation>IP地址 %1 已被网卡 %2 使用</translation>
+    </message>
+    <message>
         <source>the present settings of adapter %1 cannot be read</source>
         <translation>无法读取网卡 %1 当前的设置</translation>
     </message>
@@ -6274,6 +6278,10 @@ Output: %3 x %4 px  (%5 x %6 mm @ %7 DPI)</source>
     <message>
         <source>the %1 route to %2 (metric %3)</source>
         <translation>到 %2 的 %1 路由（跃点数 %3）</translation>
+    </message>
+    <message>
+        <source>the %1 route to %2</source>
+        <translation>到 %2 的 %1 路由</translation>
     </message>
     <message>
         <source>; back, but in another order among other adapters' routes to the same destination and metric: %1</source>

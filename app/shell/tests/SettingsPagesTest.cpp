@@ -5,6 +5,7 @@
 #include "AdapterReset.h"
 #include "AppStartup.h"
 #include "DeviceCommand.h"
+#include "NamespaceSupport.h"
 #include "QtGbk.h"
 #include "SettingsWindowFixture.h"
 #include "SysfsFolder.h"
@@ -23,6 +24,7 @@
 #include <QToolButton>
 
 #include <cstring>
+#include <tuple>
 
 namespace {
 
@@ -65,6 +67,112 @@ protected:
         saveConfig(cfg);
         build(openReady());
     }
+    // The engineer page of a window on an Ethernet board, which offers the
+    // network panel.
+    void openNetworkPanel()
+    {
+        TL_PRINTER_CONFIG cfg = readConfig();
+        std::strcpy(cfg.stBoardBaseCfg.BoardIp[0], "192.168.0.2");
+        saveConfig(cfg);
+        build(openReady());
+        window->show();
+        QTest::mouseClick(child<QToolButton>("btn_engineer"), Qt::LeftButton);
+        ASSERT_EQ(child<QStackedWidget>("stackedWidget_content")->currentWidget(), child("page_engineer"));
+        EXPECT_TRUE(child("widget_49")->isVisible());
+    }
+    // The panel's fields: address, mask, gateway and DHCP.
+    std::tuple<QString, QString, QString, bool> networkFields() const
+    {
+        return {child<QLineEdit>("lineEdit_50")->text(), child<QLineEdit>("lineEdit_51")->text(),
+                child<QLineEdit>("lineEdit_52")->text(), child<QCheckBox>("checkBox_11")->isChecked()};
+    }
+    // "Set", and the change off the window's thread ended.
+    void setNetwork()
+    {
+        QTest::mouseClick(child<QPushButton>("pushButton_22"), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return child<QPushButton>("pushButton_22")->isEnabled(); }));
+    }
+};
+
+// The operator's language as an install sets it ("en", "cn"); the one
+// before comes back with the object.
+class InstalledLanguage
+{
+public:
+    InstalledLanguage()
+    {
+        initFoundationResources();
+        m_language = config()->language();
+        m_translation = AppUiEnvConfig::instance()->config()->translationFile();
+    }
+    ~InstalledLanguage()
+    {
+        config()->setLanguage(m_language);
+        AppUiEnvConfig::instance()->config()->setTranslationFile(m_translation);
+        Translator::instance()->load(config()->appDirPath(), QStringLiteral("absent.ts"), QString());
+    }
+    InstalledLanguage(const InstalledLanguage &) = delete;
+    InstalledLanguage &operator=(const InstalledLanguage &) = delete;
+
+    void install(const char *language)
+    {
+        config()->setLanguage(QString::fromLatin1(language));
+        AppUiEnvConfig::instance()->config()->setTranslationFile(
+            QStringLiteral("Translation_%1.ts").arg(QLatin1String(language)));
+        Translator::instance()->reload();
+    }
+
+private:
+    static IAppCenterConfig *config() { return AppCenterEnvConfig::instance()->config(); }
+    QString m_language;
+    QString m_translation;
+};
+
+// The PC's two PCI Express cards, the on-board "ethA" and the plug-in card
+// "ethB", as virtual adapters in a namespace of the test's own: the sysfs
+// lists them as the kernel lays out such cards, their addresses and default
+// gateways are what the namespace's kernel holds, and the library runs its
+// commands and reads its routes there.
+class CardsInNamespace
+{
+public:
+    // Empty when the namespace holds what the "ip" commands (without
+    // "ip -n") give it, otherwise why not.
+    std::string make(const std::vector<Command> &holds)
+    {
+        const std::string why = space.make({"ethA", "ethB"}, holds);
+        if (!why.empty())
+            return why;
+        m_inside = std::make_unique<ThreadInNamespace>(space.space);
+        if (m_inside->folder().empty())
+            return "no thread can enter the namespace";
+        SysfsFolder sys(m_dir.file("sys"));
+        sys.pciFunction("pci0000:00/0000:00:1f.6", "0x8086", "0x15bc", true, "e1000e");
+        sys.adapter("ethA", "pci0000:00/0000:00:1f.6", 2, "00:1b:21:00:00:0a");
+        sys.pciFunction("pci0000:00/0000:00:1c.0/0000:03:00.0", "0x8086", "0x1533", true, "igb");
+        sys.adapter("ethB", "pci0000:00/0000:00:1c.0/0000:03:00.0", 3, "00:1b:21:00:00:0b");
+        // Lines of Debian's pci.ids.
+        trelvo::test::writeFile(m_dir.file("pci.ids"), "8086  Intel Corporation\n"
+                                                       "\t1533  I210 Gigabit Network Connection\n"
+                                                       "\t15bc  Ethernet Connection (7) I219-V\n");
+        AdapterList::Sources sources;
+        sources.sysNet = sys.sysNet();
+        sources.pciIds = m_dir.file("pci.ids");
+        sources.routes = m_inside->folder() + "/net/route";
+        sources.addresses = addressesIn(space.space, sys.sysNet());
+        m_library = std::make_unique<LibraryInNamespace>(runner, space.space, sources);
+        // No DHCP server answers here: the DHCP client is never run.
+        runner.failing = {{"dhclient", "-4", "-1", "ethA"}, {"dhclient", "-4", "-1", "ethB"}};
+        return std::string();
+    }
+
+    TestNamespace space{"trelvo-panel-" + std::to_string(::getpid())};
+    NamespaceRunner runner{space.space};
+
+private:
+    trelvo::test::TempDir m_dir{"cards"};
+    std::unique_ptr<ThreadInNamespace> m_inside;
+    std::unique_ptr<LibraryInNamespace> m_library;
 };
 
 } // namespace
@@ -578,20 +686,7 @@ TEST_F(SettingsPagesTest, NetworkAddressesAreCheckedBeforeTheAdapterCommands)
     // back and the operator is told each that was, or each that could not
     // be, in the language of the install; the log keeps the library's
     // English text.
-    const auto install = [](const char *language) {
-        centerConfig()->setLanguage(QString::fromLatin1(language));
-        AppUiEnvConfig::instance()->config()->setTranslationFile(
-            QStringLiteral("Translation_%1.ts").arg(QLatin1String(language)));
-        Translator::instance()->reload();
-    };
-    initFoundationResources();
-    const QString oldLanguage = centerConfig()->language();
-    const QString oldTranslation = AppUiEnvConfig::instance()->config()->translationFile();
-    const auto restoreLanguage = qScopeGuard([&] {
-        centerConfig()->setLanguage(oldLanguage);
-        AppUiEnvConfig::instance()->config()->setTranslationFile(oldTranslation);
-        Translator::instance()->load(processFolder(), QStringLiteral("absent.ts"), QString());
-    });
+    InstalledLanguage languages;
     const char *const outside = "gateway 10.9.9.9 is outside the subnet 192.168.50.0/24 of IP address 192.168.50.7";
     const char *const routeRefused = "ip exited with 2; the adapter's previous settings were put back: 127.0.0.1/8";
     const char *const noClient = "the DHCP client \"dhclient\" is not installed";
@@ -667,6 +762,15 @@ TEST_F(SettingsPagesTest, NetworkAddressesAreCheckedBeforeTheAdapterCommands)
     const char *const leaseLocalRoute =
         R"([{"type":"2","dst":"10.1.0.5","dev":"lo","table":"255","protocol":"2","scope":"254","prefsrc":"10.1.0.5",)"
         R"("flags":[]}])";
+    // The kernel's local and broadcast routes of the first address, which do
+    // not come back with it.
+    const char *const kAddressRoutes =
+        R"([{"type":"2","dst":"10.1.0.5","dev":"lo","table":"255","protocol":"2","scope":"254","prefsrc":"10.1.0.5",)"
+        R"("flags":[]},{"type":"3","dst":"10.1.0.255","dev":"lo","table":"255","protocol":"2","scope":"253",)"
+        R"("prefsrc":"10.1.0.5","flags":[]}])";
+    const char *const addressRoutesNotPutBack =
+        "ip exited with 2; the adapter could not be set back to its previous settings; not put back: the local "
+        "route to 10.1.0.5 in table local and the broadcast route to 10.1.0.255 in table local";
     const struct
     {
         const char *what;
@@ -805,10 +909,20 @@ TEST_F(SettingsPagesTest, NetworkAddressesAreCheckedBeforeTheAdapterCommands)
          "先后次序已改变：经 10.1.0.254 到 10.8.0.0/16 的路由（跃点数 0）",
          kTwoAddresses, kRouteBeforeAnother, {ownFirst, otherSecond}, nullptr, "[]", nullptr, nullptr,
          {otherFirst, ownSecond}},
+        {"route refused, the kernel's routes of an address not back", "en", false, "127.0.0.5", "127.0.0.1", true,
+         "route", 7, addressRoutesNotPutBack,
+         "Set IP failed!\nip exited with 2; the adapter could not be set back to its previous settings; not put "
+         "back: the local route to 10.1.0.5 in table local and the broadcast route to 10.1.0.255 in table local",
+         kTwoAddresses, kAddressRoutes, {}, "[]"},
+        {"route refused, the kernel's routes of an address not back, Chinese", "cn", false, "127.0.0.5", "127.0.0.1",
+         true, "route", 7, addressRoutesNotPutBack,
+         "设置IP失败！\n命令 ip 失败，退出码 2；无法将网卡恢复为原来的设置；未能恢复：路由表 local 中的到 10.1.0.5 的 "
+         "local 路由和路由表 local 中的到 10.1.0.255 的 broadcast 路由",
+         kTwoAddresses, kAddressRoutes, {}, "[]"},
     };
     for (const auto &f : failures) {
         SCOPED_TRACE(f.what);
-        install(f.language);
+        languages.install(f.language);
         runner.commands.clear();
         runner.dhclientInstalled = f.installed;
         runner.failing = f.failing;
@@ -839,7 +953,7 @@ TEST_F(SettingsPagesTest, NetworkAddressesAreCheckedBeforeTheAdapterCommands)
 
     // A new address keeps the routes that fit it; each that does not is
     // logged, and the change has succeeded.
-    install("en");
+    languages.install("en");
     runner.commands.clear();
     runner.failing = "10.9.0.0/16"; // the kernel refuses its gateway off the new link
     runner.addresses = kTwoAddresses;
@@ -917,22 +1031,113 @@ TEST_F(SettingsPagesTest, TheNetworkPanelOffersThePciExpressCardWithItsSettings)
     adapterreset::setAdapterSources(sources);
     const auto restore = qScopeGuard([] { adapterreset::setAdapterSources({}); });
 
-    // An Ethernet board.
-    TL_PRINTER_CONFIG cfg = readConfig();
-    std::strcpy(cfg.stBoardBaseCfg.BoardIp[0], "192.168.0.2");
-    saveConfig(cfg);
-    build(openReady());
-    window->show();
-    QTest::mouseClick(child<QToolButton>("btn_engineer"), Qt::LeftButton);
-    ASSERT_EQ(child<QStackedWidget>("stackedWidget_content")->currentWidget(), child("page_engineer"));
-    EXPECT_TRUE(child("widget_49")->isVisible());
-
+    openNetworkPanel();
     auto *adapters = child<QComboBox>("comboBox_19");
     ASSERT_EQ(adapters->count(), 1);
     EXPECT_EQ(adapters->currentText(), "Intel Corporation 82574L Gigabit Network Connection (PCIe) enp3s0");
-    EXPECT_EQ(child<QLineEdit>("lineEdit_50")->text(), "192.168.5.20");
-    EXPECT_EQ(child<QLineEdit>("lineEdit_51")->text(), "255.255.255.0");
-    EXPECT_EQ(child<QLineEdit>("lineEdit_52")->text(), "192.168.5.1");
-    EXPECT_TRUE(child<QCheckBox>("checkBox_11")->isChecked());
+    EXPECT_EQ(networkFields(), std::make_tuple(QString("192.168.5.20"), QString("255.255.255.0"),
+                                               QString("192.168.5.1"), true));
     EXPECT_TRUE(child<QPushButton>("pushButton_22")->isEnabled());
+}
+
+// The operator picks the plug-in card: the fields show its own settings, and
+// "Set" with them unchanged leaves both cards as they were.
+TEST_F(SettingsPagesTest, TheNetworkPanelShowsTheChosenCardAndSetKeepsWhatEachCardHolds)
+{
+    CardsInNamespace cards;
+    const std::string why = cards.make({
+        {"address", "add", "10.1.0.5/16", "dev", "ethA", "valid_lft", "86400", "preferred_lft", "86400"},
+        {"route", "add", "default", "via", "10.1.0.1", "dev", "ethA"},
+        {"address", "add", "10.2.0.7/24", "dev", "ethB"},
+        {"route", "add", "default", "via", "10.2.0.1", "dev", "ethB", "metric", "1"},
+        {"route", "add", "10.9.0.0/16", "via", "10.2.0.254", "dev", "ethB"},
+    });
+    if (!why.empty())
+        GTEST_SKIP() << why;
+    openNetworkPanel();
+    auto *adapters = child<QComboBox>("comboBox_19");
+    ASSERT_EQ(adapters->count(), 2);
+    EXPECT_EQ(adapters->currentText(), "Intel Corporation Ethernet Connection (7) I219-V (PCIe) ethA");
+    EXPECT_EQ(networkFields(),
+              std::make_tuple(QString("10.1.0.5"), QString("255.255.0.0"), QString("10.1.0.1"), true));
+
+    adapters->setFocus();
+    QTest::keyClick(adapters, Qt::Key_Down);
+    ASSERT_EQ(adapters->currentText(), "Intel Corporation I210 Gigabit Network Connection (PCIe) ethB");
+    EXPECT_EQ(networkFields(),
+              std::make_tuple(QString("10.2.0.7"), QString("255.255.255.0"), QString("10.2.0.1"), false));
+
+    const std::string before = listing(cards.space);
+    setNetwork();
+    EXPECT_TRUE(boxes().isEmpty());
+    EXPECT_TRUE(log().contains("Set IP succeeded!10.2.0.7"));
+    EXPECT_FALSE(log().contains("not kept")) << log().toStdString();
+    // The lease's line shows its lifetime counting down.
+    const std::string after = listing(cards.space);
+    expectListedAsBefore(before, after, {}, {}, {"10.1.0.5/16"});
+    EXPECT_NE(after.find("inet 10.1.0.5/16 scope global dynamic ethA"), std::string::npos) << after;
+}
+
+// The operator types the address the other card holds: nothing changes, and
+// the message names that card, in the operator's language.
+TEST_F(SettingsPagesTest, TheNetworkPanelRefusesTheAddressOfAnotherCard)
+{
+    CardsInNamespace cards;
+    const std::string why = cards.make({
+        {"address", "add", "10.1.0.5/24", "dev", "ethA"},
+        {"route", "add", "default", "via", "10.1.0.1", "dev", "ethA"},
+        {"address", "add", "10.2.0.7/24", "dev", "ethB"},
+    });
+    if (!why.empty())
+        GTEST_SKIP() << why;
+    openNetworkPanel();
+    const std::string before = listing(cards.space);
+    InstalledLanguage languages;
+    const struct
+    {
+        const char *language;
+        const char *shown;
+    } cases[] = {
+        {"en", "Set IP failed!\nthe IP address 10.2.0.7 is already held by adapter ethB"},
+        {"cn", "设置IP失败！\nIP地址 10.2.0.7 已被网卡 ethB 使用"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        languages.install(c.language);
+        ASSERT_EQ(child<QComboBox>("comboBox_19")->currentText(),
+                  "Intel Corporation Ethernet Connection (7) I219-V (PCIe) ethA");
+        type("lineEdit_50", "10.2.0.7", false);
+        type("lineEdit_52", "10.2.0.1", false);
+        setNetwork();
+        EXPECT_EQ(boxes(), QStringList{QString::fromUtf8(c.shown)});
+        closeBoxes();
+        EXPECT_EQ(listing(cards.space), before);
+    }
+    EXPECT_EQ(log().count("the IP address 10.2.0.7 is already held by adapter ethB"), 2);
+}
+
+// The operator gives the on-board card a new address: each other address it
+// held is logged as not kept, the one the field showed is not.
+TEST_F(SettingsPagesTest, TheNetworkPanelLogsTheAddressesANewAddressDoesNotKeep)
+{
+    CardsInNamespace cards;
+    const std::string why = cards.make({
+        {"address", "add", "10.1.0.5/24", "dev", "ethA"},
+        {"address", "add", "10.1.0.9/24", "dev", "ethA"},
+        {"address", "add", "10.6.0.5/24", "dev", "ethA"},
+        {"address", "add", "10.2.0.7/24", "dev", "ethB"},
+    });
+    if (!why.empty())
+        GTEST_SKIP() << why;
+    openNetworkPanel();
+    ASSERT_EQ(child<QLineEdit>("lineEdit_50")->text(), "10.1.0.5");
+    type("lineEdit_50", "10.3.0.50", false);
+    type("lineEdit_52", "10.3.0.99", false);
+    setNetwork();
+    EXPECT_TRUE(boxes().isEmpty());
+    EXPECT_TRUE(log().contains("Set IP succeeded!10.3.0.50"));
+    EXPECT_EQ(log().count("Set IP: not kept with the new address: "), 2) << log().toStdString();
+    EXPECT_TRUE(log().contains("Set IP: not kept with the new address: 10.6.0.5/24"));
+    EXPECT_TRUE(log().contains("Set IP: not kept with the new address: 10.1.0.9/24"));
+    EXPECT_NE(listing(cards.space).find("inet 10.3.0.50/24 scope global ethA"), std::string::npos);
 }
