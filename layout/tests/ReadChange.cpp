@@ -48,6 +48,15 @@ void ReadChange::changeWhenMapped()
     });
 }
 
+bool ReadChange::whileRead(const QString &path, How how, const QByteArray &replacement,
+                           const std::function<void()> &read)
+{
+    ReadChange change(path, ReadHook::kOpened, how, replacement);
+    change.changeWhenMapped();
+    read();
+    return change.happened();
+}
+
 void ReadChange::change()
 {
     if (m_happened.exchange(true))

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 // Changes a picture's file while a reader reads it: once, on the reading
@@ -47,6 +48,11 @@ public:
     // by whichever reader (one that reaches no hook too), from a thread of
     // its own; whichever comes first changes it, once.
     void changeWhenMapped();
+
+    // Runs read, during which the file is changed once whoever reads it has
+    // mapped or opened it; whether it was.
+    static bool whileRead(const QString &path, How how, const QByteArray &replacement,
+                          const std::function<void()> &read);
 
     bool happened() const { return m_happened.load(); }
     bool filled() const { return m_filled.load(); }

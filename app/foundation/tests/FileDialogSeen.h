@@ -172,3 +172,14 @@ inline QMap<QString, TextLook> seeNextFileDialogCaptions(const std::function<voi
     delete poll;
     return looks;
 }
+
+// The captions that stand out from the dialog's face by less than the
+// contrast ratio given: "name: text on face" each.
+inline QStringList unreadableCaptions(const QMap<QString, TextLook> &captions, double ratio)
+{
+    QStringList unreadable;
+    for (auto it = captions.cbegin(); it != captions.cend(); ++it)
+        if (it->contrast() < ratio)
+            unreadable << QStringLiteral("%1: %2 on %3").arg(it.key(), it->text.name(), it->face.name());
+    return unreadable;
+}

@@ -873,9 +873,7 @@ TEST_F(LayoutPageWindowTest, TheLayoutDocumentDialogsCaptionsAreReadableInEveryS
             SCOPED_TRACE(entry);
             const QMap<QString, TextLook> captions = seeNextFileDialogCaptions([&] { menuEntry(entry); });
             EXPECT_EQ(captions.keys(), (QStringList{"fileNameLabel", "fileTypeLabel", "lookInLabel"}));
-            for (auto it = captions.cbegin(); it != captions.cend(); ++it)
-                EXPECT_GE(it->contrast(), 4.5) << it.key().toStdString() << ": " << it->text.name().toStdString()
-                                               << " on " << it->face.name().toStdString();
+            EXPECT_EQ(unreadableCaptions(captions, 4.5), QStringList());
         }
         window->close();
         window.reset();

@@ -297,9 +297,7 @@ TEST_F(RipWindowSideTest, TheMainTopBrowseDialogsCaptionsAreReadableInEverySkin)
             const QMap<QString, TextLook> captions = seeNextFileDialogCaptions(
                 [&] { QTest::mouseClick(window->findChild<QPushButton *>(browse), Qt::LeftButton); });
             EXPECT_EQ(captions.keys(), (QStringList{"fileNameLabel", "fileTypeLabel", "lookInLabel"}));
-            for (auto it = captions.cbegin(); it != captions.cend(); ++it)
-                EXPECT_GE(it->contrast(), 4.5) << it.key().toStdString() << ": " << it->text.name().toStdString()
-                                               << " on " << it->face.name().toStdString();
+            EXPECT_EQ(unreadableCaptions(captions, 4.5), QStringList());
         }
         window.reset();
     }
@@ -361,13 +359,10 @@ TEST_F(RipWindowSideTest, TheMainTopPreviewOfAPictureChangedWhileItIsReadFailsAn
             EXPECT_NEAR(double(fitted.width()) / fitted.height(), picture.aspect, 0.05);
             const qint64 intact = shown();
             const int failed = log().count("Monta RIP preview image failed!");
-            {
-                ReadChange change(path, ReadHook::kOpened, way.how, small);
-                change.changeWhenMapped();
-                ASSERT_TRUE(pickInNextFileDialog([&] { QTest::mouseClick(browse, Qt::LeftButton); }, path));
-                ASSERT_TRUE(settle([&] { return log().count("Monta RIP preview image failed!") == failed + 1; }));
-                EXPECT_TRUE(change.happened());
-            }
+            EXPECT_TRUE(ReadChange::whileRead(path, way.how, small, [&] {
+                EXPECT_TRUE(pickInNextFileDialog([&] { QTest::mouseClick(browse, Qt::LeftButton); }, path));
+                EXPECT_TRUE(settle([&] { return log().count("Monta RIP preview image failed!") == failed + 1; }));
+            }));
             EXPECT_TRUE(log().contains("changed or could not be read while it was decoded: " + path));
             EXPECT_EQ(shown(), intact) << "the preview left as it was";
             // Put back and picked again, it shows again.

@@ -212,12 +212,7 @@ TEST_F(TaskPageWindowTest, APreviewBitmapChangedWhileItIsReadShowsNothingAndTheP
         const QString bitmap = path + ".bmp";
         ASSERT_TRUE(QFile::copy(original, bitmap));
         ASSERT_TRUE(ReadChange::makeOlder(bitmap));
-        {
-            ReadChange change(bitmap, ReadHook::kOpened, way.how, small);
-            change.changeWhenMapped();
-            post(path);
-            EXPECT_TRUE(change.happened());
-        }
+        EXPECT_TRUE(ReadChange::whileRead(bitmap, way.how, small, [&] { post(path); }));
         EXPECT_TRUE(shown().isNull()) << "as the file becomes a task";
         // Put back, the row's click shows it; changed again, nothing.
         QFile::remove(bitmap);
@@ -226,12 +221,7 @@ TEST_F(TaskPageWindowTest, APreviewBitmapChangedWhileItIsReadShowsNothingAndTheP
         ASSERT_FALSE(shown().isNull());
         EXPECT_EQ(shown().toImage().pixelColor(shown().rect().center()), QColor(Qt::red));
         ASSERT_TRUE(ReadChange::makeOlder(bitmap));
-        {
-            ReadChange change(bitmap, ReadHook::kOpened, way.how, small);
-            change.changeWhenMapped();
-            clickRow(row);
-            EXPECT_TRUE(change.happened());
-        }
+        EXPECT_TRUE(ReadChange::whileRead(bitmap, way.how, small, [&] { clickRow(row); }));
         EXPECT_TRUE(shown().isNull()) << "as its row is clicked";
         ++row;
     }
