@@ -46,13 +46,14 @@ QSet<QString> AutoRipWatcher::imageFiles() const
     return out;
 }
 
-void AutoRipWatcher::start(bool enabled, const QString &folder)
+void AutoRipWatcher::start(bool enabled, const QString &folder, FolderFinder finder)
 {
     stop();
     if (!enabled || folder.isEmpty())
         return;
     m_enabled = true;
     m_folder = folder;
+    m_finder = std::move(finder);
     if (QFileInfo(folder).isDir()) {
         m_baseline = imageFiles();
         m_seen = m_baseline;
@@ -73,6 +74,7 @@ void AutoRipWatcher::stop()
     m_taken.clear();
     m_seen.clear();
     m_baseline.clear();
+    m_finder = nullptr;
 }
 
 void AutoRipWatcher::requeueFile(const QString &path)
@@ -90,7 +92,16 @@ void AutoRipWatcher::onDirectoryChanged(const QString &path)
 
 void AutoRipWatcher::scan()
 {
-    if (!m_enabled || m_folder.isEmpty() || !QFileInfo(m_folder).isDir())
+    if (!m_enabled || m_folder.isEmpty())
+        return;
+    // A folder made after the start may be made under another letter case
+    // of its name than the one it was looked for under.
+    if (!QFileInfo(m_folder).isDir() && m_finder) {
+        const QString found = m_finder();
+        if (!found.isEmpty() && QFileInfo(found).isDir())
+            m_folder = found;
+    }
+    if (!QFileInfo(m_folder).isDir())
         return;
     const QSet<QString> current = imageFiles();
     for (const QString &gone : m_seen - current) {

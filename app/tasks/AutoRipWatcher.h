@@ -15,7 +15,8 @@ class QTimer;
 // "png", any letter case) that appear in the folder itself are announced for
 // the RIP once their size is above 0 and has held over three looks. The files
 // present when watching starts are old. A file not ready after kGiveUpMs is
-// dropped until it leaves the folder and comes back.
+// dropped until it leaves the folder and comes back. A folder that is not
+// there is looked for again at every look, where the finder says it is now.
 class AutoRipWatcher : public QObject
 {
     Q_OBJECT
@@ -32,7 +33,11 @@ public:
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
     void setCheckInterval(int ms);
 
-    void start(bool enabled, const QString &folder);
+    // Where the folder is now; empty when it names none.
+    using FolderFinder = std::function<QString()>;
+
+    // Without a finder the folder is looked for under its own name only.
+    void start(bool enabled, const QString &folder, FolderFinder finder = {});
     void stop();
     // Takes the file up again (the RIP was busy).
     void requeueFile(const QString &path);
@@ -67,5 +72,6 @@ private:
     QSet<QString> m_taken;
     QSet<QString> m_seen;
     QSet<QString> m_baseline;
+    FolderFinder m_finder;
     std::function<QDateTime()> m_clock;
 };

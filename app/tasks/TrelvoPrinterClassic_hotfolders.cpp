@@ -21,7 +21,11 @@ void TrelvoPrinterClassic::startHotFolders()
     const QString appDir = AppCenterEnvConfig::instance()->config()->appDirPath();
     const QString printPath = RecordText::read(hot.cImageFilePath);
     const QString ripPath = RecordText::read(hot.cAutoRipInFilePath);
-    const QString ripFolder = TaskAddRoad::hotFolderPath(ripPath, appDir, TaskAddRoad::HotPath::Folder);
+    // Looked for as the start looks for it, also when it is made later.
+    const AutoRipWatcher::FolderFinder findRipFolder = [ripPath, appDir] {
+        return TaskAddRoad::hotFolderPath(ripPath, appDir, TaskAddRoad::HotPath::Folder);
+    };
+    const QString ripFolder = findRipFolder();
     if (!m_autoPrint) {
         const QString printFile = TaskAddRoad::hotFolderPath(printPath, appDir, TaskAddRoad::HotPath::File);
         // Said once a run: a reconnection finds the same record.
@@ -33,6 +37,9 @@ void TrelvoPrinterClassic::startHotFolders()
         connect(m_autoPrint, &AutoPrintMamager::sigNewFile, this, &TrelvoPrinterClassic::onNewAutoPrintFile);
         connect(m_autoPrint, &AutoPrintMamager::sigFileList, this, &TrelvoPrinterClassic::onAutoPrintFileList);
         m_autoPrint->start();
+        // Its folder is watched only when its file is there at start.
+        if (hot.nAutoPrintMode != 0 && !printFile.isEmpty() && !m_autoPrint->isWatching())
+            XLOG_WARN(QStringLiteral("Print hot folder file does not exist, not watched: ") + printFile);
         // Asked with the first connection of the run only, not after every
         // reconnection.
         if (m_config.stFunctionConfig.stPowerOffContinuePrint.nContinuePrintMode == 1)
@@ -43,7 +50,7 @@ void TrelvoPrinterClassic::startHotFolders()
         connect(m_autoRip, &AutoRipWatcher::sigNewFile, this, &TrelvoPrinterClassic::onAutoRipNewFile,
                 Qt::UniqueConnection);
     }
-    m_autoRip->start(hot.nAutoRipMode == 1, ripFolder);
+    m_autoRip->start(hot.nAutoRipMode == 1, ripFolder, findRipFolder);
 }
 
 void TrelvoPrinterClassic::onNewAutoPrintFile(const QString &path)

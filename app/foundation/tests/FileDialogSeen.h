@@ -5,6 +5,7 @@
 // cancelled.
 #include "ColourContrast.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QLabel>
 #include <QComboBox>
@@ -16,9 +17,13 @@
 #include <QListView>
 #include <QMap>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 
@@ -182,4 +187,98 @@ inline QStringList unreadableCaptions(const QMap<QString, TextLook> &captions, d
         if (it->contrast() < ratio)
             unreadable << QStringLiteral("%1: %2 on %3").arg(it.key(), it->text.name(), it->face.name());
     return unreadable;
+}
+
+// How a scroll bar of a dialog's file list is drawn: the list's face beside
+// it, the bar's most frequent colour (its groove) and its handle's.
+struct ScrollBarLook
+{
+    QColor face;
+    QColor groove;
+    QColor handle;
+};
+
+namespace filedialogseen {
+
+inline ScrollBarLook scrollBarLook(const QImage &shot, QWidget *dialog, QAbstractItemView *view, QScrollBar *bar)
+{
+    const auto onShot = [&](QWidget *widget, const QRect &rect) {
+        return QRect(widget->mapTo(dialog, rect.topLeft()), rect.size()).intersected(shot.rect());
+    };
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = bar->orientation();
+    if (bar->orientation() == Qt::Horizontal)
+        option.state |= QStyle::State_Horizontal;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.upsideDown = bar->invertedAppearance();
+    const QRect handle = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+    return {QColor(mostFrequentColour(shot, onShot(view->viewport(), view->viewport()->rect()))),
+            QColor(mostFrequentColour(shot, onShot(bar, bar->rect()))),
+            QColor(mostFrequentColour(shot, onShot(bar, handle)))};
+}
+
+} // namespace filedialogseen
+
+// Runs trigger, which opens a file dialog; inside it the folder is shown in
+// the dialog's list view and in its detail view, each picked by its button as
+// the operator picks it, and the scroll bars each shows once the folder is
+// listed are taken as drawn on the dialog ("list horizontal", "detail
+// vertical", ...); then it is cancelled.
+inline QMap<QString, ScrollBarLook> seeNextFileDialogScrollBars(const std::function<void()> &trigger,
+                                                               const QString &folder)
+{
+    QMap<QString, ScrollBarLook> looks;
+    auto *poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, &looks, folder] {
+        QPointer<QFileDialog> dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll->stop();
+        dialog->setDirectory(folder);
+        const int files = QDir(folder).entryList(QDir::Files).size();
+        const struct
+        {
+            const char *mode, *button, *view;
+        } modes[] = {{"list", "listModeButton", "listView"}, {"detail", "detailModeButton", "treeView"}};
+        for (const auto &m : modes) {
+            auto *button = dialog->findChild<QToolButton *>(QLatin1String(m.button));
+            auto *view = dialog->findChild<QAbstractItemView *>(QLatin1String(m.view));
+            if (!button || !view)
+                continue;
+            QTest::mouseClick(button, Qt::LeftButton);
+            // Listed, and laid out with its bars, within five seconds.
+            for (int waited = 0; dialog && waited <= 5000; waited += 10) {
+                if (view->model()->rowCount(view->rootIndex()) >= files
+                    && (view->horizontalScrollBar()->isVisible() || view->verticalScrollBar()->isVisible()))
+                    break;
+                QTest::qWait(10);
+            }
+            if (!dialog)
+                return;
+            QTest::qWait(50);
+            const QImage shot = dialog->grab().toImage();
+            const struct
+            {
+                const char *name;
+                QScrollBar *bar;
+            } bars[] = {{"horizontal", view->horizontalScrollBar()}, {"vertical", view->verticalScrollBar()}};
+            for (const auto &b : bars)
+                if (b.bar->isVisible())
+                    looks[QLatin1String(m.mode) + QLatin1Char(' ') + QLatin1String(b.name)] =
+                        filedialogseen::scrollBarLook(shot, dialog, view, b.bar);
+        }
+        if (dialog)
+            dialog->reject();
+    });
+    poll->start();
+    trigger();
+    delete poll;
+    return looks;
 }

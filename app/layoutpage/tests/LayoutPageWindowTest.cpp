@@ -859,10 +859,19 @@ TEST_F(LayoutPageWindowTest, TheLayoutDocumentDialogsListEveryFileUnderAllFiles)
     }
 }
 
-// The layout document dialogs open over the main window: their captions
-// stand out from the dialog's face in every skin.
-TEST_F(LayoutPageWindowTest, TheLayoutDocumentDialogsCaptionsAreReadableInEverySkin)
+// The layout document dialogs open over the main window, in every skin:
+// their captions stand out from the dialog's face, and the scroll bars of
+// their file list, in its list and its detail view, keep to the skin's face
+// (the platform's light bar glares on the dark skin's list) with their
+// handles showing on them.
+TEST_F(LayoutPageWindowTest, TheLayoutDocumentDialogsAreReadableInEverySkin)
 {
+    // More documents than the list shows at once, with names wider than its
+    // columns: both bars in the detail view, the sideways one in the list.
+    const QString folder = fileIn("many documents");
+    for (int i = 0; i < 120; ++i)
+        ASSERT_TRUE(writeFile(
+            (folder + QStringLiteral("/a rather long name of a layout document %1.rpldoc").arg(i)).toStdString(), ""));
     for (int skin : {0, 1, 2}) {
         SCOPED_TRACE(skin);
         AppUiEnvConfig::instance()->config()->setUiShowMode(skin);
@@ -874,6 +883,15 @@ TEST_F(LayoutPageWindowTest, TheLayoutDocumentDialogsCaptionsAreReadableInEveryS
             const QMap<QString, TextLook> captions = seeNextFileDialogCaptions([&] { menuEntry(entry); });
             EXPECT_EQ(captions.keys(), (QStringList{"fileNameLabel", "fileTypeLabel", "lookInLabel"}));
             EXPECT_EQ(unreadableCaptions(captions, 4.5), QStringList());
+            const QMap<QString, ScrollBarLook> bars = seeNextFileDialogScrollBars([&] { menuEntry(entry); }, folder);
+            EXPECT_EQ(bars.keys(), (QStringList{"detail horizontal", "detail vertical", "list horizontal"}));
+            for (auto it = bars.cbegin(); it != bars.cend(); ++it) {
+                SCOPED_TRACE(it.key().toStdString() + ": groove " + it->groove.name().toStdString() + ", handle "
+                             + it->handle.name().toStdString() + " on " + it->face.name().toStdString());
+                EXPECT_LT(contrast(it->face, it->groove), 1.5);
+                EXPECT_LT(contrast(it->face, it->handle), 3.0);
+                EXPECT_NE(it->handle, it->groove);
+            }
         }
         window->close();
         window.reset();

@@ -288,13 +288,82 @@ TEST_F(PrintRoadRunningTest, FilesWaitingInThePrintFolderAskOnceWhetherToPrintDi
     }
 }
 
+// The print hot folder is the folder of the file the record names
+// ("hot\S.prn"), watched from the first connection on only when that file is
+// there: otherwise the log says so once, a reconnection says nothing more,
+// and a print file dropped into the folder is no task.
+TEST_F(PrintRoadRunningTest, APrintHotFolderWhoseFileIsMissingIsNotWatchedAndTheLogSaysSoOnce)
+{
+    const QString hot = program + "/hot";
+    const QString missing = "Print hot folder file does not exist, not watched: " + hot + "/S.prn";
+    const struct
+    {
+        const char *what;
+        bool folderMade, fileMade;
+    } rows[] = {
+        {"the folder and its file there", true, true},
+        {"the folder there, not its file", true, false},
+        {"neither there", false, false},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        QDir(hot).removeRecursively();
+        if (r.folderMade) {
+            ASSERT_TRUE(QDir().mkpath(hot));
+        }
+        if (r.fileMade) {
+            ASSERT_TRUE(trelvo::test::writeFile((hot + "/S.prn").toStdString(), "x"));
+        }
+        const int logStart = log().size();
+        buildRunning(false, [&](TL_PRINTER_CONFIG &cfg) {
+            cfg.stFunctionConfig.stAutoPrint.nAutoPrintMode = 1;
+            trelvo::text::toGbkField(cfg.stFunctionConfig.stAutoPrint.cImageFilePath, "hot\\S.prn");
+        });
+        // The hot folders start once the connection stands.
+        ASSERT_TRUE(waitUntil([&] { return window->autoPrintWatcher() != nullptr; }));
+        AutoPrintMamager *watcher = window->autoPrintWatcher();
+        EXPECT_EQ(watcher->isWatching(), r.fileMade);
+        watcher->setCheckInterval(kTimerMs);
+
+        // The board unplugged and plugged in again: a second connection.
+        ASSERT_EQ(tlsimSetPlugged(nullptr, false), 0);
+        TLEvent::post(tlevent::ConnectStatus{handle, false});
+        ASSERT_TRUE(settle([&] { return !button("tbtn_print")->isEnabled(); }));
+        ASSERT_EQ(tlsimSetPlugged(nullptr, true), 0);
+        TLEvent::post(tlevent::ConnectStatus{handle, true});
+        ASSERT_TRUE(settle([&] { return log().mid(logStart).count("clean:") == 2; }));
+        EXPECT_EQ(log().mid(logStart).count(missing), r.fileMade ? 0 : 1);
+        EXPECT_EQ(log().mid(logStart).count("hot folder"), r.fileMade ? 0 : 1);
+
+        // A print file dropped into the folder: printed from the watched
+        // one, no task from the other.
+        ASSERT_TRUE(settle([&] { return !window->isPrintFlg() && button("tbtn_print")->isEnabled(); }));
+        tlsimClearCommands();
+        ASSERT_TRUE(QDir().mkpath(hot));
+        const QString dropped = hot + "/dropped.prn";
+        made << dropped;
+        ASSERT_TRUE(trelvo::test::writeFile(dropped.toStdString(),
+                                            tasks_test::qmrxFile(16, 4, 4, 2, tasks_test::noise(4 * 4 * 4, 9))));
+        if (r.fileMade) {
+            EXPECT_TRUE(settle([&] { return tlsimCountCommands("tlPrintSendTask file=dropped.prn") == 1; }));
+        } else {
+            // Twenty of the watcher's ticks, had it one.
+            for (int tick = 0; tick < 20; ++tick) {
+                tlsimAdvanceTime(100);
+                QTest::qWait(2 * kTimerMs);
+            }
+            EXPECT_EQ(window->taskTables().rowCount(), 0);
+            EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), 0);
+            EXPECT_TRUE(QFileInfo::exists(dropped));
+        }
+        window.reset();
+    }
+    QDir(hot).removeRecursively();
+}
+
 TEST_F(PrintRoadRunningTest, AnImageMetWhileTheRipRunsIsTakenUpAgainAfterIt)
 {
-    const QString rip = program + "/RIP/Rip.so";
-    QDir(program).mkpath("RIP");
-    if (!QFileInfo::exists(rip)) {
-        ASSERT_TRUE(QFile::copy(QString::fromStdString(trelvo::test::binDir()) + "/RIP/Rip.so", rip));
-    }
+    ASSERT_NO_FATAL_FAILURE(installRipEngine());
     const QString folder = program + "/ripin";
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
@@ -320,13 +389,55 @@ TEST_F(PrintRoadRunningTest, AnImageMetWhileTheRipRunsIsTakenUpAgainAfterIt)
                           30000));
 }
 
+// The image hot folder the record names below the program folder
+// ("later\img") is not there at start, and the operator makes it later in
+// whatever letter case: its pictures are ripped once it is there, and again
+// once it is gone and made anew in another case.
+TEST_F(PrintRoadRunningTest, AnImageHotFolderMadeLaterInAnyLetterCaseIsWatchedOnceThere)
+{
+    ASSERT_NO_FATAL_FAILURE(installRipEngine());
+    const QStringList tops = {"later", "Later", "LATER"};
+    const struct
+    {
+        const char *what;
+        const char *made, *madeAgain;
+    } rows[] = {
+        {"first in the record's letter case", "later/img", "LATER/IMG"},
+        {"first in another letter case", "Later/Img", "later/img"},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        for (const QString &top : tops)
+            QDir(program + "/" + top).removeRecursively();
+        buildRunning(false, [&](TL_PRINTER_CONFIG &cfg) {
+            cfg.stFunctionConfig.stAutoPrint.nAutoRipMode = 1;
+            trelvo::text::toGbkField(cfg.stFunctionConfig.stAutoPrint.cAutoRipInFilePath, "later\\img");
+        });
+        // The connection, once it stands, starts the image folder.
+        ASSERT_TRUE(waitUntil([&] { return window->autoRipWatcher() && window->autoRipWatcher()->isEnabled(); }));
+        window->autoRipWatcher()->setCheckInterval(kTimerMs);
+        for (const char *made : {r.made, r.madeAgain}) {
+            SCOPED_TRACE(made);
+            for (const QString &top : tops)
+                QDir(program + "/" + top).removeRecursively();
+            const QString folder = program + "/" + made;
+            ASSERT_TRUE(QDir().mkpath(folder));
+            QImage image(40, 30, QImage::Format_RGB32);
+            image.fill(Qt::darkCyan);
+            ASSERT_TRUE(image.save(folder + "/picture.png"));
+            EXPECT_TRUE(waitUntil([&] { return QFileInfo::exists(folder + "/picture.prn"); }, 30000));
+            // The RIP done before the folder goes.
+            EXPECT_TRUE(waitUntil([&] { return !window->ripDialog() || window->ripDialog()->ripState() != 1; }));
+        }
+        window.reset();
+    }
+    for (const QString &top : tops)
+        QDir(program + "/" + top).removeRecursively();
+}
+
 TEST_F(PrintRoadRunningTest, APictureARemoteProgramSentLeavesTheListWithItsFileAfterItsPrint)
 {
-    const QString rip = program + "/RIP/Rip.so";
-    QDir(program).mkpath("RIP");
-    if (!QFileInfo::exists(rip)) {
-        ASSERT_TRUE(QFile::copy(QString::fromStdString(trelvo::test::binDir()) + "/RIP/Rip.so", rip));
-    }
+    ASSERT_NO_FATAL_FAILURE(installRipEngine());
     IAppUiConfig *ui = AppUiEnvConfig::instance()->config();
     ui->setWebSocketServerEnable(true);
     ui->setWebSocketServerPort(0); // the system's choice, read back below

@@ -163,6 +163,15 @@ protected:
         watcher->setClock([&clock] { return clock; });
         return watcher;
     }
+    // The RIP engine the program folder ships, for the window's own RIPs.
+    void installRipEngine()
+    {
+        const QString rip = program + "/RIP/Rip.so";
+        QDir(program).mkpath("RIP");
+        if (!QFileInfo::exists(rip)) {
+            ASSERT_TRUE(QFile::copy(QString::fromStdString(trelvo::test::binDir()) + "/RIP/Rip.so", rip));
+        }
+    }
     QString state(int row) const { return window->taskTables().cellText(row, TaskTableModel::Status); }
     qint64 logSize() const { return QFileInfo(PrintLogFile::filePath(program)).size(); }
     // The board prints to its end.

@@ -3,8 +3,8 @@
 
 Plain geometric glyphs: tool bar commands in an enabled ("1") and a disabled
 ("4") colour per theme folder, the state pictures the style sheets pick by
-"IconState", status bar connection marks, the layout page's tool bar icons,
-and the window icon. Run it from anywhere; the build does not run it.
+"IconState", status bar connection marks, the dark skin's scroll bar arrows,
+the layout page's tool bar icons, and the window icon. Run it from anywhere; the build does not run it.
 Commit the pictures and app/shell/shell.qrc.
 """
 
@@ -61,6 +61,11 @@ GLYPHS = {
                  "rectangle 21,38 27,46", "rectangle 2,21 10,27", "rectangle 38,21 46,27"],
     "usb": ["fill none", "stroke-width 3", "line 24,6 24,40", "line 24,30 14,22", "line 24,24 34,16", "fill C",
             "polygon 24,2 19,10 29,10", "circle 24,41 24,45", "rectangle 11,18 17,24", "circle 34,14 34,18"],
+    # scroll bar arrows
+    "arrowleft": ["polygon 14,24 32,10 32,38"],
+    "arrowright": ["polygon 34,24 16,10 16,38"],
+    "arrowup": ["polygon 24,14 10,32 38,32"],
+    "arrowdown": ["polygon 24,34 10,16 38,16"],
     "link": ["fill none", "stroke-width 3", "rectangle 8,6 40,30", "line 24,30 24,38", "line 12,40 36,40"],
 }
 
@@ -140,6 +145,12 @@ def main():
         body = "Resources/%s/img/body/search.png" % theme
         draw(os.path.join(SHELL, body), "search", on)
         add(theme, body)
+
+    # The dark skin draws its scroll bars itself; the light skins keep the platform's.
+    for name in ("left", "right", "up", "down"):
+        rel = "Resources/default/img/scroll/%s.png" % name
+        draw(os.path.join(SHELL, rel), "arrow" + name, THEMES["default"][0])
+        add("default", rel)
 
     custom = "Resources/custom/img/body/search.png"
     draw(os.path.join(SHELL, custom), "search", "#1F4E8C")
