@@ -30,6 +30,7 @@ void EngineerSetWidget::onBtnLoadBoardClicked()
     if (read) {
         XLOG_TRACE(QStringLiteral("Read Board Param Success !"));
         showBoardBlock();
+        rememberShownBlock();
     } else {
         XLOG_INFO(QStringLiteral("Read Board Error! Please Check The Board."));
     }
@@ -71,6 +72,7 @@ void EngineerSetWidget::onBtnRestoreBoardClicked()
         return;
     }
     showBoardBlock();
+    rememberShownBlock();
     setBoardParamCtlEnabled(true);
     showMessage("information", EngineerTexts::translate(
                                    "Write the board parameters successfully and take effect after restarting the device."));

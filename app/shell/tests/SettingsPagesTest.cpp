@@ -1196,3 +1196,52 @@ TEST_F(SettingsPagesTest, TheAdjustPagesSavesKeepTheCorrectionsOtherRoadsStored)
     }
 }
 
+
+// The engineering page stays open beside the main window: what the main
+// window stores meanwhile (the gear confirm's Y gear, the task panel's array
+// print switch) is shown on the page and kept by the page's Save.
+TEST_F(SettingsPagesTest, TheOpenEngineeringPageFollowsTheMainWindowAndItsSaveKeepsWhatItStored)
+{
+    // The page's Save stores its language choice too: the next tests get theirs back.
+    InstalledLanguage language;
+    TL_PRINTER_CONFIG cfg = readConfig();
+    cfg.stUiConfig.nArrayPrintShowMode = 1;
+    cfg.stCommonConfig.nArrayPrintMode = 0;
+    saveConfig(cfg);
+    buildGearMachine();
+    window->show();
+    window->openEngineerSetWidget();
+    EngineerSetWidget *engineer = window->engineerSetWidget();
+    ASSERT_NE(engineer, nullptr);
+    auto *yGear = engineer->findChild<QLineEdit *>("lineEdit_31");
+    auto *arrayPrint = engineer->findChild<QCheckBox *>("checkBox_6");
+    ASSERT_EQ(yGear->text(), "500.0000");
+    ASSERT_FALSE(arrayPrint->isChecked());
+    // Edits on the page not saved yet (this program folder holds no move
+    // distances: the page shows none).
+    engineer->findChild<QLineEdit *>("lineEdit_XMotorGeraRate")->setText("3.5");
+    for (const char *distance : {"lineEdit_label_XMotorMoveDistance", "lineEdit_24", "lineEdit_32"})
+        engineer->findChild<QLineEdit *>(distance)->setText("100");
+
+    child<QComboBox>("comboBox_16")->setCurrentIndex(0);
+    child<QDoubleSpinBox>("doubleSpinBox_stepCorrect_2")->setValue(2);
+    child<QPushButton>("pushButton_21")->click();
+    child<QCheckBox>("checkBox_arrayPrint")->click();
+    const TL_PRINTER_CONFIG stored = readConfig();
+    ASSERT_DOUBLE_EQ(stored.stMotorSpeedConfig.stYMotorSpeedConfig.fGear, 500.78125);
+    ASSERT_EQ(stored.stCommonConfig.nArrayPrintMode, 1u);
+    EXPECT_EQ(yGear->text(), "500.7812");
+    EXPECT_TRUE(arrayPrint->isChecked());
+
+    tlsimClearCommands();
+    QTest::mouseClick(engineer->findChild<QPushButton *>("btn_save"), Qt::LeftButton);
+    EXPECT_EQ(tlsimCountCommands("tlSaveCfgPara mode=1"), 1);
+    closeBoxes();
+    const TL_PRINTER_CONFIG after = readConfig();
+    EXPECT_DOUBLE_EQ(after.stMotorSpeedConfig.stYMotorSpeedConfig.fGear, 500.78125);
+    EXPECT_EQ(after.stCommonConfig.nArrayPrintMode, 1u);
+    EXPECT_EQ(after.stUiConfig.nArrayPrintShowMode, 1u);
+    EXPECT_DOUBLE_EQ(after.stMotorSpeedConfig.stXMotorSpeedConfig.fGear, 3.5);
+    EXPECT_TRUE(child<QCheckBox>("checkBox_arrayPrint")->isChecked());
+    EXPECT_EQ(child<QLineEdit>("lineEdit_12")->text(), "500.7812");
+}
