@@ -670,9 +670,9 @@ TEST_F(EngineerPage, OneAtATimeFromTheMainWindow)
 
 } // namespace
 
-// Values another road stores while the page is open survive its Save: the
-// Save stores only what the operator edited on the page, onto the record and
-// the block as the device holds them then.
+// Values another road stores while the page is open survive its Save (and
+// its Backup): the Save stores only what the operator edited on the page,
+// onto the record and the block as the device holds them then.
 TEST_F(EngineerPage, TheSaveKeepsWhatOtherRoadsStoredWhileThePageWasOpen)
 {
     struct Case
@@ -687,6 +687,10 @@ TEST_F(EngineerPage, TheSaveKeepsWhatOtherRoadsStoredWhileThePageWasOpen)
              t.click("btn_SaveWave");
              t.takeMessages();
              ASSERT_EQ(t.flash(960, 4), "WVPR");
+             // "Backup" copies the block as the board holds it now.
+             t.click("btn_backupBoard");
+             EXPECT_EQ(t.takeMessages(), QStringList{"Backup parameters successfully!"});
+             EXPECT_EQ(t.flash(0x4000, 4096), t.flash(0, 4096));
          },
          [](EngineerPage &t) {
              EXPECT_EQ(t.flash(960, 4), "WVPR");
