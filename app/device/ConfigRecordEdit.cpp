@@ -1,5 +1,6 @@
 #include "ConfigRecordEdit.h"
 
+#include "ConfigRecordNotice.h"
 #include "XLogger.h"
 
 #include <cstring>
@@ -35,6 +36,8 @@ ConfigRecordEdit::Result ConfigRecordEdit::apply(TLHANDLE handle, TL_PRINTER_CON
         XLOG_ERROR(QStringLiteral("Failed to save config, %1 not stored: %2").arg(QLatin1String(what)).arg(result));
         return StoreFailed;
     }
+    // The pages showing the record follow it before the caller goes on.
+    ConfigRecordNotice::tell(handle, *record);
     if (windowCopy)
         std::memcpy(windowCopy, record.get(), sizeof(TL_PRINTER_CONFIG));
     return Stored;

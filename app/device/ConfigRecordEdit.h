@@ -9,6 +9,7 @@
 // nothing, since a zero-filled record would replace the device's
 // configuration; a refused change stores nothing; a failed store leaves the
 // window's copy as it was. Failures are logged with what was being changed.
+// A store is told to the windows (ConfigRecordNotice).
 class ConfigRecordEdit
 {
 public:

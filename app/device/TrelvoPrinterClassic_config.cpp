@@ -2,7 +2,11 @@
 // through a fresh read and a successful store.
 #include "TrelvoPrinterClassic.h"
 
+#include "ConfigRecordNotice.h"
 #include "TLDialog.h"
+
+#include <cstring>
+#include <memory>
 
 ConfigRecordEdit::Result TrelvoPrinterClassic::updatePrinterConfig(const ConfigRecordEdit::Change &change,
                                                                    const char *what)
@@ -26,11 +30,26 @@ void TrelvoPrinterClassic::tellConfigStoreFailure(ConfigRecordEdit::Result resul
         TLDialog::showMessage(translate("warning"), message, translate("Yes"), false, QString(), false, 0);
 }
 
+void TrelvoPrinterClassic::onConfigRecordStored(qint64 handle, const TL_PRINTER_CONFIG &record)
+{
+    if (handle != m_deviceHandle.load())
+        return;
+    const auto before = std::make_unique<TL_PRINTER_CONFIG>(m_config);
+    std::memcpy(&m_config, &record, sizeof m_config);
+    followRecord(*before);
+}
+
 void TrelvoPrinterClassic::completeBoardParameterLoad()
 {
-    // A failed read keeps the record the window had.
-    if (ConfigRecordEdit::read(m_deviceHandle.load(), &m_config, "board parameter load"))
+    // A failed read keeps the record the window had. The board's record
+    // replaced the one every page shows: the pages show it whole, and an
+    // open engineering page follows it.
+    const qint64 handle = m_deviceHandle.load();
+    auto loaded = std::make_unique<TL_PRINTER_CONFIG>();
+    if (ConfigRecordEdit::read(handle, loaded.get(), "board parameter load")) {
+        ConfigRecordNotice::tell(handle, *loaded);
         updateConfigUi();
+    }
     m_busyFlags &= ~0x100;
     m_lastFunctionStatus = 0x10000000;
 }

@@ -7,12 +7,14 @@
 #include "AdapterReset.h"
 #include "AppCenterConfig.h"
 #include "AppUiConfig.h"
+#include "HeadCorrectTable.h"
 #include "RecordText.h"
 #include "SettingsVisibility.h"
 #include "TaskConfigManager.h"
 
 #include <QAbstractButton>
 #include <QDoubleSpinBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QStandardItemModel>
 
@@ -38,6 +40,8 @@ const FieldRow kFields[] = {
     FIELD("lineEdit_3", Fixed2, c.stCommonConfig.stMarginConfig.fZMargin),
     FIELD("spinBox_2", Value, c.stCommonConfig.stCorrectPrintConfig.nStepPassMicorCorrect),
     FIELD("spinBox_3", Value, c.stCommonConfig.stCorrectPrintConfig.nDbDirMicorCorrect),
+    FIELD("spinBox_GDoubleDirVDiff", Value, c.stCommonConfig.stCorrectPrintConfig.nDuplesMicorAdjustReal),
+    FIELD("spinBox_GDoubleDirHDiff", Value, c.stCommonConfig.stCorrectPrintConfig.nDuplesHorMicorAdjustReal),
     FIELD("comboBox_GYSpeed", Index, c.stCommonConfig.nXPrintSpeedMode),
     FIELD("comboBox_2", Index, c.stCommonConfig.nXPrintDirMode),
     FIELD("comboBox_8", Index, c.stCommonConfig.stFlashConfig.nStandbyFreq),
@@ -108,6 +112,33 @@ void showValue(QWidget *w, Show show, double v)
         button->setChecked(v != 0);
 }
 
+// Whether the widget shows v already (a margin typed as "12.5" shows 12.50).
+bool showsValue(const QWidget *w, Show show, double v)
+{
+    if (const auto *edit = qobject_cast<const QLineEdit *>(w)) {
+        bool ok = false;
+        const double typed = edit->text().trimmed().toDouble(&ok);
+        return ok && (typed == v || edit->text().trimmed() == shown(show, v));
+    }
+    if (const auto *combo = qobject_cast<const QComboBox *>(w))
+        return combo->currentIndex() == int(v);
+    if (const auto *spin = qobject_cast<const QDoubleSpinBox *>(w))
+        return spin->value() == v;
+    if (const auto *box = qobject_cast<const QSpinBox *>(w))
+        return box->value() == int(v);
+    if (const auto *slider = qobject_cast<const QAbstractSlider *>(w))
+        return slider->value() == int(v);
+    if (const auto *button = qobject_cast<const QAbstractButton *>(w))
+        return button->isChecked() == (v != 0);
+    return false;
+}
+
+void showChecked(QAbstractButton *box, bool on)
+{
+    const QSignalBlocker block(box);
+    box->setChecked(on);
+}
+
 void setShown(QWidget *w, SettingsVisibility::Tri t)
 {
     if (t != SettingsVisibility::Keep)
@@ -144,7 +175,8 @@ void TrelvoPrinterClassic::updateConfigUi()
     showValue(ui->doubleSpinBox_dbDir, Value, correct.fDbDirCorrect[material][speed]);
     showValue(ui->lineEdit_9, Fixed2, m_taskConfig->getZAdjuestDistance());
     showValue(ui->lineEdit_8, Fixed2, m_taskConfig->getZAdjuestSpeed());
-    std::memcpy(&m_correctPrintConfig, &correct, sizeof m_correctPrintConfig);
+    // The material the list shows is the one the next save stores.
+    m_workingMaterial = correct.nMaterialSel;
     const auto panels = cutInkPanels();
     for (int i = 0; i < 15; ++i)
         panels[i]->setValue(int(c.stCommonConfig.stCutInkConfig.fCutInkPercent[i]));
@@ -157,6 +189,64 @@ void TrelvoPrinterClassic::updateConfigUi()
     reloadSettingsCombos();
     ui->widget_40->setVisible(c.stHeadConfig.nHeadCount > 1);
     ui->btn_RipLayout->setVisible(AppUiEnvConfig::instance()->config()->canvasRIPLayoutShow());
+}
+
+void TrelvoPrinterClassic::followRecord(const TL_PRINTER_CONFIG &before)
+{
+    const TL_PRINTER_CONFIG &c = m_config;
+    for (const FieldRow &row : kFields) {
+        const double now = row.value(c);
+        if (row.value(before) == now)
+            continue;
+        QWidget *w = findChild<QWidget *>(QLatin1String(row.widget));
+        if (w && !showsValue(w, row.show, now))
+            showValue(w, row.show, now);
+    }
+    const TL_COMMON_CONFIG &common = c.stCommonConfig;
+    const TL_COMMON_CONFIG &old = before.stCommonConfig;
+    // The material the list shows now is the one the next save stores.
+    const bool materialChanged = common.stCorrectPrintConfig.nMaterialSel != old.stCorrectPrintConfig.nMaterialSel;
+    if (materialChanged && ui->comboBox_16->currentIndex() == int(common.stCorrectPrintConfig.nMaterialSel))
+        m_workingMaterial = common.stCorrectPrintConfig.nMaterialSel;
+    const int material = ui->comboBox_16->currentIndex();
+    const int speed = ui->comboBox_17->currentIndex();
+    if (material >= 0 && material <= 2 && speed >= 0 && speed <= 2) {
+        const double dbDir = common.stCorrectPrintConfig.fDbDirCorrect[material][speed];
+        if (dbDir != old.stCorrectPrintConfig.fDbDirCorrect[material][speed]
+            && !showsValue(ui->doubleSpinBox_dbDir, Value, dbDir))
+            showValue(ui->doubleSpinBox_dbDir, Value, dbDir);
+    }
+    const TL_HEAD_CONFIG &h = c.stHeadConfig;
+    const TL_HEAD_CONFIG &oldH = before.stHeadConfig;
+    if (materialChanged || h.nHeadCount != oldH.nHeadCount
+        || std::memcmp(h.nHeadsXLPos, oldH.nHeadsXLPos, sizeof h.nHeadsXLPos) != 0
+        || std::memcmp(h.nHeadsXRPos, oldH.nHeadsXRPos, sizeof h.nHeadsXRPos) != 0
+        || std::memcmp(h.nHeadsYPos, oldH.nHeadsYPos, sizeof h.nHeadsYPos) != 0)
+        HeadCorrectTable::fill(m_headCorrectModel, c, material,
+                               [this](int head) { return translate("Head %1").arg(head); });
+    const auto panels = cutInkPanels();
+    for (int i = 0; i < 15; ++i)
+        if (common.stCutInkConfig.fCutInkPercent[i] != old.stCutInkConfig.fCutInkPercent[i])
+            panels[i]->setValue(int(common.stCutInkConfig.fCutInkPercent[i]));
+    if (common.stEclosionConfig.bPasssEclosionEn != old.stEclosionConfig.bPasssEclosionEn) {
+        const QSignalBlocker block(ui->groupBox_8);
+        ui->groupBox_8->setChecked(common.stEclosionConfig.bPasssEclosionEn);
+    }
+    if (common.stCutInkConfig.bEn != old.stCutInkConfig.bEn) {
+        const QSignalBlocker block(ui->groupBox_10);
+        ui->groupBox_10->setChecked(common.stCutInkConfig.bEn);
+    }
+    const int configSel = AppCenterEnvConfig::instance()->config()->loadConfigSel();
+    const SettingsVisibility::View was = SettingsVisibility::compute(before, configSel);
+    const SettingsVisibility::View is = SettingsVisibility::compute(c, configSel);
+    QCheckBox *const inks[] = {ui->checkBox_colorInk, ui->checkBox_whiteInk, ui->checkBox_oilInk, ui->checkBox_spotInk};
+    for (int k = 0; k < 4; ++k)
+        if (was.inkChecked[k] != is.inkChecked[k])
+            showChecked(inks[k], is.inkChecked[k]);
+    if (was.arrayPrintChecked != is.arrayPrintChecked)
+        showChecked(ui->checkBox_arrayPrint, is.arrayPrintChecked);
+    if (was.yMarginChecked != is.yMarginChecked)
+        showChecked(ui->checkBox_GYMargin, is.yMarginChecked);
 }
 
 void TrelvoPrinterClassic::showStoredValue(QWidget *control)

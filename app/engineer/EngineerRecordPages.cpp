@@ -318,7 +318,7 @@ void EngineerRecordPages::loadUvPage(Form &ui, const TL_PRINTER_CONFIG &record)
         ui.comboBox_88->setCurrentIndex(mode);
 }
 
-EngineerRecordPages::HeldBits EngineerRecordPages::loadAdvancedPage(Form &ui, const TL_PRINTER_CONFIG &record)
+void EngineerRecordPages::loadAdvancedPage(Form &ui, const TL_PRINTER_CONFIG &record)
 {
     loadEntries(ui, record, kAdvancedRows);
     for (const ComboRow &row : kAdvancedCombos) {
@@ -334,16 +334,14 @@ EngineerRecordPages::HeldBits EngineerRecordPages::loadAdvancedPage(Form &ui, co
     if (adjust >= ui.spinBox->minimum() && adjust <= ui.spinBox->maximum())
         ui.spinBox->setValue(adjust);
 
-    HeldBits held;
-    held.prnType = record.stTestCfgPrnPara.nPrnType;
-    held.inkChlEn = record.stTestCfgPrnPara.nInkChlEn;
+    const int32_t prnType = record.stTestCfgPrnPara.nPrnType;
+    const int32_t inkChlEn = record.stTestCfgPrnPara.nInkChlEn;
     ui.groupBox_21->setCheckable(true);
-    ui.groupBox_21->setChecked(bitOf(held.prnType, kInkOutBit));
+    ui.groupBox_21->setChecked(bitOf(prnType, kInkOutBit));
     for (const CheckRow &row : kPrnTypeBits)
-        (ui.*row.box)->setChecked(bitOf(held.prnType, row.bit));
+        (ui.*row.box)->setChecked(bitOf(prnType, row.bit));
     for (int bit = 0; bit < 8; ++bit)
-        (ui.*kChannelBoxes[bit])->setChecked(bitOf(held.inkChlEn, bit));
-    return held;
+        (ui.*kChannelBoxes[bit])->setChecked(bitOf(inkChlEn, bit));
 }
 
 void EngineerRecordPages::collectMotorTabs(const Form &ui, TL_PRINTER_CONFIG &record, bool blockHeld,
@@ -372,8 +370,7 @@ void EngineerRecordPages::collectUvPage(const Form &ui, TL_PRINTER_CONFIG &recor
     record.stHightCyclePrintCfg.nUvLedMode = ui.comboBox_88->currentIndex();
 }
 
-void EngineerRecordPages::collectAdvancedPage(const Form &ui, TL_PRINTER_CONFIG &record, const HeldBits &held,
-                                              EngineerEntries &entries)
+void EngineerRecordPages::collectAdvancedPage(const Form &ui, TL_PRINTER_CONFIG &record, EngineerEntries &entries)
 {
     collectEntries(ui, record, kAdvancedRows, false, entries);
     for (const ComboRow &row : kAdvancedCombos) {
@@ -386,11 +383,11 @@ void EngineerRecordPages::collectAdvancedPage(const Form &ui, TL_PRINTER_CONFIG 
     record.stUiConfig.nArrayPrintShowMode = record.stCommonConfig.nArrayPrintMode;
     record.stCommonConfig.stCorrectPrintConfig.nDbDirMicorAdj = ui.spinBox->value();
 
-    uint32_t prnType = static_cast<uint32_t>(held.prnType);
+    uint32_t prnType = static_cast<uint32_t>(record.stTestCfgPrnPara.nPrnType);
     prnType = withBit(prnType, kInkOutBit, ui.groupBox_21->isChecked());
     for (const CheckRow &row : kPrnTypeBits)
         prnType = withBit(prnType, row.bit, (ui.*row.box)->isChecked());
-    uint32_t channels = static_cast<uint32_t>(held.inkChlEn);
+    uint32_t channels = static_cast<uint32_t>(record.stTestCfgPrnPara.nInkChlEn);
     for (int bit = 0; bit < 8; ++bit)
         channels = withBit(channels, bit, (ui.*kChannelBoxes[bit])->isChecked());
     record.stTestCfgPrnPara.nPrnType = static_cast<int32_t>(prnType);

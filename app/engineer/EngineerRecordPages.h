@@ -21,14 +21,6 @@ class Ui_EngineerSetWidgetClass;
 class EngineerRecordPages
 {
 public:
-    // Fields the page holds as whole values from the moment it was filled,
-    // so that the bits its check boxes do not show survive a save.
-    struct HeldBits
-    {
-        int32_t prnType = 0;   // TL_TEST_CFG_PRN_PARA.nPrnType
-        int32_t inkChlEn = 0;  // TL_TEST_CFG_PRN_PARA.nInkChlEn
-    };
-
     // A Y2 gear below 1 (or no number) is raised to 1 in the record before
     // it is shown: the page never moves or stores a smaller one.
     static void loadMotorTabs(Ui_EngineerSetWidgetClass &ui, TL_PRINTER_CONFIG &record);
@@ -39,7 +31,7 @@ public:
     // A cleaning field holding -1 stays empty and disabled.
     static void loadCleanPage(Ui_EngineerSetWidgetClass &ui, const TL_PRINTER_CONFIG &record);
     static void loadUvPage(Ui_EngineerSetWidgetClass &ui, const TL_PRINTER_CONFIG &record);
-    static HeldBits loadAdvancedPage(Ui_EngineerSetWidgetClass &ui, const TL_PRINTER_CONFIG &record);
+    static void loadAdvancedPage(Ui_EngineerSetWidgetClass &ui, const TL_PRINTER_CONFIG &record);
 
     // The motor tabs; the travels ("Max trp:") only while a board
     // parameter block is held, since they are shown from it.
@@ -50,8 +42,10 @@ public:
                                  EngineerEntries &entries);
     static void collectUvPage(const Ui_EngineerSetWidgetClass &ui, TL_PRINTER_CONFIG &record,
                               EngineerEntries &entries);
+    // The test print's type and ink channels keep the record's bits that
+    // no check box shows.
     static void collectAdvancedPage(const Ui_EngineerSetWidgetClass &ui, TL_PRINTER_CONFIG &record,
-                                    const HeldBits &held, EngineerEntries &entries);
+                                    EngineerEntries &entries);
 
     // The move distances of the X, Y, Y2 and Z tabs, in Config.ini (its
     // motor order). Without the file the X, Y and Y2 entries keep their

@@ -7,6 +7,7 @@
 #include "AppCenterConfig.h"
 #include "AppUiConfig.h"
 #include "CBoardParam.h"
+#include "ConfigRecordNotice.h"
 #include "EngineerBoardStore.h"
 #include "EngineerFormLists.h"
 #include "EngineerStyleSheet.h"
@@ -100,6 +101,8 @@ EngineerSetWidget::EngineerSetWidget(QWidget *parent)
     setBoardParamCtlEnabled(false);
     initPages();
     wirePages();
+    connect(ConfigRecordNotice::instance(), &ConfigRecordNotice::sigStored, this,
+            &EngineerSetWidget::onConfigRecordStored);
     wireMotors();
     wireCalibration();
     wireBoardTest();
@@ -299,6 +302,7 @@ void EngineerSetWidget::initPages()
     initHeadPage();
     showBoardInfo();
     loadSoftConfig();
+    rememberShown();
 }
 
 void EngineerSetWidget::retranslateTexts()

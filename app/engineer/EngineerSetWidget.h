@@ -1,6 +1,7 @@
 #pragma once
 #include "DeviceWait.h"
 #include "EngineerDeviceList.h"
+#include "EngineerFileChoices.h"
 #include "EngineerHeadPage.h"
 #include "EngineerRecordPages.h"
 #include "EngineerSoftOptions.h"
@@ -20,6 +21,8 @@
 #include <vector>
 
 class CBoardParam;
+class EngineerEntries;
+class QComboBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -210,12 +213,37 @@ private:
 
     // --- Configuration record and saving ---
     void loadRecordPages();
-    // Collects every page into a record read fresh from the device and
-    // into a copy of the held block; nothing is stored when an entry is
-    // refused or the record cannot be read.
+    // Stores the page's edits (what it holds now against what it showed)
+    // onto the record read fresh from the device and onto the block read
+    // fresh from the board; nothing is stored when an entry is refused or
+    // either cannot be read.
     void saveConfigParameters();
+    // What the pages hold, collected onto record and block (copies of the
+    // ones they were filled from), and what the save does besides.
+    struct Collected
+    {
+        std::optional<EngineerRecordPages::MoveDistances> distances;
+        EngineerHeadPage::Result head;
+        EngineerFileChoices::Choice choice;
+        int choiceFlags = 0;
+        uint16_t heating = 0; // the heating word, also for the board's register
+    };
+    Collected collectPages(TL_PRINTER_CONFIG &record, CBoardParam &block, EngineerEntries &entries) const;
+    // What the pages show now becomes what they showed: after filling and
+    // after a save; the block's part after it was loaded or restored.
+    void rememberShown();
+    void rememberShownBlock();
+    // Another road stored the record of the page's board: the pages show
+    // it, with the operator's edits not yet saved kept.
+    void onConfigRecordStored(qint64 handle, const TL_PRINTER_CONFIG &record);
+    // The list choices of the pages, to keep across a refill.
+    QList<QComboBox *> choiceBoxes() const;
     std::unique_ptr<TL_PRINTER_CONFIG> m_config;
-    EngineerRecordPages::HeldBits m_heldBits;
+    std::unique_ptr<TL_PRINTER_CONFIG> m_shown;
+    std::unique_ptr<CBoardParam> m_shownBlock;
+    QString m_shownWaveDir;
+    QStringList m_shownChoices;
+    bool m_storing = false;
     int m_savedFlags = 0;
 
     // --- Board parameter block ---

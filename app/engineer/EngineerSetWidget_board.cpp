@@ -30,6 +30,7 @@ void EngineerSetWidget::onBtnLoadBoardClicked()
     if (read) {
         XLOG_TRACE(QStringLiteral("Read Board Param Success !"));
         showBoardBlock();
+        rememberShownBlock();
     } else {
         XLOG_INFO(QStringLiteral("Read Board Error! Please Check The Board."));
     }
@@ -45,7 +46,11 @@ void EngineerSetWidget::onBtnBackupBoardClicked()
     if (!m_boardParam->HasData())
         return;
     const EngineerDeviceEntry device = selectedDevice();
-    const bool done = m_boardParam->BackupBoardParam(device.handle);
+    // The backup is of the block as the board holds it now: the waveform's
+    // parameters or a save may have changed it since the page loaded it.
+    CBoardParam current;
+    current.setSleep(m_deviceSleep);
+    const bool done = current.ReadBoardParam(device.handle) && current.BackupBoardParam(device.handle);
     XLOG_FOR(done ? XLogger::Info : XLogger::Error, "onBtnBackupBoardClicked",
              QStringLiteral("Board parameter block backed up on board %1 at 0x4000: %2")
                  .arg(device.address, done ? QStringLiteral("done") : QStringLiteral("failed")));
@@ -71,6 +76,7 @@ void EngineerSetWidget::onBtnRestoreBoardClicked()
         return;
     }
     showBoardBlock();
+    rememberShownBlock();
     setBoardParamCtlEnabled(true);
     showMessage("information", EngineerTexts::translate(
                                    "Write the board parameters successfully and take effect after restarting the device."));

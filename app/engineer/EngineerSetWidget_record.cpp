@@ -6,7 +6,9 @@
 #include "AppUiConfig.h"
 #include "BoardWordMap.h"
 #include "CBoardParam.h"
+#include "ConfigRecordNotice.h"
 #include "DeviceCommand.h"
+#include "EditMerge.h"
 #include "EngineerBoardStore.h"
 #include "EngineerConfigIni.h"
 #include "EngineerEntries.h"
@@ -19,6 +21,8 @@
 #include "XLogger.h"
 #include "ui_EngineerSetWidget.h"
 
+#include <QComboBox>
+#include <QScopedValueRollback>
 #include <QtConcurrent>
 
 #include <cstring>
@@ -61,7 +65,123 @@ void EngineerSetWidget::loadRecordPages()
     const int skin = uiConfig->uiShowMode();
     if (skin >= 0 && skin < ui->comboBox_6->count())
         ui->comboBox_6->setCurrentIndex(skin);
-    m_heldBits = EngineerRecordPages::loadAdvancedPage(*ui, record);
+    EngineerRecordPages::loadAdvancedPage(*ui, record);
+}
+
+EngineerSetWidget::Collected EngineerSetWidget::collectPages(TL_PRINTER_CONFIG &record, CBoardParam &block,
+                                                           EngineerEntries &entries) const
+{
+    IAppCenterConfig *center = AppCenterEnvConfig::instance()->config();
+    const bool blockHeld = block.HasData();
+    BoardWordMap words(block);
+    Collected got;
+
+    // Every page into the record and the block, in the board's order.
+    got.distances = EngineerRecordPages::collectMoveDistances(*ui, entries);
+    EngineerRecordPages::collectMotorTabs(*ui, record, blockHeld, entries);
+    words.collectXMotor(*ui, entries);
+    words.storeXMotorWords(record);
+    got.heating = blockHeld ? words.storeHeatingWord(record, m_headPage.tempTable()) : 0;
+    words.collectYMotor(*ui, entries);
+    words.storeYMotorWords(record);
+    words.collectZMotor(*ui, entries);
+    words.storeZMotorWords(record);
+    words.collectScraper(*ui, entries);
+    words.storeScraperWords(record);
+    words.collectInkStack(*ui, entries);
+    words.storeInkStackWords(record);
+    // The waveform folder is judged against the one the page showed.
+    got.head = m_headPage.apply(headPageInput(), record, m_shownWaveDir, entries);
+    words.storeHeadWords(record);
+    EngineerRecordPages::collectCleanPage(*ui, record, entries);
+    words.storeCleanWords(record);
+    EngineerRecordPages::collectAdvancedPage(*ui, record, entries);
+    words.collectWhiteInk(*ui, entries);
+    got.choice.paramFile = ui->comboBox_7->currentText();
+    got.choice.cleanFile = ui->comboBox_8->currentText();
+    got.choice.languageIndex = ui->comboBox_5->currentIndex();
+    got.choice.languageText = ui->comboBox_5->currentText();
+    got.choice.skin = ui->comboBox_6->currentIndex();
+    got.choiceFlags = EngineerFileChoices::collect(got.choice, record, *center, entries);
+    words.collectBoardConfigPage(*ui, entries);
+    EngineerRecordPages::collectUvPage(*ui, record, entries);
+    words.storeUvWord(record);
+    return got;
+}
+
+void EngineerSetWidget::rememberShown()
+{
+    EngineerEntries entries;
+    m_shown = std::make_unique<TL_PRINTER_CONFIG>(*m_config);
+    m_shownBlock = EngineerBoardStore::copyOf(*m_boardParam);
+    collectPages(*m_shown, *m_shownBlock, entries);
+    m_shownWaveDir = AppCenterEnvConfig::instance()->config()->waveDir();
+    m_shownChoices.clear();
+    for (const QComboBox *box : choiceBoxes())
+        m_shownChoices << box->currentText();
+}
+
+void EngineerSetWidget::rememberShownBlock()
+{
+    EngineerEntries entries;
+    auto scratch = std::make_unique<TL_PRINTER_CONFIG>(*m_config);
+    m_shownBlock = EngineerBoardStore::copyOf(*m_boardParam);
+    collectPages(*scratch, *m_shownBlock, entries);
+}
+
+QList<QComboBox *> EngineerSetWidget::choiceBoxes() const
+{
+    return {ui->comboBox_7, ui->comboBox_8, ui->comboBox_5, ui->comboBox_6, ui->comboBox_51};
+}
+
+void EngineerSetWidget::onConfigRecordStored(qint64 handle, const TL_PRINTER_CONFIG &record)
+{
+    // The page's own store; a board other than the page's; a page that
+    // could not read its record (it shows nothing to follow).
+    if (m_storing || handle != static_cast<qint64>(selectedDevice().handle) || !ui->btn_save->isEnabled())
+        return;
+    if (std::memcmp(&record, m_config.get(), sizeof record) == 0)
+        return;
+    EngineerEntries entries;
+    auto edited = std::make_unique<TL_PRINTER_CONFIG>(*m_config);
+    const std::unique_ptr<CBoardParam> block = EngineerBoardStore::copyOf(*m_boardParam);
+    collectPages(*edited, *block, entries);
+    QStringList choices;
+    for (const QComboBox *box : choiceBoxes())
+        choices << box->currentText();
+
+    // The record as stored, with the edits the operator has not saved yet.
+    auto shownNow = std::make_unique<TL_PRINTER_CONFIG>(record);
+    EditMerge::apply(*shownNow, *m_shown, *edited);
+    *m_config = *shownNow;
+    loadRecordPages();
+    initHeadPage();
+    const QList<QComboBox *> boxes = choiceBoxes();
+    for (int i = 0; i < boxes.size(); ++i) {
+        if (choices[i] == m_shownChoices.value(i))
+            continue;
+        const int at = boxes[i]->findText(choices[i]);
+        if (at >= 0)
+            boxes[i]->setCurrentIndex(at);
+    }
+    // From now on the record as stored is what the page showed, except for
+    // the edits, which stay edits.
+    auto shown = std::make_unique<TL_PRINTER_CONFIG>(record);
+    auto shownBlock = EngineerBoardStore::copyOf(*m_boardParam);
+    collectPages(*shown, *shownBlock, entries);
+    auto *to = reinterpret_cast<uint8_t *>(shown.get());
+    const auto *from = reinterpret_cast<const uint8_t *>(&record);
+    const auto *was = reinterpret_cast<const uint8_t *>(m_shown.get());
+    const auto *now = reinterpret_cast<const uint8_t *>(edited.get());
+    for (std::size_t i = 0; i < sizeof record; ++i)
+        if (now[i] != was[i])
+            to[i] = from[i];
+    *m_config = record;
+    m_shown = std::move(shown);
+    m_shownWaveDir = AppCenterEnvConfig::instance()->config()->waveDir();
+    for (int i = 0; i < boxes.size(); ++i)
+        if (choices[i] == m_shownChoices.value(i))
+            m_shownChoices[i] = boxes[i]->currentText();
 }
 
 void EngineerSetWidget::onBtnSaveClicked()
@@ -86,45 +206,12 @@ void EngineerSetWidget::saveConfigParameters()
     IAppUiConfig *uiConfig = AppUiEnvConfig::instance()->config();
     EngineerEntries entries;
     const bool blockHeld = m_boardParam->HasData();
-    // A copy of the held block to collect into; the page's block takes it
-    // over only once every entry was accepted.
-    const std::unique_ptr<CBoardParam> block = EngineerBoardStore::copyOf(*m_boardParam);
-    BoardWordMap words(*block);
-
-    // Every page into the record and the block copy, in the board's order.
-    const auto distances = EngineerRecordPages::collectMoveDistances(*ui, entries);
-    EngineerRecordPages::collectMotorTabs(*ui, *record, blockHeld, entries);
-    words.collectXMotor(*ui, entries);
-    words.storeXMotorWords(*record);
-    const uint16_t heating = blockHeld ? words.storeHeatingWord(*record, m_headPage.tempTable()) : 0;
-    words.collectYMotor(*ui, entries);
-    words.storeYMotorWords(*record);
-    words.collectZMotor(*ui, entries);
-    words.storeZMotorWords(*record);
-    words.collectScraper(*ui, entries);
-    words.storeScraperWords(*record);
-    words.collectInkStack(*ui, entries);
-    words.storeInkStackWords(*record);
-
-    const EngineerHeadPage::Result head = m_headPage.apply(headPageInput(), *record, center->waveDir(), entries);
-    words.storeHeadWords(*record);
-
-    EngineerRecordPages::collectCleanPage(*ui, *record, entries);
-    words.storeCleanWords(*record);
-
-    EngineerRecordPages::collectAdvancedPage(*ui, *record, m_heldBits, entries);
-    words.collectWhiteInk(*ui, entries);
-    EngineerFileChoices::Choice choice;
-    choice.paramFile = ui->comboBox_7->currentText();
-    choice.cleanFile = ui->comboBox_8->currentText();
-    choice.languageIndex = ui->comboBox_5->currentIndex();
-    choice.languageText = ui->comboBox_5->currentText();
-    choice.skin = ui->comboBox_6->currentIndex();
-    const int choiceFlags = EngineerFileChoices::collect(choice, *record, *center, entries);
-
-    words.collectBoardConfigPage(*ui, entries);
-    EngineerRecordPages::collectUvPage(*ui, *record, entries);
-    words.storeUvWord(*record);
+    // The pages as they are now, onto copies of what they were filled from.
+    auto edited = std::make_unique<TL_PRINTER_CONFIG>(*m_config);
+    const std::unique_ptr<CBoardParam> editedBlock = EngineerBoardStore::copyOf(*m_boardParam);
+    const Collected got = collectPages(*edited, *editedBlock, entries);
+    const EngineerHeadPage::Result &head = got.head;
+    const EngineerFileChoices::Choice &choice = got.choice;
 
     const EngineerSoftOptions options = softOptions();
     const EngineerSoftOptions::Values optionValues = softOptionValues();
@@ -137,12 +224,30 @@ void EngineerSetWidget::saveConfigParameters()
         return;
     }
 
+    // The block on the board may have changed since it was loaded (the
+    // waveform's parameters, another page): the edits go onto it as it is.
+    auto block = std::make_unique<CBoardParam>();
+    if (blockHeld) {
+        block->setSleep(m_deviceSleep);
+        if (!block->ReadBoardParam(handle) || block->length() != m_shownBlock->length()) {
+            XLOG_ERROR(QStringLiteral("Cannot read the board parameter block of board ") + device.address);
+            showMessage("Error", EngineerTexts::translate("Read Board Error! Please Check The Board.") + QLatin1Char('\n')
+                                     + EngineerTexts::translate("Nothing was saved."));
+            return;
+        }
+        EditMerge::apply(const_cast<uint8_t *>(block->data()), m_shownBlock->data(), editedBlock->data(),
+                         block->length());
+    }
+    EditMerge::apply(*record, *m_shown, *edited);
+    // The array print switch is offered as the record's array print says.
+    record->stUiConfig.nArrayPrintShowMode = record->stCommonConfig.nArrayPrintMode;
+
     // Every entry was accepted: from here on the page's values are stored.
     if (blockHeld)
         takeOver(*m_boardParam, *block);
     EngineerConfigIni configIni(appDir());
-    if (distances && configIni.exists())
-        EngineerRecordPages::storeMoveDistances(configIni, *distances);
+    if (got.distances && configIni.exists())
+        EngineerRecordPages::storeMoveDistances(configIni, *got.distances);
     if (head.waveSel[0])
         center->setWaveSel0(*head.waveSel[0]);
     if (head.waveSel[1])
@@ -159,7 +264,7 @@ void EngineerSetWidget::saveConfigParameters()
         });
     }
     options.save(optionValues);
-    m_savedFlags |= choiceFlags | (head.folderChanged ? EngineerFileChoices::kCleanFileChanged : 0);
+    m_savedFlags |= got.choiceFlags | (head.folderChanged ? EngineerFileChoices::kCleanFileChanged : 0);
     if (!head.applied)
         showMessage("Error", EngineerTexts::translate("Wave file is not exist"));
     if (!head.setTempsNotStored.isEmpty()) {
@@ -193,22 +298,32 @@ void EngineerSetWidget::saveConfigParameters()
         showMessage("Error", EngineerTexts::translate("Failed to save the configuration to the device."));
         return;
     }
+    *m_config = *record;
+    {
+        // The other windows follow; the page shows what it stored already.
+        const QScopedValueRollback<bool> own(m_storing, true);
+        ConfigRecordNotice::tell(handle, *record);
+    }
     if (head.changed) {
         XLOG_INFO(QStringLiteral("set Wave"));
-        tlSetWave(handle, head.voltage);
+        tlSetWave(handle, record->stHeadConfig.fWaveVoltage[0]);
     }
     if (blockHeld) {
-        const unsigned short value = heating;
+        const unsigned short value = got.heating;
         tlWriteUint16(handle, BoardWordMap::kHeatingRegister, &value);
         const bool written = m_boardParam->WriteBoardParam(handle);
         XLOG_FOR(written ? XLogger::Info : XLogger::Error, "onBtnSaveClicked",
                  QStringLiteral("Board parameter block written to board %1: %2")
                      .arg(device.address, written ? QStringLiteral("done") : QStringLiteral("failed")));
         if (!written) {
+            rememberShown();
             showMessage("Error", EngineerTexts::translate("Failed to write board parameters, please write again."));
             return;
         }
     }
+    if (head.waveDir)
+        m_shownWaveDir = *head.waveDir;
+    rememberShown();
 
     const QString translation = uiConfig->translationFile();
     if (translation != m_currentTranslationFile) {

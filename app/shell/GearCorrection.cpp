@@ -31,11 +31,13 @@ bool GearCorrection::isY2(const TL_PRINTER_CONFIG &record)
     return record.stCommonConfig.stMarginConfig.nPrintStation == 1 && record.stUiConfig.nXMarginShowMode == 2;
 }
 
-GearCorrection::Result GearCorrection::onSave(TL_PRINTER_CONFIG &record, TL_CORRECT_PRINT_CONFIG &working, int m,
-                                              int s, double v, double dbDir)
+GearCorrection::Result GearCorrection::onSave(TL_PRINTER_CONFIG &record, unsigned selected, int m, int s, double v,
+                                              double dbDir)
 {
     if (!isMaterial(m) || s < 0 || s > 2)
         return Result::BadMaterial;
+    TL_CORRECT_PRINT_CONFIG working = record.stCommonConfig.stCorrectPrintConfig;
+    working.nMaterialSel = selected;
     Result result = Result::Done;
     const unsigned stored = record.stCommonConfig.stCorrectPrintConfig.nMaterialSel;
     if (working.nMaterialSel == stored && isMaterial(stored))
@@ -60,12 +62,13 @@ GearCorrection::Result GearCorrection::onSave(TL_PRINTER_CONFIG &record, TL_CORR
     return result;
 }
 
-GearCorrection::Result GearCorrection::onConfirm(TL_PRINTER_CONFIG &record, TL_CORRECT_PRINT_CONFIG &working, int m,
-                                                 double v)
+GearCorrection::Result GearCorrection::onConfirm(TL_PRINTER_CONFIG &record, unsigned selected, int m, double v)
 {
-    const unsigned s = working.nMaterialSel;
+    const unsigned s = selected;
     if (!isMaterial(m) || !isMaterial(s))
         return Result::BadMaterial;
+    TL_CORRECT_PRINT_CONFIG working = record.stCommonConfig.stCorrectPrintConfig;
+    working.nMaterialSel = selected;
     Result result = Result::Done;
     double *gears = working.fMaterialGear;
     if (s == record.stCommonConfig.stCorrectPrintConfig.nMaterialSel)
@@ -92,8 +95,6 @@ GearCorrection::Result GearCorrection::onConfirm(TL_PRINTER_CONFIG &record, TL_C
         if (gears[i] < kMinGear || gears[i] > kMaxGear)
             gears[i] = yGear(record);
     }
-    working.nDbDirMicorCorrect = record.stCommonConfig.stCorrectPrintConfig.nDbDirMicorCorrect;
-    working.nStepPassMicorCorrect = record.stCommonConfig.stCorrectPrintConfig.nStepPassMicorCorrect;
     yGear(record) = gears[m];
     record.stCommonConfig.stCorrectPrintConfig = working;
     return result;

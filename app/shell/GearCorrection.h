@@ -22,13 +22,18 @@ public:
     static constexpr double kMinGear = 10.0;
     static constexpr double kMaxGear = 100000.0;
 
+    // Both work on the record read fresh and change only what the adjust
+    // page owns: the material gears, the material selection, the Y (or Y2)
+    // gear and the shown bidirectional correction. The other corrections of
+    // the block (the bar's fine corrections and double-sided differences,
+    // the engineering page's step corrections) keep what the record holds.
+    // selected is the window's working material (the adjust page's choice).
+    //
     // The save's correction: material m and speed s of the adjust page, the
-    // step error v and the bidirectional correction dbDir of the page. Puts
-    // the working corrections into the record.
-    static Result onSave(TL_PRINTER_CONFIG &record, TL_CORRECT_PRINT_CONFIG &working, int m, int s, double v,
-                         double dbDir);
+    // step error v and the bidirectional correction dbDir of the page.
+    static Result onSave(TL_PRINTER_CONFIG &record, unsigned selected, int m, int s, double v, double dbDir);
     // Confirm's correction: material m of the page, step error v.
-    static Result onConfirm(TL_PRINTER_CONFIG &record, TL_CORRECT_PRINT_CONFIG &working, int m, double v);
+    static Result onConfirm(TL_PRINTER_CONFIG &record, unsigned selected, int m, double v);
 
     // The factor, false when the nozzle counts give nothing to divide by.
     static bool factor(const TL_PRINTER_CONFIG &record, double v, double *out);

@@ -9,6 +9,7 @@
 #include "AppCenterConfig.h"
 #include "AppUiConfig.h"
 #include "ConfigFileBackup.h"
+#include "ConfigRecordNotice.h"
 #include "EngineerSetWidget.h"
 #include "ExitSequence.h"
 #include "HistoryTaskManager.h"
@@ -46,7 +47,7 @@ TrelvoPrinterClassic::TrelvoPrinterClassic(TL_PRINTER_CONFIG config, qint64 hand
     if (translucent)
         setAttribute(Qt::WA_TranslucentBackground);
     std::memcpy(&m_config, &config, sizeof m_config);
-    m_correctionConfig = m_config.stCommonConfig.stCorrectPrintConfig;
+    m_workingMaterial = m_config.stCommonConfig.stCorrectPrintConfig.nMaterialSel;
 
     m_taskConfig = new TaskConfigManager(m_programDir, this);
     m_printTaskManager = new PrintTaskManager(m_programDir, this);
@@ -59,6 +60,8 @@ TrelvoPrinterClassic::TrelvoPrinterClassic(TL_PRINTER_CONFIG config, qint64 hand
     initPrintWatchdog();
     initFrame();
     initDispatch();
+    connect(ConfigRecordNotice::instance(), &ConfigRecordNotice::sigStored, this,
+            &TrelvoPrinterClassic::onConfigRecordStored);
     qApp->installEventFilter(this);
     m_waveName = RecordText::read(m_config.stCommonConfig.sWaveCfgPathName);
 

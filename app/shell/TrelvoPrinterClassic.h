@@ -231,6 +231,12 @@ public:
     void showStoredValue(QWidget *control);
     // The optional controls, lists and tables of the pages from the record.
     void reloadSettingsCombos();
+    // The controls whose fields the record changed since before show the
+    // window's record; the others keep what the operator set on them.
+    void followRecord(const TL_PRINTER_CONFIG &before);
+    // A road stored the record of a board: the window's copy and pages
+    // follow it when it is the window's board.
+    void onConfigRecordStored(qint64 handle, const TL_PRINTER_CONFIG &record);
     // The tool bar after one function-status word (the action tick's step).
     void updateFunctionStatus(unsigned status);
     // Every tool button but exempt off; the configuration save stays on.
@@ -352,7 +358,8 @@ public:
     // ===== Settings pages (app/shell) =====
     // The adjust page's working corrections (material, gears, bidirectional
     // and step corrections) that the saves put into the record.
-    const TL_CORRECT_PRINT_CONFIG &correctionConfig() const { return m_correctionConfig; }
+    // The adjust page's material choice, stored by the next Save or Confirm.
+    unsigned workingMaterial() const { return m_workingMaterial; }
     // Restarts the program: a detached new instance with "#2" (it waits two
     // seconds), then this instance leaves its event loop.
     void reStart();
@@ -783,7 +790,6 @@ private:
     unsigned m_boardIdLow = 0;
     int m_previewMode = 0;
     bool m_previewModeChanged = false;
-    TL_CORRECT_PRINT_CONFIG m_correctPrintConfig{};
     QMenu *m_cleanHeadMenu = nullptr;
     int m_cleanMenuHeads = -1;
     SketchTools *m_sketchTools = nullptr;
@@ -1000,7 +1006,7 @@ private:
     // The advanced settings window of a task of the task table.
     void openAdvancedTaskSettings(const TL_PRINT_TASK_EA &task, int row);
 
-    TL_CORRECT_PRINT_CONFIG m_correctionConfig{};
+    unsigned m_workingMaterial = 0;
     // The print settings save's own mark of its board store (the board-save
     // button of the device controls keeps its bit apart).
     std::atomic<bool> m_boardStoreRunning{false};

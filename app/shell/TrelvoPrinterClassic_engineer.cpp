@@ -62,7 +62,7 @@ void TrelvoPrinterClassic::engineerRoadA()
         },
         "cleaning file");
     if (stored == ConfigRecordEdit::Stored)
-        m_correctionConfig = m_config.stCommonConfig.stCorrectPrintConfig;
+        m_workingMaterial = m_config.stCommonConfig.stCorrectPrintConfig.nMaterialSel;
     QTimer::singleShot(settingsRuntime().restartDelayMs, this, [this] { reStart(); });
 }
 
@@ -70,7 +70,7 @@ void TrelvoPrinterClassic::engineerRoadB()
 {
     if (updatePrinterConfig([](TL_PRINTER_CONFIG &) { return true; }, "engineering save") ==
         ConfigRecordEdit::Stored)
-        m_correctionConfig = m_config.stCommonConfig.stCorrectPrintConfig;
+        m_workingMaterial = m_config.stCommonConfig.stCorrectPrintConfig.nMaterialSel;
     ui->tableView_colorMatch->loadHeadColors(&m_config);
     const QString translation = AppUiEnvConfig::instance()->config()->translationFile();
     if (EngineerSaveRoads::retextNeeded(m_translationFileAtStart, translation)) {

@@ -80,11 +80,11 @@ void TrelvoPrinterClassic::onBtnF2GearSaveClicked()
     pauseButton(this, ui->pushButton_21);
     const double stepError = ui->doubleSpinBox_stepCorrect_2->value();
     const int material = ui->comboBox_16->currentIndex();
-    TL_CORRECT_PRINT_CONFIG working = m_correctionConfig;
+    const unsigned selected = m_workingMaterial;
     GearCorrection::Result gear = GearCorrection::Result::Done;
     const ConfigRecordEdit::Result stored = updatePrinterConfig(
         [&](TL_PRINTER_CONFIG &record) {
-            gear = GearCorrection::onConfirm(record, working, material, stepError);
+            gear = GearCorrection::onConfirm(record, selected, material, stepError);
             return gear != GearCorrection::Result::BadMaterial;
         },
         "gear correction");
@@ -92,10 +92,9 @@ void TrelvoPrinterClassic::onBtnF2GearSaveClicked()
         if (gear == GearCorrection::Result::BadMaterial)
             XLOG_WARN(QStringLiteral("Gear correction refused: material %1 or %2 is not M1..M3")
                           .arg(material)
-                          .arg(working.nMaterialSel));
+                          .arg(selected));
         return;
     }
-    m_correctionConfig = working;
     if (gear == GearCorrection::Result::Skipped)
         XLOG_WARN(QStringLiteral("Step correction not applied: the heads' nozzle count is 0"));
     ui->lineEdit_12->setText(QString::number(m_config.stMotorSpeedConfig.stYMotorSpeedConfig.fGear, 'f', 4));

@@ -134,7 +134,7 @@ bool TrelvoPrinterClassic::savePrintSettings()
     }
     const double stepError = ui->doubleSpinBox_stepCorrect_2->value();
     const double dbDir = ui->doubleSpinBox_dbDir->value();
-    TL_CORRECT_PRINT_CONFIG working = m_correctionConfig;
+    const unsigned selected = m_workingMaterial;
     PrintSettingsFields::Outcome outcome;
     GearCorrection::Result gear = GearCorrection::Result::Done;
     const ConfigRecordEdit::Result stored = updatePrinterConfig(
@@ -142,7 +142,7 @@ bool TrelvoPrinterClassic::savePrintSettings()
             outcome = PrintSettingsFields::apply(rows, count, values, record);
             if (!outcome.ok)
                 return false;
-            gear = GearCorrection::onSave(record, working, material, speed, stepError, dbDir);
+            gear = GearCorrection::onSave(record, selected, material, speed, stepError, dbDir);
             if (gear == GearCorrection::Result::BadMaterial)
                 return false;
             HeadCorrectTable::writePositions(*m_headCorrectModel, record, material);
@@ -168,7 +168,7 @@ bool TrelvoPrinterClassic::savePrintSettings()
         return false;
     }
 
-    m_correctionConfig = working;
+    m_workingMaterial = m_config.stCommonConfig.stCorrectPrintConfig.nMaterialSel;
     // The bar's margins were stored with the rest.
     for (QLineEdit *edit : barMarginEdits())
         if (values.contains(edit->objectName()))
@@ -248,7 +248,7 @@ void TrelvoPrinterClassic::onMaterialValueChanged(int index)
     if (!GearCorrection::isMaterial(index))
         return;
     const int speed = ui->comboBox_17->currentIndex();
-    m_correctionConfig.nMaterialSel = static_cast<unsigned>(index);
+    m_workingMaterial = static_cast<unsigned>(index);
     if (speed >= 0 && speed <= 2)
         ui->doubleSpinBox_dbDir->setValue(m_config.stCommonConfig.stCorrectPrintConfig.fDbDirCorrect[index][speed]);
     // Unsaved edits of the previous material's rows are dropped.

@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
@@ -747,3 +748,42 @@ TEST_F(DeviceControlsWindowTest, SaveBoardEndsBeforeTheDevicesClose)
 }
 
 } // namespace
+
+// After the tool bar's "Load" the pages show the board's stored
+// configuration, and the next Save stores it with the page's values, on the
+// board's copy too: no correction of the record from before the load comes
+// back.
+TEST_F(DeviceControlsWindowTest, TheSaveAfterABoardLoadKeepsTheLoadedCorrections)
+{
+    auto setCorrections = [](TL_PRINTER_CONFIG &cfg, double stepPass, double dbDir) {
+        cfg.stCommonConfig.nXPrintSpeedMode = 0;
+        cfg.stCommonConfig.stCorrectPrintConfig.nMaterialSel = 0;
+        cfg.stCommonConfig.stCorrectPrintConfig.fStepPassCorrect[0][0] = stepPass;
+        cfg.stCommonConfig.stCorrectPrintConfig.fDbDirCorrect[0][0] = dbDir;
+    };
+    connected([&](TL_PRINTER_CONFIG &cfg) { setCorrections(cfg, 104.0, 3.5); });
+    ASSERT_EQ(tlBackupCfgPara(handle, nullptr), 0);
+    TL_PRINTER_CONFIG cfg = readConfig();
+    setCorrections(cfg, 100.0, 0.0);
+    saveConfig(cfg);
+    connected();
+    auto *dbDir = child<QDoubleSpinBox>("doubleSpinBox_dbDir");
+    ASSERT_DOUBLE_EQ(dbDir->value(), 0.0);
+
+    click("tbtn_load");
+    ASSERT_TRUE(waitUntil([&] { return dbDir->value() == 3.5; }, 3000));
+    EXPECT_DOUBLE_EQ(readConfig().stCommonConfig.stCorrectPrintConfig.fStepPassCorrect[0][0], 104.0);
+    closeBoxes();
+    actionTicks();
+
+    click("tbtn_SaveConfig");
+    ASSERT_TRUE(waitUntil([&] { return tlsimCountCommands("tlBackupCfgPara") > 0; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return child("tbtn_SaveConfig")->isEnabled(); }, 3000));
+    const TL_CORRECT_PRINT_CONFIG now = readConfig().stCommonConfig.stCorrectPrintConfig;
+    EXPECT_DOUBLE_EQ(now.fStepPassCorrect[0][0], 104.0);
+    EXPECT_DOUBLE_EQ(now.fDbDirCorrect[0][0], 3.5);
+    TL_PRINTER_CONFIG onBoard;
+    ASSERT_EQ(tlsimReadStoredConfig(nullptr, &onBoard), 0);
+    EXPECT_DOUBLE_EQ(onBoard.stCommonConfig.stCorrectPrintConfig.fStepPassCorrect[0][0], 104.0);
+    EXPECT_DOUBLE_EQ(onBoard.stCommonConfig.stCorrectPrintConfig.fDbDirCorrect[0][0], 3.5);
+}

@@ -5,6 +5,7 @@
 
 #include "BoardWordMap.h"
 #include "CBoardParam.h"
+#include "ConfigRecordEdit.h"
 #include "RecordText.h"
 #include "TLEvent.h"
 #include "TLEventTypes.h"
@@ -216,12 +217,14 @@ TEST_F(EngineerPage, SavesThatFail)
              t.w<QLineEdit>("lineEdit_115")->setText("8");
          },
          "Nothing was saved. These entries hold no valid value:\nBoard Cfg: Optical fiber cnt", false},
-        {"the block cannot be written",
+        // The edits go onto the block as the board holds it: one that
+        // cannot be read again stores nothing.
+        {"the block cannot be read again",
          [](EngineerPage &t) {
              t.click("btn_loadBoard");
              tlsimSetFault("flash_refuse_start", true);
          },
-         "Failed to write board parameters, please write again.", true},
+         "Read Board Error! Please Check The Board.\nNothing was saved.", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -666,3 +669,82 @@ TEST_F(EngineerPage, OneAtATimeFromTheMainWindow)
 }
 
 } // namespace
+
+// Values another road stores while the page is open survive its Save (and
+// its Backup): the Save stores only what the operator edited on the page,
+// onto the record and the block as the device holds them then.
+TEST_F(EngineerPage, TheSaveKeepsWhatOtherRoadsStoredWhileThePageWasOpen)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(EngineerPage &)> otherRoad;
+        std::function<void(EngineerPage &)> check;
+    };
+    const Case cases[] = {
+        {"the waveform's parameters written to the block on the board's flash by \"Save Wave to Flash\"",
+         [](EngineerPage &t) {
+             t.click("btn_SaveWave");
+             t.takeMessages();
+             ASSERT_EQ(t.flash(960, 4), "WVPR");
+             // "Backup" copies the block as the board holds it now.
+             t.click("btn_backupBoard");
+             EXPECT_EQ(t.takeMessages(), QStringList{"Backup parameters successfully!"});
+             EXPECT_EQ(t.flash(0x4000, 4096), t.flash(0, 4096));
+         },
+         [](EngineerPage &t) {
+             EXPECT_EQ(t.flash(960, 4), "WVPR");
+             const std::string params = t.flash(960, 12);
+             EXPECT_NE(params.substr(4), std::string(8, '\0'));
+         }},
+        {"bits of the test print's type and ink channels no box shows, set on the board",
+         [](EngineerPage &) {
+             TL_PRINTER_CONFIG cfg = currentConfig();
+             cfg.stTestCfgPrnPara.nPrnType |= 0x1000;
+             cfg.stTestCfgPrnPara.nInkChlEn |= 0x4000;
+             setConfig(cfg);
+         },
+         [](EngineerPage &) {
+             EXPECT_EQ(currentConfig().stTestCfgPrnPara.nPrnType & 0x1000, 0x1000);
+             EXPECT_EQ(currentConfig().stTestCfgPrnPara.nInkChlEn & 0x4000, 0x4000);
+         }},
+        {"the Y gear and the array print stored through another window's road",
+         [](EngineerPage &t) {
+             ASSERT_EQ(ConfigRecordEdit::apply(
+                           t.m_handle, nullptr,
+                           [](TL_PRINTER_CONFIG &r) {
+                               r.stMotorSpeedConfig.stYMotorSpeedConfig.fGear = 111.1111;
+                               r.stCommonConfig.nArrayPrintMode = 1;
+                               return true;
+                           },
+                           "another road"),
+                       ConfigRecordEdit::Stored);
+             // The page shows them; the operator's edit stays.
+             EXPECT_EQ(t.w<QLineEdit>("lineEdit_31")->text(), "111.1111");
+             EXPECT_TRUE(t.w<QCheckBox>("checkBox_6")->isChecked());
+             EXPECT_EQ(t.w<QLineEdit>("lineEdit_XMotorGeraRate")->text(), "3.5000");
+         },
+         [](EngineerPage &) {
+             EXPECT_DOUBLE_EQ(currentConfig().stMotorSpeedConfig.stYMotorSpeedConfig.fGear, 111.1111);
+             EXPECT_EQ(currentConfig().stCommonConfig.nArrayPrintMode, 1u);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        m_page.reset();
+        TL_PRINTER_CONFIG cfg = currentConfig();
+        cfg.stMotorSpeedConfig.stYMotorSpeedConfig.fGear = 100;
+        cfg.stCommonConfig.nArrayPrintMode = 0;
+        setConfig(cfg);
+        page();
+        click("btn_loadBoard");
+        w<QLineEdit>("lineEdit_XMotorGeraRate")->setText("3.5");
+        c.otherRoad(*this);
+        click("btn_save");
+        ASSERT_TRUE(storeEnded());
+        EXPECT_TRUE(takeMessages().isEmpty());
+        EXPECT_DOUBLE_EQ(currentConfig().stMotorSpeedConfig.stXMotorSpeedConfig.fGear, 3.5);
+        c.check(*this);
+        EXPECT_EQ(flash(0, 4), ".ini");
+    }
+}

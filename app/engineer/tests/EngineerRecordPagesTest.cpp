@@ -4,6 +4,7 @@
 #include "EngineerEntries.h"
 #include "EngineerModelFixture.h"
 #include "EngineerRecordPages.h"
+#include "EditMerge.h"
 #include "TestSupport.h"
 
 #include <QCheckBox>
@@ -12,7 +13,9 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
+#include <cstring>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -76,7 +79,7 @@ TEST_F(RecordPages, CollectKeepsWhatThePagesDoNotShow)
     EngineerRecordPages::loadCleanPage(ui, opened);
     EngineerRecordPages::loadMotorTabs(ui, opened);
     EngineerRecordPages::loadUvPage(ui, opened);
-    const EngineerRecordPages::HeldBits held = EngineerRecordPages::loadAdvancedPage(ui, opened);
+    EngineerRecordPages::loadAdvancedPage(ui, opened);
 
     TL_PRINTER_CONFIG device = opened;
     device.stMotorSpeedConfig.stXMotorSpeedConfig.fTestPrnSpeed = 777;
@@ -91,7 +94,7 @@ TEST_F(RecordPages, CollectKeepsWhatThePagesDoNotShow)
     EngineerRecordPages::collectMotorTabs(ui, device, false, entries);
     EngineerRecordPages::collectCleanPage(ui, device, entries);
     EngineerRecordPages::collectUvPage(ui, device, entries);
-    EngineerRecordPages::collectAdvancedPage(ui, device, held, entries);
+    EngineerRecordPages::collectAdvancedPage(ui, device, entries);
     ASSERT_TRUE(entries.ok()) << entries.names().toStdString();
     EXPECT_DOUBLE_EQ(device.stMotorSpeedConfig.stXMotorSpeedConfig.fGear, 3.125);
     EXPECT_DOUBLE_EQ(device.stMotorSpeedConfig.stXMotorSpeedConfig.fTestPrnSpeed, 777);
@@ -166,15 +169,16 @@ TEST_F(RecordPages, YGearIsTheSelectedMaterialsGear)
     }
 }
 
-// The check boxes set single bits of the values held since loading; the
-// other bits go back as they were then. The lamp directions are rebuilt.
-TEST_F(RecordPages, BitsOfHeldValuesAndDirections)
+// The check boxes set single bits of the record's values; the bits no box
+// shows keep what the record holds, also bits set on the device since the
+// page was filled. The lamp directions are rebuilt.
+TEST_F(RecordPages, BitsOfTheRecordsValuesAndDirections)
 {
     TL_PRINTER_CONFIG r = zeroRecord();
     r.stTestCfgPrnPara.nPrnType = 0x7F0 | 0x1;      // bits 4.. foreign, bit 0 shrink
     r.stTestCfgPrnPara.nInkChlEn = 0x1200 | 0x81;   // bits 8.. foreign
     r.stFunctionConfig.stUvConfig.nDirectionUVEn = 0xF0 | 0x2;
-    const auto held = EngineerRecordPages::loadAdvancedPage(ui, r);
+    EngineerRecordPages::loadAdvancedPage(ui, r);
     EngineerRecordPages::loadUvPage(ui, r);
     EXPECT_TRUE(ui.checkBox_19->isChecked());
     EXPECT_TRUE(ui.checkBox_10->isChecked());
@@ -185,13 +189,14 @@ TEST_F(RecordPages, BitsOfHeldValuesAndDirections)
     ui.groupBox_21->setChecked(true);     // bit 2
     ui.checkBox_11->setChecked(true);     // channel bit 1
     ui.checkBox_3->setChecked(true);      // right lamp to the left: bit 3
-    TL_PRINTER_CONFIG device = zeroRecord();
-    device.stTestCfgPrnPara.nPrnType = 0x1000; // changed on the device since: not taken
+    TL_PRINTER_CONFIG device = r;
+    device.stTestCfgPrnPara.nPrnType |= 0x1000; // changed on the device since: kept
+    device.stTestCfgPrnPara.nInkChlEn |= 0x4000;
     EngineerEntries entries;
-    EngineerRecordPages::collectAdvancedPage(ui, device, held, entries);
+    EngineerRecordPages::collectAdvancedPage(ui, device, entries);
     EngineerRecordPages::collectUvPage(ui, device, entries);
-    EXPECT_EQ(device.stTestCfgPrnPara.nPrnType, 0x7F0 | 0x4);
-    EXPECT_EQ(device.stTestCfgPrnPara.nInkChlEn, 0x1200 | 0x83);
+    EXPECT_EQ(device.stTestCfgPrnPara.nPrnType, 0x1000 | 0x7F0 | 0x4);
+    EXPECT_EQ(device.stTestCfgPrnPara.nInkChlEn, 0x4000 | 0x1200 | 0x83);
     EXPECT_EQ(device.stFunctionConfig.stUvConfig.nDirectionUVEn, 0x2u | 0x8u);
 }
 
@@ -215,7 +220,7 @@ TEST_F(RecordPages, AdvancedControls)
     TL_PRINTER_CONFIG device = r;
     device.stUiConfig.nArrayPrintShowMode = 1;
     EngineerEntries entries;
-    EngineerRecordPages::collectAdvancedPage(ui, device, {}, entries);
+    EngineerRecordPages::collectAdvancedPage(ui, device, entries);
     EXPECT_EQ(device.stCommonConfig.nArrayPrintMode, 0u);
     EXPECT_EQ(device.stUiConfig.nArrayPrintShowMode, 0u);
     EXPECT_EQ(device.stFunctionConfig.nYPassMoveMode, 1u);
@@ -252,3 +257,36 @@ TEST_F(RecordPages, MoveDistancesInConfigIni)
 }
 
 } // namespace
+
+// A page's edits onto the record as stored: rows of 16 bytes (two units),
+// what the page showed, what it holds now, what the device holds now, and
+// what the save stores; worked out by hand.
+TEST(EditMerge, OnlyThePagesEditsGoOntoTheFreshBytes)
+{
+    const struct
+    {
+        const char *what;
+        const char *shown, *edited, *fresh, *merged;
+    } rows[] = {
+        {"no edit: the device's bytes", "AAAAAAAABBBBBBBB", "AAAAAAAABBBBBBBB", "AAAAXAAABBBBBBBY",
+         "AAAAXAAABBBBBBBY"},
+        {"an edit in a unit nobody else changed", "AAAAAAAABBBBBBBB", "AAAAAAAABBBBBBeB", "AAAAXAAABBBBBBBB",
+         "AAAAXAAABBBBBBeB"},
+        {"an edit and another road's change in other bytes of one unit", "AAAAAAAABBBBBBBB",
+         "AeAAAAAABBBBBBBB", "AAAAAAXABBBBBBBB", "AeAAAAXABBBBBBBB"},
+        {"both changed the same bytes: the page's unit whole", "AAAAAAAABBBBBBBB", "AeeAAAAABBBBBBBB",
+         "AXAAAAXABBBBBBBB", "AeeAAAAABBBBBBBB"},
+        {"a short last unit", "AAAAAAAABBB", "AAAAAAAABeB", "AAAAAAAAXBB", "AAAAAAAAXeB"},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        const std::size_t n = std::strlen(r.shown);
+        std::string fresh(r.fresh);
+        EditMerge::apply(reinterpret_cast<uint8_t *>(&fresh[0]), reinterpret_cast<const uint8_t *>(r.shown),
+                         reinterpret_cast<const uint8_t *>(r.edited), n);
+        EXPECT_EQ(fresh, r.merged);
+        EXPECT_EQ(EditMerge::edits(reinterpret_cast<const uint8_t *>(r.shown),
+                                   reinterpret_cast<const uint8_t *>(r.edited), n),
+                  std::string(r.shown) != r.edited);
+    }
+}

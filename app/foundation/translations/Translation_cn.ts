@@ -1591,6 +1591,10 @@
         <translation>无法从设备读取配置参数。未保存任何内容。</translation>
     </message>
     <message>
+        <source>Nothing was saved.</source>
+        <translation>未保存任何内容。</translation>
+    </message>
+    <message>
         <source>Nothing was saved. These entries hold no valid value:
 %1</source>
         <translation>未保存任何内容。以下输入项的值无效：

@@ -7,6 +7,7 @@
 #include "CommandRunner.h"
 #include "DeviceCommand.h"
 #include "DeviceFixture.h"
+#include "EngineerSetWidget.h"
 #include "RemoteWindowFixture.h"
 #include "JobTestNet.h"
 #include "PrintEndTracker.h"
@@ -21,17 +22,20 @@
 #include "TLDialog.h"
 #include "TLEvent.h"
 #include "TLEventTypes.h"
+#include "Translator.h"
 #include "TaskTableModel.h"
 #include "TrelvoPrinterClassic.h"
 #include "UdpServerWorker.h"
 #include "XLogger.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QJsonDocument>
 #include <QNetworkDatagram>
 #include <QSignalSpy>
@@ -40,6 +44,7 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QUdpSocket>
 
 #include <gtest/gtest.h>
@@ -763,4 +768,69 @@ TEST_F(RemoteWindowTest, TaskQueriesWithoutTheBoardAreRefused)
         SCOPED_TRACE(text);
         EXPECT_EQ(udp(text), QByteArray(text) + ":err");
     }
+}
+
+// A peer's settings reach the pages that show them: the print settings page
+// shows the special print mode, the open engineering page the waveform set;
+// the next Save of either keeps what the peer set.
+TEST_F(RemoteWindowTest, APeersSettingsAreShownAndKeptByTheNextSaves)
+{
+    IAppCenterConfig *center = AppCenterEnvConfig::instance()->config();
+    IAppUiConfig *ui = AppUiEnvConfig::instance()->config();
+    // The engineering page's Save stores its language choice too: the next
+    // tests get theirs back.
+    const auto restore = qScopeGuard([center, ui, language = center->language(), file = ui->translationFile()] {
+        center->setLanguage(language);
+        ui->setTranslationFile(file);
+        Translator::instance()->load(center->appDirPath(), QStringLiteral("absent.ts"), QString());
+    });
+    center->setLoadConfigSel(3);
+    center->setWaveDir(QStringLiteral("XP600"));
+    for (const char *set : {"XP600", "TX800"}) {
+        QDir(programDir()).mkpath(QStringLiteral("wave/") + set);
+        QFile::copy(QCoreApplication::applicationDirPath() + "/../bin/wave/XP600/PW.bat",
+                    programDir() + "/wave/" + set + "/PW.bat");
+    }
+    TL_PRINTER_CONFIG cfg = readConfig();
+    std::strcpy(cfg.stCommonConfig.sWaveCfgPathName, "wave\\xp600");
+    cfg.stCommonConfig.stSpecailPrintConfig.nSpecialPrintMode = 0;
+    saveConfig(cfg);
+    // A port the engineering page accepts (the fixture's 0 picks one).
+    AppUiEnvConfig::instance()->config()->setWebSocketServerPort(9000);
+    build(openReady());
+    window->openEngineerSetWidget();
+    EngineerSetWidget *engineer = window->engineerSetWidget();
+    ASSERT_NE(engineer, nullptr);
+    auto *waveSet = engineer->findChild<QComboBox *>("comboBox_51");
+    ASSERT_EQ(waveSet->currentText(), "XP600");
+    auto *specialMode = window->findChild<QComboBox *>("comboBox_23");
+    ASSERT_EQ(specialMode->currentIndex(), 0);
+
+    EXPECT_EQ(udp("SpecialPrintMode:2"), "SpecialPrintMode:2:ok");
+    EXPECT_EQ(specialMode->currentIndex(), 2);
+    EXPECT_EQ(udp("WaveConfigSet:TX800"), "WaveConfigSet:TX800:ok");
+    EXPECT_EQ(waveSet->currentText(), "TX800");
+
+    // The engineering page's Save (this program folder holds no move
+    // distances: the page shows none).
+    for (const char *distance : {"lineEdit_label_XMotorMoveDistance", "lineEdit_24", "lineEdit_32"})
+        engineer->findChild<QLineEdit *>(distance)->setText("100");
+    tlsimClearCommands();
+    QTest::mouseClick(engineer->findChild<QPushButton *>("btn_save"), Qt::LeftButton);
+    EXPECT_EQ(tlsimCountCommands("tlSaveCfgPara mode=1"), 1);
+    EXPECT_EQ(QString::fromLatin1(readConfig().stCommonConfig.sWaveCfgPathName), "wave\\tx800");
+    EXPECT_EQ(center->waveDir(), "TX800");
+    EXPECT_EQ(readConfig().stCommonConfig.stSpecailPrintConfig.nSpecialPrintMode, 2);
+    XLogger::instance()->flush();
+    EXPECT_FALSE(log().contains("wave file not match!"));
+
+    // The tool bar's Save.
+    TLEvent::post(tlevent::CloseBox{false});
+    QCoreApplication::sendPostedEvents();
+    tlsimClearCommands();
+    QTest::mouseClick(window->findChild<QToolButton *>("tbtn_SaveConfig"), Qt::LeftButton);
+    EXPECT_EQ(tlsimCountCommands("tlSaveCfgPara mode=0"), 1);
+    EXPECT_EQ(readConfig().stCommonConfig.stSpecailPrintConfig.nSpecialPrintMode, 2);
+    EXPECT_EQ(QString::fromLatin1(readConfig().stCommonConfig.sWaveCfgPathName), "wave\\tx800");
+    EXPECT_EQ(specialMode->currentIndex(), 2);
 }

@@ -314,7 +314,7 @@ TEST_F(EngineerSaveTest, OtherSavesRefreshTheRecordAndRetextOnlyAfterALanguageCh
     printSet->setText("changed");
     saved(4);
     EXPECT_EQ(window->config().stCommonConfig.stCorrectPrintConfig.nDbDirMicorCorrect, 321);
-    EXPECT_EQ(window->correctionConfig().nDbDirMicorCorrect, 321);
+    EXPECT_EQ(child<QSpinBox>("spinBox_3")->value(), 321); // the bar follows
     EXPECT_EQ(printSet->text(), "changed"); // same translation file: no re-text
 
     ui->setTranslationFile(QStringLiteral("Translation_other.xml"));

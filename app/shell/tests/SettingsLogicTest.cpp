@@ -199,9 +199,8 @@ TEST(GearCorrection, SaveCorrectsClampsAndTakesTheChosenMaterial)
             r->stCommonConfig.stMarginConfig.nPrintStation = 1;
             r->stUiConfig.nXMarginShowMode = 2;
         }
-        TL_CORRECT_PRINT_CONFIG working = r->stCommonConfig.stCorrectPrintConfig;
-        working.fMaterialGear[1] = c.gear1;
-        EXPECT_EQ(GearCorrection::onSave(*r, working, c.m, 1, c.v, 2.5), c.result);
+        r->stCommonConfig.stCorrectPrintConfig.fMaterialGear[1] = c.gear1;
+        EXPECT_EQ(GearCorrection::onSave(*r, 0, c.m, 1, c.v, 2.5), c.result);
         const TL_CORRECT_PRINT_CONFIG &stored = r->stCommonConfig.stCorrectPrintConfig;
         for (int i = 0; i < 3; ++i)
             EXPECT_DOUBLE_EQ(stored.fMaterialGear[i], c.gears[i]) << i;
@@ -213,9 +212,8 @@ TEST(GearCorrection, SaveCorrectsClampsAndTakesTheChosenMaterial)
 
     auto r = gearRecord();
     const auto before = gearRecord();
-    TL_CORRECT_PRINT_CONFIG working = r->stCommonConfig.stCorrectPrintConfig;
-    EXPECT_EQ(GearCorrection::onSave(*r, working, -1, 0, 2, 0), G::BadMaterial);
-    EXPECT_EQ(GearCorrection::onSave(*r, working, 0, 3, 2, 0), G::BadMaterial);
+    EXPECT_EQ(GearCorrection::onSave(*r, 0, -1, 0, 2, 0), G::BadMaterial);
+    EXPECT_EQ(GearCorrection::onSave(*r, 0, 0, 3, 2, 0), G::BadMaterial);
     EXPECT_EQ(std::memcmp(r.get(), before.get(), sizeof *r), 0);
 }
 
@@ -248,10 +246,8 @@ TEST(GearCorrection, ConfirmCorrectsAllMaterialsOrY2)
             r->stCommonConfig.stMarginConfig.nPrintStation = 1;
             r->stUiConfig.nXMarginShowMode = 2;
         }
-        TL_CORRECT_PRINT_CONFIG working = r->stCommonConfig.stCorrectPrintConfig;
-        working.fMaterialGear[1] = c.gear1;
-        working.nDbDirMicorCorrect = 0;
-        EXPECT_EQ(GearCorrection::onConfirm(*r, working, c.m, c.v), c.result);
+        r->stCommonConfig.stCorrectPrintConfig.fMaterialGear[1] = c.gear1;
+        EXPECT_EQ(GearCorrection::onConfirm(*r, 0, c.m, c.v), c.result);
         const TL_CORRECT_PRINT_CONFIG &stored = r->stCommonConfig.stCorrectPrintConfig;
         for (int i = 0; i < 3; ++i)
             EXPECT_DOUBLE_EQ(stored.fMaterialGear[i], c.gears[i]) << i;
@@ -261,14 +257,11 @@ TEST(GearCorrection, ConfirmCorrectsAllMaterialsOrY2)
     }
 
     auto r = gearRecord();
-    TL_CORRECT_PRINT_CONFIG working = r->stCommonConfig.stCorrectPrintConfig;
-    working.nMaterialSel = 7;
     const auto before = gearRecord();
-    EXPECT_EQ(GearCorrection::onConfirm(*r, working, 0, 2), G::BadMaterial);
+    EXPECT_EQ(GearCorrection::onConfirm(*r, 7, 0, 2), G::BadMaterial);
     EXPECT_EQ(std::memcmp(r.get(), before.get(), sizeof *r), 0);
     r->stHeadConfig.nHeadsVerGroup = 0;
-    working.nMaterialSel = 0;
-    EXPECT_EQ(GearCorrection::onConfirm(*r, working, 0, 2), G::Skipped);
+    EXPECT_EQ(GearCorrection::onConfirm(*r, 0, 0, 2), G::Skipped);
     EXPECT_DOUBLE_EQ(r->stCommonConfig.stCorrectPrintConfig.fMaterialGear[1], 600);
 }
 

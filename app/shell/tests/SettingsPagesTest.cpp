@@ -5,6 +5,7 @@
 #include "AdapterReset.h"
 #include "AppStartup.h"
 #include "DeviceCommand.h"
+#include "EngineerSetWidget.h"
 #include "NamespaceSupport.h"
 #include "QtGbk.h"
 #include "SettingsWindowFixture.h"
@@ -350,7 +351,7 @@ TEST_F(SettingsPagesTest, MaterialsShowTheirOwnHeadRows)
         child<QComboBox>("comboBox_16")->setCurrentIndex(c.material);
         ASSERT_EQ(rows->rowCount(), 2);
         EXPECT_EQ(rows->item(0, 1)->text(), c.first);
-        EXPECT_EQ(window->correctionConfig().nMaterialSel, unsigned(c.material));
+        EXPECT_EQ(window->workingMaterial(), unsigned(c.material));
     }
     child<QComboBox>("comboBox_16")->setCurrentIndex(2);
     EXPECT_DOUBLE_EQ(child<QDoubleSpinBox>("doubleSpinBox_dbDir")->value(), 4.5);
@@ -1140,4 +1141,107 @@ TEST_F(SettingsPagesTest, TheNetworkPanelLogsTheAddressesANewAddressDoesNotKeep)
     EXPECT_TRUE(log().contains("Set IP: not kept with the new address: 10.6.0.5/24"));
     EXPECT_TRUE(log().contains("Set IP: not kept with the new address: 10.1.0.9/24"));
     EXPECT_NE(listing(cards.space).find("inet 10.3.0.50/24 scope global ethA"), std::string::npos);
+}
+
+// The adjust page's saves store the gears, the material and the shown
+// bidirectional correction onto the record read fresh: the bar's fine
+// corrections and double-sided differences and the engineering page's step
+// correction, stored on their own roads meanwhile, stay on the board and on
+// the bar.
+TEST_F(SettingsPagesTest, TheAdjustPagesSavesKeepTheCorrectionsOtherRoadsStored)
+{
+    buildGearMachine();
+    window->show();
+    fillNumbers();
+    window->openEngineerSetWidget();
+    EngineerSetWidget *engineer = window->engineerSetWidget();
+    ASSERT_NE(engineer, nullptr);
+    const struct
+    {
+        const char *what;
+        const char *button;
+    } saves[] = {
+        {"the tool bar's Save", "tbtn_SaveConfig"},
+        {"the adjust page's gear confirm", "pushButton_21"},
+    };
+    int round = 0;
+    for (const auto &save : saves) {
+        SCOPED_TRACE(save.what);
+        ++round;
+        const int step = 4 + round, dbDir = 2 + round, vDiff = 3 + round, hDiff = 5 + round;
+        child<QSpinBox>("spinBox_2")->setValue(step);
+        child<QSpinBox>("spinBox_3")->setValue(dbDir);
+        child<QSpinBox>("spinBox_GDoubleDirVDiff")->setValue(vDiff);
+        child<QSpinBox>("spinBox_GDoubleDirHDiff")->setValue(hDiff);
+        // The engineering page's Y compensation: 99.5 mm measured for 100.
+        auto *measured = engineer->findChild<QLineEdit *>("lineEdit_125");
+        measured->selectAll();
+        QTest::keyClicks(measured, QString::number(99.0 + round * 0.5));
+        QTest::mouseClick(engineer->findChild<QPushButton *>("pushButton_28"), Qt::LeftButton);
+        const double stepPass = 100.0 / (99.0 + round * 0.5) * 100.0;
+        ASSERT_DOUBLE_EQ(readConfig().stCommonConfig.stCorrectPrintConfig.fStepPassCorrect[0][0], stepPass);
+
+        child<QAbstractButton>(save.button)->click();
+        closeBoxes();
+        const TL_CORRECT_PRINT_CONFIG c = readConfig().stCommonConfig.stCorrectPrintConfig;
+        EXPECT_EQ(c.nStepPassMicorCorrect, step);
+        EXPECT_EQ(c.nDbDirMicorCorrect, dbDir);
+        EXPECT_EQ(c.nDuplesMicorAdjustReal, vDiff);
+        EXPECT_EQ(c.nDuplesHorMicorAdjustReal, hDiff);
+        EXPECT_DOUBLE_EQ(c.fStepPassCorrect[0][0], stepPass);
+        EXPECT_EQ(child<QSpinBox>("spinBox_2")->value(), step);
+        EXPECT_EQ(child<QSpinBox>("spinBox_3")->value(), dbDir);
+        EXPECT_EQ(child<QSpinBox>("spinBox_GDoubleDirVDiff")->value(), vDiff);
+        EXPECT_EQ(child<QSpinBox>("spinBox_GDoubleDirHDiff")->value(), hDiff);
+    }
+}
+
+
+// The engineering page stays open beside the main window: what the main
+// window stores meanwhile (the gear confirm's Y gear, the task panel's array
+// print switch) is shown on the page and kept by the page's Save.
+TEST_F(SettingsPagesTest, TheOpenEngineeringPageFollowsTheMainWindowAndItsSaveKeepsWhatItStored)
+{
+    // The page's Save stores its language choice too: the next tests get theirs back.
+    InstalledLanguage language;
+    TL_PRINTER_CONFIG cfg = readConfig();
+    cfg.stUiConfig.nArrayPrintShowMode = 1;
+    cfg.stCommonConfig.nArrayPrintMode = 0;
+    saveConfig(cfg);
+    buildGearMachine();
+    window->show();
+    window->openEngineerSetWidget();
+    EngineerSetWidget *engineer = window->engineerSetWidget();
+    ASSERT_NE(engineer, nullptr);
+    auto *yGear = engineer->findChild<QLineEdit *>("lineEdit_31");
+    auto *arrayPrint = engineer->findChild<QCheckBox *>("checkBox_6");
+    ASSERT_EQ(yGear->text(), "500.0000");
+    ASSERT_FALSE(arrayPrint->isChecked());
+    // Edits on the page not saved yet (this program folder holds no move
+    // distances: the page shows none).
+    engineer->findChild<QLineEdit *>("lineEdit_XMotorGeraRate")->setText("3.5");
+    for (const char *distance : {"lineEdit_label_XMotorMoveDistance", "lineEdit_24", "lineEdit_32"})
+        engineer->findChild<QLineEdit *>(distance)->setText("100");
+
+    child<QComboBox>("comboBox_16")->setCurrentIndex(0);
+    child<QDoubleSpinBox>("doubleSpinBox_stepCorrect_2")->setValue(2);
+    child<QPushButton>("pushButton_21")->click();
+    child<QCheckBox>("checkBox_arrayPrint")->click();
+    const TL_PRINTER_CONFIG stored = readConfig();
+    ASSERT_DOUBLE_EQ(stored.stMotorSpeedConfig.stYMotorSpeedConfig.fGear, 500.78125);
+    ASSERT_EQ(stored.stCommonConfig.nArrayPrintMode, 1u);
+    EXPECT_EQ(yGear->text(), "500.7812");
+    EXPECT_TRUE(arrayPrint->isChecked());
+
+    tlsimClearCommands();
+    QTest::mouseClick(engineer->findChild<QPushButton *>("btn_save"), Qt::LeftButton);
+    EXPECT_EQ(tlsimCountCommands("tlSaveCfgPara mode=1"), 1);
+    closeBoxes();
+    const TL_PRINTER_CONFIG after = readConfig();
+    EXPECT_DOUBLE_EQ(after.stMotorSpeedConfig.stYMotorSpeedConfig.fGear, 500.78125);
+    EXPECT_EQ(after.stCommonConfig.nArrayPrintMode, 1u);
+    EXPECT_EQ(after.stUiConfig.nArrayPrintShowMode, 1u);
+    EXPECT_DOUBLE_EQ(after.stMotorSpeedConfig.stXMotorSpeedConfig.fGear, 3.5);
+    EXPECT_TRUE(child<QCheckBox>("checkBox_arrayPrint")->isChecked());
+    EXPECT_EQ(child<QLineEdit>("lineEdit_12")->text(), "500.7812");
 }

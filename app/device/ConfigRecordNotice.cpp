@@ -1,0 +1,19 @@
+#include "ConfigRecordNotice.h"
+
+ConfigRecordNotice::ConfigRecordNotice()
+{
+    // A store off the window's thread reaches the listeners queued: the
+    // record travels as a copy.
+    qRegisterMetaType<TL_PRINTER_CONFIG>("TL_PRINTER_CONFIG");
+}
+
+ConfigRecordNotice *ConfigRecordNotice::instance()
+{
+    static ConfigRecordNotice notice;
+    return &notice;
+}
+
+void ConfigRecordNotice::tell(TLHANDLE handle, const TL_PRINTER_CONFIG &record)
+{
+    emit instance()->sigStored(static_cast<qint64>(handle), record);
+}
