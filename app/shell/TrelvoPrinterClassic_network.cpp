@@ -273,9 +273,10 @@ void TrelvoPrinterClassic::onBtnNetworkInfoSetClicked()
     const std::vector<MacAdapterInfo> adapters = adaptersNow(m_adapterSource);
     const MacAdapterInfo *card = adapterNamed(adapters, name);
     if (!card) {
-        XLOG_ERROR(QStringLiteral("Failed to get network info! No adapter %1").arg(name));
         AdapterFailure gone;
         gone.refuse(AdapterFailure::Kind::UnknownAdapter, name.toStdString(), "no adapter " + name.toStdString());
+        XLOG_ERROR(QStringLiteral("Failed to get network info!"));
+        XLOG_ERROR(QString::fromStdString(gone.text));
         refreshNetworkPanel();
         showFailure(gone, translator());
         return;

@@ -1029,7 +1029,8 @@ TEST_F(SettingsPagesTest, NetworkAddressesAreCheckedBeforeTheAdapterCommands)
     runner.commands.clear();
     child<QPushButton>("pushButton_22")->click();
     EXPECT_TRUE(runner.commands.empty());
-    EXPECT_TRUE(log().contains("Failed to get network info! No adapter lo"));
+    EXPECT_TRUE(log().contains("Failed to get network info!"));
+    EXPECT_TRUE(log().contains("no adapter lo"));
     EXPECT_EQ(boxes(), QStringList{"Set IP failed!\nadapter lo is no longer there; nothing was changed"});
     EXPECT_EQ(child<QComboBox>("comboBox_19")->count(), 0);
 }
