@@ -38,8 +38,9 @@ struct AdapterSetting
     // Where a route stood among the routes of its key (table, destination,
     // type of service and metric) in the kernel's order, the first of which
     // carries the traffic: how many routes of other adapters, neither
-    // through this adapter nor from one of its addresses, came before it and
-    // after it. Not what the route is: a route elsewhere is the same route.
+    // through this adapter nor from one of its addresses that no other
+    // adapter holds too, came before it and after it. Not what the route is:
+    // a route elsewhere is the same route.
     std::size_t othersBefore = 0;
     std::size_t othersAfter = 0;
 

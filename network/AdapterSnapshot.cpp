@@ -528,11 +528,24 @@ struct RouteReading
     std::vector<std::string> locals;     // the adapter's addresses
 };
 
-// Whether a route of the dump goes with the adapter: through it, or from one
-// of its addresses.
-bool adapters(const KernelRouteScan::Route &k, const std::vector<std::string> &locals)
+// Whether another adapter holds the address too: the dump holds its local
+// route to it (of the key of the adapter's own).
+bool heldElsewhere(const std::string &local, const std::vector<KernelRouteScan::Route> &scanned)
 {
-    return k.onAdapter || k.multipath || std::find(locals.begin(), locals.end(), k.source) != locals.end();
+    return std::any_of(scanned.begin(), scanned.end(), [&](const KernelRouteScan::Route &k) {
+        return k.type == RTN_LOCAL && k.table == RT_TABLE_LOCAL && k.destination == local && k.device != 0
+               && !k.onAdapter;
+    });
+}
+
+// Whether a route of the dump goes with the adapter: through it, or from one
+// of its addresses that no other adapter holds too (the kernel keeps a route
+// from an address another adapter holds: it is that adapter's).
+bool adapters(const KernelRouteScan::Route &k, const RouteReading &reading)
+{
+    return k.onAdapter || k.multipath
+           || (std::find(reading.locals.begin(), reading.locals.end(), k.source) != reading.locals.end()
+               && !heldElsewhere(k.source, reading.scanned));
 }
 
 // Where the route scanned as k stands among the others of its key.
@@ -540,7 +553,7 @@ void place(const KernelRouteScan::Route *k, const RouteReading &reading, Adapter
 {
     s.othersBefore = s.othersAfter = 0;
     for (const KernelRouteScan::Route &other : reading.scanned) {
-        if (!k || &other == k || !other.sameKey(*k) || adapters(other, reading.locals))
+        if (!k || &other == k || !other.sameKey(*k) || adapters(other, reading))
             continue;
         ++(other.place < k->place ? s.othersBefore : s.othersAfter);
     }

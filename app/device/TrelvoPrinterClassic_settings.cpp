@@ -4,11 +4,9 @@
 #include "TrelvoPrinterClassic.h"
 #include "ui_TrelvoPrinterClassic.h"
 
-#include "AdapterReset.h"
 #include "AppCenterConfig.h"
 #include "AppUiConfig.h"
 #include "HeadCorrectTable.h"
-#include "RecordText.h"
 #include "SettingsVisibility.h"
 #include "TaskConfigManager.h"
 
@@ -353,35 +351,4 @@ void TrelvoPrinterClassic::reloadSettingsCombos()
     if (!v.usbBoard)
         refreshNetworkPanel();
     ui->tableView_colorMatch->loadHeadColors(&m_config);
-}
-
-void TrelvoPrinterClassic::refreshNetworkPanel()
-{
-    // Filled whole before the fields show the card chosen.
-    const QSignalBlocker block(ui->comboBox_19);
-    ui->comboBox_19->clear();
-    ui->lineEdit_50->clear();
-    ui->lineEdit_51->clear();
-    ui->lineEdit_52->clear();
-    std::vector<MacAdapterInfo> adapters;
-    if (m_adapterSource) {
-        adapters = m_adapterSource();
-    } else {
-        MacInit();
-        const int64_t count = MacGetCount();
-        for (int64_t i = 0; i < count; ++i) {
-            MacAdapterInfo info;
-            std::memset(&info, 0, sizeof info);
-            MacGetInfo(uint32_t(i), &info);
-            adapters.push_back(info);
-        }
-    }
-    m_networkAdapters = adapters;
-    const QVector<int> cards = SettingsVisibility::pcieAdapters(adapters);
-    for (int i : cards)
-        ui->comboBox_19->addItem(RecordText::read(adapters[std::size_t(i)].szDescription), i);
-    if (!cards.isEmpty())
-        ui->comboBox_19->setCurrentIndex(0);
-    onNetworkAdapterChosen(ui->comboBox_19->currentIndex());
-    ui->pushButton_22->setEnabled(!cards.isEmpty());
 }

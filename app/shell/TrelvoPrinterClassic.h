@@ -272,7 +272,7 @@ public:
     // only after it.
     void waitForBoardSave();
     SketchTools *sketchTools() const { return m_sketchTools; }
-    // The network adapters the settings refresh lists (the library's by default).
+    // The network adapters the network panel reads (the library's by default).
     void setAdapterSource(std::function<std::vector<MacAdapterInfo>()> source) { m_adapterSource = std::move(source); }
     // The clean head menu's choice (tests answer it instead of the operator).
     void setMenuChooser(std::function<QAction *(QMenu *)> chooser) { m_menuChooser = std::move(chooser); }
@@ -1016,8 +1016,6 @@ private:
     QFuture<void> m_serviceAction;
     // The network adapter change of the engineer page, off the GUI thread.
     QFuture<void> m_networkChange;
-    // The adapters the network panel was filled from, by the index its items hold.
-    std::vector<MacAdapterInfo> m_networkAdapters;
     // Whether standby flash spraying is on, as the window last switched it.
     bool m_flashSpraying = false;
 

@@ -1,11 +1,15 @@
 // The engineer page's network group: a checked static IPv4 address or DHCP
 // for the PC's adapter on the board's subnet, applied off the GUI thread; a
-// failure is shown to the operator.
+// failure is shown to the operator. The cards are read again whenever one is
+// picked and after each change, and each is known by its name: another
+// program, a lease or a replugged card may have changed the list meanwhile.
 #include "TrelvoPrinterClassic.h"
 #include "ui_TrelvoPrinterClassic.h"
 
 #include "AdapterReset.h"
 #include "NetworkAddressForm.h"
+#include "RecordText.h"
+#include "SettingsVisibility.h"
 #include "TLDialog.h"
 #include "XLogger.h"
 
@@ -13,12 +17,40 @@
 #include <QStringList>
 #include <QtConcurrent>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The PC's adapters as the system holds them now.
+std::vector<MacAdapterInfo> adaptersNow(const std::function<std::vector<MacAdapterInfo>()> &source)
+{
+    if (source)
+        return source();
+    std::vector<MacAdapterInfo> adapters;
+    MacInit();
+    const int64_t count = MacGetCount();
+    for (int64_t i = 0; i < count; ++i) {
+        MacAdapterInfo info;
+        std::memset(&info, 0, sizeof info);
+        if (MacGetInfo(uint32_t(i), &info))
+            adapters.push_back(info);
+    }
+    return adapters;
+}
+
+// The adapter of that name; null when there is none.
+const MacAdapterInfo *adapterNamed(const std::vector<MacAdapterInfo> &adapters, const QString &name)
+{
+    for (const MacAdapterInfo &a : adapters)
+        if (!name.isEmpty() && RecordText::read(a.szAdapterName) == name)
+            return &a;
+    return nullptr;
+}
 
 QString inTable(const QString &route, const std::string &table, const MainWindowTexts::Translate &tr)
 {
@@ -136,7 +168,7 @@ QString failureReason(const AdapterFailure &f, const MainWindowTexts::Translate 
     case Kind::AdapterList:
         return tr("the adapters cannot be listed");
     case Kind::UnknownAdapter:
-        return tr("no adapter %1").arg(value);
+        return tr("adapter %1 is no longer there; nothing was changed").arg(value);
     case Kind::Address:
         return tr("the IP address %1 is not acceptable").arg(value);
     case Kind::Mask:
@@ -193,30 +225,63 @@ QString failureReason(const AdapterFailure &f, const MainWindowTexts::Translate 
     return QString::fromStdString(f.text);
 }
 
+void showFailure(const AdapterFailure &f, const MainWindowTexts::Translate &tr)
+{
+    TLDialog::showMessage(tr("warning"), tr("Set IP failed!") + QStringLiteral("\n") + failureReason(f, tr), tr("Yes"),
+                          false, QString(), false, 0);
+}
+
 } // namespace
 
-void TrelvoPrinterClassic::onNetworkAdapterChosen(int index)
+void TrelvoPrinterClassic::refreshNetworkPanel()
 {
-    bool listed = false;
-    const std::size_t adapter = ui->comboBox_19->itemData(index).toUInt(&listed);
-    if (!listed || adapter >= m_networkAdapters.size())
-        return;
-    const NetworkAddressForm::Fields fields = NetworkAddressForm::shown(m_networkAdapters[adapter]);
+    // Filled whole before the fields show the card chosen, which stays
+    // chosen while it is there.
+    const QString chosen = ui->comboBox_19->currentData().toString();
+    const QSignalBlocker block(ui->comboBox_19);
+    ui->comboBox_19->clear();
+    const std::vector<MacAdapterInfo> adapters = adaptersNow(m_adapterSource);
+    const QVector<int> cards = SettingsVisibility::pcieAdapters(adapters);
+    for (int i : cards)
+        ui->comboBox_19->addItem(RecordText::read(adapters[std::size_t(i)].szDescription),
+                                 RecordText::read(adapters[std::size_t(i)].szAdapterName));
+    if (!cards.isEmpty())
+        ui->comboBox_19->setCurrentIndex(std::max(0, ui->comboBox_19->findData(chosen)));
+    const MacAdapterInfo *card = adapterNamed(adapters, ui->comboBox_19->currentData().toString());
+    const NetworkAddressForm::Fields fields = card ? NetworkAddressForm::shown(*card) : NetworkAddressForm::Fields();
     ui->lineEdit_50->setText(fields.address);
     ui->lineEdit_51->setText(fields.mask);
     ui->lineEdit_52->setText(fields.gateway);
     ui->checkBox_11->setChecked(fields.dhcp);
+    ui->pushButton_22->setEnabled(!cards.isEmpty());
+}
+
+void TrelvoPrinterClassic::onNetworkAdapterChosen(int)
+{
+    // What the card holds now, not what it held when the panel was filled.
+    refreshNetworkPanel();
 }
 
 void TrelvoPrinterClassic::onBtnNetworkInfoSetClicked()
 {
-    MacAdapterInfo info;
-    std::memset(&info, 0, sizeof info);
-    const uint32_t index = ui->comboBox_19->currentData().toUInt();
-    if (!MacGetInfo(index, &info)) {
+    if (m_networkChange.isRunning())
+        return;
+    // The card picked, by its name among the adapters as they are now: the
+    // list may have lost an adapter before it, or the card may have come
+    // back under another index, since the panel was filled.
+    const QString name = ui->comboBox_19->currentData().toString();
+    const std::vector<MacAdapterInfo> adapters = adaptersNow(m_adapterSource);
+    const MacAdapterInfo *card = adapterNamed(adapters, name);
+    if (!card) {
+        AdapterFailure gone;
+        gone.refuse(AdapterFailure::Kind::UnknownAdapter, name.toStdString(), "no adapter " + name.toStdString());
         XLOG_ERROR(QStringLiteral("Failed to get network info!"));
+        XLOG_ERROR(QString::fromStdString(gone.text));
+        refreshNetworkPanel();
+        showFailure(gone, translator());
         return;
     }
+    MacAdapterInfo info = *card;
     NetworkAddressForm::Fields fields;
     fields.dhcp = ui->checkBox_11->isChecked();
     fields.address = ui->lineEdit_50->text();
@@ -234,30 +299,30 @@ void TrelvoPrinterClassic::onBtnNetworkInfoSetClicked()
         edit->selectAll();
         return;
     }
-    if (m_networkChange.isRunning())
-        return;
     // The commands may wait for a DHCP server: they run off the window's
-    // thread, the button off until they have ended.
-    ui->pushButton_22->setEnabled(false);
-    const QString address = ui->lineEdit_50->text();
+    // thread, the panel off until they have ended, so that the card and
+    // the fields stay those of the change.
+    ui->widget_49->setEnabled(false);
+    const QString address = fields.dhcp ? QString() : ui->lineEdit_50->text();
     auto outcome = std::make_shared<std::pair<bool, AdapterFailure>>(false, AdapterFailure());
     auto *watcher = new QFutureWatcher<void>(this);
-    connect(watcher, &QFutureWatcher<void>::finished, this, [this, watcher, outcome, address] {
+    connect(watcher, &QFutureWatcher<void>::finished, this, [this, watcher, outcome, address, name] {
         watcher->deleteLater();
-        MacInit();
-        ui->pushButton_22->setEnabled(true);
+        refreshNetworkPanel();
+        ui->widget_49->setEnabled(true);
+        // Without a static address, the one the card holds now (a lease's).
+        const bool shown = ui->comboBox_19->currentData().toString() == name;
+        const QString held = !address.isEmpty() ? address : shown ? ui->lineEdit_50->text() : QString();
         if (outcome->first) {
-            XLOG_INFO(QStringLiteral("Set IP succeeded!") + address);
+            XLOG_INFO(QStringLiteral("Set IP succeeded!") + held);
             for (const AdapterSetting &setting : outcome->second.notKept)
                 XLOG_WARN(QStringLiteral("Set IP: not kept with the new address: %1")
                               .arg(QString::fromStdString(setting.text())));
             return;
         }
-        XLOG_ERROR(QStringLiteral("Set IP failed!") + address);
+        XLOG_ERROR(QStringLiteral("Set IP failed!") + held);
         XLOG_ERROR(QString::fromStdString(outcome->second.text));
-        const QString why = failureReason(outcome->second, translator());
-        TLDialog::showMessage(translate("warning"), translate("Set IP failed!") + QStringLiteral("\n") + why,
-                              translate("Yes"), false, QString(), false, 0);
+        showFailure(outcome->second, translator());
     });
     m_networkChange = QtConcurrent::run([info, outcome] {
         outcome->first = adapterreset::applySettingsWithFailure(info, &outcome->second);

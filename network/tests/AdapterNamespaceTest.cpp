@@ -26,6 +26,13 @@
 
 namespace {
 
+// How "ip route get" shows that traffic to an address goes, before a change
+// and afterwards.
+struct Traffic
+{
+    std::string to, before, after;
+};
+
 // The kernel counts a lease's lifetimes down while the test runs: they are
 // compared within a minute below what they were, and then taken as equal.
 void expectSameWithLifetimesWithin(std::vector<AdapterSetting> actual, const std::vector<AdapterSetting> &expected)
@@ -393,6 +400,7 @@ TEST(AdapterCasesInNamespace, AFailedChangeGivesBackWhatItRemovedAsItWasAndNames
         const char *address = "10.3.0.50";    // the change's, in a /24, its gateway at .99
         std::vector<std::string> changed = {}; // words of the lines shown otherwise afterwards
         const char *verb = "append";           // of the new default route
+        std::vector<Traffic> moved = {};       // traffic that goes otherwise afterwards
     } cases[] = {
         {"two routes of one key, the first with a locked mtu",
          {{"route", "add", "10.8.0.0/16", "via", "10.1.0.254", "dev", "%A", "mtu", "lock", "1400"},
@@ -483,10 +491,14 @@ TEST(AdapterCasesInNamespace, AFailedChangeGivesBackWhatItRemovedAsItWasAndNames
          {{"address", "add", "10.1.0.6/24", "dev", "other"}},
          notBack + "back, but in another order among other adapters' routes to the same destination and metric: the "
                    "route to 10.1.0.0/24 on the link (metric 0)",
-         {}, {}, {}, false, {}, false, "10.3.0.50", {"10.1.0.0/24", "10.1.0.255"}},
-        {"another adapter holding the same address", {{"address", "add", "10.1.0.5/24", "dev", "other"}},
-         putBack + "10.1.0.5/24", {}, {}, {}, false, {}, false, "10.3.0.50",
-         {"10.1.0.0/24", "local 10.1.0.5 ", "10.1.0.255"}},
+         {}, {}, {}, false, {}, false, "10.3.0.50", {"10.1.0.0/24", "10.1.0.255"}, "append",
+         {{"10.1.0.77", "10.1.0.77 dev inet src 10.1.0.5 uid 0 ", "10.1.0.77 dev other src 10.1.0.6 uid 0 "}}},
+        {"another adapter holding the same address: its route to the subnet now comes first",
+         {{"address", "add", "10.1.0.5/24", "dev", "other"}},
+         notBack + "back, but in another order among other adapters' routes to the same destination and metric: the "
+                   "route to 10.1.0.0/24 on the link (metric 0)",
+         {}, {}, {}, false, {}, false, "10.3.0.50", {"10.1.0.0/24", "local 10.1.0.5 ", "10.1.0.255"}, "append",
+         {{"10.1.0.77", "10.1.0.77 dev inet src 10.1.0.5 uid 0 ", "10.1.0.77 dev other src 10.1.0.5 uid 0 "}}},
         {"another adapter's multipath route and a blackhole route with the adapter's address as their source",
          {{"route", "add", "blackhole", "10.70.0.0/16", "src", "10.1.0.5"},
           {"route", "add", "10.71.0.0/16", "src", "10.1.0.5", "nexthop", "via", "10.2.0.1", "dev", "other", "nexthop",
@@ -525,6 +537,8 @@ TEST(AdapterCasesInNamespace, AFailedChangeGivesBackWhatItRemovedAsItWasAndNames
         std::vector<std::string> routesBefore;
         for (const std::string &probe : c.probes)
             routesBefore.push_back(routeTo(space, probe));
+        for (const Traffic &t : c.moved)
+            EXPECT_EQ(routeTo(space, t.to), t.before);
         NamespaceRunner runner(space.space, tables ? tables->pid() : 0);
         (c.madeThenFailed ? runner.madeThenFailing : runner.failing) = {newRoute};
         runner.lost = c.lost;
@@ -539,6 +553,8 @@ TEST(AdapterCasesInNamespace, AFailedChangeGivesBackWhatItRemovedAsItWasAndNames
         expectListedAsBefore(before, listing(space), c.gone, c.added, c.changed);
         for (std::size_t i = 0; i < c.probes.size(); ++i)
             EXPECT_EQ(routeTo(space, c.probes[i]), routesBefore[i]) << c.probes[i];
+        for (const Traffic &t : c.moved)
+            EXPECT_EQ(routeTo(space, t.to), t.after);
     }
 }
 

@@ -51,6 +51,14 @@ public:
         std::filesystem::create_directories(sysNet());
         link("class/net/" + name, folder);
     }
+    // The adapter taken away, as the kernel takes away an adapter unplugged:
+    // its folder and its link. adapter() registers it again.
+    void remove(const std::string &name)
+    {
+        const std::filesystem::path link = sysNet() + "/" + name;
+        std::filesystem::remove_all(std::filesystem::canonical(link));
+        std::filesystem::remove(link);
+    }
 
 private:
     void write(const std::string &relative, const std::string &text) const

@@ -6120,8 +6120,8 @@ Output: %3 x %4 px  (%5 x %6 mm @ %7 DPI)</source>
         <translation>无法列出网卡</translation>
     </message>
     <message>
-        <source>no adapter %1</source>
-        <translation>没有网卡 %1</translation>
+        <source>adapter %1 is no longer there; nothing was changed</source>
+        <translation>网卡 %1 已不存在；未作任何更改</translation>
     </message>
     <message>
         <source>the IP address %1 is not acceptable</source>

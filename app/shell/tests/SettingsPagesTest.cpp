@@ -24,7 +24,11 @@
 #include <QScopeGuard>
 #include <QToolButton>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <functional>
+#include <future>
 #include <tuple>
 
 namespace {
@@ -138,8 +142,9 @@ class CardsInNamespace
 {
 public:
     // Empty when the namespace holds what the "ip" commands (without
-    // "ip -n") give it, otherwise why not.
-    std::string make(const std::vector<Command> &holds)
+    // "ip -n") give it, otherwise why not. With usbAdapter, a USB adapter
+    // "usb0" is listed before the cards (it is not in the namespace).
+    std::string make(const std::vector<Command> &holds, bool usbAdapter = false)
     {
         const std::string why = space.make({"ethA", "ethB"}, holds);
         if (!why.empty())
@@ -147,34 +152,62 @@ public:
         m_inside = std::make_unique<ThreadInNamespace>(space.space);
         if (m_inside->folder().empty())
             return "no thread can enter the namespace";
-        SysfsFolder sys(m_dir.file("sys"));
-        sys.pciFunction("pci0000:00/0000:00:1f.6", "0x8086", "0x15bc", true, "e1000e");
-        sys.adapter("ethA", "pci0000:00/0000:00:1f.6", 2, "00:1b:21:00:00:0a");
-        sys.pciFunction("pci0000:00/0000:00:1c.0/0000:03:00.0", "0x8086", "0x1533", true, "igb");
-        sys.adapter("ethB", "pci0000:00/0000:00:1c.0/0000:03:00.0", 3, "00:1b:21:00:00:0b");
+        if (usbAdapter) {
+            const std::string usb = "pci0000:00/0000:00:14.0";
+            m_sys.pciFunction(usb, "0x8086", "0xa36d", true, "xhci_hcd");
+            m_sys.device(usb + "/usb1/1-1/1-1:1.0", "usb", "r8152");
+            m_sys.adapter("usb0", usb + "/usb1/1-1/1-1:1.0", 1, "00:e0:4c:68:00:01");
+        }
+        m_sys.pciFunction(kOnBoard, "0x8086", "0x15bc", true, "e1000e");
+        plug("ethA", 2);
+        m_sys.pciFunction(kPlugIn, "0x8086", "0x1533", true, "igb");
+        plug("ethB", 3);
         // Lines of Debian's pci.ids.
         trelvo::test::writeFile(m_dir.file("pci.ids"), "8086  Intel Corporation\n"
                                                        "\t1533  I210 Gigabit Network Connection\n"
                                                        "\t15bc  Ethernet Connection (7) I219-V\n");
         AdapterList::Sources sources;
-        sources.sysNet = sys.sysNet();
+        sources.sysNet = m_sys.sysNet();
         sources.pciIds = m_dir.file("pci.ids");
         sources.routes = m_inside->folder() + "/net/route";
-        sources.addresses = addressesIn(space.space, sys.sysNet());
+        sources.addresses = addressesIn(space.space, m_sys.sysNet());
         m_library = std::make_unique<LibraryInNamespace>(runner, space.space, sources);
         // No DHCP server answers here: the DHCP client is never run.
         runner.failing = {{"dhclient", "-4", "-1", "ethA"}, {"dhclient", "-4", "-1", "ethB"}};
         return std::string();
+    }
+    // An adapter as the PC lists it: unplugged, and a card ("ethA" on board,
+    // "ethB" plugged in) registered under an index (again, as after a
+    // driver reset).
+    void unplug(const std::string &adapter) { m_sys.remove(adapter); }
+    void plug(const std::string &card, int index)
+    {
+        m_sys.adapter(card, card == "ethA" ? kOnBoard : kPlugIn, index,
+                      card == "ethA" ? "00:1b:21:00:00:0a" : "00:1b:21:00:00:0b");
     }
 
     TestNamespace space{"trelvo-panel-" + std::to_string(::getpid())};
     NamespaceRunner runner{space.space};
 
 private:
+    static constexpr char kOnBoard[] = "pci0000:00/0000:00:1f.6";
+    static constexpr char kPlugIn[] = "pci0000:00/0000:00:1c.0/0000:03:00.0";
     trelvo::test::TempDir m_dir{"cards"};
+    SysfsFolder m_sys{m_dir.file("sys")};
     std::unique_ptr<ThreadInNamespace> m_inside;
     std::unique_ptr<LibraryInNamespace> m_library;
 };
+
+// What the cards hold: the on-board card an address and a default route,
+// the plug-in card an address, and more.
+std::vector<Command> cardsHolding(const std::vector<Command> &more = {})
+{
+    std::vector<Command> holds = {{"address", "add", "10.1.0.5/24", "dev", "ethA"},
+                                  {"route", "add", "default", "via", "10.1.0.1", "dev", "ethA"},
+                                  {"address", "add", "10.2.0.7/24", "dev", "ethB"}};
+    holds.insert(holds.end(), more.begin(), more.end());
+    return holds;
+}
 
 } // namespace
 
@@ -636,16 +669,27 @@ TEST_F(SettingsPagesTest, NetworkAddressesAreCheckedBeforeTheAdapterCommands)
 {
     RecordingRunner runner;
     adapterreset::setCommandRunner(&runner);
-    ASSERT_TRUE(MacInit());
-    int lo = -1;
-    for (int i = 0; i < MacGetCount(); ++i) {
-        MacAdapterInfo info{};
-        if (MacGetInfo(uint32_t(i), &info) && QLatin1String(info.szAdapterName) == "lo")
-            lo = i;
-    }
-    ASSERT_GE(lo, 0);
-    build(0);
-    child<QComboBox>("comboBox_19")->addItem("loopback", lo);
+    // The loopback listed as a PCI Express card: the panel offers it, and
+    // its commands are only recorded.
+    trelvo::test::TempDir dir("sysfs");
+    SysfsFolder sys(dir.file("sys"));
+    sys.pciFunction("pci0000:00/0000:00:1f.6", "0x8086", "0x15bc", true, "e1000e");
+    sys.adapter("lo", "pci0000:00/0000:00:1f.6", 1, "00:00:00:00:00:00");
+    AdapterList::Sources sources;
+    sources.sysNet = sys.sysNet();
+    adapterreset::setAdapterSources(sources);
+    const auto restore = qScopeGuard([] {
+        adapterreset::setCommandRunner(nullptr);
+        adapterreset::setRouteScan({});
+        adapterreset::setAdapterSources({});
+    });
+    openNetworkPanel();
+    ASSERT_EQ(child<QComboBox>("comboBox_19")->count(), 1);
+    // With DHCP the log names the address the card holds, which the
+    // recorded commands leave as it was.
+    const auto loggedAddress = [](bool dhcp, const char *address) {
+        return dhcp ? QString("127.0.0.1") : QString(address);
+    };
 
     const struct
     {
@@ -676,7 +720,7 @@ TEST_F(SettingsPagesTest, NetworkAddressesAreCheckedBeforeTheAdapterCommands)
         if (c.commands == 0)
             EXPECT_EQ(boxes(), QStringList{"Invalid parameter!"});
         else
-            EXPECT_TRUE(log().contains(QStringLiteral("Set IP succeeded!") + c.address));
+            EXPECT_TRUE(log().contains(QStringLiteral("Set IP succeeded!") + loggedAddress(c.dhcp, c.address)));
         closeBoxes();
     }
 
@@ -947,7 +991,7 @@ TEST_F(SettingsPagesTest, NetworkAddressesAreCheckedBeforeTheAdapterCommands)
         ASSERT_TRUE(waitUntil([&] { return child<QPushButton>("pushButton_22")->isEnabled(); }));
         EXPECT_EQ(runner.commands.size(), f.commands);
         EXPECT_EQ(boxes(), QStringList{QString::fromUtf8(f.shown)});
-        EXPECT_TRUE(log().contains(QStringLiteral("Set IP failed!") + f.address));
+        EXPECT_TRUE(log().contains(QStringLiteral("Set IP failed!") + loggedAddress(f.dhcp, f.address)));
         EXPECT_EQ(log().count(QString::fromUtf8(f.logged)), logged + 1);
         closeBoxes();
     }
@@ -980,15 +1024,16 @@ TEST_F(SettingsPagesTest, NetworkAddressesAreCheckedBeforeTheAdapterCommands)
         QStringLiteral("Set IP: not kept with the new address: the route to 10.9.0.0/16 via 10.1.0.254 (metric 0)")));
     EXPECT_EQ(runner.commands.size(), 4u); // the address cleared and set, the new route, the route tried
 
-    child<QCheckBox>("checkBox_11")->setChecked(false);
-    adapterreset::setCommandRunner(nullptr);
-    adapterreset::setRouteScan({});
-
-    // An adapter the library does not know: nothing changes.
-    child<QComboBox>("comboBox_19")->setItemData(0, 9999);
+    // The card gone since the panel was filled: nothing is run, the
+    // operator is told, and the panel no longer offers it.
+    sys.remove("lo");
     runner.commands.clear();
     child<QPushButton>("pushButton_22")->click();
+    EXPECT_TRUE(runner.commands.empty());
     EXPECT_TRUE(log().contains("Failed to get network info!"));
+    EXPECT_TRUE(log().contains("no adapter lo"));
+    EXPECT_EQ(boxes(), QStringList{"Set IP failed!\nadapter lo is no longer there; nothing was changed"});
+    EXPECT_EQ(child<QComboBox>("comboBox_19")->count(), 0);
 }
 
 TEST_F(SettingsPagesTest, TheNetworkPanelOffersThePciExpressCardWithItsSettings)
@@ -1084,11 +1129,7 @@ TEST_F(SettingsPagesTest, TheNetworkPanelShowsTheChosenCardAndSetKeepsWhatEachCa
 TEST_F(SettingsPagesTest, TheNetworkPanelRefusesTheAddressOfAnotherCard)
 {
     CardsInNamespace cards;
-    const std::string why = cards.make({
-        {"address", "add", "10.1.0.5/24", "dev", "ethA"},
-        {"route", "add", "default", "via", "10.1.0.1", "dev", "ethA"},
-        {"address", "add", "10.2.0.7/24", "dev", "ethB"},
-    });
+    const std::string why = cards.make(cardsHolding());
     if (!why.empty())
         GTEST_SKIP() << why;
     openNetworkPanel();
@@ -1244,4 +1285,212 @@ TEST_F(SettingsPagesTest, TheOpenEngineeringPageFollowsTheMainWindowAndItsSaveKe
     EXPECT_DOUBLE_EQ(after.stMotorSpeedConfig.stXMotorSpeedConfig.fGear, 3.5);
     EXPECT_TRUE(child<QCheckBox>("checkBox_arrayPrint")->isChecked());
     EXPECT_EQ(child<QLineEdit>("lineEdit_12")->text(), "500.7812");
+}
+
+// The operator changes the plug-in card, picks the on-board card and the
+// plug-in card again: the fields show what the card holds now, and "Set"
+// with them unchanged leaves the cards as they are.
+TEST_F(SettingsPagesTest, TheNetworkPanelShowsWhatTheCardHoldsAfterAChange)
+{
+    CardsInNamespace cards;
+    const std::string why =
+        cards.make(cardsHolding({{"route", "add", "default", "via", "10.2.0.1", "dev", "ethB", "metric", "1"}}));
+    if (!why.empty())
+        GTEST_SKIP() << why;
+    openNetworkPanel();
+    auto *adapters = child<QComboBox>("comboBox_19");
+    adapters->setFocus();
+    QTest::keyClick(adapters, Qt::Key_Down);
+    ASSERT_EQ(adapters->currentText(), "Intel Corporation I210 Gigabit Network Connection (PCIe) ethB");
+    const struct
+    {
+        const char *what;
+        const char *field, *typed;
+        std::tuple<QString, QString, QString, bool> shown; // afterwards
+        const char *listed;                                // a line of what the namespace lists afterwards
+        const char *logged;
+    } changes[] = {
+        {"a new gateway", "lineEdit_52", "10.2.0.99", {"10.2.0.7", "255.255.255.0", "10.2.0.99", false},
+         "default via 10.2.0.99 dev ethB", "Set IP succeeded!10.2.0.7"},
+        {"a new address", "lineEdit_50", "10.2.0.60", {"10.2.0.60", "255.255.255.0", "10.2.0.99", false},
+         "inet 10.2.0.60/24", "Set IP succeeded!10.2.0.60"},
+    };
+    for (const auto &c : changes) {
+        SCOPED_TRACE(c.what);
+        type(c.field, c.typed, false);
+        setNetwork();
+        EXPECT_TRUE(boxes().isEmpty());
+        EXPECT_TRUE(log().contains(c.logged));
+        EXPECT_EQ(networkFields(), c.shown);
+        adapters->setFocus();
+        QTest::keyClick(adapters, Qt::Key_Up);
+        EXPECT_EQ(networkFields(),
+                  std::make_tuple(QString("10.1.0.5"), QString("255.255.255.0"), QString("10.1.0.1"), false));
+        QTest::keyClick(adapters, Qt::Key_Down);
+        EXPECT_EQ(networkFields(), c.shown);
+        const std::string before = listing(cards.space);
+        EXPECT_NE(before.find(c.listed), std::string::npos) << before;
+        setNetwork();
+        EXPECT_TRUE(boxes().isEmpty());
+        EXPECT_EQ(listing(cards.space), before);
+    }
+}
+
+// The PC's list of adapters changes while the panel is open, and the
+// operator gives the on-board card a new address and then a gateway: each
+// change reaches the card picked, found by its name; once a card is gone,
+// "Set" changes nothing and the operator is told in the language of the
+// install.
+TEST_F(SettingsPagesTest, TheNetworkPanelChangesTheCardPickedWhateverTheListBecomes)
+{
+    CardsInNamespace cards;
+    const std::string why = cards.make(
+        {
+            {"address", "add", "10.1.0.5/24", "dev", "ethA"},
+            {"address", "add", "10.2.0.7/24", "dev", "ethB"},
+            {"route", "add", "default", "via", "10.2.0.1", "dev", "ethB"},
+            {"route", "add", "10.9.0.0/16", "via", "10.2.0.254", "dev", "ethB"},
+        },
+        true);
+    if (!why.empty())
+        GTEST_SKIP() << why;
+    openNetworkPanel();
+    auto *adapters = child<QComboBox>("comboBox_19");
+    const QString onBoard = "Intel Corporation Ethernet Connection (7) I219-V (PCIe) ethA";
+    const QString plugIn = "Intel Corporation I210 Gigabit Network Connection (PCIe) ethB";
+    ASSERT_EQ(adapters->count(), 2);
+    ASSERT_EQ(adapters->currentText(), onBoard);
+    const auto held = [&cards](const char *adapter) {
+        return cards.space.shown({"-o", "-4", "address", "show", "dev", adapter})
+               + cards.space.shown({"-4", "route", "show", "dev", adapter});
+    };
+    const std::string plugInHeld = held("ethB");
+    const struct
+    {
+        const char *what;
+        std::function<void()> meanwhile; // what becomes of the list
+        const char *address, *gateway;   // ethA's new ones
+    } changes[] = {
+        {"the USB adapter listed before the cards unplugged", [&] { cards.unplug("usb0"); }, "10.1.0.60",
+         "10.1.0.98"},
+        {"the on-board card registered again, after the plug-in card",
+         [&] {
+             cards.unplug("ethA");
+             cards.plug("ethA", 9);
+         },
+         "10.1.0.61", "10.1.0.97"},
+    };
+    for (const auto &c : changes) {
+        SCOPED_TRACE(c.what);
+        c.meanwhile();
+        type("lineEdit_50", c.address, false);
+        setNetwork();
+        type("lineEdit_52", c.gateway, false);
+        setNetwork();
+        EXPECT_TRUE(boxes().isEmpty());
+        closeBoxes();
+        EXPECT_EQ(adapters->currentText(), onBoard);
+        const std::string onBoardHeld = held("ethA");
+        EXPECT_NE(onBoardHeld.find(std::string("inet ") + c.address + "/24 scope global ethA"), std::string::npos)
+            << onBoardHeld;
+        EXPECT_NE(onBoardHeld.find(std::string("default via ") + c.gateway + " metric 1"), std::string::npos)
+            << onBoardHeld;
+        EXPECT_EQ(held("ethB"), plugInHeld);
+    }
+
+    InstalledLanguage languages;
+    const struct
+    {
+        const char *language;
+        const char *card;
+        const char *shown;
+        QString left; // the card the panel offers afterwards
+    } gone[] = {
+        {"en", "ethA", "Set IP failed!\nadapter ethA is no longer there; nothing was changed", plugIn},
+        {"cn", "ethB", "设置IP失败！\n网卡 ethB 已不存在；未作任何更改", QString()},
+    };
+    for (const auto &g : gone) {
+        SCOPED_TRACE(g.language);
+        languages.install(g.language);
+        ASSERT_TRUE(adapters->currentText().endsWith(g.card));
+        cards.unplug(g.card);
+        type("lineEdit_50", "10.1.0.70", false);
+        const std::string before = listing(cards.space);
+        QTest::mouseClick(child<QPushButton>("pushButton_22"), Qt::LeftButton);
+        EXPECT_EQ(boxes(), QStringList{QString::fromUtf8(g.shown)});
+        closeBoxes();
+        EXPECT_EQ(listing(cards.space), before);
+        EXPECT_EQ(adapters->currentText(), g.left);
+        EXPECT_EQ(child<QPushButton>("pushButton_22")->isEnabled(), !g.left.isEmpty());
+    }
+    EXPECT_EQ(networkFields(), std::make_tuple(QString(), QString(), QString(), false));
+}
+
+// The operator asks for a lease for the plug-in card: while the DHCP client
+// waits for it, neither the card nor the fields can be changed; then the
+// fields show the lease, also when the card is picked again, and the log
+// names its address.
+TEST_F(SettingsPagesTest, TheNetworkPanelHoldsStillWhileALeaseIsAwaitedAndThenShowsIt)
+{
+    CardsInNamespace cards;
+    const std::string why = cards.make(cardsHolding());
+    if (!why.empty())
+        GTEST_SKIP() << why;
+    // A DHCP server that answers once the test lets it: the lease the
+    // client takes, and its gateway.
+    std::promise<void> answer;
+    std::shared_future<void> answered = answer.get_future().share();
+    std::atomic<bool> asked{false};
+    cards.runner.failing.clear();
+    cards.runner.lost = [&](const Command &c) {
+        if (c != Command{"dhclient", "-4", "-1", "ethB"})
+            return false;
+        asked = true;
+        if (answered.wait_for(std::chrono::seconds(30)) == std::future_status::ready) {
+            EXPECT_TRUE(cards.space.inside({"address", "add", "10.2.0.117/24", "dev", "ethB", "valid_lft", "600",
+                                            "preferred_lft", "600"}));
+            EXPECT_TRUE(
+                cards.space.inside({"route", "add", "default", "via", "10.2.0.1", "dev", "ethB", "metric", "1"}));
+        }
+        return true;
+    };
+    // Whatever happens, the server answers and the change has ended before
+    // the test's objects go.
+    bool answering = false;
+    const auto finish = qScopeGuard([&] {
+        if (!answering)
+            answer.set_value();
+        window.reset();
+    });
+    openNetworkPanel();
+    auto *adapters = child<QComboBox>("comboBox_19");
+    adapters->setFocus();
+    QTest::keyClick(adapters, Qt::Key_Down);
+    ASSERT_EQ(adapters->currentText(), "Intel Corporation I210 Gigabit Network Connection (PCIe) ethB");
+    QTest::mouseClick(child<QCheckBox>("checkBox_11"), Qt::LeftButton);
+    ASSERT_TRUE(child<QCheckBox>("checkBox_11")->isChecked());
+    QTest::mouseClick(child<QPushButton>("pushButton_22"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return asked.load(); }));
+
+    for (const char *name : {"comboBox_19", "lineEdit_50", "lineEdit_51", "lineEdit_52", "checkBox_11",
+                             "pushButton_22"})
+        EXPECT_FALSE(child(name)->isEnabled()) << name;
+    QTest::keyClick(adapters, Qt::Key_Up);
+    QTest::mouseClick(child<QCheckBox>("checkBox_11"), Qt::LeftButton);
+    EXPECT_EQ(adapters->currentText(), "Intel Corporation I210 Gigabit Network Connection (PCIe) ethB");
+    EXPECT_TRUE(child<QCheckBox>("checkBox_11")->isChecked());
+
+    answering = true;
+    answer.set_value();
+    ASSERT_TRUE(waitUntil([&] { return child<QPushButton>("pushButton_22")->isEnabled(); }));
+    EXPECT_TRUE(boxes().isEmpty());
+    EXPECT_TRUE(log().contains("Set IP succeeded!10.2.0.117")) << log().toStdString();
+    const auto lease = std::make_tuple(QString("10.2.0.117"), QString("255.255.255.0"), QString("10.2.0.1"), true);
+    EXPECT_EQ(networkFields(), lease);
+    adapters->setFocus();
+    QTest::keyClick(adapters, Qt::Key_Up);
+    EXPECT_EQ(networkFields(),
+              std::make_tuple(QString("10.1.0.5"), QString("255.255.255.0"), QString("10.1.0.1"), false));
+    QTest::keyClick(adapters, Qt::Key_Down);
+    EXPECT_EQ(networkFields(), lease);
 }
