@@ -1,10 +1,19 @@
-// A task changed by the print road while a copy of it is held elsewhere: the
-// print start clears the resume data in the list's task and writes nothing
-// else of the copy it sent. Read back from the task list and from what the
-// board is sent. The window runs with its own timers on the simulated board.
+// A task changed by the print road while the advanced task settings show a
+// copy of it: the print that ends meanwhile sends the next task of the list
+// (clearing its resume data, giving it the other of two stations) or removes
+// it, and Ok then stores the window's own fields onto the task as the list
+// holds it, or says it is gone. Read back from the task list and from what the
+// board is sent next. The window runs with its own timers on the simulated
+// board.
+#include "AdvancedTaskSetWidget.h"
 #include "PrintRoadWindowFixture.h"
 #include "PrintTaskManager.h"
 #include "WidgetDriver.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <cstring>
 
@@ -29,6 +38,34 @@ protected:
         return task;
     }
     void print() { QTest::mouseClick(button("tbtn_print"), Qt::LeftButton); }
+    void waitIdle() { ASSERT_TRUE(settle([&] { return !window->isPrintFlg() && button("tbtn_print")->isEnabled(); })); }
+
+    // The first row printed; while it prints, the advanced task settings of
+    // the second row opened, the operator giving that task its own channels
+    // with a white multiple of 3.
+    AdvancedTaskSetWidget *printFirstAndOpenSecond()
+    {
+        driver::click(taskTable(), row(0));
+        print();
+        if (!window->isPrintFlg())
+            return nullptr;
+        driver::click(taskTable(), row(1));
+        QTest::mouseClick(window->findChild<QPushButton *>("btn_singleTaskSet"), Qt::LeftButton);
+        AdvancedTaskSetWidget *dialog = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<AdvancedTaskSetWidget *>(w); d && d->isVisible())
+                dialog = d;
+        if (!dialog)
+            return nullptr;
+        driver::tick(dialog->findChild<QGroupBox *>("groupBox_ChannelEnable"));
+        driver::type(dialog->findChild<QLineEdit *>("lineEdit_whiteInkCount"), "3");
+        return dialog;
+    }
+    static void ok(AdvancedTaskSetWidget *dialog)
+    {
+        QTest::mouseClick(dialog->findChild<QPushButton *>("btn_confirm"), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 
     // A print cut by a power loss, the program started again in array mode
     // with a task added before the connection, and the operator taking the
@@ -66,6 +103,92 @@ protected:
 };
 
 } // namespace
+
+TEST_F(TaskEditRoadsTest, TheAdvancedSettingsOkLeavesTheResumeDataThePrintCleared)
+{
+    int pass = 0;
+    const QString id = resumedTask(&pass);
+    ASSERT_EQ(window->taskTables().rowOfTask(id), 1);
+    ASSERT_EQ(listed(id).nResumePassNum, pass);
+    AdvancedTaskSetWidget *dialog = printFirstAndOpenSecond();
+    ASSERT_NE(dialog, nullptr);
+
+    // The first print ends; the resumed task is sent with its resume once,
+    // and the list's copy loses it.
+    tlsimClearCommands();
+    ASSERT_TRUE(settle([&] { return tlsimCountCommands("tlPrintSendTask file=long.prn") == 1; }));
+    EXPECT_EQ(lastSent().nResumePassNum, pass);
+    EXPECT_EQ(listed(id).nResumePassNum, 0);
+
+    ok(dialog);
+    const TL_PRINT_TASK stored = listed(id);
+    EXPECT_EQ(stored.nResumePassNum, 0);
+    EXPECT_EQ(stored.fPrintDoneNum, 0.0f);
+    EXPECT_TRUE(stored.bChannelInTask);
+    EXPECT_EQ(stored.nMultyWhiteInk, 3);
+
+    // Printed again, it starts from the beginning, with the window's multiple.
+    waitIdle();
+    driver::click(taskTable(), row(1));
+    print();
+    EXPECT_EQ(tlsimCountCommands("tlPrintSendTask file=long.prn"), 2);
+    EXPECT_EQ(lastSent().nResumePassNum, 0);
+    EXPECT_EQ(lastSent().nMultyWhiteInk, 3);
+}
+
+TEST_F(TaskEditRoadsTest, TheAdvancedSettingsOkLeavesTheStationTheAlternationGaveTheTask)
+{
+    buildRunning(true, [](TL_PRINTER_CONFIG &cfg) {
+        cfg.stUiConfig.nXMarginShowMode = cfg.stUiConfig.nYMarginShowMode = 2;
+        cfg.stCommonConfig.stMarginConfig.nPrintStation = 0;
+    });
+    post(prn("first.prn"));
+    post(prn("second.prn"));
+    const QString second = idAt(1);
+    ASSERT_EQ(listed(second).nPrintStation, 0u);
+    tlsimClearCommands();
+    AdvancedTaskSetWidget *dialog = printFirstAndOpenSecond();
+    ASSERT_NE(dialog, nullptr);
+
+    // The first print ends; the next task is given the other station and sent.
+    ASSERT_TRUE(settle([&] { return tlsimCountCommands("tlPrintSendTask file=second.prn") == 1; }));
+    EXPECT_EQ(lastSent().nPrintStation, 1u);
+    ASSERT_EQ(listed(second).nPrintStation, 1u);
+
+    ok(dialog);
+    EXPECT_EQ(listed(second).nPrintStation, 1u);
+    EXPECT_EQ(listed(second).nMultyWhiteInk, 3);
+
+    // Printed again from its row, it goes to the station it was given.
+    waitIdle();
+    driver::click(taskTable(), row(1));
+    print();
+    ASSERT_EQ(tlsimCountCommands("tlPrintSendTask file=second.prn"), 2);
+    EXPECT_EQ(lastSent().nPrintStation, 1u);
+    EXPECT_EQ(lastSent().nMultyWhiteInk, 3);
+}
+
+TEST_F(TaskEditRoadsTest, TheAdvancedSettingsOfATaskRemovedMeanwhileAreRefusedAndNothingComesBack)
+{
+    buildRunning(true, [](TL_PRINTER_CONFIG &cfg) { cfg.stFunctionConfig.bTaskListDeleteAfterPrint = 1; });
+    post(prn("first.prn"));
+    post(prn("second.prn"));
+    const QString second = idAt(1);
+    AdvancedTaskSetWidget *dialog = printFirstAndOpenSecond();
+    ASSERT_NE(dialog, nullptr);
+
+    // Both print to their ends and leave the list.
+    ASSERT_TRUE(settle([&] { return window->printTaskManager()->taskCount() == 0 && !window->isPrintFlg(); }));
+
+    ok(dialog);
+    TLDialog *box = openBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->findChild<QLabel *>("label_message")->text(),
+              "The task is no longer in the task list, its settings were not saved.");
+    EXPECT_EQ(window->printTaskManager()->taskCount(), 0);
+    EXPECT_EQ(window->printTaskManager()->indexOfTask(second), -1);
+    EXPECT_EQ(window->taskTables().rowCount(), 0);
+}
 
 // A task whose code cannot be drawn again (a record of an earlier run) prints
 // without it; clearing the resume after the send leaves its code on in the list.
