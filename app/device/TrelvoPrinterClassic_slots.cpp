@@ -5,13 +5,16 @@
 #include "TrelvoPrinterClassic.h"
 #include "ui_TrelvoPrinterClassic.h"
 
+#include "AdvancedTaskValues.h"
 #include "PrintTaskManager.h"
 #include "RecordText.h"
+#include "TaskRecord.h"
 #include "XLogger.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -31,12 +34,22 @@ int correctionIndex(int value)
 
 bool TrelvoPrinterClassic::onCurrentTaskSetEdited(const TL_PRINT_TASK_EA &task, const QString &taskId)
 {
-    if (!m_printTaskManager->updateTask(task, taskId)) {
+    // The window's own fields onto the task as the list holds it now: what
+    // the print road stored meanwhile (its resume data, the station of two
+    // stations) stays.
+    auto stored = std::make_unique<TL_PRINT_TASK_EA>();
+    if (!m_printTaskManager->editTask(taskId, [&task](TL_PRINT_TASK_EA &listed) {
+            AdvancedTaskValues::copyWritten(task.stTask, listed.stTask);
+        }, stored.get())) {
         XLOG_ERROR(QStringLiteral("Failed to replace task!") + RecordText::read(task.stTask.cImageFilePath));
+        tellTaskGone();
         return false;
     }
-    loadTaskSettings(task);
-    ui->btn_taskSetSave->setEnabled(false);
+    // The page follows the task it shows; it stays on another task shown meanwhile.
+    if (TaskRecord::taskId(m_panelTask) == taskId) {
+        loadTaskSettings(*stored);
+        ui->btn_taskSetSave->setEnabled(false);
+    }
     return true;
 }
 

@@ -260,7 +260,8 @@ public:
     void setZControlsEnabled(bool enabled);
     bool isZAdjusting() const { return m_isZAdjusting; }
     int jogState() const { return m_jogState; }
-    // Accepts an edited task from the advanced task settings or the task page.
+    // Stores the advanced task settings' own fields of an edited task onto
+    // the task with the id as the list holds it.
     bool onCurrentTaskSetEdited(const TL_PRINT_TASK_EA &task, const QString &taskId);
     void onDetectPortPrint();
     void toggleInkLackLabel(int code);
@@ -1003,6 +1004,8 @@ private:
     // The task selected in the task table, read from the task list.
     bool selectedTask(TL_PRINT_TASK_EA *out) const;
     void showRegionRealSize(const TL_PRINT_TASK &task);
+    // A task edited on a page or window was removed meanwhile: nothing stored.
+    void tellTaskGone();
     // The advanced settings window of a task of the task table.
     void openAdvancedTaskSettings(const TL_PRINT_TASK_EA &task, int row);
 

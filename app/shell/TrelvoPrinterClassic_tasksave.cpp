@@ -1,4 +1,4 @@
-// The task settings page: its save into the selected task, the region edits
+// The task settings page: its save into the task it shows, the region edits
 // checked against the print file, and the advanced settings button. The
 // machine-wide values the save also changes (print resolution, flip and QR
 // defaults, configuration margins) are written only once the task itself
@@ -12,6 +12,7 @@
 #include "RecordText.h"
 #include "TaskConfigManager.h"
 #include "TaskPageSave.h"
+#include "TaskRecord.h"
 #include "XLogger.h"
 
 #include <QStandardItemModel>
@@ -107,6 +108,11 @@ void TrelvoPrinterClassic::onRioValueChanged()
     showSettingsMessage("warning", "Invalid parameter!");
 }
 
+void TrelvoPrinterClassic::tellTaskGone()
+{
+    showSettingsMessage("warning", "The task is no longer in the task list, its settings were not saved.");
+}
+
 void TrelvoPrinterClassic::onBtnTaskSetSaveClicked()
 {
     ui->btn_taskSetSave->setEnabled(false);
@@ -115,7 +121,16 @@ void TrelvoPrinterClassic::onBtnTaskSetSaveClicked()
         XLOG_WARN(QStringLiteral("Current selected item invalid!"));
         return;
     }
-    const int row = current.row();
+    // The page's values are those of the task it shows: they go to that task,
+    // whichever row another road made current meanwhile (the selected row's
+    // task before the page showed any).
+    const QString shownId = TaskRecord::taskId(m_panelTask);
+    const int row = shownId.isEmpty() ? current.row() : taskTables().rowOfTask(shownId);
+    if (row < 0) {
+        XLOG_INFO(QStringLiteral("Failed to get single task"));
+        tellTaskGone();
+        return;
+    }
     if (!m_taskTableModel->item(row, kPagesColumn)) {
         XLOG_ERROR(QStringLiteral("Current task index invalid!"));
         return;
@@ -135,6 +150,7 @@ void TrelvoPrinterClassic::onBtnTaskSetSaveClicked()
     std::memset(record.get(), 0, sizeof *record);
     if (!m_printTaskManager->getTask(record.get(), taskId)) {
         XLOG_INFO(QStringLiteral("Failed to get single task"));
+        tellTaskGone();
         return;
     }
     TL_PRINT_TASK &task = record->stTask;
@@ -211,6 +227,7 @@ void TrelvoPrinterClassic::onBtnTaskSetSaveClicked()
     }
     if (!m_printTaskManager->updateTask(*record, taskId)) {
         XLOG_ERROR(QStringLiteral("Failed to replace task!") + RecordText::read(task.cImageFilePath));
+        tellTaskGone();
         if (qrShown) {
             qrBefore.write(*m_taskConfig);
             m_taskConfig->loadQREncodeInfo();

@@ -126,3 +126,26 @@ bool AdvancedTaskValues::apply(TL_PRINT_TASK *task, const TL_PRINTER_CONFIG *con
     task->bSpotInk = task->nMultySpot > 0;
     return true;
 }
+
+void AdvancedTaskValues::copyWritten(const TL_PRINT_TASK &from, TL_PRINT_TASK &to)
+{
+    to.bChannelInTask = from.bChannelInTask;
+    to.bColorInk = from.bColorInk;
+    to.nMultyWhiteInk = from.nMultyWhiteInk;
+    to.nMultyOil = from.nMultyOil;
+    to.nMultySpot = from.nMultySpot;
+    to.bWhiteInk = from.bWhiteInk;
+    to.bOilInk = from.bOilInk;
+    to.bSpotInk = from.bSpotInk;
+    to.bTaskMarginEnable = from.bTaskMarginEnable;
+    to.fXMargin = from.fXMargin;
+    to.fX2Margin = from.fX2Margin;
+    to.fYMargin = from.fYMargin;
+    to.fY2Margin = from.fY2Margin;
+    to.nYMarginEn = from.nYMarginEn;
+    to.nAStationEn = from.nAStationEn;
+    to.bTaskOtherParaEnable = from.bTaskOtherParaEnable;
+    to.nEclosionMode = from.nEclosionMode;
+    to.fEclosionPercent = from.fEclosionPercent;
+    to.nColorBarMode = from.nColorBarMode;
+}

@@ -35,4 +35,8 @@ struct AdvancedTaskValues
     // field (by its key: "white", "oil", "spot", "x", "ax", "y", "ay",
     // "percent").
     bool apply(TL_PRINT_TASK *task, const TL_PRINTER_CONFIG *config, QString *badField) const;
+
+    // The fields apply writes (the window's own), from a task it wrote into
+    // another; every other field of to stays.
+    static void copyWritten(const TL_PRINT_TASK &from, TL_PRINT_TASK &to);
 };

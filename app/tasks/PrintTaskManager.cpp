@@ -55,6 +55,12 @@ bool PrintTaskManager::updateTask(const TL_PRINT_TASK_EA &task, const QString &t
     return m_list.update(taskId, task) == Change::Done;
 }
 
+bool PrintTaskManager::editTask(const QString &taskId, const std::function<void(TL_PRINT_TASK_EA &)> &change,
+                                TL_PRINT_TASK_EA *stored)
+{
+    return m_list.edit(taskId, change, stored) == Change::Done;
+}
+
 bool PrintTaskManager::setTaskAt(const TL_PRINT_TASK_EA &task, int index) { return m_list.setAt(index, task) == Change::Done; }
 bool PrintTaskManager::removeTask(const QString &taskId) { return m_list.remove(taskId) == Change::Done; }
 bool PrintTaskManager::removeTaskAt(int index) { return m_list.removeAt(index) == Change::Done; }

@@ -32,6 +32,11 @@ public:
     int getPrnInfoAt(TL_PRN_IMAGE_INFO *out, int index) const;
 
     bool updateTask(const TL_PRINT_TASK_EA &task, const QString &taskId);
+    // Changes the task with the id as the list holds it now, in one step:
+    // the way to store a few fields without writing back an older copy of
+    // the rest. stored: the task as stored. False when no task has the id.
+    bool editTask(const QString &taskId, const std::function<void(TL_PRINT_TASK_EA &)> &change,
+                  TL_PRINT_TASK_EA *stored = nullptr);
     bool setTaskAt(const TL_PRINT_TASK_EA &task, int index);
     bool removeTask(const QString &taskId);
     bool removeTaskAt(int index);

@@ -251,6 +251,22 @@ TaskRecordList::Change TaskRecordList::update(const QString &taskId, const TL_PR
     return changedLocked();
 }
 
+TaskRecordList::Change TaskRecordList::edit(const QString &taskId,
+                                            const std::function<void(TL_PRINT_TASK_EA &)> &change,
+                                            TL_PRINT_TASK_EA *stored)
+{
+    QMutexLocker lock(&m_lock);
+    const int i = findLocked(taskId);
+    if (i < 0)
+        return Change::Refused;
+    TL_PRINT_TASK_EA task = m_records.at(i);
+    change(task);
+    replaceLocked(i, task);
+    if (stored)
+        *stored = m_records.at(i);
+    return changedLocked();
+}
+
 TaskRecordList::Change TaskRecordList::remove(const QString &taskId)
 {
     QMutexLocker lock(&m_lock);

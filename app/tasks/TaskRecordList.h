@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -78,6 +79,11 @@ public:
     int indexOf(const QString &taskId) const;
     QString idAt(int index) const;
     Change update(const QString &taskId, const TL_PRINT_TASK_EA &task);
+    // Changes the record with the id in place, as it is now, under the
+    // list's lock (change must not call the list); stored is what it holds
+    // then. Refused when no record has the id.
+    Change edit(const QString &taskId, const std::function<void(TL_PRINT_TASK_EA &)> &change,
+                TL_PRINT_TASK_EA *stored = nullptr);
     Change remove(const QString &taskId);
 
     QString filePath() const;

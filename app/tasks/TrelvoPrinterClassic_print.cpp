@@ -183,10 +183,14 @@ bool TrelvoPrinterClassic::startSelectedPrint()
     TL_PRINT_TASK_EA followed = task;
     followed.stTask.stPrintStartTime = systemTime(start);
     if (task.stTask.nResumePassNum != 0) {
-        // Resume data is good for one send: in the list and in the task followed.
-        task.stTask.nResumePassNum = 0;
-        task.stTask.fPrintDoneNum = 0;
-        m_printTaskManager->updateTask(task, id);
+        // Resume data is good for one send: in the list and in the task
+        // followed. In the list only the resume is cleared, on the task as it
+        // is there: nothing else of this copy goes back (a code it could not
+        // draw is off for this send only).
+        m_printTaskManager->editTask(id, [](TL_PRINT_TASK_EA &listed) {
+            listed.stTask.nResumePassNum = 0;
+            listed.stTask.fPrintDoneNum = 0;
+        });
         followed.stTask.nResumePassNum = 0;
         followed.stTask.fPrintDoneNum = 0;
     }

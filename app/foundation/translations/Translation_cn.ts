@@ -5702,6 +5702,10 @@
         <translation>请保存设置！</translation>
     </message>
     <message>
+        <source>The task is no longer in the task list, its settings were not saved.</source>
+        <translation>该任务已不在任务列表中，其设置未保存。</translation>
+    </message>
+    <message>
         <source>Save failed!</source>
         <translation>保存失败！</translation>
     </message>

@@ -2,6 +2,7 @@
 // on the simulated board: a serial peer on a pty pair, WebSocket peers over
 // loopback both ways, and pictures fetched from a local HTTP server and
 // ripped by the RIP stand-in into tasks.
+#include "AdvancedTaskSetWidget.h"
 #include "LocalHttpServer.h"
 #include "PrintEndTracker.h"
 #include "PreviewPictures.h"
@@ -15,10 +16,16 @@
 #include "TaskRecord.h"
 #include "TaskTableModel.h"
 #include "WebSocketServerWorker.h"
+#include "WidgetDriver.h"
 #include "XLogger.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QGroupBox>
 #include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -627,4 +634,89 @@ TEST_F(RemoteEndToEndTest, ANetworkPictureOnTheSerialLineEndsAsATask)
         EXPECT_TRUE(answer.value("message").toString().startsWith("Download failed")) << answer.value("message").toString().toStdString();
     }
     EXPECT_EQ(window->printTaskManager()->taskCount(), 1);
+}
+
+// A peer's print parameters shape the task its picture becomes. The advanced
+// settings of another task, Ok'd meanwhile, and the task page's save leave
+// them on it; a print the peer starts but the board refuses leaves the page's
+// save to the task the page shows.
+TEST_F(RemoteEndToEndTest, APeersPrintParametersStayOnItsTaskThroughTheTaskPageAndTheAdvancedSettings)
+{
+    installRip();
+    WebSocketPeer peer(buildWithWebSocketServer());
+    ASSERT_TRUE(peer.connected());
+    const auto ask = [&peer](const char *name, const QJsonObject &data = {}) {
+        peer.send(QJsonDocument(command(name, data)).toJson(QJsonDocument::Compact));
+        return replyTo(peer, QLatin1String(name), 20000);
+    };
+    window->show();
+    auto *table = window->findChild<QTableView *>("tableView_task");
+    const auto pageEdit = [this](const char *name) { return window->findChild<QLineEdit *>(QLatin1String(name)); };
+    const auto save = [this] {
+        QTest::mouseClick(window->findChild<QPushButton *>("btn_taskSetSave"), Qt::LeftButton);
+    };
+    const auto listed = [this](const QString &id) {
+        TL_PRINT_TASK_EA task{};
+        EXPECT_TRUE(window->printTaskManager()->getTask(&task, id));
+        return task.stTask;
+    };
+
+    // The operator's task, shown on the task page, its advanced settings open.
+    TLEvent::post(tlevent::AddFile{writePrn("own.prn")});
+    ASSERT_TRUE(waitUntil([&] { return window->taskTables().rowCount() == 1; }));
+    const QString own = window->taskTables().taskIdAt(0);
+    driver::click(table, table->model()->index(0, 1));
+    QTest::mouseClick(window->findChild<QPushButton *>("btn_singleTaskSet"), Qt::LeftButton);
+    AdvancedTaskSetWidget *dialog = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<AdvancedTaskSetWidget *>(w); d && d->isVisible())
+            dialog = d;
+    ASSERT_NE(dialog, nullptr);
+    driver::tick(dialog->findChild<QGroupBox *>("groupBox_ChannelEnable"));
+    driver::type(dialog->findChild<QLineEdit *>("lineEdit_whiteInkCount"), "2");
+
+    // The peer's parameters, then its picture: a task of its own, shown on the page.
+    EXPECT_EQ(udp("SetPrintPara XMargin=12.5,Copys=3"), "SetPrintPara XMargin=12.5,Copys=3:ok");
+    riptest::writeSolidImage((remoteFolder() + "/peer.png").toStdString(), 40, 30, 0, 0, 255);
+    EXPECT_EQ(ask("add_picture_file", {{"path", "peer.png"}}).value("message").toString(), "The task has been added.");
+    const QString peers = window->lastCreatedTaskId();
+    ASSERT_EQ(window->taskTables().rowOfTask(peers), 1);
+    EXPECT_EQ(listed(peers).fXMargin, 12.5);
+    EXPECT_EQ(pageEdit("lineEdit_XMargin")->text(), "12.50");
+
+    // Ok on the operator's task leaves the page on the peer's.
+    QTest::mouseClick(dialog->findChild<QPushButton *>("btn_confirm"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(listed(own).nMultyWhiteInk, 2);
+    EXPECT_EQ(pageEdit("lineEdit_XMargin")->text(), "12.50");
+    EXPECT_EQ(pageEdit("lineEdit_nPage")->text(), "3");
+
+    // The operator sets the peer's task's pages on the page and saves.
+    driver::type(pageEdit("lineEdit_nPage"), "2");
+    save();
+    EXPECT_EQ(listed(peers).nPage, 2u);
+    EXPECT_EQ(listed(peers).fXMargin, 12.5);
+    EXPECT_TRUE(listed(peers).bTaskMarginEnable);
+    EXPECT_EQ(listed(own).nPage, 1u);
+    EXPECT_EQ(listed(own).fXMargin, 0.0);
+
+    // The operator's task shown again; the peer starts its own, but the board
+    // refuses the task: the page still shows the operator's, and its save goes there.
+    driver::click(table, table->model()->index(0, 1));
+    ASSERT_EQ(tlsimFailNext("tlPrintSendTask", 5), 0);
+    EXPECT_EQ(ask("print_start", {{"uuid", peers}}).value("ret"), QJsonValue(false));
+    EXPECT_EQ(table->currentIndex().row(), 1);
+    driver::type(pageEdit("lineEdit_nPage"), "4");
+    save();
+    EXPECT_EQ(listed(own).nPage, 4u);
+    EXPECT_EQ(listed(peers).nPage, 2u);
+    EXPECT_EQ(listed(peers).fXMargin, 12.5);
+
+    // Printed, the peer's task carries what the peer and the page gave it.
+    tlsimClearCommands();
+    EXPECT_EQ(ask("print_start", {{"uuid", peers}}).value("ret"), QJsonValue(true));
+    TL_PRINT_TASK sent{};
+    ASSERT_EQ(tlsimGetLastTask(nullptr, &sent), 0);
+    EXPECT_EQ(sent.fXMargin, 12.5);
+    EXPECT_EQ(sent.nPage, 2u);
 }

@@ -191,7 +191,7 @@ TEST_F(TaskPageTest, RefusedSavesLeaveTaskAndMachineAlone)
     const Case cases[] = {
         {"no selection", -1, nullptr},
         {"printing task", 1, "The current task is printing, please wait."},
-        {"task gone from the list", 2, nullptr},
+        {"task gone from the list", 2, "The task is no longer in the task list, its settings were not saved."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

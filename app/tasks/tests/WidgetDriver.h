@@ -7,8 +7,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTest>
 #include <QTimer>
 
@@ -53,6 +57,26 @@ inline void rightClick(QWidget *target, const QPoint &at)
 inline void rightClick(QAbstractItemView *view, const QModelIndex &index)
 {
     rightClick(view->viewport(), centreOf(view, index));
+}
+
+// A click on the check box in a checkable group box's title.
+inline void tick(QGroupBox *box)
+{
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.subControls = QStyle::SC_GroupBoxCheckBox;
+    option.text = box->title();
+    option.state |= box->isChecked() ? QStyle::State_On : QStyle::State_Off;
+    const QRect check = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, box);
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, check.center());
+}
+
+// An edit's text replaced as the operator types it: all selected, then the keys.
+inline void type(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
 }
 
 // What a menu showed: its entries' texts and enabled states, in order.
