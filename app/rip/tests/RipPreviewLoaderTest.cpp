@@ -1,6 +1,7 @@
 // The RIP dialog's preview decode: large pictures decoded at the preview's
 // size, their pixel size, density and colours the file's own.
 #include "MappingFaultGuard.h"
+#include "PngPictures.h"
 #include "PreviewPictures.h"
 #include "ProcessStatus.h"
 #include "ReadChange.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -405,6 +407,110 @@ TEST(RipPreviewLoader, OneLargeStripIsReadInLittleMemory)
     for (int q = 0; q < 4; ++q)
         EXPECT_EQ(p.image.pixel(q % 2 ? 90 : 30, q < 2 ? 30 : 90), kQuadrants[q]) << "quadrant " << q;
     EXPECT_LT(grownKB, 32 * 1024);
+}
+
+// A picture larger than the preview is read within the same bound whatever
+// its kind, depth or coding, or refused as too large before it is decoded:
+// Qt's readers say they decode every PNG and JPEG scaled down, but decode
+// every PNG but an 8-bit RGB one stored row by row whole first, at 4 bytes
+// a pixel and more (60 to 120 MB at 4800 x 3000 pixels), and hold every
+// progressive JPEG whole, 2 bytes a sample. A PNG is read row by row and
+// shows its quadrants; a JPEG coded in one scan is decoded at libjpeg's
+// eighths; a progressive one is held whole, so it is read as a picture
+// decoded whole is: refused when larger than one may be (6000 x 4100).
+TEST(RipPreviewLoader, APictureOfAnyKindIsReadWithinTheBoundOrRefused)
+{
+    trelvo::test::TempDir dir("rippreview");
+    const QSize picture(4800, 3000);
+    const QSize shown = picture.scaled(kSide, kSide, Qt::KeepAspectRatio);
+    const pngtest::Kind pngs[] = {
+        {"grey1", PNG_COLOR_TYPE_GRAY, 1, false},
+        {"grey2", PNG_COLOR_TYPE_GRAY, 2, false},
+        {"grey4", PNG_COLOR_TYPE_GRAY, 4, false},
+        {"grey8", PNG_COLOR_TYPE_GRAY, 8, false},
+        {"grey16", PNG_COLOR_TYPE_GRAY, 16, false},
+        {"greyalpha8", PNG_COLOR_TYPE_GRAY_ALPHA, 8, false},
+        {"greyalpha16", PNG_COLOR_TYPE_GRAY_ALPHA, 16, false},
+        {"palette1", PNG_COLOR_TYPE_PALETTE, 1, false},
+        {"palette2", PNG_COLOR_TYPE_PALETTE, 2, false},
+        {"palette4", PNG_COLOR_TYPE_PALETTE, 4, false},
+        {"palette8", PNG_COLOR_TYPE_PALETTE, 8, false},
+        {"rgb8", PNG_COLOR_TYPE_RGB, 8, false},
+        {"rgb16", PNG_COLOR_TYPE_RGB, 16, false},
+        {"rgba8", PNG_COLOR_TYPE_RGB_ALPHA, 8, false},
+        {"rgba16", PNG_COLOR_TYPE_RGB_ALPHA, 16, false},
+        {"interlaced-grey1", PNG_COLOR_TYPE_GRAY, 1, true},
+        {"interlaced-palette8", PNG_COLOR_TYPE_PALETTE, 8, true},
+        {"interlaced-rgb8", PNG_COLOR_TYPE_RGB, 8, true},
+        {"interlaced-rgba16", PNG_COLOR_TYPE_RGB_ALPHA, 16, true},
+    };
+    // libpng, libjpeg and Qt's readers loaded before the counts.
+    const QString warm = QString::fromStdString(dir.file("warm.png"));
+    ASSERT_TRUE(pngtest::writeQuadrantPng(warm, 480, 240, pngs[0]));
+    ASSERT_FALSE(RipPreviewLoader::load(warm, kSide).image.isNull());
+    ASSERT_TRUE(jpegPicture(480, 240, 1, 254, 254)(warm));
+    ASSERT_FALSE(RipPreviewLoader::load(warm, kSide).image.isNull());
+    for (const pngtest::Kind &kind : pngs) {
+        SCOPED_TRACE(kind.name);
+        const QString path = QString::fromStdString(dir.file(std::string(kind.name) + ".png"));
+        ASSERT_TRUE(pngtest::writeQuadrantPng(path, picture.width(), picture.height(), kind));
+        ASSERT_LT(QFileInfo(path).size(), 1024 * 1024);
+        RipPreviewLoader::Preview p;
+        const long grownKB = peakGrowthKB([&] { p = RipPreviewLoader::load(path, kSide); });
+        ASSERT_FALSE(p.image.isNull()) << p.error.toStdString();
+        EXPECT_LT(grownKB, 32 * 1024);
+        EXPECT_EQ(p.pixels, picture);
+        EXPECT_EQ(p.image.size(), shown);
+        EXPECT_EQ(p.decodedSize, shown);
+        EXPECT_EQ(quadrantsShown(p.image), pngtest::shownQuadrants(kind));
+        EXPECT_DOUBLE_EQ(p.widthMM, picture.width() * 1000.0 / kDefaultDpm);
+    }
+
+    // The quadrants' green in grey, as a JPEG: progressive or coded in one
+    // scan.
+    const auto greyJpeg = [](QSize size, bool progressive) {
+        return [size, progressive](const QString &path) {
+            QImage grey(size, QImage::Format_Grayscale8);
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < size.width(); ++x)
+                    grey.scanLine(y)[x] = uchar(qGreen(kQuadrants[quadrant(x, y, size.width(), size.height())]));
+            QImageWriter writer(path, "jpeg");
+            writer.setProgressiveScanWrite(progressive);
+            return writer.write(grey);
+        };
+    };
+    const QSize poster(6000, 4100), photo(3000, 2000); // beyond and within what may be decoded whole
+    const struct
+    {
+        const char *name;
+        std::function<bool(const QString &)> write;
+        QSize pixels;
+        bool refused;
+        QSize decoded;
+    } jpegs[] = {
+        // 1/8 of its size, then scaled down: 750 x 513.
+        {"onescan.jpg", greyJpeg(poster, false), poster, false, QSize(750, 513)},
+        {"progressive.jpg", greyJpeg(poster, true), poster, true, QSize()},
+        {"smallprogressive.jpg", greyJpeg(photo, true), photo, false, photo},
+    };
+    for (const auto &row : jpegs) {
+        SCOPED_TRACE(row.name);
+        const QString path = QString::fromStdString(dir.file(row.name));
+        ASSERT_TRUE(row.write(path));
+        RipPreviewLoader::Preview p;
+        const long grownKB = peakGrowthKB([&] { p = RipPreviewLoader::load(path, kSide); });
+        EXPECT_EQ(p.pixels, row.pixels);
+        EXPECT_EQ(p.tooLarge, row.refused);
+        EXPECT_EQ(p.decodedSize, row.decoded);
+        if (row.refused) {
+            EXPECT_TRUE(p.image.isNull());
+            EXPECT_TRUE(p.error.contains("too large")) << p.error.toStdString();
+            EXPECT_LT(grownKB, 32 * 1024);
+            continue;
+        }
+        ASSERT_FALSE(p.image.isNull()) << p.error.toStdString();
+        EXPECT_TRUE(sameColours(quadrantsShown(p.image), pngtest::shownQuadrants(pngs[3]), 8)); // grey
+    }
 }
 
 // A picture that would have to be decoded whole and is too large for it is
