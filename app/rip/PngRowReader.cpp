@@ -37,23 +37,96 @@ void readPngBytes(png_structp png, png_bytep data, size_t length)
         png_error(png, "the file ends before its picture does");
 }
 
-// The file's header, and every row decoded to 8-bit RGBA from then on.
-bool readPngHeader(PngDecoder *d, png_uint_32 *width, png_uint_32 *height, bool *alpha, int *passes, size_t *rowBytes)
+// How a row's pixels are stored, as the file states it; rows are taken as
+// stored, and only the pixels the preview shows are converted.
+struct PngFormat
+{
+    int colourType = 0;
+    int depth = 8;
+    int channels = 1;
+    png_colorp palette = nullptr;
+    int paletteCount = 0;
+    png_bytep paletteAlpha = nullptr; // tRNS of a palette picture
+    int paletteAlphaCount = 0;
+    png_color_16p transparent = nullptr; // tRNS of a grey or RGB picture: the one colour that is see-through
+};
+
+// Sample `i` of a row, as stored.
+unsigned storedSample(png_const_bytep row, std::size_t i, int depth)
+{
+    if (depth == 16)
+        return unsigned(row[2 * i]) << 8 | row[2 * i + 1];
+    if (depth == 8)
+        return row[i];
+    const std::size_t bit = i * std::size_t(depth);
+    return (row[bit >> 3] >> (8 - depth - int(bit & 7))) & ((1u << depth) - 1);
+}
+
+// A sample of `depth` bits as 8 bits, as libpng scales it.
+int eightBits(unsigned value, int depth)
+{
+    if (depth == 16)
+        return int((value * 255 + 32767) / 65535);
+    return depth == 8 ? int(value) : int(value * 255 / ((1u << depth) - 1));
+}
+
+// Pixel `x` of a row as stored, as the colour libpng's expansion gives it.
+QRgb storedPixel(png_const_bytep row, png_uint_32 x, const PngFormat &f)
+{
+    const std::size_t at = std::size_t(x) * std::size_t(f.channels);
+    const auto sample = [&](int c) { return storedSample(row, at + std::size_t(c), f.depth); };
+    switch (f.colourType) {
+    case PNG_COLOR_TYPE_PALETTE: {
+        const unsigned index = sample(0);
+        const png_color c = int(index) < f.paletteCount ? f.palette[index] : png_color{0, 0, 0};
+        const int alpha = int(index) < f.paletteAlphaCount ? f.paletteAlpha[index] : 255;
+        return qRgba(c.red, c.green, c.blue, alpha);
+    }
+    case PNG_COLOR_TYPE_GRAY: {
+        const unsigned g = sample(0);
+        const int grey = eightBits(g, f.depth);
+        return qRgba(grey, grey, grey, f.transparent && g == f.transparent->gray ? 0 : 255);
+    }
+    case PNG_COLOR_TYPE_GRAY_ALPHA: {
+        const int grey = eightBits(sample(0), f.depth);
+        return qRgba(grey, grey, grey, eightBits(sample(1), f.depth));
+    }
+    case PNG_COLOR_TYPE_RGB: {
+        const unsigned r = sample(0), g = sample(1), b = sample(2);
+        const bool clear = f.transparent && r == f.transparent->red && g == f.transparent->green
+                           && b == f.transparent->blue;
+        return qRgba(eightBits(r, f.depth), eightBits(g, f.depth), eightBits(b, f.depth), clear ? 0 : 255);
+    }
+    default: // RGB with alpha
+        return qRgba(eightBits(sample(0), f.depth), eightBits(sample(1), f.depth), eightBits(sample(2), f.depth),
+                     eightBits(sample(3), f.depth));
+    }
+}
+
+// The file's header: its size, how its rows are stored, and whether it is
+// interlaced.
+bool readPngHeader(PngDecoder *d, png_uint_32 *width, png_uint_32 *height, PngFormat *format, int *passes,
+                   size_t *rowBytes)
 {
     if (setjmp(png_jmpbuf(d->png)))
         return false;
     png_read_info(d->png, d->info);
     *width = png_get_image_width(d->png, d->info);
     *height = png_get_image_height(d->png, d->info);
-    *alpha = (png_get_color_type(d->png, d->info) & PNG_COLOR_MASK_ALPHA)
-             || png_get_valid(d->png, d->info, PNG_INFO_tRNS);
+    format->colourType = png_get_color_type(d->png, d->info);
+    format->depth = png_get_bit_depth(d->png, d->info);
+    format->channels = png_get_channels(d->png, d->info);
+    if (format->colourType == PNG_COLOR_TYPE_PALETTE)
+        png_get_PLTE(d->png, d->info, &format->palette, &format->paletteCount);
+    if (png_get_valid(d->png, d->info, PNG_INFO_tRNS))
+        png_get_tRNS(d->png, d->info, &format->paletteAlpha, &format->paletteAlphaCount, &format->transparent);
+    if (format->colourType == PNG_COLOR_TYPE_PALETTE)
+        format->transparent = nullptr;
+    else
+        format->paletteAlphaCount = 0;
     // The passes of an interlaced picture are read as the small pictures
     // they are, without libpng's help: it would hold the whole picture.
     *passes = png_get_interlace_type(d->png, d->info) == PNG_INTERLACE_ADAM7 ? PNG_INTERLACE_ADAM7_PASSES : 1;
-    png_set_expand(d->png);
-    png_set_scale_16(d->png);
-    png_set_gray_to_rgb(d->png);
-    png_set_add_alpha(d->png, 0xFF, PNG_FILLER_AFTER);
     png_read_update_info(d->png, d->info);
     *rowBytes = png_get_rowbytes(d->png, d->info);
     return true;
@@ -72,8 +145,8 @@ struct PngPass
 
 // Decodes every row of every pass, keeping the preview's pixels of the rows
 // it samples (previewRows: the picture's row each preview row shows).
-bool readPngRows(PngDecoder *d, const PngPass *passes, int passCount, png_bytep row, const png_uint_32 *previewRows,
-              int previewHeight, QImage *preview)
+bool readPngRows(PngDecoder *d, const PngFormat &format, const PngPass *passes, int passCount, png_bytep row,
+                 const png_uint_32 *previewRows, int previewHeight, QImage *preview)
 {
     if (setjmp(png_jmpbuf(d->png)))
         return false;
@@ -93,10 +166,8 @@ bool readPngRows(PngDecoder *d, const PngPass *passes, int passCount, png_bytep 
                 continue;
             auto *out = reinterpret_cast<QRgb *>(preview->scanLine(next));
             const std::vector<png_uint_32> &taken = *pass.taken;
-            for (std::size_t i = 0; i + 1 < taken.size(); i += 2) {
-                const png_const_bytep px = row + std::size_t(taken[i]) * 4;
-                out[taken[i + 1]] = qRgba(px[0], px[1], px[2], px[3]);
-            }
+            for (std::size_t i = 0; i + 1 < taken.size(); i += 2)
+                out[taken[i + 1]] = storedPixel(row, taken[i], format);
         }
     }
     return true;
@@ -120,19 +191,20 @@ QImage PngRowReader::read(QIODevice *device, const QSize &size, qint64 maxRowByt
         return failed(QStringLiteral("no memory for the PNG reader"));
     png_set_read_fn(d.png, device, readPngBytes);
     png_uint_32 width = 0, height = 0;
-    bool alpha = false;
+    PngFormat format;
     int passCount = 1;
     size_t rowBytes = 0;
-    if (!readPngHeader(&d, &width, &height, &alpha, &passCount, &rowBytes))
+    if (!readPngHeader(&d, &width, &height, &format, &passCount, &rowBytes))
         return failed(d.error);
+    const bool alpha = (format.colourType & PNG_COLOR_MASK_ALPHA) || format.transparent || format.paletteAlphaCount > 0;
     if (size.isEmpty() || png_uint_32(size.width()) > width || png_uint_32(size.height()) > height)
         return failed(QStringLiteral("a preview of %1 x %2 pixels for a picture of %3 x %4")
                           .arg(size.width())
                           .arg(size.height())
                           .arg(width)
                           .arg(height));
-    if (rowBytes != size_t(width) * 4 || qint64(rowBytes) > maxRowBytes)
-        return failed(QStringLiteral("a row of %1 bytes decoded (at most %2)").arg(rowBytes).arg(maxRowBytes));
+    if (qint64(rowBytes) > maxRowBytes)
+        return failed(QStringLiteral("a row of %1 bytes (at most %2)").arg(rowBytes).arg(maxRowBytes));
 
     std::vector<png_uint_32> previewRows(std::size_t(size.height()));
     for (int y = 0; y < size.height(); ++y)
@@ -164,7 +236,7 @@ QImage PngRowReader::read(QIODevice *device, const QSize &size, qint64 maxRowByt
     std::vector<png_byte> row(rowBytes);
     if (preview.isNull())
         return failed(QStringLiteral("no memory for a preview of %1 x %2").arg(size.width()).arg(size.height()));
-    if (!readPngRows(&d, passes, passCount, row.data(), previewRows.data(), size.height(), &preview))
+    if (!readPngRows(&d, format, passes, passCount, row.data(), previewRows.data(), size.height(), &preview))
         return failed(d.error);
     return preview;
 }

@@ -16,9 +16,10 @@ class QIODevice;
 class PngRowReader
 {
 public:
-    // Every row of the file is decoded. A null image, and why in *error,
-    // when the data is no PNG, is damaged or cut short, a row is wider than
-    // maxRowBytes decoded, or *callOff was set meanwhile.
+    // Every row of the file is decoded; only the pixels the preview shows
+    // are converted. A null image, and why in *error, when the data is no
+    // PNG, is damaged or cut short, a row takes more than maxRowBytes as
+    // stored, or *callOff was set meanwhile.
     static QImage read(QIODevice *device, const QSize &size, qint64 maxRowBytes, QString *error,
                        const std::atomic<bool> *callOff = nullptr);
 };

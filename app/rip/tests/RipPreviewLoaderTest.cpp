@@ -502,15 +502,67 @@ TEST(RipPreviewLoader, APictureOfAnyKindIsReadWithinTheBoundOrRefused)
         EXPECT_EQ(p.pixels, row.pixels);
         EXPECT_EQ(p.tooLarge, row.refused);
         EXPECT_EQ(p.decodedSize, row.decoded);
+        EXPECT_LT(grownKB, 32 * 1024);
         if (row.refused) {
             EXPECT_TRUE(p.image.isNull());
             EXPECT_TRUE(p.error.contains("too large")) << p.error.toStdString();
-            EXPECT_LT(grownKB, 32 * 1024);
             continue;
         }
         ASSERT_FALSE(p.image.isNull()) << p.error.toStdString();
         EXPECT_TRUE(sameColours(quadrantsShown(p.image), pngtest::shownQuadrants(pngs[3]), 8)); // grey
     }
+}
+
+// A large PNG of any kind shows, pixel by pixel, what Qt's whole read of
+// it shows under each preview pixel's centre: greys of 1 to 16 bits with
+// and without alpha, palettes with alpha for some of their colours, colours
+// at 8 and 16 bits, a see-through colour (tRNS), interlaced or not. (Qt's
+// reader leaves the see-through colour of a 16-bit RGB picture opaque,
+// where the format and libpng make it see-through: not compared.)
+TEST(RipPreviewLoader, ALargePngShowsThePixelsQtsWholeReadShows)
+{
+    trelvo::test::TempDir dir("rippreview");
+    const QSize pixels(301, 203);
+    const int side = 97;
+    const QSize shown = pixels.scaled(side, side, Qt::KeepAspectRatio);
+    const struct
+    {
+        int colourType;
+        std::vector<int> depths;
+    } kinds[] = {
+        {PNG_COLOR_TYPE_GRAY, {1, 2, 4, 8, 16}},     {PNG_COLOR_TYPE_GRAY_ALPHA, {8, 16}},
+        {PNG_COLOR_TYPE_PALETTE, {1, 2, 4, 8}},      {PNG_COLOR_TYPE_RGB, {8, 16}},
+        {PNG_COLOR_TYPE_RGB_ALPHA, {8, 16}},
+    };
+    for (const auto &kind : kinds)
+        for (const int depth : kind.depths)
+            for (const bool interlaced : {false, true})
+                for (const bool transparent : {false, true}) {
+                    if (transparent && ((kind.colourType & PNG_COLOR_MASK_ALPHA)
+                                        || (kind.colourType == PNG_COLOR_TYPE_RGB && depth == 16)))
+                        continue;
+                    const pngtest::Kind k{"", kind.colourType, depth, interlaced};
+                    SCOPED_TRACE(::testing::Message() << "colour type " << kind.colourType << ", " << depth << " bits"
+                                                      << (interlaced ? ", interlaced" : "")
+                                                      << (transparent ? ", see-through colour" : ""));
+                    const QString path = QString::fromStdString(dir.file("noise.png"));
+                    ASSERT_TRUE(pngtest::writeNoisePng(path, pixels.width(), pixels.height(), k, transparent));
+                    const RipPreviewLoader::Preview p = RipPreviewLoader::load(path, side);
+                    ASSERT_FALSE(p.image.isNull()) << p.error.toStdString();
+                    ASSERT_EQ(p.image.size(), shown);
+                    EXPECT_EQ(p.decodedSize, shown);
+                    const QImage whole = QImageReader(path).read().convertToFormat(QImage::Format_ARGB32);
+                    ASSERT_FALSE(whole.isNull());
+                    int differing = 0;
+                    for (int y = 0; y < shown.height(); ++y)
+                        for (int x = 0; x < shown.width(); ++x) {
+                            const QRgb got = p.image.pixel(x, y);
+                            const QRgb want = whole.pixel(int(RipPreviewLoader::sampled(x, shown.width(), 301)),
+                                                          int(RipPreviewLoader::sampled(y, shown.height(), 203)));
+                            differing += got != want && !(qAlpha(got) == 0 && qAlpha(want) == 0);
+                        }
+                    EXPECT_EQ(differing, 0);
+                }
 }
 
 // A picture that would have to be decoded whole and is too large for it is
