@@ -735,7 +735,8 @@ TEST(RipPreviewLoader, AStripOfMoreCompressedBytesThanABandIsReadFromTheFile)
 // file reads what it holds then. Whichever read it meets: a poster's one
 // strip decoded from the file's mapped pages (a 300-dpi A2, whose strip of
 // 81 MB is beyond a band; a photograph beyond a small band, in 8 or 16 bits
-// a sample), or a TIFF decoded whole by Qt's reader, in strips or in one.
+// a sample), a TIFF decoded whole by Qt's reader, in strips or in one, or a
+// PNG read row by row.
 TEST(RipPreviewLoader, AFileChangedWhileItIsReadEndsThatReadOnly)
 {
     trelvo::test::TempDir dir("rippreview");
@@ -762,6 +763,12 @@ TEST(RipPreviewLoader, AFileChangedWhileItIsReadEndsThatReadOnly)
          ReadHook::kDecode},
         {"onestrip.tif", [](const QString &path) { return writePhotoStripTiff(path, 1500, 1000, 300); }, 1500,
          RipPreviewLoader::kMaxBandBytes, ReadHook::kDecode},
+        // A PNG of noise (4.5 MB), read row by row.
+        {"noise.png",
+         [](const QString &path) {
+             return pngtest::writeNoisePng(path, 1500, 1000, {"rgb8", PNG_COLOR_TYPE_RGB, 8, false}, false);
+         },
+         kSide, RipPreviewLoader::kMaxBandBytes, ReadHook::kDecode},
     };
     for (const auto &read : reads) {
         const QString original = QString::fromStdString(dir.file(std::string("original-") + read.name));
