@@ -16,7 +16,7 @@ PACKAGES=(
   libspdlog-dev libfmt-dev
   libzint-dev libtiff-dev liblcms2-dev libopencv-dev
   libtinyxml-dev libgs-dev libgs-common ghostscript
-  libfreexl-dev libquazip5-dev zlib1g-dev qt5-image-formats-plugins
+  libfreexl-dev libquazip5-dev zlib1g-dev libpng-dev qt5-image-formats-plugins
   libgtest-dev libgmock-dev googletest
   iproute2 xvfb xauth socat
   # the DHCP client the network settings run for an adapter set to DHCP

@@ -1,5 +1,8 @@
 #include "NetworkImageDownloader.h"
 
+#include "JpegHeader.h"
+#include "PngRowReader.h"
+#include "RipPreviewLoader.h"
 #include "XLogger.h"
 
 #include <QBuffer>
@@ -132,13 +135,34 @@ QString NetworkImageDownloader::checkAndStore(const QByteArray &body, const QStr
             XLOG_ERROR(QStringLiteral("picture of %1 x %2 pixels refused").arg(size.width()).arg(size.height()));
         return invalid;
     }
-    // Decoded whole once to prove it, scaled down as it is read where the
-    // format can, so that its memory stays small.
-    const bool scales = reader.supportsOption(QImageIOHandler::ScaledSize);
-    if (scales || pixels <= kMaxFullCheckPixels) {
-        if (scales && (size.width() > kCheckSide || size.height() > kCheckSide))
-            reader.setScaledSize(size.scaled(kCheckSide, kCheckSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-        if (reader.read().isNull())
+    // Decoded whole once to prove it, scaled down as it is read where that
+    // holds little: a PNG of any kind row by row, a JPEG coded in one scan at
+    // libjpeg's eighths. Qt's readers say they decode every PNG and JPEG
+    // scaled down, but decode most of them whole first. Any other picture is
+    // decoded whole where it has at most kMaxFullCheckPixels pixels.
+    const bool large = size.width() > kCheckSide || size.height() > kCheckSide;
+    const QSize small = size.scaled(kCheckSide, kCheckSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    QBuffer again;
+    again.setData(body);
+    again.open(QIODevice::ReadOnly);
+    if (large && reader.format() == "png") {
+        QString why;
+        if (PngRowReader::read(&again, small, RipPreviewLoader::kMaxBandBytes, &why).isNull()) {
+            XLOG_ERROR(QStringLiteral("picture of %1 x %2 pixels cannot be decoded: %3")
+                           .arg(size.width())
+                           .arg(size.height())
+                           .arg(why));
+            return invalid;
+        }
+    } else {
+        QSize held = size;
+        if (large && reader.format() == "jpeg") {
+            const JpegHeader jpeg = JpegHeader::read(&again);
+            reader.setScaledSize(small);
+            if (jpeg.decodesInOneScan() && jpeg.size == size)
+                held = jpeg.qtDecodeSize(small);
+        }
+        if (qint64(held.width()) * held.height() <= kMaxFullCheckPixels && reader.read().isNull())
             return invalid;
     }
     if (savePath.isEmpty())

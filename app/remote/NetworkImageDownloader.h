@@ -29,9 +29,11 @@ public:
         qint64 maxPixels = qint64(1) << 30;
     };
 
-    // Pictures decoded whole to check them where their format cannot
-    // decode scaled down; larger ones are vouched for by their header, and
-    // the RIP reads them again anyway.
+    // Pictures decoded whole to check them where they cannot be decoded
+    // scaled down without holding them whole (all but PNG and JPEG pictures
+    // coded in one scan); larger ones are vouched for by their header, and
+    // the RIP reads them again anyway. The most pixels a JPEG decoded at
+    // libjpeg's eighths may be held at, too.
     static constexpr qint64 kMaxFullCheckPixels = qint64(64) << 20;
     // The side of the scaled-down check.
     static constexpr int kCheckSide = 1024;

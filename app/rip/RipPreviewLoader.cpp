@@ -1,6 +1,8 @@
 #include "RipPreviewLoader.h"
 
+#include "JpegHeader.h"
 #include "MappedFile.h"
+#include "PngRowReader.h"
 #include "ReadHook.h"
 #include "TiffFile.h"
 #include "TiffStrips.h"
@@ -116,9 +118,6 @@ QPoint bmpDotsPerMeter(const QString &path)
                   statedDotsPerMeter(qFromLittleEndian<qint32>(head.constData() + 42), 1, kWholeStep));
 }
 
-// Segments looked at before the scan of a JPEG, at most.
-constexpr int kMaxJpegSegments = 4096;
-
 // The dots per metre a JPEG states in its JFIF header, taken as Qt's JPEG
 // reader (through libjpeg) takes it: from the last JFIF segment before the
 // scan, in dots per inch or per centimetre; 0 without one, for a density of
@@ -126,47 +125,11 @@ constexpr int kMaxJpegSegments = 4096;
 QPoint jpegDotsPerMeter(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.read(2) != QByteArray("\xFF\xD8", 2))
+    if (!file.open(QIODevice::ReadOnly))
         return {};
-    QPoint dpm;
-    for (int segment = 0; segment < kMaxJpegSegments; ++segment) {
-        // A marker: 0xFF, any fill bytes 0xFF, and its code; bytes between
-        // segments are skipped, as libjpeg skips them.
-        char c = 0;
-        do {
-            if (!file.getChar(&c))
-                return dpm;
-        } while (uchar(c) != 0xFF);
-        do {
-            if (!file.getChar(&c))
-                return dpm;
-        } while (uchar(c) == 0xFF);
-        const uchar code = uchar(c);
-        if (code == 0xDA || code == 0xD9) // the scan, or the end of the picture
-            return dpm;
-        if (code == 0x00 || code == 0x01 || (code >= 0xD0 && code <= 0xD7))
-            continue; // no marker, or one without a segment
-        const QByteArray length = file.read(2);
-        if (length.size() != 2 || qFromBigEndian<quint16>(length.constData()) < 2)
-            return dpm;
-        qint64 rest = qFromBigEndian<quint16>(length.constData()) - 2;
-        if (code == 0xE0 && rest >= 14) {
-            // "JFIF\0", the version, the unit (1 inch, 2 centimetre), the
-            // densities across and down.
-            const QByteArray app0 = file.read(14);
-            if (app0.size() != 14)
-                return dpm;
-            rest -= 14;
-            if (app0.startsWith(QByteArray("JFIF\0", 5))) {
-                const double perMeter = app0.at(7) == 1 ? 100 / 2.54 : app0.at(7) == 2 ? 100 : 0;
-                dpm = QPoint(statedDotsPerMeter(qFromBigEndian<quint16>(app0.constData() + 8), perMeter, kWholeStep),
-                             statedDotsPerMeter(qFromBigEndian<quint16>(app0.constData() + 10), perMeter, kWholeStep));
-            }
-        }
-        if (!file.seek(file.pos() + rest))
-            return dpm;
-    }
-    return dpm;
+    const JpegHeader h = JpegHeader::read(&file);
+    const double perMeter = h.jfifUnit == 1 ? 100 / 2.54 : h.jfifUnit == 2 ? 100 : 0;
+    return QPoint(statedDotsPerMeter(h.jfifX, perMeter, kWholeStep), statedDotsPerMeter(h.jfifY, perMeter, kWholeStep));
 }
 
 // The dots per metre a picture states in its file's header, read without
@@ -204,10 +167,9 @@ void setMillimetres(RipPreviewLoader::Preview *out, const QPoint &dpm)
     out->heightMM = out->pixels.height() * 1000.0 / dpm.y();
 }
 
-// The source pixel a preview pixel shows: the one under its centre.
-uint32_t sampled(int at, int previewLength, uint32_t sourceLength)
+bool calledOff(const std::atomic<bool> *callOff)
 {
-    return uint32_t((2 * qint64(at) + 1) * sourceLength / (2 * qint64(previewLength)));
+    return callOff && callOff->load(std::memory_order_relaxed);
 }
 
 // libtiff's reader of any TIFF as RGBA, ended with its owner.
@@ -332,8 +294,8 @@ bool rowReadable(TIFF *tiff, const TIFFRGBAImage &rgba, qint64 maxBandBytes)
 // decodes the file whole, as Qt's TIFF reader does, where it may. One whose
 // strips hold the rows they state but fail to decode is damaged: *damaged
 // is then true.
-QImage tiffPreview(const QString &path, const QSize &size, qint64 maxBandBytes, qint64 *refusedStripBytes,
-                   bool *readFailed, bool *damaged, bool mapped = false)
+QImage tiffPreview(const QString &path, const QSize &size, qint64 maxBandBytes, const std::atomic<bool> *callOff,
+                   qint64 *refusedStripBytes, bool *readFailed, bool *damaged, bool mapped = false)
 {
     TiffFile file;
     // Read, not mapped, unless a strip is too large to read: the pages of a
@@ -363,7 +325,7 @@ QImage tiffPreview(const QString &path, const QSize &size, qint64 maxBandBytes, 
     if (!byBands) {
         const qint64 stripBytes = largestStripBytes(tiff);
         if (stripBytes > maxBandBytes && !mapped)
-            return tiffPreview(path, size, maxBandBytes, refusedStripBytes, readFailed, damaged, true);
+            return tiffPreview(path, size, maxBandBytes, callOff, refusedStripBytes, readFailed, damaged, true);
         uint16_t fillOrder = FILLORDER_MSB2LSB;
         TIFFGetFieldDefaulted(tiff, TIFFTAG_FILLORDER, &fillOrder);
         if (stripBytes > maxBandBytes && (!file.isMapped() || fillOrder != FILLORDER_MSB2LSB)) {
@@ -379,13 +341,15 @@ QImage tiffPreview(const QString &path, const QSize &size, qint64 maxBandBytes, 
         return {};
     std::vector<uint32_t> columns(std::size_t(size.width()));
     for (int x = 0; x < size.width(); ++x)
-        columns[std::size_t(x)] = sampled(x, size.width(), width);
+        columns[std::size_t(x)] = RipPreviewLoader::sampled(x, size.width(), width);
     if (byBands) {
         std::vector<uint32_t> raster(std::size_t(width) * band);
         int y = 0;
         for (uint32_t top = 0; top < height && y < size.height(); top += band) {
+            if (calledOff(callOff))
+                return {};
             const uint32_t rows = std::min(band, height - top);
-            if (sampled(y, size.height(), height) >= top + rows)
+            if (RipPreviewLoader::sampled(y, size.height(), height) >= top + rows)
                 continue;
             rgba.row_offset = int(top);
             rgba.col_offset = 0;
@@ -394,7 +358,7 @@ QImage tiffPreview(const QString &path, const QSize &size, qint64 maxBandBytes, 
                 return {};
             }
             for (; y < size.height(); ++y) {
-                const uint32_t row = sampled(y, size.height(), height);
+                const uint32_t row = RipPreviewLoader::sampled(y, size.height(), height);
                 if (row >= top + rows)
                     break;
                 storeRow(&preview, y, raster.data() + std::size_t(row - top) * width, columns);
@@ -407,13 +371,16 @@ QImage tiffPreview(const QString &path, const QSize &size, qint64 maxBandBytes, 
         // decodes only forward. `line` then holds the row shown.
         uint32_t next = 0;
         for (int y = 0; y < size.height(); ++y) {
-            const uint32_t row = sampled(y, size.height(), height);
-            for (; next <= row; ++next)
+            const uint32_t row = RipPreviewLoader::sampled(y, size.height(), height);
+            for (; next <= row; ++next) {
+                if (calledOff(callOff))
+                    return {};
                 if (!file.readScanline(line.data(), next)) {
                     *readFailed = file.readFailed();
                     *damaged = holdsItsRows(tiff, path);
                     return {};
                 }
+            }
             rgba.put.contig(&rgba, converted.data(), 0, 0, width, 1, 0, 0, line.data());
             storeRow(&preview, y, converted.data(), columns);
         }
@@ -423,7 +390,24 @@ QImage tiffPreview(const QString &path, const QSize &size, qint64 maxBandBytes, 
 
 } // namespace
 
-RipPreviewLoader::Preview RipPreviewLoader::load(const QString &path, int side, qint64 maxBandBytes)
+uint32_t RipPreviewLoader::sampled(int at, int previewLength, uint32_t sourceLength)
+{
+    return uint32_t((2 * qint64(at) + 1) * sourceLength / (2 * qint64(previewLength)));
+}
+
+RipPreviewLoader::Preview RipPreviewLoader::load(const QString &path, int side, qint64 maxBandBytes,
+                                                 const std::atomic<bool> *callOff)
+{
+    return read(path, side, maxBandBytes, callOff, 0);
+}
+
+RipPreviewLoader::Preview RipPreviewLoader::loadQuickly(const QString &path, int side)
+{
+    return read(path, side, kMaxBandBytes, nullptr, kMaxWholePixels);
+}
+
+RipPreviewLoader::Preview RipPreviewLoader::read(const QString &path, int side, qint64 maxBandBytes,
+                                                 const std::atomic<bool> *callOff, qint64 maxPixels)
 {
     Preview out;
     // A file cut short, written over or replaced while it is read ends the
@@ -433,6 +417,13 @@ RipPreviewLoader::Preview RipPreviewLoader::load(const QString &path, int side, 
         out.error = QStringLiteral("the file changed or could not be read while it was decoded: ") + path;
         return out;
     };
+    const auto abandoned = [&] {
+        out = Preview();
+        out.error = QStringLiteral("the read was called off: ") + path;
+        return out;
+    };
+    if (calledOff(callOff))
+        return abandoned();
     // Qt's readers decode from the file's pages, mapped and guarded: Qt's
     // TIFF reader would map the file itself, unguarded.
     MappedFile file(path);
@@ -451,8 +442,16 @@ RipPreviewLoader::Preview RipPreviewLoader::load(const QString &path, int side, 
     }
     const QByteArray format = reader.format();
     const QSize size = reader.size();
+    // Nothing is decoded before its size is known: the bounds stand on it.
+    if (!size.isValid()) {
+        if (file.changedSinceOpened())
+            return changed();
+        out.error = QStringLiteral("QImageReader cannot read image: its size is not stated before its picture: ") + path;
+        return out;
+    }
     const QSize small = size.scaled(side, side, Qt::KeepAspectRatio);
-    const bool large = size.isValid() && qMax(size.width(), size.height()) > side;
+    const bool large = qMax(size.width(), size.height()) > side;
+    const qint64 pixels = qint64(size.width()) * size.height();
     // The density comes from the file's header, never from a decode: a
     // scaled decode reports it scaled (Qt's PNG reader), and a whole decode
     // of a picture that states none reports the screen's.
@@ -465,14 +464,24 @@ RipPreviewLoader::Preview RipPreviewLoader::load(const QString &path, int side, 
         out.error = QStringLiteral("picture too large to preview: ") + why;
         return out;
     };
-    // A large picture is decoded small wherever its reader allows it; any
-    // other is decoded whole, within limits.
+    // Read on the window's thread: a picture is read only when it is small
+    // enough to read quickly, whichever road would read it.
+    if (maxPixels > 0 && pixels > maxPixels)
+        return refuse(QStringLiteral("%1 x %2 pixels (at most %3 here)").arg(size.width()).arg(size.height()).arg(maxPixels));
+    // A large picture is decoded small wherever it can be without holding
+    // it whole; any other is decoded whole, within limits. Qt's readers say
+    // they decode scaled down (QImageIOHandler::ScaledSize) where they decode
+    // whole first: its PNG reader all but 8-bit RGB pictures stored row by
+    // row, its JPEG reader progressive ones. That claim is not taken.
     QImage image;
+    QSize held = size; // the largest picture the read holds
     bool damaged = false; // its strips hold their rows but do not decode
     if (large && format == "tiff") {
         qint64 stripBytes = 0;
         bool readFailed = false;
-        image = tiffPreview(path, small, maxBandBytes, &stripBytes, &readFailed, &damaged);
+        image = tiffPreview(path, small, maxBandBytes, callOff, &stripBytes, &readFailed, &damaged);
+        if (calledOff(callOff))
+            return abandoned();
         // Not decoded whole instead: what failed was the file.
         if (readFailed || (image.isNull() && file.changedSinceOpened()))
             return changed();
@@ -482,24 +491,42 @@ RipPreviewLoader::Preview RipPreviewLoader::load(const QString &path, int side, 
                               .arg(size.height())
                               .arg(stripBytes)
                               .arg(maxBandBytes));
-    } else if (large && reader.supportsOption(QImageIOHandler::ScaledSize)) {
+    } else if (large && format == "png") {
+        ReadHook::reach(QFile::encodeName(path).toStdString(), ReadHook::kDecode);
+        QString why;
+        QIODevice *device = file.readerDevice();
+        image = device->seek(0) ? PngRowReader::read(device, small, maxBandBytes, &why, callOff) : QImage();
+        if (calledOff(callOff))
+            return abandoned();
+        if (file.changedSinceOpened())
+            return changed();
+        if (image.isNull()) {
+            out.error = QStringLiteral("QImageReader load image failed: ") + why;
+            return out;
+        }
+    } else if (large && format == "jpeg") {
+        QFile header(path);
+        const JpegHeader jpeg = header.open(QIODevice::ReadOnly) ? JpegHeader::read(&header) : JpegHeader();
         reader.setScaledSize(small);
+        if (jpeg.decodesInOneScan() && jpeg.size == size)
+            held = jpeg.qtDecodeSize(small);
     }
     if (image.isNull()) {
-        const bool whole = !reader.scaledSize().isValid();
-        const qint64 pixels = size.isValid() ? qint64(size.width()) * size.height() : 0;
-        const qint64 unitBytes = whole && format == "tiff" ? tiffUnitBytes(path) : 0;
+        const qint64 heldPixels = qint64(held.width()) * held.height();
+        const qint64 unitBytes = held == size && format == "tiff" ? tiffUnitBytes(path) : 0;
         // Not "too large" when its strips were read and are damaged: a
         // picture that cannot be decoded, whatever its size.
-        if (whole && damaged && (pixels > kMaxWholePixels || unitBytes > kMaxWholeUnitBytes)) {
+        if (damaged && (heldPixels > kMaxWholePixels || unitBytes > kMaxWholeUnitBytes)) {
             out.error = QStringLiteral("QImageReader load image failed: its strips cannot be decoded: ") + path;
             return out;
         }
-        if (whole && (pixels > kMaxWholePixels || unitBytes > kMaxWholeUnitBytes))
-            return refuse(QStringLiteral("decoded whole, %1 x %2 pixels (at most %3), %4 bytes a strip or tile "
-                                         "(at most %5)")
+        if (heldPixels > kMaxWholePixels || unitBytes > kMaxWholeUnitBytes)
+            return refuse(QStringLiteral("%1 x %2 pixels, held as %3 x %4 while decoded (at most %5 pixels), %6 "
+                                         "bytes a strip or tile (at most %7)")
                               .arg(size.width())
                               .arg(size.height())
+                              .arg(held.width())
+                              .arg(held.height())
                               .arg(kMaxWholePixels)
                               .arg(unitBytes)
                               .arg(kMaxWholeUnitBytes));
@@ -511,13 +538,15 @@ RipPreviewLoader::Preview RipPreviewLoader::load(const QString &path, int side, 
             out.error = QStringLiteral("QImageReader load image failed: ") + reader.errorString();
             return out;
         }
+    } else {
+        held = image.size();
     }
     if (file.changedSinceOpened())
         return changed();
     image.setDotsPerMeterX(dpm.x());
     image.setDotsPerMeterY(dpm.y());
-    out.decodedSize = image.size();
-    out.pixels = size.isValid() ? size : image.size();
+    out.decodedSize = held;
+    out.pixels = size;
     setMillimetres(&out, dpm);
     if (qMax(image.width(), image.height()) > side)
         image = image.scaled(side, side, Qt::KeepAspectRatio, Qt::FastTransformation);

@@ -3,11 +3,16 @@
 #include <QSize>
 #include <QString>
 
+#include <atomic>
+#include <cstdint>
+
 // Decodes a picture for the RIP dialog's preview. A picture larger than the
-// preview is decoded at the preview's size wherever its reader allows it
-// (Qt's scaled read, TIFF band by band or row by row), so that a poster of
-// some hundred million pixels is never held whole; one that must be decoded
-// whole is refused when too large for it. Its pixel size and its size in
+// preview is decoded at the preview's size wherever it can be without
+// holding it whole (a TIFF band by band or row by row, a PNG row by row,
+// a JPEG coded in one scan at libjpeg's eighths), so that a poster of some
+// hundred million pixels is never held whole, whatever its kind, depth or
+// coding; one that must be decoded whole is refused when too large for it,
+// before anything of it is decoded. Its pixel size and its size in
 // millimetres are always the file's own, whatever size it was decoded at, and
 // its rows are shown as the file stores them, as the RIP prints them. A file
 // cut short, written over or replaced while it is read gives no preview.
@@ -49,16 +54,34 @@ public:
         double widthMM = 0;
         double heightMM = 0;
         // The largest picture held while decoding: the preview's own size,
-        // or the file's pixel size where it had to be decoded whole; empty
-        // when nothing was decoded.
+        // the size libjpeg decoded it at, or the file's pixel size where it
+        // had to be decoded whole; empty when nothing was decoded.
         QSize decodedSize;
         QString error; // why there is no image
-        // Refused: it would have to be decoded whole and has more than
-        // kMaxWholePixels pixels (or, a TIFF, strips or tiles of more than
+        // Refused: what its read would hold has more than kMaxWholePixels
+        // pixels (or, a TIFF decoded whole, strips or tiles of more than
         // kMaxWholeUnitBytes), or, read row by row, a strip of more compressed
-        // bytes than a band may hold in a file that cannot be mapped.
+        // bytes than a band may hold in a file that cannot be mapped; or, read
+        // by loadQuickly, the picture has more than kMaxWholePixels pixels.
         bool tooLarge = false;
     };
 
-    static Preview load(const QString &path, int side, qint64 maxBandBytes = kMaxBandBytes);
+    // callOff, when given and set, ends the read at its next band or row
+    // with no preview.
+    static Preview load(const QString &path, int side, qint64 maxBandBytes = kMaxBandBytes,
+                        const std::atomic<bool> *callOff = nullptr);
+    // As load, for a read on the window's thread: a picture of more pixels
+    // than one decoded whole may have is refused whichever road would read
+    // it, so that no read keeps the window waiting.
+    static Preview loadQuickly(const QString &path, int side);
+
+    // The source pixel (row or column) that preview pixel `at` shows: the one
+    // under its centre.
+    static uint32_t sampled(int at, int previewLength, uint32_t sourceLength);
+
+private:
+    // maxPixels: the most pixels a picture may have to be read at all; 0:
+    // any.
+    static Preview read(const QString &path, int side, qint64 maxBandBytes, const std::atomic<bool> *callOff,
+                        qint64 maxPixels);
 };

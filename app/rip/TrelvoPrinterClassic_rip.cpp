@@ -6,6 +6,7 @@
 
 #include "AppUiConfig.h"
 #include "MainTopRipManager.h"
+#include "PreviewPicks.h"
 #include "QtGbk.h"
 #include "RipDlg.h"
 #include "RipPreviewLoader.h"
@@ -17,9 +18,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFutureWatcher>
 #include <QStandardPaths>
-#include <QtConcurrent>
 
 RipDlg *TrelvoPrinterClassic::replaceRipDlg()
 {
@@ -131,28 +130,26 @@ void TrelvoPrinterClassic::onMainTopRipBrowseClicked()
     // Read as the RIP dialog reads its preview: guarded (a picture cut or
     // written over meanwhile fails the preview, not the program), at a
     // preview's size, off the window's thread. Only the last pick shows.
-    m_mainTopPreviewPath = picture;
-    auto *watcher = new QFutureWatcher<RipPreviewLoader::Preview>(this);
-    connect(watcher, &QFutureWatcher<RipPreviewLoader::Preview>::finished, this, [this, watcher, picture] {
-        watcher->deleteLater();
-        if (picture != m_mainTopPreviewPath)
-            return;
-        const RipPreviewLoader::Preview preview = watcher->result();
-        const QPixmap scaled = preview.image.isNull()
-                                   ? QPixmap()
-                                   : QPixmap::fromImage(preview.image)
-                                         .scaled(ui->label_5->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        if (scaled.isNull()) {
-            XLOG_ERROR(QStringLiteral("Monta RIP preview image failed!"));
-            if (!preview.error.isEmpty())
-                XLOG_ERROR(preview.error);
-            return;
-        }
-        ui->label_5->setAlignment(Qt::AlignCenter);
-        ui->label_5->setPixmap(scaled);
-    });
-    watcher->setFuture(QtConcurrent::run(&RipPreviewLoader::load, picture, int(RipDlg::kPreviewSide),
-                                         RipPreviewLoader::kMaxBandBytes));
+    if (!m_mainTopPreviews) {
+        m_mainTopPreviews = new PreviewPicks(int(RipDlg::kPreviewSide), this);
+        connect(m_mainTopPreviews, &PreviewPicks::sigPreviewRead, this,
+                [this](const QString &, const RipPreviewLoader::Preview &preview) {
+                    const QPixmap scaled = preview.image.isNull() ? QPixmap()
+                                                                  : QPixmap::fromImage(preview.image)
+                                                                        .scaled(ui->label_5->size(), Qt::KeepAspectRatio,
+                                                                                Qt::SmoothTransformation);
+                    if (scaled.isNull()) {
+                        XLOG_FOR(XLogger::Error, "onMainTopRipBrowseClicked",
+                                 QStringLiteral("Monta RIP preview image failed!"));
+                        if (!preview.error.isEmpty())
+                            XLOG_FOR(XLogger::Error, "onMainTopRipBrowseClicked", preview.error);
+                        return;
+                    }
+                    ui->label_5->setAlignment(Qt::AlignCenter);
+                    ui->label_5->setPixmap(scaled);
+                });
+    }
+    m_mainTopPreviews->pick(picture);
 }
 
 void TrelvoPrinterClassic::onMainTopRipOutPathBrowseClicked()

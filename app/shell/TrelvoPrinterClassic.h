@@ -63,6 +63,7 @@ class FloatingToolBar;
 class HistoryTaskManager;
 class MainTopRipManager;
 class NetworkImageDownloader;
+class PreviewPicks;
 class PrintProgressWatchdog;
 class PrintTaskManager;
 class QAbstractButton;
@@ -906,7 +907,7 @@ private:
     RipDlg *m_ripDlg = nullptr;
     QMap<QString, QString> m_ripRequestMap;
     MainTopRipManager *m_mainTopRipManager = nullptr;
-    QString m_mainTopPreviewPath; // the MainTop picture whose preview is shown when read
+    PreviewPicks *m_mainTopPreviews = nullptr; // the MainTop pictures' previews, made at the first pick
 
     // ===== Remote control =====
     void initCommandHandlers();

@@ -2,6 +2,7 @@
 
 #include "RipPreviewLoader.h"
 #include "StyleSheetScale.h"
+#include "XLogger.h"
 
 #include <QImage>
 #include <QMouseEvent>
@@ -17,7 +18,12 @@ ResizableLabel::ResizableLabel(QWidget *parent)
 
 void ResizableLabel::setImageFile(const QString &path)
 {
-    setImage(QPixmap::fromImage(RipPreviewLoader::load(path, qMax(1, qMax(width(), height()))).image));
+    // Read on the window's thread: a bitmap too large to read at once shows
+    // nothing (the program makes them some hundred pixels a side).
+    const RipPreviewLoader::Preview preview = RipPreviewLoader::loadQuickly(path, qMax(1, qMax(width(), height())));
+    if (preview.tooLarge)
+        XLOG_ERROR(QStringLiteral("preview bitmap not shown: ") + preview.error);
+    setImage(QPixmap::fromImage(preview.image));
 }
 
 PreviewMapping ResizableLabel::mapping() const

@@ -22,7 +22,9 @@ public:
     // The preview bitmap beside a print file, which may have come with it
     // from a hot folder or a peer: read guarded, as every preview is, so that
     // one cut or written over while it is read shows nothing instead of
-    // ending the program, and decoded no larger than the label.
+    // ending the program, and decoded no larger than the label. Read on the
+    // window's thread: one of more pixels than a picture decoded whole may
+    // have is not read, and shows nothing.
     void setImageFile(const QString &path);
     void setImageSize(const QSize &size);
     QSize imageSize() const;

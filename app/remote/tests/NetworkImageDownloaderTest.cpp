@@ -2,10 +2,13 @@
 #include "DeviceFixture.h"
 #include "LocalHttpServer.h"
 #include "NetworkImageDownloader.h"
+#include "PngPictures.h"
+#include "ProcessStatus.h"
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageWriter>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QThread>
@@ -170,6 +173,77 @@ TEST_F(DownloaderTest, FailuresEndInOneErrorAndWriteNothing)
         EXPECT_FALSE(QFileInfo::exists(path));
     }
     EXPECT_TRUE(log().contains("picture of 50000 x 50000 pixels refused"));
+}
+
+// A picture of any kind is checked in little memory, whatever Qt's readers
+// claim: grey, palette and 1-bit PNG pictures of 8000 x 8000 pixels (some
+// ten kilobytes), which Qt's PNG reader asked for them scaled down decodes
+// whole (some 300 MB), are decoded row by row; a progressive JPEG, which
+// libjpeg holds whole while it decodes it (2 bytes a sample), is decoded
+// only where it may be held whole, a larger one vouched for by its header.
+// Each is stored as it came; one damaged within its rows is refused.
+TEST_F(DownloaderTest, APictureOfAnyKindIsCheckedInLittleMemory)
+{
+    NetworkImageDownloader::Limits limits;
+    limits.maxBytes = 8 << 20;
+    limits.timeoutMs = 5000;
+    downloader.setLimits(limits);
+    const auto png = [this](const char *name, const pngtest::Kind &kind) {
+        const QString path = appDir() + "/" + name;
+        QFile file(path);
+        return pngtest::writeQuadrantPng(path, 8000, 8000, kind) && file.open(QIODevice::ReadOnly) ? file.readAll()
+                                                                                                   : QByteArray();
+    };
+    // A progressive JPEG whose frame states 9000 x 8000 pixels, beyond what
+    // may be decoded whole.
+    QByteArray progressive;
+    {
+        QBuffer buffer(&progressive);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setProgressiveScanWrite(true);
+        ASSERT_TRUE(writer.write(picture()));
+    }
+    const int frame = progressive.indexOf("\xFF\xC2");
+    ASSERT_GT(frame, 0);
+    // The marker (2), the length (2), the precision (1), then height and width, big-endian.
+    const char stated[4] = {char(8000 >> 8), char(8000 & 0xFF), char(9000 >> 8), char(9000 & 0xFF)};
+    progressive.replace(frame + 5, 4, stated, 4);
+    QByteArray damaged = png("damaged.png", {"grey8", PNG_COLOR_TYPE_GRAY, 8, false});
+    const int data = damaged.indexOf("IDAT");
+    ASSERT_GT(data, 0);
+    damaged.replace(data + 8, 64, QByteArray(64, char(0xA5)));
+    const struct
+    {
+        const char *name;
+        QByteArray body;
+        bool stored;
+    } pictures[] = {
+        {"grey.png", png("grey.png", {"grey8", PNG_COLOR_TYPE_GRAY, 8, false}), true},
+        {"palette.png", png("palette.png", {"palette8", PNG_COLOR_TYPE_PALETTE, 8, false}), true},
+        {"bits.png", png("bits.png", {"grey1", PNG_COLOR_TYPE_GRAY, 1, true}), true},
+        {"progressive.jpg", progressive, true},
+        {"damaged.png", damaged, false},
+    };
+    for (const auto &picture : pictures) {
+        SCOPED_TRACE(picture.name);
+        ASSERT_FALSE(picture.body.isEmpty());
+        ASSERT_LT(picture.body.size(), limits.maxBytes);
+        http.setResponse(QString("/") + picture.name, image(picture.body, "image/png"));
+        const QString path = appDir() + "/temp/new/" + picture.name;
+        QString error;
+        const long grownKB = peakGrowthKB([&] { error = run(http.url(QString("/") + picture.name), path); });
+        EXPECT_LT(grownKB, 32 * 1024);
+        if (!picture.stored) {
+            EXPECT_EQ(error, "Invalid image data or unsupported format!");
+            EXPECT_FALSE(QFileInfo::exists(path));
+            continue;
+        }
+        EXPECT_EQ(error, QString());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), picture.body);
+    }
 }
 
 TEST_F(DownloaderTest, RedirectsOverHttpAreFollowedAndEachDownloadKeepsItsPath)

@@ -1,6 +1,7 @@
 // The RIP dialog's preview decode: large pictures decoded at the preview's
 // size, their pixel size, density and colours the file's own.
 #include "MappingFaultGuard.h"
+#include "PngPictures.h"
 #include "PreviewPictures.h"
 #include "ProcessStatus.h"
 #include "ReadChange.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -407,6 +409,162 @@ TEST(RipPreviewLoader, OneLargeStripIsReadInLittleMemory)
     EXPECT_LT(grownKB, 32 * 1024);
 }
 
+// A picture larger than the preview is read within the same bound whatever
+// its kind, depth or coding, or refused as too large before it is decoded:
+// Qt's readers say they decode every PNG and JPEG scaled down, but decode
+// every PNG but an 8-bit RGB one stored row by row whole first, at 4 bytes
+// a pixel and more (60 to 120 MB at 4800 x 3000 pixels), and hold every
+// progressive JPEG whole, 2 bytes a sample. A PNG is read row by row and
+// shows its quadrants; a JPEG coded in one scan is decoded at libjpeg's
+// eighths; a progressive one is held whole, so it is read as a picture
+// decoded whole is: refused when larger than one may be (6000 x 4100).
+TEST(RipPreviewLoader, APictureOfAnyKindIsReadWithinTheBoundOrRefused)
+{
+    trelvo::test::TempDir dir("rippreview");
+    const QSize picture(4800, 3000);
+    const QSize shown = picture.scaled(kSide, kSide, Qt::KeepAspectRatio);
+    const pngtest::Kind pngs[] = {
+        {"grey1", PNG_COLOR_TYPE_GRAY, 1, false},
+        {"grey2", PNG_COLOR_TYPE_GRAY, 2, false},
+        {"grey4", PNG_COLOR_TYPE_GRAY, 4, false},
+        {"grey8", PNG_COLOR_TYPE_GRAY, 8, false},
+        {"grey16", PNG_COLOR_TYPE_GRAY, 16, false},
+        {"greyalpha8", PNG_COLOR_TYPE_GRAY_ALPHA, 8, false},
+        {"greyalpha16", PNG_COLOR_TYPE_GRAY_ALPHA, 16, false},
+        {"palette1", PNG_COLOR_TYPE_PALETTE, 1, false},
+        {"palette2", PNG_COLOR_TYPE_PALETTE, 2, false},
+        {"palette4", PNG_COLOR_TYPE_PALETTE, 4, false},
+        {"palette8", PNG_COLOR_TYPE_PALETTE, 8, false},
+        {"rgb8", PNG_COLOR_TYPE_RGB, 8, false},
+        {"rgb16", PNG_COLOR_TYPE_RGB, 16, false},
+        {"rgba8", PNG_COLOR_TYPE_RGB_ALPHA, 8, false},
+        {"rgba16", PNG_COLOR_TYPE_RGB_ALPHA, 16, false},
+        {"interlaced-grey1", PNG_COLOR_TYPE_GRAY, 1, true},
+        {"interlaced-palette8", PNG_COLOR_TYPE_PALETTE, 8, true},
+        {"interlaced-rgb8", PNG_COLOR_TYPE_RGB, 8, true},
+        {"interlaced-rgba16", PNG_COLOR_TYPE_RGB_ALPHA, 16, true},
+    };
+    // libpng, libjpeg and Qt's readers loaded before the counts.
+    const QString warm = QString::fromStdString(dir.file("warm.png"));
+    ASSERT_TRUE(pngtest::writeQuadrantPng(warm, 480, 240, pngs[0]));
+    ASSERT_FALSE(RipPreviewLoader::load(warm, kSide).image.isNull());
+    ASSERT_TRUE(jpegPicture(480, 240, 1, 254, 254)(warm));
+    ASSERT_FALSE(RipPreviewLoader::load(warm, kSide).image.isNull());
+    for (const pngtest::Kind &kind : pngs) {
+        SCOPED_TRACE(kind.name);
+        const QString path = QString::fromStdString(dir.file(std::string(kind.name) + ".png"));
+        ASSERT_TRUE(pngtest::writeQuadrantPng(path, picture.width(), picture.height(), kind));
+        ASSERT_LT(QFileInfo(path).size(), 1024 * 1024);
+        RipPreviewLoader::Preview p;
+        const long grownKB = peakGrowthKB([&] { p = RipPreviewLoader::load(path, kSide); });
+        ASSERT_FALSE(p.image.isNull()) << p.error.toStdString();
+        EXPECT_LT(grownKB, 32 * 1024);
+        EXPECT_EQ(p.pixels, picture);
+        EXPECT_EQ(p.image.size(), shown);
+        EXPECT_EQ(p.decodedSize, shown);
+        EXPECT_EQ(quadrantsShown(p.image), pngtest::shownQuadrants(kind));
+        EXPECT_DOUBLE_EQ(p.widthMM, picture.width() * 1000.0 / kDefaultDpm);
+    }
+
+    // The quadrants' green in grey, as a JPEG: progressive or coded in one
+    // scan.
+    const auto greyJpeg = [](QSize size, bool progressive) {
+        return [size, progressive](const QString &path) {
+            QImage grey(size, QImage::Format_Grayscale8);
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < size.width(); ++x)
+                    grey.scanLine(y)[x] = uchar(qGreen(kQuadrants[quadrant(x, y, size.width(), size.height())]));
+            QImageWriter writer(path, "jpeg");
+            writer.setProgressiveScanWrite(progressive);
+            return writer.write(grey);
+        };
+    };
+    const QSize poster(6000, 4100), photo(3000, 2000); // beyond and within what may be decoded whole
+    const struct
+    {
+        const char *name;
+        std::function<bool(const QString &)> write;
+        QSize pixels;
+        bool refused;
+        QSize decoded;
+    } jpegs[] = {
+        // 1/8 of its size, then scaled down: 750 x 513.
+        {"onescan.jpg", greyJpeg(poster, false), poster, false, QSize(750, 513)},
+        {"progressive.jpg", greyJpeg(poster, true), poster, true, QSize()},
+        {"smallprogressive.jpg", greyJpeg(photo, true), photo, false, photo},
+    };
+    for (const auto &row : jpegs) {
+        SCOPED_TRACE(row.name);
+        const QString path = QString::fromStdString(dir.file(row.name));
+        ASSERT_TRUE(row.write(path));
+        RipPreviewLoader::Preview p;
+        const long grownKB = peakGrowthKB([&] { p = RipPreviewLoader::load(path, kSide); });
+        EXPECT_EQ(p.pixels, row.pixels);
+        EXPECT_EQ(p.tooLarge, row.refused);
+        EXPECT_EQ(p.decodedSize, row.decoded);
+        EXPECT_LT(grownKB, 32 * 1024);
+        if (row.refused) {
+            EXPECT_TRUE(p.image.isNull());
+            EXPECT_TRUE(p.error.contains("too large")) << p.error.toStdString();
+            continue;
+        }
+        ASSERT_FALSE(p.image.isNull()) << p.error.toStdString();
+        EXPECT_TRUE(sameColours(quadrantsShown(p.image), pngtest::shownQuadrants(pngs[3]), 8)); // grey
+    }
+}
+
+// A large PNG of any kind shows, pixel by pixel, what Qt's whole read of
+// it shows under each preview pixel's centre: greys of 1 to 16 bits with
+// and without alpha, palettes with alpha for some of their colours, colours
+// at 8 and 16 bits, a see-through colour (tRNS), interlaced or not. (Qt's
+// reader leaves the see-through colour of a 16-bit RGB picture opaque,
+// where the format and libpng make it see-through: not compared.)
+TEST(RipPreviewLoader, ALargePngShowsThePixelsQtsWholeReadShows)
+{
+    trelvo::test::TempDir dir("rippreview");
+    const QSize pixels(301, 203);
+    const int side = 97;
+    const QSize shown = pixels.scaled(side, side, Qt::KeepAspectRatio);
+    const struct
+    {
+        int colourType;
+        std::vector<int> depths;
+    } kinds[] = {
+        {PNG_COLOR_TYPE_GRAY, {1, 2, 4, 8, 16}},     {PNG_COLOR_TYPE_GRAY_ALPHA, {8, 16}},
+        {PNG_COLOR_TYPE_PALETTE, {1, 2, 4, 8}},      {PNG_COLOR_TYPE_RGB, {8, 16}},
+        {PNG_COLOR_TYPE_RGB_ALPHA, {8, 16}},
+    };
+    for (const auto &kind : kinds)
+        for (const int depth : kind.depths)
+            for (const bool interlaced : {false, true})
+                for (const bool transparent : {false, true}) {
+                    if (transparent && ((kind.colourType & PNG_COLOR_MASK_ALPHA)
+                                        || (kind.colourType == PNG_COLOR_TYPE_RGB && depth == 16)))
+                        continue;
+                    const pngtest::Kind k{"", kind.colourType, depth, interlaced};
+                    SCOPED_TRACE(::testing::Message() << "colour type " << kind.colourType << ", " << depth << " bits"
+                                                      << (interlaced ? ", interlaced" : "")
+                                                      << (transparent ? ", see-through colour" : ""));
+                    const QString path = QString::fromStdString(dir.file("noise.png"));
+                    ASSERT_TRUE(pngtest::writeNoisePng(path, pixels.width(), pixels.height(), k, transparent));
+                    const RipPreviewLoader::Preview p = RipPreviewLoader::load(path, side);
+                    ASSERT_FALSE(p.image.isNull()) << p.error.toStdString();
+                    ASSERT_EQ(p.image.size(), shown);
+                    EXPECT_EQ(p.decodedSize, shown);
+                    const QImage whole = QImageReader(path).read().convertToFormat(QImage::Format_ARGB32);
+                    ASSERT_FALSE(whole.isNull());
+                    int differing = 0;
+                    for (int y = 0; y < shown.height(); ++y)
+                        for (int x = 0; x < shown.width(); ++x) {
+                            const QRgb got = p.image.pixel(x, y);
+                            const QRgb want = whole.pixel(int(RipPreviewLoader::sampled(x, shown.width(), 301)),
+                                                          int(RipPreviewLoader::sampled(y, shown.height(), 203)));
+                            differing += got != want && !(qAlpha(got) == 0 && qAlpha(want) == 0);
+                        }
+                    EXPECT_EQ(differing, 0);
+                }
+}
+
 // A picture that would have to be decoded whole and is too large for it is
 // refused before anything is decoded: a file of some kilobytes that states
 // 65535 x 65534 pixels, or a strip of 65535 samples a pixel, makes the
@@ -577,7 +735,8 @@ TEST(RipPreviewLoader, AStripOfMoreCompressedBytesThanABandIsReadFromTheFile)
 // file reads what it holds then. Whichever read it meets: a poster's one
 // strip decoded from the file's mapped pages (a 300-dpi A2, whose strip of
 // 81 MB is beyond a band; a photograph beyond a small band, in 8 or 16 bits
-// a sample), or a TIFF decoded whole by Qt's reader, in strips or in one.
+// a sample), a TIFF decoded whole by Qt's reader, in strips or in one, or a
+// PNG read row by row.
 TEST(RipPreviewLoader, AFileChangedWhileItIsReadEndsThatReadOnly)
 {
     trelvo::test::TempDir dir("rippreview");
@@ -604,6 +763,12 @@ TEST(RipPreviewLoader, AFileChangedWhileItIsReadEndsThatReadOnly)
          ReadHook::kDecode},
         {"onestrip.tif", [](const QString &path) { return writePhotoStripTiff(path, 1500, 1000, 300); }, 1500,
          RipPreviewLoader::kMaxBandBytes, ReadHook::kDecode},
+        // A PNG of noise (4.5 MB), read row by row.
+        {"noise.png",
+         [](const QString &path) {
+             return pngtest::writeNoisePng(path, 1500, 1000, {"rgb8", PNG_COLOR_TYPE_RGB, 8, false}, false);
+         },
+         kSide, RipPreviewLoader::kMaxBandBytes, ReadHook::kDecode},
     };
     for (const auto &read : reads) {
         const QString original = QString::fromStdString(dir.file(std::string("original-") + read.name));

@@ -10,13 +10,16 @@
 #include "ReadChange.h"
 #include "ResizableLabel.h"
 #include "RipDlg.h"
+#include "RipPreviewLoader.h"
 #include "RipTestImages.h"
 #include "TLEvent.h"
 #include "TLEventTypes.h"
 #include "TrelvoPrinterClassic.h"
 #include "XListWidget.h"
 
+#include <QBuffer>
 #include <QComboBox>
+#include <QFutureWatcher>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,7 +29,12 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QThreadPool>
 #include <QToolButton>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -58,6 +66,16 @@ protected:
         return window.get();
     }
     bool settle(const std::function<bool()> &condition) { return waitUntil(condition, 20000); }
+    // The window with the MainTop page, shown on it.
+    void showMainTopPage()
+    {
+        TL_PRINTER_CONFIG cfg = readConfig();
+        cfg.stUiConfig.nMtRipShowMode = 1;
+        cfg.stHeadConfig.nHeadType = 257;
+        build(cfg);
+        window->show();
+        QTest::mouseClick(window->findChild<QToolButton *>("btn_maintopRip"), Qt::LeftButton);
+    }
 
     QString program, picture;
     std::unique_ptr<TrelvoPrinterClassic> window;
@@ -311,12 +329,7 @@ TEST_F(RipWindowSideTest, TheMainTopBrowseDialogsCaptionsAreReadableInEverySkin)
 // has opened it.
 TEST_F(RipWindowSideTest, TheMainTopPreviewOfAPictureChangedWhileItIsReadFailsAndTheProgramGoesOn)
 {
-    TL_PRINTER_CONFIG cfg = readConfig();
-    cfg.stUiConfig.nMtRipShowMode = 1;
-    cfg.stHeadConfig.nHeadType = 257;
-    build(cfg);
-    window->show();
-    QTest::mouseClick(window->findChild<QToolButton *>("btn_maintopRip"), Qt::LeftButton);
+    showMainTopPage();
     auto *preview = window->findChild<QLabel *>("label_5");
     auto *browse = window->findChild<QPushButton *>("pushButton_4");
     const QString folder = program + "/pictures";
@@ -363,7 +376,9 @@ TEST_F(RipWindowSideTest, TheMainTopPreviewOfAPictureChangedWhileItIsReadFailsAn
                 EXPECT_TRUE(pickInNextFileDialog([&] { QTest::mouseClick(browse, Qt::LeftButton); }, path));
                 EXPECT_TRUE(settle([&] { return log().count("Monta RIP preview image failed!") == failed + 1; }));
             }));
-            EXPECT_TRUE(log().contains("changed or could not be read while it was decoded: " + path));
+            EXPECT_TRUE(log().contains("onMainTopRipBrowseClicked:the file changed or could not be read while it was "
+                                       "decoded: " + path));
+            EXPECT_EQ(log().count("onMainTopRipBrowseClicked:Monta RIP preview image failed!"), failed + 1);
             EXPECT_EQ(shown(), intact) << "the preview left as it was";
             // Put back and picked again, it shows again.
             QFile::remove(path);
@@ -373,6 +388,68 @@ TEST_F(RipWindowSideTest, TheMainTopPreviewOfAPictureChangedWhileItIsReadFailsAn
             EXPECT_EQ(log().count("Monta RIP preview image failed!"), failed + 1);
         }
     }
+}
+
+// Five quick picks through the MainTop page's "Browse": only the last shows,
+// whichever files they name. The first pick's read is held up until the
+// others are made, meanwhile its file is written over (as cp writes over
+// it) and picked again last: it shows what it holds then, and no failure is
+// logged for the read it superseded. Held up, that read keeps no thread of
+// Qt's shared pool, which the RIP, board saves and network changes use.
+TEST_F(RipWindowSideTest, FiveQuickMainTopPicksShowOnlyTheLast)
+{
+    showMainTopPage();
+    auto *preview = window->findChild<QLabel *>("label_5");
+    auto *browse = window->findChild<QPushButton *>("pushButton_4");
+    const QString folder = program + "/pictures";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto solid = [](const QColor &colour) {
+        QImage image(60, 40, QImage::Format_RGB32);
+        image.fill(colour);
+        QBuffer bytes;
+        bytes.open(QIODevice::WriteOnly);
+        image.save(&bytes, "BMP");
+        return bytes.data();
+    };
+    const QString first = folder + "/first.bmp";
+    ASSERT_TRUE(trelvo::test::writeFile(first.toStdString(), solid(Qt::red).toStdString()));
+    ASSERT_TRUE(ReadChange::makeOlder(first));
+    const std::string held = QFile::encodeName(first).toStdString();
+    std::atomic<bool> reached{false}, release{false};
+    ReadHook::set([&](const std::string &path, std::int64_t row) {
+        if (row != ReadHook::kDecode || path != held || reached.exchange(true))
+            return;
+        for (int waited = 0; !release && waited < 20000; waited += 5)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    const int failed = log().count("Monta RIP preview image failed!");
+    const int pool = QThreadPool::globalInstance()->activeThreadCount();
+    ASSERT_TRUE(pickInNextFileDialog([&] { QTest::mouseClick(browse, Qt::LeftButton); }, first));
+    ASSERT_TRUE(settle([&] { return reached.load(); }));
+    const QColor others[] = {Qt::green, Qt::yellow, Qt::magenta};
+    for (const QColor &colour : others) {
+        const QString path = folder + "/" + colour.name().mid(1) + ".bmp";
+        ASSERT_TRUE(trelvo::test::writeFile(path.toStdString(), solid(colour).toStdString()));
+        ASSERT_TRUE(pickInNextFileDialog([&] { QTest::mouseClick(browse, Qt::LeftButton); }, path));
+    }
+    ASSERT_TRUE(ReadChange::copyOver(first, solid(Qt::blue)));
+    ASSERT_TRUE(pickInNextFileDialog([&] { QTest::mouseClick(browse, Qt::LeftButton); }, first));
+    EXPECT_EQ(window->findChild<QLineEdit *>("lineEdit_11")->text(), first);
+    EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), pool) << "the held read keeps a thread of it";
+    release = true;
+    // Every read ends, and the page shows the last pick.
+    const auto reading = [&] {
+        int watchers = 0;
+        for (QFutureWatcherBase *w : window->findChildren<QFutureWatcherBase *>())
+            watchers += dynamic_cast<QFutureWatcher<RipPreviewLoader::Preview> *>(w) != nullptr;
+        return watchers;
+    };
+    EXPECT_TRUE(settle([&] { return reading() == 0; }));
+    ReadHook::set({});
+    const QPixmap shown = preview->pixmap(Qt::ReturnByValue);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.toImage().pixelColor(shown.rect().center()), QColor(Qt::blue));
+    EXPECT_EQ(log().count("Monta RIP preview image failed!"), failed);
 }
 
 TEST_F(RipWindowSideTest, ARedCircleRippedOnAFreshBoardPreviewsRedOnTheTaskPage)

@@ -3,7 +3,9 @@
 // ships, added by Ctrl+P and printed by the adjustment buttons.
 #include "DeviceCommand.h"
 #include "FileDialogSeen.h"
+#include "PngPictures.h"
 #include "PrintRoadWindowFixture.h"
+#include "ProcessStatus.h"
 #include "QRCodeWid.h"
 #include "ReadChange.h"
 #include "ResizableLabel.h"
@@ -224,6 +226,53 @@ TEST_F(TaskPageWindowTest, APreviewBitmapChangedWhileItIsReadShowsNothingAndTheP
         EXPECT_TRUE(ReadChange::whileRead(bitmap, way.how, small, [&] { clickRow(row); }));
         EXPECT_TRUE(shown().isNull()) << "as its row is clicked";
         ++row;
+    }
+}
+
+// The preview bitmap beside a print file handed over by a hot folder or a
+// peer may be any picture, and is read on the window's thread. One of more
+// pixels than a picture decoded whole may have is not read at all: a grey or
+// palette PNG of 16000 x 16000 pixels or a 1-bit one of 30000 x 30000, some
+// hundred kilobytes each, which Qt's reader would decode whole (1 to 4 GB,
+// for seconds). The page shows nothing and the log says why. One within it
+// shows, read row by row, whatever its kind.
+TEST_F(TaskPageWindowTest, APreviewBitmapIsShownWithinTheBoundOrNotReadAtAll)
+{
+    build(false);
+    auto *preview = window->findChild<ResizableLabel *>("label_40");
+    const struct
+    {
+        const char *name;
+        QSize pixels;
+        pngtest::Kind kind;
+        bool shown;
+    } bitmaps[] = {
+        {"grey", {16000, 16000}, {"grey8", PNG_COLOR_TYPE_GRAY, 8, false}, false},
+        {"palette", {16000, 16000}, {"palette8", PNG_COLOR_TYPE_PALETTE, 8, false}, false},
+        {"bits", {30000, 30000}, {"grey1", PNG_COLOR_TYPE_GRAY, 1, false}, false},
+        // As many pixels as a picture decoded whole may have.
+        {"interlaced", {6000, 4000}, {"grey8", PNG_COLOR_TYPE_GRAY, 8, true}, true},
+        {"rgb16", {6000, 4000}, {"rgb16", PNG_COLOR_TYPE_RGB, 16, false}, true},
+    };
+    int row = 0;
+    for (const auto &b : bitmaps) {
+        SCOPED_TRACE(b.name);
+        const QString path = prn(QStringLiteral("handed-%1.prn").arg(row++));
+        ASSERT_TRUE(pngtest::writeQuadrantPng(path + ".bmp", b.pixels.width(), b.pixels.height(), b.kind));
+        ASSERT_LT(QFileInfo(path + ".bmp").size(), 1024 * 1024);
+        const int mark = log().size();
+        const long grownKB = peakGrowthKB([&] { post(path); });
+        EXPECT_LT(grownKB, 32 * 1024);
+        const QPixmap shown = preview->pixmap(Qt::ReturnByValue);
+        ASSERT_EQ(!shown.isNull(), b.shown);
+        if (b.shown) {
+            EXPECT_EQ(previewtest::quadrantsShown(shown.toImage()), pngtest::shownQuadrants(b.kind));
+        } else {
+            EXPECT_TRUE(log().mid(mark).contains(QStringLiteral("preview bitmap not shown: picture too large to "
+                                                               "preview: %1 x %2 pixels")
+                                                     .arg(b.pixels.width())
+                                                     .arg(b.pixels.height())));
+        }
     }
 }
 

@@ -1,0 +1,35 @@
+#pragma once
+#include <QSize>
+
+class QIODevice;
+
+// What a JPEG's segments before its first scan say, read without decoding
+// it: its JFIF density and how its picture is coded.
+class JpegHeader
+{
+public:
+    // Reads from the device's position; what cannot be read stays unknown.
+    static JpegHeader read(QIODevice *device);
+
+    // The last JFIF segment's unit (1 inch, 2 centimetre, 0 none stated or
+    // an aspect ratio only) and densities across and down.
+    int jfifUnit = 0;
+    int jfifX = 0, jfifY = 0;
+    // The frame: its marker (0xC0 baseline, 0xC2 progressive …), its size
+    // and component count; and how many components the first scan holds.
+    int frameMarker = 0;
+    QSize size;
+    int frameComponents = 0;
+    int firstScanComponents = 0;
+
+    // Whether its picture comes in one scan of every component, which
+    // libjpeg decodes a few rows at a time. Progressive pictures, and ones
+    // whose components come in scans of their own, are held whole while
+    // they are decoded, 2 bytes a sample, whatever size they are decoded at.
+    bool decodesInOneScan() const;
+    // The size Qt's JPEG reader decodes the picture at, asked for it at
+    // `scaled`: libjpeg scales by eighths (1/8 at the smallest), and the
+    // reader takes the smallest that is not below `scaled` on both sides and
+    // holds it whole while it scales it down the rest of the way.
+    QSize qtDecodeSize(const QSize &scaled) const;
+};
