@@ -8,9 +8,13 @@
 #                                     and the remote roads
 #   bash scripts/tsan.sh PROGRAM...   the named test programs
 # The window's programs run over Qt and system libraries that are not
-# instrumented: reports that lie wholly inside them are left aside in
+# instrumented: the calls those libraries make (frees, copies, locks) are not
+# checked, and reports that lie wholly inside them are left aside in
 # scripts/tsan.supp. Any other report fails its program (all of a program's
-# reports are printed).
+# reports are printed). Qt's own hand-overs (its mutexes' slow path,
+# QWaitCondition::wait, QThread::wait, queued signals, QFuture) stay invisible
+# to the sanitizer: a report whose two sides are ordered by one of them is not
+# a race.
 #   TSAN_BUILD_DIR  build folder (build-tsan)
 #   JOBS            parallel build jobs (the number of cores)
 set -euo pipefail
@@ -40,8 +44,8 @@ cmake --build "$BUILD_DIR" -j "$JOBS" --target "${programs[@]}"
 failed=()
 for p in "${programs[@]}"; do
   echo "== $p"
-  TSAN_OPTIONS="halt_on_error=0 second_deadlock_stack=1 $supp" QT_QPA_PLATFORM=offscreen \
-    "$BUILD_DIR/tests/$p" --gtest_brief=1 || failed+=("$p")
+  TSAN_OPTIONS="halt_on_error=0 second_deadlock_stack=1 ignore_noninstrumented_modules=1 $supp" \
+    QT_QPA_PLATFORM=offscreen "$BUILD_DIR/tests/$p" --gtest_brief=1 || failed+=("$p")
 done
 if [ ${#failed[@]} -gt 0 ]; then
   echo "Failed or reported under ThreadSanitizer: ${failed[*]}"
