@@ -30,9 +30,16 @@ inline uint64_t load64(const uint8_t *p)
 }
 
 // popcount is the hot spot of 1- and 2-bit rasters: take the instruction
-// where the processor has it.
-__attribute__((target_clones("popcnt", "default"))) void countWords(const uint8_t *p, std::size_t words,
-                                                                      uint32_t dotBit, uint64_t c[3])
+// where the processor has it. The ThreadSanitizer build goes without: the
+// clones' resolver runs while the program is loaded, before the sanitizer's
+// runtime is set up, and crashes there.
+#ifdef TRELVO_NO_TARGET_CLONES
+#define TRELVO_POPCNT_CLONES
+#else
+#define TRELVO_POPCNT_CLONES __attribute__((target_clones("popcnt", "default")))
+#endif
+
+TRELVO_POPCNT_CLONES void countWords(const uint8_t *p, std::size_t words, uint32_t dotBit, uint64_t c[3])
 {
     uint64_t c0 = 0, c1 = 0, c2 = 0;
     switch (dotBit) {
