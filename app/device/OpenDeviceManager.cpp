@@ -1,6 +1,7 @@
 #include "OpenDeviceManager.h"
 
 #include "AppCenterConfig.h"
+#include "BoardCopy.h"
 #include "BoardFileName.h"
 #include "RecordText.h"
 #include "TrelvoPrinter.h"
@@ -142,9 +143,13 @@ bool OpenDeviceManager::openForConfigLoad()
         return false;
 
     const TLHANDLE h = m_handle.load();
-    if (tlRestoreCfgPara(h, 0) != 0) {
+    if (BoardCopy::isOutdated(m_config)) {
+        // The window's connection writes it to the board.
+        XLOG_FOR(XLogger::Info, "work",
+                 QStringLiteral("Board config not loaded: parameters saved while the printer was away are newer"));
+    } else if (tlRestoreCfgPara(h, 0) != 0) {
         XLOG_FOR(XLogger::Error, "work", QStringLiteral("Online load board failed"));
-        if (tlBackupCfgPara(h, nullptr) == 0)
+        if (BoardCopy::storeRecord(h, m_config) == 0)
             XLOG_FOR(XLogger::Info, "work", QStringLiteral("Backup local config succeeded!"));
         else
             XLOG_FOR(XLogger::Error, "work", QStringLiteral("Backup local config failed!"));

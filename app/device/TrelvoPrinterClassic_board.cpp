@@ -5,6 +5,7 @@
 #include "ui_TrelvoPrinterClassic.h"
 
 #include "AppCenterConfig.h"
+#include "BoardCopy.h"
 #include "DeviceCommand.h"
 #include "RecordText.h"
 #include "TLDialog.h"
@@ -39,6 +40,8 @@ void TrelvoPrinterClassic::onTBtnLoadBoardClicked()
         m_lastFunctionStatus = kForceStatusRefresh;
         return;
     }
+    // The operator took the board's copy: the record is that copy now.
+    BoardCopy::setOutdated(AppCenterEnvConfig::instance()->config(), false);
     TLDialog::showMessage(translate("information"), translate("Read Board Success!"), translate("Confirm"), false,
                           QString(), false, 0);
     // A record that cannot be read names nothing: config/path keeps its own.
@@ -76,7 +79,7 @@ void TrelvoPrinterClassic::waitForBoardSave()
 bool TrelvoPrinterClassic::saveConfigToBoard()
 {
     QThread::msleep(static_cast<unsigned long>(m_boardStoreDelayMs));
-    if (tlBackupCfgPara(m_deviceHandle.load(), nullptr) == 0) {
+    if (BoardCopy::storeRecord(m_deviceHandle.load(), AppCenterEnvConfig::instance()->config()) == 0) {
         XLOG_INFO(QStringLiteral("Board config saved successfully!"));
         cancelDialog(TLDialog::ModeWait);
     } else {

@@ -6,6 +6,7 @@
 
 #include "AppCenterConfig.h"
 #include "AppUiConfig.h"
+#include "BoardCopy.h"
 #include "ConfigFileBackup.h"
 #include "DeviceCommand.h"
 #include "HistoryTaskManager.h"
@@ -14,6 +15,7 @@
 #include "RecordText.h"
 #include "StandbyAction.h"
 #include "StateTickRules.h"
+#include "TLDialog.h"
 #include "TLErrorMsgWork.h"
 #include "XFileSystemModel.h"
 #include "XLogger.h"
@@ -38,6 +40,7 @@ constexpr int kErrorWorkerCheckMs = 1000;
 constexpr int kBoardConfigRetryMs = 1000;
 constexpr int kBoardConfigSettleMs = 1000;
 constexpr int kLoadFromBoard = 2;
+constexpr int kConfigNotOnBoard = 3;
 constexpr int kShowCurrentConfigOnly = 1;
 
 // The port kinds tlGetCommPort reports: label text and picture.
@@ -255,18 +258,15 @@ void TrelvoPrinterClassic::runFirstConnection()
     XLOG_INFO(QStringLiteral("board id:") + QString::number(high, 16).toUpper());
 
     IAppCenterConfig *center = centerConfig();
-    const bool fromBoard = center->loadConfigSel() == kLoadFromBoard;
+    const int configSel = center->loadConfigSel();
+    const bool fromBoard = configSel == kLoadFromBoard;
+    // A save made while the board was away is newer than the board's copy:
+    // it goes to the board instead of being replaced by that copy.
+    if (configSel < kConfigNotOnBoard && BoardCopy::isOutdated(center))
+        writeAwaySaveToBoard();
+    else if (fromBoard)
+        restoreBoardConfig();
     if (fromBoard) {
-        if (const int first = tlRestoreCfgPara(h, 0); first != 0) {
-            XLOG_ERROR(QStringLiteral("Load board config failed:%1").arg(first));
-            deviceWait(kBoardConfigRetryMs);
-            if (const int second = tlRestoreCfgPara(h, 0); second != 0)
-                XLOG_ERROR(QStringLiteral("Second load board config failed:%1").arg(second));
-            if (const int backup = tlBackupCfgPara(h, nullptr); backup == 0)
-                XLOG_INFO(QStringLiteral("Backup local config succeeded!"));
-            else
-                XLOG_ERROR(QStringLiteral("Backup local config failed:%1").arg(backup));
-        }
         deviceWait(kBoardConfigSettleMs);
         // A record that cannot be read has no name: config/path keeps its own.
         auto record = std::make_unique<TL_PRINTER_CONFIG>();
@@ -291,4 +291,39 @@ void TrelvoPrinterClassic::runFirstConnection()
     m_lastFunctionStatus = kForceStatusRefresh;
     m_stateCheckTimer->start();
     m_actionTimer->start();
+}
+
+void TrelvoPrinterClassic::restoreBoardConfig()
+{
+    const TLHANDLE h = m_deviceHandle.load();
+    if (const int first = tlRestoreCfgPara(h, 0); first != 0) {
+        XLOG_ERROR(QStringLiteral("Load board config failed:%1").arg(first));
+        deviceWait(kBoardConfigRetryMs);
+        if (const int second = tlRestoreCfgPara(h, 0); second != 0)
+            XLOG_ERROR(QStringLiteral("Second load board config failed:%1").arg(second));
+        if (const int backup = BoardCopy::storeRecord(h, centerConfig()); backup == 0)
+            XLOG_INFO(QStringLiteral("Backup local config succeeded!"));
+        else
+            XLOG_ERROR(QStringLiteral("Backup local config failed:%1").arg(backup));
+    }
+}
+
+void TrelvoPrinterClassic::writeAwaySaveToBoard()
+{
+    const int result = BoardCopy::storeRecord(m_deviceHandle.load(), centerConfig());
+    if (result == 0) {
+        XLOG_INFO(QStringLiteral("Parameters saved while the printer was away were written to the printer."));
+        showSettingsMessage("information", "Parameters saved while the printer was away were written to the printer.");
+        return;
+    }
+    // Not taken from the board either: the next connection tries again.
+    XLOG_ERROR(QStringLiteral("Parameters saved while the printer was away not written to the printer: %1, this "
+                              "computer's copy kept")
+                   .arg(result));
+    TLDialog::showMessage(translate("warning"),
+                          translate("Parameters saved while the printer was away could not be written to the printer "
+                                    "(result %1). This computer's copy is kept; it will be written when the printer "
+                                    "is connected again.")
+                              .arg(result),
+                          translate("Yes"), false, translate("No"), false, 0);
 }

@@ -1,5 +1,7 @@
 #include "EngineerBoardStore.h"
 
+#include "AppCenterConfig.h"
+#include "BoardCopy.h"
 #include "CBoardParam.h"
 #include "EngineerTexts.h"
 #include "ModulePaths.h"
@@ -21,7 +23,7 @@ bool EngineerBoardStore::storeConfigOnBoard(TLHANDLE handle, const QString &addr
 {
     if (delayMs > 0)
         QThread::msleep(static_cast<unsigned long>(delayMs));
-    const int result = tlBackupCfgPara(handle, nullptr);
+    const int result = BoardCopy::storeRecord(handle, AppCenterEnvConfig::instance()->config());
     XLOG_FOR(result == 0 ? XLogger::Info : XLogger::Error, "backupParamsToBoard",
              QStringLiteral("Configuration stored on board %1: result %2").arg(address).arg(result));
     TLDialog::cancelIfOpen(TLDialog::ModeWait);
@@ -68,6 +70,8 @@ EngineerBoardStore::FileResult EngineerBoardStore::storeParamFile(TLHANDLE handl
                        .arg(result));
         return FileResult::StoreFailed;
     }
+    // The next connection takes this file from the board.
+    BoardCopy::setOutdated(AppCenterEnvConfig::instance()->config(), false);
     XLOG_INFO(QStringLiteral("Parameter file %1 stored on board %2").arg(fileName, address));
     return FileResult::Stored;
 }

@@ -4,6 +4,7 @@
 
 #include "AppCenterConfig.h"
 #include "AppUiConfig.h"
+#include "BoardCopy.h"
 #include "BoardWordMap.h"
 #include "CBoardParam.h"
 #include "ConfigRecordNotice.h"
@@ -304,20 +305,39 @@ void EngineerSetWidget::saveConfigParameters()
         const QScopedValueRollback<bool> own(m_storing, true);
         ConfigRecordNotice::tell(handle, *record);
     }
+    // What the board did not take is said instead of success.
+    QStringList notApplied;
     if (head.changed) {
         XLOG_INFO(QStringLiteral("set Wave"));
-        tlSetWave(handle, record->stHeadConfig.fWaveVoltage[0]);
+        const float voltage = record->stHeadConfig.fWaveVoltage[0];
+        if (const int result = tlSetWave(handle, voltage); result != 0) {
+            XLOG_ERROR(QStringLiteral("Wave voltage %1 not applied on board %2: result %3")
+                           .arg(double(voltage), 0, 'f', 1)
+                           .arg(device.address)
+                           .arg(result));
+            notApplied << EngineerTexts::translate("The wave voltage %1 V was not applied to the heads (result %2): "
+                                                   "they keep the voltage they had.")
+                              .arg(double(voltage), 0, 'f', 1)
+                              .arg(result);
+        }
     }
     if (blockHeld) {
         const unsigned short value = got.heating;
-        tlWriteUint16(handle, BoardWordMap::kHeatingRegister, &value);
+        if (const int result = tlWriteUint16(handle, BoardWordMap::kHeatingRegister, &value); result != 0) {
+            XLOG_ERROR(QStringLiteral("Heating register not written on board %1: result %2")
+                           .arg(device.address)
+                           .arg(result));
+            notApplied << EngineerTexts::translate("The heating setting was not applied to the board (result %1).")
+                              .arg(result);
+        }
         const bool written = m_boardParam->WriteBoardParam(handle);
         XLOG_FOR(written ? XLogger::Info : XLogger::Error, "onBtnSaveClicked",
                  QStringLiteral("Board parameter block written to board %1: %2")
                      .arg(device.address, written ? QStringLiteral("done") : QStringLiteral("failed")));
         if (!written) {
             rememberShown();
-            showMessage("Error", EngineerTexts::translate("Failed to write board parameters, please write again."));
+            notApplied << EngineerTexts::translate("Failed to write board parameters, please write again.");
+            showMessage("Error", notApplied.join(QLatin1Char('\n')));
             return;
         }
     }
@@ -333,7 +353,12 @@ void EngineerSetWidget::saveConfigParameters()
     }
     emit sigSaved(m_savedFlags);
 
-    if (center->loadConfigSel() < 3 && DeviceCommand::isValid(handle)) {
+    if (!notApplied.isEmpty())
+        showMessage("Error", notApplied.join(QLatin1Char('\n')));
+    if (center->loadConfigSel() >= 3) {
+        if (notApplied.isEmpty())
+            showMessage("information", EngineerTexts::translate("Save parameters successfully!"));
+    } else if (DeviceCommand::isValid(handle)) {
         showMessage("information", EngineerTexts::translate("Saving configuration to board. Do not operate."), false,
                     TLDialog::ModeWait);
         const QString address = device.address;
@@ -342,6 +367,12 @@ void EngineerSetWidget::saveConfigParameters()
             return EngineerBoardStore::storeConfigOnBoard(handle, address, delay);
         });
     } else {
-        showMessage("information", EngineerTexts::translate("Save parameters successfully!"));
+        // The board's copy is written when the board is back.
+        BoardCopy::setOutdated(center, true);
+        XLOG_WARN(QStringLiteral("Configuration saved while board %1 is not connected: not stored on the board")
+                      .arg(device.address));
+        showMessage("information", EngineerTexts::translate("Parameters saved on this computer only: the printer is "
+                                                            "not connected. They will be written to the printer "
+                                                            "when it is connected again."));
     }
 }

@@ -727,6 +727,10 @@ private:
     void loadRipFolderLibraries();
     bool boardReady(unsigned *status, unsigned *runState);
     void runFirstConnection();
+    // The board's stored configuration taken as the record (loadConfigSel 2).
+    void restoreBoardConfig();
+    // The record saved while the board was away, written to the board.
+    void writeAwaySaveToBoard();
     bool jogPress(int jog, int action, int (*command)(TLHANDLE, bool));
     void jogRelease(QToolButton *button, int (*command)(TLHANDLE, bool), bool forceRefresh);
     bool resetAxis(int action, int (*command)(TLHANDLE, bool));

@@ -7,6 +7,7 @@
 
 #include "AppCenterConfig.h"
 #include "AppUiConfig.h"
+#include "BoardCopy.h"
 #include "EngineerSaveRoads.h"
 #include "QtGbk.h"
 #include "XLogger.h"
@@ -50,6 +51,8 @@ void TrelvoPrinterClassic::engineerRoadA()
         const std::optional<std::string> local = trelvo::text::toGbkChecked(path);
         if (!local || tlBackupCfgPara(handle, local->c_str()) != 0)
             XLOG_ERROR(QStringLiteral("Failed to backup file to params: ") + path);
+        else
+            BoardCopy::setOutdated(config, false); // the next connection takes the new file
     }
 
     const QString clean = config->clean();

@@ -7,6 +7,7 @@
 
 #include "AppCenterConfig.h"
 #include "AppUiConfig.h"
+#include "BoardCopy.h"
 #include "FieldCaption.h"
 #include "GearCorrection.h"
 #include "HeadCorrectTable.h"
@@ -23,6 +24,9 @@
 #include <memory>
 
 namespace {
+
+constexpr char kSavedWhileAway[] = "Parameters saved on this computer only: the printer is not connected. They will "
+                                   "be written to the printer when it is connected again.";
 
 // The numbers of the print settings' own line edits. Only fields the
 // machine shows are checked; a hidden one keeps its setting. The first
@@ -201,10 +205,17 @@ bool TrelvoPrinterClassic::savePrintSettings()
         uiConfig->setYMotorAdjustDistance(yAdjustDistance);
     }
 
-    if (AppCenterEnvConfig::instance()->config()->loadConfigSel() < 3 && isDeviceValid())
+    IAppCenterConfig *center = AppCenterEnvConfig::instance()->config();
+    if (center->loadConfigSel() >= 3) {
+        showSettingsMessage("information", "Parameters saved on this computer.");
+    } else if (isDeviceValid()) {
         startBoardStore();
-    else
-        showSettingsMessage("information", "Backup parameters succeeded!");
+    } else {
+        // The board's copy is written when the board is back.
+        BoardCopy::setOutdated(center, true);
+        XLOG_WARN(QStringLiteral("Print settings saved while the printer is not connected: not stored on the board"));
+        showSettingsMessage("information", kSavedWhileAway);
+    }
     return true;
 }
 
@@ -224,7 +235,7 @@ void TrelvoPrinterClassic::startBoardStore()
     // The window waits for this job before it goes (destructor).
     m_boardStore = QtConcurrent::run(QThreadPool::globalInstance(), [=] {
         sleep(delayMs);
-        const int result = tlBackupCfgPara(handle, nullptr);
+        const int result = BoardCopy::storeRecord(handle, AppCenterEnvConfig::instance()->config());
         cancelDialog(TLDialog::ModeWait);
         if (result == 0) {
             XLOG_INFO(QStringLiteral("Board config saved successfully!"));

@@ -5,6 +5,7 @@
 
 #include "AppCenterConfig.h"
 #include "AppStartup.h"
+#include "BoardCopy.h"
 #include "DeviceCommand.h"
 #include "ModulePaths.h"
 #include "QtGbk.h"
@@ -37,6 +38,8 @@ void TrelvoPrinterClassic::onBtnChangeConfigClicked()
         const int result = local ? tlBackupCfgPara(handle, local->c_str()) : -1;
         if (result != 0)
             XLOG_ERROR(QStringLiteral("backup data error:%1").arg(result));
+        else
+            BoardCopy::setOutdated(config, false); // the next connection takes the chosen file
         delayMs = settingsRuntime().configSwitchDelayMs;
     }
     QTimer::singleShot(delayMs, this, [this] { reStart(); });

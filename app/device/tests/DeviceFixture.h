@@ -4,6 +4,7 @@
 // pass without real waiting.
 #include "AppCenterConfig.h"
 #include "AppUiConfig.h"
+#include "BoardCopy.h"
 #include "DeviceWait.h"
 #include "LogCapture.h"
 #include "TestSupport.h"
@@ -43,6 +44,9 @@ protected:
     {
         LogCapture::instance();
         ensureProcessSettings();
+        // A board store an earlier test failed leaves its mark in the
+        // process's settings: the board's copy counts as current again.
+        BoardCopy::setOutdated(AppCenterEnvConfig::instance()->config(), false);
         clearProcessFolder();
         takeBackPendingQuit();
         ASSERT_EQ(tlsimSetStateDir(m_dir.file("BoardSim").c_str()), 0);

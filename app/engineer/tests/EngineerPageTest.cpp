@@ -3,10 +3,12 @@
 #include "EngineerPageFixture.h"
 #include "PostedEvents.h"
 
+#include "BoardCopy.h"
 #include "BoardWordMap.h"
 #include "CBoardParam.h"
 #include "ConfigRecordEdit.h"
 #include "RecordText.h"
+#include "RunningOpenWorker.h"
 #include "TLEvent.h"
 #include "TLEventTypes.h"
 #include "Translator.h"
@@ -20,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -266,6 +269,137 @@ TEST_F(EngineerPage, StoreOnTheBoardThatFails)
     EXPECT_EQ(message.message, "Backup parameters error!");
     EXPECT_FALSE(message.showCancel);
     EXPECT_TRUE(log().contains("Configuration stored on board 0.0.0.0: result 14"));
+}
+
+// What the board refuses of a Save is said instead of success: the record
+// holds the new values, the heads or the heating register keep the old.
+TEST_F(EngineerPage, TheSaveSaysWhatTheBoardDidNotTake)
+{
+    struct Case
+    {
+        const char *what;
+        bool blockHeld;
+        const char *refused; // the call the board refuses once
+        const char *message;
+    };
+    const Case cases[] = {
+        {"the wave voltage", false, "tlSetWave",
+         "The wave voltage 1.5 V was not applied to the heads (result 15): they keep the voltage they had."},
+        {"the heating register", true, "tlWriteUint16", "The heating setting was not applied to the board (result 15)."},
+    };
+    // Where the configuration is not kept on the board, a Save that went
+    // through says so at its end.
+    m_center->setLoadConfigSel(3);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        m_page.reset();
+        TL_PRINTER_CONFIG cfg = currentConfig();
+        cfg.stHeadConfig.fWaveVoltage[0] = 0.5f;
+        setConfig(cfg);
+        ASSERT_EQ(tlSetWave(m_handle, 0.5f), 0);
+        page();
+        if (c.blockHeld)
+            click("btn_loadBoard");
+        QLineEdit *voltage = w<QLineEdit>("lineEdit_119");
+        voltage->selectAll();
+        QTest::keyClicks(voltage, "1.5");
+        tlsimClearCommands();
+        tlsimFailNext(c.refused, 15);
+        click("btn_save");
+        EXPECT_EQ(takeMessages(), QStringList{QString::fromLatin1(c.message)});
+        EXPECT_FLOAT_EQ(currentConfig().stHeadConfig.fWaveVoltage[0], 1.5f);
+        double heads = 0;
+        ASSERT_EQ(tlsimGetValue(nullptr, "wave_voltage", &heads), 0);
+        EXPECT_DOUBLE_EQ(heads, QString(c.refused) == "tlSetWave" ? 0.5 : 1.5);
+        EXPECT_TRUE(log().contains(QString(c.refused) == "tlSetWave"
+                                       ? "Wave voltage 1.5 not applied on board 0.0.0.0: result 15"
+                                       : "Heating register not written on board 0.0.0.0: result 15"));
+    }
+    // Taken by the board, the same Save says success.
+    m_page.reset();
+    page();
+    w<QLineEdit>("lineEdit_119")->setText("2.5");
+    click("btn_save");
+    EXPECT_EQ(takeMessages(), QStringList{"Save parameters successfully!"});
+}
+
+// The engineering page opened from the main window while the printer is
+// away, with the configuration kept on the board: its Save says what it
+// could not do and that it stored on this computer only; when the printer
+// is back the voltage saved is written to the board instead of being
+// replaced by the board's older copy.
+TEST_F(EngineerPage, AVoltageSavedWhileThePrinterIsAwayReachesItWhenItIsBack)
+{
+    const auto unmark = qScopeGuard([this] { BoardCopy::setOutdated(m_center.get(), false); });
+    m_center->setLoadConfigSel(2);
+    TL_PRINTER_CONFIG cfg = currentConfig();
+    cfg.stHeadConfig.fWaveVoltage[0] = 0;
+    setConfig(cfg);
+    ASSERT_EQ(tlBackupCfgPara(m_handle, nullptr), 0);
+    const auto boardVoltage = [] {
+        TL_PRINTER_CONFIG stored;
+        EXPECT_EQ(tlsimReadStoredConfig(nullptr, &stored), 0);
+        return stored.stHeadConfig.fWaveVoltage[0];
+    };
+
+    TrelvoPrinterClassic::setStartupDelayMs(30);
+    const auto startupDelay = qScopeGuard([] { TrelvoPrinterClassic::setStartupDelayMs(500); });
+    auto window = std::make_unique<TrelvoPrinterClassic>(currentConfig(), 0, false);
+    window->setDeviceSleep([](int ms) { tlsimAdvanceTime(ms); });
+    window->findChild<QTimer *>("timer_checkDevice")->setInterval(20);
+    auto worker = std::make_unique<RunningOpenWorker>(m_center.get());
+    const auto plugged = [&](bool in) {
+        return trelvo::test::waitUntil([&] {
+            QApplication::processEvents();
+            return window->findChild<QLabel *>("label_connectStateInfo")->text()
+                   == (in ? "Connected!" : "Disconnected!");
+        });
+    };
+    ASSERT_TRUE(plugged(true));
+
+    ASSERT_EQ(tlsimSetPlugged(nullptr, false), 0);
+    ASSERT_TRUE(plugged(false));
+    window->openEngineerSetWidget();
+    EngineerSetWidget *engineer = window->engineerSetWidget();
+    ASSERT_NE(engineer, nullptr);
+    auto *voltage = engineer->findChild<QLineEdit *>("lineEdit_119");
+    voltage->selectAll();
+    QTest::keyClicks(voltage, "1.5");
+    QTest::mouseClick(engineer->findChild<QPushButton *>("btn_save"), Qt::LeftButton);
+    QStringList shown = takeMessages();
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{"Parameters saved on this computer only: the printer is not connected. They will "
+                                  "be written to the printer when it is connected again.",
+                                  "The wave voltage 1.5 V was not applied to the heads (result 11): they keep the "
+                                  "voltage they had."}));
+    EXPECT_FLOAT_EQ(currentConfig().stHeadConfig.fWaveVoltage[0], 1.5f);
+    EXPECT_FLOAT_EQ(boardVoltage(), 0);
+    EXPECT_TRUE(BoardCopy::isOutdated(m_center.get()));
+
+    tlsimClearCommands();
+    ASSERT_EQ(tlsimSetPlugged(nullptr, true), 0);
+    ASSERT_TRUE(plugged(true));
+    ASSERT_TRUE(trelvo::test::waitUntil([&] {
+        QApplication::processEvents();
+        return TLDialog::isOpen();
+    }));
+    EXPECT_EQ(takeMessages(), QStringList{"Parameters saved while the printer was away were written to the printer."});
+    EXPECT_EQ(tlsimCountCommands("tlRestoreCfgPara"), 0);
+    EXPECT_FLOAT_EQ(currentConfig().stHeadConfig.fWaveVoltage[0], 1.5f);
+    EXPECT_FLOAT_EQ(boardVoltage(), 1.5f);
+    EXPECT_FALSE(BoardCopy::isOutdated(m_center.get()));
+    EXPECT_EQ(voltage->text(), "1.5");
+
+    // Away and back again: the board's copy is taken, and it holds the save.
+    ASSERT_EQ(tlsimSetPlugged(nullptr, false), 0);
+    ASSERT_TRUE(plugged(false));
+    ASSERT_EQ(tlsimSetPlugged(nullptr, true), 0);
+    ASSERT_TRUE(plugged(true));
+    EXPECT_EQ(tlsimCountCommands("tlRestoreCfgPara"), 1);
+    EXPECT_FLOAT_EQ(currentConfig().stHeadConfig.fWaveVoltage[0], 1.5f);
+    worker.reset();
+    window.reset();
+    EXPECT_TRUE(takeMessages().isEmpty());
 }
 
 // A flash transfer that never ends is given up within the time limit.

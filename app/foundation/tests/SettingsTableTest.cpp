@@ -159,6 +159,7 @@ const UiKey kDeviceKeys[] = {
     {"access/engineerHash", nullptr, "4bd587ae355986943f09fdd27c8c1a3db356ea769fcb005a13a6e7d2cbf87743"},
     {"access/serviceSalt", nullptr, "6a7a7b192b42766e76b9e708dc789768"},
     {"access/serviceHash", nullptr, "6774027e6a131b01b7a21a371b1b942b23df174e3ae26a86dee359284f75925b"},
+    {"config/boardCopyOutdated", nullptr, "false"},
 };
 
 // A value as the tables above write it: colours as "#aarrggbb", numbers

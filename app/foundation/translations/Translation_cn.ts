@@ -1629,6 +1629,18 @@
         <translation>参数保存成功！</translation>
     </message>
     <message>
+        <source>Parameters saved on this computer only: the printer is not connected. They will be written to the printer when it is connected again.</source>
+        <translation>参数仅保存在本电脑上：打印机未连接。打印机再次连接后将写入打印机。</translation>
+    </message>
+    <message>
+        <source>The wave voltage %1 V was not applied to the heads (result %2): they keep the voltage they had.</source>
+        <translation>波形电压 %1 V 未应用到喷头（结果 %2）：喷头保持原来的电压。</translation>
+    </message>
+    <message>
+        <source>The heating setting was not applied to the board (result %1).</source>
+        <translation>加热设置未写入板卡（结果 %1）。</translation>
+    </message>
+    <message>
         <source>Backup parameters error!</source>
         <translation>参数备份失败！</translation>
     </message>
@@ -5672,6 +5684,22 @@
     <message>
         <source>Backup parameters succeeded!</source>
         <translation>参数备份成功！</translation>
+    </message>
+    <message>
+        <source>Parameters saved on this computer only: the printer is not connected. They will be written to the printer when it is connected again.</source>
+        <translation>参数仅保存在本电脑上：打印机未连接。打印机再次连接后将写入打印机。</translation>
+    </message>
+    <message>
+        <source>Parameters saved on this computer.</source>
+        <translation>参数已保存在本电脑上。</translation>
+    </message>
+    <message>
+        <source>Parameters saved while the printer was away were written to the printer.</source>
+        <translation>打印机断开期间保存的参数已写入打印机。</translation>
+    </message>
+    <message>
+        <source>Parameters saved while the printer was away could not be written to the printer (result %1). This computer's copy is kept; it will be written when the printer is connected again.</source>
+        <translation>打印机断开期间保存的参数未能写入打印机（结果 %1）。已保留本电脑上的参数，打印机再次连接后将写入。</translation>
     </message>
     <message>
         <source>Clear the board's service area (64 KiB of flash at 0x20000)?</source>

@@ -4,10 +4,12 @@
 // board.
 #include "AdapterReset.h"
 #include "AppStartup.h"
+#include "BoardCopy.h"
 #include "DeviceCommand.h"
 #include "EngineerSetWidget.h"
 #include "NamespaceSupport.h"
 #include "QtGbk.h"
+#include "RunningOpenWorker.h"
 #include "SettingsWindowFixture.h"
 #include "SysfsFolder.h"
 #include "Translator.h"
@@ -21,6 +23,7 @@
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTimer>
 #include <QScopeGuard>
 #include <QToolButton>
 
@@ -274,7 +277,8 @@ TEST_F(SettingsPagesTest, PrintSettingsSaveStoresThePageAtOnce)
     EXPECT_EQ(child<QLineEdit>("lineEdit_12")->text(), "606.0000");
     EXPECT_DOUBLE_EQ(child<QDoubleSpinBox>("doubleSpinBox_stepCorrect_2")->value(), 0);
     EXPECT_EQ(std::memcmp(&window->config(), &stored, sizeof stored), 0);
-    EXPECT_EQ(boxes(), QStringList{"Backup parameters succeeded!"});
+    // The configuration is not kept on the board: no board copy is named.
+    EXPECT_EQ(boxes(), QStringList{"Parameters saved on this computer."});
     EXPECT_TRUE(child<QToolButton>("tbtn_SaveConfig")->isEnabled());
     EXPECT_EQ(tlsimCountCommands("tlBackupCfgPara"), 0);
 }
@@ -328,7 +332,7 @@ TEST_F(SettingsPagesTest, PrintSettingsSaveRefusesAndReportsFailures)
     child<QLineEdit>("lineEdit_locationXOffset")->setText("-");
     child<QLineEdit>("lineEdit_7")->setText("77");
     QTest::mouseClick(child<QToolButton>("tbtn_SaveConfig"), Qt::LeftButton);
-    EXPECT_EQ(boxes(), QStringList{"Backup parameters succeeded!"});
+    EXPECT_EQ(boxes(), QStringList{"Parameters saved on this computer."});
     const TL_PRINTER_CONFIG stored = readConfig();
     EXPECT_EQ(stored.stActionConfig.nYMoveDistanceStartPrint, 77);
     EXPECT_EQ(stored.stFunctionConfig.stXyMarginLocate.fXOffsetPos, before.stFunctionConfig.stXyMarginLocate.fXOffsetPos);
@@ -358,6 +362,117 @@ TEST_F(SettingsPagesTest, PrintSettingsSaveStoresOnTheBoardInTheBackground)
     save->click();
     ASSERT_TRUE(waitUntil([&] { return save->isEnabled(); }));
     ASSERT_TRUE(waitUntil([] { return boxes() == QStringList{"Backup parameters error!"}; }));
+}
+
+// With the configuration kept on the board, a connection takes the board's
+// copy as the record. A Save while the printer is away (a cable pulled, the
+// printer off to change ink) says it stored on this computer only; when the
+// printer is back, by a new plug or with a restarted program, the saved
+// value is written to the board instead of being replaced by its older copy.
+TEST_F(SettingsPagesTest, ASaveWhileThePrinterIsAwayReachesItWhenItIsBack)
+{
+    const auto unmark = qScopeGuard([] { BoardCopy::setOutdated(centerConfig(), false); });
+    centerConfig()->setLoadConfigSel(2);
+    std::unique_ptr<RunningOpenWorker> worker;
+    const auto connectedText = [&] { return child<QLabel>("label_connectStateInfo")->text(); };
+    // The program as it starts: its window, then the open worker.
+    const auto start = [&] {
+        build(0);
+        window->setDeviceSleep(boardSleep());
+        window->findChild<QTimer *>("timer_checkDevice")->setInterval(20);
+        worker = std::make_unique<RunningOpenWorker>(centerConfig());
+    };
+    const auto stop = [&] {
+        closeBoxes();
+        window.reset();
+        worker.reset();
+    };
+    const auto plug = [&](bool in) {
+        ASSERT_EQ(tlsimSetPlugged(nullptr, in), 0);
+        ASSERT_TRUE(waitUntil([&] { return connectedText() == (in ? "Connected!" : "Disconnected!"); }));
+    };
+    // The connection's follow-ups (the record taken over, the pages filled
+    // again) run a second after the board was found ready.
+    const auto settle = [] { QTest::qWait(1200); };
+    const auto xMargin = [] { return readConfig().stCommonConfig.stMarginConfig.fX1Margin; };
+    const auto boardXMargin = [] {
+        TL_PRINTER_CONFIG stored;
+        EXPECT_EQ(tlsimReadStoredConfig(nullptr, &stored), 0);
+        return stored.stCommonConfig.stMarginConfig.fX1Margin;
+    };
+    const QString written = "Parameters saved while the printer was away were written to the printer.";
+
+    const struct
+    {
+        const char *what;
+        bool restart; // the program restarted before the printer is back
+        const char *typed;
+        double value;
+        const char *shown;
+    } rows[] = {
+        {"the cable pulled and plugged in again", false, "7.5", 7.5, "7.50"},
+        {"the program restarted with the printer off", true, "3.25", 3.25, "3.25"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        // The board's copy holds margin 0; the program takes it at start.
+        TL_PRINTER_CONFIG cfg = readConfig();
+        cfg.stCommonConfig.stMarginConfig.fX1Margin = 0;
+        saveConfig(cfg);
+        ASSERT_EQ(tlBackupCfgPara(openReady(), nullptr), 0);
+        tlCloseAll();
+        start();
+        ASSERT_TRUE(waitUntil([&] { return connectedText() == "Connected!"; }));
+        settle();
+        ASSERT_EQ(child<QLineEdit>("lineEdit")->text(), "0.00");
+        ASSERT_EQ(boardXMargin(), 0);
+        fillNumbers();
+
+        plug(false);
+        tlsimClearCommands();
+        child<QLineEdit>("lineEdit")->selectAll();
+        QTest::keyClicks(child<QLineEdit>("lineEdit"), row.typed);
+        QTest::mouseClick(child<QToolButton>("tbtn_SaveConfig"), Qt::LeftButton);
+        EXPECT_EQ(boxes(), QStringList{"Parameters saved on this computer only: the printer is not connected. They "
+                                       "will be written to the printer when it is connected again."});
+        EXPECT_EQ(xMargin(), row.value);
+        EXPECT_EQ(boardXMargin(), 0);
+        EXPECT_EQ(tlsimCountCommands("tlBackupCfgPara"), 0);
+        closeBoxes();
+
+        if (row.restart) {
+            stop();
+            tlCloseAll();
+            tlsimReset();
+            tlsimSetProgramDir(appDir().toLocal8Bit().constData());
+            tlsimSetTimeScale(0);
+            start();
+        } else {
+            plug(true);
+        }
+        ASSERT_TRUE(waitUntil([&] { return boxes().contains(written); }));
+        settle();
+        EXPECT_EQ(child<QLineEdit>("lineEdit")->text(), row.shown);
+        EXPECT_EQ(xMargin(), row.value);
+        EXPECT_EQ(window->config().stCommonConfig.stMarginConfig.fX1Margin, row.value);
+        EXPECT_EQ(boardXMargin(), row.value);
+        EXPECT_FALSE(BoardCopy::isOutdated(centerConfig()));
+        EXPECT_TRUE(log().contains(written));
+        closeBoxes();
+
+        // Away and back again: the board's copy is taken as before, and it
+        // holds the save; nothing more is said.
+        plug(false);
+        tlsimClearCommands();
+        plug(true);
+        ASSERT_TRUE(waitUntil([] { return tlsimCountCommands("tlRestoreCfgPara") == 1; }));
+        QTest::qWait(50);
+        EXPECT_TRUE(boxes().isEmpty());
+        EXPECT_EQ(tlsimCountCommands("tlBackupCfgPara"), 0);
+        EXPECT_EQ(xMargin(), row.value);
+        EXPECT_EQ(boardXMargin(), row.value);
+        stop();
+    }
 }
 
 TEST_F(SettingsPagesTest, MaterialsShowTheirOwnHeadRows)
