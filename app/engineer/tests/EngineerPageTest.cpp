@@ -1,6 +1,7 @@
 // The engineering page against the simulated board: what it shows, what
 // Save stores on the board and in the settings, what it refuses.
 #include "EngineerPageFixture.h"
+#include "PermissionBits.h"
 #include "PostedEvents.h"
 
 #include "BoardWordMap.h"
@@ -27,6 +28,8 @@
 #include <QTimer>
 
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -396,6 +399,58 @@ TEST_F(EngineerPage, WaveformSetAndFlash)
     click("btn_save");
     ASSERT_TRUE(storeEnded());
     EXPECT_TRUE(takeMessages().contains("Wave file is not exist"));
+}
+
+// "Save Wave to Flash" that did not reach the flash says so, and the flash
+// keeps what it held; with the fault gone the same button stores the wave.
+TEST_F(EngineerPage, WaveThatDidNotReachTheFlash)
+{
+    const std::string boardFolder = file("BoardSim/board_0.0.0.0");
+    struct Case
+    {
+        const char *what;
+        std::function<void()> inject;
+        std::function<void()> lift;
+    };
+    const Case cases[] = {
+        {"a short transfer", [] { tlsimSetFault("flash_short_progress", true); },
+         [] { tlsimSetFault("flash_short_progress", false); }},
+        {"a board that cannot store", [&] { ::chmod(boardFolder.c_str(), 0555); },
+         [&] { ::chmod(boardFolder.c_str(), 0755); }},
+    };
+    page();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // The board as it was before: no waveform stored yet.
+        std::string blank(16384, '\0');
+        ASSERT_EQ(tlsimReadFlash("0.0.0.0", 0, 0x6000, reinterpret_cast<unsigned char *>(&blank[0]), 16384), 0);
+        ASSERT_NE(blank.substr(0, 4), "WAVE");
+        const std::string head = flash(0, 1024);
+        {
+            const trelvo::test::PermissionBits asOwner; // the folder is read-only for root too
+            c.inject();
+            click("btn_SaveWave");
+            c.lift();
+        }
+        EXPECT_EQ(takeMessages(), QStringList{"Failed to write board parameters, please write again."});
+        EXPECT_EQ(flash(0x6000, 16384), blank);
+        EXPECT_EQ(flash(0, 1024), head);
+        EXPECT_FALSE(log().contains("at 0x6000: result 0"));
+
+        click("btn_SaveWave");
+        EXPECT_EQ(takeMessages(),
+                  QStringList{"Write the board parameters successfully and take effect after restarting the device."});
+        EXPECT_EQ(flash(0x6000, 4), "WAVE");
+        EXPECT_EQ(flash(960, 4), "WVPR");
+        // Back to a board without the waveform for the next case.
+        const std::string zeros(16384, '\0');
+        ASSERT_EQ(tlSpiFlash(m_handle, 0, TL_FLASH_WRITE,
+                             reinterpret_cast<unsigned char *>(const_cast<char *>(zeros.data())), 0x6000, 16384),
+                  0);
+        tlsimAdvanceTime(1000);
+        tlsimClearCommands();
+        m_logMark = LogCapture::instance().mark();
+    }
 }
 
 // Options and the autostart entry persist; a saved language re-texts the
