@@ -528,6 +528,48 @@ TEST_F(EngineerPage, AnotherParameterFile)
     EXPECT_EQ(m_center->path(), "B.xml");
 }
 
+// A switch of the parameter file that the settings file cannot take is
+// reported, naming the file, and announces no restart; the next start would
+// load the file as named before. Writable again, the same Save switches.
+TEST_F(EngineerPage, AParameterFileSwitchTheSettingsFileCannotTake)
+{
+    for (const char *name : {"A.xml", "B.xml"})
+        QFile::copy(QString::fromStdString(trelvo::test::binDir() + "/SoftConfig/trelvo_default.xml"),
+                    QString::fromStdString(file(std::string("SoftConfig/") + name)));
+    m_center->setPath("A.xml");
+    const std::string ini = file("System/DeviceConfig.ini");
+    page();
+    QComboBox *files = w<QComboBox>("comboBox_7");
+    files->setCurrentIndex(files->findText("B.xml"));
+    QSignalSpy saved(&page(), &EngineerSetWidget::sigSaved);
+    QStringList shown;
+    {
+        const trelvo::test::PermissionBits asOwner; // read-only for root too
+        ::chmod(ini.c_str(), 0444);
+        QTimer::singleShot(0, [&] { shown = takeMessages(); });
+        click("btn_save");
+        ::chmod(ini.c_str(), 0644);
+    }
+    shown << takeMessages();
+    EXPECT_EQ(shown, QStringList{"The parameter file was not switched: " + appDir()
+                                 + "/System/DeviceConfig.ini cannot be written."});
+    EXPECT_EQ(saved.count(), 0);
+    EXPECT_EQ(m_center->path(), "A.xml");
+    EXPECT_EQ(m_center->configFilePath(), appDir() + "/SoftConfig/A.xml");
+    EXPECT_TRUE(QString::fromStdString(trelvo::test::readFile(ini)).contains("path=A.xml"));
+
+    shown.clear();
+    QTimer::singleShot(0, [&] { shown = takeMessages(); });
+    click("btn_save");
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains("take effect after restarting the device."));
+    ASSERT_EQ(saved.count(), 1);
+    EXPECT_EQ(saved.at(0).at(0).toInt(), 2);
+    EXPECT_TRUE(QString::fromStdString(trelvo::test::readFile(ini)).contains("path=B.xml"));
+    restart();
+    EXPECT_EQ(m_center->path(), "B.xml");
+}
+
 // A set temperature the page cannot convert for the head type (no
 // calibration table) is not stored, and the engineer is told which heads.
 TEST_F(EngineerPage, SetTemperaturesWithoutACalibrationTable)
