@@ -30,6 +30,12 @@ bool CBoardParam::progressChecked(TLHANDLE handle)
     return DeviceCommand::flashProgressComplete(handle);
 }
 
+bool CBoardParam::transferComplete(TLHANDLE handle, int direction, uint8_t *buffer, uint32_t address,
+                                   uint32_t length)
+{
+    return transfer(handle, direction, buffer, address, length) && progressChecked(handle);
+}
+
 bool CBoardParam::ReadBoardParam(TLHANDLE handle)
 {
     if (!DeviceCommand::isValid(handle))
@@ -114,14 +120,17 @@ int CBoardParam::LoadWaveParam(TLHANDLE handle)
     const int built = tlLoadWaveFromFile(handle, image.get(), TL_FLASH_WAVE_SIZE);
     if (built != 0)
         return built;
-    if (!transfer(handle, TL_FLASH_WRITE, image.get(), TL_FLASH_WAVE_ADDR, TL_FLASH_WAVE_SIZE))
+    // A transfer that ended short left the flash as it was: the heads would
+    // fire the old waveform after the restart.
+    if (!transferComplete(handle, TL_FLASH_WRITE, image.get(), TL_FLASH_WAVE_ADDR, TL_FLASH_WAVE_SIZE))
         return 2;
     std::memset(image.get(), 0, TL_FLASH_WAVE_PARAM_SIZE);
-    if (!transfer(handle, TL_FLASH_READ, image.get(), TL_FLASH_PARAM_ADDR, TL_FLASH_WAVE_PARAM_SIZE))
+    // A short read would write a half-read block head back.
+    if (!transferComplete(handle, TL_FLASH_READ, image.get(), TL_FLASH_PARAM_ADDR, TL_FLASH_WAVE_PARAM_SIZE))
         return 2;
     tlLoadWaveParamToBuff(image.get(), TL_FLASH_WAVE_PARAM_SIZE);
     stampChecksum(image.get(), TL_FLASH_WAVE_PARAM_SIZE);
-    if (!transfer(handle, TL_FLASH_WRITE, image.get(), TL_FLASH_PARAM_ADDR, TL_FLASH_WAVE_PARAM_SIZE))
+    if (!transferComplete(handle, TL_FLASH_WRITE, image.get(), TL_FLASH_PARAM_ADDR, TL_FLASH_WAVE_PARAM_SIZE))
         return 2;
     return 0;
 }

@@ -27,7 +27,7 @@ public:
     bool BackupBoardParam(TLHANDLE handle);
     bool RestoreBoardParam(TLHANDLE handle);
     // 0 on success, the library's result when the image cannot be built, 2
-    // when a flash transfer fails.
+    // when a flash transfer fails or does not complete.
     int LoadWaveParam(TLHANDLE handle);
 
     // The block in memory.
@@ -64,6 +64,8 @@ public:
 private:
     bool transfer(TLHANDLE handle, int direction, uint8_t *buffer, uint32_t address, uint32_t length);
     bool progressChecked(TLHANDLE handle);
+    // A transfer that ended and whose progress reads complete.
+    bool transferComplete(TLHANDLE handle, int direction, uint8_t *buffer, uint32_t address, uint32_t length);
     // Writes the held block to address, then checks the transfer's progress;
     // operation: the name its records carry.
     bool writeChecked(const char *operation, TLHANDLE handle, uint32_t address);

@@ -75,19 +75,21 @@ int EngineerFileChoices::collect(const Choice &choice, TL_PRINTER_CONFIG &record
     return flags;
 }
 
-bool EngineerFileChoices::store(const Choice &choice, IAppCenterConfig &center, IAppUiConfig &ui)
+EngineerFileChoices::Stored EngineerFileChoices::store(const Choice &choice, IAppCenterConfig &center,
+                                                      IAppUiConfig &ui)
 {
+    Stored stored;
     if (choice.languageIndex == 0 || choice.languageIndex == 1)
         center.setLanguage(QString::fromLatin1(kLanguageIds[choice.languageIndex]));
     if (!choice.languageText.isEmpty())
         ui.setTranslationFile(choice.languageText);
     if (!choice.paramFile.isEmpty())
-        center.setPath(choice.paramFile);
+        stored.paramFileStored = center.setPath(choice.paramFile);
     if (!choice.cleanFile.isEmpty())
         center.setClean(choice.cleanFile);
     if (choice.skin >= 0 && choice.skin != ui.uiShowMode()) {
         ui.setUiShowMode(choice.skin);
-        return true;
+        stored.skinChanged = true;
     }
-    return false;
+    return stored;
 }

@@ -42,9 +42,13 @@ public:
     // they raise. A cleaning name too long for the record is refused.
     static int collect(const Choice &choice, TL_PRINTER_CONFIG &record, IAppCenterConfig &center,
                        EngineerEntries &entries);
-    // Stores them in the settings (after every entry was accepted); true
-    // when the skin changed.
-    static bool store(const Choice &choice, IAppCenterConfig &center, IAppUiConfig &ui);
+    // Stores them in the settings (after every entry was accepted).
+    struct Stored
+    {
+        bool skinChanged = false;
+        bool paramFileStored = true; // false: the settings file kept the old one
+    };
+    static Stored store(const Choice &choice, IAppCenterConfig &center, IAppUiConfig &ui);
 
     // The configured cleaning file: the record's path after its last "\".
     static QString configuredCleanFile(const TL_PRINTER_CONFIG &record);

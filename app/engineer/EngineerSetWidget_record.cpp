@@ -257,7 +257,8 @@ void EngineerSetWidget::saveConfigParameters()
         center->setWaveDir(*head.waveDir);
     if (!head.voltageShown.isEmpty())
         ui->lineEdit_119->setText(head.voltageShown);
-    if (EngineerFileChoices::store(choice, *center, *uiConfig)) {
+    const EngineerFileChoices::Stored choicesStored = EngineerFileChoices::store(choice, *center, *uiConfig);
+    if (choicesStored.skinChanged) {
         const uint skin = static_cast<uint>(choice.skin);
         QTimer::singleShot(100, this, [this, skin] {
             loadStyleSheet();
@@ -277,6 +278,13 @@ void EngineerSetWidget::saveConfigParameters()
                                    .arg(heads.join(QStringLiteral(", "))));
     }
 
+    if ((m_savedFlags & EngineerFileChoices::kParamFileChanged) && !choicesStored.paramFileStored) {
+        // The next start would load the old file: nothing was switched.
+        m_savedFlags &= ~EngineerFileChoices::kParamFileChanged;
+        showMessage("Error", EngineerTexts::translate("The parameter file was not switched: %1 cannot be written.")
+                                 .arg(center->appDirPath() + QStringLiteral("/System/DeviceConfig.ini")));
+        return;
+    }
     if (m_savedFlags & EngineerFileChoices::kParamFileChanged) {
         // The new parameter file is loaded at the next start; what the
         // pages hold is not stored on the device now.

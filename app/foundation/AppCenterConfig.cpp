@@ -92,36 +92,37 @@ void AppCenterConfig::updateConfigFilePath()
 
 QString AppCenterConfig::path() { return m_file.get<QString>(DeviceSetting::Path); }
 
-void AppCenterConfig::setPath(const QString &path)
+bool AppCenterConfig::setPath(const QString &path)
 {
     // The stored name and the path formed from it change together.
     QMutexLocker guard(m_file.lock());
-    m_file.set(DeviceSetting::Path, path);
+    const bool written = m_file.set(DeviceSetting::Path, path);
     updateConfigFilePath();
+    return written;
 }
 
 QString AppCenterConfig::clean() { return m_file.get<QString>(DeviceSetting::Clean); }
-void AppCenterConfig::setClean(const QString &clean) { m_file.set(DeviceSetting::Clean, clean); }
+bool AppCenterConfig::setClean(const QString &clean) { return m_file.set(DeviceSetting::Clean, clean); }
 int AppCenterConfig::loadConfigSel() { return m_file.get<int>(DeviceSetting::LoadConfigSel); }
-void AppCenterConfig::setLoadConfigSel(int sel) { m_file.set(DeviceSetting::LoadConfigSel, sel); }
+bool AppCenterConfig::setLoadConfigSel(int sel) { return m_file.set(DeviceSetting::LoadConfigSel, sel); }
 QString AppCenterConfig::language() { return m_file.get<QString>(DeviceSetting::Language); }
-void AppCenterConfig::setLanguage(const QString &language) { m_file.set(DeviceSetting::Language, language); }
+bool AppCenterConfig::setLanguage(const QString &language) { return m_file.set(DeviceSetting::Language, language); }
 QString AppCenterConfig::waveDir() { return m_file.get<QString>(DeviceSetting::WaveDir); }
-void AppCenterConfig::setWaveDir(const QString &dir) { m_file.set(DeviceSetting::WaveDir, dir); }
+bool AppCenterConfig::setWaveDir(const QString &dir) { return m_file.set(DeviceSetting::WaveDir, dir); }
 int AppCenterConfig::waveSel0() { return m_file.get<int>(DeviceSetting::WaveSel0); }
-void AppCenterConfig::setWaveSel0(int sel) { m_file.set(DeviceSetting::WaveSel0, sel); }
+bool AppCenterConfig::setWaveSel0(int sel) { return m_file.set(DeviceSetting::WaveSel0, sel); }
 int AppCenterConfig::waveSel1() { return m_file.get<int>(DeviceSetting::WaveSel1); }
-void AppCenterConfig::setWaveSel1(int sel) { m_file.set(DeviceSetting::WaveSel1, sel); }
+bool AppCenterConfig::setWaveSel1(int sel) { return m_file.set(DeviceSetting::WaveSel1, sel); }
 int AppCenterConfig::xMotorMoveDistance() { return m_file.get<int>(DeviceSetting::XMotorMoveDistance); }
-void AppCenterConfig::setXMotorMoveDistance(int distance) { m_file.set(DeviceSetting::XMotorMoveDistance, distance); }
+bool AppCenterConfig::setXMotorMoveDistance(int distance) { return m_file.set(DeviceSetting::XMotorMoveDistance, distance); }
 int AppCenterConfig::yMotorMoveDistance() { return m_file.get<int>(DeviceSetting::YMotorMoveDistance); }
-void AppCenterConfig::setYMotorMoveDistance(int distance) { m_file.set(DeviceSetting::YMotorMoveDistance, distance); }
+bool AppCenterConfig::setYMotorMoveDistance(int distance) { return m_file.set(DeviceSetting::YMotorMoveDistance, distance); }
 int AppCenterConfig::y2MotorMoveDistance() { return m_file.get<int>(DeviceSetting::Y2MotorMoveDistance); }
-void AppCenterConfig::setY2MotorMoveDistance(int distance) { m_file.set(DeviceSetting::Y2MotorMoveDistance, distance); }
+bool AppCenterConfig::setY2MotorMoveDistance(int distance) { return m_file.set(DeviceSetting::Y2MotorMoveDistance, distance); }
 bool AppCenterConfig::taskIsReverse() { return m_file.get<bool>(DeviceSetting::TaskIsReverse); }
-void AppCenterConfig::setTaskIsReverse(bool reverse) { m_file.set(DeviceSetting::TaskIsReverse, reverse); }
+bool AppCenterConfig::setTaskIsReverse(bool reverse) { return m_file.set(DeviceSetting::TaskIsReverse, reverse); }
 bool AppCenterConfig::taskIsHorizontalMirror() { return m_file.get<bool>(DeviceSetting::TaskIsHorizontalMirror); }
-void AppCenterConfig::setTaskIsHorizontalMirror(bool mirror) { m_file.set(DeviceSetting::TaskIsHorizontalMirror, mirror); }
+bool AppCenterConfig::setTaskIsHorizontalMirror(bool mirror) { return m_file.set(DeviceSetting::TaskIsHorizontalMirror, mirror); }
 
 QString AppCenterConfig::appDirPath()
 {

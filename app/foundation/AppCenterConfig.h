@@ -39,29 +39,29 @@ public:
     QString configFilePath() override;
 
     QString path() override;
-    void setPath(const QString &path) override;
+    bool setPath(const QString &path) override;
     QString clean() override;
-    void setClean(const QString &clean) override;
+    bool setClean(const QString &clean) override;
     int loadConfigSel() override;
-    void setLoadConfigSel(int sel) override;
+    bool setLoadConfigSel(int sel) override;
     QString language() override;
-    void setLanguage(const QString &language) override;
+    bool setLanguage(const QString &language) override;
     QString waveDir() override;
-    void setWaveDir(const QString &dir) override;
+    bool setWaveDir(const QString &dir) override;
     int waveSel0() override;
-    void setWaveSel0(int sel) override;
+    bool setWaveSel0(int sel) override;
     int waveSel1() override;
-    void setWaveSel1(int sel) override;
+    bool setWaveSel1(int sel) override;
     int xMotorMoveDistance() override;
-    void setXMotorMoveDistance(int distance) override;
+    bool setXMotorMoveDistance(int distance) override;
     int yMotorMoveDistance() override;
-    void setYMotorMoveDistance(int distance) override;
+    bool setYMotorMoveDistance(int distance) override;
     int y2MotorMoveDistance() override;
-    void setY2MotorMoveDistance(int distance) override;
+    bool setY2MotorMoveDistance(int distance) override;
     bool taskIsReverse() override;
-    void setTaskIsReverse(bool reverse) override;
+    bool setTaskIsReverse(bool reverse) override;
     bool taskIsHorizontalMirror() override;
-    void setTaskIsHorizontalMirror(bool mirror) override;
+    bool setTaskIsHorizontalMirror(bool mirror) override;
 
     QString appDirPath() override;
 

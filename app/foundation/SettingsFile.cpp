@@ -1,5 +1,8 @@
 #include "SettingsFile.h"
 
+#include "SettingsWrite.h"
+#include "XLogger.h"
+
 #include <QColor>
 #include <QEvent>
 #include <QSettings>
@@ -122,14 +125,19 @@ QVariant SettingsFile::valueLocked(const QString &fullKey, const QVariant &defau
     return m_settings->value(fullKey, defaultValue);
 }
 
-void SettingsFile::writeLocked(const QString &group, const QString &key, const QVariant &value)
+bool SettingsFile::writeLocked(const QString &group, const QString &key, const QVariant &value)
 {
     if (!m_settings)
-        return;
-    m_settings->beginGroup(group);
-    m_settings->setValue(key, value);
-    m_settings->endGroup();
-    m_settings->sync();
+        return false;
+    // Through an object of its own: the store's object keeps the first error
+    // it met for good, and could not tell a later write that reached the file.
+    const QString fullKey = group.isEmpty() ? key : group + QLatin1Char('/') + key;
+    SettingsWrite write(*m_settings);
+    write.setValue(fullKey, value);
+    if (write.commit())
+        return true;
+    XLOG_ERROR(QStringLiteral("Setting %1 not written to %2").arg(fullKey, m_settings->fileName()));
+    return false;
 }
 
 QVariant SettingsFile::value(const QString &fullKey, const QVariant &defaultValue)
@@ -138,10 +146,10 @@ QVariant SettingsFile::value(const QString &fullKey, const QVariant &defaultValu
     return valueLocked(fullKey, defaultValue);
 }
 
-void SettingsFile::setValue(const QString &key, const QVariant &value, const QString &group)
+bool SettingsFile::setValue(const QString &key, const QVariant &value, const QString &group)
 {
     QMutexLocker guard(&m_lock);
-    writeLocked(group, key, value);
+    return writeLocked(group, key, value);
 }
 
 void SettingsFile::remove(const QString &key)
@@ -171,7 +179,7 @@ QVariant SettingsFile::read(const SettingRow &row)
     return typed;
 }
 
-void SettingsFile::write(const SettingRow &row, const QVariant &value)
+bool SettingsFile::write(const SettingRow &row, const QVariant &value)
 {
     QVariant stored = value;
     if (row.type == SettingType::IntFlag)
@@ -179,5 +187,5 @@ void SettingsFile::write(const SettingRow &row, const QVariant &value)
     else if (row.repair.onSet && row.repair.applies(value.toInt()))
         stored = row.repair.replacement;
     QMutexLocker guard(&m_lock);
-    writeLocked(QLatin1String(row.group), QLatin1String(row.key), stored);
+    return writeLocked(QLatin1String(row.group), QLatin1String(row.key), stored);
 }

@@ -40,15 +40,18 @@ public:
 
     // Untyped access: fullKey is "group/key" (or a group for remove).
     QVariant value(const QString &fullKey, const QVariant &defaultValue);
-    void setValue(const QString &key, const QVariant &value, const QString &group);
+    // False when the value did not reach the file; then reads go on giving
+    // what the file holds.
+    bool setValue(const QString &key, const QVariant &value, const QString &group);
     void remove(const QString &key);
     void sync();
 
     // The row's value converted by its type, the fallback when the key is
     // missing; a value the row's repair rule replaces is replaced and stored.
     QVariant read(const SettingRow &row);
-    // Stores value under the row's key (flags of type IntFlag as 1 or 0).
-    void write(const SettingRow &row, const QVariant &value);
+    // Stores value under the row's key (flags of type IntFlag as 1 or 0);
+    // false when it did not reach the file.
+    bool write(const SettingRow &row, const QVariant &value);
 
     template <typename T, typename Id>
     T get(Id id)
@@ -56,9 +59,9 @@ public:
         return read(m_table.at(int(id))).template value<T>();
     }
     template <typename Id, typename T>
-    void set(Id id, const T &value)
+    bool set(Id id, const T &value)
     {
-        write(m_table.at(int(id)), QVariant::fromValue(value));
+        return write(m_table.at(int(id)), QVariant::fromValue(value));
     }
 
     // The lock every call takes, for owners that keep state beside the file.
@@ -66,7 +69,7 @@ public:
 
 private:
     QVariant valueLocked(const QString &fullKey, const QVariant &defaultValue);
-    void writeLocked(const QString &group, const QString &key, const QVariant &value);
+    bool writeLocked(const QString &group, const QString &key, const QVariant &value);
 
     const SettingTable &m_table;
     mutable QRecursiveMutex m_lock;

@@ -82,6 +82,13 @@ void RIPSchemeWidget::notice(const char *title, const QString &text)
     m_message(translated(title), text, translated("Yes"), false, translated("No"), false);
 }
 
+void RIPSchemeWidget::notWritten(const QString &iniPath)
+{
+    XLOG_ERROR(QStringLiteral("Scheme settings not written: ") + iniPath);
+    notice("error", translated("The scheme file %1 cannot be written, nothing was saved!")
+                        .arg(iniPath));
+}
+
 bool RIPSchemeWidget::question(const char *title, const QString &text)
 {
     return m_message(translated(title), text, translated("Yes"), true, translated("No"), true) == 1;
@@ -252,6 +259,11 @@ void RIPSchemeWidget::onBtnSaveClicked()
             file.IccDir = QFileInfo(icc).isFile() ? icc : QString();
             file.CureDir = QFileInfo(bin).isFile() ? bin : QString();
             written = file.write(ini);
+            if (!written) {
+                notWritten(ini);
+                removeDirRecursively(folder);
+                return;
+            }
         }
         if (!QFileInfo(bin).isFile()) {
             notice("information", translated("No linearization file, should default linearization be used?"));
@@ -270,7 +282,10 @@ void RIPSchemeWidget::onBtnSaveClicked()
     if (IccDir.isEmpty())
         deleteICCFiles(folder);
     file.IccDir = IccDir;
-    file.write(ini);
+    if (!file.write(ini)) {
+        notWritten(ini);
+        return;
+    }
     notice("information", translated("Successfully saved!"));
     emit sigSchemeUpdata();
 }

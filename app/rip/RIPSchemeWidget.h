@@ -52,6 +52,8 @@ public slots:
 private:
     QString translated(const char *source) const;
     void notice(const char *title, const QString &text);
+    // The notice of a settings file that could not be written.
+    void notWritten(const QString &iniPath);
     bool question(const char *title, const QString &text);
     void fillProfileList(class QComboBox *box, const QString &folder);
     bool listed(const QString &name) const;

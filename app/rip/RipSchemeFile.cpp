@@ -1,6 +1,7 @@
 #include "RipSchemeFile.h"
 
 #include "ModulePaths.h"
+#include "SettingsWrite.h"
 #include "XLogger.h"
 
 #include <QDir>
@@ -36,15 +37,14 @@ RipSchemeFile RipSchemeFile::read(const QString &iniPath)
     f.CureDir = s.value(QStringLiteral("config/CureDir")).toString();
     f.IccRgbProfile = s.value(QStringLiteral("config/IccRgbProfile")).toString();
     f.IccCmykProfile = s.value(QStringLiteral("config/IccCmykProfile")).toString();
-    if (s.status() != QSettings::NoError)
+    if (s.status() == QSettings::FormatError)
         XLOG_ERROR(QStringLiteral("Scheme settings damaged, defaults used where unreadable: ") + iniPath);
     return f;
 }
 
 bool RipSchemeFile::write(const QString &iniPath) const
 {
-    QSettings s(iniPath, QSettings::IniFormat);
-    s.setIniCodec("UTF-8");
+    SettingsWrite s(iniPath, "UTF-8");
     s.setValue(QStringLiteral("config/nDpiX"), nDpiX);
     s.setValue(QStringLiteral("config/nDpiY"), nDpiY);
     s.setValue(QStringLiteral("config/nBit"), nBit);
@@ -54,8 +54,7 @@ bool RipSchemeFile::write(const QString &iniPath) const
     s.setValue(QStringLiteral("config/CureDir"), CureDir);
     s.setValue(QStringLiteral("config/IccRgbProfile"), IccRgbProfile);
     s.setValue(QStringLiteral("config/IccCmykProfile"), IccCmykProfile);
-    s.sync();
-    return s.status() == QSettings::NoError;
+    return s.commit();
 }
 
 QString RipSchemeFile::rootFolder(const QString &appDir)

@@ -17,7 +17,8 @@ struct RipSchemeFile
 
     // A missing or damaged file reads as the defaults.
     static RipSchemeFile read(const QString &iniPath);
-    // Writes every key in the order above; false when the file cannot be written.
+    // Writes every key in the order above; false when the file cannot be
+    // written, and then this process goes on reading what the file holds.
     bool write(const QString &iniPath) const;
 
     // "<app>/RIP/Scheme", and the three files of a scheme in it.

@@ -29,7 +29,14 @@ void TrelvoPrinterClassic::onBtnChangeConfigClicked()
     if (TLDialog::showMessage(translate("question"), translate("Are you sure to reboot?"), translate("Ok"), true,
                               translate("Cancel"), true, 0) != 1)
         return;
-    config->setPath(chosen);
+    if (!config->setPath(chosen)) {
+        // A restart would load the old file again.
+        TLDialog::showMessage(translate("error"),
+                              translate("The parameter file was not switched: %1 cannot be written.")
+                                  .arg(config->appDirPath() + QStringLiteral("/System/DeviceConfig.ini")),
+                              translate("Yes"), false, translate("No"), false, 0);
+        return;
+    }
     int delayMs = 0;
     const qint64 handle = m_deviceHandle.load();
     if (config->loadConfigSel() < 3 && DeviceCommand::isValid(handle)) {

@@ -1,6 +1,7 @@
 // The engineering page against the simulated board: what it shows, what
 // Save stores on the board and in the settings, what it refuses.
 #include "EngineerPageFixture.h"
+#include "PermissionBits.h"
 #include "PostedEvents.h"
 
 #include "BoardCopy.h"
@@ -30,6 +31,8 @@
 #include <QTimer>
 
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -532,6 +535,58 @@ TEST_F(EngineerPage, WaveformSetAndFlash)
     EXPECT_TRUE(takeMessages().contains("Wave file is not exist"));
 }
 
+// "Save Wave to Flash" that did not reach the flash says so, and the flash
+// keeps what it held; with the fault gone the same button stores the wave.
+TEST_F(EngineerPage, WaveThatDidNotReachTheFlash)
+{
+    const std::string boardFolder = file("BoardSim/board_0.0.0.0");
+    struct Case
+    {
+        const char *what;
+        std::function<void()> inject;
+        std::function<void()> lift;
+    };
+    const Case cases[] = {
+        {"a short transfer", [] { tlsimSetFault("flash_short_progress", true); },
+         [] { tlsimSetFault("flash_short_progress", false); }},
+        {"a board that cannot store", [&] { ::chmod(boardFolder.c_str(), 0555); },
+         [&] { ::chmod(boardFolder.c_str(), 0755); }},
+    };
+    page();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // The board as it was before: no waveform stored yet.
+        std::string blank(16384, '\0');
+        ASSERT_EQ(tlsimReadFlash("0.0.0.0", 0, 0x6000, reinterpret_cast<unsigned char *>(&blank[0]), 16384), 0);
+        ASSERT_NE(blank.substr(0, 4), "WAVE");
+        const std::string head = flash(0, 1024);
+        {
+            const trelvo::test::PermissionBits asOwner; // the folder is read-only for root too
+            c.inject();
+            click("btn_SaveWave");
+            c.lift();
+        }
+        EXPECT_EQ(takeMessages(), QStringList{"Failed to write board parameters, please write again."});
+        EXPECT_EQ(flash(0x6000, 16384), blank);
+        EXPECT_EQ(flash(0, 1024), head);
+        EXPECT_FALSE(log().contains("at 0x6000: result 0"));
+
+        click("btn_SaveWave");
+        EXPECT_EQ(takeMessages(),
+                  QStringList{"Write the board parameters successfully and take effect after restarting the device."});
+        EXPECT_EQ(flash(0x6000, 4), "WAVE");
+        EXPECT_EQ(flash(960, 4), "WVPR");
+        // Back to a board without the waveform for the next case.
+        const std::string zeros(16384, '\0');
+        ASSERT_EQ(tlSpiFlash(m_handle, 0, TL_FLASH_WRITE,
+                             reinterpret_cast<unsigned char *>(const_cast<char *>(zeros.data())), 0x6000, 16384),
+                  0);
+        tlsimAdvanceTime(1000);
+        tlsimClearCommands();
+        m_logMark = LogCapture::instance().mark();
+    }
+}
+
 // Options and the autostart entry persist; a saved language re-texts the
 // page, a saved skin restyles it and tells the main window.
 TEST_F(EngineerPage, OptionsLanguageAndSkin)
@@ -604,6 +659,48 @@ TEST_F(EngineerPage, AnotherParameterFile)
     ASSERT_EQ(saved.count(), 2);
     EXPECT_EQ(saved.at(1).at(0).toInt(), 0);
     EXPECT_DOUBLE_EQ(currentConfig().stMotorSpeedConfig.stXMotorSpeedConfig.fGear, 9.5);
+    EXPECT_EQ(m_center->path(), "B.xml");
+}
+
+// A switch of the parameter file that the settings file cannot take is
+// reported, naming the file, and announces no restart; the next start would
+// load the file as named before. Writable again, the same Save switches.
+TEST_F(EngineerPage, AParameterFileSwitchTheSettingsFileCannotTake)
+{
+    for (const char *name : {"A.xml", "B.xml"})
+        QFile::copy(QString::fromStdString(trelvo::test::binDir() + "/SoftConfig/trelvo_default.xml"),
+                    QString::fromStdString(file(std::string("SoftConfig/") + name)));
+    m_center->setPath("A.xml");
+    const std::string ini = file("System/DeviceConfig.ini");
+    page();
+    QComboBox *files = w<QComboBox>("comboBox_7");
+    files->setCurrentIndex(files->findText("B.xml"));
+    QSignalSpy saved(&page(), &EngineerSetWidget::sigSaved);
+    QStringList shown;
+    {
+        const trelvo::test::PermissionBits asOwner; // read-only for root too
+        ::chmod(ini.c_str(), 0444);
+        QTimer::singleShot(0, [&] { shown = takeMessages(); });
+        click("btn_save");
+        ::chmod(ini.c_str(), 0644);
+    }
+    shown << takeMessages();
+    EXPECT_EQ(shown, QStringList{"The parameter file was not switched: " + appDir()
+                                 + "/System/DeviceConfig.ini cannot be written."});
+    EXPECT_EQ(saved.count(), 0);
+    EXPECT_EQ(m_center->path(), "A.xml");
+    EXPECT_EQ(m_center->configFilePath(), appDir() + "/SoftConfig/A.xml");
+    EXPECT_TRUE(QString::fromStdString(trelvo::test::readFile(ini)).contains("path=A.xml"));
+
+    shown.clear();
+    QTimer::singleShot(0, [&] { shown = takeMessages(); });
+    click("btn_save");
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains("take effect after restarting the device."));
+    ASSERT_EQ(saved.count(), 1);
+    EXPECT_EQ(saved.at(0).at(0).toInt(), 2);
+    EXPECT_TRUE(QString::fromStdString(trelvo::test::readFile(ini)).contains("path=B.xml"));
+    restart();
     EXPECT_EQ(m_center->path(), "B.xml");
 }
 

@@ -104,6 +104,32 @@ TEST_F(AppCenterConfigTest, DamagedFileIsReportedAndFallbacksTakeOver)
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
+// A setting the file cannot take while the program runs is refused: the
+// store says so and goes on giving what the file holds (another object over
+// the same file too). Writable again, the next set reaches the file.
+TEST_F(AppCenterConfigTest, ASettingTheFileCannotTakeIsRefusedAndNotShown)
+{
+    writeFile(iniPath, "[config]\npath=a.xml\nwaveDir=XP600\n");
+    AppCenterConfig s(appDir);
+    {
+        const trelvo::test::PermissionBits asOwner; // read-only for root too
+        ::chmod(iniPath.c_str(), 0444);
+        EXPECT_FALSE(s.setPath("b.xml"));
+        EXPECT_FALSE(s.setWaveDir("XP600B"));
+        ::chmod(iniPath.c_str(), 0644);
+    }
+    EXPECT_EQ(s.path(), "a.xml");
+    EXPECT_EQ(s.configFilePath(), QDir(appDir).absolutePath() + "/SoftConfig/a.xml");
+    EXPECT_EQ(s.waveDir(), "XP600");
+    EXPECT_EQ(AppCenterConfig(appDir).path(), "a.xml");
+    EXPECT_EQ(readFile(iniPath), "[config]\npath=a.xml\nwaveDir=XP600\n");
+
+    EXPECT_TRUE(s.setPath("b.xml"));
+    EXPECT_EQ(s.path(), "b.xml");
+    EXPECT_EQ(s.waveDir(), "XP600");
+    EXPECT_EQ(readFile(iniPath), "[config]\npath=b.xml\nwaveDir=XP600\n");
+}
+
 TEST_F(AppCenterConfigTest, StoredTextsConvertLikeTheGetterTypes)
 {
     const std::tuple<const char *, bool, int> cases[] = {

@@ -1621,6 +1621,10 @@
         <translation>写入板卡参数失败，请重新写入。</translation>
     </message>
     <message>
+        <source>The parameter file was not switched: %1 cannot be written.</source>
+        <translation>参数文件未切换：无法写入 %1。</translation>
+    </message>
+    <message>
         <source>Saving configuration to board. Do not operate.</source>
         <translation>正在保存配置到板卡，请勿操作。</translation>
     </message>
@@ -3763,6 +3767,10 @@
         <translation>保存成功！</translation>
     </message>
     <message>
+        <source>The scheme file %1 cannot be written, nothing was saved!</source>
+        <translation>无法写入方案文件 %1，未保存！</translation>
+    </message>
+    <message>
         <source>The file already exists, do you want to replace it?</source>
         <translation>文件已存在，是否替换？</translation>
     </message>
@@ -5712,6 +5720,10 @@
     <message>
         <source>File header structure data invalid!</source>
         <translation>文件头结构数据无效！</translation>
+    </message>
+    <message>
+        <source>The parameter file was not switched: %1 cannot be written.</source>
+        <translation>参数文件未切换：无法写入 %1。</translation>
     </message>
     <message>
         <source>Invalid parameter!</source>

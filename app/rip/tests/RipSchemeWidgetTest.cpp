@@ -1,6 +1,7 @@
 // The scheme manager offscreen: adding, saving, loading and deleting schemes,
 // with the operator's answers scripted.
 #include "FileDialogSeen.h"
+#include "PermissionBits.h"
 #include "RIPSchemeWidget.h"
 #include "RipSchemeFile.h"
 #include "RipWindowFixture.h"
@@ -12,6 +13,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -28,6 +31,16 @@ protected:
     static QListWidget *list(QObject *o) { return o->findChild<QListWidget *>("listWidget"); }
     static bool editing(QObject *o) { return o->findChild<QGroupBox *>("groupBox_14")->isEnabled(); }
     QString scheme(const QString &name) const { return app + "/RIP/Scheme/" + name; }
+    // The operator opens the first listed scheme: a double click on it.
+    static void openFirst(RIPSchemeWidget *w)
+    {
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        QListWidget *schemes = list(w);
+        const QPoint at = schemes->visualItemRect(schemes->item(0)).center();
+        QTest::mouseClick(schemes->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(schemes->viewport(), Qt::LeftButton, {}, at);
+    }
 };
 
 } // namespace
@@ -191,4 +204,86 @@ TEST_F(RipSchemeWidgetTest, TheIccBrowseListsTheProfilesInAnyLetterCase)
     EXPECT_EQ(seen.filters, QStringList{"ICC File (*.icc *.ICM)"});
     EXPECT_EQ(seen.listed, expected);
     EXPECT_TRUE(boxes.empty()) << "cancelled: nothing copied, nothing said";
+}
+
+// A save whose scheme file cannot be written says so, naming the file; the
+// file and every reader in this process keep the values the file holds. With
+// the file writable again the same Save stores and says so.
+TEST_F(RipSchemeWidgetTest, ASaveThatCannotWriteTheSchemeFileSaysSo)
+{
+    QDir(app).mkpath("RIP/Scheme/Matte");
+    const QString ini = scheme("Matte/Matte.ini");
+    RipSchemeFile stored;
+    stored.nDpiX = 600;
+    stored.nBit = 2;
+    ASSERT_TRUE(stored.write(ini));
+    trelvo::test::writeFile(scheme("Matte/Matte.bin").toStdString(), "curve");
+    const struct
+    {
+        const char *what;
+        QString locked;
+        mode_t mode, writable;
+    } cases[] = {
+        {"the scheme file read-only", ini, 0444, 0644},
+        {"the scheme folder read-only", scheme("Matte"), 0555, 0755},
+    };
+    auto w = make();
+    openFirst(w.get());
+    ASSERT_EQ(edit(w.get(), "ledit_dpiX_2")->text(), "600");
+    auto *save = w->findChild<QPushButton *>("btn_Para_Ok_2");
+    QSignalSpy updated(w.get(), &RIPSchemeWidget::sigSchemeUpdata);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        edit(w.get(), "ledit_dpiX_2")->setText("1440");
+        edit(w.get(), "ledit_prnBit_2")->setText("3");
+        {
+            const trelvo::test::PermissionBits asOwner; // read-only for root too
+            ::chmod(QFile::encodeName(c.locked).constData(), c.mode);
+            QTest::mouseClick(save, Qt::LeftButton);
+            ::chmod(QFile::encodeName(c.locked).constData(), c.writable);
+        }
+        EXPECT_EQ(texts(), QStringList{"The scheme file " + ini + " cannot be written, nothing was saved!"});
+        EXPECT_EQ(updated.count(), 0);
+        EXPECT_TRUE(QString::fromStdString(trelvo::test::readFile(ini.toStdString())).contains("nDpiX=600"));
+        // What the RIP dialog and the job runner read, and the manager opened anew.
+        const RipSchemeFile seen = RipSchemeFile::read(ini);
+        EXPECT_EQ(seen.nDpiX, 600u);
+        EXPECT_EQ(seen.nBit, 2u);
+        auto again = make();
+        openFirst(again.get());
+        EXPECT_EQ(edit(again.get(), "ledit_dpiX_2")->text(), "600");
+        EXPECT_EQ(edit(again.get(), "ledit_prnBit_2")->text(), "2");
+
+        QTest::mouseClick(save, Qt::LeftButton);
+        EXPECT_EQ(texts().last(), "Successfully saved!");
+        EXPECT_EQ(updated.count(), 1);
+        EXPECT_EQ(RipSchemeFile::read(ini).nDpiX, 1440u);
+        EXPECT_TRUE(QString::fromStdString(trelvo::test::readFile(ini.toStdString())).contains("nDpiX=1440"));
+        updated.clear();
+        ASSERT_TRUE(stored.write(ini));
+    }
+}
+
+// A new scheme whose folder turned read-only after its name was confirmed:
+// the write is reported, nothing is listed.
+TEST_F(RipSchemeWidgetTest, ANewSchemeThatCannotBeWrittenIsNotAdded)
+{
+    auto w = make();
+    w->show();
+    QTest::mouseClick(w->findChild<QPushButton *>("pushButton"), Qt::LeftButton);
+    QTest::keyClick(edit(w.get(), "lineEdit"), Qt::Key_Return);
+    ASSERT_TRUE(editing(w.get()));
+    const QString folder = scheme("Scheme1");
+    QSignalSpy updated(w.get(), &RIPSchemeWidget::sigSchemeUpdata);
+    {
+        const trelvo::test::PermissionBits asOwner;
+        ::chmod(QFile::encodeName(folder).constData(), 0555);
+        QTest::mouseClick(w->findChild<QPushButton *>("btn_Para_Ok_2"), Qt::LeftButton);
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+    }
+    EXPECT_EQ(texts(), QStringList{"The scheme file " + folder + "/Scheme1.ini cannot be written, nothing was saved!"});
+    EXPECT_EQ(list(w.get())->count(), 0);
+    EXPECT_EQ(updated.count(), 0);
+    EXPECT_FALSE(QFileInfo::exists(folder));
 }

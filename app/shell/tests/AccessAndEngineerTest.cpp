@@ -4,6 +4,7 @@
 // recorded, not made.
 #include "AccessCodes.h"
 #include "EngineerSetWidget.h"
+#include "PermissionBits.h"
 #include "SettingsWindowFixture.h"
 
 #include <QComboBox>
@@ -13,6 +14,8 @@
 #include <QPushButton>
 
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -366,6 +369,36 @@ TEST_F(EngineerSaveTest, ConfigurationSwitchAsksRefusesEmptyAndRestarts)
 
     files->addItem("other.xml");
     Operator ok([](TLDialog *box) { click(box, "btn_ok"); });
+    ok.arm();
+    child<QPushButton>("btn_configChang")->click();
+    EXPECT_EQ(centerConfig()->path(), "other.xml");
+    ASSERT_TRUE(waitUntil([&] { return !restarts().isEmpty(); }));
+}
+
+// A switch the settings file cannot take is reported, naming the file, and
+// no restart follows (it would load the old file); writable again, it switches.
+TEST_F(EngineerSaveTest, ConfigurationSwitchTheSettingsFileCannotTake)
+{
+    build(0);
+    auto *files = child<QComboBox>("comboBox_configFile");
+    files->clear();
+    files->addItem("other.xml");
+    files->setCurrentIndex(0);
+    const QString ini = centerConfig()->appDirPath() + "/System/DeviceConfig.ini";
+    Operator ok([](TLDialog *box) { click(box, "btn_ok"); });
+    {
+        const trelvo::test::PermissionBits asOwner; // read-only for root too
+        ::chmod(QFile::encodeName(ini).constData(), 0444);
+        ok.arm();
+        child<QPushButton>("btn_configChang")->click();
+        ::chmod(QFile::encodeName(ini).constData(), 0644);
+    }
+    EXPECT_EQ(boxes(), QStringList{"The parameter file was not switched: " + ini + " cannot be written."});
+    closeBoxes();
+    EXPECT_EQ(centerConfig()->path(), "mine.xml");
+    QTest::qWait(30);
+    EXPECT_EQ(restarts(), QString());
+
     ok.arm();
     child<QPushButton>("btn_configChang")->click();
     EXPECT_EQ(centerConfig()->path(), "other.xml");
