@@ -87,6 +87,13 @@ void TrelvoPrinterClassic::loadTaskSettings(const TL_PRINT_TASK_EA &task)
         if (pass == t.ePass)
             ui->comboBox_Pass->setCurrentIndex(ui->comboBox_Pass->count() - 1);
     }
+    // A pass off the three raster steps (a print resolution between them) is
+    // shown as the task has it, after them: the first three keep their
+    // resolutions, and a save leaves the pass as it is unless another is chosen.
+    if (!passes.contains(t.ePass)) {
+        ui->comboBox_Pass->addItem(QString::number(t.ePass));
+        ui->comboBox_Pass->setCurrentIndex(ui->comboBox_Pass->count() - 1);
+    }
     ui->lineEdit_nPage->setText(QString::number(t.nPage));
     ui->lineEdit_XPage->setText(QString::number(t.nXPage, 'g', 6));
     ui->lineEdit_YPage->setText(QString::number(t.nYPage, 'g', 6));
