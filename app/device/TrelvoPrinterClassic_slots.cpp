@@ -45,10 +45,17 @@ bool TrelvoPrinterClassic::onCurrentTaskSetEdited(const TL_PRINT_TASK_EA &task, 
         tellTaskGone();
         return false;
     }
-    // The page follows the task it shows; it stays on another task shown meanwhile.
+    // The page follows the task it shows; it stays on another task shown
+    // meanwhile. Edits not yet saved on it stay too: only the margins, which
+    // both store, show what was stored.
     if (TaskRecord::taskId(m_panelTask) == taskId) {
-        loadTaskSettings(*stored);
-        ui->btn_taskSetSave->setEnabled(false);
+        if (ui->btn_taskSetSave->isEnabled()) {
+            m_panelTask = *stored;
+            showTaskMargins(stored->stTask);
+        } else {
+            loadTaskSettings(*stored);
+            ui->btn_taskSetSave->setEnabled(false);
+        }
     }
     return true;
 }

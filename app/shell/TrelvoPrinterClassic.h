@@ -320,6 +320,11 @@ public:
     // taskId: the task whose print statistics the task page shows (none for target 0).
     void showTaskInfo(const TL_PRN_IMAGE_INFO &info, const QString &path, int target, const QString &taskId = QString());
     void loadTaskSettings(const TL_PRINT_TASK_EA &task);
+    // The panel's margin group: the values it shares with the advanced task settings.
+    void showTaskMargins(const TL_PRINT_TASK &task);
+    // Whether the panel takes edits for a task it shows: never a received
+    // raster's, never the one printing.
+    bool taskPanelEditable(const TL_PRINT_TASK_EA &task) const;
     void appendHistoryTaskRow(const TL_PRINT_TASK_EA &task);
     // The history table again from the history list.
     void refreshHistoryTable();
@@ -1011,6 +1016,9 @@ private:
     void showRegionRealSize(const TL_PRINT_TASK &task);
     // A task edited on a page or window was removed meanwhile: nothing stored.
     void tellTaskGone();
+    // True, with "Please save the settings!", while the task settings panel
+    // holds edits not saved: what would act on its task waits for them.
+    bool refuseUnsavedTaskSettings();
     // The advanced settings window of a task of the task table.
     void openAdvancedTaskSettings(const TL_PRINT_TASK_EA &task, int row);
 

@@ -113,6 +113,14 @@ void TrelvoPrinterClassic::tellTaskGone()
     showSettingsMessage("warning", "The task is no longer in the task list, its settings were not saved.");
 }
 
+bool TrelvoPrinterClassic::refuseUnsavedTaskSettings()
+{
+    if (!ui->btn_taskSetSave->isEnabled())
+        return false;
+    showSettingsMessage("information", "Please save the settings!");
+    return true;
+}
+
 void TrelvoPrinterClassic::onBtnTaskSetSaveClicked()
 {
     ui->btn_taskSetSave->setEnabled(false);
@@ -284,10 +292,8 @@ void TrelvoPrinterClassic::onBtnSingleTaskSetClicked()
         XLOG_ERROR(QStringLiteral("Current task index invalid!"));
         return;
     }
-    if (ui->btn_taskSetSave->isEnabled()) {
-        showSettingsMessage("information", "Please save the settings!");
+    if (refuseUnsavedTaskSettings())
         return;
-    }
     auto record = std::make_unique<TL_PRINT_TASK_EA>();
     std::memset(record.get(), 0, sizeof *record);
     if (!m_printTaskManager->getTask(record.get(), idIndex.data(Qt::UserRole).toString())) {
@@ -310,7 +316,9 @@ void TrelvoPrinterClassic::openAdvancedTaskSettings(const TL_PRINT_TASK_EA &task
         if (m_advancedTaskSet == dialog)
             m_advancedTaskSet = nullptr;
         dialog->deleteLater();
-        ui->widget_taskSetWid->setEnabled(true);
+        // The panel as it is for the task it shows now, which may be another
+        // one, or one that began printing meanwhile.
+        ui->widget_taskSetWid->setEnabled(taskPanelEditable(m_panelTask));
     });
     dialog->show();
     dialog->raise();

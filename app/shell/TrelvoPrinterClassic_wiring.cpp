@@ -57,7 +57,11 @@ void TrelvoPrinterClassic::connectControls()
     connect(u->tbtn_YReset, &QToolButton::clicked, this, &W::onBtnYResetClicked);
     connect(u->tbtn_ZReset, &QToolButton::clicked, this, &W::onBtnZResetClicked);
     connect(u->tbtn_SaveConfig, &QToolButton::clicked, this, &W::onBtnPrintSetSaveClicked);
-    connect(u->tbtn_print, &QToolButton::clicked, this, &W::onBtnPrintStartClicked);
+    // The operator's Print sends the task as stored: not over edits not saved.
+    connect(u->tbtn_print, &QToolButton::clicked, this, [this] {
+        if (!refuseUnsavedTaskSettings())
+            onBtnPrintStartClicked();
+    });
     connect(u->tbtn_stop, &QToolButton::clicked, this, &W::onBtnPrintStopClicked);
     connect(u->tbtn_pause, &QToolButton::clicked, this, &W::onBtnPrintPauseClicked);
     connect(u->tbtn_adjust, &QToolButton::clicked, this, &W::onBtnHeadStatusClicked);

@@ -178,6 +178,13 @@ void AdvancedTaskSetWidget::retranslate()
 void AdvancedTaskSetWidget::onBtnCloseClicked()
 {
     close();
+}
+
+void AdvancedTaskSetWidget::done(int result)
+{
+    // Every way out (Ok, the close button, Escape, the window system) ends
+    // the window for its owner the same way, once.
+    QDialog::done(result);
     emit sigClose();
 }
 
@@ -216,7 +223,6 @@ void AdvancedTaskSetWidget::onBtnConfirmClicked()
     m_task.stTask = edited;
     emit sigTaskEdited(m_task, RecordText::read(m_task.szTaskId));
     close();
-    emit sigClose();
 }
 
 void AdvancedTaskSetWidget::onCheckBoxYMarginChanged(bool checked)

@@ -12,8 +12,8 @@ class AdvancedTaskSetWidgetClass;
 
 // One task's own ink channels and multiples, margins, feathering and colour
 // bar. Works on a copy of the task; Ok hands the edited copy back with its
-// task id, Close hands nothing back. Either way sigClose is the last thing
-// it does, so its owner may delete it then.
+// task id, Close and Escape hand nothing back. Every way sigClose is the last
+// thing it does, so its owner may delete it then.
 class AdvancedTaskSetWidget : public QDialog
 {
     Q_OBJECT
@@ -33,6 +33,7 @@ public slots:
     void onBtnConfirmClicked();
     void onCheckBoxYMarginChanged(bool checked);
     void onCheckBoxAYMarginChanged(bool checked);
+    void done(int result) override;
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -94,7 +94,8 @@ bool TrelvoPrinterClassic::onBtnPrintStartClicked()
 
 void TrelvoPrinterClassic::onActionPrintStart()
 {
-    startSelectedPrint();
+    if (!refuseUnsavedTaskSettings())
+        startSelectedPrint();
 }
 
 void TrelvoPrinterClassic::rearmDeviceButtons()

@@ -87,13 +87,19 @@ void TrelvoPrinterClassic::loadTaskSettings(const TL_PRINT_TASK_EA &task)
         if (pass == t.ePass)
             ui->comboBox_Pass->setCurrentIndex(ui->comboBox_Pass->count() - 1);
     }
+    // A pass off the three raster steps (a print resolution between them) is
+    // shown as the task has it, after them: the first three keep their
+    // resolutions, and a save leaves the pass as it is unless another is chosen.
+    if (!passes.contains(t.ePass)) {
+        ui->comboBox_Pass->addItem(QString::number(t.ePass));
+        ui->comboBox_Pass->setCurrentIndex(ui->comboBox_Pass->count() - 1);
+    }
     ui->lineEdit_nPage->setText(QString::number(t.nPage));
     ui->lineEdit_XPage->setText(QString::number(t.nXPage, 'g', 6));
     ui->lineEdit_YPage->setText(QString::number(t.nYPage, 'g', 6));
     ui->lineEdit_XSpace->setText(QString::number(t.fXSpace, 'f', 2));
     ui->lineEdit_YSpace->setText(QString::number(t.fYSpace, 'f', 2));
     ui->groupBox_Rio->setChecked(t.bRegionalPrint);
-    ui->groupBox_MarginEnable->setChecked(t.bTaskMarginEnable);
     ui->label_40->setRectVisible(t.bRegionalPrint);
     ui->lineEdit_RioX->setText(QString::number(t.Roi.x));
     ui->lineEdit_RioY->setText(QString::number(t.Roi.y));
@@ -103,6 +109,15 @@ void TrelvoPrinterClassic::loadTaskSettings(const TL_PRINT_TASK_EA &task)
     ui->lineEdit_RioRealHeight->setText(TaskInfoText::lengthMM(t.Roi.h, info.nYDPI));
     ui->label_40->setImageRect(QRect(int(t.Roi.x), int(t.Roi.y), int(t.Roi.w), int(t.Roi.h)));
     ui->label_40->setDpi(int(info.nXDPI), int(info.nYDPI));
+    showTaskMargins(t);
+    ui->checkBox_reverse->setChecked(t.isReverse);
+    ui->checkBox_HMirror->setChecked(t.isHorizontalMirror);
+    ui->widget_taskSetWid->setEnabled(taskPanelEditable(task));
+}
+
+void TrelvoPrinterClassic::showTaskMargins(const TL_PRINT_TASK &t)
+{
+    ui->groupBox_MarginEnable->setChecked(t.bTaskMarginEnable);
     ui->lineEdit_XMargin->setText(QString::number(t.fXMargin, 'f', 2));
     ui->lineEdit_AXMargin->setText(QString::number(t.fX2Margin, 'f', 2));
     ui->lineEdit_YMargin->setText(QString::number(t.fYMargin, 'f', 2));
@@ -111,12 +126,13 @@ void TrelvoPrinterClassic::loadTaskSettings(const TL_PRINT_TASK_EA &task)
     ui->lineEdit_YMargin->setEnabled(t.nYMarginEn);
     ui->checkBox_AYMargin->setChecked(t.nAStationEn);
     ui->lineEdit_AYMargin->setEnabled(t.nAStationEn);
-    ui->checkBox_reverse->setChecked(t.isReverse);
-    ui->checkBox_HMirror->setChecked(t.isHorizontalMirror);
+}
 
-    const bool memory = t.cImageFileName == QByteArray("PRINT:MEM") || task.isMemoryTaskTail;
+bool TrelvoPrinterClassic::taskPanelEditable(const TL_PRINT_TASK_EA &task) const
+{
+    const bool memory = task.stTask.cImageFileName == QByteArray("PRINT:MEM") || task.isMemoryTaskTail;
     const bool printing = printRunning() && TaskRecord::taskId(task) == printingTaskId();
-    ui->widget_taskSetWid->setEnabled(!memory && !printing);
+    return !memory && !printing;
 }
 
 void TrelvoPrinterClassic::onTaskTableItemClicked(const QModelIndex &index)

@@ -1155,6 +1155,8 @@ TEST_F(PrintRoadWindowTest, TheWindowsFilesLieInItsOwnProgramFolder)
         tickWindow(*window, 500);
         return print->isEnabled();
     }));
+    // The task page's code edits saved first: Print waits for them.
+    QTest::mouseClick(window->findChild<QPushButton *>("btn_taskSetSave"), Qt::LeftButton);
     tlsimClearCommands();
     QTest::mouseClick(print, Qt::LeftButton);
     ASSERT_EQ(tlsimCountCommands("tlPrintSendTask file=filed.prn"), 1);

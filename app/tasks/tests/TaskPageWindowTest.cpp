@@ -1,15 +1,17 @@
 // The task page's small roads offscreen on the simulated board: the QR code
-// window opened from its button, and the test charts the program folder
-// ships, added by Ctrl+P and printed by the adjustment buttons.
+// window opened from its button, the pass list, and the test charts the
+// program folder ships, added by Ctrl+P and printed by the adjustment buttons.
 #include "DeviceCommand.h"
 #include "FileDialogSeen.h"
 #include "PngPictures.h"
 #include "PrintRoadWindowFixture.h"
+#include "PrintTaskManager.h"
 #include "ProcessStatus.h"
 #include "QRCodeWid.h"
 #include "ReadChange.h"
 #include "ResizableLabel.h"
 #include "TaskConfigManager.h"
+#include "WidgetDriver.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -273,6 +275,88 @@ TEST_F(TaskPageWindowTest, APreviewBitmapIsShownWithinTheBoundOrNotReadAtAll)
                                                      .arg(b.pixels.width())
                                                      .arg(b.pixels.height())));
         }
+    }
+}
+
+// The pass list offers the passes of the three raster steps for the file,
+// and shows the task's own pass when the machine's print resolution is none
+// of them (after them, so the three keep their steps). A save of another
+// field keeps the task's pass and the machine's resolution; choosing a step
+// sets both. What the board is sent is what the list shows.
+TEST_F(TaskPageWindowTest, ThePassListShowsTheTasksPassAndOnlyAChosenPassChangesTheResolution)
+{
+    const struct
+    {
+        const char *name;
+        double precision, printDpi;
+        uint32_t fileXDpi;
+        QStringList items;
+        const char *shown;
+        int firstStepPass;
+    } rows[] = {
+        // 720 dpi across, four head lines down (720 / 180): 720 / 240 = 3 x 4.
+        {"a print resolution between the raster steps", 720, 240, 720, {"4", "8", "16", "12"}, "12", 4},
+        {"a print resolution above the raster precision", 600, 1200, 1200, {"8", "16", "32", "4"}, "4", 8},
+        {"a print resolution on a raster step", 720, 360, 720, {"4", "8", "16"}, "8", 4},
+    };
+    int n = 0;
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        buildRunning(false, [&r](TL_PRINTER_CONFIG &cfg) {
+            cfg.stBoardConfig.stRasterCfgInfo.fXRasterPrecision = r.precision;
+            cfg.stHeadConfig.fPrintDPI = r.printDpi;
+            cfg.stHeadConfig.fHeadLineDPI = 180;
+            cfg.stHeadConfig.nHeadsVerGroup = 1;
+        });
+        const QString name = QStringLiteral("pass%1.prn").arg(n++);
+        const QString path = program + "/temp/" + name;
+        ASSERT_TRUE(trelvo::test::writeFile(
+            path.toStdString(), tasks_test::qmrxFile(16, 4, 4, 2, tasks_test::noise(64, 3), r.fileXDpi, 720)));
+        made << path;
+        post(path);
+        const QString id = window->lastCreatedTaskId();
+        const int row = window->taskTables().rowOfTask(id);
+        ASSERT_GE(row, 0);
+        driver::click(taskTable(), taskTable()->model()->index(row, 1));
+        auto *pass = window->findChild<QComboBox *>("comboBox_Pass");
+        QStringList items;
+        for (int i = 0; i < pass->count(); ++i)
+            items << pass->itemText(i);
+        EXPECT_EQ(items, r.items);
+        EXPECT_EQ(pass->currentText(), r.shown);
+        const auto stored = [&] {
+            TL_PRINT_TASK_EA task{};
+            EXPECT_TRUE(window->printTaskManager()->getTask(&task, id));
+            return task.stTask;
+        };
+        EXPECT_EQ(QString::number(stored().ePass), r.shown);
+
+        // Another field saved: the pass and the resolution stay.
+        auto *save = window->findChild<QPushButton *>("btn_taskSetSave");
+        driver::type(window->findChild<QLineEdit *>("lineEdit_nPage"), "2");
+        QTest::mouseClick(save, Qt::LeftButton);
+        EXPECT_EQ(stored().nPage, 2u);
+        EXPECT_EQ(QString::number(stored().ePass), r.shown);
+        EXPECT_EQ(readConfig().stHeadConfig.fPrintDPI, r.printDpi);
+        EXPECT_EQ(pass->currentText(), r.shown);
+        tlsimClearCommands();
+        QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
+        ASSERT_EQ(tlsimCountCommands(("tlPrintSendTask file=" + name).toStdString().c_str()), 1);
+        TL_PRINT_TASK sent{};
+        ASSERT_EQ(tlsimGetLastTask(nullptr, &sent), 0);
+        EXPECT_EQ(QString::number(sent.ePass), r.shown);
+        EXPECT_EQ(sent.nPage, 2u);
+        ASSERT_TRUE(settle([&] { return !window->isPrintFlg() && button("tbtn_print")->isEnabled(); }));
+
+        // The first step chosen: the pass and the resolution follow it.
+        driver::click(taskTable(), taskTable()->model()->index(row, 1));
+        pass->setFocus();
+        QTest::keyClick(pass, Qt::Key_Home);
+        EXPECT_EQ(pass->currentIndex(), 0);
+        QTest::mouseClick(save, Qt::LeftButton);
+        EXPECT_EQ(stored().ePass, r.firstStepPass);
+        EXPECT_EQ(readConfig().stHeadConfig.fPrintDPI, r.precision);
+        window.reset();
     }
 }
 
