@@ -1,10 +1,10 @@
 #include "CanvasRipExport.h"
 
+#include "ExportPlan.h"
 #include "RipParamStore.h"
 
 #include <QSettings>
 
-#include <cmath>
 
 QString CanvasRipExport::tiffPath(const QString &appDir, const QTime &now)
 {
@@ -34,8 +34,7 @@ CanvasRipExport::Profiles CanvasRipExport::profiles(const QString &appDir, const
 
 quint64 CanvasRipExport::pixels(double mm, double dpi)
 {
-    const double px = std::ceil(mm / 25.4 * dpi);
-    return px > 0 ? quint64(px) : 0;
+    return quint64(ExportPlan::edgePixels(mm, dpi));
 }
 
 QString CanvasRipExport::infoText(double contentWidthMM, double contentHeightMM, double widthMM, double heightMM,

@@ -26,6 +26,6 @@ public:
     // bounds, and the pixels the export gives for width and height at dpi.
     static QString infoText(double contentWidthMM, double contentHeightMM, double widthMM, double heightMM,
                             double dpi, const QString &format);
-    // Whole pixels an edge of mm gives at dpi, rounded up.
+    // Whole pixels an edge of mm gives at dpi, as the export counts them.
     static quint64 pixels(double mm, double dpi);
 };

@@ -45,12 +45,12 @@ QSpinBox *intSpin(QWidget *parent, const char *name, int minimum, int maximum, i
 }
 
 QDoubleSpinBox *mmSpin(QWidget *parent, const char *name, double minimum, double maximum, double value,
-                       const QString &suffix)
+                       const QString &suffix, int decimals = 1)
 {
     auto *spin = new QDoubleSpinBox(parent);
     spin->setObjectName(QLatin1String(name));
     spin->setRange(minimum, maximum);
-    spin->setDecimals(1);
+    spin->setDecimals(decimals);
     spin->setSuffix(suffix);
     spin->setValue(value);
     return spin;
@@ -191,10 +191,12 @@ void TrelvoPrinterClassic::onCanvasSize()
         return;
     FormDialog d(translate("Canvas Size"), [this](const char *text) { return translate(text); });
     const QString mm = translate(" mm");
+    // Whole millimetres, as the size is stored: the page the next start
+    // opens with is the one the operator took.
     QDoubleSpinBox *width = mmSpin(&d.dialog, "widthSpin", CanvasPageSize::kMinMM, CanvasPageSize::kMaxMM,
-                                   m_canvas->canvasWidthMM(), mm);
+                                   m_canvas->canvasWidthMM(), mm, 0);
     QDoubleSpinBox *height = mmSpin(&d.dialog, "heightSpin", CanvasPageSize::kMinMM, CanvasPageSize::kMaxMM,
-                                    m_canvas->canvasHeightMM(), mm);
+                                    m_canvas->canvasHeightMM(), mm, 0);
     d.form->addRow(translate("Width:"), width);
     d.form->addRow(translate("Height:"), height);
     d.finish();

@@ -3,18 +3,14 @@
 
 class QIODevice;
 
-// What a JPEG's segments before its first scan say, read without decoding
-// it: its JFIF density and how its picture is coded.
+// How a JPEG's picture is coded, as its segments before its first scan say
+// (JpegMarkers), and what Qt's JPEG reader holds to decode it.
 class JpegHeader
 {
 public:
     // Reads from the device's position; what cannot be read stays unknown.
     static JpegHeader read(QIODevice *device);
 
-    // The last JFIF segment's unit (1 inch, 2 centimetre, 0 none stated or
-    // an aspect ratio only) and densities across and down.
-    int jfifUnit = 0;
-    int jfifX = 0, jfifY = 0;
     // The frame: its marker (0xC0 baseline, 0xC2 progressive …), its size
     // and component count; and how many components the first scan holds.
     int frameMarker = 0;

@@ -21,8 +21,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QSignalBlocker>
 #include <QTransform>
 #include <QtConcurrent>
+
+#include <utility>
 
 namespace {
 
@@ -461,7 +464,7 @@ RipJobContext RipDlg::jobContext() const
     return c;
 }
 
-bool RipDlg::startJob(bool freeOutput)
+bool RipDlg::startJob(bool freeOutput, const QString &notice)
 {
     const QString source = RipJobFill::fieldText(m_paths.strImagePath, kRipPathChars);
     const bool ownSource = !m_removeAfter.isEmpty() && source == m_removeAfter;
@@ -473,6 +476,7 @@ bool RipDlg::startJob(bool freeOutput)
     // program's own.
     if (freeOutput || ScratchFiles::instance().isNoted(source))
         ScratchFiles::instance().note(RipJobFill::fieldText(m_paths.strPrnPath, kRipPathChars));
+    m_jobNotice = notice;
     m_pollTimer.start();
     return true;
 }
@@ -548,12 +552,25 @@ void RipDlg::onBtnRIPClicked()
     d.forward = ui->checkBox->isChecked();
     d.screeningIndex = ui->comboBox_3->currentIndex();
     QString error;
-    if (!RipJobFill(m_appDir).fillInteractive(d, *m_store, m_param, m_paths, &error)) {
+    const RipJobFill fill(m_appDir);
+    if (!fill.fillInteractive(d, *m_store, m_param, m_paths, &error)) {
         XLOG_ERROR(error);
         m_message(translated("warning"), error, translated("Yes"), false, translated("No"), false);
         return;
     }
-    if (startJob(false))
+    // Without its scheme the job is ripped at the defaults, not at what the
+    // parameter page shows: the operator is told which.
+    QString notice;
+    if (d.useScheme && fill.schemeMissing(d.schemeName)) {
+        const QString used = translated("ripped at %1 x %2 dpi, %3 bit.")
+                                 .arg(m_param.nDpiX)
+                                 .arg(m_param.nDpiY)
+                                 .arg(m_param.nBit);
+        notice = (d.schemeName.isEmpty() ? translated("No RIP scheme:")
+                                         : translated("RIP scheme \"%1\" not found:").arg(d.schemeName))
+                 + QLatin1Char(' ') + used;
+    }
+    if (startJob(false, notice))
         ui->btn_RIP->setEnabled(false);
 }
 
@@ -620,7 +637,8 @@ void RipDlg::onPollTimeout()
         m_pollTimer.stop();
         ui->btn_RIP->setEnabled(true);
         ui->ProBar_Rip->setValue(ok ? 100 : 0);
-        ui->lb_RipSts->setText(ok ? translated("RIP completed!") : translated("RIP error!"));
+        const QString result = ok ? translated("RIP completed!") : translated("RIP error!");
+        ui->lb_RipSts->setText(m_jobNotice.isEmpty() ? result : result + QLatin1Char(' ') + m_jobNotice);
         const int mode = m_driver->mode();
         const QString pic = m_driver->imagePath(), prn = m_driver->prnPath();
         // Last: a receiver may delete this dialog.
@@ -733,6 +751,15 @@ void RipDlg::turnPreview(int degrees, bool logEmptyTurn)
     if (m_previewImage.isNull())
         return;
     m_rotation += degrees;
+    // A quarter turn: the Size fields and the aspect lock follow the turned
+    // picture, which the job sizes to them.
+    std::swap(m_picWidthMM, m_picHeightMM);
+    {
+        const QSignalBlocker blockWidth(ui->lineEdit), blockHeight(ui->lineEdit_2);
+        const QString width = ui->lineEdit->text();
+        ui->lineEdit->setText(ui->lineEdit_2->text());
+        ui->lineEdit_2->setText(width);
+    }
     // From the decoded picture each time, by the whole rotation.
     const QImage turned = m_previewImage.transformed(QTransform().rotate(m_rotation), Qt::FastTransformation);
     if (turned.isNull() && !logEmptyTurn)

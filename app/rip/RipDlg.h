@@ -129,8 +129,9 @@ private:
     void applySavedSettings();
     void listSchemes();
     void whiteRowEnabled(int layer, bool on);
-    // freeOutput: the PRN path was chosen free (file and layout jobs).
-    bool startJob(bool freeOutput);
+    // freeOutput: the PRN path was chosen free (file and layout jobs);
+    // notice: told with the job's result.
+    bool startJob(bool freeOutput, const QString &notice = QString());
     RipJobContext jobContext() const;
     void holdTransformButtons(int ms);
     void showPreview(const QPixmap &picture);
@@ -149,6 +150,7 @@ private:
     bool m_engineReady = true;
     std::unique_ptr<RipJobDriver> m_driver;
     QString m_removeAfter;
+    QString m_jobNotice; // told with the running job's result
     __STRUCT_RIP_PARAM m_param = defaultRipParam();
     __STRUCT_RIP_PATH_INFO m_paths{};
     QTimer m_pollTimer;

@@ -84,6 +84,11 @@ RipJobFill::Scheme RipJobFill::readScheme(const QString &name) const
     return s;
 }
 
+bool RipJobFill::schemeMissing(const QString &name) const
+{
+    return !readScheme(name).exists || !QFileInfo(RipSchemeFile::iniPath(m_appDir, name)).isFile();
+}
+
 bool RipJobFill::setField(char16_t *field, std::size_t units, const QString &text)
 {
     std::memset(field, 0, units * sizeof(char16_t));

@@ -57,6 +57,11 @@ public:
     bool fillLayout(const QString &tiffPath, const RipJobContext &context, const RipParamStore &store,
                     __STRUCT_RIP_PARAM &param, __STRUCT_RIP_PATH_INFO &paths, QString *error) const;
 
+    // Whether the scheme of that name has no settings file (none chosen, its
+    // folder removed, or no ".ini" in it): a job that uses it is ripped at
+    // the defaults.
+    bool schemeMissing(const QString &name) const;
+
     // The engine rotation of the dialog's job: 0, 90, 180 or -90.
     static int interactiveRotation(int previewRotation, bool forward);
     // 1 -> 90, 2 -> 180, 3 -> -90, anything else 0.

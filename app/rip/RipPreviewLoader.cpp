@@ -2,6 +2,7 @@
 
 #include "JpegHeader.h"
 #include "MappedFile.h"
+#include "PictureDensity.h"
 #include "PngRowReader.h"
 #include "ReadHook.h"
 #include "TiffFile.h"
@@ -11,154 +12,12 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPoint>
-#include <QtEndian>
-
-#include <zlib.h>
 
 #include <algorithm>
 #include <climits>
 #include <vector>
 
 namespace {
-
-// Dots per metre of a stated resolution, or 0 (none stated) unless it is a
-// density a print file can mean: a writer's placeholder of 1 dot a metre
-// would make a picture some hundred metres wide, 65535 dpi a fraction of a
-// millimetre. The file's number may be anything (NaN too). A writer keeps a
-// density to a step of the number the format stores (`step`, in its unit),
-// cut down to it or rounded, so the number stands for a density up to one
-// step above it and half a step below: 10 dpi is 393 dots a metre in a BMP
-// or PNG (9.98 dpi), 3.937 pixels a centimetre in a TIFF.
-int statedDotsPerMeter(double perUnit, double unitsPerMeter, double step)
-{
-    const double dpi = unitsPerMeter * 0.0254;
-    if (!((perUnit + step) * dpi > RipPreviewLoader::kMinDotsPerInch
-          && (perUnit - step / 2) * dpi <= RipPreviewLoader::kMaxDotsPerInch))
-        return 0;
-    return qRound(perUnit * unitsPerMeter);
-}
-
-// The steps of the densities formats store: whole dots a metre (PNG, BMP)
-// or a unit (JPEG); a TIFF's fraction, which writers keep to a hundredth of
-// its unit at the least.
-constexpr double kWholeStep = 1;
-constexpr double kTiffStep = 0.01;
-
-// Chunks looked at before the picture data of a PNG, at most.
-constexpr int kMaxPngChunks = 4096;
-
-// The dots per metre a PNG states in its pHYs chunk; 0 for an axis it does
-// not state in metres. Taken as Qt's PNG reader (through libpng) takes it:
-// only before the picture data, and a chunk of the wrong length or with a
-// bad checksum counts as absent.
-QPoint pngDotsPerMeter(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.read(8) != QByteArray("\x89PNG\r\n\x1a\n", 8))
-        return {};
-    for (int chunk = 0; chunk < kMaxPngChunks; ++chunk) {
-        const QByteArray head = file.read(8);
-        if (head.size() != 8)
-            return {};
-        const quint32 length = qFromBigEndian<quint32>(head.constData());
-        const QByteArray type = head.mid(4);
-        if (type == "IDAT" || type == "IEND")
-            return {};
-        if (type != "pHYs") {
-            if (!file.seek(file.pos() + qint64(length) + 4))
-                return {};
-            continue;
-        }
-        const QByteArray body = length == 9 ? file.read(13) : QByteArray();
-        if (body.size() != 13)
-            return {};
-        uLong crc = crc32(0L, reinterpret_cast<const Bytef *>(type.constData()), 4);
-        crc = crc32(crc, reinterpret_cast<const Bytef *>(body.constData()), 9);
-        if (crc != qFromBigEndian<quint32>(body.constData() + 9) || body.at(8) != 1) // 1: per metre
-            return {};
-        return QPoint(statedDotsPerMeter(qFromBigEndian<quint32>(body.constData()), 1, kWholeStep),
-                      statedDotsPerMeter(qFromBigEndian<quint32>(body.constData() + 4), 1, kWholeStep));
-    }
-    return {};
-}
-
-// The dots per metre of a TIFF by the rule of Qt's TIFF reader, so that the
-// strip read and the whole read agree: inch unless another unit is named, and
-// none at all (0) without both resolutions or with the unit "none".
-QPoint tiffDotsPerMeter(TIFF *tiff)
-{
-    uint16_t unit = RESUNIT_INCH;
-    if (TIFFGetField(tiff, TIFFTAG_RESOLUTIONUNIT, &unit) != 1)
-        unit = RESUNIT_INCH;
-    float x = 0, y = 0;
-    if (TIFFGetField(tiff, TIFFTAG_XRESOLUTION, &x) != 1 || TIFFGetField(tiff, TIFFTAG_YRESOLUTION, &y) != 1)
-        return {};
-    double perMeter = 0;
-    if (unit == RESUNIT_CENTIMETER)
-        perMeter = 100;
-    else if (unit == RESUNIT_INCH)
-        perMeter = 100 / 2.54;
-    else
-        return {};
-    return QPoint(statedDotsPerMeter(x, perMeter, kTiffStep), statedDotsPerMeter(y, perMeter, kTiffStep));
-}
-
-// The dots per metre a BMP states in an info header of 40 bytes or more
-// (biXPelsPerMeter, biYPelsPerMeter); 0 for an axis not stated as a positive
-// number. The old 12-byte header states none.
-QPoint bmpDotsPerMeter(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray head = file.read(46); // the file header (14 bytes), the info header to its densities
-    if (head.size() != 46 || !head.startsWith("BM") || qFromLittleEndian<quint32>(head.constData() + 14) < 40)
-        return {};
-    return QPoint(statedDotsPerMeter(qFromLittleEndian<qint32>(head.constData() + 38), 1, kWholeStep),
-                  statedDotsPerMeter(qFromLittleEndian<qint32>(head.constData() + 42), 1, kWholeStep));
-}
-
-// The dots per metre a JPEG states in its JFIF header, taken as Qt's JPEG
-// reader (through libjpeg) takes it: from the last JFIF segment before the
-// scan, in dots per inch or per centimetre; 0 without one, for a density of
-// no unit (an aspect ratio only) or for an axis of 0.
-QPoint jpegDotsPerMeter(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const JpegHeader h = JpegHeader::read(&file);
-    const double perMeter = h.jfifUnit == 1 ? 100 / 2.54 : h.jfifUnit == 2 ? 100 : 0;
-    return QPoint(statedDotsPerMeter(h.jfifX, perMeter, kWholeStep), statedDotsPerMeter(h.jfifY, perMeter, kWholeStep));
-}
-
-// The dots per metre a picture states in its file's header, read without
-// decoding it; 0 for an axis it does not state, or states as no density. A
-// format that cannot state one states none.
-QPoint statedDensity(const QString &path, const QByteArray &format)
-{
-    if (format == "tiff") {
-        TiffFile file;
-        return file.open(path, "rm") ? tiffDotsPerMeter(file.handle()) : QPoint();
-    }
-    if (format == "png")
-        return pngDotsPerMeter(path);
-    if (format == "bmp")
-        return bmpDotsPerMeter(path);
-    if (format == "jpeg")
-        return jpegDotsPerMeter(path);
-    return {};
-}
-
-// The density a picture is measured and printed at: the one its file
-// states, axis by axis; 96 dpi for an axis it does not state, whatever the
-// picture's size or the screen.
-QPoint measuredDensity(const QString &path, const QByteArray &format)
-{
-    const QPoint stated = statedDensity(path, format);
-    const int fallback = int(RipPreviewLoader::kDefaultDotsPerMeter);
-    return QPoint(stated.x() > 0 ? stated.x() : fallback, stated.y() > 0 ? stated.y() : fallback);
-}
 
 // The picture's size in millimetres at a density.
 void setMillimetres(RipPreviewLoader::Preview *out, const QPoint &dpm)
@@ -455,7 +314,8 @@ RipPreviewLoader::Preview RipPreviewLoader::read(const QString &path, int side, 
     // The density comes from the file's header, never from a decode: a
     // scaled decode reports it scaled (Qt's PNG reader), and a whole decode
     // of a picture that states none reports the screen's.
-    const QPoint dpm = measuredDensity(path, format);
+    const PictureDensity density = PictureDensity::stated(file.guarded()).measured();
+    const QPoint dpm(density.x, density.y);
     const auto refuse = [&](const QString &why) {
         // Its size is still the file's own, for the RIP to take.
         out.pixels = size;

@@ -13,20 +13,13 @@
 // hundred million pixels is never held whole, whatever its kind, depth or
 // coding; one that must be decoded whole is refused when too large for it,
 // before anything of it is decoded. Its pixel size and its size in
-// millimetres are always the file's own, whatever size it was decoded at, and
+// millimetres are always the file's own (at the density PictureDensity
+// reads, as the RIP engine rips it), whatever size it was decoded at, and
 // its rows are shown as the file stores them, as the RIP prints them. A file
 // cut short, written over or replaced while it is read gives no preview.
 class RipPreviewLoader
 {
 public:
-    // 96 dpi, for a picture whose file states no density (or an absurd one),
-    // whatever its size and the screen.
-    static constexpr double kDefaultDotsPerMeter = 3780;
-    // The densities a file may state, axis by axis; one below or above
-    // (by more than the rounding of the number it is stored as) counts as
-    // none.
-    static constexpr double kMinDotsPerInch = 10;
-    static constexpr double kMaxDotsPerInch = 20000;
     // A TIFF whose strips (or rows of tiles) each decode to more than this,
     // in RGBA or as libtiff decodes a strip or tile, is read row by row where
     // its layout allows it, else whole: libtiff decodes a strip only as one

@@ -10,8 +10,12 @@ constexpr qint64 kMaxSidePixels = 30000;
 constexpr qint64 kMaxClassicTiffBytes = qint64(0xFFFFFFFF);
 constexpr int kRowsPerStrip = 64;
 
-// ceil(mm / 25.4 x dpi); 0 for anything not a positive finite size, and
-// large values stop just above the side limit so they never wrap.
+// ceil(mm / 25.4 x dpi), whole pixels an edge of mm gives at dpi, as the
+// export counts them, without a limit; 0 for anything not a positive finite
+// size.
+double edgePixels(double mm, double dpi);
+// edgePixels, where large values stop just above the side limit so they
+// never wrap.
 qint64 pixelCount(double mm, double dpi);
 
 // Bytes of the file: the samples, the strip tables and the given tag data

@@ -2,6 +2,7 @@
 
 #include "GuardedFile.h"
 #include "GuardedTiff.h"
+#include "PictureDensity.h"
 #include "ReadHook.h"
 #include "TiffStrips.h"
 
@@ -30,20 +31,6 @@ constexpr int32_t kMaxSide = 1 << 20;
 int silentTiffHandler(TIFF *, void *, const char *, const char *, va_list)
 {
     return 1;
-}
-
-// A resolution tag in dots per inch: 0 where the tag is missing, not
-// positive, or measured in no unit (a bare aspect ratio).
-double tiffDpi(TIFF *t, uint32_t tag, uint16_t unit)
-{
-    float res = 0;
-    if (!TIFFGetField(t, tag, &res) || !std::isfinite(res) || !(res > 0))
-        return 0;
-    switch (unit) {
-    case RESUNIT_INCH: return double(res);
-    case RESUNIT_CENTIMETER: return double(res) * 2.54;
-    default: return 0;
-    }
 }
 
 bool looksLikeTiff(const uint8_t *m, std::size_t n)
@@ -171,11 +158,9 @@ bool ImageReader::open(const std::string &path)
             && (extraKinds[0] == EXTRASAMPLE_ASSOCALPHA || extraKinds[0] == EXTRASAMPLE_UNASSALPHA))
             info.alpha = true;
         info.extraChannels = rest - (info.alpha ? 1 : 0);
-        // An absent unit means inches, as in the format's own default.
-        uint16_t unit = RESUNIT_INCH;
-        TIFFGetFieldDefaulted(t, TIFFTAG_RESOLUTIONUNIT, &unit);
-        info.dpiX = tiffDpi(t, TIFFTAG_XRESOLUTION, unit);
-        info.dpiY = tiffDpi(t, TIFFTAG_YRESOLUTION, unit);
+        const PictureDensity density = PictureDensity::stated(t);
+        info.dpiX = density.dpiX();
+        info.dpiY = density.dpiY();
         impl->bits = bps;
         TIFFGetFieldDefaulted(t, TIFFTAG_ROWSPERSTRIP, &impl->rowsPerStrip);
         if (impl->rowsPerStrip == 0 || impl->rowsPerStrip > h)
@@ -244,6 +229,9 @@ bool ImageReader::open(const std::string &path)
     default: m_error = "unsupported channel count"; return false;
     }
     info.channels = m.channels();
+    const PictureDensity density = PictureDensity::stated(file);
+    info.dpiX = density.dpiX();
+    info.dpiY = density.dpiY();
     m_info = info;
     d = std::move(impl);
     return true;

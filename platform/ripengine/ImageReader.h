@@ -18,8 +18,8 @@ struct ImageInfo
     ColorModel model = ColorModel::Rgb;
     bool alpha = false;        // the byte after the colour channels is alpha
     int32_t extraChannels = 0; // spot channels after colour (and alpha)
-    // Resolution the file states, dots per inch per axis; 0 where it states
-    // none (JPEG, PNG and BMP are read without it).
+    // The density the file states, dots per inch per axis, as the RIP dialog
+    // reads it (PictureDensity); 0 where it states none.
     double dpiX = 0;
     double dpiY = 0;
     int colorChannels() const { return model == ColorModel::Cmyk ? 4 : model == ColorModel::Rgb ? 3 : 1; }

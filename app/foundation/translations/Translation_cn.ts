@@ -3974,6 +3974,18 @@
         <translation>RIP完成！</translation>
     </message>
     <message>
+        <source>No RIP scheme:</source>
+        <translation>没有RIP方案：</translation>
+    </message>
+    <message>
+        <source>RIP scheme &quot;%1&quot; not found:</source>
+        <translation>未找到RIP方案“%1”：</translation>
+    </message>
+    <message>
+        <source>ripped at %1 x %2 dpi, %3 bit.</source>
+        <translation>已按 %1 x %2 dpi、%3 位输出。</translation>
+    </message>
+    <message>
         <source>RIP error!</source>
         <translation>RIP错误！</translation>
     </message>

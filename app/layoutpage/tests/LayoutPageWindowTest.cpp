@@ -50,11 +50,13 @@
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QUndoStack>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -365,18 +367,46 @@ TEST_F(LayoutPageWindowTest, WhatEachDialogPassesToTheCanvasAndStores)
     openLayoutPage();
     IAppUiConfig *ui = AppUiEnvConfig::instance()->config();
 
-    // Canvas Size: applied as entered, stored in whole millimetres.
-    answerNextDialog([](QDialog *d) {
-        field<QDoubleSpinBox>(d, "widthSpin")->setValue(210.7);
-        field<QDoubleSpinBox>(d, "heightSpin")->setValue(297.4);
-        shot(d, "dialog-canvas-size");
-        return true;
+    // Canvas Size: whole millimetres, as they are stored, so the page the
+    // next start opens with is the one taken; typed as the operator types.
+    const struct
+    {
+        const char *typedWidth, *typedHeight;
+        int width, height; // the dialog's, the page's and the stored size
+    } sizes[] = {
+        {"210", "297", 210, 297},
+        {"210.5", "297.4", 210, 297}, // no decimal to type
+        {"1200", "800", 1200, 800},
+    };
+    for (const auto &size : sizes) {
+        SCOPED_TRACE(size.typedWidth);
+        double shown = 0;
+        answerNextDialog([&](QDialog *d) {
+            for (const auto &typed : {std::make_pair("widthSpin", size.typedWidth),
+                                      std::make_pair("heightSpin", size.typedHeight)}) {
+                auto *spin = field<QDoubleSpinBox>(d, typed.first);
+                spin->selectAll();
+                QTest::keyClicks(spin, typed.second);
+            }
+            shown = field<QDoubleSpinBox>(d, "widthSpin")->value();
+            shot(d, "dialog-canvas-size");
+            return true;
+        });
+        child<QAbstractButton>("canvasSizeBtn")->click();
+        EXPECT_DOUBLE_EQ(shown, size.width);
+        EXPECT_DOUBLE_EQ(canvas()->canvasWidthMM(), size.width);
+        EXPECT_DOUBLE_EQ(canvas()->canvasHeightMM(), size.height);
+        EXPECT_EQ(ui->canvasWidth(), size.width);
+        EXPECT_EQ(ui->canvasHeight(), size.height);
+    }
+    // The dialog opens on the page as it is.
+    QString reopened;
+    answerNextDialog([&](QDialog *d) {
+        reopened = field<QDoubleSpinBox>(d, "widthSpin")->text();
+        return false;
     });
     child<QAbstractButton>("canvasSizeBtn")->click();
-    EXPECT_DOUBLE_EQ(canvas()->canvasWidthMM(), 210.7);
-    EXPECT_DOUBLE_EQ(canvas()->canvasHeightMM(), 297.4);
-    EXPECT_EQ(ui->canvasWidth(), 210);
-    EXPECT_EQ(ui->canvasHeight(), 297);
+    EXPECT_EQ(reopened, QStringLiteral("1200 mm"));
 
     // Canvas Size cancelled: nothing.
     answerNextDialog([](QDialog *d) {
@@ -384,7 +414,7 @@ TEST_F(LayoutPageWindowTest, WhatEachDialogPassesToTheCanvasAndStores)
         return false;
     });
     child<QAbstractButton>("canvasSizeBtn")->click();
-    EXPECT_DOUBLE_EQ(canvas()->canvasWidthMM(), 210.7);
+    EXPECT_DOUBLE_EQ(canvas()->canvasWidthMM(), 1200);
 
     // Add Text: an empty text adds nothing; a text adds one item.
     answerNextDialog([](QDialog *) { return true; });
@@ -734,6 +764,55 @@ TEST_F(LayoutPageWindowTest, ExportButtonWritesTheTiffWithTheSettingsChosen)
     answerNextDialog([](QDialog *) { return false; });
     child<QAbstractButton>("printBtn_Export")->click();
     EXPECT_EQ(asked.size(), 1);
+}
+
+// The Export Settings dialog's pixels are those the export writes, at
+// every size: 76.2 mm at 300 dpi is 900 pixels, not 901.
+TEST_F(LayoutPageWindowTest, TheExportDialogCountsThePixelsTheExportWrites)
+{
+    build();
+    openLayoutPage();
+    addText(QStringLiteral("Pixel"));
+    const QString folder = fileIn("exports");
+    QDir().mkpath(folder);
+    const struct
+    {
+        double widthMM, heightMM, dpi;
+        uint32_t pixelsX, pixelsY; // ceil(mm / 25.4 x dpi), worked by hand
+    } rows[] = {
+        {76.2, 38.1, 300, 900, 450},    // 3 x 1.5 inches
+        {25.4, 12.7, 300, 300, 150},    // 1 x 0.5 inch
+        {152.4, 114.3, 300, 1800, 1350}, // 6 x 4.5 inches
+        {38.1, 76.2, 600, 900, 1800},   // 1.5 x 3 inches
+        {10.0, 10.1, 300, 119, 120},    // 118.1 and 119.3: rounded up
+    };
+    int n = 0;
+    for (const auto &row : rows) {
+        const QString what = QStringLiteral("%1 x %2 mm at %3 dpi").arg(row.widthMM).arg(row.heightMM).arg(row.dpi);
+        SCOPED_TRACE(what.toStdString());
+        const QString path = folder + QStringLiteral("/page%1.tif").arg(++n);
+        FileChooser::setAnswer([&](const FileChooser::Request &) { return QStringList{path}; });
+        QString info;
+        answerNextDialog([&](QDialog *d) {
+            field<QCheckBox>(d, "dpiAutoCheck")->setChecked(false);
+            field<QDoubleSpinBox>(d, "dpiSpin")->setValue(row.dpi);
+            for (const char *size : {"width", "height"})
+                field<QCheckBox>(d, (std::string(size) + "AutoCheck").c_str())->setChecked(false);
+            field<QDoubleSpinBox>(d, "widthSpin")->setValue(row.widthMM);
+            field<QDoubleSpinBox>(d, "heightSpin")->setValue(row.heightMM);
+            info = field<QLabel>(d, "infoLabel")->text();
+            return true;
+        });
+        child<QAbstractButton>("printBtn_Export")->click();
+        EXPECT_TRUE(info.contains(QStringLiteral("Output: %1 x %2 px").arg(row.pixelsX).arg(row.pixelsY)))
+            << info.toStdString();
+        ASSERT_TRUE(waitUntil([&] { return !canvas()->isExporting(); }, 10000));
+        QCoreApplication::processEvents();
+        const TiffContent written = readTiff(path);
+        ASSERT_TRUE(written.ok);
+        EXPECT_EQ(written.width, row.pixelsX);
+        EXPECT_EQ(written.height, row.pixelsY);
+    }
 }
 
 TEST_F(LayoutPageWindowTest, CancelInTheExportProgressDialogLeavesNoFile)

@@ -25,6 +25,10 @@
 #include <QTabWidget>
 #include <QtEndian>
 
+#include <cmath>
+#include <functional>
+#include <cstdlib>
+
 namespace {
 
 class RipDlgTest : public RipWindowFixture
@@ -82,6 +86,29 @@ protected:
             QCoreApplication::processEvents();
             return spy.count() > 0;
         });
+    }
+    // The header of a PRN the engine wrote.
+    static TL_PRN_IMAGE_INFO prnHeader(const QString &path)
+    {
+        const riptest::PrnContent prn = riptest::readPrn(path.toStdString());
+        EXPECT_TRUE(prn.ok) << path.toStdString();
+        return prn.info;
+    }
+    // Starts a job of the dialog, waits for its end and reads the header of
+    // the PRN it wrote; empty for a job that failed or did not end.
+    static TL_PRN_IMAGE_INFO ripped(RipDlg &d, const std::function<void()> &start)
+    {
+        QSignalSpy finished(&d, &RipDlg::sigRipTaskFinished);
+        start();
+        if (!waitEnd(finished) || !finished.at(0).at(0).toBool()) {
+            ADD_FAILURE() << "the job did not end well";
+            return {};
+        }
+        return prnHeader(finished.at(0).at(3).toString());
+    }
+    static TL_PRN_IMAGE_INFO rippedByStart(RipDlg &d)
+    {
+        return ripped(d, [&] { QTest::mouseClick(button(&d, "btn_RIP"), Qt::LeftButton); });
     }
 };
 
@@ -885,4 +912,223 @@ TEST_F(RipDlgTest, SchemeManagerIsOneWindowUntilItCloses)
     EXPECT_TRUE(gone.isNull());
     d->onButtonSchemeManagerClicked();
     EXPECT_NE(d->schemeManager(), nullptr);
+}
+
+namespace {
+
+// Dots an edge shown in millimetres gives at dpi.
+long dotsOf(const QString &shownMM, int dpi)
+{
+    return std::lround(shownMM.toDouble() / 25.4 * dpi);
+}
+
+} // namespace
+
+// With "Size" off, every kind of picture that states its density is ripped
+// at the size the dialog shows; by the dialog's "RIP Start" and by a file
+// job (remote command, hot folder) alike.
+TEST_F(RipDlgTest, EveryFormatIsRippedAtTheSizeTheDialogShows)
+{
+    linkEngine();
+    store->setSchem(false);
+    store->setEnableOutputSize(false);
+    store->setNDpiX(100);
+    store->setNDpiY(100);
+    store->setNBit(1);
+    // 300 x 150 pixels, magenta.
+    const auto write = [this](const char *name, const char *how, int dotsPerMeter) {
+        const QString path = app + "/" + name;
+        QImage image(300, 150, QImage::Format_RGB32);
+        image.fill(Qt::magenta);
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        const QByteArray kind(how);
+        if (kind == "TIFF") {
+            SeparatedTiff t;
+            t.width = 300;
+            t.height = 150;
+            t.photometric = PHOTOMETRIC_RGB;
+            t.channels = 3;
+            t.xres = t.yres = dotsPerMeter * 0.0254f;
+            t.unit = RESUNIT_INCH;
+            EXPECT_TRUE(t.write(path));
+        } else if (kind == "BMP") {
+            // Pixels per metre, as stated here.
+            EXPECT_TRUE(previewtest::writeBmp(path, image, dotsPerMeter, dotsPerMeter));
+        } else {
+            EXPECT_TRUE(image.save(path, how));
+        }
+        return path;
+    };
+    const struct
+    {
+        const char *name;
+        const char *how;
+        int dotsPerMeter;          // stated
+        const char *width, *height; // shown, mm
+        uint32_t dotsX, dotsY;     // at 100 dpi
+    } rows[] = {
+        // 300 dpi: 25.4 x 12.7 mm, one inch by half an inch.
+        {"dense.png", "PNG", 11811, "25.4", "12.7", 100, 50},   // pHYs
+        {"dense.jpg", "JPG", 11811, "25.4", "12.7", 100, 50},   // JFIF density
+        {"dense.bmp", "BMP", 11811, "25.4", "12.7", 100, 50},   // pixels per metre
+        {"dense.tif", "TIFF", 11811, "25.4", "12.7", 100, 50},  // resolution tags
+        // 150 dpi across and down.
+        {"half.png", "PNG", 5906, "50.8", "25.4", 200, 100},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString picturePath = write(row.name, row.how, row.dotsPerMeter);
+        auto d = make();
+        d->setImagePath(picturePath);
+        ASSERT_TRUE(waitPreview(*d));
+        d->show();
+        const QString width = edit(d.get(), "lineEdit")->text(), height = edit(d.get(), "lineEdit_2")->text();
+        EXPECT_EQ(width.toStdString(), row.width);
+        EXPECT_EQ(height.toStdString(), row.height);
+        EXPECT_FALSE(child<QGroupBox>(d.get(), "groupBox")->isChecked());
+        const TL_PRN_IMAGE_INFO shown = rippedByStart(*d);
+        EXPECT_EQ(shown.nXDPI, 100u);
+        EXPECT_EQ(shown.nYDPI, 100u);
+        EXPECT_EQ(shown.nWidth, row.dotsX);
+        EXPECT_EQ(shown.nHeight, row.dotsY);
+        // Within the rounding of the one decimal shown.
+        EXPECT_LE(std::abs(long(shown.nWidth) - dotsOf(width, 100)), 1);
+        EXPECT_LE(std::abs(long(shown.nHeight) - dotsOf(height, 100)), 1);
+
+        // A file job of the same picture: the saved 100 dpi, no size given.
+        const QString filePrn = app + "/file-" + QFileInfo(row.name).completeBaseName() + ".prn";
+        const TL_PRN_IMAGE_INFO filed =
+            ripped(*d, [&] { EXPECT_TRUE(d->RipFileFun(picturePath, filePrn, 0, 0, 0, 0)); });
+        EXPECT_EQ(filed.nWidth, row.dotsX);
+        EXPECT_EQ(filed.nHeight, row.dotsY);
+    }
+}
+
+// A quarter turn turns the Size fields and the aspect lock with the
+// picture; the job is ripped at the fields' size, turned. A 100 x 50 mm
+// picture, "Size" on, 50 dpi.
+TEST_F(RipDlgTest, AQuarterTurnTurnsTheSizeFieldsAndTheLock)
+{
+    linkEngine();
+    store->setSchem(false);
+    store->setEnableOutputSize(true);
+    store->setNDpiX(50);
+    store->setNDpiY(50);
+    store->setNBit(1);
+    store->setRipReverse(false);
+    const QString path = picture("turn.png", 100, 50);
+    const struct
+    {
+        const char *what;
+        bool lock;
+        const char *before;       // buttons clicked before the width is typed
+        const char *typedWidth;   // nullptr: none typed
+        const char *after;        // buttons clicked after it
+        const char *width, *height;
+        uint32_t dotsX, dotsY;    // 1 mm = 50 / 25.4 dots
+    } rows[] = {
+        {"not turned", false, "", nullptr, "", "100.0", "50.0", 197, 98},
+        {"turned right", false, "R", nullptr, "", "50.0", "100.0", 98, 197},
+        {"turned left", false, "L", nullptr, "", "50.0", "100.0", 98, 197},
+        {"half a turn", false, "RR", nullptr, "", "100.0", "50.0", 197, 98},
+        {"turned and back", false, "RL", nullptr, "", "100.0", "50.0", 197, 98},
+        {"three turns left", false, "LLL", nullptr, "", "50.0", "100.0", 98, 197},
+        {"locked, width typed after a turn", true, "R", "200", "", "200.0", "400.0", 394, 787},
+        {"locked, width typed before a turn", true, "", "200", "R", "100.0", "200.0", 197, 394},
+        {"unlocked, width typed after a turn", false, "R", "80", "", "80.0", "100.0", 157, 197},
+    };
+    const auto turn = [this](RipDlg &d, const char *buttons) {
+        for (const char *b = buttons; *b; ++b) {
+            ASSERT_TRUE(waitPreview(d)); // the buttons are held a moment after each click
+            QTest::mouseClick(button(&d, *b == 'R' ? "btn_turnRight" : "btn_turnLeft"), Qt::LeftButton);
+        }
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        store->setRIPScale(row.lock);
+        auto d = make();
+        d->setImagePath(path);
+        ASSERT_TRUE(waitPreview(*d));
+        d->show();
+        QLineEdit *width = edit(d.get(), "lineEdit"), *height = edit(d.get(), "lineEdit_2");
+        turn(*d, row.before);
+        if (row.typedWidth) {
+            width->selectAll();
+            QTest::keyClicks(width, row.typedWidth);
+            QTest::keyClick(width, Qt::Key_Return);
+        }
+        turn(*d, row.after);
+        // As shown or as typed (the typed text moves with a turn as it is).
+        EXPECT_EQ(width->text().toDouble(), QString(row.width).toDouble());
+        EXPECT_EQ(height->text().toDouble(), QString(row.height).toDouble());
+        const TL_PRN_IMAGE_INFO prn = rippedByStart(*d);
+        EXPECT_EQ(prn.nWidth, row.dotsX);
+        EXPECT_EQ(prn.nHeight, row.dotsY);
+    }
+}
+
+// "Use Scheme" without its scheme rips at the defaults, not at the
+// parameter page's resolution, and the status line says which.
+TEST_F(RipDlgTest, UseSchemeWithoutItsSchemeSaysWhatTheRipUsed)
+{
+    linkEngine();
+    store->setEnableOutputSize(false);
+    store->setNDpiX(100); // what the parameter page shows
+    store->setNDpiY(100);
+    store->setNBit(1);
+    const QString path = picture("scheme.png", 10, 5);
+    const QString schemeRoot = app + "/RIP/Scheme";
+    const auto makeScheme = [&](const QString &name, const char *ini) {
+        QDir(schemeRoot).mkpath(name);
+        trelvo::test::writeFile((schemeRoot + "/" + name + "/" + name + ".ini").toStdString(), ini);
+        QFile::copy(app + "/RIP/Config/CurveData.bin", schemeRoot + "/" + name + "/" + name + ".bin");
+    };
+    const struct
+    {
+        const char *what;
+        bool useScheme;
+        const char *scheme;   // made before the dialog opens; "" none
+        bool removed;         // its folder removed once listed
+        const char *status;
+        uint32_t dpiX, dpiY, bit;
+        const char *statusUntoggled; // after "Use Scheme" is clicked again
+    } rows[] = {
+        {"no scheme made yet", true, "", false, "RIP completed! No RIP scheme: ripped at 720 x 1200 dpi, 1 bit.", 720,
+         1200, 1, "RIP completed!"},
+        {"the listed scheme removed", true, "Gone", true,
+         "RIP completed! RIP scheme \"Gone\" not found: ripped at 720 x 1200 dpi, 2 bit.", 720, 1200, 2,
+         "RIP completed!"},
+        {"a scheme of its own", true, "Own", false, "RIP completed!", 360, 360, 1, "RIP completed!"},
+        {"no scheme used", false, "", false, "RIP completed!", 100, 100, 1,
+         "RIP completed! No RIP scheme: ripped at 720 x 1200 dpi, 1 bit."},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        QDir(schemeRoot).removeRecursively();
+        QDir().mkpath(schemeRoot);
+        if (*row.scheme)
+            makeScheme(row.scheme, "[config]\nnDpiX=360\nnDpiY=360\nnBit=1\n");
+        store->setSchem(row.useScheme);
+        store->setRIPScheme(row.scheme);
+        auto d = make();
+        EXPECT_EQ(child<QComboBox>(d.get(), "comboBox_2")->currentText().toStdString(), row.scheme);
+        if (row.removed)
+            QDir(schemeRoot + "/" + row.scheme).removeRecursively();
+        d->setImagePath(path);
+        ASSERT_TRUE(waitPreview(*d));
+        d->show();
+        EXPECT_EQ(edit(d.get(), "ledit_dpiX")->text(), "100");
+        const TL_PRN_IMAGE_INFO prn = rippedByStart(*d);
+        EXPECT_EQ(child<QLabel>(d.get(), "lb_RipSts")->text().toStdString(), row.status);
+        EXPECT_EQ(prn.nXDPI, row.dpiX);
+        EXPECT_EQ(prn.nYDPI, row.dpiY);
+        EXPECT_EQ(prn.nDotBit, row.bit);
+        // "Use Scheme" the other way and the next job: it says what it used
+        // in turn, nothing of the job before.
+        QTest::mouseClick(child<QRadioButton>(d.get(), "radioButton_2"), Qt::LeftButton);
+        EXPECT_NE(child<QRadioButton>(d.get(), "radioButton_2")->isChecked(), row.useScheme);
+        rippedByStart(*d);
+        EXPECT_EQ(child<QLabel>(d.get(), "lb_RipSts")->text().toStdString(), row.statusUntoggled);
+    }
 }

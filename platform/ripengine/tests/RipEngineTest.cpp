@@ -348,6 +348,9 @@ TEST_F(EngineFixture, SourceResolutionSetsTheSizeOnPaper)
         {"centimetres", 6, 4, 10, 10, RESUNIT_CENTIMETER, 25.4, 25.4, 1, 1, 0, 0, 0, 170, 189},
         {"no resolution keeps the pixels", 30, 20, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 30, 20},
         {"unit none keeps the pixels", 30, 20, 300, 300, RESUNIT_NONE, 0, 0, 1, 1, 0, 0, 0, 30, 20},
+        // As the RIP dialog reads it: 0.001 dpi states none.
+        {"a density beyond the limits counts as none", 30, 20, 0.001f, 300, RESUNIT_INCH, 0, 300, 1, 1, 0, 0, 0,
+         30, 80},
         // 40 x 20 px at 100 x 200 dpi is 0.4 x 0.1 inch; turned, 0.1 x 0.4
         {"rotated 90, non-square dots", 40, 20, 100, 200, RESUNIT_INCH, 100, 200, 1, 1, 0, 0, 90, 72, 480},
         {"rotated -90, non-square dots", 40, 20, 100, 200, RESUNIT_INCH, 100, 200, 1, 1, 0, 0, -90, 72, 480},
@@ -357,7 +360,7 @@ TEST_F(EngineFixture, SourceResolutionSetsTheSizeOnPaper)
         {"a width of non-square dots", 40, 20, 100, 200, RESUNIT_INCH, 100, 200, 1, 1, 25.4f, 0, 0, 720, 300},
         {"a height, rotated, non-square dots", 40, 20, 100, 200, RESUNIT_INCH, 100, 200, 1, 1, 0, 25.4f, 90, 180,
          1200},
-        {"a size beyond the limits still fails", 30, 20, 0.001f, 300, RESUNIT_INCH, 0.001, 300, 1, 1, 0, 0, 0, 0, 0},
+        {"a size beyond the limits still fails", 30, 20, 300, 300, RESUNIT_INCH, 300, 300, 1, 1, 1e7f, 0, 0, 0, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
