@@ -1841,6 +1841,14 @@
         <translation>升级失败，请重新升级。</translation>
     </message>
     <message>
+        <source>Upgrade failed: the board ended the transfer at %1 %. Please upgrade again.</source>
+        <translation>升级失败：主板在 %1 % 时结束了传输，请重新升级。</translation>
+    </message>
+    <message>
+        <source>A firmware update is in progress! Wait for it to end or stop it first.</source>
+        <translation>固件升级正在进行中！请等待其结束或先停止升级。</translation>
+    </message>
+    <message>
         <source>Stop Test</source>
         <translation>停止测试</translation>
     </message>
