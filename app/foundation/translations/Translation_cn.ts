@@ -5750,6 +5750,14 @@
         <translation>任务列表已满，请先删除任务。</translation>
     </message>
     <message>
+        <source>The print file %1 is shorter than its header says and was not added.</source>
+        <translation>打印文件 %1 比其文件头所述的短，未添加。</translation>
+    </message>
+    <message>
+        <source>The print file %1 states a resolution or size of 0 and was not added.</source>
+        <translation>打印文件 %1 的文件头中分辨率或尺寸为 0，未添加。</translation>
+    </message>
+    <message>
         <source>Do you want to print directly?</source>
         <translation>是否直接打印？</translation>
     </message>
