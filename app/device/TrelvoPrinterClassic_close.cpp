@@ -1,8 +1,9 @@
-// The close button of the frameless window: refused while a print runs,
-// otherwise asked, then the program's parts are ended in order.
+// The close button of the frameless window: refused while a print or a
+// firmware update runs, otherwise asked, then the program's parts are ended in order.
 #include "TrelvoPrinterClassic.h"
 #include "ui_TrelvoPrinterClassic.h"
 
+#include "EngineerSetWidget.h"
 #include "HistoryTaskManager.h"
 #include "MaskWidget.h"
 #include "TLDialog.h"
@@ -38,9 +39,15 @@ void TrelvoPrinterClassic::onBtnCloseClicked()
                               false, translate("Cancel"), false, 0);
         return;
     }
+    // Nor while the board writes its firmware: it might not start again.
+    if (m_engineerSetWidget && m_engineerSetWidget->firmwareUpdateHoldsClose())
+        return;
     if (TLDialog::showMessage(translate("question"), translate("Are you sure to exit?"), translate("Yes"), true,
                               translate("No"), true, 0)
         != 1)
+        return;
+    // One may have been started while the question was open.
+    if (m_engineerSetWidget && m_engineerSetWidget->firmwareUpdateHoldsClose())
         return;
 
     XLOG_INFO(QStringLiteral("exit confirmed"));

@@ -17,6 +17,7 @@
 #include "ui_EngineerSetWidget.h"
 
 #include <QAbstractItemView>
+#include <QCloseEvent>
 #include <QDoubleValidator>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -339,8 +340,18 @@ int EngineerSetWidget::askQuestion(const char *title, const char *message)
 
 void EngineerSetWidget::onBtnCloseClicked()
 {
-    close();
-    emit sigClose();
+    if (close())
+        emit sigClose();
+}
+
+void EngineerSetWidget::closeEvent(QCloseEvent *event)
+{
+    // The page follows and stops its firmware transfer: it stays while one runs.
+    if (firmwareUpdateHoldsClose()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void EngineerSetWidget::mousePressEvent(QMouseEvent *event)

@@ -73,6 +73,12 @@ public:
     // --- Device selection ---
     TLHANDLE deviceHandle() const { return m_deviceHandle; }
 
+    // --- Board tests, registers and board update ---
+    // While a firmware transfer of this page runs (a board end not yet
+    // taken is taken first), neither the page nor the program may close:
+    // says so and returns true.
+    bool firmwareUpdateHoldsClose();
+
 signals:
     void sigClose();
     // The saved-changes flags: 2 the parameter file changed (takes effect
@@ -174,6 +180,7 @@ public slots:
     void onBtnPrintLogCleanClicked();
 
 protected:
+    void closeEvent(QCloseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -339,6 +346,8 @@ private:
     void ShowMBIOState();
     void startFirmwareUpdate(bool mainBoard);
     void endFirmwareUpdate();
+    // One poll first, so that an end the board reported is taken.
+    bool firmwareUpdateRunning();
     FirmwareUpdate m_firmware;
     QTimer m_speedTimer, m_rwFlashTimer;
     // The data-speed test this page started; the page stops it when it goes.

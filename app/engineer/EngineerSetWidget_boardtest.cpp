@@ -266,6 +266,14 @@ void EngineerSetWidget::onRWFlashTimeOut()
     case FirmwareUpdate::Progress::Failed:
         endFirmwareUpdate();
         return showMessage("information", EngineerTexts::translate("Upgrade failed. Please upgrade again."));
+    case FirmwareUpdate::Progress::EndedShort:
+        // The board ended the transfer without the whole image: a failed update.
+        endFirmwareUpdate();
+        ui->progressBar->setValue(int(percent));
+        return showMessage("information",
+                           EngineerTexts::translate("Upgrade failed: the board ended the transfer at %1 %. Please "
+                                                    "upgrade again.")
+                               .arg(int(percent)));
     case FirmwareUpdate::Progress::Done:
         endFirmwareUpdate();
         ui->label_295->clear();
@@ -281,12 +289,30 @@ void EngineerSetWidget::onRWFlashTimeOut()
 
 void EngineerSetWidget::onBtnStopBoardUpdateClicked()
 {
-    if (!m_firmware.isRunning())
+    // A transfer the board has ended meanwhile is told as it ended, not as stopped.
+    if (!firmwareUpdateRunning())
         return;
     m_firmware.stop();
     endFirmwareUpdate();
     ui->progressBar->setValue(0);
     showMessage("information", EngineerTexts::translate("Upgrade stopped."));
+}
+
+bool EngineerSetWidget::firmwareUpdateRunning()
+{
+    if (m_firmware.isRunning())
+        onRWFlashTimeOut();
+    return m_firmware.isRunning();
+}
+
+bool EngineerSetWidget::firmwareUpdateHoldsClose()
+{
+    if (!firmwareUpdateRunning())
+        return false;
+    XLOG_WARN(QStringLiteral("Close refused: a firmware update is in progress"));
+    showMessage("warning",
+                EngineerTexts::translate("A firmware update is in progress! Wait for it to end or stop it first."));
+    return true;
 }
 
 void EngineerSetWidget::onBtnSpeedTestClicked()

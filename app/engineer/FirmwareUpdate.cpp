@@ -73,6 +73,10 @@ FirmwareUpdate::Progress FirmwareUpdate::poll(double *percent)
 {
     if (!m_running)
         return Progress::Idle;
+    // Whether the board ended the transfer, asked before the progress: the
+    // progress read after an end is the one the transfer ended at.
+    int finished = 0;
+    const bool ended = tlGetActionStop(m_handle, TL_ACTION_SPI_FLASH, &finished) == 0 && finished != 0;
     double value = 0;
     const int result = tlGetActionStatus(m_handle, TL_STATUS_ID_FLASH_PROGRESS, &value);
     if (percent)
@@ -87,6 +91,14 @@ FirmwareUpdate::Progress FirmwareUpdate::poll(double *percent)
         m_running = false;
         XLOG_INFO(QStringLiteral("Firmware for board %1 region %2 written").arg(m_address).arg(m_region));
         return Progress::Done;
+    }
+    if (ended) {
+        m_running = false;
+        XLOG_ERROR(QStringLiteral("Firmware for board %1 region %2 ended by the board at %3 %")
+                       .arg(m_address)
+                       .arg(m_region)
+                       .arg(value, 0, 'f', 2));
+        return Progress::EndedShort;
     }
     return Progress::Running;
 }

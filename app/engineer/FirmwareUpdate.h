@@ -24,12 +24,13 @@ public:
         Idle,
         Running, // percent
         Done,
-        Failed   // the progress query failed: the transfer was aborted
+        Failed,    // the progress query failed: the transfer was aborted
+        EndedShort // the board ended the transfer short of 100 % (percent)
     };
 
     // address names the board in the log.
     Start start(TLHANDLE handle, const QString &address, bool mainBoard, const QString &path, int *code = nullptr);
-    // One poll of the running transfer (status id 21).
+    // One poll of the running transfer (action 17, status id 21).
     Progress poll(double *percent);
     // Aborts a running transfer (tlStopSpiFlash).
     void stop();

@@ -168,6 +168,11 @@ MainWindowTexts::Translate TrelvoPrinterClassic::translator() const
 
 void TrelvoPrinterClassic::closeEvent(QCloseEvent *event)
 {
+    // Not while the board writes its firmware, whoever asks the window to close.
+    if (m_engineerSetWidget && m_engineerSetWidget->firmwareUpdateHoldsClose()) {
+        event->ignore();
+        return;
+    }
     // The devices close once the window has: a board store ends first.
     waitForBoardSave();
     MaskWidget::releaseInstance();

@@ -6,6 +6,7 @@
 #include "AppCenterConfig.h"
 #include "DeviceCommand.h"
 #include "DropJob.h"
+#include "EngineerSetWidget.h"
 #include "ExitSequence.h"
 #include "HistoryTaskManager.h"
 #include "PrintTaskManager.h"
@@ -57,6 +58,9 @@ void TrelvoPrinterClassic::exitApp(std::function<void()> afterClose)
 {
     if (m_exit)
         return; // already leaving
+    // Closing the devices would cut a firmware transfer: the program stays.
+    if (m_engineerSetWidget && m_engineerSetWidget->firmwareUpdateHoldsClose())
+        return;
     ExitSequence::Steps steps;
     steps.functionStatus = [this] { return DeviceCommand::functionStatus(m_deviceHandle.load()); };
     steps.startStop = [this] { return startStopAction(TL_ACTION_PRINT_STOP); };

@@ -54,6 +54,17 @@ void AutoPrintMamager::start()
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &AutoPrintMamager::onDirectoryChanged);
 }
 
+void AutoPrintMamager::requeueFile(const QString &path)
+{
+    m_dropped.remove(path);
+    for (const Pending &p : m_pending)
+        if (p.path == path)
+            return;
+    m_pending.append(Pending{path, -1, 0, now()});
+    if (m_checkTimer && !m_checkTimer->isActive())
+        m_checkTimer->start();
+}
+
 void AutoPrintMamager::setCheckInterval(int ms)
 {
     m_checkMs = ms;

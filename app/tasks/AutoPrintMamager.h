@@ -43,6 +43,8 @@ public:
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
     void start();
+    // Takes the file up again, to be handed over once it is ready.
+    void requeueFile(const QString &path);
 
 signals:
     void sigNewFile(const QString &path);

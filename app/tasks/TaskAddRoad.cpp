@@ -3,11 +3,13 @@
 #include "LastPrintFile.h"
 #include "ModulePaths.h"
 #include "PrintTaskManager.h"
+#include "PrnFormat.h"
 #include "TaskConfigManager.h"
 #include "TaskRecord.h"
 #include "XLogger.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cstring>
@@ -21,6 +23,24 @@ bool TaskAddRoad::isPrintFile(const QString &path)
 {
     const QString suffix = QFileInfo(path).suffix();
     return suffix == QLatin1String("prn") || suffix == QLatin1String("prt");
+}
+
+TaskAddRoad::FileFault TaskAddRoad::printFileFault(const QString &path)
+{
+    TL_PRN_IMAGE_INFO info{};
+    std::size_t headerBytes = 0;
+    uint64_t fileBytes = 0;
+    // A header that does not read is task creation's to refuse and log.
+    if (prn::readHeader(QFile::encodeName(path).toStdString(), &info, nullptr, &headerBytes, &fileBytes)
+        != prn::ReadStatus::Ok)
+        return FileFault::None;
+    if (info.nXDPI == 0 || info.nYDPI == 0 || info.nWidth == 0 || info.nHeight == 0)
+        return FileFault::NothingToPrint;
+    // Compared row by row, so that a product of absurd fields cannot wrap round.
+    const uint64_t row = prn::rowBytes(info);
+    if (row != 0 && (fileBytes < headerBytes || (fileBytes - headerBytes) / row < info.nHeight))
+        return FileFault::CutShort;
+    return FileFault::None;
 }
 
 QString TaskAddRoad::confinedPath(const QString &path, const QStringList &roots, QString *why)
@@ -105,6 +125,21 @@ TaskAddRoad::Result TaskAddRoad::add(const QString &path, const Requests &reques
     }
     if (!isPrintFile(path)) {
         r.outcome = Outcome::NotPrintFile;
+        return r;
+    }
+    // Refused before a preview is made: nothing is left beside the file.
+    switch (printFileFault(path)) {
+    case FileFault::None:
+        break;
+    case FileFault::CutShort:
+        r.outcome = Outcome::CutShort;
+        r.message = QStringLiteral("Print file shorter than its header says, not added: ") + path;
+        XLOG_ERROR(r.message);
+        return r;
+    case FileFault::NothingToPrint:
+        r.outcome = Outcome::NothingToPrint;
+        r.message = QStringLiteral("Print file header states a resolution or size of 0, not added: ") + path;
+        XLOG_ERROR(r.message);
         return r;
     }
     if (m_preview && !QFileInfo::exists(path + QStringLiteral(".bmp")))

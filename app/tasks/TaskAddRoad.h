@@ -32,6 +32,8 @@ public:
         NoFile,         // empty path, missing or not a regular file
         NotPrintFile,   // another suffix: for the RIP
         CreationFailed, // the header or the configuration could not be read
+        CutShort,       // the file is shorter than its header says
+        NothingToPrint, // the header states a resolution, width or height of 0
         ResumeRefused,  // resume asked, but no unfinished print noted or the note unreadable
         ParamsRefused,  // a remote parameter out of type or range
         ListFull,
@@ -54,6 +56,12 @@ public:
 
     // "prn" or "prt", small letters: the files the road takes itself.
     static bool isPrintFile(const QString &path);
+    // What the board would refuse of a print file whose header reads: a
+    // file shorter than the rows its header promises (a copy still under
+    // way, a stream cut off), or a header with nothing to print. A longer
+    // file prints: the board reads the rows the header promises.
+    enum class FileFault { None, CutShort, NothingToPrint };
+    static FileFault printFileFault(const QString &path);
     // A path handed over by another program: the canonical path of an
     // existing regular file inside one of the roots (links resolved), or
     // empty with the reason.

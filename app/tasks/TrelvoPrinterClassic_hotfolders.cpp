@@ -78,6 +78,12 @@ void TrelvoPrinterClassic::onAutoPrintFileList(const QStringList &list)
 {
     QString first;
     for (const QString &path : list) {
+        // A file still being copied is handed over once whole, as a new one is.
+        if (m_autoPrint && TaskAddRoad::printFileFault(path) == TaskAddRoad::FileFault::CutShort) {
+            XLOG_INFO(QStringLiteral("Hot folder file shorter than its header says, taken when whole: ") + path);
+            m_autoPrint->requeueFile(path);
+            continue;
+        }
         m_automaticTask = true;
         m_lastCreatedTaskId.clear();
         onPreviewItemDoubleClicked(path);

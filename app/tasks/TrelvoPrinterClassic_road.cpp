@@ -21,6 +21,7 @@
 #include "XListWidget.h"
 #include "XLogger.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPixmap>
 #include <QStandardItemModel>
@@ -66,6 +67,16 @@ void TrelvoPrinterClassic::onPreviewItemDoubleClicked(const QString &path)
     case TaskAddRoad::Outcome::ListFull:
         m_lastCreatedTaskId.clear();
         TLDialog::showMessage(translate("warning"), translate("The task list is full, please delete a task first."),
+                              translate("Yes"), false, QString(), false, 0);
+        return;
+    case TaskAddRoad::Outcome::CutShort:
+    case TaskAddRoad::Outcome::NothingToPrint:
+        m_lastCreatedTaskId.clear();
+        TLDialog::showMessage(translate("warning"),
+                              translate(r.outcome == TaskAddRoad::Outcome::CutShort
+                                            ? "The print file %1 is shorter than its header says and was not added."
+                                            : "The print file %1 states a resolution or size of 0 and was not added.")
+                                  .arg(QDir::toNativeSeparators(path)),
                               translate("Yes"), false, QString(), false, 0);
         return;
     case TaskAddRoad::Outcome::CreationFailed:

@@ -1,11 +1,13 @@
 // The page's hands-on operations, driven through its buttons offscreen
 // against the simulated board: what the operator sees, the files written
 // and what reached the board.
+#include "BoxOperator.h"
 #include "ConfigPack.h"
 #include "EngineerPageFixture.h"
 #include "PostedEvents.h"
 #include "TLEvent.h"
 #include "TLEventTypes.h"
+#include "TrelvoPrinterClassic.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -15,7 +17,9 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QPointer>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -172,6 +176,114 @@ TEST_F(EngineerOperations, FirmwareUpdateWithProgressAndStop)
     click("btn_mainBoardUpdata");
     EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("The firmware file is empty.")});
     EXPECT_TRUE(w<QPushButton>("btn_mainBoardUpdata")->isEnabled());
+}
+
+// While the board writes its firmware neither the program nor the page goes:
+// each close is refused and said, and the transfer runs on to its end. A
+// transfer the board ends short of 100 % is a failed update that frees the
+// page, whether its tick or the operator's Stop meets the end first.
+TEST_F(EngineerOperations, AFirmwareTransferHoldsTheWindowsOpenUntilTheBoardEndsIt)
+{
+    const QString holding = QStringLiteral("A firmware update is in progress! Wait for it to end or stop it first.");
+    const struct
+    {
+        const char *what;
+        bool endsShort;
+        bool stopPressed; // Stop pressed after the end, before the page's tick
+        const char *told;
+        int progress;
+    } rows[] = {
+        {"whole transfer, seen by the tick", false, false, "Upgrade successful !", 0},
+        {"short end, seen by the tick", true, false,
+         "Upgrade failed: the board ended the transfer at 99 %. Please upgrade again.", 99},
+        {"short end, Stop pressed first", true, true,
+         "Upgrade failed: the board ended the transfer at 99 %. Please upgrade again.", 99},
+    };
+    const std::string image(300 * 1024, 'f');
+    const std::string path = file("fw.bin");
+    ASSERT_TRUE(trelvo::test::writeFile(path, image));
+    TrelvoPrinterClassic::setStartupDelayMs(30);
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        m_page.reset();
+        tlsimSetFault("flash_short_progress", false);
+        std::vector<unsigned char> zero(image.size(), 0);
+        ASSERT_EQ(
+            tlSpiFlash(m_handle, TL_FLASH_REGION_MAIN_LOGIC, TL_FLASH_WRITE, zero.data(), 0, unsigned(zero.size())), 0);
+        tlsimAdvanceTime(5000);
+        auto window = std::make_unique<TrelvoPrinterClassic>(currentConfig(), m_handle, false);
+        QSignalSpy started(window.get(), &TrelvoPrinterClassic::siginited);
+        ASSERT_TRUE(started.wait(5000));
+        window->show();
+        window->openEngineerSetWidget();
+        QPointer<EngineerSetWidget> p = window->engineerSetWidget();
+        ASSERT_TRUE(p);
+        EngineerFileDialogs d;
+        d.openFile = [&path](QWidget *, const QString &, const QString &, const QString &) {
+            return QString::fromStdString(path);
+        };
+        p->setFileDialogs(d);
+        const auto button = [&p](const char *name) { return p->findChild<QPushButton *>(name); };
+        QSignalSpy pageClosed(p.data(), &EngineerSetWidget::sigClose);
+        takeMessages();
+        tlsimClearCommands();
+
+        button("btn_mainBoardUpdata")->click();
+        ASSERT_EQ(tlsimCountCommands("tlSpiFlash region=1 dir=0"), 1);
+        // The main window asked by the system, then through its close button.
+        EXPECT_FALSE(window->close());
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(takeMessages(), QStringList{holding});
+        Operator asked([](TLDialog *box) { ::click(box, "btn_cancel"); });
+        asked.arm();
+        window->findChild<QPushButton *>("btn_close")->click();
+        asked.timer.stop();
+        EXPECT_EQ(asked.messageSeen, QString()); // no "Are you sure to exit?"
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(takeMessages(), QStringList{holding});
+        // The page's own close.
+        button("btn_close")->click();
+        EXPECT_TRUE(p->isVisible());
+        EXPECT_EQ(pageClosed.count(), 0);
+        EXPECT_EQ(takeMessages(), QStringList{holding});
+        // Nothing was stopped: the board still writes.
+        int finished = 1;
+        ASSERT_EQ(tlGetActionStop(m_handle, TL_ACTION_SPI_FLASH, &finished), 0);
+        EXPECT_EQ(finished, 0);
+        EXPECT_EQ(tlsimCountCommands("tlStopSpiFlash"), 0);
+
+        tlsimSetFault("flash_short_progress", row.endsShort);
+        tlsimAdvanceTime(5000);
+        if (row.stopPressed)
+            button("btn_stop")->click();
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(button("btn_mainBoardUpdata")->isEnabled(), 3000);
+        EXPECT_EQ(takeMessages(), QStringList{QString::fromUtf8(row.told)});
+        EXPECT_TRUE(button("btn_mainBoardUpdata")->isEnabled());
+        EXPECT_TRUE(button("btn_headBoardUpdata")->isEnabled());
+        EXPECT_FALSE(button("btn_stop")->isEnabled());
+        EXPECT_EQ(p->findChild<QProgressBar *>("progressBar")->value(), row.progress);
+        EXPECT_EQ(tlsimCountCommands("tlStopSpiFlash"), 0);
+        std::string held(image.size(), '\0');
+        ASSERT_EQ(tlsimReadFlash(nullptr, TL_FLASH_REGION_MAIN_LOGIC, 0, reinterpret_cast<unsigned char *>(&held[0]),
+                                 unsigned(held.size())),
+                  0);
+        EXPECT_EQ(held == image, !row.endsShort);
+        // A later Stop has nothing to stop and says nothing.
+        button("btn_stop")->click();
+        EXPECT_EQ(takeMessages(), QStringList());
+
+        // The transfer over, the page and then the program close.
+        button("btn_close")->click();
+        EXPECT_EQ(pageClosed.count(), 1);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(p.isNull());
+        EXPECT_TRUE(window->close());
+        window.reset();
+        takeMessages();
+    }
+    tlsimSetFault("flash_short_progress", false);
+    TrelvoPrinterClassic::setStartupDelayMs(500);
 }
 
 TEST_F(EngineerOperations, APackImportReportsAndTellsTheWindowOnlyAfterAnImport)

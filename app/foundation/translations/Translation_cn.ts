@@ -1857,6 +1857,14 @@
         <translation>升级失败，请重新升级。</translation>
     </message>
     <message>
+        <source>Upgrade failed: the board ended the transfer at %1 %. Please upgrade again.</source>
+        <translation>升级失败：主板在 %1 % 时结束了传输，请重新升级。</translation>
+    </message>
+    <message>
+        <source>A firmware update is in progress! Wait for it to end or stop it first.</source>
+        <translation>固件升级正在进行中！请等待其结束或先停止升级。</translation>
+    </message>
+    <message>
         <source>Stop Test</source>
         <translation>停止测试</translation>
     </message>
@@ -5792,6 +5800,14 @@
     <message>
         <source>The task list is full, please delete a task first.</source>
         <translation>任务列表已满，请先删除任务。</translation>
+    </message>
+    <message>
+        <source>The print file %1 is shorter than its header says and was not added.</source>
+        <translation>打印文件 %1 比其文件头所述的短，未添加。</translation>
+    </message>
+    <message>
+        <source>The print file %1 states a resolution or size of 0 and was not added.</source>
+        <translation>打印文件 %1 的文件头中分辨率或尺寸为 0，未添加。</translation>
     </message>
     <message>
         <source>Do you want to print directly?</source>

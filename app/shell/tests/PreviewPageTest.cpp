@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFileSystemModel>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -380,6 +381,67 @@ TEST_F(PreviewPageTest, TheListMenuPrintsAddsDeletesRemakesRefreshesAndCuts)
     ASSERT_TRUE(waitUntil([&] { return taskNames().size() == 5; }, 20000));
     EXPECT_EQ(taskNames().mid(3), (QStringList{"tall_half_top.prn", "tall_half_bottom.prn"}));
     EXPECT_TRUE(QFileInfo::exists(desktopFile("tall_half_top.prn")));
+}
+
+// A double click adds a print file only when it holds what its header says:
+// one cut short is refused with a message that names it and adds no row (the
+// list shows no file whose header states nothing to print); longer than its
+// header says, it prints the rows the header promises. Once the copy is
+// whole the same file is taken.
+TEST_F(PreviewPageTest, ADoubleClickedPrintFileThatCannotPrintAsItsHeaderSaysIsRefusedByName)
+{
+    const std::vector<uint8_t> rows = tasks_test::noise(4 * 4 * 4, 7);
+    const std::string whole = tasks_test::qmrxFile(16, 4, 4, 2, rows);
+    const char *cut = " is shorter than its header says and was not added.";
+    const struct
+    {
+        const char *name;
+        std::string bytes;
+        const char *told; // after "The print file <path>"; null when added
+    } files[] = {
+        {"cut.prn", whole.substr(0, whole.size() - 5), cut},
+        {"headeronly.prn", whole.substr(0, 64), cut},
+        {"whole.prn", whole, nullptr},
+        {"padded.prn", whole + std::string(16, '\0'), nullptr},
+    };
+    QStringList names;
+    for (const auto &f : files) {
+        ASSERT_TRUE(trelvo::test::writeFile(desktopFile(f.name).toStdString(), f.bytes));
+        names << f.name;
+    }
+    names.sort();
+    build();
+    ASSERT_TRUE(shows(names)) << shown().join(",").toStdString();
+    const auto boxTexts = [] {
+        QStringList texts;
+        for (TLDialog *box : TLDialog::openBoxes())
+            if (box->isVisible()) {
+                texts << box->findChild<QLabel *>("label_message")->text();
+                box->close();
+            }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return texts;
+    };
+    boxTexts();
+    QStringList added;
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.name);
+        driver::doubleClick(list, indexOf(f.name));
+        if (f.told) {
+            EXPECT_EQ(boxTexts(), QStringList{"The print file " + desktopFile(f.name) + f.told});
+        } else {
+            EXPECT_EQ(boxTexts(), QStringList());
+            added << f.name;
+        }
+        EXPECT_EQ(taskNames(), added);
+    }
+    EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), 0);
+
+    // The copy of the cut file ends: the same double click takes it.
+    ASSERT_TRUE(trelvo::test::writeFile(desktopFile("cut.prn").toStdString(), whole));
+    driver::doubleClick(list, indexOf("cut.prn"));
+    EXPECT_EQ(boxTexts(), QStringList());
+    EXPECT_EQ(taskNames(), added << "cut.prn");
 }
 
 // The operator keeps a file of their own under a half's name: the menu's cut

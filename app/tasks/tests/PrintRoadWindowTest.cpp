@@ -510,6 +510,102 @@ TEST_F(PrintRoadWindowTest, EachHotFolderFileWaitsOnItsOwnAtTheRealTick)
     }
 }
 
+// Files whose header promises what they do not hold, dropped into the print
+// hot folder or found there at start: one whose header states nothing to
+// print is refused by name and adds no row; one still being copied is taken
+// once it is whole, never lost.
+TEST_F(PrintRoadWindowTest, AHotFolderFileBecomesATaskOnlyWhenItHoldsWhatItsHeaderSays)
+{
+    const std::vector<uint8_t> rows = tasks_test::noise(4 * 40 * 4, 5);
+    const std::string whole = tasks_test::qmrxFile(16, 40, 4, 2, rows);
+    const QString nothing = QStringLiteral(" states a resolution or size of 0 and was not added.");
+    const struct
+    {
+        const char *name;
+        std::string bytes;
+        bool refused;
+    } files[] = {
+        {"copying.prn", whole.substr(0, whole.size() / 2), false}, // written whole later
+        {"nodpi.prn", tasks_test::qmrxFile(16, 40, 4, 2, rows, 0, 720), true},
+        {"noydpi.prn", tasks_test::qmrxFile(16, 40, 4, 2, rows, 720, 0), true},
+        {"nowidth.prn", tasks_test::qmrxFile(0, 40, 4, 2, rows), true},
+        {"noheight.prn", tasks_test::qmrxFile(16, 0, 4, 2, rows), true},
+        {"whole.prn", whole, false},
+    };
+    const struct
+    {
+        const char *what;
+        uint32_t mode;
+    } roads[] = {{"dropped into the watched folder", 1}, {"found there at start", 2}};
+    handle = openReady();
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.what);
+        const QString hot = printHotFolder(QStringLiteral("hot%1").arg(road.mode));
+        TL_PRINTER_CONFIG cfg = readConfig();
+        cfg.stFunctionConfig.stAutoPrint.nAutoPrintMode = road.mode;
+        saveConfig(cfg);
+        const auto drop = [&] {
+            for (const auto &f : files)
+                ASSERT_TRUE(trelvo::test::writeFile((hot + "/" + f.name).toStdString(), f.bytes));
+        };
+        if (road.mode == 2)
+            drop();
+        // The files found at start ask whether to print at once: not now.
+        Operator no([](TLDialog *box) { click(box, "btn_cancel"); });
+        no.arm();
+        QDateTime clock = QDateTime::currentDateTime();
+        AutoPrintMamager *watcher = watchHotFolders(clock);
+        ASSERT_NE(watcher, nullptr);
+        no.timer.stop();
+        watcher->setCheckInterval(5);
+        QTimer *timer = watcher->findChild<QTimer *>();
+        ASSERT_NE(timer, nullptr);
+        int tick = 0;
+        const QMetaObject::Connection counting = QObject::connect(timer, &QTimer::timeout, [&] {
+            ++tick;
+            clock = clock.addSecs(1);
+        });
+        if (road.mode == 1)
+            drop();
+        const auto names = [&] {
+            QStringList tasks;
+            for (int row = 0; row < window->taskTables().rowCount(); ++row)
+                tasks << window->taskTables().nameAt(row);
+            tasks.sort();
+            return tasks;
+        };
+        const auto boxTexts = [] {
+            QStringList texts;
+            while (TLDialog *box = openBox()) {
+                texts << box->findChild<QLabel *>("label_message")->text();
+                box->close();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+            return texts;
+        };
+        EXPECT_TRUE(waitUntil([&] { return names().contains("whole.prn"); }, 5000));
+        const int seen = tick;
+        EXPECT_TRUE(waitUntil([&] { return tick >= seen + 10; }, 5000));
+        EXPECT_EQ(names(), QStringList{"whole.prn"});
+        const QStringList told = boxTexts();
+        for (const auto &f : files) {
+            SCOPED_TRACE(f.name);
+            EXPECT_EQ(told.filter(QLatin1Char('/') + QLatin1String(f.name) + nothing).size(), f.refused ? 1 : 0)
+                << told.join(" | ").toStdString();
+        }
+        EXPECT_EQ(told.size(), 4) << told.join(" | ").toStdString();
+
+        // The copy ends: the file is taken, and nothing more is said.
+        ASSERT_TRUE(trelvo::test::writeFile((hot + "/copying.prn").toStdString(), whole));
+        EXPECT_TRUE(waitUntil([&] { return names().contains("copying.prn"); }, 5000));
+        EXPECT_EQ(names(), (QStringList{"copying.prn", "whole.prn"}));
+        EXPECT_EQ(boxTexts().filter("was not added"), QStringList());
+        QObject::disconnect(counting);
+        window.reset();
+        QDir(hot).removeRecursively();
+    }
+}
+
 namespace {
 
 // The window's timers, driven by hand on the board's fast clock.
