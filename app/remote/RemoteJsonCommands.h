@@ -32,7 +32,8 @@ public:
         virtual TLHANDLE deviceHandle() = 0;
         virtual bool toggleAxis(AxisJog::Axis axis) = 0;
         virtual bool clean() = 0;
-        // The flash button's toggle; false without a device.
+        // The flash button's toggle; false without a device or when the
+        // board was not switched.
         virtual bool flash() = 0;
         virtual void clearTasks() = 0;
         // 0 idle, 1 running (progress set), 2 ended; -1 without a RIP dialog.

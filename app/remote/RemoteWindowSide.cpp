@@ -255,7 +255,8 @@ bool RemoteWindowSide::RipSetPrintStart(const QByteArray &argument)
         return false;
     const char last = argument.back();
     if (last == '0') {
-        if (!m_window.ui->tbtn_print->isEnabled())
+        // An empty list has nothing to print: no start is asked for.
+        if (!m_window.ui->tbtn_print->isEnabled() || RipTaskCount() == 0)
             return false;
         TLEvent::post(tlevent::PrintStart{});
         return true;
@@ -433,44 +434,12 @@ bool RemoteWindowSide::RipSetCmdAnalysis(const QByteArray &bytes)
         answerDialog(text == QLatin1String("DialogOk"));
         return true;
     }
-    if (text == QLatin1String("Flush")) {
-        m_window.onBtnFlashClicked();
-        return true;
-    }
+    if (text == QLatin1String("Flush"))
+        return m_window.onBtnFlashClicked();
     if (text == QLatin1String("Altimetry"))
         return RemoteDevice(deviceHandle()).altimetry();
-    if (text.startsWith(QLatin1String("WaveConfigSet"))) {
-        const std::optional<QString> folder = RemoteKeyValues::waveConfigSet(text);
-        if (!folder || !QDir(m_appDir + QStringLiteral("/wave")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).contains(*folder))
-            return false;
-        const QByteArray wavePath = trelvo::text::toGbkBytes(QStringLiteral("wave\\") + folder->toLower());
-        if (wavePath.size() >= int(sizeof(TL_PRINTER_CONFIG{}.stCommonConfig.sWaveCfgPathName)))
-            return false;
-        IAppCenterConfig *center = AppCenterEnvConfig::instance()->config();
-        center->setWaveDir(*folder);
-        float voltage = 0;
-        const ConfigRecordEdit::Result stored = m_window.updatePrinterConfig(
-            [&](TL_PRINTER_CONFIG &record) {
-                std::memset(record.stCommonConfig.sWaveCfgPathName, 0, sizeof record.stCommonConfig.sWaveCfgPathName);
-                std::memcpy(record.stCommonConfig.sWaveCfgPathName, wavePath.constData(), size_t(wavePath.size()));
-                voltage = record.stHeadConfig.fWaveVoltage[0];
-                return true;
-            },
-            "wave folder");
-        if (stored != ConfigRecordEdit::Stored)
-            return false;
-        const int waveResult = tlSetWave(deviceHandle(), voltage);
-        if (center->loadConfigSel() == 2) {
-            const int backup = tlBackupCfgPara(deviceHandle(), nullptr);
-            if (backup != 0)
-                XLOG_ERROR(QStringLiteral("backup data error:%1").arg(backup));
-        }
-        if (waveResult != 0) {
-            XLOG_ERROR(QStringLiteral("Set wave error!"));
-            return false;
-        }
-        return true;
-    }
+    if (text.startsWith(QLatin1String("WaveConfigSet")))
+        return setWaveFolder(text);
     if (text.startsWith(QLatin1String("SpecialPrintMode"))) {
         const std::optional<int> mode = RemoteKeyValues::specialPrintMode(text);
         if (!mode)
@@ -519,6 +488,58 @@ bool RemoteWindowSide::RipSetCmdAnalysis(const QByteArray &bytes)
     return false;
 }
 
+bool RemoteWindowSide::setWaveFolder(const QString &text)
+{
+    const std::optional<QString> folder = RemoteKeyValues::waveConfigSet(text);
+    if (!folder || !QDir(m_appDir + QStringLiteral("/wave")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).contains(*folder))
+        return false;
+    constexpr int kFieldSize = int(sizeof(TL_PRINTER_CONFIG{}.stCommonConfig.sWaveCfgPathName));
+    const QByteArray wavePath = trelvo::text::toGbkBytes(QStringLiteral("wave\\") + folder->toLower());
+    if (wavePath.size() >= kFieldSize)
+        return false;
+    QByteArray field(kFieldSize, '\0');
+    field.replace(0, wavePath.size(), wavePath);
+    // Puts field into the record; was gets what the record held before.
+    QByteArray was;
+    float voltage = 0;
+    const auto storeField = [&](const QByteArray &value, const char *what) {
+        return m_window.updatePrinterConfig(
+                   [&](TL_PRINTER_CONFIG &record) {
+                       char *path = record.stCommonConfig.sWaveCfgPathName;
+                       was = QByteArray(path, kFieldSize);
+                       std::memcpy(path, value.constData(), size_t(kFieldSize));
+                       voltage = record.stHeadConfig.fWaveVoltage[0];
+                       return true;
+                   },
+                   what)
+            == ConfigRecordEdit::Stored;
+    };
+    // The record first: a store the board refuses leaves the settings as they were.
+    if (!storeField(field, "wave folder"))
+        return false;
+    const QByteArray recordBefore = was;
+    IAppCenterConfig *center = AppCenterEnvConfig::instance()->config();
+    const QString settingBefore = center->waveDir();
+    center->setWaveDir(*folder);
+    const int waveResult = tlSetWave(deviceHandle(), voltage);
+    if (center->loadConfigSel() == 2) {
+        const int backup = tlBackupCfgPara(deviceHandle(), nullptr);
+        if (backup != 0) {
+            XLOG_ERROR(QStringLiteral("backup data error:%1").arg(backup));
+            // The board's copy keeps the old folder, and the next connection
+            // takes the record from it: the record and the settings go back.
+            if (storeField(recordBefore, "wave folder put back"))
+                center->setWaveDir(settingBefore);
+            return false;
+        }
+    }
+    if (waveResult != 0) {
+        XLOG_ERROR(QStringLiteral("Set wave error!"));
+        return false;
+    }
+    return true;
+}
+
 bool RemoteWindowSide::RipTaskCommand(const QByteArray &text, QByteArray *answer)
 {
     // Without the board no query is answered, not even those of window state.
@@ -534,8 +555,7 @@ void RemoteWindowSide::answerDialog(bool ok)
 
 bool RemoteWindowSide::flash()
 {
-    m_window.onBtnFlashClicked();
-    return RipIsOnOff();
+    return m_window.onBtnFlashClicked();
 }
 
 // ---------------------------------------------------------------- task queries

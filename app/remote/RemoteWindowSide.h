@@ -112,6 +112,10 @@ private:
     void answer(RipCompletion::Kind kind, const QJsonObject &data);
     QList<RemoteReports::Row> taskRows() const;
     void selectTaskRow(int row);
+    // "WaveConfigSet:<folder>": true only when the folder is set in the
+    // record, the settings and, where the configuration lives there, the
+    // board's copy, and the board took the voltage.
+    bool setWaveFolder(const QString &text);
 
     TrelvoPrinterClassic &m_window;
     QString m_appDir;

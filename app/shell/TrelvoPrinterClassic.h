@@ -840,6 +840,8 @@ private:
     bool startSelectedPrint();
     // The action tick enables the device buttons again at its next pass.
     void rearmDeviceButtons();
+    // A print task the board refused (code: its result): logged and shown.
+    void tellPrintRefused(int code);
     // Runs the slot when the current row is the task printing.
     void actOnPrintingRow(const std::function<void()> &slot);
     void restorePrintControls();

@@ -117,12 +117,16 @@ bool TrelvoPrinterClassic::onBtnFlashClicked()
         },
         "flash spraying");
     if (stored != ConfigRecordEdit::Stored)
-        return true;
-    m_flashSpraying = on;
-    bool enabled = on;
-    if (tlFlash(handle, on, frequency) != 0) {
-        // Refused: the record says what the device does.
-        enabled = !on;
+        return false;
+    const int refused = tlFlash(handle, on, frequency);
+    // The flag and the record follow what the board does, so that the next
+    // press asks for the switch this one did not make.
+    const bool enabled = refused == 0 ? on : !on;
+    m_flashSpraying = enabled;
+    if (refused != 0) {
+        XLOG_ERROR(QStringLiteral("Flash spraying not switched %1: %2")
+                       .arg(QLatin1String(on ? "on" : "off"))
+                       .arg(refused));
         updatePrinterConfig(
             [enabled](TL_PRINTER_CONFIG &record) {
                 record.stCommonConfig.stFlashConfig.bFlashEn = enabled;
@@ -132,7 +136,7 @@ bool TrelvoPrinterClassic::onBtnFlashClicked()
     }
     if (!enabled)
         m_lastFunctionStatus = kForceRefresh;
-    return true;
+    return refused == 0;
 }
 
 bool TrelvoPrinterClassic::onBtnHeadStatusClicked()

@@ -104,6 +104,15 @@ void TrelvoPrinterClassic::rearmDeviceButtons()
     m_lastFunctionStatus = 0x10000000;
 }
 
+void TrelvoPrinterClassic::tellPrintRefused(int code)
+{
+    XLOG_ERROR(QStringLiteral("Failed to upload task: %1").arg(code));
+    // A peer asking again while the box is up adds none.
+    const QString message = translate("The board refused the print task (code %1).").arg(code);
+    if (!TLDialog::isOwnBoxOpen(0, message))
+        TLDialog::showMessage(translate("error"), message, translate("Yes"), false, QString(), false, 0);
+}
+
 bool TrelvoPrinterClassic::startSelectedPrint()
 {
     const TLHANDLE handle = m_deviceHandle.load();
@@ -174,8 +183,8 @@ bool TrelvoPrinterClassic::startSelectedPrint()
     TL_PRINT_TASK send = task.stTask;
     TL_PRINT_TASK second;
     std::memset(&second, 0, sizeof second);
-    if (tlPrintSendTask(handle, &send, &second) != 0) {
-        XLOG_INFO(QStringLiteral("Failed to upload task"));
+    if (const int refused = tlPrintSendTask(handle, &send, &second); refused != 0) {
+        tellPrintRefused(refused);
         rearmDeviceButtons();
         return false;
     }

@@ -70,7 +70,11 @@ bool TrelvoPrinterClassic::printTestFile(int code)
     XLOG_INFO(QStringLiteral("tlPrintSendTask task:\n") + TaskRecord::taskToString(task));
     TL_PRINT_TASK second;
     std::memset(&second, 0, sizeof second);
-    return tlPrintSendTask(handle, &task, &second) == 0;
+    if (const int refused = tlPrintSendTask(handle, &task, &second); refused != 0) {
+        tellPrintRefused(refused);
+        return false;
+    }
+    return true;
 }
 
 void TrelvoPrinterClassic::onPrintTestFileButtonClicked()

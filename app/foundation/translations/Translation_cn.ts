@@ -5818,6 +5818,10 @@
         <translation>任务列表为空，请添加任务。</translation>
     </message>
     <message>
+        <source>The board refused the print task (code %1).</source>
+        <translation>板卡拒绝了打印任务（代码 %1）。</translation>
+    </message>
+    <message>
         <source>The task read error!</source>
         <translation>读取任务失败！</translation>
     </message>

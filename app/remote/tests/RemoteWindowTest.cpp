@@ -49,6 +49,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class CapturingRunner : public CommandRunner
@@ -69,6 +71,23 @@ private:
 };
 
 using RemoteWindowTest = RemoteWindowFixture;
+
+// The device buttons as the running program shows them: the real action
+// tick follows the board, on a short interval.
+bool followBoard(TrelvoPrinterClassic &window)
+{
+    window.findChild<QTimer *>("timer_action")->start(10);
+    return waitUntil([&window] { return window.findChild<QToolButton *>("tbtn_print")->isEnabled(); });
+}
+
+// The texts of the message boxes open now, oldest first.
+QStringList shownBoxes()
+{
+    QStringList shown;
+    for (TLDialog *box : TLDialog::openBoxes())
+        shown << box->findChild<QLabel *>("label_message")->text();
+    return shown;
+}
 
 } // namespace
 
@@ -130,6 +149,8 @@ TEST_F(RemoteWindowTest, UdpTextCommandsActOnTheBoardAndAnswer)
 // "WaveConfigSet:" names a folder of the program's "wave": the choice goes
 // into "DeviceConfig.ini" and the board's record, the voltage to the board,
 // and the record is backed up on the board when the configuration lives there.
+// ":ok" only when the folder is set in all three; a refused store or backup
+// leaves the three agreeing, through the next connection too.
 TEST_F(RemoteWindowTest, AUdpWaveFolderChoiceReachesTheSettingsTheRecordAndTheBoard)
 {
     IAppCenterConfig *center = AppCenterEnvConfig::instance()->config();
@@ -137,8 +158,16 @@ TEST_F(RemoteWindowTest, AUdpWaveFolderChoiceReachesTheSettingsTheRecordAndTheBo
     center->setWaveDir(QStringLiteral("Before"));
     for (const char *folder : {"wave/Wave1", "wave/wave2"})
         QDir(programDir()).mkpath(folder);
-    build(openReady());
+    const TLHANDLE h = openReady();
+    ASSERT_EQ(tlBackupCfgPara(h, nullptr), 0);
+    build(h);
+    window->setDeviceSleep(boardSleep());
     const auto storedWave = [this] { return QString::fromLatin1(readConfig().stCommonConfig.sWaveCfgPathName); };
+    const auto boardCopy = [] {
+        TL_PRINTER_CONFIG copy{};
+        EXPECT_EQ(tlsimReadStoredConfig(nullptr, &copy), 0);
+        return QString::fromLatin1(copy.stCommonConfig.sWaveCfgPathName);
+    };
     const struct
     {
         const char *text;
@@ -150,9 +179,14 @@ TEST_F(RemoteWindowTest, AUdpWaveFolderChoiceReachesTheSettingsTheRecordAndTheBo
     } rows[] = {
         {"WaveConfigSet:Wave3", nullptr, "WaveConfigSet:Wave3:err", "Before", nullptr, 0, 0, nullptr},
         {"WaveConfigSet : Wave1", nullptr, "WaveConfigSet : Wave1:ok", "Wave1", "wave\\wave1", 1, 1, nullptr},
-        {"WaveConfigSet:wave2", "tlBackupCfgPara", "WaveConfigSet:wave2:ok", "wave2", "wave\\wave2", 1, 0,
+        // The board keeps its copy: the record and the settings go back to it.
+        {"WaveConfigSet:wave2", "tlBackupCfgPara", "WaveConfigSet:wave2:err", "Wave1", "wave\\wave1", 1, 0,
          "backup data error:9"},
-        {"WaveConfigSet:Wave1", "tlSetWave", "WaveConfigSet:Wave1:err", "Wave1", "wave\\wave1", 0, 1,
+        // The record refused: the settings are not touched.
+        {"WaveConfigSet:wave2", "tlSaveCfgPara", "WaveConfigSet:wave2:err", "Wave1", "wave\\wave1", 0, 0,
+         "Failed to save config, wave folder not stored: 9"},
+        // The folder is set everywhere; only the voltage did not reach the heads.
+        {"WaveConfigSet:wave2", "tlSetWave", "WaveConfigSet:wave2:err", "wave2", "wave\\wave2", 0, 1,
          "Set wave error!"},
     };
     for (const auto &r : rows) {
@@ -165,6 +199,7 @@ TEST_F(RemoteWindowTest, AUdpWaveFolderChoiceReachesTheSettingsTheRecordAndTheBo
         EXPECT_EQ(udp(r.text), QByteArray(r.answer));
         EXPECT_EQ(center->waveDir(), QLatin1String(r.waveDir));
         EXPECT_EQ(storedWave(), r.record ? QLatin1String(r.record) : before);
+        EXPECT_EQ(boardCopy(), storedWave());
         EXPECT_EQ(tlsimCountCommands("tlSetWave"), r.setWave);
         EXPECT_EQ(tlsimCountCommands("tlBackupCfgPara"), r.backups);
         if (r.logged) {
@@ -172,6 +207,144 @@ TEST_F(RemoteWindowTest, AUdpWaveFolderChoiceReachesTheSettingsTheRecordAndTheBo
             EXPECT_TRUE(log().contains(r.logged));
         }
     }
+
+    // A refused backup, then the board comes back: the record it gives and
+    // the settings still name the same folder.
+    ASSERT_EQ(tlsimFailNext("tlBackupCfgPara", 9), 0);
+    EXPECT_EQ(udp("WaveConfigSet:Wave1"), "WaveConfigSet:Wave1:err");
+    window->onConnectStatusChanged(h, false);
+    window->onConnectStatusChanged(h, true);
+    window->onCheckDeviceTimeout();
+    EXPECT_EQ(storedWave(), "wave\\wave2");
+    EXPECT_EQ(center->waveDir(), "wave2");
+    // Asked again with the board storing: set everywhere.
+    EXPECT_EQ(udp("WaveConfigSet:Wave1"), "WaveConfigSet:Wave1:ok");
+    EXPECT_EQ(storedWave(), "wave\\wave1");
+    EXPECT_EQ(boardCopy(), "wave\\wave1");
+    EXPECT_EQ(center->waveDir(), "Wave1");
+}
+
+// Flash spraying switched by a peer ("Flush", the JSON "flash") or by the
+// operator's button: a switch the board or the record store refused answers
+// so, leaves the board and the record as they were, and the next press asks
+// for the same switch again.
+TEST_F(RemoteWindowTest, AFlashSwitchTheBoardDidNotMakeIsNoSuccessAndTheNextPressMakesIt)
+{
+    const TLHANDLE h = openReady();
+    build(h);
+    ASSERT_TRUE(followBoard(*window));
+    auto *flash = window->findChild<QToolButton *>("tbtn_flash");
+    const auto boardSprays = [h] {
+        bool on = false;
+        EXPECT_EQ(tlGetFlashEnable(h, &on), 0);
+        return on;
+    };
+    enum Road { Udp, Json, Button };
+    const auto press = [&](Road road) {
+        switch (road) {
+        case Udp:
+            return udp("Flush") == "Flush:ok";
+        case Json: {
+            const QList<QJsonObject> replies = serial(command("flash"));
+            return replies.size() == 1 && replies.first().value("data").toObject().value("ret").toBool();
+        }
+        case Button:
+            QTest::mouseClick(flash, Qt::LeftButton);
+            return true;
+        }
+        return false;
+    };
+    const struct
+    {
+        const char *what;
+        Road road;
+        const char *failNext; // a board call refused once
+    } rows[] = {
+        {"a peer's Flush, the switch refused", Udp, "tlFlash"},
+        {"a peer's Flush, the record refused", Udp, "tlSaveCfgPara"},
+        {"a peer's JSON flash, the switch refused", Json, "tlFlash"},
+        {"the operator's press, the switch refused", Button, "tlFlash"},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        ASSERT_FALSE(boardSprays());
+        ASSERT_EQ(tlsimFailNext(r.failNext, 16), 0);
+        if (r.road != Button) {
+            EXPECT_FALSE(press(r.road));
+        } else {
+            press(r.road);
+        }
+        EXPECT_FALSE(boardSprays());
+        EXPECT_FALSE(readConfig().stCommonConfig.stFlashConfig.bFlashEn);
+
+        // The operator presses the button: spraying goes on, and shows.
+        tlsimClearCommands();
+        press(Button);
+        EXPECT_EQ(tlsimCountCommands("tlFlash on=1"), 1);
+        EXPECT_TRUE(boardSprays());
+        EXPECT_TRUE(readConfig().stCommonConfig.stFlashConfig.bFlashEn);
+        EXPECT_TRUE(waitUntil([&] { return flash->property("IconState").toString() == "Active"; }));
+        // The peer switches it off again.
+        EXPECT_TRUE(press(r.road == Json ? Json : Udp));
+        EXPECT_EQ(tlsimCountCommands("tlFlash on=0"), 1);
+        EXPECT_FALSE(boardSprays());
+        EXPECT_FALSE(readConfig().stCommonConfig.stFlashConfig.bFlashEn);
+        EXPECT_TRUE(waitUntil([&] { return flash->property("IconState").toString() != "Active"; }));
+    }
+}
+
+// A peer's start of the current task with an empty task list is answered
+// ":err"; a print the board refuses, asked for by a peer or by the
+// operator's Print, is shown to the operator with the board's code and
+// logged as an error. The next Print the board takes prints.
+TEST_F(RemoteWindowTest, APrintTheBoardRefusesIsShownAsAFailureAndAnEmptyListIsRefused)
+{
+    build(openReady());
+    ASSERT_TRUE(followBoard(*window));
+    auto *print = window->findChild<QToolButton *>("tbtn_print");
+    tlsimClearCommands();
+    EXPECT_EQ(udp("SetPrintStart 0"), "SetPrintStart 0:err");
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), 0);
+
+    const QString path = programDir() + "/temp/job.prn";
+    ASSERT_TRUE(trelvo::test::writeFile(path.toStdString(),
+                                        tasks_test::qmrxFile(16, 4, 4, 2, tasks_test::noise(4 * 4 * 4, 3))));
+    window->onPreviewItemDoubleClicked(path);
+    ASSERT_EQ(window->printTaskManager()->taskCount(), 1);
+
+    const QString refused = "The board refused the print task (code 16).";
+    const struct
+    {
+        const char *what;
+        std::function<void()> ask;
+    } rows[] = {
+        // Answered before the start runs: it is posted to the window.
+        {"a peer's start of the current task", [&] { EXPECT_EQ(udp("SetPrintStart 0"), "SetPrintStart 0:ok"); }},
+        {"a peer's test chart", [&] { EXPECT_EQ(udp("SetPrintStart 3"), "SetPrintStart 3:err"); }},
+        {"the operator's Print", [&] { QTest::mouseClick(print, Qt::LeftButton); }},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        ASSERT_TRUE(waitUntil([&] { return print->isEnabled(); }));
+        const qint64 mark = log().size();
+        ASSERT_EQ(tlsimFailNext("tlPrintSendTask", 16), 0);
+        r.ask();
+        ASSERT_TRUE(waitUntil([] { return TLDialog::isOpen(); }));
+        EXPECT_EQ(shownBoxes(), QStringList{refused});
+        EXPECT_TRUE(log().mid(int(mark)).contains(QRegularExpression("error \\S+ .*Failed to upload task: 16")))
+            << log().mid(int(mark)).toStdString();
+        EXPECT_FALSE(window->isPrinting());
+        QTest::mouseClick(TLDialog::openBoxes().first()->findChild<QPushButton *>("btn_ok"), Qt::LeftButton);
+        EXPECT_FALSE(TLDialog::isOpen());
+    }
+
+    // The board takes the next one.
+    ASSERT_TRUE(waitUntil([&] { return print->isEnabled(); }));
+    tlsimClearCommands();
+    QTest::mouseClick(print, Qt::LeftButton);
+    EXPECT_EQ(tlsimCountCommands("tlPrintSendTask file=job.prn"), 1);
+    EXPECT_TRUE(shownBoxes().isEmpty());
 }
 
 // "CleanAllTask" empties the task list, but never while a print runs.
@@ -236,10 +409,7 @@ TEST_F(RemoteWindowTest, RepeatedUdpTestPrintsRefusedForTheMarginAnswerErrAndSho
     tlsimClearCommands();
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(udp("SetPrintStart 1"), "SetPrintStart 1:err") << i;
-    QStringList shown;
-    for (TLDialog *box : TLDialog::openBoxes())
-        shown << box->findChild<QLabel *>("label_message")->text();
-    EXPECT_EQ(shown, QStringList{"Invalid parameter!\nX Margin"});
+    EXPECT_EQ(shownBoxes(), QStringList{"Invalid parameter!\nX Margin"});
     EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), 0);
 }
 

@@ -618,7 +618,7 @@ TEST_F(SettingsPagesTest, MachineButtonsReachTheBoard)
         EXPECT_EQ(readConfig().stCommonConfig.stFlashConfig.bFlashEn, expected);
     }
     tlsimFailNext("tlFlash", 16);
-    EXPECT_TRUE(window->onBtnFlashClicked());
+    EXPECT_FALSE(window->onBtnFlashClicked());
     EXPECT_FALSE(readConfig().stCommonConfig.stFlashConfig.bFlashEn);
     EXPECT_EQ(tlsimCountCommands("tlFlash on=1"), 1); // a refused call leaves no record
 }
