@@ -88,6 +88,16 @@ void AutoPrintMamager::onDirectoryChanged(const QString &path)
     m_known = names;
 }
 
+void AutoPrintMamager::requeueFile(const QString &path)
+{
+    for (const Pending &p : m_pending)
+        if (p.path == path)
+            return;
+    m_pending.append(Pending{path, -1, 0, now()});
+    if (m_checkTimer && !m_checkTimer->isActive())
+        m_checkTimer->start();
+}
+
 bool AutoPrintMamager::isComplete(const QString &path)
 {
     QFile file(path);

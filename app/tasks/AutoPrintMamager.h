@@ -43,6 +43,9 @@ public:
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
     void start();
+    // Offers a file handed over again, as a new one, at the next ticks: the
+    // task list it was meant for was full.
+    void requeueFile(const QString &path);
 
 signals:
     void sigNewFile(const QString &path);
