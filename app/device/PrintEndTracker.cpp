@@ -67,10 +67,7 @@ void PrintEndTracker::tick(unsigned status, const std::function<bool(PrintImageS
             m_lastProgress = st.progress;
             m_lastPage = st.pages;
             if (!printing) {
-                if (m_adopted)
-                    endAdopted();
-                else
-                    endPrint(st, now);
+                takeEnd(st, now);
                 return;
             }
             if (!m_adopted) {
@@ -110,6 +107,31 @@ void PrintEndTracker::tick(unsigned status, const std::function<bool(PrintImageS
     }
 }
 
+bool PrintEndTracker::settle(unsigned status, const std::function<bool(PrintImageStatus *)> &readStatus,
+                             const QDateTime &now)
+{
+    // Only what the tick would take: not while winding up, not in the
+    // ticks after a start, not without the print's figures.
+    if (!m_isPrintFlg || (status & (kWindUp | kPrintingOrPaused)) || m_printEndWaitTicks > 0)
+        return m_isPrintFlg;
+    PrintImageStatus st;
+    if (!readStatus || !readStatus(&st))
+        return m_isPrintFlg;
+    m_lastPrintLength = st.length;
+    m_lastProgress = st.progress;
+    m_lastPage = st.pages;
+    takeEnd(st, now);
+    return m_isPrintFlg;
+}
+
+void PrintEndTracker::takeEnd(const PrintImageStatus &st, const QDateTime &now)
+{
+    if (m_adopted)
+        endAdopted();
+    else
+        endPrint(st, now);
+}
+
 void PrintEndTracker::endAdopted()
 {
     m_isPrintFlg = false;
@@ -130,8 +152,16 @@ void PrintEndTracker::endPrint(const PrintImageStatus &st, const QDateTime &now)
 {
     m_isPrintFlg = false;
     m_isPrintingAction = false;
-    const bool canceled = m_stopRequested || m_errorCanceled.exchange(false);
+    const bool stopped = m_stopRequested || m_errorCanceled.exchange(false);
     m_stopRequested = false;
+    // A print the device ends a little short counts as finished; one its
+    // board says it never ended is not, whatever the figures.
+    const bool dropped = !stopped && isFileTask() && m_sink->printDropped(m_currentTask.stTask);
+    if (dropped)
+        XLOG_ERROR(QStringLiteral("the board did not complete the print of %1 (%2 %)")
+                       .arg(RecordText::read(m_currentTask.stTask.cImageFilePath))
+                       .arg(st.progress, 0, 'f', 1));
+    const bool canceled = stopped || dropped;
     const double progress = canceled ? st.progress : 100.0;
     const PrintStatusBlock result{st.pages,   int32_t(st.yPages),
                                   progress,   st.areaPerHour,
@@ -156,6 +186,7 @@ void PrintEndTracker::endPrint(const PrintImageStatus &st, const QDateTime &now)
     }
     m_printEnded = true;
     m_lastPrintCanceled = canceled;
+    m_lastPrintDropped = dropped;
     // Before the handlers: a finish may send the next task at once, and the
     // ended task's state is to stay under its own id.
     storeTaskState(st, canceled ? kTaskStateCanceled : kTaskStateFinished, now);

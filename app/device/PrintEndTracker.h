@@ -55,6 +55,9 @@ public:
     // An ended file task goes to the front of the history; the history table
     // is then rebuilt from the list.
     virtual void recordHistory(const TL_PRINT_TASK_EA &task) = 0;
+    // The board's own note of the file print it ran says that print did not
+    // come to its end (a power loss, the board gone): it was dropped.
+    virtual bool printDropped(const TL_PRINT_TASK &task) = 0;
     // Once per ended print the window sent: the print log record is complete.
     virtual void onPrintFinished() = 0;
     virtual void onPrintCancelhed() = 0;
@@ -96,6 +99,12 @@ public:
     // One tick with the tick's status word; readStatus reads the print-image
     // status (false when the call failed) and is asked only when needed.
     void tick(unsigned status, const std::function<bool(PrintImageStatus *)> &readStatus, const QDateTime &now);
+    // Asked by every road that decides on a running print: an end the device
+    // has reached that no tick has taken yet is taken first, as the tick
+    // takes it (booked, the handlers run, a next task may start); then
+    // whether a print is followed. Between the ticks the device and the
+    // window thus never disagree.
+    bool settle(unsigned status, const std::function<bool(PrintImageStatus *)> &readStatus, const QDateTime &now);
 
     // The state tick saw the device print (the finish and cancel handlers clear it).
     void setPrintingAction(bool on) { m_isPrintingAction = on; }
@@ -105,6 +114,9 @@ public:
     int printEndWaitTicks() const { return m_printEndWaitTicks; }
     bool printEnded() const { return m_printEnded; }
     bool lastPrintCanceled() const { return m_lastPrintCanceled; }
+    // The last print ended short of its end without a stop (its board went
+    // away): recorded as canceled at the progress it reached.
+    bool lastPrintDropped() const { return m_lastPrintDropped; }
     int printingRow() const { return m_printingRow; }
     void setPrintingRow(int row) { m_printingRow = row; }
     // The task whose information the task page shows: the running print's
@@ -141,6 +153,7 @@ public:
     static constexpr int kDroppedTaskStates = 100;
 
 private:
+    void takeEnd(const PrintImageStatus &st, const QDateTime &now);
     void endPrint(const PrintImageStatus &st, const QDateTime &now);
     void endAdopted();
     void storeTaskState(const PrintImageStatus &st, int state, const QDateTime &now);
@@ -161,6 +174,7 @@ private:
     TL_PRINT_TASK_EA m_currentTask{};
     bool m_printEnded = false;
     bool m_lastPrintCanceled = false;
+    bool m_lastPrintDropped = false;
     double m_lastProgress = 0;
     double m_lastPrintLength = 0;
     int m_lastPage = 0;

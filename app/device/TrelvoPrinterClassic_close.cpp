@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr unsigned kPrintFamily = 0x380000;
-
 struct OwnedWindow
 {
     const char *className;
@@ -32,9 +30,7 @@ constexpr OwnedWindow kOwnedWindows[] = {
 
 void TrelvoPrinterClassic::onBtnCloseClicked()
 {
-    unsigned status = 0;
-    tlGetFunctionStatus(m_deviceHandle.load(), &status);
-    if (status & kPrintFamily) {
+    if (printBusy()) {
         TLDialog::showMessage(translate("warning"), translate("Printing action is in progress!"), translate("Ok"),
                               false, translate("Cancel"), false, 0);
         return;

@@ -4,7 +4,10 @@
 #include "TrelvoPrinterClassic.h"
 #include "ui_TrelvoPrinterClassic.h"
 
+#include "AppCenterConfig.h"
 #include "HistoryTaskManager.h"
+#include "LastPrintFile.h"
+#include "TaskRecord.h"
 #include "InkResultScaler.h"
 #include "XLogger.h"
 
@@ -29,6 +32,12 @@ void TrelvoPrinterClassic::PrintEndAdapter::recordHistory(const TL_PRINT_TASK_EA
 {
     m_window->m_historyTaskManager->addHistoryTask(task);
     m_window->refreshHistoryTable();
+}
+
+bool TrelvoPrinterClassic::PrintEndAdapter::printDropped(const TL_PRINT_TASK &task)
+{
+    return LastPrintFile::printLeftUnfinished(AppCenterEnvConfig::instance()->config()->appDirPath(),
+                                              TaskRecord::filePath(task));
 }
 
 void TrelvoPrinterClassic::PrintEndAdapter::onPrintFinished()

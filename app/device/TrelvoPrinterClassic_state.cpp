@@ -219,13 +219,27 @@ void TrelvoPrinterClassic::onStateCheckTimeout()
             m_lastFunctionStatus = kForceStatusRefresh;
     }
     showHeadTemperature();
-    m_printTracker.tick(
-        status,
-        [h](PrintImageStatus *st) {
-            int unused = 0;
-            return tlGetPrintImageStatus(h, &unused, &st->progress, &st->pages, &st->yPages, &st->areaPerHour,
-                                         &st->length)
-                   == 0;
-        },
-        now());
+    m_printTracker.tick(status, printImageReader(h), now());
+}
+
+std::function<bool(PrintImageStatus *)> TrelvoPrinterClassic::printImageReader(TLHANDLE h)
+{
+    return [h](PrintImageStatus *st) {
+        int unused = 0;
+        return tlGetPrintImageStatus(h, &unused, &st->progress, &st->pages, &st->yPages, &st->areaPerHour,
+                                     &st->length)
+               == 0;
+    };
+}
+
+bool TrelvoPrinterClassic::printBusy()
+{
+    const TLHANDLE h = m_deviceHandle.load();
+    unsigned status = 0;
+    // A board that does not answer has ended nothing.
+    if (h == 0 || tlGetFunctionStatus(h, &status) != 0)
+        return m_printTracker.isPrintFlg();
+    if (m_printTracker.settle(status, printImageReader(h), now()))
+        return true;
+    return status & TL_FS_PRINT_FAMILY;
 }

@@ -58,6 +58,8 @@ public:
     // --- TCP raster jobs ---
     // Print-task rows waiting.
     virtual int RipTaskCount() = 0;
+    // Whether a print runs; an end the board reached is booked first.
+    virtual bool RipPrintBusy() = 0;
     // Starts the memory print of a stream kept in the file at path.
     virtual bool PrintHeadData(const TL_PRN_IMAGE_INFO &info, const QString &path) = 0;
     // A whole received file to add as a print task.

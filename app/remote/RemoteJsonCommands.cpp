@@ -168,12 +168,8 @@ void RemoteJsonCommands::dispatch(const Call &call)
     }
     if (name == QLatin1String("set_motor"))
         return setMotor(call);
-    if (name == QLatin1String("task_clean")) {
-        if (status() & RemoteDevice::kPrintInProgress)
-            return call.answer(retOnly(false));
-        m_host.clearTasks();
-        return call.answer(retOnly(true));
-    }
+    if (name == QLatin1String("task_clean"))
+        return call.answer(retOnly(m_host.clearTasks()));
     if (name == QLatin1String("print_info"))
         return printInfo(call);
     if (name == QLatin1String("rip_info"))
@@ -343,7 +339,7 @@ void RemoteJsonCommands::addPrintFile(const Call &call)
 void RemoteJsonCommands::printStart(const Call &call)
 {
     const QString uuid = RemoteMessage::text(call.data, "uuid");
-    if (status() & RemoteDevice::kPrintInProgress)
+    if (m_host.printBusy())
         return call.answer(retMessage(false, "Device is busy!"));
     if (!uuid.isEmpty() && m_host.startTask(uuid)) {
         if (call.channel == WebSocketServer)
@@ -408,10 +404,7 @@ bool RemoteJsonCommands::serverCommand(const Call &call)
         const bool ok = motor.size() == 1 && device.position(motor.at(0).toLatin1(), &pos);
         call.answer({{str("motor"), motor}, {str("ret"), ok}, {str("pos"), pos}});
     } else if (name == QLatin1String("task_clear")) {
-        if (status() & RemoteDevice::kPrintInProgress)
-            return call.answer(retOnly(false)), true;
-        m_host.clearTasks();
-        call.answer(retOnly(true));
+        call.answer(retOnly(m_host.clearTasks()));
     } else if (name == QLatin1String("upload_file")) {
         uploadFile(call);
     } else if (name == QLatin1String("add_print_file")) {

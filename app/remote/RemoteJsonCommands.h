@@ -35,7 +35,10 @@ public:
         // The flash button's toggle; false without a device or when the
         // board was not switched.
         virtual bool flash() = 0;
-        virtual void clearTasks() = 0;
+        // Whether a print runs, its end taken first when the board has ended it.
+        virtual bool printBusy() = 0;
+        // Empties the task list; false, and nothing cleared, while a print runs.
+        virtual bool clearTasks() = 0;
         // 0 idle, 1 running (progress set), 2 ended; -1 without a RIP dialog.
         virtual int ripState(double *progress) = 0;
         // Rips picture into prnPath for a command; the answer comes as the

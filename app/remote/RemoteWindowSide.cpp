@@ -320,9 +320,14 @@ int RemoteWindowSide::taskCount()
     return m_window.printTaskManager() ? m_window.printTaskManager()->taskCount() : 0;
 }
 
-void RemoteWindowSide::clearTasks()
+bool RemoteWindowSide::printBusy()
 {
-    m_window.onActionDelAllTask();
+    return m_window.printBusy();
+}
+
+bool RemoteWindowSide::clearTasks()
+{
+    return m_window.clearAllTasks();
 }
 
 QString RemoteWindowSide::addPrintFile(const QString &path)
@@ -425,7 +430,7 @@ bool RemoteWindowSide::RipSetCmdAnalysis(const QByteArray &bytes)
         return true;
     }
     if (text == QLatin1String("CleanAllTask")) {
-        if (m_window.isPrinting())
+        if (m_window.printBusy())
             return false;
         TLEvent::post(tlevent::CleanAllTask{QStringLiteral("CleanAllTask")});
         return true;

@@ -52,6 +52,7 @@ public:
     bool RipTaskCommand(const QByteArray &text, QByteArray *answer) override;
     bool RipSetCmdAnalysis(const QByteArray &text) override;
     int RipTaskCount() override;
+    bool RipPrintBusy() override { return printBusy(); }
     bool PrintHeadData(const TL_PRN_IMAGE_INFO &info, const QString &path) override;
     bool RipAddPrintFile(const QString &path) override;
     bool RipNetworkFileReceived(const QString &path) override;
@@ -63,7 +64,8 @@ public:
     bool toggleAxis(AxisJog::Axis axis) override;
     bool clean() override;
     bool flash() override;
-    void clearTasks() override;
+    bool printBusy() override;
+    bool clearTasks() override;
     int ripState(double *progress) override;
     bool startRip(RipCompletion::Kind kind, const QString &picture, const QString &prnPath,
                   const PictureDownloads::Settings &settings, const QString &removeAfter,

@@ -345,8 +345,10 @@ bool RipTcpServer::firstRead(const QString &id, QTcpSocket *socket, TcpClientSta
         XLOG_TRACE(QStringLiteral("head size:48"));
 
     // The road is fixed here for the whole stream; only one stream at a time
-    // prints from memory.
-    c.memory = m_window->RipTaskCount() < 1 && !anyMemoryStream();
+    // prints from memory, and only on a free board: a print running (its
+    // end, when the board has reached it, booked first) keeps the stream as
+    // a task that waits.
+    c.memory = !m_window->RipPrintBusy() && m_window->RipTaskCount() < 1 && !anyMemoryStream();
     // The header is judged before a file exists: a refused stream leaves none.
     const QByteArray head = socket->peek(headerBytes);
     RasterStreamHeader::Verdict verdict = RasterStreamHeader::check(head, &c.rowLength, &c.rasterLength);

@@ -35,9 +35,9 @@ struct TcpClientState
 
 // The TCP raster port. Each connection carries one PRN image, header first.
 // The stream is saved to "temp/HHmmsszzz.prn" under the program folder once
-// its header is taken; when no print task waits and no other stream prints
-// from memory, its rows also go to the device's memory print as they
-// complete (the window starts that print), and the finished file is
+// its header is taken; when no print runs, no print task waits and no
+// other stream prints from memory, its rows also go to the device's memory
+// print as they complete (the window starts that print), and the finished file is
 // announced for its preview; otherwise the finished file is handed to the
 // window as a new print task. A refused stream gets one short text and is
 // closed, leaving no file. A memory print whose stream breaks off (closed or

@@ -139,6 +139,11 @@ public:
     bool isCursorOverWidget(QWidget *widget) const;
     // True while the device's status word has a printing bit.
     bool isPrinting() const;
+    // Whether a print runs, as every road that decides on it asks: an end
+    // the board reached that the state tick has not taken yet is booked
+    // first, exactly as the tick books it (which may start the next task of
+    // an array run); then the followed print or the board's printing bits.
+    bool printBusy();
     // The task QR code settings in the task page's QR group.
     void showQRCodeSettings();
     // Sets a dynamic property and re-polishes the widget when it changed, so
@@ -552,6 +557,8 @@ public slots:
     bool onBtnPrintStartClicked();
     void onBtnPrintStopClicked();
     void onActionDelAllTask();
+    // "Clear All Task": false, and nothing cleared, while a print runs.
+    bool clearAllTasks();
     void onTaskTableItemClicked(const QModelIndex &index);
     void onTaskTableContextMenu(const QPoint &pos);
     void onHistoryTaskTableContextMenu(const QPoint &pos);
@@ -702,6 +709,7 @@ private:
         void updateTaskRowState(const PrintStatusBlock &state, int row) override;
         void showPrintPanel(const QString &speed, const QString &length, const QString &elapsed) override;
         void recordHistory(const TL_PRINT_TASK_EA &task) override;
+        bool printDropped(const TL_PRINT_TASK &task) override;
         void onPrintFinished() override;
         void onPrintCancelhed() override;
 
@@ -722,6 +730,8 @@ private:
     std::array<ColorChannelSlider *, 15> cutInkPanels() const;
     void refreshNetworkPanel();
     void applyStateTickStatus(unsigned status, bool inStation);
+    // What the print tracking reads of the running print.
+    static std::function<bool(PrintImageStatus *)> printImageReader(TLHANDLE h);
     void showHeadTemperature();
     void showPositions(bool *inStation);
     void checkInkLevel();
@@ -879,6 +889,14 @@ private:
     bool m_automaticTaskLate = false;
     bool m_resumeMode = false;
     QSet<QString> m_remoteRipTasks;
+    // Print hot folder files the full task list refused; offered again
+    // until there is room.
+    QSet<QString> m_hotFilesWaitingForRoom;
+    // The add road for one file; the full list's box only when tellListFull.
+    TaskAddRoad::Outcome addTaskFile(const QString &path, bool tellListFull);
+    // A print hot folder file (offered: as the watcher named it) into the
+    // list as an automatic task; false when it made none.
+    bool takeHotFolderFile(const QString &file, const QString &offered);
     bool m_folderOpened = false;
     QString m_lastCreatedTaskId;
     int m_nextRow = 0;

@@ -43,7 +43,8 @@ public:
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
     void start();
-    // Takes the file up again, to be handed over once it is ready.
+    // Takes the file up again, to be handed over once it is ready: a file
+    // still being copied, or one a full task list refused.
     void requeueFile(const QString &path);
 
 signals:

@@ -3,6 +3,7 @@
 #include "CIniFile.h"
 #include "QtGbk.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <cmath>
@@ -75,4 +76,17 @@ void LastPrintFile::applyTo(TL_PRINT_TASK &t) const
     t.fPrintDoneNum = float(doneNum);
     t.nYPrintDoneNum = 0;
     t.nResumePassNum = passNum;
+}
+
+bool LastPrintFile::leftUnfinished(const QString &file) const
+{
+    const auto norm = [](QString p) { return QDir::cleanPath(p.replace(QLatin1Char('\\'), QLatin1Char('/'))); };
+    return offersResume() && !file.isEmpty() && norm(path).compare(norm(file), Qt::CaseInsensitive) == 0;
+}
+
+bool LastPrintFile::printLeftUnfinished(const QString &programDir, const QString &file)
+{
+    LastPrintFile last;
+    QString error;
+    return read(filePath(programDir), &last, &error) == Read && last.leftUnfinished(file);
 }

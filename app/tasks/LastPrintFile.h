@@ -25,6 +25,11 @@ struct LastPrintFile
 
     // A resume is offered for a path and an unfinished print only.
     bool offersResume() const { return !path.isEmpty() && printEnd != 0; }
+    // The note is of the print of file and says it did not come to its end.
+    // Paths as the board and the task name them: either separator, any case.
+    bool leftUnfinished(const QString &file) const;
+    // The note as it stands in programDir names file's print unfinished.
+    static bool printLeftUnfinished(const QString &programDir, const QString &file);
     // The resume data into a task made for the file: copies, pages and the
     // pass and page to continue from.
     void applyTo(TL_PRINT_TASK &task) const;

@@ -195,7 +195,7 @@ void TrelvoPrinterClassic::onTaskTableContextMenu(const QPoint &)
     // Texted on every opening: the language may have changed since the last.
     for (int i = 0; i < 6; ++i)
         m_taskActions[i]->setText(translate(actions[i].text));
-    const bool printing = printRunning();
+    const bool printing = printBusy();
     m_taskActions[0]->setEnabled(!printing);
     m_taskActions[4]->setEnabled(!printing);
     m_taskActions[1]->setEnabled(printing);
@@ -216,7 +216,7 @@ void TrelvoPrinterClassic::onActionDelTask()
     if (!found)
         return;
     const QString id = TaskRecord::taskId(task);
-    if (id == printingTaskId() && isPrinting()) {
+    if (printBusy() && id == printingTaskId()) {
         TLDialog::showMessage(translate("warning"), translate("The current task is printing, please wait."),
                               translate("Yes"), false, QString(), false, 0);
         XLOG_INFO(QStringLiteral("Current task is printing!"));
@@ -234,8 +234,13 @@ void TrelvoPrinterClassic::onActionDelTask()
 
 void TrelvoPrinterClassic::onActionDelAllTask()
 {
-    if (printRunning())
-        return;
+    clearAllTasks();
+}
+
+bool TrelvoPrinterClassic::clearAllTasks()
+{
+    if (printBusy())
+        return false;
     m_printTaskManager->clearTasks();
     m_remoteRipTasks.clear();
     ui->widget_taskSetWid->setEnabled(false);
@@ -243,6 +248,7 @@ void TrelvoPrinterClassic::onActionDelAllTask()
     setPrintingRow(-1);
     disableTaskPanel();
     ui->label_40->clearImage();
+    return true;
 }
 
 void TrelvoPrinterClassic::onActionFileInfo()

@@ -63,15 +63,33 @@ void TrelvoPrinterClassic::onNewAutoPrintFile(const QString &path)
         XLOG_ERROR(QStringLiteral("Hot folder file refused, %1: %2").arg(why, path));
         return;
     }
-    m_automaticTask = true;
-    m_lastCreatedTaskId.clear();
-    onPreviewItemDoubleClicked(file);
+    if (!takeHotFolderFile(file, path))
+        return;
     const int row = taskTables().rowOfTask(m_lastCreatedTaskId);
-    if (m_lastCreatedTaskId.isEmpty() || row < 0 || printRunning())
+    if (m_lastCreatedTaskId.isEmpty() || row < 0 || printBusy())
         return;
     ui->tableView_task->setCurrentIndex(m_taskTableModel->index(row, 0));
     m_nextRow = row;
     onBtnPrintStartClicked();
+}
+
+bool TrelvoPrinterClassic::takeHotFolderFile(const QString &file, const QString &offered)
+{
+    m_automaticTask = true;
+    m_lastCreatedTaskId.clear();
+    // The operator hears of a full list once per file; the file waits in the
+    // folder's queue and is taken once a task has left the list.
+    const bool waiting = m_hotFilesWaitingForRoom.contains(file);
+    if (addTaskFile(file, !waiting) == TaskAddRoad::Outcome::ListFull) {
+        if (!waiting)
+            XLOG_WARN(QStringLiteral("Task list full, hot folder file waits for room: ") + file);
+        m_hotFilesWaitingForRoom.insert(file);
+        if (m_autoPrint)
+            m_autoPrint->requeueFile(offered);
+        return false;
+    }
+    m_hotFilesWaitingForRoom.remove(file);
+    return !m_lastCreatedTaskId.isEmpty();
 }
 
 void TrelvoPrinterClassic::onAutoPrintFileList(const QStringList &list)
@@ -84,13 +102,11 @@ void TrelvoPrinterClassic::onAutoPrintFileList(const QStringList &list)
             m_autoPrint->requeueFile(path);
             continue;
         }
-        m_automaticTask = true;
-        m_lastCreatedTaskId.clear();
-        onPreviewItemDoubleClicked(path);
+        takeHotFolderFile(path, path);
         if (first.isEmpty())
             first = m_lastCreatedTaskId;
     }
-    if (printRunning() || first.isEmpty())
+    if (first.isEmpty() || printBusy())
         return;
     const bool asked = m_autoPrintListAsked;
     m_autoPrintListAsked = true;

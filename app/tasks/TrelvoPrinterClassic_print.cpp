@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr unsigned kPrintOrPaused = TL_FS_PRINT_FAMILY;
-
 SYSTEMTIME systemTime(const QDateTime &t)
 {
     SYSTEMTIME s{};
@@ -125,14 +123,6 @@ bool TrelvoPrinterClassic::startSelectedPrint()
         return false;
     skipNextActionTick();
     setDeviceButtonsEnabled(false);
-    // A start in the grace ticks of the last one would send a second task.
-    if (printRunning()) {
-        XLOG_INFO(QStringLiteral("Printing"));
-        TLDialog::showMessage(translate("warning"), translate("The current task is printing, please wait."),
-                              translate("Yes"), false, QString(), false, 0);
-        rearmDeviceButtons();
-        return false;
-    }
     if (m_taskTableModel->rowCount() == 0) {
         XLOG_INFO(QStringLiteral("No task in current task list"));
         TLDialog::showMessage(translate("information"), translate("Task list is empty, please add task."),
@@ -140,7 +130,9 @@ bool TrelvoPrinterClassic::startSelectedPrint()
         rearmDeviceButtons();
         return false;
     }
-    if (DeviceCommand::functionStatus(handle) & kPrintOrPaused) {
+    // The board printing, or a start in the grace ticks of the last one,
+    // which would send a second task.
+    if (printBusy()) {
         XLOG_INFO(QStringLiteral("Printing"));
         TLDialog::showMessage(translate("warning"), translate("The current task is printing, please wait."),
                               translate("Yes"), false, QString(), false, 0);
@@ -370,7 +362,9 @@ void TrelvoPrinterClassic::onPrintCancelhed()
     writePrintLog(PrintFinishRules::canceledArea(t, ended.progress, ended.page));
     XLOG_INFO(QStringLiteral("cancled task:%1").arg(TaskRecord::filePath(t)));
     const PrintFinishRules::Removal removal = PrintFinishRules::afterCancel(printEndFlags());
-    if (removal.remove)
+    // A print its board dropped is offered again at the next connection:
+    // its task and its file stay for it.
+    if (removal.remove && !m_printTracker.lastPrintDropped())
         removePrintedTask(true);
     m_printTracker.endHandled();
 }

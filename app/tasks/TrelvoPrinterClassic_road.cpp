@@ -38,6 +38,11 @@ TaskTableModel &TrelvoPrinterClassic::taskTables()
 
 void TrelvoPrinterClassic::onPreviewItemDoubleClicked(const QString &path)
 {
+    addTaskFile(path, true);
+}
+
+TaskAddRoad::Outcome TrelvoPrinterClassic::addTaskFile(const QString &path, bool tellListFull)
+{
     // The requests belong to this file alone, whatever becomes of it.
     TaskAddRoad::Requests requests;
     requests.markMemory = m_automaticTask;
@@ -63,12 +68,14 @@ void TrelvoPrinterClassic::onPreviewItemDoubleClicked(const QString &path)
         break;
     case TaskAddRoad::Outcome::NotPrintFile:
         ripImageFile(path);
-        return;
+        return r.outcome;
     case TaskAddRoad::Outcome::ListFull:
         m_lastCreatedTaskId.clear();
-        TLDialog::showMessage(translate("warning"), translate("The task list is full, please delete a task first."),
-                              translate("Yes"), false, QString(), false, 0);
-        return;
+        if (tellListFull)
+            TLDialog::showMessage(translate("warning"),
+                                  translate("The task list is full, please delete a task first."), translate("Yes"),
+                                  false, QString(), false, 0);
+        return r.outcome;
     case TaskAddRoad::Outcome::CutShort:
     case TaskAddRoad::Outcome::NothingToPrint:
         m_lastCreatedTaskId.clear();
@@ -78,14 +85,14 @@ void TrelvoPrinterClassic::onPreviewItemDoubleClicked(const QString &path)
                                             : "The print file %1 states a resolution or size of 0 and was not added.")
                                   .arg(QDir::toNativeSeparators(path)),
                               translate("Yes"), false, QString(), false, 0);
-        return;
+        return r.outcome;
     case TaskAddRoad::Outcome::CreationFailed:
     case TaskAddRoad::Outcome::ParamsRefused:
         m_lastCreatedTaskId.clear();
-        return;
+        return r.outcome;
     case TaskAddRoad::Outcome::NoFile:
     case TaskAddRoad::Outcome::ResumeRefused:
-        return;
+        return r.outcome;
     }
     TL_PRINT_TASK_EA task = r.task;
     m_lastCreatedTaskId = TaskRecord::taskId(task);
@@ -93,6 +100,7 @@ void TrelvoPrinterClassic::onPreviewItemDoubleClicked(const QString &path)
     showTaskInfo(task.stTask.stPrnInfo, path, 1, m_lastCreatedTaskId);
     appendTaskRow(task);
     ui->btn_taskSetSave->setEnabled(false);
+    return r.outcome;
 }
 
 void TrelvoPrinterClassic::renderTaskCode(TL_PRINT_TASK_EA &task)
@@ -159,7 +167,7 @@ void TrelvoPrinterClassic::onPreviewItemPrint(const QString &path)
         return;
     ui->tableView_task->setCurrentIndex(m_taskTableModel->index(row, 0));
     m_nextRow = row;
-    if (!printRunning())
+    if (!printBusy())
         onBtnPrintStartClicked();
 }
 

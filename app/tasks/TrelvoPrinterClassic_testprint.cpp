@@ -23,7 +23,7 @@
 bool TrelvoPrinterClassic::printTestFile(int code)
 {
     const TLHANDLE handle = m_deviceHandle.load();
-    if (!DeviceCommand::isValid(handle) || printRunning()) {
+    if (!DeviceCommand::isValid(handle) || printBusy()) {
         XLOG_INFO(QStringLiteral("State invalid, cannot print test chart"));
         return false;
     }

@@ -32,6 +32,8 @@ struct RecordingSink : PrintEndSink
         panel = QStringList{speed, length, elapsed};
     }
     void recordHistory(const TL_PRINT_TASK_EA &task) override { history << task; }
+    bool dropped = false;
+    bool printDropped(const TL_PRINT_TASK &) override { return dropped; }
     void onPrintFinished() override
     {
         ++finished;

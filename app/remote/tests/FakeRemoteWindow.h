@@ -26,6 +26,7 @@ public:
     unsigned inWord = 0;
     int dialogMode = 0;
     int taskCount = 0;
+    bool printBusy = false;
     // When set, PrintHeadData sends a memory task to the simulated board
     // with this handle, as the window does.
     bool sendMemoryTask = false;
@@ -87,6 +88,7 @@ public:
     bool RipSetCmdAnalysis(const QByteArray &text) override { return call("RipSetCmdAnalysis", text); }
 
     int RipTaskCount() override { return taskCount; }
+    bool RipPrintBusy() override { return printBusy; }
     bool PrintHeadData(const TL_PRN_IMAGE_INFO &info, const QString &path) override
     {
         headers << info;

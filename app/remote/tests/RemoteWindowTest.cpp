@@ -31,6 +31,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,6 +70,19 @@ public:
 private:
     std::vector<std::vector<std::string>> *m_calls;
 };
+
+// A raster written into the server as a sender writes it: what came back by
+// the time the server closed the connection.
+QByteArray streamTo(const RipTcpServer *tcp, const QByteArray &bytes)
+{
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, tcp->port());
+    EXPECT_TRUE(s.waitForConnected(3000));
+    s.write(bytes);
+    s.flush();
+    EXPECT_TRUE(waitUntil([&] { return s.state() == QAbstractSocket::UnconnectedState; }));
+    return s.readAll();
+}
 
 using RemoteWindowTest = RemoteWindowFixture;
 
@@ -576,15 +590,7 @@ TEST_F(RemoteWindowTest, ARasterStreamPrintsFromMemoryWithTheRemoteParameters)
     emit window->sigConnectSuccessed();
     ASSERT_TRUE(tcp->isRunning());
 
-    const auto stream = [tcp](const QByteArray &bytes) {
-        QTcpSocket s;
-        s.connectToHost(QHostAddress::LocalHost, tcp->port());
-        EXPECT_TRUE(s.waitForConnected(3000));
-        s.write(bytes);
-        s.flush();
-        EXPECT_TRUE(waitUntil([&] { return s.state() == QAbstractSocket::UnconnectedState; }));
-        return s.readAll();
-    };
+    const auto stream = [tcp](const QByteArray &bytes) { return streamTo(tcp, bytes); };
     const QByteArray job = QByteArray::fromStdString(jobtest::qmrxHeader(9, 4, 100))
         + QByteArray::fromStdString(jobtest::rasterRows(9, 4 * 100));
 
@@ -1003,4 +1009,43 @@ TEST_F(RemoteWindowTest, APeersSettingsAreShownAndKeptByTheNextSaves)
     EXPECT_EQ(readConfig().stCommonConfig.stSpecailPrintConfig.nSpecialPrintMode, 2);
     EXPECT_EQ(QString::fromLatin1(readConfig().stCommonConfig.sWaveCfgPathName), "wave\\tx800");
     EXPECT_EQ(specialMode->currentIndex(), 2);
+}
+
+// A raster arriving while the board prints something else is kept as a task
+// that waits, never handed to the busy board as a print of its own.
+TEST_F(RemoteWindowTest, ARasterArrivingWhileTheBoardPrintsWaitsAsATask)
+{
+    const TLHANDLE handle = openReady();
+    build(handle);
+    RipTcpServer *tcp = window->remoteChannels()->ripTcpServer();
+    // Connected as the program connects: its device timers run, on a short interval.
+    for (const char *name : {"timer_action", "timer_stateCheck"})
+        window->findChild<QTimer *>(QLatin1String(name))->setInterval(10);
+    TLEvent::post(tlevent::ConnectStatus{handle, true});
+    auto *print = window->findChild<QToolButton *>("tbtn_print");
+    ASSERT_TRUE(waitUntil([&] { return tcp->isRunning() && print->isEnabled(); }, 5000));
+    const auto stream = [tcp](const QByteArray &bytes) { return streamTo(tcp, bytes); };
+    const QByteArray job = QByteArray::fromStdString(jobtest::qmrxHeader(9, 4, 100))
+        + QByteArray::fromStdString(jobtest::rasterRows(9, 4 * 100));
+
+    // A test chart prints; the task list is empty.
+    ASSERT_EQ(udp("SetPrintStart 1"), "SetPrintStart 1:ok");
+    ASSERT_TRUE(DeviceCommand::functionStatus(window->deviceHandle()) & TL_FS_PRINT_FAMILY);
+    ASSERT_EQ(window->taskTables().rowCount(), 0);
+    tlsimClearCommands();
+    EXPECT_EQ(stream(job), "");
+    EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), 0);
+    ASSERT_TRUE(waitUntil([&] { return window->taskTables().rowCount() == 1; }));
+    const QString received = window->taskTables().nameAt(0);
+    EXPECT_TRUE(received.endsWith(".prn")) << received.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(programDir() + "/temp/" + received));
+
+    // Once the chart has ended, the operator prints it.
+    tlsimAdvanceTime(600000);
+    ASSERT_FALSE(DeviceCommand::functionStatus(window->deviceHandle()) & TL_FS_PRINT_FAMILY);
+    ASSERT_TRUE(waitUntil([&] { return print->isEnabled(); }, 5000));
+    auto *table = window->findChild<QTableView *>("tableView_task");
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(0, 0)).center());
+    QTest::mouseClick(print, Qt::LeftButton);
+    EXPECT_EQ(tlsimCountCommands(("tlPrintSendTask file=" + received).toUtf8().constData()), 1);
 }

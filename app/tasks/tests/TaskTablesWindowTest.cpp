@@ -271,3 +271,51 @@ TEST_F(TaskTablesWindowTest, WhenTheShownTasksPrintEndsThePanelShowsWhatItReache
         }
     }
 }
+
+TEST_F(TaskTablesWindowTest, APrintHotFolderFileMetByAFullListIsTakenOnceATaskHasLeft)
+{
+    const QString hot = printHotFolder("hotfull");
+    handle = openReady();
+    QDateTime clock = QDateTime::currentDateTime();
+    AutoPrintMamager *watcher = watchHotFolders(clock);
+    ASSERT_NE(watcher, nullptr);
+    const auto ticks = [&](int n) {
+        for (int t = 0; t < n; ++t) {
+            clock = clock.addSecs(1);
+            watcher->onDirectoryChanged(hot);
+            watcher->onFileCheckTimeout();
+        }
+    };
+    // A list of room for one, taken by the operator's task.
+    window->printTaskManager()->setMaxTaskCount(1);
+    post(prn("operator.prn"));
+    tlsimClearCommands();
+
+    const QString dropped = hot + "/dropped.prn";
+    made << dropped;
+    ASSERT_TRUE(trelvo::test::writeFile(dropped.toStdString(),
+                                        tasks_test::qmrxFile(16, 4, 4, 2, tasks_test::noise(4 * 4 * 4, 8))));
+    ticks(3);
+    // Refused, and said once.
+    TLDialog *box = openBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->findChild<QLabel *>("label_message")->text(), "The task list is full, please delete a task first.");
+    closeBoxes();
+    ticks(6);
+    EXPECT_EQ(openBox(), nullptr);
+    EXPECT_EQ(window->taskTables().rowCount(), 1);
+
+    // The operator deletes a task: the file is taken and prints.
+    menu(taskTable(), taskRow(0), "Del Task");
+    ASSERT_EQ(window->taskTables().rowCount(), 0);
+    ticks(3);
+    ASSERT_EQ(window->taskTables().rowCount(), 1);
+    EXPECT_EQ(window->taskTables().nameAt(0), "dropped.prn");
+    EXPECT_EQ(tlsimCountCommands("tlPrintSendTask file=dropped.prn"), 1);
+    EXPECT_EQ(openBox(), nullptr);
+    // Taken once.
+    printToEnd();
+    ticks(4);
+    EXPECT_EQ(tlsimCountCommands("tlPrintSendTask file=dropped.prn"), 1);
+    EXPECT_LE(window->taskTables().rowCount(), 1);
+}
