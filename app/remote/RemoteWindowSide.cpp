@@ -525,7 +525,11 @@ bool RemoteWindowSide::setWaveFolder(const QString &text)
     const QByteArray recordBefore = was;
     IAppCenterConfig *center = AppCenterEnvConfig::instance()->config();
     const QString settingBefore = center->waveDir();
-    center->setWaveDir(*folder);
+    if (!center->setWaveDir(*folder)) {
+        XLOG_ERROR(QStringLiteral("Wave folder not stored in the settings file"));
+        storeField(recordBefore, "wave folder put back");
+        return false;
+    }
     const int waveResult = tlSetWave(deviceHandle(), voltage);
     if (center->loadConfigSel() == 2) {
         const int backup = tlBackupCfgPara(deviceHandle(), nullptr);

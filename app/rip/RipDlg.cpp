@@ -638,7 +638,8 @@ void RipDlg::onPollTimeout()
         ui->btn_RIP->setEnabled(true);
         ui->ProBar_Rip->setValue(ok ? 100 : 0);
         const QString result = ok ? translated("RIP completed!") : translated("RIP error!");
-        ui->lb_RipSts->setText(m_jobNotice.isEmpty() ? result : result + QLatin1Char(' ') + m_jobNotice);
+        // What the rip used is told only for a print file it wrote.
+        ui->lb_RipSts->setText(!ok || m_jobNotice.isEmpty() ? result : result + QLatin1Char(' ') + m_jobNotice);
         const int mode = m_driver->mode();
         const QString pic = m_driver->imagePath(), prn = m_driver->prnPath();
         // Last: a receiver may delete this dialog.

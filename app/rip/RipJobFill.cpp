@@ -1,10 +1,13 @@
 #include "RipJobFill.h"
 
+#include "GuardedFile.h"
+#include "PictureDensity.h"
 #include "RipImageProbe.h"
 #include "RipParamStore.h"
 #include "RipSchemeFile.h"
 #include "XLogger.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 
@@ -268,7 +271,9 @@ bool RipJobFill::fillInteractive(const RipDialogValues &dialog, const RipParamSt
         || !commonParam(store, param, error))
         return false;
     param.PRNGenTrans = dialog.autoPrint ? 1 : 0;
-    if (dialog.sizeChecked) {
+    // The engine rips a picture that states no density one pixel per dot;
+    // the dialog shows it at 96 dpi, so the shown size goes with the job.
+    if (dialog.sizeChecked || !statesDensity(dialog.imagePath)) {
         param.fLenX = dialog.width;
         param.fLenY = dialog.height;
     }
@@ -283,6 +288,15 @@ bool RipJobFill::fillInteractive(const RipDialogValues &dialog, const RipParamSt
     param.saturation = dialog.saturation;
     param.rtAngle = interactiveRotation(dialog.previewRotation, dialog.forward);
     return true;
+}
+
+bool RipJobFill::statesDensity(const QString &imagePath)
+{
+    GuardedFile file;
+    if (!file.open(QFile::encodeName(imagePath).toStdString()))
+        return true; // the engine says what is wrong with it
+    const PictureDensity density = PictureDensity::stated(file);
+    return density.x > 0 && density.y > 0;
 }
 
 bool RipJobFill::fillFile(const QString &imagePath, const QString &prnPath, int mode, float width, float height,

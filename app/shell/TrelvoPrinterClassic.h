@@ -903,6 +903,7 @@ private:
     TL_PRINT_TASK_EA m_panelTask{};
     QMenu *m_taskMenu = nullptr;
     QAction *m_taskActions[6] = {};
+    QString m_menuTaskId; // the task row the task menu was opened on
     QMenu *m_historyMenu = nullptr;
     QAction *m_historyActions[4] = {};
     TLPrnFileInfo *m_prnFileInfo = nullptr;

@@ -22,6 +22,7 @@
 #include <QStandardItemModel>
 
 #include <cstring>
+#include <utility>
 
 void TrelvoPrinterClassic::appendHistoryTaskRow(const TL_PRINT_TASK_EA &task)
 {
@@ -167,8 +168,12 @@ TL_PRINT_TASK_EA TrelvoPrinterClassic::selectedTask(bool *found, int *row) const
     return task;
 }
 
-void TrelvoPrinterClassic::onTaskTableContextMenu(const QPoint &)
+void TrelvoPrinterClassic::onTaskTableContextMenu(const QPoint &pos)
 {
+    // The row the operator opened the menu on: a print end booked while the
+    // menu is made may move the selection on to the next row of a run.
+    const QModelIndex at = ui->tableView_task->indexAt(pos);
+    m_menuTaskId = at.isValid() ? taskTables().taskIdAt(at.row()) : QString();
     static const struct
     {
         const char *text;
@@ -211,11 +216,15 @@ void TrelvoPrinterClassic::onTaskTableContextMenu(const QPoint &)
 void TrelvoPrinterClassic::onActionDelTask()
 {
     bool found = false;
-    int row = -1;
-    const TL_PRINT_TASK_EA task = selectedTask(&found, &row);
-    if (!found)
+    QString id = std::exchange(m_menuTaskId, QString());
+    if (id.isEmpty()) {
+        const TL_PRINT_TASK_EA task = selectedTask(&found, nullptr);
+        if (!found)
+            return;
+        id = TaskRecord::taskId(task);
+    } else if (taskTables().rowOfTask(id) < 0) {
         return;
-    const QString id = TaskRecord::taskId(task);
+    }
     if (printBusy() && id == printingTaskId()) {
         TLDialog::showMessage(translate("warning"), translate("The current task is printing, please wait."),
                               translate("Yes"), false, QString(), false, 0);

@@ -562,6 +562,9 @@ TEST_F(DeviceControlsWindowTest, CloseAsksAndIsRefusedWhilePrinting)
 
     tlsimAdvanceTime(600000);
     ASSERT_EQ(DeviceCommand::functionStatus(handle) & 0x380000, 0u);
+    // The state ticks that ran meanwhile on the machine.
+    quickenStateTimer();
+    ASSERT_TRUE(stateTicks(5));
     // Not confirmed: the window stays.
     Operator no{[](TLDialog *b) { ::click(b, "btn_cancel"); }};
     no.arm();

@@ -11,6 +11,7 @@
 #include "RemoteWindowFixture.h"
 #include "JobTestNet.h"
 #include "PrintEndTracker.h"
+#include "PermissionBits.h"
 #include "PrintTaskManager.h"
 #include "PrnTestFiles.h"
 #include "QStringPrinter.h"
@@ -51,6 +52,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -233,6 +236,19 @@ TEST_F(RemoteWindowTest, AUdpWaveFolderChoiceReachesTheSettingsTheRecordAndTheBo
     EXPECT_EQ(center->waveDir(), "wave2");
     // Asked again with the board storing: set everywhere.
     EXPECT_EQ(udp("WaveConfigSet:Wave1"), "WaveConfigSet:Wave1:ok");
+    EXPECT_EQ(storedWave(), "wave\\wave1");
+    EXPECT_EQ(boardCopy(), "wave\\wave1");
+    EXPECT_EQ(center->waveDir(), "Wave1");
+
+    // The settings file cannot be written: the record goes back and the
+    // peer is told.
+    const QString ini = center->appDirPath() + "/System/DeviceConfig.ini";
+    {
+        const trelvo::test::PermissionBits asOwner; // read-only for root too
+        ::chmod(QFile::encodeName(ini).constData(), 0444);
+        EXPECT_EQ(udp("WaveConfigSet:wave2"), "WaveConfigSet:wave2:err");
+        ::chmod(QFile::encodeName(ini).constData(), 0644);
+    }
     EXPECT_EQ(storedWave(), "wave\\wave1");
     EXPECT_EQ(boardCopy(), "wave\\wave1");
     EXPECT_EQ(center->waveDir(), "Wave1");

@@ -966,15 +966,19 @@ TEST_F(RipDlgTest, EveryFormatIsRippedAtTheSizeTheDialogShows)
         const char *how;
         int dotsPerMeter;          // stated
         const char *width, *height; // shown, mm
-        uint32_t dotsX, dotsY;     // at 100 dpi
+        uint32_t dotsX, dotsY;     // at 100 dpi; 0: the shown size's, within its rounding
+        uint32_t fileDotsX, fileDotsY; // a file job's, no size given
     } rows[] = {
         // 300 dpi: 25.4 x 12.7 mm, one inch by half an inch.
-        {"dense.png", "PNG", 11811, "25.4", "12.7", 100, 50},   // pHYs
-        {"dense.jpg", "JPG", 11811, "25.4", "12.7", 100, 50},   // JFIF density
-        {"dense.bmp", "BMP", 11811, "25.4", "12.7", 100, 50},   // pixels per metre
-        {"dense.tif", "TIFF", 11811, "25.4", "12.7", 100, 50},  // resolution tags
+        {"dense.png", "PNG", 11811, "25.4", "12.7", 100, 50, 100, 50},   // pHYs
+        {"dense.jpg", "JPG", 11811, "25.4", "12.7", 100, 50, 100, 50},   // JFIF density
+        {"dense.bmp", "BMP", 11811, "25.4", "12.7", 100, 50, 100, 50},   // pixels per metre
+        {"dense.tif", "TIFF", 11811, "25.4", "12.7", 100, 50, 100, 50},  // resolution tags
         // 150 dpi across and down.
-        {"half.png", "PNG", 5906, "50.8", "25.4", 200, 100},
+        {"half.png", "PNG", 5906, "50.8", "25.4", 200, 100, 200, 100},
+        // None stated: shown at 96 dpi and ripped at that size; a file job
+        // has no size to show and keeps one pixel per dot.
+        {"bare.bmp", "BMP", 0, "79.4", "39.7", 0, 0, 300, 150},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
@@ -990,8 +994,10 @@ TEST_F(RipDlgTest, EveryFormatIsRippedAtTheSizeTheDialogShows)
         const TL_PRN_IMAGE_INFO shown = rippedByStart(*d);
         EXPECT_EQ(shown.nXDPI, 100u);
         EXPECT_EQ(shown.nYDPI, 100u);
-        EXPECT_EQ(shown.nWidth, row.dotsX);
-        EXPECT_EQ(shown.nHeight, row.dotsY);
+        if (row.dotsX) {
+            EXPECT_EQ(shown.nWidth, row.dotsX);
+            EXPECT_EQ(shown.nHeight, row.dotsY);
+        }
         // Within the rounding of the one decimal shown.
         EXPECT_LE(std::abs(long(shown.nWidth) - dotsOf(width, 100)), 1);
         EXPECT_LE(std::abs(long(shown.nHeight) - dotsOf(height, 100)), 1);
@@ -1000,8 +1006,8 @@ TEST_F(RipDlgTest, EveryFormatIsRippedAtTheSizeTheDialogShows)
         const QString filePrn = app + "/file-" + QFileInfo(row.name).completeBaseName() + ".prn";
         const TL_PRN_IMAGE_INFO filed =
             ripped(*d, [&] { EXPECT_TRUE(d->RipFileFun(picturePath, filePrn, 0, 0, 0, 0)); });
-        EXPECT_EQ(filed.nWidth, row.dotsX);
-        EXPECT_EQ(filed.nHeight, row.dotsY);
+        EXPECT_EQ(filed.nWidth, row.fileDotsX);
+        EXPECT_EQ(filed.nHeight, row.fileDotsY);
     }
 }
 

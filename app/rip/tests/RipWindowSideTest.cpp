@@ -231,7 +231,9 @@ TEST_F(RipWindowSideTest, AJobFromTheFileListEndsInTheOpenDialog)
         }
         QTest::mouseClick(dialog->findChild<QPushButton *>("btn_RIP"), Qt::LeftButton);
         auto *status = dialog->findChild<QLabel *>("lb_RipSts");
-        ASSERT_TRUE(settle([&] { return status->text() == row.status; })) << status->text().toStdString();
+        // A fresh program rips with "Use Scheme" and no scheme: what it used
+        // follows the result.
+        ASSERT_TRUE(settle([&] { return status->text().startsWith(row.status); })) << status->text().toStdString();
         QTest::qWait(50);
         EXPECT_EQ(window->ripDialog(), dialog);
         EXPECT_TRUE(dialog->isVisible());
@@ -496,7 +498,7 @@ TEST_F(RipWindowSideTest, ARedCircleRippedOnAFreshBoardPreviewsRedOnTheTaskPage)
     ASSERT_EQ(prnPath->text(), prn);
     QTest::mouseClick(dialog->findChild<QPushButton *>("btn_RIP"), Qt::LeftButton);
     auto *status = dialog->findChild<QLabel *>("lb_RipSts");
-    ASSERT_TRUE(settle([&] { return status->text() == "RIP completed!"; })) << status->text().toStdString();
+    ASSERT_TRUE(settle([&] { return status->text().startsWith("RIP completed!"); })) << status->text().toStdString();
     QTest::mouseClick(dialog->findChild<QPushButton *>("btn_close"), Qt::LeftButton);
     ASSERT_EQ(window->ripDialog(), nullptr);
     // The print file becomes a task by a double click in the list of print files.
