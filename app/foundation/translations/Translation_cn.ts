@@ -5758,6 +5758,10 @@
         <translation>参数文件未切换：无法写入 %1。</translation>
     </message>
     <message>
+        <source>The waveform folder and cleaning file of the parameter file were not stored: %1 cannot be written.</source>
+        <translation>参数文件的波形文件夹和清洗文件未保存：无法写入 %1。</translation>
+    </message>
+    <message>
         <source>Invalid parameter!</source>
         <translation>参数无效！</translation>
     </message>
