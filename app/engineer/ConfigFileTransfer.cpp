@@ -43,7 +43,11 @@ ConfigFileTransfer::ImportResult ConfigFileTransfer::importConfig(IAppCenterConf
                       && QFileInfo::exists(destination);
     if (!same && !copyReplacing(chosen, destination))
         return ImportResult::CopyFailed;
-    config->setPath(name);
+    if (!config->setPath(name)) {
+        XLOG_ERROR(QStringLiteral("Cannot make %1 the current configuration: the settings file cannot be written")
+                       .arg(name));
+        return ImportResult::NotCurrent;
+    }
     if (config->loadConfigSel() >= 3)
         return ImportResult::Imported;
     const std::optional<std::string> gbk = trelvo::text::toGbkChecked(chosen);

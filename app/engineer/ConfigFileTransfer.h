@@ -22,7 +22,8 @@ public:
     enum class ImportResult {
         Imported,   // copied, current, stored on the board (or not to be stored)
         CopyFailed, // nothing changed
-        StoreFailed // copied and current, but the board refused it (code)
+        StoreFailed, // copied and current, but the board refused it (code)
+        NotCurrent   // copied, but the settings file did not take it: nothing switched
     };
     // Copies chosen into appDir/SoftConfig under its name, through a
     // temporary file and a rename (the chosen file itself is never removed,

@@ -80,8 +80,9 @@ std::vector<ConfigPackImport::Outcome> ConfigPackImport::take(TLHANDLE handle, c
     if (wanted(ConfigPack::ParamFile)) {
         const ConfigPackEntry &e = m_entries.at(ConfigPack::ParamFile);
         outcomes.push_back(placeFile(Item::ParamFile, m_appDir + QLatin1String(kSoftConfig), e, true));
-        if (outcomes.back().done)
-            m_config->setPath(e.name);
+        // Placed but not made current: not imported.
+        if (outcomes.back().done && !m_config->setPath(e.name))
+            outcomes.back() = {Item::ParamFile, false, EngineerTexts::settingsNotWritten(EngineerTexts::kParamFileNotSwitched, m_appDir)};
     }
     if (wanted(ConfigPack::PowerOnBlock)) {
         const ConfigPackEntry &e = m_entries.at(ConfigPack::PowerOnBlock);
@@ -94,8 +95,8 @@ std::vector<ConfigPackImport::Outcome> ConfigPackImport::take(TLHANDLE handle, c
     if (wanted(ConfigPack::CleanFile)) {
         const ConfigPackEntry &e = m_entries.at(ConfigPack::CleanFile);
         outcomes.push_back(placeFile(Item::CleanFile, m_appDir + QLatin1String(kAction), e, false));
-        if (outcomes.back().done)
-            m_config->setClean(e.name);
+        if (outcomes.back().done && !m_config->setClean(e.name))
+            outcomes.back() = {Item::CleanFile, false, EngineerTexts::settingsNotWritten(EngineerTexts::kNotWritten, m_appDir)};
     }
     if (wanted(ConfigPack::SubConfig)) {
         const ConfigPackEntry &e = m_entries.at(ConfigPack::SubConfig);

@@ -95,6 +95,8 @@ void EngineerSetWidget::onBtnInportConfigClicked()
     case ConfigFileTransfer::ImportResult::CopyFailed:
         XLOG_ERROR(QStringLiteral("Import config file error! (%1)").arg(chosen));
         return fileMessage("error!", "Import config file error!");
+    case ConfigFileTransfer::ImportResult::NotCurrent:
+        return showMessage("Error", EngineerTexts::settingsNotWritten(EngineerTexts::kParamFileNotSwitched, appDir()));
     case ConfigFileTransfer::ImportResult::StoreFailed:
         // Copied and current, but the board kept its parameters: say so.
         showDeviceResult(code);

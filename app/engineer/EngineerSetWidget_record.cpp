@@ -249,12 +249,13 @@ void EngineerSetWidget::saveConfigParameters()
     EngineerConfigIni configIni(appDir());
     if (got.distances && configIni.exists())
         EngineerRecordPages::storeMoveDistances(configIni, *got.distances);
+    bool waveStored = true;
     if (head.waveSel[0])
-        center->setWaveSel0(*head.waveSel[0]);
+        waveStored = center->setWaveSel0(*head.waveSel[0]) && waveStored;
     if (head.waveSel[1])
-        center->setWaveSel1(*head.waveSel[1]);
+        waveStored = center->setWaveSel1(*head.waveSel[1]) && waveStored;
     if (head.waveDir)
-        center->setWaveDir(*head.waveDir);
+        waveStored = center->setWaveDir(*head.waveDir) && waveStored;
     if (!head.voltageShown.isEmpty())
         ui->lineEdit_119->setText(head.voltageShown);
     const EngineerFileChoices::Stored choicesStored = EngineerFileChoices::store(choice, *center, *uiConfig);
@@ -265,7 +266,7 @@ void EngineerSetWidget::saveConfigParameters()
             TLEvent::post(tlevent::UiModeChanged{skin});
         });
     }
-    options.save(optionValues);
+    const bool modeStored = options.save(optionValues);
     m_savedFlags |= got.choiceFlags | (head.folderChanged ? EngineerFileChoices::kCleanFileChanged : 0);
     if (!head.applied)
         showMessage("Error", EngineerTexts::translate("Wave file is not exist"));
@@ -281,8 +282,7 @@ void EngineerSetWidget::saveConfigParameters()
     if ((m_savedFlags & EngineerFileChoices::kParamFileChanged) && !choicesStored.paramFileStored) {
         // The next start would load the old file: nothing was switched.
         m_savedFlags &= ~EngineerFileChoices::kParamFileChanged;
-        showMessage("Error", EngineerTexts::translate("The parameter file was not switched: %1 cannot be written.")
-                                 .arg(center->appDirPath() + QStringLiteral("/System/DeviceConfig.ini")));
+        showMessage("Error", EngineerTexts::settingsNotWritten(EngineerTexts::kParamFileNotSwitched, center->appDirPath()));
         return;
     }
     if (m_savedFlags & EngineerFileChoices::kParamFileChanged) {
@@ -315,6 +315,10 @@ void EngineerSetWidget::saveConfigParameters()
     }
     // What the board did not take is said instead of success.
     QStringList notApplied;
+    if (!modeStored)
+        notApplied << EngineerTexts::settingsNotWritten(EngineerTexts::kLoadModeNotStored, center->appDirPath());
+    if (!waveStored)
+        notApplied << EngineerTexts::settingsNotWritten(EngineerTexts::kWaveNotStored, center->appDirPath());
     if (head.changed) {
         XLOG_INFO(QStringLiteral("set Wave"));
         const float voltage = record->stHeadConfig.fWaveVoltage[0];

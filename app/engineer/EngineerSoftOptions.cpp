@@ -69,7 +69,7 @@ bool EngineerSoftOptions::check(const Values &values, EngineerEntries &entries) 
     return entries.count() == before;
 }
 
-void EngineerSoftOptions::save(const Values &values) const
+bool EngineerSoftOptions::save(const Values &values) const
 {
     const bool on = values.autoRun == 1;
     const bool isSet = m_autoStart.isSet(m_programPath);
@@ -80,7 +80,8 @@ void EngineerSoftOptions::save(const Values &values) const
     m_ui.setRemind(values.remind == 1);
     m_ui.setRememberPrintQueue(values.rememberTasks == 1);
     m_ui.setPrintLogMode(values.logMode);
-    m_center.setLoadConfigSel(values.loadConfigMode + 1);
+    const int loadConfigSel = values.loadConfigMode + 1;
+    const bool modeStored = m_center.loadConfigSel() == loadConfigSel || m_center.setLoadConfigSel(loadConfigSel);
     m_ui.setShowCleanDialog(values.cleanDialog > 0);
     m_ui.setSpecialMode(values.printWallIcon);
     m_ui.setBmpItemWidth(wholeOf(values.previewSize));
@@ -95,4 +96,5 @@ void EngineerSoftOptions::save(const Values &values) const
         m_ui.setFont(values.font);
     m_ui.setShowConfigSet(values.configShow > 0);
     m_ui.setCanvasRIPLayoutShow(values.ripLayout > 0);
+    return modeStored;
 }

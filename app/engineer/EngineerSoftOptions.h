@@ -57,8 +57,9 @@ public:
     bool check(const Values &values, EngineerEntries &entries) const;
     // Stores every option (after check). "Auto Run:" stores its choice and
     // writes the autostart entry when it differs; a missing font choice
-    // keeps the stored font.
-    void save(const Values &values) const;
+    // keeps the stored font. False when "Load Config Mode:" did not reach the
+    // device settings file.
+    bool save(const Values &values) const;
 
     // "Load Config Mode:" of a stored config/loadConfigSel.
     static int loadModeIndex(int stored);

@@ -456,6 +456,19 @@ QString EngineerTexts::translate(const char *key)
     return Translator::instance()->translate(QString::fromLatin1(kContext), QString::fromUtf8(key));
 }
 
+const char *const EngineerTexts::kParamFileNotSwitched =
+    QT_TRANSLATE_NOOP("EngineerSetWidget", "The parameter file was not switched: %1 cannot be written.");
+const char *const EngineerTexts::kNotWritten = QT_TRANSLATE_NOOP("EngineerSetWidget", "%1 cannot be written.");
+const char *const EngineerTexts::kLoadModeNotStored =
+    QT_TRANSLATE_NOOP("EngineerSetWidget", "The load config mode was not stored: %1 cannot be written.");
+const char *const EngineerTexts::kWaveNotStored =
+    QT_TRANSLATE_NOOP("EngineerSetWidget", "The waveform selection was not stored: %1 cannot be written.");
+
+QString EngineerTexts::settingsNotWritten(const char *key, const QString &appDir)
+{
+    return translate(key).arg(appDir + QStringLiteral("/System/DeviceConfig.ini"));
+}
+
 void EngineerTexts::apply(Form &ui, bool xPulsePositioning, QStandardItemModel *headTable,
                           QGridLayout *headSwitches)
 {

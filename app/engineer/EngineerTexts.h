@@ -17,6 +17,17 @@ extern const char *const kContext;
 // The translation of one key of the page.
 QString translate(const char *key);
 
+// The translation of key (a text ending in "%1 cannot be written.") about
+// the device settings file of the program folder appDir: a choice stored
+// there did not reach it.
+QString settingsNotWritten(const char *key, const QString &appDir);
+
+// Its keys.
+extern const char *const kParamFileNotSwitched;
+extern const char *const kNotWritten;
+extern const char *const kLoadModeNotStored;
+extern const char *const kWaveNotStored;
+
 // Sets every text of the page from the current text table: captions, group
 // and tab titles, list items (by index), the version label, the head table's
 // header and row names (when headTable is given) and the head switches found

@@ -10,6 +10,7 @@
 #include "BoardCopy.h"
 #include "EngineerSaveRoads.h"
 #include "QtGbk.h"
+#include "TLDialog.h"
 #include "XLogger.h"
 
 #include <QTimer>
@@ -42,12 +43,23 @@ void TrelvoPrinterClassic::engineerRoadA()
         }
         XLOG_INFO(QStringLiteral("Config file written successfully: ") + path);
         // The settings follow the file only once it is written.
+        bool followed = true;
         if (settled.hasWave) {
-            config->setWaveDir(settled.waveDir);
+            followed = config->setWaveDir(settled.waveDir);
             XLOG_INFO(QStringLiteral("sWaveCfgPathName:") + settled.waveDir);
         }
         if (settled.hasClean)
-            config->setClean(settled.clean);
+            followed = config->setClean(settled.clean) && followed;
+        if (!followed) {
+            // The next start would pair the new file with the old folder or cleaning file.
+            const QString ini = config->appDirPath() + QStringLiteral("/System/DeviceConfig.ini");
+            XLOG_ERROR(QStringLiteral("The settings did not follow the parameter file: cannot write ") + ini);
+            TLDialog::showMessage(translate("error"),
+                                  translate("The waveform folder and cleaning file of the parameter file were not "
+                                            "stored: %1 cannot be written.")
+                                      .arg(ini),
+                                  translate("Yes"), false, translate("No"), false, 0);
+        }
         const std::optional<std::string> local = trelvo::text::toGbkChecked(path);
         if (!local || tlBackupCfgPara(handle, local->c_str()) != 0)
             XLOG_ERROR(QStringLiteral("Failed to backup file to params: ") + path);

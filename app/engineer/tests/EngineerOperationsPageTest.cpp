@@ -4,6 +4,7 @@
 #include "BoxOperator.h"
 #include "ConfigPack.h"
 #include "EngineerPageFixture.h"
+#include "PermissionBits.h"
 #include "PostedEvents.h"
 #include "TLEvent.h"
 #include "TLEventTypes.h"
@@ -21,6 +22,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -316,6 +319,52 @@ TEST_F(EngineerOperations, APackImportReportsAndTellsTheWindowOnlyAfterAnImport)
     takeMessages();
 }
 
+// A pack whose parameter and cleaning files land but cannot be made current
+// (the settings file read-only) says so for each part and imports nothing;
+// once the file takes them again the same pack is imported.
+TEST_F(EngineerOperations, APackImportTheSettingsFileCannotTake)
+{
+    const std::string pack = file("p.cfg");
+    const QByteArray param = QByteArray::fromStdString(
+        trelvo::test::readFile(trelvo::test::binDir() + "/SoftConfig/trelvo_default.xml"));
+    const QByteArray clean = "<config><a/></config>";
+    ASSERT_TRUE(trelvo::test::writeFile(
+        pack, (ConfigPack::entryBytes(ConfigPack::ParamFile, param, QStringLiteral("P.xml"))
+               + ConfigPack::entryBytes(ConfigPack::CleanFile, clean, QStringLiteral("c.xml")))
+                  .toStdString()));
+    answer = QString::fromStdString(pack);
+    ASSERT_TRUE(m_center->setClean(QStringLiteral("old.xml")));
+    const QString path = m_center->path();
+    const std::string ini = file("System/DeviceConfig.ini");
+    ASSERT_TRUE(QFile::exists(QString::fromStdString(ini)));
+    page().setPackChoices([](QWidget *, const QSet<quint32> &o) -> std::optional<QSet<quint32>> { return o; });
+    QSignalSpy saved(&page(), &EngineerSetWidget::sigSaved);
+    QStringList shown;
+    {
+        const trelvo::test::PermissionBits asOwner; // read-only for root too
+        ::chmod(ini.c_str(), 0444);
+        click("btn_importConfigPack");
+        shown = takeMessages();
+        ::chmod(ini.c_str(), 0644);
+    }
+    const QString settings = appDir() + "/System/DeviceConfig.ini";
+    EXPECT_EQ(shown, QStringList{"Parameter Configuration: The parameter file was not switched: " + settings
+                                 + " cannot be written.\nCleaning Configuration: " + settings
+                                 + " cannot be written."});
+    EXPECT_EQ(saved.count(), 0);
+    EXPECT_EQ(m_center->path(), path);
+    EXPECT_EQ(m_center->clean(), QStringLiteral("old.xml"));
+
+    click("btn_importConfigPack");
+    shown = takeMessages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith("Parameter Configuration: imported\nCleaning Configuration: imported"));
+    ASSERT_EQ(saved.count(), 1);
+    EXPECT_EQ(m_center->path(), QStringLiteral("P.xml"));
+    EXPECT_EQ(m_center->clean(), QStringLiteral("c.xml"));
+    EXPECT_TRUE(QString::fromStdString(trelvo::test::readFile(ini)).contains("path=P.xml"));
+}
+
 TEST_F(EngineerOperations, PrintLogExportsAsCsvAndCleans)
 {
     std::string record(368, '\0');
@@ -590,4 +639,41 @@ TEST_F(EngineerOperations, ImportConfigAsksBeforeItOverwrites)
     ASSERT_EQ(saved.count(), 1);
     EXPECT_EQ(saved.at(0).at(0).toInt(), 2);
     EXPECT_TRUE(takeMessages().isEmpty());
+}
+
+// An imported parameter file the settings file cannot make current (read-only)
+// is not switched to: the engineer is told, the board keeps its parameters and
+// the window hears of no switch; the same import later goes through.
+TEST_F(EngineerOperations, ImportConfigTheSettingsFileCannotTake)
+{
+    const std::string chosen = file("in.xml");
+    ASSERT_TRUE(trelvo::test::writeFile(
+        chosen, trelvo::test::readFile(trelvo::test::binDir() + "/SoftConfig/trelvo_default.xml")));
+    answer = QString::fromStdString(chosen);
+    const QString before = m_center->path();
+    const std::string ini = file("System/DeviceConfig.ini");
+    ASSERT_TRUE(QFile::exists(QString::fromStdString(ini)));
+    QSignalSpy saved(&page(), &EngineerSetWidget::sigSaved);
+    const auto acceptNextBox = [] { QTimer::singleShot(0, [] { TLEvent::post(tlevent::CloseBox{true}); }); };
+    QStringList shown;
+    {
+        const trelvo::test::PermissionBits asOwner; // read-only for root too
+        ::chmod(ini.c_str(), 0444);
+        acceptNextBox();
+        click("btn_inportConfig");
+        shown = takeMessages();
+        ::chmod(ini.c_str(), 0644);
+    }
+    EXPECT_EQ(shown, QStringList{"The parameter file was not switched: " + appDir()
+                                 + "/System/DeviceConfig.ini cannot be written."});
+    EXPECT_EQ(m_center->path(), before);
+    EXPECT_EQ(tlsimCountCommands("tlBackupCfgPara"), 0);
+    EXPECT_EQ(saved.count(), 0);
+
+    acceptNextBox();
+    click("btn_inportConfig");
+    EXPECT_TRUE(takeMessages().isEmpty());
+    EXPECT_EQ(m_center->path(), QStringLiteral("in.xml"));
+    EXPECT_EQ(tlsimCountCommands("tlBackupCfgPara"), 1);
+    ASSERT_EQ(saved.count(), 1);
 }

@@ -32,6 +32,7 @@
 
 #include <vector>
 
+#include <functional>
 #include <sys/stat.h>
 
 namespace {
@@ -702,6 +703,66 @@ TEST_F(EngineerPage, AParameterFileSwitchTheSettingsFileCannotTake)
     EXPECT_TRUE(QString::fromStdString(trelvo::test::readFile(ini)).contains("path=B.xml"));
     restart();
     EXPECT_EQ(m_center->path(), "B.xml");
+}
+
+// Settings of the page's Save the settings file cannot take (read-only) are
+// named instead of a success, and the file keeps what it held; writable
+// again, the same Save stores them.
+TEST_F(EngineerPage, SettingsOfTheSaveTheSettingsFileCannotTake)
+{
+    const TL_PRINTER_CONFIG factory = currentConfig();
+    TL_PRINTER_CONFIG noWaveSet = factory;
+    std::strcpy(noWaveSet.stCommonConfig.sWaveCfgPathName, "wave");
+    m_center->setLoadConfigSel(3);
+    const std::string ini = file("System/DeviceConfig.ini");
+    const QString settings = appDir() + "/System/DeviceConfig.ini";
+    const struct
+    {
+        const char *what;
+        const TL_PRINTER_CONFIG &record;
+        std::function<void()> edit;
+        QString message;
+    } rows[] = {
+        {"the load config mode", factory, [this] { w<QComboBox>("comboBox_76")->setCurrentIndex(1); },
+         "The load config mode was not stored: " + settings + " cannot be written."},
+        {"the waveform selection", noWaveSet,
+         [this] {
+             QComboBox *set = w<QComboBox>("comboBox_51");
+             set->setCurrentIndex(set->findText("XP600"));
+             w<QComboBox>("comboBox_57")->setCurrentIndex(2);
+         },
+         "The waveform selection was not stored: " + settings + " cannot be written."},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        m_page.reset();
+        setConfig(row.record);
+        if (&row.record == &noWaveSet)
+            m_center->setWaveDir(QString());
+        page();
+        row.edit();
+        const QString waveDir = m_center->waveDir();
+        const std::string held = trelvo::test::readFile(ini);
+        {
+            const trelvo::test::PermissionBits asOwner; // read-only for root too
+            ::chmod(ini.c_str(), 0444);
+            click("btn_save");
+            ::chmod(ini.c_str(), 0644);
+        }
+        EXPECT_EQ(takeMessages(), QStringList{row.message});
+        EXPECT_EQ(m_center->loadConfigSel(), 3);
+        EXPECT_EQ(m_center->waveDir(), waveDir);
+        EXPECT_EQ(trelvo::test::readFile(ini), held);
+    }
+    // Writable again: the page still holds the waveform folder and stores it.
+    w<QComboBox>("comboBox_76")->setCurrentIndex(1);
+    click("btn_save");
+    ASSERT_TRUE(storeEnded());
+    EXPECT_FALSE(takeMessages().join('\n').contains("cannot be written"));
+    EXPECT_EQ(m_center->waveDir(), "XP600");
+    EXPECT_EQ(m_center->loadConfigSel(), 2);
+    restart();
+    EXPECT_EQ(m_center->waveDir(), "XP600");
 }
 
 // A set temperature the page cannot convert for the head type (no

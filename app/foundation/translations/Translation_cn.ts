@@ -1625,6 +1625,18 @@
         <translation>参数文件未切换：无法写入 %1。</translation>
     </message>
     <message>
+        <source>%1 cannot be written.</source>
+        <translation>无法写入 %1。</translation>
+    </message>
+    <message>
+        <source>The load config mode was not stored: %1 cannot be written.</source>
+        <translation>加载配置模式未保存：无法写入 %1。</translation>
+    </message>
+    <message>
+        <source>The waveform selection was not stored: %1 cannot be written.</source>
+        <translation>波形选择未保存：无法写入 %1。</translation>
+    </message>
+    <message>
         <source>Saving configuration to board. Do not operate.</source>
         <translation>正在保存配置到板卡，请勿操作。</translation>
     </message>
@@ -5744,6 +5756,10 @@
     <message>
         <source>The parameter file was not switched: %1 cannot be written.</source>
         <translation>参数文件未切换：无法写入 %1。</translation>
+    </message>
+    <message>
+        <source>The waveform folder and cleaning file of the parameter file were not stored: %1 cannot be written.</source>
+        <translation>参数文件的波形文件夹和清洗文件未保存：无法写入 %1。</translation>
     </message>
     <message>
         <source>Invalid parameter!</source>

@@ -250,6 +250,35 @@ TEST_F(EngineerSaveTest, ReplacedConfigurationIsSettledStoredAndRestarted)
     EXPECT_TRUE(log().contains("restart"));
 }
 
+// A replaced configuration whose waveform folder and cleaning file the
+// settings file cannot take (read-only) says so; the file and the board copy
+// are still settled and the program restarts.
+TEST_F(EngineerSaveTest, ReplacedConfigurationTheSettingsFileCannotFollow)
+{
+    centerConfig()->setLoadConfigSel(2);
+    writeParam(param("szName", "old.xml") + param("sWaveCfgPathName", "D:\\app\\wave\\W1") +
+               param("sCleanCfgPathName", "action/Clean_A.XML"));
+    build(openReady());
+    openEngineering();
+    tlsimClearCommands();
+    const QString ini = centerConfig()->appDirPath() + "/System/DeviceConfig.ini";
+    Operator ok([](TLDialog *box) { click(box, "btn_ok"); });
+    {
+        const trelvo::test::PermissionBits asOwner; // read-only for root too
+        ::chmod(QFile::encodeName(ini).constData(), 0444);
+        ok.arm();
+        saved(2);
+        ::chmod(QFile::encodeName(ini).constData(), 0644);
+    }
+    EXPECT_EQ(boxes(), QStringList{"The waveform folder and cleaning file of the parameter file were not stored: "
+                                   + ini + " cannot be written."});
+    closeBoxes();
+    EXPECT_EQ(centerConfig()->waveDir(), "before");
+    EXPECT_EQ(centerConfig()->clean(), "before.xml");
+    EXPECT_EQ(tlsimCountCommands(("tlBackupCfgPara path=" + m_param.toStdString()).c_str()), 1);
+    ASSERT_TRUE(waitUntil([&] { return !restarts().isEmpty(); }));
+}
+
 TEST_F(EngineerSaveTest, HostileOrBrokenParameterFilesChangeNothing)
 {
     centerConfig()->setLoadConfigSel(2);
