@@ -27,9 +27,15 @@ bool StopFumThread::start()
     if (m_thread.joinable())
         m_thread.join();
     m_stopRequested = false;
+    {
+        std::lock_guard<std::mutex> command(m_commandLock);
+        m_commandAnswered = false;
+    }
     try {
         m_thread = std::thread([this] {
             m_lastOk = run();
+            // A run that sent no command has nothing more to answer.
+            commandAnswered(m_lastResult.load());
             m_running = false;
         });
     } catch (const std::system_error &) {
@@ -37,6 +43,25 @@ bool StopFumThread::start()
         return false;
     }
     return true;
+}
+
+void StopFumThread::commandAnswered(int result)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_commandLock);
+        if (m_commandAnswered)
+            return;
+        m_commandAnswered = true;
+        m_commandResult = result;
+    }
+    m_commandDone.notify_all();
+}
+
+int StopFumThread::waitForCommand()
+{
+    std::unique_lock<std::mutex> lock(m_commandLock);
+    m_commandDone.wait(lock, [this] { return m_commandAnswered; });
+    return m_commandResult;
 }
 
 void StopFumThread::stop()
@@ -53,13 +78,17 @@ bool StopFumThread::run()
     if (m_pauseMode) {
         const int result = m_pause ? tlPrintPause(h) : tlPrintContinue(h);
         m_lastResult = result;
+        commandAnswered(result);
         return result == 0;
     }
     const int action = m_actionCode.load();
+    int sent = 0;
     if (action == TL_ACTION_PRINT_STOP)
-        m_lastResult = tlPrintStop(h);
+        sent = tlPrintStop(h);
     else if (action == TL_ACTION_CLEAN)
-        m_lastResult = tlCleanStop(h);
+        sent = tlCleanStop(h);
+    m_lastResult = sent;
+    commandAnswered(sent);
     int finished = 0;
     int result = tlGetActionStop(h, action, &finished);
     m_lastResult = result;
@@ -72,5 +101,6 @@ bool StopFumThread::run()
         if (result != 0)
             return false;
     }
-    return finished != 0;
+    // A refused stop ends nothing, however soon the poll says done.
+    return finished != 0 && sent == 0;
 }

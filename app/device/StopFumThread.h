@@ -3,14 +3,17 @@
 #include "TrelvoPrinter.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
 // The stop worker: pauses, continues or stops a print, or stops a head
 // cleaning, on a thread of its own and polls the device until a stop has
-// ended, so that the operator's window never waits for the device. One action
-// at a time: a start while one runs is refused, not queued. The window learns
-// the outcome from the status word its timers read, never from the worker.
+// ended, so that the operator's window never waits for a stop to end. One
+// action at a time: a start while one runs is refused, not queued. The
+// starter may wait for the board's answer to the command itself
+// (waitForCommand); the end of a stop it learns from the status word its
+// timers read.
 class StopFumThread
 {
 public:
@@ -36,10 +39,14 @@ public:
     virtual bool isRunning() const { return m_running.load(); }
     // Ends the polling of a running action and waits for its thread.
     void stop();
+    // After a successful start: waits until the board has answered the
+    // action's command (not for a stop to end) and gives that answer, 0 when
+    // the board took it.
+    int waitForCommand();
 
     int lastResult() const { return m_lastResult.load(); }
-    // The result of the last run: true when the action was sent and, for a
-    // stop, its end was seen.
+    // The result of the last run: true when the board took the action and,
+    // for a stop, its end was seen.
     bool lastRunSucceeded() const { return m_lastOk.load(); }
 
     static constexpr int kPollMs = 100;
@@ -47,6 +54,8 @@ public:
 protected:
     // One action: the device calls and, for a stop, the polling.
     virtual bool run();
+    // The board's answer to the command; wakes waitForCommand.
+    void commandAnswered(int result);
 
 private:
     std::atomic<TLHANDLE> m_device{0};
@@ -60,4 +69,8 @@ private:
     DeviceWait::Sleep m_sleep;
     std::mutex m_threadLock;
     std::thread m_thread;
+    std::mutex m_commandLock;
+    std::condition_variable m_commandDone;
+    bool m_commandAnswered = false;
+    int m_commandResult = 0;
 };

@@ -22,6 +22,15 @@ constexpr unsigned kInitBits = 0x3;
 constexpr double kStationMarginMM = 10.0;
 constexpr const char *kMemoryTaskName = "PRINT:MEM";
 
+// The stop worker set for a stop by action code.
+std::function<void(StopFumThread &)> stopBy(int action)
+{
+    return [action](StopFumThread &worker) {
+        worker.setPauseMode(false);
+        worker.setActionCode(action);
+    };
+}
+
 } // namespace
 
 QToolButton *TrelvoPrinterClassic::toolButton(StatusButtonMapper::Button button) const
@@ -184,30 +193,42 @@ bool TrelvoPrinterClassic::isStopActionRunning() const
     return m_stopWorker.isRunning();
 }
 
-bool TrelvoPrinterClassic::startStopWorker(const std::function<void(StopFumThread &)> &configure)
+int TrelvoPrinterClassic::runStopWorker(const std::function<void(StopFumThread &)> &configure)
 {
     // Its settings are not touched while an action runs.
     if (m_stopWorker.isRunning())
-        return false;
+        return kStopNotSent;
     m_stopWorker.setDevice(m_deviceHandle.load());
     configure(m_stopWorker);
-    return m_stopWorker.start();
+    if (!m_stopWorker.start())
+        return kStopNotSent;
+    // Only the board's answer to the command: a stop winds up on the worker.
+    return m_stopWorker.waitForCommand();
 }
 
 bool TrelvoPrinterClassic::startStopAction(int action)
 {
-    return startStopWorker([action](StopFumThread &worker) {
-        worker.setPauseMode(false);
-        worker.setActionCode(action);
-    });
+    return runStopWorker(stopBy(action)) == 0;
 }
 
 bool TrelvoPrinterClassic::startPauseAction(bool pause)
 {
-    return startStopWorker([pause](StopFumThread &worker) {
-        worker.setPause(pause);
-        worker.setActionCode(pause ? 1 : 0);
-    });
+    return runStopWorker([pause](StopFumThread &worker) {
+               worker.setPause(pause);
+               worker.setActionCode(pause ? 1 : 0);
+           })
+           == 0;
+}
+
+int TrelvoPrinterClassic::stopPrint()
+{
+    if (!(DeviceCommand::functionStatus(m_deviceHandle.load()) & TL_FS_PRINTING))
+        return kStopNotSent;
+    const int answer = runStopWorker(stopBy(TL_ACTION_PRINT_STOP));
+    // A refused stop leaves the print to its end, which is then a finish.
+    if (answer == 0)
+        m_printTracker.requestStop();
+    return answer;
 }
 
 void TrelvoPrinterClassic::deviceWait(int ms)

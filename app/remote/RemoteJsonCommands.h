@@ -57,11 +57,13 @@ public:
         virtual bool startTask(const QString &uuid) = 0;
         virtual QString printingTaskId() = 0;
         // The pause button: pauses a running print, continues a paused one.
+        // False when the board refused or the stop worker is busy.
         virtual bool pauseOrContinue() = 0;
         // Pauses (true) or continues (false); a print already so stays so.
+        // False when the board refused or the stop worker is busy.
         virtual bool pauseTowards(bool paused) = 0;
-        // Hands the print stop to the stop worker and marks the print as
-        // canceled; false when the worker is busy.
+        // Stops the running print, which then ends as canceled; false when
+        // the board refused the stop or the stop worker is busy.
         virtual bool cancelPrint() = 0;
         virtual void answerDialog(bool ok) = 0;
         virtual std::map<std::string, std::string> &printParameters() = 0;

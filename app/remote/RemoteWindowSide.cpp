@@ -157,8 +157,8 @@ bool RemoteWindowSide::RipPrintStop()
 {
     if (!m_window.ui->tbtn_stop->isEnabled())
         return false;
-    TLEvent::post(tlevent::PrintStop{QStringLiteral("STOP")});
-    return true;
+    // Answered by what the board did with the stop.
+    return m_window.remoteStop();
 }
 
 bool RemoteWindowSide::pauseTowards(bool paused)
@@ -170,7 +170,7 @@ bool RemoteWindowSide::pauseTowards(bool paused)
     const bool isPaused = (status & RemoteDevice::kPrintingOrPaused) == RemoteDevice::kPrintingOrPaused;
     if (isPaused == paused)
         return true;
-    // Answered by what the stop worker took on: refused while it is busy.
+    // Answered by what the board did: refused by it, or while the worker is busy.
     return m_window.pauseByRequest(paused ? QStringLiteral("PAUSE") : QStringLiteral("CONTINUE"));
 }
 
@@ -258,8 +258,11 @@ bool RemoteWindowSide::RipSetPrintStart(const QByteArray &argument)
         // An empty list has nothing to print: no start is asked for.
         if (!m_window.ui->tbtn_print->isEnabled() || RipTaskCount() == 0)
             return false;
-        TLEvent::post(tlevent::PrintStart{});
-        return true;
+        // A print running, or the next of an array run that booking the
+        // last end sent, refuses the peer without a box for the operator.
+        if (m_window.printBusy())
+            return false;
+        return m_window.onBtnPrintStartClicked();
     }
     const int digit = (last >= '0' && last <= '9') ? last - '0' : 0;
     return m_window.printTestFile(39999 + digit);
@@ -274,10 +277,7 @@ bool RemoteWindowSide::pauseOrContinue()
 
 bool RemoteWindowSide::cancelPrint()
 {
-    if (!m_window.startStopAction(TL_ACTION_PRINT_STOP))
-        return false;
-    m_window.m_printTracker.requestStop();
-    return true;
+    return m_window.stopPrint() == 0;
 }
 
 QString RemoteWindowSide::printingTaskId()
@@ -401,7 +401,8 @@ void RemoteWindowSide::stopMemoryPrint(const QString &path, const QString &why)
                       && (RemoteDevice(deviceHandle()).functionStatus() & RemoteDevice::kPrintingOrPaused);
     const bool stopped = ours && cancelPrint();
     if (ours && !stopped)
-        XLOG_ERROR(QStringLiteral("the print of %1 could not be stopped: the stop worker is busy").arg(name));
+        XLOG_ERROR(QStringLiteral("the print of %1 could not be stopped: the board refused or the stop worker is busy")
+                       .arg(name));
     const QString text = m_window.translate("The print job received over the network broke off before its end:")
                          + QStringLiteral("\n") + why
                          + (stopped ? QStringLiteral("\n") + m_window.translate("The print was stopped.") : QString());
@@ -429,12 +430,9 @@ bool RemoteWindowSide::RipSetCmdAnalysis(const QByteArray &bytes)
         RipJobFill::resetRipWhiteSpots();
         return true;
     }
-    if (text == QLatin1String("CleanAllTask")) {
-        if (m_window.printBusy())
-            return false;
-        TLEvent::post(tlevent::CleanAllTask{QStringLiteral("CleanAllTask")});
-        return true;
-    }
+    // Cleared on the spot: a start arriving next finds the list as answered.
+    if (text == QLatin1String("CleanAllTask"))
+        return m_window.clearAllTasks();
     if (text == QLatin1String("DialogOk") || text == QLatin1String("DialogCancel")) {
         answerDialog(text == QLatin1String("DialogOk"));
         return true;

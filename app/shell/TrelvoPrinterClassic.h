@@ -251,9 +251,15 @@ public:
     void updatePrintStartEnabled();
     bool isXInStationRange();
     // Hands a stop (19 the print, 20 a cleaning) or a pause (true) or
-    // continue (false) to the stop worker; false while it is busy.
+    // continue (false) to the stop worker: true when the board took it,
+    // false when it refused or the worker is busy.
     bool startStopAction(int action);
     bool startPauseAction(bool pause);
+    // Stops the running print: the board's answer to the stop (0 taken),
+    // kStopNotSent when nothing prints or the stop worker is busy. Only a
+    // stop the board took ends the print as canceled.
+    int stopPrint();
+    static constexpr int kStopNotSent = -1;
     bool isStopActionRunning() const;
     StopFumThread &stopWorker() { return m_stopWorker; }
     // The action tick skips its next pass (the print start, pause and stop set it).
@@ -665,7 +671,8 @@ private:
     void finishStartup();
     void showContentPage(QWidget *page, QAbstractButton *navigation);
     void startJog(int jog);
-    void remoteStop();
+    // A peer's stop: true when the board took it.
+    bool remoteStop();
     void armStatusRefresh(int delayMs);
     // An English text of the window through the translation table.
     QString translate(const char *text) const;
@@ -755,7 +762,8 @@ private:
     // The scanner's serial speed on the board, and the sketch tool made once.
     void prepareScanner(TLHANDLE handle);
     void releaseZJog(QToolButton *button, int (*command)(TLHANDLE, bool));
-    bool startStopWorker(const std::function<void(StopFumThread &)> &configure);
+    // The board's answer to the worker's command, kStopNotSent while it is busy.
+    int runStopWorker(const std::function<void(StopFumThread &)> &configure);
     // Waits on the GUI thread (the device sleep when one is set).
     void deviceWait(int ms);
     // The board's file blocks, waiting the way the window's device waits do.

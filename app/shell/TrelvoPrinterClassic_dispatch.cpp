@@ -4,7 +4,6 @@
 #include "TrelvoPrinterClassic.h"
 #include "ui_TrelvoPrinterClassic.h"
 
-#include "DeviceCommand.h"
 #include "TLDialog.h"
 #include "TLEvent.h"
 #include "TLEventTypes.h"
@@ -93,12 +92,10 @@ bool TrelvoPrinterClassic::eventFilter(QObject *watched, QEvent *event)
     return FramelessWindow<QWidget>::eventFilter(watched, event);
 }
 
-void TrelvoPrinterClassic::remoteStop()
+bool TrelvoPrinterClassic::remoteStop()
 {
-    const unsigned status = DeviceCommand::functionStatus(m_deviceHandle.load());
     armStatusRefresh(kRefreshDelayMs);
-    if ((status & TL_FS_PRINTING) && startStopAction(TL_ACTION_PRINT_STOP))
-        m_printTracker.requestStop();
+    return stopPrint() == 0;
 }
 
 void TrelvoPrinterClassic::armStatusRefresh(int delayMs)

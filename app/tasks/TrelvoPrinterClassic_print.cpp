@@ -105,8 +105,11 @@ void TrelvoPrinterClassic::rearmDeviceButtons()
 void TrelvoPrinterClassic::tellPrintRefused(int code)
 {
     XLOG_ERROR(QStringLiteral("Failed to upload task: %1").arg(code));
+    // A cleaning (the standby worker's, or one started elsewhere) holds every print back.
+    const bool cleaning = DeviceCommand::functionStatus(m_deviceHandle.load()) & TL_FS_CLEANING;
     // A peer asking again while the box is up adds none.
-    const QString message = translate("The board refused the print task (code %1).").arg(code);
+    const QString message = cleaning ? translate("The printer is cleaning, please print when the cleaning has ended.")
+                                     : translate("The board refused the print task (code %1).").arg(code);
     if (!TLDialog::isOwnBoxOpen(0, message))
         TLDialog::showMessage(translate("error"), message, translate("Yes"), false, QString(), false, 0);
 }
@@ -221,10 +224,14 @@ void TrelvoPrinterClassic::onBtnPrintStopClicked()
     skipNextActionTick();
     setDeviceButtonsEnabled(false);
     XLOG_INFO(QStringLiteral("Stop print action"));
-    const unsigned status = DeviceCommand::functionStatus(m_deviceHandle.load());
     QTimer::singleShot(1000, this, [this] { rearmDeviceButtons(); });
-    if ((status & TL_FS_PRINTING) && startStopAction(TL_ACTION_PRINT_STOP))
-        m_printTracker.requestStop();
+    const int refused = stopPrint();
+    if (refused <= 0)
+        return;
+    // The print goes on to its end.
+    XLOG_ERROR(QStringLiteral("Failed to stop print: %1").arg(refused));
+    TLDialog::showMessage(translate("error"), translate("The board refused to stop the print (code %1).").arg(refused),
+                          translate("Yes"), false, QString(), false, 0);
 }
 
 void TrelvoPrinterClassic::actOnPrintingRow(const std::function<void()> &slot)

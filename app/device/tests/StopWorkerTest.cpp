@@ -81,4 +81,46 @@ TEST_F(StopWorkerTest, PauseAndContinueAreSentOnce)
     EXPECT_EQ(worker.lastResult(), 11);
 }
 
+// The starter waits for the board's answer to the command, not for a stop
+// to end; a command the board refused is no success, however soon its end
+// is seen.
+TEST_F(StopWorkerTest, TheStarterHearsTheBoardsAnswerToTheCommand)
+{
+    const TLHANDLE h = openReady();
+    StopFumThread worker;
+    worker.setSleep(boardSleep());
+    worker.setDevice(h);
+    const struct
+    {
+        const char *what;
+        int action; // -1 pause, -2 continue, else a stop's code
+        const char *refusedBy;
+        int answer;
+        bool succeeded;
+    } rows[] = {
+        {"print stop refused", TL_ACTION_PRINT_STOP, "tlPrintStop", 16, false},
+        {"print stop taken", TL_ACTION_PRINT_STOP, nullptr, 0, true},
+        {"clean stop refused", TL_ACTION_CLEAN, "tlCleanStop", 11, false},
+        {"pause refused", -1, "tlPrintPause", 16, false},
+        {"pause taken", -1, nullptr, 0, true},
+        {"continue refused", -2, "tlPrintContinue", 9, false},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        if (r.refusedBy) {
+            ASSERT_EQ(tlsimFailNext(r.refusedBy, r.answer), 0);
+        }
+        if (r.action < 0) {
+            worker.setPause(r.action == -1);
+        } else {
+            worker.setPauseMode(false);
+            worker.setActionCode(r.action);
+        }
+        ASSERT_TRUE(worker.start());
+        EXPECT_EQ(worker.waitForCommand(), r.answer);
+        ASSERT_TRUE(trelvo::test::waitUntil([&] { return !worker.isRunning(); }));
+        EXPECT_EQ(worker.lastRunSucceeded(), r.succeeded);
+    }
+}
+
 } // namespace

@@ -5838,6 +5838,14 @@
         <translation>板卡拒绝了打印任务（代码 %1）。</translation>
     </message>
     <message>
+        <source>The printer is cleaning, please print when the cleaning has ended.</source>
+        <translation>打印机正在清洗，请在清洗结束后再打印。</translation>
+    </message>
+    <message>
+        <source>The board refused to stop the print (code %1).</source>
+        <translation>板卡拒绝了停止打印（代码 %1）。</translation>
+    </message>
+    <message>
         <source>The task read error!</source>
         <translation>读取任务失败！</translation>
     </message>

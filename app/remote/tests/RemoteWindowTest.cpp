@@ -349,8 +349,8 @@ TEST_F(RemoteWindowTest, APrintTheBoardRefusesIsShownAsAFailureAndAnEmptyListIsR
         const char *what;
         std::function<void()> ask;
     } rows[] = {
-        // Answered before the start runs: it is posted to the window.
-        {"a peer's start of the current task", [&] { EXPECT_EQ(udp("SetPrintStart 0"), "SetPrintStart 0:ok"); }},
+        // Answered after the start, with what the board did.
+        {"a peer's start of the current task", [&] { EXPECT_EQ(udp("SetPrintStart 0"), "SetPrintStart 0:err"); }},
         {"a peer's test chart", [&] { EXPECT_EQ(udp("SetPrintStart 3"), "SetPrintStart 3:err"); }},
         {"the operator's Print", [&] { QTest::mouseClick(print, Qt::LeftButton); }},
     };

@@ -81,43 +81,6 @@ protected:
         });
         return answer;
     }
-    // The serial line's command as the line hands its text to the window,
-    // and the "data" of the answer the line sends back.
-    QJsonObject serial(const char *name)
-    {
-        QSignalSpy replies(window.get(), &TrelvoPrinterClassic::sigSerialPortMessage);
-        window->onSerialPortMessage(QString::fromUtf8(
-            QJsonDocument(QJsonObject{{"command", QLatin1String(name)}, {"data", QJsonObject()}}).toJson()));
-        for (const QList<QVariant> &r : replies) {
-            const QJsonObject o = QJsonDocument::fromJson(r.at(0).toString().toUtf8()).object();
-            if (o.value("command").toString() == QLatin1String(name))
-                return o.value("data").toObject();
-        }
-        return {};
-    }
-
-    // The newest history record and print log record.
-    TL_PRINT_TASK_EA lastHistory() const
-    {
-        TL_PRINT_TASK_EA t;
-        std::memset(&t, 0, sizeof t);
-        EXPECT_TRUE(window->historyTaskManager()->getTask(&t, 0));
-        return t;
-    }
-    PrintLogRecord lastLog() const
-    {
-        PrintLogRecord r{};
-        QFile f(PrintLogFile::filePath(program));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_GE(f.size(), qint64(sizeof r));
-        f.seek(f.size() - qint64(sizeof r));
-        f.read(reinterpret_cast<char *>(&r), sizeof r);
-        return r;
-    }
-    int sent(const char *name) const
-    {
-        return tlsimCountCommands(QByteArray("tlPrintSendTask file=").append(name).constData());
-    }
     // The print of row 0 booked as finished, once.
     void expectFirstBooked()
     {

@@ -7,6 +7,7 @@
 #include "AutoPrintMamager.h"
 #include "BoxOperator.h"
 #include "DeviceFixture.h"
+#include "HistoryTaskManager.h"
 #include "LastPrintFile.h"
 #include "PrintLogFile.h"
 #include "PrnTestFiles.h"
@@ -20,13 +21,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QDateTime>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QStringList>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 
+#include <cstring>
 #include <functional>
 
 #include <memory>
@@ -174,6 +179,43 @@ protected:
     }
     QString state(int row) const { return window->taskTables().cellText(row, TaskTableModel::Status); }
     qint64 logSize() const { return QFileInfo(PrintLogFile::filePath(program)).size(); }
+    // The serial line's command as the line hands its text to the window,
+    // and the "data" of the answer the line sends back.
+    QJsonObject serial(const char *name, const QJsonObject &data = {})
+    {
+        QSignalSpy replies(window.get(), &TrelvoPrinterClassic::sigSerialPortMessage);
+        window->onSerialPortMessage(
+            QString::fromUtf8(QJsonDocument(QJsonObject{{"command", QLatin1String(name)}, {"data", data}}).toJson()));
+        for (const QList<QVariant> &r : replies) {
+            const QJsonObject o = QJsonDocument::fromJson(r.at(0).toString().toUtf8()).object();
+            if (o.value("command").toString() == QLatin1String(name))
+                return o.value("data").toObject();
+        }
+        return {};
+    }
+    // The newest history record and print log record.
+    TL_PRINT_TASK_EA lastHistory() const
+    {
+        TL_PRINT_TASK_EA t;
+        std::memset(&t, 0, sizeof t);
+        EXPECT_TRUE(window->historyTaskManager()->getTask(&t, 0));
+        return t;
+    }
+    PrintLogRecord lastLog() const
+    {
+        PrintLogRecord r{};
+        QFile f(PrintLogFile::filePath(program));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_GE(f.size(), qint64(sizeof r));
+        f.seek(f.size() - qint64(sizeof r));
+        f.read(reinterpret_cast<char *>(&r), sizeof r);
+        return r;
+    }
+    // How often the board was given the named file to print.
+    int sent(const char *name) const
+    {
+        return tlsimCountCommands(QByteArray("tlPrintSendTask file=").append(name).constData());
+    }
     // The board prints to its end.
     static void printToEnd() { tlsimAdvanceTime(600000); }
 

@@ -1,0 +1,461 @@
+// Stop, pause, continue, clear and start asked by the operator and by peers
+// over the real UDP and WebSocket channels of the running window, on the
+// simulated board: each is answered after the board has acted, with what it
+// did, and what is recorded of a print follows what the board did with it.
+#include "PrintRoadWindowFixture.h"
+#include "PrintTaskManager.h"
+#include "QStringPrinter.h"
+#include "RemoteChannels.h"
+#include "RemotePeers.h"
+#include "StandbyAction.h"
+#include "UdpServerWorker.h"
+#include "WebSocketServerWorker.h"
+#include "WidgetDriver.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QNetworkDatagram>
+#include <QUdpSocket>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <utility>
+
+// Answers in failure messages as their JSON text.
+inline void PrintTo(const QJsonObject &o, std::ostream *os)
+{
+    *os << QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString();
+}
+
+namespace {
+
+const QJsonObject kSucceeded{{"ret", true}, {"message", "Execution succeeded!"}};
+const QJsonObject kFailed{{"ret", false}, {"message", "Execution failed!"}};
+
+class PrintControlAnswersTest : public PrintRoadWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        PrintRoadWindowFixture::SetUp();
+        IAppUiConfig *ui = AppUiEnvConfig::instance()->config();
+        ui->setUdpSverPort(0);
+        ui->setRipTcpSverPort(0);
+        ui->setWebSocketServerEnable(true);
+        ui->setWebSocketServerPort(0);
+        ui->setWebSocketClientEnable(false);
+        ui->setSerialPortEnable(false);
+        // The pause button follows the board again at once after a request.
+        pauseRefreshMs = std::exchange(TrelvoPrinterClassic::settingsRuntime().pauseRefreshMs, kTimerMs);
+    }
+    void TearDown() override
+    {
+        peer.reset();
+        TrelvoPrinterClassic::settingsRuntime().pauseRefreshMs = pauseRefreshMs;
+        PrintRoadWindowFixture::TearDown();
+    }
+
+    // The peers reach the window once its servers run.
+    void connectPeers()
+    {
+        WebSocketServerWorker *server = window->remoteChannels()->webSocketServer();
+        ASSERT_NE(server, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return server->listeningPort() != 0; }));
+        peer = std::make_unique<remote_test::WebSocketPeer>(server->listeningPort());
+        ASSERT_TRUE(peer->connected());
+        if (udpClient.state() != QAbstractSocket::BoundState) {
+            ASSERT_TRUE(udpClient.bind(QHostAddress(QHostAddress::LocalHost), 0));
+        }
+    }
+    // The running window with its peers, and the named tasks in the list.
+    void buildWithPeers(bool arrayMode, const QStringList &names)
+    {
+        buildRunning(arrayMode);
+        ASSERT_NO_FATAL_FAILURE(connectPeers());
+        for (const QString &name : names)
+            post(prn(name));
+    }
+
+    // UDP text commands sent in one burst, and their answers in order.
+    QList<QByteArray> udp(const QList<QByteArray> &burst)
+    {
+        const quint16 port = window->remoteChannels()->udpServer()->boundPort();
+        for (const QByteArray &text : burst)
+            udpClient.writeDatagram(text, QHostAddress::LocalHost, port);
+        QList<QByteArray> answers;
+        waitUntil([&] {
+            while (udpClient.hasPendingDatagrams()) {
+                QByteArray answer = udpClient.receiveDatagram().data();
+                answer.chop(answer.endsWith('\0') ? 1 : 0);
+                answers << answer;
+            }
+            return answers.size() >= burst.size();
+        });
+        return answers;
+    }
+    QByteArray udp(const QByteArray &text) { return udp(QList<QByteArray>{text}).value(0, "<none>"); }
+    // A WebSocket server command and the "data" of its answer.
+    QJsonObject ask(const char *name, const QJsonObject &data = {})
+    {
+        peer->texts.clear();
+        peer->send(QJsonDocument(QJsonObject{{"command", QLatin1String(name)}, {"data", data}}).toJson());
+        QJsonObject answer{{"<none>", true}};
+        waitUntil([&] {
+            for (const QString &t : peer->texts) {
+                const QJsonObject o = QJsonDocument::fromJson(t.toUtf8()).object();
+                if (o.value("command").toString() == QLatin1String(name))
+                    answer = o.value("data").toObject();
+            }
+            return !answer.contains("<none>");
+        });
+        return answer;
+    }
+    unsigned boardStatus() const
+    {
+        unsigned status = 0;
+        EXPECT_EQ(tlGetFunctionStatus(handle, &status), 0);
+        return status;
+    }
+    bool boardPrints() const { return (boardStatus() & (TL_FS_PRINTING | TL_FS_PAUSED)) == TL_FS_PRINTING; }
+    bool boardPaused() const { return (boardStatus() & (TL_FS_PRINTING | TL_FS_PAUSED)) == (TL_FS_PRINTING | TL_FS_PAUSED); }
+    QString boxText() const
+    {
+        TLDialog *box = openBox();
+        return box ? box->findChild<QLabel *>("label_message")->text() : QString();
+    }
+    // The row printing, with the buttons the board's state gives.
+    void printRow(int row)
+    {
+        driver::click(taskTable(), taskTable()->model()->index(row, 0));
+        QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
+        ASSERT_TRUE(settle([&] { return state(row).startsWith("Printing:") && button("tbtn_stop")->isEnabled(); }));
+    }
+
+    std::unique_ptr<remote_test::WebSocketPeer> peer;
+    QUdpSocket udpClient;
+    int pauseRefreshMs = 0;
+};
+
+} // namespace
+
+// A stop the board refuses is answered as refused, to the operator too; the
+// print runs to its end and is recorded finished everywhere, and the array
+// run goes on. The same road with the board taking the stop cancels the next.
+TEST_F(PrintControlAnswersTest, AStopTheBoardRefusesIsSaidAndThePrintThatRanToItsEndIsFinished)
+{
+    enum Road { OperatorsStop, UdpStop, WebSocketCancel, SerialCancel };
+    struct Case
+    {
+        const char *what;
+        Road road;
+    };
+    const Case cases[] = {
+        {"the operator's Stop", OperatorsStop},
+        {"UDP Stop", UdpStop},
+        {"WebSocket print_cancel", WebSocketCancel},
+        {"serial print_cancel", SerialCancel},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(buildWithPeers(true, {"first.prn", "second.prn"}));
+        const int historyBefore = window->historyTaskManager()->taskCount();
+        const qint64 logBefore = logSize();
+        // Stops the row's print by the case's road: whether it was answered
+        // as done, and the operator's box, if any.
+        const auto stop = [&](int row, bool *answeredDone) {
+            const QJsonObject uuid{{"uuid", window->taskTables().taskIdAt(row)}};
+            switch (c.road) {
+            case OperatorsStop: {
+                Operator yes{[](TLDialog *box) { click(box, "btn_ok"); }};
+                yes.arm();
+                QTest::mouseClick(button("tbtn_stop"), Qt::LeftButton);
+                EXPECT_EQ(yes.messageSeen, "Are you sure to cancel?");
+                // The operator hears only of a refusal.
+                *answeredDone = openBox() == nullptr;
+                break;
+            }
+            case UdpStop: {
+                const QByteArray answer = udp("Stop");
+                EXPECT_TRUE(answer == "Stop:ok" || answer == "Stop:err") << answer.constData();
+                *answeredDone = answer == "Stop:ok";
+                break;
+            }
+            case WebSocketCancel:
+            case SerialCancel: {
+                const QJsonObject answer = c.road == SerialCancel ? serial("print_cancel", uuid) : ask("print_cancel", uuid);
+                EXPECT_TRUE(answer == kSucceeded || answer == kFailed) << QJsonDocument(answer).toJson().constData();
+                *answeredDone = answer == kSucceeded;
+                break;
+            }
+            }
+            return boxText();
+        };
+
+        ASSERT_NO_FATAL_FAILURE(printRow(0));
+        tlsimClearCommands();
+        ASSERT_EQ(tlsimFailNext("tlPrintStop", 16), 0);
+        bool answeredDone = true;
+        const QString shown = stop(0, &answeredDone);
+        EXPECT_FALSE(answeredDone);
+        EXPECT_EQ(shown, c.road == OperatorsStop ? "The board refused to stop the print (code 16)." : QString());
+        closeBoxes();
+        EXPECT_TRUE(boardPrints());
+
+        // The print runs to its end: finished at 100 % in the row, the
+        // history, the print log and the peers' report; the run goes on.
+        printToEnd();
+        ASSERT_TRUE(settle([&] { return state(0) == "Finished"; })) << state(0).toStdString();
+        ASSERT_EQ(window->historyTaskManager()->taskCount(), historyBefore + 1);
+        EXPECT_STREQ(lastHistory().stTask.cImageFileName, "first.prn");
+        EXPECT_EQ(lastHistory().nEndState, kPrintRowFinished);
+        EXPECT_FLOAT_EQ(lastHistory().fEndProgress, 100.0f);
+        ASSERT_EQ(logSize() - logBefore, qint64(sizeof(PrintLogRecord)));
+        EXPECT_EQ(lastLog().status.state, kPrintRowFinished);
+        EXPECT_DOUBLE_EQ(lastLog().status.progress, 100.0);
+        EXPECT_EQ(udp("Task=info&taskid=" + window->taskTables().taskIdAt(0).toUtf8()), "Task=info&taskid="
+                      + window->taskTables().taskIdAt(0).toUtf8() + ":state 3, progress 100");
+        ASSERT_TRUE(settle([&] { return state(1).startsWith("Printing:") && button("tbtn_stop")->isEnabled(); }));
+        EXPECT_EQ(sent("second.prn"), 1);
+        EXPECT_EQ(tlsimCountCommands("tlPrintStop"), 0);
+
+        // The board takes the same stop: answered done, recorded canceled.
+        const qint64 logAfterFirst = logSize();
+        ASSERT_TRUE(waitUntil([&] { return !window->stopWorker().isRunning(); }));
+        EXPECT_EQ(stop(1, &answeredDone), QString());
+        EXPECT_TRUE(answeredDone);
+        EXPECT_EQ(tlsimCountCommands("tlPrintStop"), 1);
+        ASSERT_TRUE(settle([&] { return state(1) == "Canceled"; })) << state(1).toStdString();
+        EXPECT_STREQ(lastHistory().stTask.cImageFileName, "second.prn");
+        EXPECT_EQ(lastHistory().nEndState, kPrintRowCanceled);
+        EXPECT_LT(lastHistory().fEndProgress, 100.0f);
+        ASSERT_EQ(logSize() - logAfterFirst, qint64(sizeof(PrintLogRecord)));
+        EXPECT_EQ(lastLog().status.state, kPrintRowCanceled);
+        EXPECT_TRUE(udp("Task=info&taskid=" + window->taskTables().taskIdAt(1).toUtf8()).contains(":state 1, "));
+        closeBoxes();
+        peer.reset();
+        window.reset();
+    }
+}
+
+// Pause and continue, by each peer's words, answered by what the board did:
+// a refusal leaves the print as it was and says so; asked again, it is done.
+TEST_F(PrintControlAnswersTest, APauseOrContinueTheBoardRefusesIsAnsweredAsRefused)
+{
+    ASSERT_NO_FATAL_FAILURE(buildWithPeers(false, {"first.prn"}));
+    ASSERT_NO_FATAL_FAILURE(printRow(0));
+    const QJsonObject uuid{{"uuid", window->taskTables().taskIdAt(0)}};
+    enum Channel { Udp, WebSocket, Serial };
+    struct Step
+    {
+        const char *what;
+        Channel channel;
+        const char *command;
+        const char *refusedBy; // the board call refused once, or none
+        bool done;             // the answer
+        bool pausedAfter;      // the board
+    };
+    const Step steps[] = {
+        {"UDP Pause refused", Udp, "Pause", "tlPrintPause", false, false},
+        {"UDP Pause", Udp, "Pause", nullptr, true, true},
+        {"UDP Continue refused", Udp, "Continue", "tlPrintContinue", false, true},
+        {"UDP Continue", Udp, "Continue", nullptr, true, false},
+        {"WebSocket print_pause refused", WebSocket, "print_pause", "tlPrintPause", false, false},
+        {"WebSocket print_pause", WebSocket, "print_pause", nullptr, true, true},
+        {"WebSocket print_resume refused", WebSocket, "print_resume", "tlPrintContinue", false, true},
+        {"WebSocket print_resume", WebSocket, "print_resume", nullptr, true, false},
+        // The serial line's one word toggles.
+        {"serial print_pause refused", Serial, "print_pause", "tlPrintPause", false, false},
+        {"serial print_pause", Serial, "print_pause", nullptr, true, true},
+        {"serial print_pause on the paused print refused", Serial, "print_pause", "tlPrintContinue", false, true},
+        {"serial print_pause on the paused print", Serial, "print_pause", nullptr, true, false},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.what);
+        // The buttons follow the board again after the last request.
+        ASSERT_TRUE(waitUntil([&] { return button("tbtn_pause")->isEnabled() && !window->stopWorker().isRunning(); }));
+        if (s.refusedBy) {
+            ASSERT_EQ(tlsimFailNext(s.refusedBy, 16), 0);
+        }
+        switch (s.channel) {
+        case Udp:
+            EXPECT_EQ(udp(s.command), QByteArray(s.command) + (s.done ? ":ok" : ":err"));
+            break;
+        case WebSocket:
+            EXPECT_EQ(ask(s.command, uuid), s.done ? kSucceeded : kFailed);
+            break;
+        case Serial:
+            EXPECT_EQ(serial(s.command, uuid), s.done ? kSucceeded : kFailed);
+            break;
+        }
+        EXPECT_TRUE(s.pausedAfter ? boardPaused() : boardPrints());
+    }
+    EXPECT_EQ(openBox(), nullptr);
+}
+
+// "CleanAllTask" clears on the spot, and a start in the same burst acts on
+// the list as the clear left it: both answers say what was done.
+TEST_F(PrintControlAnswersTest, AUdpClearAndAStartInOneBurstAnswerWhatEachDid)
+{
+    struct Case
+    {
+        const char *what;
+        bool arrayMode;
+        QList<QByteArray> burst;
+        QList<QByteArray> answers;
+        int rowsLeft;
+        int printed; // prints of the burst, the run's included
+    };
+    const Case cases[] = {
+        {"start, then clear", false, {"SetPrintStart 0", "CleanAllTask"}, {"SetPrintStart 0:ok", "CleanAllTask:err"}, 2, 1},
+        {"start, then clear, array run", true, {"SetPrintStart 0", "CleanAllTask"},
+         {"SetPrintStart 0:ok", "CleanAllTask:err"}, 2, 2},
+        {"clear, then start", false, {"CleanAllTask", "SetPrintStart 0"}, {"CleanAllTask:ok", "SetPrintStart 0:err"}, 0, 0},
+        {"clear, then start, array run", true, {"CleanAllTask", "SetPrintStart 0"},
+         {"CleanAllTask:ok", "SetPrintStart 0:err"}, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(buildWithPeers(c.arrayMode, {"first.prn", "second.prn"}));
+        driver::click(taskTable(), taskTable()->model()->index(0, 0));
+        tlsimClearCommands();
+        EXPECT_EQ(udp(c.burst), c.answers);
+        EXPECT_EQ(window->taskTables().rowCount(), c.rowsLeft);
+        EXPECT_EQ(window->printTaskManager()->taskCount(), c.rowsLeft);
+        // Walk on: what the burst started prints to its end, nothing more.
+        ASSERT_TRUE(settle([&] {
+            tlsimAdvanceTime(1000);
+            return !window->printBusy() && button("tbtn_print")->isEnabled();
+        }));
+        EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), c.printed);
+        EXPECT_EQ(openBox(), nullptr) << boxText().toStdString();
+        EXPECT_EQ(udp("CleanAllTask"), "CleanAllTask:ok");
+        EXPECT_EQ(window->taskTables().rowCount(), 0);
+        peer.reset();
+        window.reset();
+    }
+}
+
+// "SetPrintStart 0" in the second after the board ended a print, before
+// any state tick took the end, answers as the WebSocket "print_start" does:
+// the end is booked first; a print that booking started (the next of an
+// array run), or one running, refuses the peer, and the operator sees no box.
+TEST_F(PrintControlAnswersTest, AUdpStartInTheSecondAfterAPrintEndsAnswersWhatItDid)
+{
+    struct Case
+    {
+        const char *what;
+        bool arrayMode;
+        const char *answer;
+        int firstSent, secondSent; // by the start and what booking the end started
+    };
+    const Case cases[] = {
+        {"array run: booking the end sent the next row", true, "SetPrintStart 0:err", 0, 1},
+        {"no array run: the current row prints again", false, "SetPrintStart 0:ok", 1, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(buildWithPeers(c.arrayMode, {"first.prn", "second.prn"}));
+        const int historyBefore = window->historyTaskManager()->taskCount();
+        ASSERT_NO_FATAL_FAILURE(printRow(0));
+        // The board ends the print while no state tick runs.
+        timer("timer_stateCheck")->stop();
+        printToEnd();
+        ASSERT_EQ(boardStatus() & TL_FS_PRINT_FAMILY, 0u);
+        ASSERT_TRUE(state(0).startsWith("Printing:"));
+        ASSERT_TRUE(waitUntil([&] { return button("tbtn_print")->isEnabled(); }));
+        tlsimClearCommands();
+        EXPECT_EQ(udp("SetPrintStart 0"), c.answer);
+        EXPECT_EQ(openBox(), nullptr) << boxText().toStdString();
+        ASSERT_EQ(window->historyTaskManager()->taskCount(), historyBefore + 1);
+        EXPECT_EQ(lastHistory().nEndState, kPrintRowFinished);
+        EXPECT_EQ(sent("first.prn"), c.firstSent);
+        EXPECT_EQ(sent("second.prn"), c.secondSent);
+
+        // While that print runs the peer is refused, without a box.
+        timer("timer_stateCheck")->start();
+        ASSERT_TRUE(settle([&] { return window->isPrinting(); }));
+        EXPECT_EQ(udp("SetPrintStart 0"), "SetPrintStart 0:err");
+        EXPECT_EQ(openBox(), nullptr) << boxText().toStdString();
+        EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), 1);
+        closeBoxes();
+        peer.reset();
+        window.reset();
+    }
+}
+
+// During the standby worker's cleaning a print asked for by a peer or by the
+// print hot folder is refused by the board: the operator is told the
+// printer is cleaning. After the cleaning the peer's start prints.
+TEST_F(PrintControlAnswersTest, APrintAskedForDuringTheStandbyCleaningSaysThePrinterIsCleaning)
+{
+    const QString hot = printHotFolder("hotclean");
+    TL_PRINTER_CONFIG cfg = readConfig();
+    cfg.stCleanPara.stStandbyCleanConfig.nDeepMode = 2; // a cleaning
+    cfg.stCleanPara.stStandbyCleanConfig.nSpaceTime = StandbyAction::kMinSpaceTime;
+    cfg.stCleanPara.dbFlashXPos = 0;
+    saveConfig(cfg);
+    handle = openReady();
+    reopenWindow();
+    // Before the connection starts the worker: its idle cycles pass at once
+    // until it has cleaned, then at their own pace, ending when it is stopped.
+    StandbyAction *standby = window->standbyAction();
+    const auto quick = std::make_shared<std::atomic<bool>>(true);
+    standby->setSleep([standby, quick](int ms) {
+        for (int slept = 0; slept < (quick->load() ? 1 : ms) && standby->isRunning(); ++slept)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    // The connection has started the servers, the hot folder and the worker.
+    ASSERT_NO_FATAL_FAILURE(connectPeers());
+    AutoPrintMamager *watcher = window->autoPrintWatcher();
+    ASSERT_TRUE(watcher && watcher->isWatching());
+    QDateTime clock = QDateTime::currentDateTime();
+    watcher->setClock([&clock] { return clock; });
+    post(prn("job.prn"));
+    const QString job = window->taskTables().taskIdAt(0);
+    ASSERT_TRUE(waitUntil([] { return tlsimCountCommands("tlCleanStart") == 1; }));
+    quick->store(false);
+    ASSERT_TRUE(boardStatus() & TL_FS_CLEANING);
+
+    const QString cleaning = "The printer is cleaning, please print when the cleaning has ended.";
+    struct Case
+    {
+        const char *what;
+        std::function<void()> ask;
+    };
+    const Case cases[] = {
+        {"a peer's print_start", [&] { EXPECT_EQ(ask("print_start", {{"uuid", job}}).value("ret"), false); }},
+        {"a file in the print hot folder",
+         [&] {
+             const QString dropped = hot + "/dropped.prn";
+             made << dropped;
+             ASSERT_TRUE(trelvo::test::writeFile(dropped.toStdString(),
+                                                 tasks_test::qmrxFile(16, 4, 4, 2, tasks_test::noise(4 * 4 * 4, 8))));
+             for (int tick = 0; tick < 3; ++tick) {
+                 clock = clock.addSecs(1);
+                 watcher->onDirectoryChanged(hot);
+                 watcher->onFileCheckTimeout();
+             }
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        tlsimClearCommands();
+        c.ask();
+        EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), 1);
+        ASSERT_TRUE(waitUntil([] { return openBox() != nullptr; }));
+        EXPECT_EQ(boxText(), cleaning);
+        EXPECT_FALSE(window->isPrinting());
+        closeBoxes();
+    }
+
+    // The cleaning ends: the peer's start prints.
+    tlsimAdvanceTime(600000);
+    ASSERT_FALSE(boardStatus() & TL_FS_CLEANING);
+    tlsimClearCommands();
+    EXPECT_EQ(ask("print_start", {{"uuid", job}}), QJsonObject({{"ret", true}, {"message", "Print start."}}));
+    EXPECT_EQ(sent("job.prn"), 1);
+    EXPECT_EQ(openBox(), nullptr);
+}
