@@ -28,13 +28,19 @@ constexpr OwnedWindow kOwnedWindows[] = {
 
 } // namespace
 
+bool TrelvoPrinterClassic::refuseCloseWhilePrinting()
+{
+    if (!printBusy())
+        return false;
+    TLDialog::showMessage(translate("warning"), translate("Printing action is in progress!"), translate("Ok"), false,
+                          translate("Cancel"), false, 0);
+    return true;
+}
+
 void TrelvoPrinterClassic::onBtnCloseClicked()
 {
-    if (printBusy()) {
-        TLDialog::showMessage(translate("warning"), translate("Printing action is in progress!"), translate("Ok"),
-                              false, translate("Cancel"), false, 0);
+    if (refuseCloseWhilePrinting())
         return;
-    }
     // Nor while the board writes its firmware: it might not start again.
     if (m_engineerSetWidget && m_engineerSetWidget->firmwareUpdateHoldsClose())
         return;
@@ -42,7 +48,10 @@ void TrelvoPrinterClassic::onBtnCloseClicked()
                               translate("No"), true, 0)
         != 1)
         return;
-    // One may have been started while the question was open.
+    // One may have been started while the question was open (a peer, a hot
+    // folder): its end would never be booked.
+    if (refuseCloseWhilePrinting())
+        return;
     if (m_engineerSetWidget && m_engineerSetWidget->firmwareUpdateHoldsClose())
         return;
 

@@ -349,6 +349,6 @@ void TrelvoPrinterClassic::reloadSettingsCombos()
     initHeadCorrectRows();
     ui->widget_49->setVisible(!v.usbBoard);
     if (!v.usbBoard)
-        refreshNetworkPanel();
+        refreshNetworkPanel(true);
     ui->tableView_colorMatch->loadHeadColors(&m_config);
 }

@@ -341,12 +341,15 @@ void RemoteJsonCommands::printStart(const Call &call)
     const QString uuid = RemoteMessage::text(call.data, "uuid");
     if (m_host.printBusy())
         return call.answer(retMessage(false, "Device is busy!"));
-    if (!uuid.isEmpty() && m_host.startTask(uuid)) {
-        if (call.channel == WebSocketServer)
-            m_host.setPrintReports(true);
-        return call.answer(retMessage(true, "Print start."));
-    }
-    call.answer(retMessage(false, "Task not found!"));
+    if (uuid.isEmpty())
+        return call.answer(retMessage(false, "Task not found!"));
+    // Answered once the start has been tried, with what stopped it.
+    const QString refused = m_host.startTask(uuid);
+    if (!refused.isEmpty())
+        return call.answer({{str("ret"), false}, {str("message"), refused}});
+    if (call.channel == WebSocketServer)
+        m_host.setPrintReports(true);
+    call.answer(retMessage(true, "Print start."));
 }
 
 void RemoteJsonCommands::printPause(const Call &call)

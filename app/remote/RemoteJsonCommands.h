@@ -52,9 +52,9 @@ public:
         // Adds a print file through the add-file road: the id of the task it
         // made, empty when it made none.
         virtual QString addPrintFile(const QString &path) = 0;
-        // Makes the task's row current and starts it; false when no row of
-        // that id started.
-        virtual bool startTask(const QString &uuid) = 0;
+        // Makes the task's row current and starts it: empty when it was
+        // sent, else why not, in the peer's words.
+        virtual QString startTask(const QString &uuid) = 0;
         virtual QString printingTaskId() = 0;
         // The pause button: pauses a running print, continues a paused one.
         // False when the board refused or the stop worker is busy.

@@ -291,21 +291,12 @@ QString RemoteWindowSide::printedTaskId()
     return printingTaskId();
 }
 
-bool RemoteWindowSide::startTask(const QString &uuid)
+QString RemoteWindowSide::startTask(const QString &uuid)
 {
-    QStandardItemModel *model = m_window.m_taskTableModel;
-    if (!model)
-        return false;
-    for (int row = 0; row < model->rowCount(); ++row) {
-        const QStandardItem *item = model->item(row, 0);
-        if (!item || item->data(Qt::UserRole).toString() != uuid)
-            continue;
-        m_window.ui->tableView_task->setCurrentIndex(model->index(row, 0));
-        // The start's own result: the board may raise its print bit later.
-        if (m_window.onBtnPrintStartClicked())
-            return true;
-    }
-    return false;
+    // A peer's start prints the task as stored: the margins the operator is
+    // still typing in the bar stay theirs.
+    const PrintStartOutcome outcome = m_window.startPrint(uuid, false);
+    return outcome.sent() ? QString() : outcome.peerMessage();
 }
 
 // ---------------------------------------------------------------- tasks

@@ -72,7 +72,7 @@ public:
                   const std::function<void(const QJsonObject &)> &reply) override;
     void startDownload(RipCompletion::Kind kind, const QUrl &url, const PictureDownloads::Settings &settings) override;
     QString addPrintFile(const QString &path) override;
-    bool startTask(const QString &uuid) override;
+    QString startTask(const QString &uuid) override;
     QString printingTaskId() override;
     bool pauseOrContinue() override;
     bool pauseTowards(bool paused) override;

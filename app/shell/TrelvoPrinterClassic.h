@@ -14,6 +14,7 @@
 #include "PrintEndTracker.h"
 #include "PrintFinishRules.h"
 #include "PrintLogRecord.h"
+#include "PrintStartOutcome.h"
 #include "PrnCutJobs.h"
 #include "RemotePrintParams.h"
 #include "TaskAddRoad.h"
@@ -322,7 +323,10 @@ public:
     PrintTaskManager *printTaskManager() const { return m_printTaskManager; }
     HistoryTaskManager *historyTaskManager() const { return m_historyTaskManager; }
 
-    bool printTestFile(int code);
+    // A test chart sent straight to the board. commitBar: the operator's
+    // own, which takes the margins typed in the parameter bar; a peer's
+    // prints with the stored ones.
+    bool printTestFile(int code, bool commitBar = false);
     // --- the print road ---
     // Task table rows, the information labels (target 1 the task page, 0 the
     // preview page) and the single-task settings panel.
@@ -735,7 +739,9 @@ private:
     // The ink-level labels and the cut-ink panels, by channel code 0..14.
     std::array<QLabel *, 15> inkLevelLabels() const;
     std::array<ColorChannelSlider *, 15> cutInkPanels() const;
-    void refreshNetworkPanel();
+    // The network fields filled from the chosen card; keepTyped (a refill of
+    // the page): a field the operator has typed since keeps what was typed.
+    void refreshNetworkPanel(bool keepTyped = false);
     void applyStateTickStatus(unsigned status, bool inStation);
     // What the print tracking reads of the running print.
     static std::function<bool(PrintImageStatus *)> printImageReader(TLHANDLE h);
@@ -792,6 +798,8 @@ private:
     bool m_skipNextActionTick = false;
     bool m_actionTickFlashTurn = false;
     bool m_closing = false;
+    // "Printing action is in progress!" while the board prints: no close.
+    bool refuseCloseWhilePrinting();
     // Press-and-hold jog: 0 none, 1 X left, 2 X right, 3 Y feed, 4 Y back, 5 Z up, 6 Z down.
     int m_jogState = 0;
     bool m_isFlashOn = false;
@@ -854,13 +862,30 @@ private:
     void setPrintingRow(int row);
     // The speed, length and time texts of a task's print, when it has one.
     bool printStatistics(const QString &taskId, QString *speed, QString *length, QString *time) const;
-    // The print start of the selected row; false when nothing was sent.
+    // The print start every road takes. taskId: that task's row, looked up
+    // once an ended print is booked (booking may remove rows); empty: the
+    // current row (the first when none is). commitBar: the operator's own
+    // print, which takes the margins typed in the parameter bar; any other
+    // prints with what is stored, never with what the operator is typing.
+    PrintStartOutcome startPrint(const QString &taskId, bool commitBar);
+    // The print start of the current row; false when nothing was sent.
     bool startSelectedPrint();
+    // A task just made printed unless a print runs (no box then).
+    bool startNewTask(const QString &taskId, bool commitBar);
+    // The row of the task the task page shows, as the list holds it; the
+    // current row when it shows none that is listed (-1: no row either).
+    int actedTaskRow() const;
+    // The task the task menu's entry acts on: the row the menu was opened
+    // on, or the current row when it was opened on no row; empty when that
+    // task has left the list. Taken once.
+    QString takeMenuTaskId();
+    // The shown task's row made current again (a right click moved it).
+    void selectShownTask();
     // The action tick enables the device buttons again at its next pass.
     void rearmDeviceButtons();
     // A print task the board refused (code: its result): logged and shown.
     void tellPrintRefused(int code);
-    // Runs the slot when the current row is the task printing.
+    // Runs the slot when the task menu's task is the task printing.
     void actOnPrintingRow(const std::function<void()> &slot);
     void restorePrintControls();
     void writePrintLog(double area);
@@ -891,7 +916,6 @@ private:
     void storeSwitchBox(QCheckBox *box, const char *what, const std::function<void(TL_PRINTER_CONFIG &, int)> &set);
     // The folders a handed-over file may come from.
     QStringList handOverFolders() const;
-    TL_PRINT_TASK_EA selectedTask(bool *found, int *row = nullptr) const;
     std::unique_ptr<TaskTableModel> m_taskTables;
     std::unique_ptr<TaskAddRoad> m_addRoad;
     bool m_automaticTaskLate = false;
@@ -902,6 +926,8 @@ private:
     QSet<QString> m_hotFilesWaitingForRoom;
     // The add road for one file; the full list's box only when tellListFull.
     TaskAddRoad::Outcome addTaskFile(const QString &path, bool tellListFull);
+    // "The task list is full", one box at a time.
+    void tellTaskListFull();
     // A print hot folder file (offered: as the watcher named it) into the
     // list as an automatic task; false when it made none.
     bool takeHotFolderFile(const QString &file, const QString &offered);
@@ -1020,6 +1046,11 @@ private:
     // An edit of a margin ended: stored, and the operator told when the
     // board did not take it.
     ConfigRecordEdit::Result storeEditedMargin(QLineEdit *edit);
+    // Whether the edit of a margin that ended is the operator's end of it.
+    bool barEditEnded(const QLineEdit *edit) const;
+    // The margin field that had the keyboard when the window lost it (a box
+    // came up, another program was clicked); null once it has it again.
+    const QLineEdit *m_barEditAway = nullptr;
     // The operator told why the margin is not taken, and taken to its field.
     void refuseBarMargin(QLineEdit *edit, const QString &reason);
     QString barMarginRefusal(const QLineEdit *edit, const QString &reason) const;
@@ -1040,8 +1071,6 @@ private:
     void showSettingsMessage(const char *title, const char *message);
     // "Invalid parameter!" naming the field, which is marked and focused.
     void refuseSettingsField(QWidget *field);
-    // The task selected in the task table, read from the task list.
-    bool selectedTask(TL_PRINT_TASK_EA *out) const;
     void showRegionRealSize(const TL_PRINT_TASK &task);
     // A task edited on a page or window was removed meanwhile: nothing stored.
     void tellTaskGone();
@@ -1061,6 +1090,8 @@ private:
     QFuture<void> m_serviceAction;
     // The network adapter change of the engineer page, off the GUI thread.
     QFuture<void> m_networkChange;
+    // The DHCP box clicked since the fields were last filled.
+    bool m_networkDhcpTyped = false;
     // Whether standby flash spraying is on, as the window last switched it.
     bool m_flashSpraying = false;
 

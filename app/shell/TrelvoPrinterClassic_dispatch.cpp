@@ -9,6 +9,7 @@
 #include "TLEventTypes.h"
 #include "XFileSystemModel.h"
 
+#include <QFocusEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -57,7 +58,8 @@ void TrelvoPrinterClassic::initDispatch()
         if (e.isCleanAll())
             onActionDelAllTask();
     });
-    m_dispatch.on<PrintTestFile>([this](const PrintTestFile &e) { printTestFile(static_cast<int>(e.number)); });
+    // The engineering page's chart: the operator's.
+    m_dispatch.on<PrintTestFile>([this](const PrintTestFile &e) { printTestFile(static_cast<int>(e.number), true); });
     m_dispatch.on<RefreshControls>([this](const RefreshControls &) { armStatusRefresh(kRefreshDelayMs); });
     m_dispatch.on<ZMotorStep>([this](const ZMotorStep &e) { onBtnZMotorClicked(e.up); });
     m_dispatch.on<ShowMessage>([](const ShowMessage &e) {
@@ -86,9 +88,15 @@ bool TrelvoPrinterClassic::eventFilter(QObject *watched, QEvent *event)
     // it back): it is marked here, and nothing stored. One that ends its
     // edit is stored by that.
     if (event->type() == QEvent::FocusOut)
-        if (auto *edit = qobject_cast<QLineEdit *>(watched);
-            edit && barMarginEdits().contains(edit) && !edit->hasAcceptableInput())
-            storeBarMargin(edit, false);
+        if (auto *edit = qobject_cast<QLineEdit *>(watched); edit && barMarginEdits().contains(edit)) {
+            // Seen before the field ends its edit with it.
+            if (static_cast<QFocusEvent *>(event)->reason() == Qt::ActiveWindowFocusReason)
+                m_barEditAway = edit;
+            if (!edit->hasAcceptableInput())
+                storeBarMargin(edit, false);
+        }
+    if (event->type() == QEvent::FocusIn && watched == m_barEditAway)
+        m_barEditAway = nullptr;
     return FramelessWindow<QWidget>::eventFilter(watched, event);
 }
 

@@ -144,7 +144,7 @@ bool TrelvoPrinterClassic::onBtnHeadStatusClicked()
     const qint64 handle = m_deviceHandle.load();
     if (!DeviceCommand::isValid(handle) || DeviceCommand::functionStatus(handle) != 0)
         return false;
-    return printTestFile(kNozzleCheckChart);
+    return printTestFile(kNozzleCheckChart, true);
 }
 
 bool TrelvoPrinterClassic::onBtnPrintPauseClicked()

@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -233,7 +234,7 @@ void showFailure(const AdapterFailure &f, const MainWindowTexts::Translate &tr)
 
 } // namespace
 
-void TrelvoPrinterClassic::refreshNetworkPanel()
+void TrelvoPrinterClassic::refreshNetworkPanel(bool keepTyped)
 {
     // Filled whole before the fields show the card chosen, which stays
     // chosen while it is there.
@@ -249,10 +250,18 @@ void TrelvoPrinterClassic::refreshNetworkPanel()
         ui->comboBox_19->setCurrentIndex(std::max(0, ui->comboBox_19->findData(chosen)));
     const MacAdapterInfo *card = adapterNamed(adapters, ui->comboBox_19->currentData().toString());
     const NetworkAddressForm::Fields fields = card ? NetworkAddressForm::shown(*card) : NetworkAddressForm::Fields();
-    ui->lineEdit_50->setText(fields.address);
-    ui->lineEdit_51->setText(fields.mask);
-    ui->lineEdit_52->setText(fields.gateway);
-    ui->checkBox_11->setChecked(fields.dhcp);
+    // A refill of the page keeps what the operator typed for the same card
+    // and has not "Set" yet; each field on its own.
+    const bool sameCard = keepTyped && ui->comboBox_19->currentData().toString() == chosen;
+    const std::pair<QLineEdit *, QString> edits[] = {
+        {ui->lineEdit_50, fields.address}, {ui->lineEdit_51, fields.mask}, {ui->lineEdit_52, fields.gateway}};
+    for (const auto &[edit, text] : edits)
+        if (!sameCard || !edit->isModified())
+            edit->setText(text);
+    if (!sameCard || !m_networkDhcpTyped) {
+        ui->checkBox_11->setChecked(fields.dhcp);
+        m_networkDhcpTyped = false;
+    }
     ui->pushButton_22->setEnabled(!cards.isEmpty());
 }
 

@@ -19,21 +19,21 @@
 #include <cstring>
 #include <memory>
 
-namespace {
-
-// Whether a margin whose edit ended is stored now: one ended by Return (a
-// retry too), or one the operator changed and left. Leaving a field whose
-// text was tried already stores nothing: Return moves the focus on to the
-// window, and a box telling of a refusal takes it. (Stored then, the board
-// taking it, that box would close before it is read, and the action it
-// stopped would go untold.) The operator's next Return, Check or Print
-// tries again.
-bool storesEndedEdit(const QLineEdit *edit)
+// Stored now: a margin ended by Return (a retry too), or one the operator
+// changed and left. Leaving a field whose text was tried already stores
+// nothing: Return moves the focus on to the window, and a box telling of a
+// refusal takes it. (Stored then, the board taking it, that box would close
+// before it is read, and the action it stopped would go untold.) The
+// operator's next Return, Check or Print tries again. Nor is an edit the
+// operator did not leave: the bar taken away under their hands (a print
+// another road started), or the window losing the keyboard to a box or
+// another program; the field keeps what they typed.
+bool TrelvoPrinterClassic::barEditEnded(const QLineEdit *edit) const
 {
+    if (!edit->isEnabled() || edit == m_barEditAway)
+        return false;
     return edit->hasFocus() || edit->isModified();
 }
-
-} // namespace
 
 ConfigRecordEdit::Result TrelvoPrinterClassic::storeBarControl(QWidget *control)
 {
@@ -158,19 +158,19 @@ void TrelvoPrinterClassic::refuseBarMargin(QLineEdit *edit, const QString &reaso
 
 void TrelvoPrinterClassic::onGXMarginChanged()
 {
-    if (storesEndedEdit(ui->lineEdit))
+    if (barEditEnded(ui->lineEdit))
         storeEditedMargin(ui->lineEdit);
 }
 
 void TrelvoPrinterClassic::onGYMarginChanged()
 {
-    if (storesEndedEdit(ui->lineEdit_2))
+    if (barEditEnded(ui->lineEdit_2))
         storeEditedMargin(ui->lineEdit_2);
 }
 
 void TrelvoPrinterClassic::onGZMarginChanged()
 {
-    if (storesEndedEdit(ui->lineEdit_3))
+    if (barEditEnded(ui->lineEdit_3))
         storeEditedMargin(ui->lineEdit_3);
 }
 

@@ -17,6 +17,7 @@
 
 #include <QStandardItemModel>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -61,18 +62,6 @@ struct QrDefaults
 
 } // namespace
 
-bool TrelvoPrinterClassic::selectedTask(TL_PRINT_TASK_EA *out) const
-{
-    const QModelIndex current = ui->tableView_task->selectionModel()->currentIndex();
-    if (!current.isValid())
-        return false;
-    const QModelIndex idIndex = m_taskTableModel->index(current.row(), 0);
-    if (!idIndex.isValid())
-        return false;
-    std::memset(out, 0, sizeof *out);
-    return m_printTaskManager->getTask(out, idIndex.data(Qt::UserRole).toString());
-}
-
 void TrelvoPrinterClassic::showRegionRealSize(const TL_PRINT_TASK &task)
 {
     ui->lineEdit_RioRealWidth->setText(mmText(task.Roi.w, task.stPrnInfo.nXDPI));
@@ -81,8 +70,10 @@ void TrelvoPrinterClassic::showRegionRealSize(const TL_PRINT_TASK &task)
 
 void TrelvoPrinterClassic::onRioValueChanged()
 {
+    const int row = actedTaskRow();
     auto shown = std::make_unique<TL_PRINT_TASK_EA>();
-    if (!selectedTask(shown.get()))
+    std::memset(shown.get(), 0, sizeof *shown);
+    if (row < 0 || !m_printTaskManager->getTask(shown.get(), taskTables().taskIdAt(row)))
         return;
     const QRect typed(int(ui->lineEdit_RioX->text().toUInt()), int(ui->lineEdit_RioY->text().toUInt()),
                       int(ui->lineEdit_RioWidth->text().toUInt()), int(ui->lineEdit_RioHeight->text().toUInt()));
@@ -285,8 +276,8 @@ void TrelvoPrinterClassic::onBtnSingleTaskSetClicked()
         XLOG_INFO(QStringLiteral("No task in current task list!"));
         return;
     }
-    const QModelIndex current = ui->tableView_task->selectionModel()->currentIndex();
-    const int row = current.isValid() ? current.row() : 0;
+    // The task the page shows, whichever row a right click made current.
+    const int row = std::max(0, actedTaskRow());
     const QModelIndex idIndex = m_taskTableModel->index(row, 0);
     if (!idIndex.isValid()) {
         XLOG_ERROR(QStringLiteral("Current task index invalid!"));

@@ -57,10 +57,13 @@ void TrelvoPrinterClassic::connectControls()
     connect(u->tbtn_YReset, &QToolButton::clicked, this, &W::onBtnYResetClicked);
     connect(u->tbtn_ZReset, &QToolButton::clicked, this, &W::onBtnZResetClicked);
     connect(u->tbtn_SaveConfig, &QToolButton::clicked, this, &W::onBtnPrintSetSaveClicked);
-    // The operator's Print sends the task as stored: not over edits not saved.
+    // The operator's Print sends the task the page shows, as stored: not
+    // over edits not saved.
     connect(u->tbtn_print, &QToolButton::clicked, this, [this] {
-        if (!refuseUnsavedTaskSettings())
-            onBtnPrintStartClicked();
+        if (refuseUnsavedTaskSettings())
+            return;
+        const int row = actedTaskRow();
+        startPrint(row < 0 ? QString() : taskTables().taskIdAt(row), true);
     });
     connect(u->tbtn_stop, &QToolButton::clicked, this, &W::onBtnPrintStopClicked);
     connect(u->tbtn_pause, &QToolButton::clicked, this, &W::onBtnPrintPauseClicked);
@@ -183,6 +186,7 @@ void TrelvoPrinterClassic::connectControls()
     connect(u->lineEdit_49, &QLineEdit::returnPressed, this, &W::onBtnLoginClicked);
     connect(u->pushButton_16, &QPushButton::clicked, this, &W::onBtnImagePreviewPathClicked);
     connect(u->pushButton_22, &QPushButton::clicked, this, &W::onBtnNetworkInfoSetClicked);
+    connect(u->checkBox_11, &QCheckBox::clicked, this, [this] { m_networkDhcpTyped = true; });
     connect(u->comboBox_19, qOverload<int>(&QComboBox::currentIndexChanged), this, &W::onNetworkAdapterChosen);
 
     // MainTop RIP page.

@@ -9,6 +9,9 @@
 #include <QFileSystemWatcher>
 #include <QTimer>
 
+#include <algorithm>
+#include <utility>
+
 AutoPrintMamager::AutoPrintMamager(QObject *parent)
     : QObject(parent)
 {
@@ -54,13 +57,32 @@ void AutoPrintMamager::start()
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &AutoPrintMamager::onDirectoryChanged);
 }
 
+quint64 AutoPrintMamager::arrivalOf(const QString &path)
+{
+    auto it = m_arrivals.find(path);
+    if (it == m_arrivals.end())
+        it = m_arrivals.insert(path, ++m_lastArrival);
+    return *it;
+}
+
+void AutoPrintMamager::enqueue(const QString &path, const QDateTime &at)
+{
+    Pending entry{path, -1, 0, at, arrivalOf(path)};
+    // Refused as it was handed over: measured whole a moment ago.
+    if (m_handing && m_handing->path == path)
+        entry = *m_handing;
+    auto later = std::find_if(m_pending.begin(), m_pending.end(),
+                              [&entry](const Pending &p) { return p.arrival > entry.arrival; });
+    m_pending.insert(later, entry);
+}
+
 void AutoPrintMamager::requeueFile(const QString &path)
 {
     m_dropped.remove(path);
     for (const Pending &p : m_pending)
         if (p.path == path)
             return;
-    m_pending.append(Pending{path, -1, 0, now()});
+    enqueue(path, now());
     if (m_checkTimer && !m_checkTimer->isActive())
         m_checkTimer->start();
 }
@@ -82,19 +104,31 @@ void AutoPrintMamager::onDirectoryChanged(const QString &path)
     const QSet<QString> names = scan(path);
     if (names == m_known)
         return;
-    bool added = false;
-    for (const QString &name : names) {
-        if (m_known.contains(name))
-            continue;
-        const QString file = path + QLatin1Char('/') + name;
+    // The files that came since the last look, in the order they were made.
+    QFileInfoList added;
+    for (const QString &name : names)
+        if (!m_known.contains(name))
+            added << QFileInfo(path + QLatin1Char('/') + name);
+    const auto made = [](const QFileInfo &f) {
+        const QDateTime birth = f.fileTime(QFileDevice::FileBirthTime);
+        return birth.isValid() ? birth : f.lastModified();
+    };
+    std::sort(added.begin(), added.end(), [&made](const QFileInfo &a, const QFileInfo &b) {
+        const QDateTime ma = made(a), mb = made(b);
+        return ma != mb ? ma < mb : a.fileName() < b.fileName();
+    });
+    for (const QFileInfo &info : added) {
+        const QString file = path + QLatin1Char('/') + info.fileName();
         m_dropped.remove(file);
-        m_pending.append(Pending{file, -1, 0, now()});
-        added = true;
+        m_arrivals.remove(file);
+        enqueue(file, now());
     }
     for (const QString &name : m_known)
-        if (!names.contains(name))
+        if (!names.contains(name)) {
             m_dropped.remove(path + QLatin1Char('/') + name);
-    if (added && m_checkTimer && !m_checkTimer->isActive())
+            m_arrivals.remove(path + QLatin1Char('/') + name);
+        }
+    if (!added.isEmpty() && m_checkTimer && !m_checkTimer->isActive())
         m_checkTimer->start();
     m_known = names;
 }
@@ -153,7 +187,7 @@ void AutoPrintMamager::takeUpChangedDropped(const QDateTime &at)
             continue;
         }
         XLOG_INFO(QStringLiteral("Hot folder file changed, taken up again: ") + it.key());
-        m_pending.append(Pending{it.key(), -1, 0, at});
+        enqueue(it.key(), at);
         it = m_dropped.erase(it);
     }
 }
@@ -162,7 +196,7 @@ void AutoPrintMamager::onFileCheckTimeout()
 {
     const QDateTime at = now();
     takeUpChangedDropped(at);
-    QStringList ready;
+    QList<Pending> ready;
     for (auto it = m_pending.begin(); it != m_pending.end();) {
         switch (look(*it, at)) {
         case Look::Waiting:
@@ -170,6 +204,7 @@ void AutoPrintMamager::onFileCheckTimeout()
             continue;
         case Look::Gone:
             XLOG_INFO(QStringLiteral("Hot folder file gone before it was ready: ") + it->path);
+            m_arrivals.remove(it->path);
             break;
         case Look::GivenUp: {
             XLOG_ERROR(QStringLiteral("Hot folder file not ready after 5 minutes, skipped until it changes: ")
@@ -179,13 +214,16 @@ void AutoPrintMamager::onFileCheckTimeout()
             break;
         }
         case Look::Ready:
-            ready << it->path;
+            ready << *it;
             break;
         }
         it = m_pending.erase(it);
     }
-    // Handed over once the queue is settled: a receiver may run an event
-    // loop, and with it the next tick.
-    for (const QString &path : ready)
-        emit sigNewFile(path);
+    // Handed over once the queue is settled, in the order they came: a
+    // receiver may run an event loop, and with it the next tick.
+    for (const Pending &file : ready) {
+        const Pending *outer = std::exchange(m_handing, &file);
+        emit sigNewFile(file.path);
+        m_handing = outer;
+    }
 }

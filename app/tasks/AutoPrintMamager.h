@@ -1,5 +1,6 @@
 #pragma once
 #include <QDateTime>
+#include <QHash>
 #include <QMap>
 #include <QObject>
 #include <QSet>
@@ -13,7 +14,8 @@ class QTimer;
 
 // The print hot folder: "*.prt" and "*.prn" files that other programs drop
 // into the folder of the configured path become print tasks. Every tick looks
-// at every new file and hands over each one that is ready, in the order seen:
+// at every new file and hands over each one that is ready, in the order they
+// came (files found at one look by the time they were made, then by name):
 // readable, its size the same at two ticks in a row and as long as its header
 // says (a file still being written can be opened here). Each file waits on
 // its own: one that goes leaves the queue, one whose size has not changed for
@@ -43,8 +45,10 @@ public:
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
     void start();
-    // Takes the file up again, to be handed over once it is ready: a file
-    // still being copied, or one a full task list refused.
+    // Takes the file up again, to be handed over once it is ready, in its
+    // place by arrival: a file still being copied, or one a full task list
+    // refused. One refused as it is handed over is ready again at the next
+    // tick unless it changes.
     void requeueFile(const QString &path);
 
 signals:
@@ -63,6 +67,7 @@ private:
         qint64 lastSize = -1;
         int stableCount = 0;
         QDateTime lastChange; // when its size was last seen to change
+        quint64 arrival = 0;  // its place in the order the files came
     };
     // What a dropped file looked like when it was given up.
     struct Dropped
@@ -73,6 +78,9 @@ private:
     enum class Look { Waiting, Ready, Gone, GivenUp };
     Look look(Pending &p, const QDateTime &at) const;
     void takeUpChangedDropped(const QDateTime &at);
+    // Into the queue behind every file that came before it.
+    void enqueue(const QString &path, const QDateTime &at);
+    quint64 arrivalOf(const QString &path);
     QSet<QString> scan(const QString &folder) const;
     QDateTime now() const { return m_clock ? m_clock() : QDateTime::currentDateTime(); }
     static bool isComplete(const QString &path);
@@ -84,6 +92,9 @@ private:
     int m_mode = 0;
     QTimer *m_checkTimer = nullptr;
     QList<Pending> m_pending;
+    QHash<QString, quint64> m_arrivals; // files of the folder by their place in the order they came
+    quint64 m_lastArrival = 0;
+    const Pending *m_handing = nullptr; // the file being handed over
     QMap<QString, Dropped> m_dropped;
     int m_checkMs = kCheckMs;
     std::function<QDateTime()> m_clock;

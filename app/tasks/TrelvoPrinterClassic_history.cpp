@@ -98,8 +98,7 @@ void TrelvoPrinterClassic::onActionHistoryAddToTask()
     // The list first: a full list gets no row.
     if (!m_printTaskManager->addTask(task)) {
         XLOG_ERROR(QStringLiteral("Task list is full, history task not added: ") + path);
-        TLDialog::showMessage(translate("warning"), translate("The task list is full, please delete a task first."),
-                              translate("Yes"), false, QString(), false, 0);
+        tellTaskListFull();
         return;
     }
     if (!QFileInfo::exists(path + QStringLiteral(".bmp"))) {
@@ -124,12 +123,10 @@ void TrelvoPrinterClassic::onActionHistoryPrintStart()
         return;
     m_lastCreatedTaskId.clear();
     onActionHistoryAddToTask();
-    const int row = taskTables().rowOfTask(m_lastCreatedTaskId);
-    if (m_lastCreatedTaskId.isEmpty() || row < 0)
+    if (m_lastCreatedTaskId.isEmpty() || taskTables().rowOfTask(m_lastCreatedTaskId) < 0)
         return;
     onBtnTaskTableClicked();
-    ui->tableView_task->selectRow(row);
-    onBtnPrintStartClicked();
+    startPrint(m_lastCreatedTaskId, true);
 }
 
 void TrelvoPrinterClassic::onActionHistoryDelTask()
@@ -147,25 +144,20 @@ void TrelvoPrinterClassic::onActionHistoryDelAllTask()
     taskTables().clearHistory();
 }
 
-TL_PRINT_TASK_EA TrelvoPrinterClassic::selectedTask(bool *found, int *row) const
+QString TrelvoPrinterClassic::takeMenuTaskId()
 {
-    TL_PRINT_TASK_EA task;
-    std::memset(&task, 0, sizeof task);
-    *found = false;
-    const QModelIndex index = ui->tableView_task->selectionModel()->currentIndex();
-    if (!index.isValid())
-        return task;
-    if (row)
-        *row = index.row();
-    const QString id = m_taskTables ? m_taskTables->taskIdAt(index.row()) : QString();
-    if (id.isEmpty()) {
-        XLOG_ERROR(QStringLiteral("Current task index invalid!"));
-        return task;
-    }
-    *found = m_printTaskManager->getTask(&task, id);
-    if (!*found)
-        XLOG_INFO(QStringLiteral("Failed to get task!"));
-    return task;
+    const QString opened = std::exchange(m_menuTaskId, QString());
+    if (!opened.isEmpty())
+        return taskTables().rowOfTask(opened) < 0 ? QString() : opened;
+    const int row = ui->tableView_task->currentIndex().row();
+    return row < 0 ? QString() : taskTables().taskIdAt(row);
+}
+
+void TrelvoPrinterClassic::selectShownTask()
+{
+    const int row = taskTables().rowOfTask(TaskRecord::taskId(m_panelTask));
+    if (row >= 0 && row != ui->tableView_task->currentIndex().row())
+        ui->tableView_task->setCurrentIndex(m_taskTableModel->index(row, 0));
 }
 
 void TrelvoPrinterClassic::onTaskTableContextMenu(const QPoint &pos)
@@ -194,6 +186,9 @@ void TrelvoPrinterClassic::onTaskTableContextMenu(const QPoint &pos)
             if (i == 2)
                 m_taskMenu->addSeparator();
         }
+        // The right click made its row current without showing it; the
+        // entries act on the menu's row, every other road on the shown task.
+        connect(m_taskMenu, &QMenu::aboutToHide, this, &TrelvoPrinterClassic::selectShownTask);
     }
     if (m_taskTableModel->rowCount() == 0)
         return;
@@ -207,24 +202,17 @@ void TrelvoPrinterClassic::onTaskTableContextMenu(const QPoint &pos)
     m_taskActions[2]->setEnabled(printing);
     if (printing)
         m_taskActions[1]->setText(translate(printPaused() ? "Print Continue" : "Print Pause"));
-    const QModelIndex current = ui->tableView_task->currentIndex();
-    if (current.isValid() && taskTables().nameAt(current.row()) == QLatin1String("PRINT:MEM"))
+    const int row = at.isValid() ? at.row() : ui->tableView_task->currentIndex().row();
+    if (row >= 0 && taskTables().nameAt(row) == QLatin1String("PRINT:MEM"))
         m_taskActions[0]->setEnabled(false);
     m_taskMenu->popup(QCursor::pos());
 }
 
 void TrelvoPrinterClassic::onActionDelTask()
 {
-    bool found = false;
-    QString id = std::exchange(m_menuTaskId, QString());
-    if (id.isEmpty()) {
-        const TL_PRINT_TASK_EA task = selectedTask(&found, nullptr);
-        if (!found)
-            return;
-        id = TaskRecord::taskId(task);
-    } else if (taskTables().rowOfTask(id) < 0) {
+    const QString id = takeMenuTaskId();
+    if (id.isEmpty())
         return;
-    }
     if (printBusy() && id == printingTaskId()) {
         TLDialog::showMessage(translate("warning"), translate("The current task is printing, please wait."),
                               translate("Yes"), false, QString(), false, 0);
@@ -237,6 +225,9 @@ void TrelvoPrinterClassic::onActionDelTask()
     taskTables().removeRow(taskTables().rowOfTask(id));
     XLOG_INFO(QStringLiteral("remove task:") + id);
     setPrintingRow(taskTables().rowOfTask(printingTaskId()));
+    // Another task's row: the panel keeps its task, and what is typed there.
+    if (id != TaskRecord::taskId(m_panelTask))
+        return;
     disableTaskPanel();
     ui->label_40->clearImage();
 }
@@ -262,10 +253,15 @@ bool TrelvoPrinterClassic::clearAllTasks()
 
 void TrelvoPrinterClassic::onActionFileInfo()
 {
-    bool found = false;
-    const TL_PRINT_TASK_EA task = selectedTask(&found);
-    if (!found)
+    const QString id = takeMenuTaskId();
+    if (id.isEmpty())
         return;
+    TL_PRINT_TASK_EA task;
+    std::memset(&task, 0, sizeof task);
+    if (!m_printTaskManager->getTask(&task, id)) {
+        XLOG_INFO(QStringLiteral("Failed to get task!"));
+        return;
+    }
     delete m_prnFileInfo;
     m_prnFileInfo = new TLPrnFileInfo(task.stTask, nullptr);
     TLPrnFileInfo *dialog = m_prnFileInfo;

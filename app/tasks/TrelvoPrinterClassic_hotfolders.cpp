@@ -63,24 +63,22 @@ void TrelvoPrinterClassic::onNewAutoPrintFile(const QString &path)
         XLOG_ERROR(QStringLiteral("Hot folder file refused, %1: %2").arg(why, path));
         return;
     }
-    if (!takeHotFolderFile(file, path))
-        return;
-    const int row = taskTables().rowOfTask(m_lastCreatedTaskId);
-    if (m_lastCreatedTaskId.isEmpty() || row < 0 || printBusy())
-        return;
-    ui->tableView_task->setCurrentIndex(m_taskTableModel->index(row, 0));
-    m_nextRow = row;
-    onBtnPrintStartClicked();
+    if (takeHotFolderFile(file, path))
+        startNewTask(m_lastCreatedTaskId, false);
 }
 
 bool TrelvoPrinterClassic::takeHotFolderFile(const QString &file, const QString &offered)
 {
-    m_automaticTask = true;
     m_lastCreatedTaskId.clear();
     // The operator hears of a full list once per file; the file waits in the
     // folder's queue and is taken once a task has left the list.
     const bool waiting = m_hotFilesWaitingForRoom.contains(file);
-    if (addTaskFile(file, !waiting) == TaskAddRoad::Outcome::ListFull) {
+    // Offered again while the list is still full: the road is not run again
+    // (its page, its bar commit, its box).
+    const bool stillFull = waiting && m_printTaskManager->taskCount() >= m_printTaskManager->maxTaskCount();
+    if (!stillFull)
+        m_automaticTask = true;
+    if (stillFull || addTaskFile(file, !waiting) == TaskAddRoad::Outcome::ListFull) {
         if (!waiting)
             XLOG_WARN(QStringLiteral("Task list full, hot folder file waits for room: ") + file);
         m_hotFilesWaitingForRoom.insert(file);
@@ -115,10 +113,7 @@ void TrelvoPrinterClassic::onAutoPrintFileList(const QStringList &list)
                                  translate("Ok"), true, translate("No"), true, 0)
                != 1)
         return;
-    const int row = taskTables().rowOfTask(first);
-    if (row >= 0)
-        ui->tableView_task->setCurrentIndex(m_taskTableModel->index(row, 0));
-    onBtnPrintStartClicked();
+    startPrint(first, false);
 }
 
 void TrelvoPrinterClassic::onAutoRipNewFile(const QString &srcPath)

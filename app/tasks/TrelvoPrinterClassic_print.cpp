@@ -92,8 +92,21 @@ bool TrelvoPrinterClassic::onBtnPrintStartClicked()
 
 void TrelvoPrinterClassic::onActionPrintStart()
 {
-    if (!refuseUnsavedTaskSettings())
-        startSelectedPrint();
+    const QString id = takeMenuTaskId();
+    if (!id.isEmpty() && !refuseUnsavedTaskSettings())
+        startPrint(id, true);
+}
+
+bool TrelvoPrinterClassic::startSelectedPrint()
+{
+    return startPrint(QString(), false).sent();
+}
+
+bool TrelvoPrinterClassic::startNewTask(const QString &taskId, bool commitBar)
+{
+    if (taskId.isEmpty() || printBusy())
+        return false;
+    return startPrint(taskId, commitBar).sent();
 }
 
 void TrelvoPrinterClassic::rearmDeviceButtons()
@@ -114,16 +127,17 @@ void TrelvoPrinterClassic::tellPrintRefused(int code)
         TLDialog::showMessage(translate("error"), message, translate("Yes"), false, QString(), false, 0);
 }
 
-bool TrelvoPrinterClassic::startSelectedPrint()
+PrintStartOutcome TrelvoPrinterClassic::startPrint(const QString &taskId, bool commitBar)
 {
     const TLHANDLE handle = m_deviceHandle.load();
     if (!DeviceCommand::isValid(handle)) {
         XLOG_ERROR(QStringLiteral("device not connted!"));
-        return false;
+        return PrintStartOutcome::NotConnected;
     }
-    // The board prints with the stored margins: the bar's edits first.
-    if (!commitParameterBar())
-        return false;
+    // The operator's print takes the margins just typed in the bar; the
+    // board prints with the stored ones.
+    if (commitBar && !commitParameterBar())
+        return PrintStartOutcome::BarRefused;
     skipNextActionTick();
     setDeviceButtonsEnabled(false);
     if (m_taskTableModel->rowCount() == 0) {
@@ -131,7 +145,7 @@ bool TrelvoPrinterClassic::startSelectedPrint()
         TLDialog::showMessage(translate("information"), translate("Task list is empty, please add task."),
                               translate("Ok"), false, QString(), false, 0);
         rearmDeviceButtons();
-        return false;
+        return PrintStartOutcome::EmptyList;
     }
     // The board printing, or a start in the grace ticks of the last one,
     // which would send a second task.
@@ -140,19 +154,23 @@ bool TrelvoPrinterClassic::startSelectedPrint()
         TLDialog::showMessage(translate("warning"), translate("The current task is printing, please wait."),
                               translate("Yes"), false, QString(), false, 0);
         rearmDeviceButtons();
-        return false;
+        return PrintStartOutcome::Busy;
     }
-    int row = ui->tableView_task->currentIndex().row();
-    if (row < 0) {
+    // A task named is looked up only now: booking an ended print above may
+    // have removed rows.
+    const int currentRow = ui->tableView_task->currentIndex().row();
+    int row = taskId.isEmpty() ? currentRow : taskTables().rowOfTask(taskId);
+    if (taskId.isEmpty() && row < 0)
         row = 0;
-        ui->tableView_task->setCurrentIndex(m_taskTableModel->index(0, 0));
-        m_nextRow = 0;
+    if (row >= 0 && row != currentRow) {
+        ui->tableView_task->setCurrentIndex(m_taskTableModel->index(row, 0));
+        m_nextRow = row;
     }
-    const QString id = taskTables().taskIdAt(row);
+    const QString id = row < 0 ? QString() : taskTables().taskIdAt(row);
     if (id.isEmpty()) {
         XLOG_ERROR(QStringLiteral("Current task index invalid!"));
         rearmDeviceButtons();
-        return false;
+        return PrintStartOutcome::NoTask;
     }
     TL_PRINT_TASK_EA task;
     std::memset(&task, 0, sizeof task);
@@ -161,7 +179,7 @@ bool TrelvoPrinterClassic::startSelectedPrint()
         TLDialog::showMessage(translate("error"), translate("The task read error!"), translate("Yes"), false,
                               QString(), false, 0);
         rearmDeviceButtons();
-        return false;
+        return PrintStartOutcome::Unreadable;
     }
     // The code image goes with the task: drawn again when the task's address
     // is not a live image, and held until the board has taken it.
@@ -181,7 +199,7 @@ bool TrelvoPrinterClassic::startSelectedPrint()
     if (const int refused = tlPrintSendTask(handle, &send, &second); refused != 0) {
         tellPrintRefused(refused);
         rearmDeviceButtons();
-        return false;
+        return {PrintStartOutcome::BoardRefused, refused};
     }
     // The window's clock, which the print-state timer measures the print with.
     const QDateTime start = now();
@@ -212,7 +230,7 @@ bool TrelvoPrinterClassic::startSelectedPrint()
     if (current.isValid())
         onTaskTableItemClicked(current);
     ui->widget_taskSetWid->setEnabled(false);
-    return true;
+    return PrintStartOutcome::Sent;
 }
 
 void TrelvoPrinterClassic::onBtnPrintStopClicked()
@@ -236,15 +254,10 @@ void TrelvoPrinterClassic::onBtnPrintStopClicked()
 
 void TrelvoPrinterClassic::actOnPrintingRow(const std::function<void()> &slot)
 {
-    const QModelIndex current = ui->tableView_task->currentIndex();
-    if (!current.isValid())
-        return;
-    const QString id = taskTables().taskIdAt(current.row());
-    if (id.isEmpty()) {
-        XLOG_ERROR(QStringLiteral("Current task index invalid!"));
-        return;
-    }
-    if (printRunning() && id == printingTaskId())
+    // The row the menu was opened on: in a run, the next row may be current
+    // (and printing) by the time an entry is chosen.
+    const QString id = takeMenuTaskId();
+    if (!id.isEmpty() && printRunning() && id == printingTaskId())
         slot();
 }
 

@@ -60,11 +60,13 @@ TaskAddRoad::Outcome TrelvoPrinterClassic::addTaskFile(const QString &path, bool
             converter.converter(file, m_config.stUiConfig.nThumbShowMode == 1);
         });
     }
-    if (QFileInfo(path).isFile() && TaskAddRoad::isPrintFile(path))
-        onTBtnTaskSetClicked();
     const TaskAddRoad::Result r = m_addRoad->add(path, requests, m_remotePrintParams);
     switch (r.outcome) {
     case TaskAddRoad::Outcome::Added:
+        // The task page, and the bar's commit that comes with a page, only
+        // for a task made: a file refused (one waiting for room is offered
+        // again and again) leaves the operator where they are.
+        onTBtnTaskSetClicked();
         break;
     case TaskAddRoad::Outcome::NotPrintFile:
         ripImageFile(path);
@@ -72,9 +74,7 @@ TaskAddRoad::Outcome TrelvoPrinterClassic::addTaskFile(const QString &path, bool
     case TaskAddRoad::Outcome::ListFull:
         m_lastCreatedTaskId.clear();
         if (tellListFull)
-            TLDialog::showMessage(translate("warning"),
-                                  translate("The task list is full, please delete a task first."), translate("Yes"),
-                                  false, QString(), false, 0);
+            tellTaskListFull();
         return r.outcome;
     case TaskAddRoad::Outcome::CutShort:
     case TaskAddRoad::Outcome::NothingToPrint:
@@ -101,6 +101,14 @@ TaskAddRoad::Outcome TrelvoPrinterClassic::addTaskFile(const QString &path, bool
     appendTaskRow(task);
     ui->btn_taskSetSave->setEnabled(false);
     return r.outcome;
+}
+
+void TrelvoPrinterClassic::tellTaskListFull()
+{
+    // Refusals repeated while the box is up (files, peers) add none.
+    const QString message = translate("The task list is full, please delete a task first.");
+    if (!TLDialog::isOwnBoxOpen(0, message))
+        TLDialog::showMessage(translate("warning"), message, translate("Yes"), false, QString(), false, 0);
 }
 
 void TrelvoPrinterClassic::renderTaskCode(TL_PRINT_TASK_EA &task)
@@ -162,13 +170,7 @@ void TrelvoPrinterClassic::onPreviewItemPrint(const QString &path)
         return;
     onPreviewItemDoubleClicked(path);
     // The task just made, not whatever stands last.
-    const int row = taskTables().rowOfTask(m_lastCreatedTaskId);
-    if (m_lastCreatedTaskId.isEmpty() || row < 0)
-        return;
-    ui->tableView_task->setCurrentIndex(m_taskTableModel->index(row, 0));
-    m_nextRow = row;
-    if (!printBusy())
-        onBtnPrintStartClicked();
+    startNewTask(m_lastCreatedTaskId, true);
 }
 
 void TrelvoPrinterClassic::onPreviewItemClicked(const QString &path)

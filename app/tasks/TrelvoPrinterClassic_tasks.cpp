@@ -135,6 +135,12 @@ bool TrelvoPrinterClassic::taskPanelEditable(const TL_PRINT_TASK_EA &task) const
     return !memory && !printing;
 }
 
+int TrelvoPrinterClassic::actedTaskRow() const
+{
+    const int shown = m_taskTables ? m_taskTables->rowOfTask(TaskRecord::taskId(m_panelTask)) : -1;
+    return shown >= 0 ? shown : ui->tableView_task->currentIndex().row();
+}
+
 void TrelvoPrinterClassic::onTaskTableItemClicked(const QModelIndex &index)
 {
     if (!index.isValid())
@@ -144,6 +150,11 @@ void TrelvoPrinterClassic::onTaskTableItemClicked(const QModelIndex &index)
     if (taskTables().nameAt(index.row()) == QLatin1String("PRINT:MEM")) {
         // Received raster data: its file lies in "temp", named by the task id.
         ui->widget_taskSetWid->setEnabled(false);
+        // The page's task from here on, whose settings take no edits.
+        TL_PRINT_TASK_EA received;
+        std::memset(&received, 0, sizeof received);
+        if (m_printTaskManager->getTask(&received, id))
+            m_panelTask = received;
         const QString raster = AppCenterEnvConfig::instance()->config()->appDirPath() + QStringLiteral("/temp/") + id;
         if (id.isEmpty() || !QFileInfo::exists(raster + QStringLiteral(".bmp")))
             return;

@@ -20,7 +20,7 @@
 
 #include <cstring>
 
-bool TrelvoPrinterClassic::printTestFile(int code)
+bool TrelvoPrinterClassic::printTestFile(int code, bool commitBar)
 {
     const TLHANDLE handle = m_deviceHandle.load();
     if (!DeviceCommand::isValid(handle) || printBusy()) {
@@ -29,9 +29,9 @@ bool TrelvoPrinterClassic::printTestFile(int code)
     }
     if (DeviceCommand::functionStatus(handle) != 0)
         return false;
-    // The chart takes the margins the bar shows, typed or not yet confirmed:
-    // a tool button takes no focus, and a remote request none either.
-    if (!commitParameterBar())
+    // The operator's chart takes the margins the bar shows, typed or not yet
+    // confirmed: a tool button takes no focus.
+    if (commitBar && !commitParameterBar())
         return false;
     const unsigned ucode = unsigned(code);
     TL_PRN_IMAGE_INFO templateInfo{};
@@ -85,7 +85,7 @@ void TrelvoPrinterClassic::onPrintTestFileButtonClicked()
     bool ok = false;
     const unsigned code = button->property("code").toUInt(&ok);
     if (ok)
-        printTestFile(int(code));
+        printTestFile(int(code), true);
 }
 
 void TrelvoPrinterClassic::appendPropertyPage()
@@ -122,8 +122,7 @@ void TrelvoPrinterClassic::appendPropertyPage()
     ui->label_40->setImageSize(QSize(int(t.stPrnInfo.nWidth), int(t.stPrnInfo.nHeight)));
     // The list first: a full list gets no row.
     if (!m_printTaskManager->addTask(task)) {
-        TLDialog::showMessage(translate("warning"), translate("The task list is full, please delete a task first."),
-                              translate("Yes"), false, QString(), false, 0);
+        tellTaskListFull();
         return;
     }
     showTaskInfo(t.stPrnInfo, path, 1, TaskRecord::taskId(task));

@@ -9,9 +9,11 @@
 #include "DeviceFixture.h"
 #include "EngineerSetWidget.h"
 #include "RemoteWindowFixture.h"
+#include "HistoryTaskManager.h"
 #include "JobTestNet.h"
 #include "PrintEndTracker.h"
 #include "PermissionBits.h"
+#include "PrintLogFile.h"
 #include "PrintTaskManager.h"
 #include "PrnTestFiles.h"
 #include "QStringPrinter.h"
@@ -427,20 +429,25 @@ TEST_F(RemoteWindowTest, ShowErrorCodeNamesTheOpenDeviceError)
     EXPECT_EQ(udp("ShowErrorCode"), "ShowErrorCode:0x0");
 }
 
-// A peer asking again and again for a test print while the X margin field
-// holds no number is answered that it was refused each time; the operator
-// sees one box of it.
-TEST_F(RemoteWindowTest, RepeatedUdpTestPrintsRefusedForTheMarginAnswerErrAndShowOneBox)
+// A peer asks for a test print while the operator has "-" typed in the X
+// margin field, on the way to "-5": the chart prints with the margin stored,
+// the field stays the operator's and no box interrupts them.
+TEST_F(RemoteWindowTest, AUdpTestPrintLeavesTheMarginTheOperatorIsTyping)
 {
     build(openReady());
+    const double stored = readConfig().stCommonConfig.stMarginConfig.fX1Margin;
     auto *margin = window->findChild<QLineEdit *>("lineEdit");
     margin->selectAll();
     QTest::keyClicks(margin, "-");
     tlsimClearCommands();
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(udp("SetPrintStart 1"), "SetPrintStart 1:err") << i;
-    EXPECT_EQ(shownBoxes(), QStringList{"Invalid parameter!\nX Margin"});
-    EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), 0);
+    EXPECT_EQ(udp("SetPrintStart 1"), "SetPrintStart 1:ok");
+    EXPECT_EQ(shownBoxes(), QStringList());
+    EXPECT_EQ(tlsimCountCommands("tlPrintSendTask file= type="), 1);
+    EXPECT_EQ(tlsimCountCommands("tlSaveCfgPara"), 0);
+    TL_PRINT_TASK chart{};
+    ASSERT_EQ(tlsimGetLastTask(nullptr, &chart), 0);
+    EXPECT_DOUBLE_EQ(chart.fXMargin, stored);
+    EXPECT_EQ(margin->text(), "-");
 }
 
 TEST_F(RemoteWindowTest, UdpCommandsWithoutDeviceRefuse)
@@ -1064,4 +1071,56 @@ TEST_F(RemoteWindowTest, ARasterArrivingWhileTheBoardPrintsWaitsAsATask)
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(0, 0)).center());
     QTest::mouseClick(print, Qt::LeftButton);
     EXPECT_EQ(tlsimCountCommands(("tlPrintSendTask file=" + received).toUtf8().constData()), 1);
+}
+
+// The exit question is open when a peer starts a print ("SetPrintStart 0"
+// over UDP): the operator's Yes is refused as a close is before the question,
+// the window stays, and the print's end is booked. Asked again once the
+// board is idle, the window goes.
+TEST_F(RemoteWindowTest, APrintAPeerStartsWhileTheExitQuestionIsOpenKeepsTheWindow)
+{
+    IAppUiConfig *ui = AppUiEnvConfig::instance()->config();
+    ui->setPrintLogMode(1);
+    const auto restore = qScopeGuard([ui] { ui->setPrintLogMode(0); });
+    const TLHANDLE handle = openReady();
+    build(handle);
+    for (const char *name : {"timer_action", "timer_stateCheck"})
+        window->findChild<QTimer *>(QLatin1String(name))->setInterval(10);
+    TLEvent::post(tlevent::ConnectStatus{handle, true});
+    auto *print = window->findChild<QToolButton *>("tbtn_print");
+    ASSERT_TRUE(waitUntil([&] { return print->isEnabled(); }, 5000));
+    const QString path = programDir() + "/temp/job.prn";
+    ASSERT_TRUE(trelvo::test::writeFile(path.toStdString(),
+                                        tasks_test::qmrxFile(16, 4, 4, 2, tasks_test::noise(4 * 4 * 4, 3))));
+    window->onPreviewItemDoubleClicked(path);
+    ASSERT_EQ(window->taskTables().rowCount(), 1);
+    window->show();
+    const int history = window->historyTaskManager()->taskCount();
+    const QString logFile = PrintLogFile::filePath(programDir());
+    const qint64 logged = QFileInfo(logFile).size();
+
+    bool started = false;
+    Operator yes([&](TLDialog *box) {
+        udp("SetPrintStart 0");
+        started = waitUntil([&] { return window->isPrintFlg(); });
+        click(box, "btn_ok");
+    });
+    yes.arm();
+    QTest::mouseClick(window->findChild<QWidget *>("btn_close"), Qt::LeftButton);
+    EXPECT_EQ(yes.messageSeen, "Are you sure to exit?");
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(shownBoxes(), QStringList{"Printing action is in progress!"});
+    QTest::mouseClick(TLDialog::openBoxes().first()->findChild<QPushButton *>("btn_ok"), Qt::LeftButton);
+
+    // The print runs to its end and is booked once.
+    tlsimAdvanceTime(600000);
+    ASSERT_TRUE(waitUntil([&] { return !window->isPrintFlg() && print->isEnabled(); }, 5000));
+    EXPECT_EQ(window->historyTaskManager()->taskCount(), history + 1);
+    EXPECT_EQ(QFileInfo(logFile).size() - logged, qint64(sizeof(PrintLogRecord)));
+    Operator again([](TLDialog *box) { click(box, "btn_ok"); });
+    again.arm();
+    QTest::mouseClick(window->findChild<QWidget *>("btn_close"), Qt::LeftButton);
+    EXPECT_EQ(again.messageSeen, "Are you sure to exit?");
+    EXPECT_FALSE(window->isVisible());
 }

@@ -83,14 +83,8 @@ TEST_F(ParameterBarWindowTest, EveryActionUsingTheBarStoresTheMarginTypedFirst)
         const char *sent; // what the action itself sends, after the margin's store
     } actions[] = {
         {"Print", [this] { click("tbtn_print"); }, "tlPrintSendTask file=one.prn"},
-        {"remote print start",
-         [] {
-             TLEvent::post(tlevent::PrintStart{});
-             QCoreApplication::sendPostedEvents();
-         },
-         "tlPrintSendTask file=one.prn"},
         {"Check", [this] { click("tbtn_adjust"); }, "tlPrintSendTask file= type=1"},
-        {"remote test print",
+        {"the engineering page's test print",
          [] {
              TLEvent::post(tlevent::PrintTestFile{40000});
              QCoreApplication::sendPostedEvents();

@@ -25,8 +25,10 @@
 #include <QTableView>
 #include <QTimer>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QToolButton>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -778,26 +780,41 @@ public:
     const char *routesNamed = nullptr;
 };
 
+// The loopback listed as a PCI Express card: the panel offers it, and its
+// commands are only recorded by the runner.
+class RecordedLoopbackCard
+{
+public:
+    explicit RecordedLoopbackCard(RecordingRunner &runner)
+        : m_dir("sysfs"), m_sys(m_dir.file("sys"))
+    {
+        adapterreset::setCommandRunner(&runner);
+        m_sys.pciFunction("pci0000:00/0000:00:1f.6", "0x8086", "0x15bc", true, "e1000e");
+        m_sys.adapter("lo", "pci0000:00/0000:00:1f.6", 1, "00:00:00:00:00:00");
+        AdapterList::Sources sources;
+        sources.sysNet = m_sys.sysNet();
+        adapterreset::setAdapterSources(sources);
+    }
+    ~RecordedLoopbackCard()
+    {
+        adapterreset::setCommandRunner(nullptr);
+        adapterreset::setRouteScan({});
+        adapterreset::setAdapterSources({});
+    }
+    // The card taken out of the PC.
+    void unplug() { m_sys.remove("lo"); }
+
+private:
+    trelvo::test::TempDir m_dir;
+    SysfsFolder m_sys;
+};
+
 } // namespace
 
 TEST_F(SettingsPagesTest, NetworkAddressesAreCheckedBeforeTheAdapterCommands)
 {
     RecordingRunner runner;
-    adapterreset::setCommandRunner(&runner);
-    // The loopback listed as a PCI Express card: the panel offers it, and
-    // its commands are only recorded.
-    trelvo::test::TempDir dir("sysfs");
-    SysfsFolder sys(dir.file("sys"));
-    sys.pciFunction("pci0000:00/0000:00:1f.6", "0x8086", "0x15bc", true, "e1000e");
-    sys.adapter("lo", "pci0000:00/0000:00:1f.6", 1, "00:00:00:00:00:00");
-    AdapterList::Sources sources;
-    sources.sysNet = sys.sysNet();
-    adapterreset::setAdapterSources(sources);
-    const auto restore = qScopeGuard([] {
-        adapterreset::setCommandRunner(nullptr);
-        adapterreset::setRouteScan({});
-        adapterreset::setAdapterSources({});
-    });
+    RecordedLoopbackCard loopback(runner);
     openNetworkPanel();
     ASSERT_EQ(child<QComboBox>("comboBox_19")->count(), 1);
     // With DHCP the log names the address the card holds, which the
@@ -1141,7 +1158,7 @@ TEST_F(SettingsPagesTest, NetworkAddressesAreCheckedBeforeTheAdapterCommands)
 
     // The card gone since the panel was filled: nothing is run, the
     // operator is told, and the panel no longer offers it.
-    sys.remove("lo");
+    loopback.unplug();
     runner.commands.clear();
     child<QPushButton>("pushButton_22")->click();
     EXPECT_TRUE(runner.commands.empty());
@@ -1608,4 +1625,55 @@ TEST_F(SettingsPagesTest, TheNetworkPanelHoldsStillWhileALeaseIsAwaitedAndThenSh
               std::make_tuple(QString("10.1.0.5"), QString("255.255.255.0"), QString("10.1.0.1"), false));
     QTest::keyClick(adapters, Qt::Key_Down);
     EXPECT_EQ(networkFields(), lease);
+}
+
+// An address and a mask typed into the network panel and not yet "Set": the
+// page filled again meanwhile (the engineering page's Save, a reconnection)
+// keeps them, and "Set" applies what the operator typed. After the change
+// the fields show the card again.
+TEST_F(SettingsPagesTest, ANetworkAddressTypedAndNotSetOutlivesARefillOfThePage)
+{
+    RecordingRunner runner;
+    const RecordedLoopbackCard loopback(runner);
+    openNetworkPanel();
+    const auto card = networkFields();
+    ASSERT_EQ(std::get<0>(card), "127.0.0.1");
+
+    const struct
+    {
+        const char *what;
+        std::function<void()> refill;
+    } refills[] = {
+        {"the engineering page's Save",
+         [this] {
+             window->openEngineerSetWidget();
+             ASSERT_NE(window->engineerSetWidget(), nullptr);
+             QTest::mouseClick(window->engineerSetWidget()->findChild<QPushButton *>("btn_save"), Qt::LeftButton);
+             closeBoxes();
+         }},
+        {"a reconnection",
+         [this] {
+             QSignalSpy connected(window.get(), &TrelvoPrinterClassic::sigConnectSuccessed);
+             TLEvent::post(tlevent::ConnectStatus{window->deviceHandle(), true});
+             ASSERT_TRUE(waitUntil([&] { return connected.count() == 1; }, 5000));
+         }},
+    };
+    for (const auto &r : refills) {
+        SCOPED_TRACE(r.what);
+        runner.commands.clear();
+        type("lineEdit_50", "127.0.0.9", false);
+        type("lineEdit_51", "255.255.0.0", false);
+        r.refill();
+        EXPECT_EQ(networkFields(), std::make_tuple(QString("127.0.0.9"), QString("255.255.0.0"), std::get<2>(card),
+                                                   std::get<3>(card)));
+        setNetwork();
+        EXPECT_TRUE(boxes().isEmpty());
+        EXPECT_TRUE(log().contains("Set IP succeeded!127.0.0.9"));
+        bool applied = false;
+        for (const std::vector<std::string> &argv : runner.commands)
+            applied = applied || std::find(argv.begin(), argv.end(), "127.0.0.9/16") != argv.end();
+        EXPECT_TRUE(applied);
+        // The recorded commands change nothing: the card shows what it holds.
+        EXPECT_EQ(networkFields(), card);
+    }
 }

@@ -2,6 +2,7 @@
 // a peer that waited for the idle board, or the operator, acts at once. Every
 // road that decides on "printing" books the end first, as the tick would,
 // and then acts as it answers. Also a print the board dropped midway.
+#include "BoxOperator.h"
 #include "HistoryTaskManager.h"
 #include "PrintRoadWindowFixture.h"
 #include "PrintTaskManager.h"
@@ -10,6 +11,7 @@
 #include "WebSocketServerWorker.h"
 #include "WidgetDriver.h"
 
+#include <QApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -89,6 +91,25 @@ protected:
         EXPECT_EQ(lastHistory().nEndState, kPrintRowFinished);
         EXPECT_EQ(logSize() - logBefore, qint64(sizeof(PrintLogRecord)));
         EXPECT_EQ(lastLog().status.state, kPrintRowFinished);
+    }
+
+    // The task menu opened on a row; it stays open (popup) while the test goes on.
+    QMenu *openTaskMenu(int row)
+    {
+        driver::rightClick(taskTable(), taskTable()->model()->index(row, 0));
+        QMenu *menu = nullptr;
+        waitUntil([&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) != nullptr; });
+        return menu;
+    }
+    static void choose(QMenu *menu, const char *entry)
+    {
+        for (QAction *action : menu->actions())
+            if (action->text() == QLatin1String(entry)) {
+                ASSERT_TRUE(action->isEnabled()) << entry;
+                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+                return;
+            }
+        FAIL() << "no entry " << entry;
     }
 
     std::unique_ptr<remote_test::WebSocketPeer> peer;
@@ -261,4 +282,159 @@ TEST_F(PrintEndGapTest, APrintTheBoardDroppedIsRecordedAtTheProgressItReached)
         closeBoxes();
         window.reset();
     }
+}
+
+// The task menu's entries act on the row it was opened on, whatever a print's
+// end made current while it was open. Print Start on the row just printed,
+// which booking its end removed (the next row slid under the pointer),
+// starts nothing; Print Stop on a print that ended while the menu was open,
+// an array run having sent the next row meanwhile, stops nothing.
+TEST_F(PrintEndGapTest, TheTaskMenusEntriesActOnTheRowItWasOpenedOn)
+{
+    // Print Start: the print ended, its end not yet booked, deleted after printing.
+    buildRunning(false, [](TL_PRINTER_CONFIG &cfg) { cfg.stFunctionConfig.bTaskListDeleteAfterPrint = 1; });
+    post(prn("first.prn"));
+    post(prn("second.prn"));
+    ASSERT_NO_FATAL_FAILURE(printFirstRowToTheGap());
+    tlsimClearCommands();
+    QMenu *menu = openTaskMenu(0);
+    ASSERT_NE(menu, nullptr);
+    // Opening the menu booked the end: the printed row is gone.
+    expectFirstBooked();
+    ASSERT_EQ(window->taskTables().rowCount(), 1);
+    ASSERT_NO_FATAL_FAILURE(choose(menu, "Print Start"));
+    EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), 0);
+    EXPECT_EQ(openBox(), nullptr);
+    // Walk on: the operator's Print sends the task that is left.
+    tickOn();
+    ASSERT_TRUE(settle([&] { return button("tbtn_print")->isEnabled(); }));
+    QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
+    EXPECT_EQ(sent("second.prn"), 1);
+    closeBoxes();
+    window.reset();
+
+    // Print Stop: the menu opened on the printing row of an array run.
+    buildRunning(true, [](TL_PRINTER_CONFIG &cfg) { cfg.stFunctionConfig.bTaskListDeleteAfterPrint = 0; });
+    post(prn("first.prn"));
+    post(prn("second.prn"));
+    driver::click(taskTable(), taskTable()->model()->index(0, 0));
+    QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
+    ASSERT_TRUE(settle([&] { return state(0).startsWith("Printing:"); }));
+    menu = openTaskMenu(0);
+    ASSERT_NE(menu, nullptr);
+    tlsimClearCommands();
+    printToEnd();
+    ASSERT_TRUE(settle([&] { return state(1).startsWith("Printing:"); }));
+    ASSERT_EQ(sent("second.prn"), 1);
+    ASSERT_EQ(QApplication::activePopupWidget(), menu);
+    // Any question would be answered yes.
+    Operator yes([](TLDialog *box) { click(box, "btn_ok"); });
+    yes.arm();
+    ASSERT_NO_FATAL_FAILURE(choose(menu, "Print Stop"));
+    ASSERT_TRUE(settle([&] { return state(1) == "Finished"; })) << state(1).toStdString();
+    EXPECT_EQ(yes.messageSeen, QString());
+    EXPECT_EQ(state(0), "Finished");
+}
+
+// With "delete after print" on, a print hot folder file arrives after the
+// board ended a print and before a tick booked it: booking the end removes
+// the printed row above the file's, and the file's own task prints, not the
+// one waiting above it.
+TEST_F(PrintEndGapTest, AHotFolderFileArrivingInTheGapPrintsItsOwnTask)
+{
+    const QString hot = printHotFolder("hotgap");
+    buildRunning(false, [](TL_PRINTER_CONFIG &cfg) { cfg.stFunctionConfig.bTaskListDeleteAfterPrint = 1; });
+    window->onConnectSuccessed();
+    AutoPrintMamager *watcher = window->autoPrintWatcher();
+    ASSERT_NE(watcher, nullptr);
+    ASSERT_TRUE(watcher->isWatching());
+    QDateTime clock = QDateTime::currentDateTime();
+    watcher->setClock([&clock] { return clock; });
+    post(prn("first.prn"));
+    post(prn("waiting.prn"));
+    ASSERT_NO_FATAL_FAILURE(printFirstRowToTheGap());
+    tlsimClearCommands();
+
+    const QString dropped = hot + "/dropped.prn";
+    made << dropped;
+    ASSERT_TRUE(trelvo::test::writeFile(dropped.toStdString(),
+                                        tasks_test::qmrxFile(16, 4, 4, 2, tasks_test::noise(4 * 4 * 4, 8))));
+    for (int t = 0; t < 3 && sent("dropped.prn") == 0; ++t) {
+        clock = clock.addSecs(1);
+        watcher->onDirectoryChanged(hot);
+        watcher->onFileCheckTimeout();
+    }
+    expectFirstBooked();
+    EXPECT_EQ(sent("dropped.prn"), 1);
+    EXPECT_EQ(sent("waiting.prn"), 0);
+    ASSERT_EQ(window->taskTables().rowCount(), 2);
+    EXPECT_EQ(window->taskTables().nameAt(0), "waiting.prn");
+    EXPECT_EQ(state(0), "Standby");
+    EXPECT_EQ(window->taskTables().nameAt(1), "dropped.prn");
+    // Walk on: it prints to its end and leaves; the waiting task stays.
+    tickOn();
+    ASSERT_TRUE(settle([&] { return window->taskTables().rowCount() == 1 && !window->isPrintFlg(); }));
+    EXPECT_EQ(window->taskTables().nameAt(0), "waiting.prn");
+    EXPECT_EQ(window->historyTaskManager()->taskCount(), historyBefore + 2);
+}
+
+// The operator has "1" typed in the bar's X margin (for "12.5") and has not
+// finished it. A peer's print_start prints with the margin stored, leaves
+// the field to the operator, and answers what became of the start.
+TEST_F(PrintEndGapTest, APeersPrintStartLeavesTheBarToTheOperatorAndSaysWhyItDidNotStart)
+{
+    ASSERT_NO_FATAL_FAILURE(buildWithPeer(false, {"first.prn"}));
+    const QString id = window->taskTables().taskIdAt(0);
+    TL_PRINTER_CONFIG stored = readConfig();
+    const double margin = stored.stCommonConfig.stMarginConfig.fX1Margin;
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    auto *bar = window->findChild<QLineEdit *>("lineEdit");
+    driver::type(bar, "1");
+    ASSERT_TRUE(bar->hasFocus());
+
+    const struct
+    {
+        const char *what;
+        const char *fault; // switched on for the start
+        const char *uuid;
+        QJsonObject answer;
+        bool started;
+    } cases[] = {
+        {"the board refuses the task", "refuse_commands", nullptr,
+         {{"ret", false}, {"message", "The board refused the print task (code 16)."}}, false},
+        {"a task not listed", nullptr, "20240101120000123", {{"ret", false}, {"message", "Task not found!"}}, false},
+        {"started", nullptr, nullptr, {{"ret", true}, {"message", "Print start."}}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(settle([&] { return button("tbtn_print")->isEnabled(); }));
+        tlsimClearCommands();
+        if (c.fault) {
+            ASSERT_EQ(tlsimSetFault(c.fault, true), 0);
+        }
+        const QJsonObject answer = ask("print_start", {{"uuid", c.uuid ? QString(c.uuid) : id}});
+        if (c.fault) {
+            ASSERT_EQ(tlsimSetFault(c.fault, false), 0);
+        }
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(window->isPrintFlg(), c.started);
+        // Nothing stored: the board, the window and the field as they were.
+        EXPECT_EQ(tlsimCountCommands("tlSaveCfgPara"), 0);
+        EXPECT_DOUBLE_EQ(readConfig().stCommonConfig.stMarginConfig.fX1Margin, margin);
+        EXPECT_DOUBLE_EQ(window->config().stCommonConfig.stMarginConfig.fX1Margin, margin);
+        EXPECT_EQ(bar->text(), "1");
+        closeBoxes();
+    }
+    // The print took the bar away and gives it back at its end; the
+    // operator finishes the margin, and it is stored.
+    ASSERT_TRUE(settle([&] { return state(0) == "Finished" && bar->isEnabled(); }));
+    EXPECT_EQ(bar->text(), "1");
+    EXPECT_DOUBLE_EQ(readConfig().stCommonConfig.stMarginConfig.fX1Margin, margin);
+    QApplication::setActiveWindow(window.get());
+    QTest::mouseClick(bar, Qt::LeftButton);
+    bar->end(false);
+    QTest::keyClicks(bar, "2.5");
+    QTest::keyClick(bar, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(readConfig().stCommonConfig.stMarginConfig.fX1Margin, 12.5);
 }

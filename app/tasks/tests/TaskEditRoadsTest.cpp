@@ -434,3 +434,83 @@ TEST_F(TaskEditRoadsTest, APrintClearsOnlyTheResumeDataInTheList)
     EXPECT_EQ(stored.nResumePassNum, 0);
     EXPECT_TRUE(stored.stEncodeInof.isFlg);
 }
+
+// Copies typed on the panel of the first task; then the operator touches the
+// second task's row without opening it: a right click whose menu is
+// dismissed with Escape, or "Del Task" on it. The panel still shows the
+// first task with its copies, and Print and the advanced settings act on
+// that task: they wait for the save, and the save's copies are printed.
+TEST_F(TaskEditRoadsTest, ARowTouchedButNotOpenedLeavesPrintAndTheAdvancedSettingsOnTheShownTask)
+{
+    const struct
+    {
+        const char *what;
+        const char *entry; // chosen in the second row's menu; none: Escape
+        int rowsAfter;
+    } cases[] = {
+        {"a right click on the other row, its menu dismissed", nullptr, 2},
+        {"Del Task on the other row", "Del Task", 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto [a, b] = twoTasksFirstSelected();
+        driver::type(panelEdit("lineEdit_nPage"), "5");
+        ASSERT_TRUE(saveButton()->isEnabled());
+
+        driver::rightClick(taskTable(), row(1));
+        QMenu *menu = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())); }));
+        if (c.entry) {
+            QAction *entry = nullptr;
+            for (QAction *action : menu->actions())
+                if (action->text() == QLatin1String(c.entry))
+                    entry = action;
+            ASSERT_NE(entry, nullptr);
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(entry).center());
+        } else {
+            QTest::keyClick(menu, Qt::Key_Escape);
+        }
+        ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+        ASSERT_EQ(window->taskTables().rowCount(), c.rowsAfter);
+        EXPECT_EQ(label("label_42"), "a.prn");
+        EXPECT_EQ(panelEdit("lineEdit_nPage")->text(), "5");
+        EXPECT_TRUE(saveButton()->isEnabled());
+
+        // Print and the advanced settings wait for the copies to be saved.
+        tlsimClearCommands();
+        for (const char *road : {"Print", "advanced settings"}) {
+            SCOPED_TRACE(road);
+            if (QByteArray(road) == "Print") {
+                print();
+            } else {
+                EXPECT_EQ(openAdvanced(), nullptr);
+            }
+            TLDialog *box = openBox();
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->findChild<QLabel *>("label_message")->text(), "Please save the settings!");
+            closeBoxes();
+        }
+        EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), 0);
+
+        // Saved, the shown task is the one opened and printed, with its copies.
+        save();
+        EXPECT_EQ(listed(a).nPage, 5u);
+        AdvancedTaskSetWidget *dialog = openAdvanced();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(QString(dialog->task().szTaskId), a);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(settle([&] { return button("tbtn_print")->isEnabled(); }));
+        print();
+        EXPECT_EQ(openBox(), nullptr);
+        ASSERT_EQ(tlsimCountCommands("tlPrintSendTask"), 1);
+        EXPECT_EQ(tlsimCountCommands("tlPrintSendTask file=a.prn"), 1);
+        EXPECT_EQ(lastSent().nPage, 5u);
+        if (c.rowsAfter == 2) {
+            EXPECT_EQ(listed(b).nPage, 1u);
+        }
+        waitIdle();
+        closeBoxes();
+        window.reset();
+    }
+}

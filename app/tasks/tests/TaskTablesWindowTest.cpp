@@ -47,6 +47,37 @@ protected:
         return {label("label_printCapacity_data"), label("label_printeLength_data"), label("label_printTimer_data")};
     }
     static QStringList noStatistics() { return {"0.000 m2/h", "0.000 m", "00:00:00"}; }
+
+    // A print hot folder watched by a new window, on the test's clock.
+    bool watchPrintHotFolder(const QString &name)
+    {
+        hot = printHotFolder(name);
+        if (!handle)
+            handle = openReady();
+        hotClock = QDateTime::currentDateTime();
+        hotWatcher = watchHotFolders(hotClock);
+        return hotWatcher != nullptr;
+    }
+    // Seconds of the watcher: a look at the folder and a tick each.
+    void hotTicks(int n)
+    {
+        for (int t = 0; t < n; ++t) {
+            hotClock = hotClock.addSecs(1);
+            hotWatcher->onDirectoryChanged(hot);
+            hotWatcher->onFileCheckTimeout();
+        }
+    }
+    void dropHotFile(const QString &name)
+    {
+        const QString path = hot + "/" + name;
+        made << path;
+        ASSERT_TRUE(trelvo::test::writeFile(path.toStdString(),
+                                            tasks_test::qmrxFile(16, 4, 4, 2, tasks_test::noise(4 * 4 * 4, 8))));
+    }
+
+    QString hot;
+    QDateTime hotClock;
+    AutoPrintMamager *hotWatcher = nullptr;
 };
 
 } // namespace
@@ -274,27 +305,14 @@ TEST_F(TaskTablesWindowTest, WhenTheShownTasksPrintEndsThePanelShowsWhatItReache
 
 TEST_F(TaskTablesWindowTest, APrintHotFolderFileMetByAFullListIsTakenOnceATaskHasLeft)
 {
-    const QString hot = printHotFolder("hotfull");
-    handle = openReady();
-    QDateTime clock = QDateTime::currentDateTime();
-    AutoPrintMamager *watcher = watchHotFolders(clock);
-    ASSERT_NE(watcher, nullptr);
-    const auto ticks = [&](int n) {
-        for (int t = 0; t < n; ++t) {
-            clock = clock.addSecs(1);
-            watcher->onDirectoryChanged(hot);
-            watcher->onFileCheckTimeout();
-        }
-    };
+    ASSERT_TRUE(watchPrintHotFolder("hotfull"));
+    const auto ticks = [this](int n) { hotTicks(n); };
     // A list of room for one, taken by the operator's task.
     window->printTaskManager()->setMaxTaskCount(1);
     post(prn("operator.prn"));
     tlsimClearCommands();
 
-    const QString dropped = hot + "/dropped.prn";
-    made << dropped;
-    ASSERT_TRUE(trelvo::test::writeFile(dropped.toStdString(),
-                                        tasks_test::qmrxFile(16, 4, 4, 2, tasks_test::noise(4 * 4 * 4, 8))));
+    dropHotFile("dropped.prn");
     ticks(3);
     // Refused, and said once.
     TLDialog *box = openBox();
@@ -318,4 +336,128 @@ TEST_F(TaskTablesWindowTest, APrintHotFolderFileMetByAFullListIsTakenOnceATaskHa
     ticks(4);
     EXPECT_EQ(tlsimCountCommands("tlPrintSendTask file=dropped.prn"), 1);
     EXPECT_LE(window->taskTables().rowCount(), 1);
+}
+
+// A print hot folder file waits for room in a full list, offered again at
+// every tick, while the operator types a margin into the parameter bar on
+// the print settings page: "1" on the way to "12.5", or "-" on the way to
+// "-5". The offers leave the page, the field and the board's record alone
+// and show nothing; the operator finishes the margin and it is stored. Once
+// a task has left the list, the file is made a task: then the task page.
+TEST_F(TaskTablesWindowTest, AHotFolderFileWaitingForRoomLeavesTheOperatorTyping)
+{
+    const struct
+    {
+        const char *what;
+        const char *typed, *finished;
+        double stored;
+    } cases[] = {
+        {"on the way to 12.5", "1", "2.5", 12.5},
+        {"on the way to -5", "-", "5", -5},
+    };
+    int caseNo = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(watchPrintHotFolder(QStringLiteral("hottyping%1").arg(caseNo++)));
+        const auto ticks = [this](int n) { hotTicks(n); };
+        window->printTaskManager()->setMaxTaskCount(1);
+        post(prn("operator.prn"));
+        dropHotFile("dropped.prn");
+        ticks(3);
+        ASSERT_NE(openBox(), nullptr);
+        closeBoxes();
+
+        // The operator on the print settings page, a margin half typed.
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QTest::mouseClick(window->findChild<QToolButton *>("btn_printSet"), Qt::LeftButton);
+        auto *pages = window->findChild<QStackedWidget *>("stackedWidget_content");
+        QWidget *printSettings = window->findChild<QWidget *>("page_printeSet");
+        ASSERT_EQ(pages->currentWidget(), printSettings);
+        const double margin = readConfig().stCommonConfig.stMarginConfig.fX1Margin;
+        auto *bar = window->findChild<QLineEdit *>("lineEdit");
+        driver::type(bar, c.typed);
+        ASSERT_TRUE(bar->hasFocus());
+        tlsimClearCommands();
+        ticks(10);
+        EXPECT_EQ(pages->currentWidget(), printSettings);
+        EXPECT_EQ(openBox(), nullptr);
+        EXPECT_EQ(bar->text(), c.typed);
+        EXPECT_TRUE(bar->hasFocus());
+        EXPECT_EQ(tlsimCountCommands("tlSaveCfgPara"), 0);
+        EXPECT_DOUBLE_EQ(readConfig().stCommonConfig.stMarginConfig.fX1Margin, margin);
+        EXPECT_EQ(window->taskTables().rowCount(), 1);
+
+        // Finished by the operator: stored.
+        QTest::keyClicks(bar, c.finished);
+        QTest::keyClick(bar, Qt::Key_Return);
+        EXPECT_DOUBLE_EQ(readConfig().stCommonConfig.stMarginConfig.fX1Margin, c.stored);
+        EXPECT_EQ(openBox(), nullptr);
+
+        // Room: the file becomes a task, shown on the task page, and prints.
+        menu(taskTable(), taskRow(0), "Del Task");
+        ticks(3);
+        ASSERT_EQ(window->taskTables().rowCount(), 1);
+        EXPECT_EQ(window->taskTables().nameAt(0), "dropped.prn");
+        EXPECT_EQ(pages->currentWidget(), window->findChild<QWidget *>("page_taskSet"));
+        EXPECT_EQ(tlsimCountCommands("tlPrintSendTask file=dropped.prn"), 1);
+        EXPECT_DOUBLE_EQ(readConfig().stCommonConfig.stMarginConfig.fX1Margin, c.stored);
+        closeBoxes();
+        window.reset();
+        printToEnd();
+    }
+}
+
+// Print hot folder files met by a full list: three arriving one after the
+// other (c, a, b) and four found together (h0 to h3). The operator is told
+// once, also of a file dropped on the window meanwhile; as tasks leave the
+// list, the files are taken in the order they came.
+TEST_F(TaskTablesWindowTest, HotFolderFilesWaitingForRoomAreTakenInTheOrderTheyCameAndToldOnce)
+{
+    ASSERT_TRUE(watchPrintHotFolder("hotorder"));
+    const auto ticks = [this](int n) { hotTicks(n); };
+    const auto drop = [this](const QString &name) { dropHotFile(name + ".prn"); };
+    // A list of four, full with the operator's tasks.
+    window->printTaskManager()->setMaxTaskCount(4);
+    for (const char *name : {"o1.prn", "o2.prn", "o3.prn", "o4.prn"})
+        post(prn(name));
+    for (const char *name : {"c", "a", "b"}) {
+        drop(name);
+        ticks(1);
+    }
+    for (const char *name : {"h0", "h1", "h2", "h3"})
+        drop(name);
+    ticks(4);
+    TLEvent::post(tlevent::AddFile{prn("dropped.prn")});
+    QCoreApplication::sendPostedEvents();
+    ticks(3);
+    EXPECT_EQ(TLDialog::openBoxes().size(), 1);
+    TLDialog *box = openBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->findChild<QLabel *>("label_message")->text(), "The task list is full, please delete a task first.");
+    closeBoxes();
+    ASSERT_EQ(window->taskTables().rowCount(), 4);
+
+    // The operator's tasks leave one by one, then two of the files taken:
+    // each time the file that came first is taken. The first one prints.
+    const auto names = [this] {
+        QStringList shown;
+        for (int r = 0; r < window->taskTables().rowCount(); ++r)
+            shown << window->taskTables().nameAt(r);
+        return shown;
+    };
+    tlsimClearCommands();
+    for (int i = 0; i < 4; ++i) {
+        menu(taskTable(), taskRow(0), "Del Task");
+        ticks(3);
+    }
+    EXPECT_EQ(names(), QStringList({"c.prn", "a.prn", "b.prn", "h0.prn"}));
+    for (int i = 0; i < 2; ++i) {
+        menu(taskTable(), taskRow(1), "Del Task");
+        ticks(3);
+    }
+    EXPECT_EQ(names(), QStringList({"c.prn", "h0.prn", "h1.prn", "h2.prn"}));
+    EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), 1);
+    EXPECT_EQ(tlsimCountCommands("tlPrintSendTask file=c.prn"), 1);
+    EXPECT_EQ(openBox(), nullptr);
 }

@@ -1,0 +1,34 @@
+#pragma once
+#include <QString>
+
+// What became of a print start: the task sent, or why nothing was. A peer
+// that asked for the start is answered with its words.
+class PrintStartOutcome
+{
+public:
+    enum Reason {
+        Sent,
+        NotConnected, // no board
+        BarRefused,   // a margin of the parameter bar is no number, or the board did not store it
+        EmptyList,
+        Busy,         // the board prints, or the last print is still winding up
+        NoTask,       // no row of that task (or no row at all)
+        Unreadable,   // the row's task is not in the task list
+        BoardRefused, // the board did not take the task (code: its result)
+    };
+
+    PrintStartOutcome(Reason reason = Sent, int code = 0)
+        : m_reason(reason), m_code(code)
+    {
+    }
+
+    bool sent() const { return m_reason == Sent; }
+    Reason reason() const { return m_reason; }
+    int code() const { return m_code; }
+    // The answer a peer gets: "Print start." when the task was sent.
+    QString peerMessage() const;
+
+private:
+    Reason m_reason;
+    int m_code;
+};
