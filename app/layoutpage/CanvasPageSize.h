@@ -10,4 +10,8 @@ struct CanvasPageSize
     static constexpr double kMaxMM = 200000;
 
     static QSizeF fromStored(int widthMM, int heightMM);
+    // What a field of the Canvas Size dialog gives the page: the value
+    // entered, or the page's own where the field still holds what it was
+    // shown (whole millimetres within the range, which the page need not be).
+    static double taken(double pageMM, double shownMM, double enteredMM);
 };

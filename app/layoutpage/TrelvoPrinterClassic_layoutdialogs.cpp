@@ -193,10 +193,12 @@ void TrelvoPrinterClassic::onCanvasSize()
     const QString mm = translate(" mm");
     // Whole millimetres, as the size is stored: the page the next start
     // opens with is the one the operator took.
+    const double pageWidth = m_canvas->canvasWidthMM(), pageHeight = m_canvas->canvasHeightMM();
     QDoubleSpinBox *width = mmSpin(&d.dialog, "widthSpin", CanvasPageSize::kMinMM, CanvasPageSize::kMaxMM,
-                                   m_canvas->canvasWidthMM(), mm, 0);
+                                   pageWidth, mm, 0);
     QDoubleSpinBox *height = mmSpin(&d.dialog, "heightSpin", CanvasPageSize::kMinMM, CanvasPageSize::kMaxMM,
-                                    m_canvas->canvasHeightMM(), mm, 0);
+                                    pageHeight, mm, 0);
+    const double shownWidth = width->value(), shownHeight = height->value();
     d.form->addRow(translate("Width:"), width);
     d.form->addRow(translate("Height:"), height);
     d.finish();
@@ -204,10 +206,12 @@ void TrelvoPrinterClassic::onCanvasSize()
     d.dialog.resize(int(200 * f), int(120 * f));
     if (!d.run())
         return;
+    const double takenWidth = CanvasPageSize::taken(pageWidth, shownWidth, width->value());
+    const double takenHeight = CanvasPageSize::taken(pageHeight, shownHeight, height->value());
     IAppUiConfig *uiConfig = AppUiEnvConfig::instance()->config();
-    uiConfig->setCanvasWidth(int(width->value()));
-    uiConfig->setCanvasHeight(int(height->value()));
-    m_canvas->setCanvasSize(width->value(), height->value());
+    uiConfig->setCanvasWidth(int(takenWidth));
+    uiConfig->setCanvasHeight(int(takenHeight));
+    m_canvas->setCanvasSize(takenWidth, takenHeight);
 }
 
 void TrelvoPrinterClassic::onMatrix()

@@ -1,13 +1,10 @@
 #include "RipJobFill.h"
 
-#include "GuardedFile.h"
-#include "PictureDensity.h"
 #include "RipImageProbe.h"
 #include "RipParamStore.h"
 #include "RipSchemeFile.h"
 #include "XLogger.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 
@@ -271,12 +268,10 @@ bool RipJobFill::fillInteractive(const RipDialogValues &dialog, const RipParamSt
         || !commonParam(store, param, error))
         return false;
     param.PRNGenTrans = dialog.autoPrint ? 1 : 0;
-    // The engine rips a picture that states no density one pixel per dot;
-    // the dialog shows it at 96 dpi, so the shown size goes with the job.
-    if (dialog.sizeChecked || !statesDensity(dialog.imagePath)) {
-        param.fLenX = dialog.width;
-        param.fLenY = dialog.height;
-    }
+    // "Size" off: the engine sizes the picture it rips as the dialog shows
+    // it, not to the greyed fields nor to an earlier job's size.
+    param.fLenX = dialog.sizeChecked ? dialog.width : 0.0f;
+    param.fLenY = dialog.sizeChecked ? dialog.height : 0.0f;
     param.slantAngle = dialog.slantAngle;
     param.MirrorMode = 0;
     if (dialog.verticalMirror)
@@ -288,15 +283,6 @@ bool RipJobFill::fillInteractive(const RipDialogValues &dialog, const RipParamSt
     param.saturation = dialog.saturation;
     param.rtAngle = interactiveRotation(dialog.previewRotation, dialog.forward);
     return true;
-}
-
-bool RipJobFill::statesDensity(const QString &imagePath)
-{
-    GuardedFile file;
-    if (!file.open(QFile::encodeName(imagePath).toStdString()))
-        return true; // the engine says what is wrong with it
-    const PictureDensity density = PictureDensity::stated(file);
-    return density.x > 0 && density.y > 0;
 }
 
 bool RipJobFill::fillFile(const QString &imagePath, const QString &prnPath, int mode, float width, float height,

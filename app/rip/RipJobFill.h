@@ -62,9 +62,6 @@ public:
     // the defaults.
     bool schemeMissing(const QString &name) const;
 
-    // Whether the picture's file states its density on both axes.
-    static bool statesDensity(const QString &imagePath);
-
     // The engine rotation of the dialog's job: 0, 90, 180 or -90.
     static int interactiveRotation(int previewRotation, bool forward);
     // 1 -> 90, 2 -> 180, 3 -> -90, anything else 0.

@@ -218,7 +218,10 @@ int main(int argc, char **argv)
         });
         clock.start();
         dialog.setImagePath(png);
-        if (!dialog.RipFileFun(png, dir + "/out.prn", 0, 0, 0, 0)) {
+        // One pixel a dot, as the peer converts it: the picture states no
+        // density, so its size is given.
+        if (!dialog.RipFileFun(png, dir + "/out.prn", 0, float(size * 25.4 / store.nDpiX()),
+                               float(size * 25.4 / store.nDpiY()), 0)) {
             std::fprintf(stderr, "the job did not start\n");
             return 1;
         }

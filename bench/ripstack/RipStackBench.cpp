@@ -96,13 +96,17 @@ bool makePlanePgm(const std::string &path, int w, int h)
     return std::fclose(f) == 0 && ok;
 }
 
-bool ripOnce(IImageRipApi *engine, const std::string &image, const std::string &prnPath, int screen)
+bool ripOnce(IImageRipApi *engine, const std::string &image, int side, const std::string &prnPath, int screen)
 {
     __STRUCT_RIP_PATH_INFO paths{};
     ripcore::utf8ToUtf16Field(image, paths.strImagePath, kRipPathChars);
     ripcore::utf8ToUtf16Field(prnPath, paths.strPrnPath, kRipPathChars);
     __STRUCT_RIP_PARAM p = defaultRipParam();
     p.nBit = 2;
+    // One pixel a dot, as the peer converts it: the picture states no
+    // density, so its size is given.
+    p.fLenX = float(side * 25.4 / p.nDpiX);
+    p.fLenY = float(side * 25.4 / p.nDpiY);
     p.ripEngine = screen;
     engine->Reset();
     return engine->Rip(&paths, &p);
@@ -165,8 +169,10 @@ int main(int argc, char **argv)
         engine->Init();
         std::printf("%d x %d RGB -> KCMY 2-bit PRN, %u cores; %s\n", size, size, std::thread::hardware_concurrency(),
                     bench::load().c_str());
-        const bench::Timing ordered = bench::timeRuns(runs, [&] { return ripOnce(engine, png, dir + "/out.prn", 0); });
-        const bench::Timing diffused = bench::timeRuns(runs, [&] { return ripOnce(engine, png, dir + "/out-fs.prn", 1); });
+        const bench::Timing ordered =
+            bench::timeRuns(runs, [&] { return ripOnce(engine, png, size, dir + "/out.prn", 0); });
+        const bench::Timing diffused =
+            bench::timeRuns(runs, [&] { return ripOnce(engine, png, size, dir + "/out-fs.prn", 1); });
         engine->Release();
         release(engine);
         bench::Timing im;

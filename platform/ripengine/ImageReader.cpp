@@ -44,6 +44,15 @@ std::string changedError(const std::string &path)
     return "the picture changed or could not be read while it was read: " + path;
 }
 
+void setDensity(ImageInfo &info, const PictureDensity &stated)
+{
+    info.dpiX = stated.dpiX();
+    info.dpiY = stated.dpiY();
+    const PictureDensity measured = stated.measured();
+    info.measuredDpiX = measured.dpiX();
+    info.measuredDpiY = measured.dpiY();
+}
+
 } // namespace
 
 struct ImageReader::Impl
@@ -158,9 +167,7 @@ bool ImageReader::open(const std::string &path)
             && (extraKinds[0] == EXTRASAMPLE_ASSOCALPHA || extraKinds[0] == EXTRASAMPLE_UNASSALPHA))
             info.alpha = true;
         info.extraChannels = rest - (info.alpha ? 1 : 0);
-        const PictureDensity density = PictureDensity::stated(t);
-        info.dpiX = density.dpiX();
-        info.dpiY = density.dpiY();
+        setDensity(info, PictureDensity::stated(t));
         impl->bits = bps;
         TIFFGetFieldDefaulted(t, TIFFTAG_ROWSPERSTRIP, &impl->rowsPerStrip);
         if (impl->rowsPerStrip == 0 || impl->rowsPerStrip > h)
@@ -229,9 +236,7 @@ bool ImageReader::open(const std::string &path)
     default: m_error = "unsupported channel count"; return false;
     }
     info.channels = m.channels();
-    const PictureDensity density = PictureDensity::stated(file);
-    info.dpiX = density.dpiX();
-    info.dpiY = density.dpiY();
+    setDensity(info, PictureDensity::stated(file));
     m_info = info;
     d = std::move(impl);
     return true;

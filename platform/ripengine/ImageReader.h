@@ -22,6 +22,11 @@ struct ImageInfo
     // reads it (PictureDensity); 0 where it states none.
     double dpiX = 0;
     double dpiY = 0;
+    // The density the picture is measured and ripped at, as the RIP dialog
+    // shows it (PictureDensity::measured): the stated one, 96 dpi on an axis
+    // that states none.
+    double measuredDpiX = 0;
+    double measuredDpiY = 0;
     int colorChannels() const { return model == ColorModel::Cmyk ? 4 : model == ColorModel::Rgb ? 3 : 1; }
     std::size_t rowBytes() const { return std::size_t(width) * std::size_t(channels); }
 };

@@ -112,7 +112,7 @@ struct InkImage
 {
     int32_t width = 0;
     int32_t height = 0;
-    double dpiX = 0; // the source's resolution, 0 where its file states none
+    double dpiX = 0; // the density the source is measured at, never 0
     double dpiY = 0;
     // Not zero-filled: every byte is written from the image, and a header
     // that claims far more pixels than the file holds fails on its first
@@ -200,8 +200,8 @@ bool loadInks(const RipJob &job, bool wantSpot, InkImage &ink, std::string *erro
     const int spotIndex = info.extraChannels > 0 ? cc + (info.alpha ? 1 : 0) : -1;
     ink.width = info.width;
     ink.height = info.height;
-    ink.dpiX = info.dpiX;
-    ink.dpiY = info.dpiY;
+    ink.dpiX = info.measuredDpiX;
+    ink.dpiY = info.measuredDpiY;
     const std::size_t pixels = std::size_t(info.width) * std::size_t(info.height);
     ink.cmyk = allocateLarge(pixels * 4);
     if (ink.cmyk && wantSpot && spotIndex >= 0)
@@ -336,7 +336,7 @@ bool makeGeometry(const __STRUCT_RIP_PARAM &p, const InkImage &src, Geometry &g,
     const bool turned = rt == 90 || rt == -90;
     const int64_t rw = turned ? srcH : srcW;
     const int64_t rh = turned ? srcW : srcH;
-    // The source's resolution along the output's axes (0: unknown).
+    // The source's density along the output's axes.
     const double dpiW = turned ? src.dpiY : src.dpiX;
     const double dpiH = turned ? src.dpiX : src.dpiY;
     const bool lenX = p.fLenX > 0, lenY = p.fLenY > 0;
@@ -345,18 +345,17 @@ bool makeGeometry(const __STRUCT_RIP_PARAM &p, const InkImage &src, Geometry &g,
         w = double(p.fLenX) / 25.4 * p.nDpiX;
         h = double(p.fLenY) / 25.4 * p.nDpiY;
         // One length given: the other keeps the picture's proportions on
-        // paper, whatever the dots' shape on either side (square source
-        // pixels where the file states no resolution).
-        const double aspect = double(rh) / double(rw) * (dpiW > 0 && dpiH > 0 ? dpiW / dpiH : 1.0);
+        // paper, whatever the dots' shape on either side.
+        const double aspect = double(rh) / double(rw) * dpiW / dpiH;
         if (!lenY)
             h = w / p.nDpiX * p.nDpiY * aspect;
         else if (!lenX)
             w = h / p.nDpiY * p.nDpiX / aspect;
     } else {
-        // No size asked for: the picture keeps its size on paper where its
-        // file states a resolution, else its pixels.
-        w = double(rw) * (p.fZoomX > 0 ? p.fZoomX : 1.0f) * (dpiW > 0 ? p.nDpiX / dpiW : 1.0);
-        h = double(rh) * (p.fZoomY > 0 ? p.fZoomY : 1.0f) * (dpiH > 0 ? p.nDpiY / dpiH : 1.0);
+        // No size asked for: the picture keeps the size on paper the RIP
+        // dialog shows for it.
+        w = double(rw) * (p.fZoomX > 0 ? p.fZoomX : 1.0f) * p.nDpiX / dpiW;
+        h = double(rh) * (p.fZoomY > 0 ? p.fZoomY : 1.0f) * p.nDpiY / dpiH;
     }
     if (!std::isfinite(w) || !std::isfinite(h) || w < 0.5 || h < 0.5 || w > kMaxSide || h > kMaxSide
         || std::llround(w) * std::llround(h) > kMaxPixels) {

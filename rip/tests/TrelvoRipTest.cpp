@@ -268,8 +268,9 @@ TEST(TrelvoRipExports, RipsPngCmykTiffAndPdf)
         std::string image;
         uint32_t w;
         double k, c, m, y;
-    } cases[] = {{dir.file("a.png"), 60, 0, 1, 0, 0},
-                 {dir.file("b.tif"), 60, 0, 0, 0, 0.5},
+    } cases[] = {// 60 px stating no density: 96 dpi, 450 dots at 720 dpi
+                 {dir.file("a.png"), 450, 0, 1, 0, 0},
+                 {dir.file("b.tif"), 450, 0, 0, 0, 0.5},
                  {dir.file("c.pdf"), 90, 0, 0, 1, 0}};
     for (const Case &t : cases) {
         const std::string prnPath = t.image + ".prn";

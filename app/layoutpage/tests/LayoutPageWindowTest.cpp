@@ -361,6 +361,71 @@ TEST_F(LayoutPageWindowTest, CanvasShortcutsActOnlyWhileTheCanvasIsShown)
     EXPECT_EQ(canvas()->canvasItemCount(), 0);
 }
 
+// Canvas Size over a page it cannot show as it is (half millimetres, below
+// its range), opened from a layout document: OK leaves a field the operator
+// did not change at the page's own size, a typed field gives its value; the
+// store takes whole millimetres of what the page then is.
+TEST_F(LayoutPageWindowTest, CanvasSizeOkLeavesAFieldNotTypedAtThePagesOwnSize)
+{
+    build();
+    openLayoutPage();
+    IAppUiConfig *ui = AppUiEnvConfig::instance()->config();
+    QString answer;
+    FileChooser::setAnswer([&](const FileChooser::Request &) { return QStringList{answer}; });
+    const struct
+    {
+        const char *what;
+        const char *pageWidth, *pageHeight;   // the document's page, mm
+        const char *typedWidth, *typedHeight; // nullptr: left as shown
+        const char *shownWidth, *shownHeight;
+        double width, height; // the page after OK
+        int storedWidth, storedHeight;
+    } rows[] = {
+        {"half millimetres, untouched", "210.5", "297.5", nullptr, nullptr, "211 mm", "298 mm", 210.5, 297.5, 210, 297},
+        {"below the range, untouched", "5", "5", nullptr, nullptr, "10 mm", "10 mm", 5, 5, 5, 5},
+        {"the width typed", "210.5", "297.5", "300", nullptr, "211 mm", "298 mm", 300, 297.5, 300, 297},
+        {"the height typed", "5", "5", nullptr, "12", "10 mm", "10 mm", 5, 12, 5, 12},
+        {"both typed", "210.5", "297.5", "420", "594", "211 mm", "298 mm", 420, 594, 420, 594},
+    };
+    int n = 0;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        answer = fileIn("page " + std::to_string(++n) + ".rpldoc");
+        const std::string document = std::string("{\"version\":1,\"canvas\":{\"widthMM\":") + row.pageWidth
+                                     + ",\"heightMM\":" + row.pageHeight + "},\"items\":[]}";
+        ASSERT_TRUE(writeFile(answer.toStdString(), document));
+        menuEntry("Open layout");
+        ASSERT_DOUBLE_EQ(canvas()->canvasWidthMM(), QString(row.pageWidth).toDouble());
+        ASSERT_DOUBLE_EQ(canvas()->canvasHeightMM(), QString(row.pageHeight).toDouble());
+        QString shownWidth, shownHeight;
+        answerNextDialog([&](QDialog *d) {
+            shownWidth = field<QDoubleSpinBox>(d, "widthSpin")->text();
+            shownHeight = field<QDoubleSpinBox>(d, "heightSpin")->text();
+            for (const auto &typed : {std::make_pair("widthSpin", row.typedWidth),
+                                      std::make_pair("heightSpin", row.typedHeight)}) {
+                if (!typed.second)
+                    continue;
+                auto *spin = field<QDoubleSpinBox>(d, typed.first);
+                spin->selectAll();
+                QTest::keyClicks(spin, typed.second);
+            }
+            return true;
+        });
+        child<QAbstractButton>("canvasSizeBtn")->click();
+        EXPECT_EQ(shownWidth, row.shownWidth);
+        EXPECT_EQ(shownHeight, row.shownHeight);
+        EXPECT_DOUBLE_EQ(canvas()->canvasWidthMM(), row.width);
+        EXPECT_DOUBLE_EQ(canvas()->canvasHeightMM(), row.height);
+        EXPECT_EQ(ui->canvasWidth(), row.storedWidth);
+        EXPECT_EQ(ui->canvasHeight(), row.storedHeight);
+        // OK again, untouched: the page stays as it now is.
+        answerNextDialog([](QDialog *) { return true; });
+        child<QAbstractButton>("canvasSizeBtn")->click();
+        EXPECT_DOUBLE_EQ(canvas()->canvasWidthMM(), row.width);
+        EXPECT_DOUBLE_EQ(canvas()->canvasHeightMM(), row.height);
+    }
+}
+
 TEST_F(LayoutPageWindowTest, WhatEachDialogPassesToTheCanvasAndStores)
 {
     build();

@@ -3,26 +3,34 @@
 // loopback both ways, and pictures fetched from a local HTTP server and
 // ripped by the RIP stand-in into tasks.
 #include "AdvancedTaskSetWidget.h"
+#include "AutoRipWatcher.h"
 #include "LocalHttpServer.h"
 #include "PrintEndTracker.h"
 #include "PreviewPictures.h"
 #include "PrintTaskManager.h"
 #include "PrnTestFiles.h"
+#include "QtGbk.h"
 #include "ReadChange.h"
 #include "RemotePeers.h"
 #include "RemoteWindowFixture.h"
+#include "RipDlg.h"
+#include "RipParamStore.h"
 #include "RipTestImages.h"
 #include "ScratchFiles.h"
 #include "TaskRecord.h"
 #include "TaskTableModel.h"
 #include "WebSocketServerWorker.h"
 #include "WidgetDriver.h"
+#include "XListWidget.h"
 #include "XLogger.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QGroupBox>
 #include <QImage>
+#include <QLabel>
+#include <QListWidgetItem>
+#include <QScopeGuard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -634,6 +642,147 @@ TEST_F(RemoteEndToEndTest, ANetworkPictureOnTheSerialLineEndsAsATask)
         EXPECT_TRUE(answer.value("message").toString().startsWith("Download failed")) << answer.value("message").toString().toStdString();
     }
     EXPECT_EQ(window->printTaskManager()->taskCount(), 1);
+}
+
+// A picture that states no density, as most converters write it (a PNG
+// without pHYs, a JPEG whose JFIF names no unit, a BMP of 0 pixels a metre,
+// a TIFF without resolution tags), prints on every road at the size the RIP
+// dialog shows for it: 300 x 150 px at 96 dpi, 79.4 x 39.7 mm, written by
+// OpenCV as scripts write pictures.
+TEST_F(RemoteEndToEndTest, APictureStatingNoDensityPrintsOnEveryRoadAtTheSizeTheDialogShows)
+{
+    installRip();
+    const QString bin = QString::fromStdString(trelvo::test::binDir());
+    QFile::link(bin + "/MT", programDir() + "/MT");
+    // The RIP settings of the dialog and of the jobs without it: 720 dpi,
+    // no scheme, "Size" off; put back afterwards, they are the process's.
+    RipParamStore *store = RipParamStore::instance();
+    const RipParamStore kept = *store;
+    const auto putBack = qScopeGuard([store, &kept] { *store = kept; });
+    store->setSchem(false);
+    store->setNDpiX(720);
+    store->setNDpiY(720);
+    store->setNBit(1);
+    store->setEnableOutputSize(false);
+    store->setRIPAutoPrint(false);
+    const QString hot = programDir() + "/ripin";
+    QDir(hot).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(hot));
+    TL_PRINTER_CONFIG cfg = readConfig();
+    cfg.stFunctionConfig.stAutoPrint.nAutoRipMode = 1;
+    trelvo::text::toGbkField(cfg.stFunctionConfig.stAutoPrint.cAutoRipInFilePath, hot);
+    cfg.stUiConfig.nMtRipShowMode = 1;
+    cfg.stHeadConfig.nHeadType = 257;
+    saveConfig(cfg);
+    AppUiEnvConfig::instance()->config()->setWebSocketServerEnable(true);
+    build(openReady());
+    QSignalSpy inited(window.get(), &TrelvoPrinterClassic::siginited);
+    window->onConnectSuccessed(); // the connection stands: the servers and the hot folders start
+    WebSocketServerWorker *server = window->remoteChannels()->webSocketServer();
+    ASSERT_TRUE(waitUntil([server] { return server->listeningPort() != 0; }));
+    WebSocketPeer peer(server->listeningPort());
+    ASSERT_TRUE(peer.connected());
+    ASSERT_TRUE(window->autoRipWatcher() && window->autoRipWatcher()->isEnabled());
+    window->autoRipWatcher()->setCheckInterval(20);
+    window->show();
+    auto *list = window->findChild<XListWidget *>("listWidget_itemPreview");
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return inited.count() > 0 && !list->isLoading(); }, 20000));
+    list->setPreviewMode(1);
+    const auto ask = [&peer](const char *name, const QJsonObject &data) {
+        peer.send(QJsonDocument(command(name, data)).toJson(QJsonDocument::Compact));
+        return replyTo(peer, QLatin1String(name), 20000);
+    };
+    const auto taskFile = [this](const QString &uuid) {
+        TL_PRINT_TASK_EA task{};
+        return window->printTaskManager()->getTask(&task, uuid) ? TaskRecord::filePath(task.stTask) : QString();
+    };
+
+    enum class Road { Dialog, HotFolder, UdpRequest, PeerFile, MainTop };
+    // Each road's picture is written where the road takes it from; the print
+    // file it made, empty when it made none.
+    const auto printed = [&](Road road, const QString &picture) -> QString {
+        const QString name = QFileInfo(picture).fileName();
+        switch (road) {
+        case Road::Dialog: {
+            list->ListAddItem(picture);
+            QListWidgetItem *item = list->item(list->count() - 1);
+            driver::doubleClick(list->viewport(), list->visualItemRect(item).center());
+            RipDlg *dialog = window->ripDialog();
+            if (!dialog || !waitUntil([&] { return dialog->findChild<QPushButton *>("btn_turnLeft")->isEnabled(); }))
+                return {};
+            // What the dialog shows for the picture, greyed: "Size" is off.
+            EXPECT_EQ(dialog->findChild<QLineEdit *>("lineEdit")->text(), "79.4");
+            EXPECT_EQ(dialog->findChild<QLineEdit *>("lineEdit_2")->text(), "39.7");
+            EXPECT_FALSE(dialog->findChild<QGroupBox *>("groupBox")->isChecked());
+            QSignalSpy finished(dialog, &RipDlg::sigRipTaskFinished);
+            QTest::mouseClick(dialog->findChild<QPushButton *>("btn_RIP"), Qt::LeftButton);
+            if (!waitUntil([&] { return finished.count() > 0; }, 20000))
+                return {};
+            const QString prn = finished.at(0).at(3).toString();
+            QTest::mouseClick(dialog->findChild<QPushButton *>("btn_close"), Qt::LeftButton);
+            return prn;
+        }
+        case Road::HotFolder: {
+            const QString prn = hot + "/" + QFileInfo(picture).completeBaseName() + ".prn";
+            if (!waitUntil([&] {
+                    return QFileInfo::exists(prn) && window->ripDialog() && window->ripDialog()->ripState() == 2;
+                }, 20000))
+                return {};
+            return prn;
+        }
+        case Road::UdpRequest: {
+            const QString before = window->lastCreatedTaskId();
+            if (udp(("task=1&file=" + name).toUtf8()) != "task=1&file=" + name.toUtf8() + ":ok"
+                || !waitUntil([&] { return window->lastCreatedTaskId() != before; }, 20000))
+                return {};
+            return taskFile(window->lastCreatedTaskId());
+        }
+        case Road::PeerFile:
+            return taskFile(ask("add_picture_file", {{"path", name}}).value("uuid").toString());
+        case Road::MainTop: {
+            const QString prn = programDir() + "/mt-" + QFileInfo(picture).completeBaseName() + ".prn";
+            QTest::mouseClick(window->findChild<QToolButton *>("btn_maintopRip"), Qt::LeftButton);
+            driver::type(window->findChild<QLineEdit *>("lineEdit_11"), picture);
+            driver::type(window->findChild<QLineEdit *>("lineEdit_10"), prn);
+            auto *info = window->findChild<QLabel *>("label_15");
+            QTest::mouseClick(window->findChild<QPushButton *>("pushButton_5"), Qt::LeftButton);
+            if (!waitUntil([&] { return info->text() == "RIP successful"; }, 20000))
+                return {};
+            return prn;
+        }
+        }
+        return {};
+    };
+    const struct
+    {
+        const char *what;
+        Road road;
+        QString folder; // where the road takes its picture from
+    } roads[] = {
+        {"the RIP dialog's RIP Start", Road::Dialog, programDir()},
+        {"the image hot folder", Road::HotFolder, hot},
+        {"a UDP RIP request", Road::UdpRequest, remoteFolder()},
+        {"a peer's add_picture_file", Road::PeerFile, remoteFolder()},
+        {"the MainTop page", Road::MainTop, programDir()},
+    };
+    for (const char *suffix : {"png", "jpg", "bmp", "tif"}) {
+        for (const auto &r : roads) {
+            SCOPED_TRACE(std::string(r.what) + ", " + suffix);
+            const QString picture = r.folder + "/" + QString::number(int(r.road)) + "-" + suffix + "." + suffix;
+            ASSERT_TRUE(riptest::writeSolidImage(picture.toStdString(), 300, 150, 0, 0, 255));
+            const QString prn = printed(r.road, picture);
+            ASSERT_FALSE(prn.isEmpty());
+            const riptest::PrnContent content = riptest::readPrn(prn.toStdString());
+            ASSERT_TRUE(content.ok) << prn.toStdString();
+            // Printed size = dots x 25.4 / dpi, within a dot of what is shown.
+            const TL_PRN_IMAGE_INFO &h = content.info;
+            ASSERT_GT(h.nXDPI, 0u);
+            ASSERT_GT(h.nYDPI, 0u);
+            EXPECT_NEAR(h.nWidth * 25.4 / h.nXDPI, 79.4, 0.05 + 25.4 / h.nXDPI) << h.nWidth << " dots at " << h.nXDPI;
+            EXPECT_NEAR(h.nHeight * 25.4 / h.nYDPI, 39.7, 0.05 + 25.4 / h.nYDPI) << h.nHeight << " dots at " << h.nYDPI;
+        }
+    }
 }
 
 // A peer's print parameters shape the task its picture becomes. The advanced

@@ -1,4 +1,5 @@
 // The RIP dialog offscreen: what the operator sees and what reaches the engine.
+#include "PDFViewManager.h"
 #include "PreviewPictures.h"
 #include "RIPSchemeWidget.h"
 #include "ReadChange.h"
@@ -8,6 +9,7 @@
 #include "RipTestImages.h"
 #include "RipWindowFixture.h"
 #include "TiffFixtures.h"
+#include "WidgetDriver.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -924,9 +926,9 @@ long dotsOf(const QString &shownMM, int dpi)
 
 } // namespace
 
-// With "Size" off, every kind of picture that states its density is ripped
-// at the size the dialog shows; by the dialog's "RIP Start" and by a file
-// job (remote command, hot folder) alike.
+// With "Size" off, every kind of picture, stating its density or not, is
+// ripped at the size the dialog shows; by the dialog's "RIP Start" and by a
+// file job (remote command, hot folder) alike.
 TEST_F(RipDlgTest, EveryFormatIsRippedAtTheSizeTheDialogShows)
 {
     linkEngine();
@@ -966,19 +968,18 @@ TEST_F(RipDlgTest, EveryFormatIsRippedAtTheSizeTheDialogShows)
         const char *how;
         int dotsPerMeter;          // stated
         const char *width, *height; // shown, mm
-        uint32_t dotsX, dotsY;     // at 100 dpi; 0: the shown size's, within its rounding
-        uint32_t fileDotsX, fileDotsY; // a file job's, no size given
+        uint32_t dotsX, dotsY;     // at 100 dpi
     } rows[] = {
         // 300 dpi: 25.4 x 12.7 mm, one inch by half an inch.
-        {"dense.png", "PNG", 11811, "25.4", "12.7", 100, 50, 100, 50},   // pHYs
-        {"dense.jpg", "JPG", 11811, "25.4", "12.7", 100, 50, 100, 50},   // JFIF density
-        {"dense.bmp", "BMP", 11811, "25.4", "12.7", 100, 50, 100, 50},   // pixels per metre
-        {"dense.tif", "TIFF", 11811, "25.4", "12.7", 100, 50, 100, 50},  // resolution tags
+        {"dense.png", "PNG", 11811, "25.4", "12.7", 100, 50},   // pHYs
+        {"dense.jpg", "JPG", 11811, "25.4", "12.7", 100, 50},   // JFIF density
+        {"dense.bmp", "BMP", 11811, "25.4", "12.7", 100, 50},   // pixels per metre
+        {"dense.tif", "TIFF", 11811, "25.4", "12.7", 100, 50},  // resolution tags
         // 150 dpi across and down.
-        {"half.png", "PNG", 5906, "50.8", "25.4", 200, 100, 200, 100},
-        // None stated: shown at 96 dpi and ripped at that size; a file job
-        // has no size to show and keeps one pixel per dot.
-        {"bare.bmp", "BMP", 0, "79.4", "39.7", 0, 0, 300, 150},
+        {"half.png", "PNG", 5906, "50.8", "25.4", 200, 100},
+        // None stated: 96 dpi (3780 dots a metre) on every road, 79.37 x
+        // 39.68 mm.
+        {"bare.bmp", "BMP", 0, "79.4", "39.7", 312, 156},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
@@ -994,10 +995,8 @@ TEST_F(RipDlgTest, EveryFormatIsRippedAtTheSizeTheDialogShows)
         const TL_PRN_IMAGE_INFO shown = rippedByStart(*d);
         EXPECT_EQ(shown.nXDPI, 100u);
         EXPECT_EQ(shown.nYDPI, 100u);
-        if (row.dotsX) {
-            EXPECT_EQ(shown.nWidth, row.dotsX);
-            EXPECT_EQ(shown.nHeight, row.dotsY);
-        }
+        EXPECT_EQ(shown.nWidth, row.dotsX);
+        EXPECT_EQ(shown.nHeight, row.dotsY);
         // Within the rounding of the one decimal shown.
         EXPECT_LE(std::abs(long(shown.nWidth) - dotsOf(width, 100)), 1);
         EXPECT_LE(std::abs(long(shown.nHeight) - dotsOf(height, 100)), 1);
@@ -1006,8 +1005,99 @@ TEST_F(RipDlgTest, EveryFormatIsRippedAtTheSizeTheDialogShows)
         const QString filePrn = app + "/file-" + QFileInfo(row.name).completeBaseName() + ".prn";
         const TL_PRN_IMAGE_INFO filed =
             ripped(*d, [&] { EXPECT_TRUE(d->RipFileFun(picturePath, filePrn, 0, 0, 0, 0)); });
-        EXPECT_EQ(filed.nWidth, row.fileDotsX);
-        EXPECT_EQ(filed.nHeight, row.fileDotsY);
+        EXPECT_EQ(filed.nWidth, row.dotsX);
+        EXPECT_EQ(filed.nHeight, row.dotsY);
+    }
+}
+
+// With "Size" off, each picture is ripped at the size the dialog shows for
+// it, whatever the greyed fields hold: sizes typed and unticked again, the
+// size shown for another picture, the saved size before the preview is
+// read, an earlier job's size. Ticked again, the fields size the job. At
+// 100 dpi; a picture stating no density is measured at 96 dpi (3780 dots a
+// metre): 300 x 150 px is 79.37 x 39.68 mm, 100 x 400 px 26.46 x 105.82 mm.
+TEST_F(RipDlgTest, WithSizeOffEachPictureIsRippedAtTheSizeShownForIt)
+{
+    linkEngine();
+    store->setSchem(false);
+    store->setNDpiX(100);
+    store->setNDpiY(100);
+    store->setNBit(1);
+    store->setRIPScale(false);
+    store->setRIPAutoPrint(false);
+    store->setOutputWidth(500);
+    store->setOutputHeight(500);
+    const QString wide = app + "/wide.bmp", tall = app + "/tall.png", dense = app + "/dense.png";
+    QImage image(300, 150, QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    ASSERT_TRUE(previewtest::writeBmp(wide, image, 0, 0));
+    ASSERT_TRUE(riptest::writeSolidImage(tall.toStdString(), 100, 400, 255, 0, 255)); // no pHYs
+    image.setDotsPerMeterX(11811); // 300 dpi: 25.4 x 12.7 mm
+    image.setDotsPerMeterY(11811);
+    ASSERT_TRUE(image.save(dense));
+    // A page of one inch square, shown as the file list shows it: its cover.
+    const QString pdf = app + "/page.pdf";
+    ASSERT_TRUE(riptest::writePdf(pdf.toStdString(), 72, 0, 1, 0, 0));
+    ASSERT_TRUE(PDFViewManager(app, nullptr).getPDFCover(pdf, QString()));
+    const QString cover = PDFViewManager::defaultCoverPath(pdf);
+
+    const struct
+    {
+        const char *what;
+        bool savedOn;          // "Size" saved ticked at 500 x 500
+        QString shown;         // the picture the dialog opens on
+        bool readFirst;        // its preview read before the operator acts
+        const char *typedSize; // typed into both fields with "Size" ticked
+        QString typedPath;     // typed into "Image Path" then
+        uint32_t dotsX, dotsY; // "Size" off
+        uint32_t tickedX, tickedY; // ticked again, the fields as they then stand
+    } rows[] = {
+        // 200 mm = 787 dots; the fields' 79.4 x 39.7 mm = 313 x 156 dots.
+        {"sizes typed, unticked again", false, wide, true, "200", {}, 312, 156, 787, 787},
+        {"a PDF page, sizes typed, unticked again", false, cover, true, "200", {}, 100, 100, 787, 787},
+        {"a stated density, sizes typed, unticked again", false, dense, true, "200", {}, 100, 50, 787, 787},
+        {"another picture's path typed", false, wide, true, nullptr, tall, 104, 417, 313, 156},
+        {"saved ticked, unticked before the preview is read", true, wide, false, nullptr, {}, 312, 156, 313, 156},
+        {"saved ticked, unticked after the preview is read", true, wide, true, nullptr, {}, 312, 156, 313, 156},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        store->setEnableOutputSize(row.savedOn);
+        auto d = make();
+        d->setImagePath(row.shown);
+        if (row.readFirst) {
+            ASSERT_TRUE(waitPreview(*d));
+        }
+        d->show();
+        auto *size = child<QGroupBox>(d.get(), "groupBox");
+        if (row.typedSize) {
+            driver::tick(size);
+            ASSERT_TRUE(size->isChecked());
+            for (const char *field : {"lineEdit", "lineEdit_2"})
+                driver::type(edit(d.get(), field), row.typedSize);
+        }
+        if (size->isChecked())
+            driver::tick(size);
+        ASSERT_FALSE(size->isChecked());
+        if (!row.typedPath.isEmpty())
+            driver::type(edit(d.get(), "lineEdit_PicPath"), row.typedPath);
+        const TL_PRN_IMAGE_INFO off = rippedByStart(*d);
+        EXPECT_EQ(off.nXDPI, 100u);
+        EXPECT_EQ(off.nYDPI, 100u);
+        EXPECT_EQ(off.nWidth, row.dotsX);
+        EXPECT_EQ(off.nHeight, row.dotsY);
+
+        // Ticked again, then off again after that job.
+        ASSERT_TRUE(waitPreview(*d));
+        driver::tick(size);
+        ASSERT_TRUE(size->isChecked());
+        const TL_PRN_IMAGE_INFO ticked = rippedByStart(*d);
+        EXPECT_EQ(ticked.nWidth, row.tickedX);
+        EXPECT_EQ(ticked.nHeight, row.tickedY);
+        driver::tick(size);
+        const TL_PRN_IMAGE_INFO again = rippedByStart(*d);
+        EXPECT_EQ(again.nWidth, row.dotsX);
+        EXPECT_EQ(again.nHeight, row.dotsY);
     }
 }
 

@@ -93,8 +93,9 @@ TEST(MainTopEngine, ModesChooseResolutionAndInks)
         int mode;
         double scale;
         uint32_t xdpi, ydpi, planes, width;
-    } cases[] = {{0, 100, 720, 600, 4, 40}, {1, 100, 720, 600, 4, 40}, {2, 50, 1440, 1200, 4, 20},
-                 {99, 100, 720, 600, 4, 40}}; // an unknown mode keeps the PRS settings
+    } cases[] = {// 40 px stating no density: 96 dpi, 300 dots at 720 dpi, at 1440 and half the scale too
+                 {0, 100, 720, 600, 4, 300}, {1, 100, 720, 600, 4, 300}, {2, 50, 1440, 1200, 4, 300},
+                 {99, 100, 720, 600, 4, 300}}; // an unknown mode keeps the PRS settings
     MainTopEngine engine;
     for (const Case &c : cases) {
         const std::string out = dir.file("m" + std::to_string(c.mode) + ".prn");

@@ -125,6 +125,12 @@ TEST(RipBands, ParallelRipEqualsTheSingleThreadOne)
         job.prn = dir.file(std::string(c.name) + ".prn");
         job.param.ripEngine = c.screen;
         job.param.nBit = c.bits;
+        // The pictures state no density: the size is given, a pixel a dot
+        // as when the hashes were recorded.
+        const auto sized = [&job](double dotsX, double dotsY) {
+            job.param.fLenX = float(dotsX * 25.4 / job.param.nDpiX);
+            job.param.fLenY = float(dotsY * 25.4 / job.param.nDpiY);
+        };
         if (c.variant == Variant::Profile && !std::ifstream(kCmykProfile)) {
             ADD_FAILURE() << kCmykProfile << " is missing (Ghostscript not installed?)";
             continue;
@@ -132,17 +138,19 @@ TEST(RipBands, ParallelRipEqualsTheSingleThreadOne)
         switch (c.variant) {
         case Variant::Plain:
             job.image = rgba;
+            sized(211, 301);
             break;
         case Variant::LightInks:
             job.image = rgba;
             job.curve = curves;
             job.param.nLightCount = 2;
-            job.param.fZoomX = 1.3f; // scaled, and turned
+            sized(301 * 1.3, 211); // scaled, and turned
             job.param.rtAngle = 90;
             setOrder(job.param, u"KCMYcm");
             break;
         case Variant::WhiteLayers:
             job.image = cmyk;
+            sized(157, 233);
             job.param.MirrorMode = 2;
             setOrder(job.param, u"WKCMYW");
             job.param.WhiteSpot[0] = {true, {0, 0, 0}, kWhiteSpot, 80.0f, 0};
@@ -152,6 +160,7 @@ TEST(RipBands, ParallelRipEqualsTheSingleThreadOne)
         case Variant::Profile:
             job.image = rgba;
             job.icc = kCmykProfile;
+            sized(211, 301);
             break;
         }
         std::string single;

@@ -179,6 +179,21 @@ TEST(RipFolder, PluginsExportTheirFactories)
     }
 }
 
+// Adds resolution tags to a written TIFF; unit 0 leaves the unit tag out.
+bool stampResolution(const std::string &path, float xres, float yres, uint16_t unit)
+{
+    TIFF *t = TIFFOpen(path.c_str(), "r+");
+    if (!t)
+        return false;
+    bool ok = TIFFSetField(t, TIFFTAG_XRESOLUTION, double(xres)) == 1
+              && TIFFSetField(t, TIFFTAG_YRESOLUTION, double(yres)) == 1;
+    if (unit != 0)
+        ok = ok && TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, unit) == 1;
+    ok = ok && TIFFRewriteDirectory(t) == 1;
+    TIFFClose(t);
+    return ok;
+}
+
 struct CoverageCase
 {
     const char *name;
@@ -203,8 +218,9 @@ TEST_P(RipCoverage, SolidColoursGiveTheirInks)
     ASSERT_TRUE(rip(img, out, p));
     riptest::PrnContent c = riptest::readPrn(out);
     ASSERT_TRUE(c.ok);
-    EXPECT_EQ(c.info.nWidth, 48u);
-    EXPECT_EQ(c.info.nHeight, 32u);
+    // No density stated: 96 dpi, half an inch by a third.
+    EXPECT_EQ(c.info.nWidth, 360u);
+    EXPECT_EQ(c.info.nHeight, 400u);
     EXPECT_EQ(c.info.nColorChannelNum, 4u);
     EXPECT_EQ(c.info.nDotBit, uint32_t(t.bits));
     EXPECT_EQ(c.info.nXDPI, 720u);
@@ -267,12 +283,13 @@ TEST_P(RipGeometry, ScaleRotateMirror)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RipGeometry,
-    ::testing::Values(GeometryCase{"plain", 1, 1, 0, 0, 0, 0, 40, 20, 0, 39},
-                      GeometryCase{"zoom", 2, 3, 0, 0, 0, 0, 80, 60, 0, 79},
-                      GeometryCase{"mirrorHorizontal", 1, 1, 0, 0, 0, 2, 40, 20, 39, 0},
-                      GeometryCase{"rotate180", 1, 1, 0, 0, 180, 0, 40, 20, 39, 0},
-                      GeometryCase{"rotate90", 1, 1, 0, 0, 90, 0, 20, 40, -1, -1},
-                      GeometryCase{"rotateMinus90", 1, 1, 0, 0, -90, 0, 20, 40, -1, -1},
+    // 40 x 20 px stating no density: 96 dpi, 300 x 250 dots at 720 x 1200.
+    ::testing::Values(GeometryCase{"plain", 1, 1, 0, 0, 0, 0, 300, 250, 0, 299},
+                      GeometryCase{"zoom", 2, 3, 0, 0, 0, 0, 600, 750, 0, 599},
+                      GeometryCase{"mirrorHorizontal", 1, 1, 0, 0, 0, 2, 300, 250, 299, 0},
+                      GeometryCase{"rotate180", 1, 1, 0, 0, 180, 0, 300, 250, 299, 0},
+                      GeometryCase{"rotate90", 1, 1, 0, 0, 90, 0, 150, 500, -1, -1},
+                      GeometryCase{"rotateMinus90", 1, 1, 0, 0, -90, 0, 150, 500, -1, -1},
                       // 25.4 mm at 720 dpi is 720 dots; the height keeps the
                       // proportions on paper: 12.7 mm at 1200 dpi
                       GeometryCase{"widthInMM", 1, 1, 25.4f, 0, 0, 0, 720, 600, 0, 719}),
@@ -286,14 +303,15 @@ TEST_F(EngineFixture, RotationTurnsTheInkedHalfToTheRightPlace)
     p.nBit = 8;
     p.rtAngle = 90; // clockwise: the left half becomes the top half
     ASSERT_TRUE(rip(img, out, p));
+    // Turned at 96 dpi: 150 x 500 dots; the bottom row's first dot.
     riptest::PrnContent c = riptest::readPrn(out);
     EXPECT_EQ(c.levels[2][0], 255);
-    EXPECT_EQ(c.levels[2][std::size_t(39) * 20], 0);
+    EXPECT_EQ(c.levels[2][std::size_t(499) * 150], 0);
     p.rtAngle = -90; // the left half becomes the bottom half
     ASSERT_TRUE(rip(img, out, p));
     c = riptest::readPrn(out);
     EXPECT_EQ(c.levels[2][0], 0);
-    EXPECT_EQ(c.levels[2][std::size_t(39) * 20], 255);
+    EXPECT_EQ(c.levels[2][std::size_t(499) * 150], 255);
 }
 
 TEST_F(EngineFixture, UnloadedItLeavesTheHostsTiffMessagesToTheHost)
@@ -310,23 +328,9 @@ TEST_F(EngineFixture, UnloadedItLeavesTheHostsTiffMessagesToTheHost)
     EXPECT_EXIT(std::exit(TIFFOpen(dir.file("none.tif").c_str(), "r") ? 1 : 0), ::testing::ExitedWithCode(0), "");
 }
 
-// Adds resolution tags to a written TIFF; unit 0 leaves the unit tag out.
-bool stampResolution(const std::string &path, float xres, float yres, uint16_t unit)
-{
-    TIFF *t = TIFFOpen(path.c_str(), "r+");
-    if (!t)
-        return false;
-    bool ok = TIFFSetField(t, TIFFTAG_XRESOLUTION, double(xres)) == 1
-              && TIFFSetField(t, TIFFTAG_YRESOLUTION, double(yres)) == 1;
-    if (unit != 0)
-        ok = ok && TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, unit) == 1;
-    ok = ok && TIFFRewriteDirectory(t) == 1;
-    TIFFClose(t);
-    return ok;
-}
-
-// A picture ripped with no size asked for keeps its size on paper where its
-// file states a resolution; a requested length still sets the size.
+// A picture ripped with no size asked for keeps its size on paper: at the
+// resolution its file states, 96 dpi where it states none; a requested
+// length still sets the size.
 TEST_F(EngineFixture, SourceResolutionSetsTheSizeOnPaper)
 {
     const struct
@@ -346,11 +350,13 @@ TEST_F(EngineFixture, SourceResolutionSetsTheSizeOnPaper)
         {"no unit tag means inches", 30, 20, 300, 300, 0, 300, 300, 1, 1, 0, 0, 0, 72, 80},
         // 10 px/cm is 25.4 dpi: 6 px = 6 mm = 170 dots, 4 px = 4 mm = 189 dots
         {"centimetres", 6, 4, 10, 10, RESUNIT_CENTIMETER, 25.4, 25.4, 1, 1, 0, 0, 0, 170, 189},
-        {"no resolution keeps the pixels", 30, 20, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 30, 20},
-        {"unit none keeps the pixels", 30, 20, 300, 300, RESUNIT_NONE, 0, 0, 1, 1, 0, 0, 0, 30, 20},
+        // None stated: 96 dpi (3780 dots a metre), the size the RIP dialog
+        // shows: 30 px = 7.94 mm = 225 dots at 720, 20 px 250 dots at 1200.
+        {"no resolution is 96 dpi", 30, 20, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 225, 250},
+        {"unit none is 96 dpi", 30, 20, 300, 300, RESUNIT_NONE, 0, 0, 1, 1, 0, 0, 0, 225, 250},
         // As the RIP dialog reads it: 0.001 dpi states none.
         {"a density beyond the limits counts as none", 30, 20, 0.001f, 300, RESUNIT_INCH, 0, 300, 1, 1, 0, 0, 0,
-         30, 80},
+         225, 80},
         // 40 x 20 px at 100 x 200 dpi is 0.4 x 0.1 inch; turned, 0.1 x 0.4
         {"rotated 90, non-square dots", 40, 20, 100, 200, RESUNIT_INCH, 100, 200, 1, 1, 0, 0, 90, 72, 480},
         {"rotated -90, non-square dots", 40, 20, 100, 200, RESUNIT_INCH, 100, 200, 1, 1, 0, 0, -90, 72, 480},
@@ -414,6 +420,7 @@ TEST_P(RipWhite, WhiteLayerTypes)
     const std::string img = dir.file("half.tif"), out = dir.file("w.prn");
     const uint8_t grey[4] = {0, 0, 0, 128};
     ASSERT_TRUE(riptest::writeCmykTiff(img, 40, 20, grey, 1, 255)); // one spot channel
+    ASSERT_TRUE(stampResolution(img, 720, 1200, RESUNIT_INCH));       // a pixel a dot
     __STRUCT_RIP_PARAM p = defaultRipParam();
     p.nBit = 8;
     setOrder(p, u"KCMYW");
@@ -612,7 +619,8 @@ TEST_F(EngineFixture, FailuresReturnFalseAndLeaveTheEngineIdle)
 TEST_F(EngineFixture, ProgressFromAnotherThread)
 {
     const std::string img = dir.file("p.png"), out = dir.file("p.prn");
-    ASSERT_TRUE(riptest::writeSolidImage(img, 64, 3000, 30, 60, 90));
+    // 240 px stating no density: 96 dpi, 2.5 inches, 3000 rows at 1200 dpi.
+    ASSERT_TRUE(riptest::writeSolidImage(img, 64, 240, 30, 60, 90));
     int s = 0, total = 0, done = 0;
     engine->GetProgress(&s, &total, &done);
     EXPECT_EQ(done, -1);
