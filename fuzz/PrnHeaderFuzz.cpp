@@ -21,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             }
         }
         (void)prn::rasterFits(info, size, prn::headerSize(kind));
+        (void)prn::layoutFault(info);
         (void)raster;
     }
     TL_PRN_IMAGE_INFO raw{};

@@ -72,3 +72,8 @@ QString DeviceMessageText::timeText(const SYSTEMTIME &t)
     return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d.%03d", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
                              t.wSecond, t.wMilliseconds);
 }
+
+QString DeviceMessageText::timeText(const QDateTime &time)
+{
+    return time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+}

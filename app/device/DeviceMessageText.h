@@ -1,6 +1,7 @@
 #pragma once
 #include "TlSystemTime.h"
 
+#include <QDateTime>
 #include <QMap>
 #include <QString>
 
@@ -28,6 +29,8 @@ public:
                             const Language &language);
     // "yyyy-mm-dd hh:mm:ss.zzz" (the day of the week is not shown).
     static QString timeText(const SYSTEMTIME &time);
+    // The same for a message of the program's own.
+    static QString timeText(const QDateTime &time);
 
     static constexpr int kMaxRows = 1000;
 };

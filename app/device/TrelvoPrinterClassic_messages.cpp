@@ -30,7 +30,7 @@ void TrelvoPrinterClassic::onDeviceInfoTimeout()
     }
     const auto language = [this](const QString &text) { return GetLanguageString(text, m_translationFileAtStart); };
     const DeviceMessageText::Translate tr = translator();
-    const QString cells[] = {
+    const QStringList cells = {
         QString::number(index),
         DeviceMessageText::eventText(eventText, m_deviceEventNames),
         DeviceMessageText::statusText(kind, tr),
@@ -38,6 +38,17 @@ void TrelvoPrinterClassic::onDeviceInfoTimeout()
         DeviceMessageText::timeText(time),
     };
     XLOG_FOR(XLogger::Info, "TrelvoPrinterClassic::onDeviceInfoTimeout", QStringLiteral("sdk info:") + messageText);
+    insertMessageRow(cells);
+
+    if (answerNeeded != 1)
+        return;
+    const int answer = TLDialog::showMessage(DeviceMessageText::titleText(kind, tr), language(messageText),
+                                             translate("Yes"), true, translate("No"), true, 0);
+    tlSetTryInfoVaule(index, answer == 1 ? TL_TRY_ANSWER_YES : TL_TRY_ANSWER_NO);
+}
+
+void TrelvoPrinterClassic::insertMessageRow(const QStringList &cells)
+{
     QList<QStandardItem *> row;
     for (const QString &text : cells) {
         auto *item = new QStandardItem(text);
@@ -46,10 +57,4 @@ void TrelvoPrinterClassic::onDeviceInfoTimeout()
         row << item;
     }
     m_deviceMessageModel->insertRow(0, row);
-
-    if (answerNeeded != 1)
-        return;
-    const int answer = TLDialog::showMessage(DeviceMessageText::titleText(kind, tr), language(messageText),
-                                             translate("Yes"), true, translate("No"), true, 0);
-    tlSetTryInfoVaule(index, answer == 1 ? TL_TRY_ANSWER_YES : TL_TRY_ANSWER_NO);
 }

@@ -58,6 +58,15 @@ RasterStreamHeader::Verdict RasterStreamHeader::imageInfo(const QByteArray &head
         return fields.nHeight == 0 || fields.nWidth == 0 || fields.nXDPI == 0 ? Verdict::InfoError
                                                                                : Verdict::DotBitError;
     }
+    // The print files' own rule: nothing to print, or a layout the board refuses.
+    switch (prn::layoutFault(parsed)) {
+    case prn::Fault::None:
+        break;
+    case prn::Fault::NothingToPrint:
+        return Verdict::InfoError;
+    default:
+        return Verdict::HeadError;
+    }
     if (kind == prn::HeaderKind::Legacy)
         parsed.nSignature = 0;
     *info = parsed;

@@ -31,9 +31,11 @@ public:
     // row length and the raster length.
     static Verdict check(const QByteArray &head, quint64 *rowBytes, quint64 *rasterBytes);
 
-    // The image information of a memory print: the header's fields, the tag
-    // as signature (0 for a legacy header), a legacy bit depth above 16 taken
-    // from the line length and a bit depth of 0 derived from it.
+    // The image information of the stream: the header's fields, the tag as
+    // signature (0 for a legacy header), a legacy bit depth above 16 taken
+    // from the line length and a bit depth of 0 derived from it. Judged as a
+    // print file is: a resolution, width or height of 0 is an InfoError, a
+    // layout the board refuses a HeadError.
     static Verdict imageInfo(const QByteArray &head, TL_PRN_IMAGE_INFO *info);
 
     // The reply text of a refusal.

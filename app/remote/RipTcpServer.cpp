@@ -352,8 +352,10 @@ bool RipTcpServer::firstRead(const QString &id, QTcpSocket *socket, TcpClientSta
     // The header is judged before a file exists: a refused stream leaves none.
     const QByteArray head = socket->peek(headerBytes);
     RasterStreamHeader::Verdict verdict = RasterStreamHeader::check(head, &c.rowLength, &c.rasterLength);
+    // Judged as a print file is on either road: a stream saved as a task
+    // would be refused once whole, after its sender was let go.
     TL_PRN_IMAGE_INFO info{};
-    if (verdict == RasterStreamHeader::Verdict::Ok && c.memory)
+    if (verdict == RasterStreamHeader::Verdict::Ok)
         verdict = RasterStreamHeader::imageInfo(head, &info);
     if (verdict != RasterStreamHeader::Verdict::Ok) {
         XLOG_ERROR(QString::fromLatin1(RasterStreamHeader::replyText(verdict)));
@@ -366,7 +368,8 @@ bool RipTcpServer::firstRead(const QString &id, QTcpSocket *socket, TcpClientSta
         return false;
     if (!c.memory)
         XLOG_INFO(QStringLiteral("Header data received"));
-    const QByteArray r = socket->readAll();
+    QByteArray r = socket->readAll();
+    r.truncate(int(quint64(headerBytes) + keptOfRead(c, quint64(r.size() - headerBytes))));
     if (!writeToFile(id, socket, c, r))
         return false;
     c.received = quint64(r.size() - headerBytes);
@@ -422,6 +425,7 @@ void RipTcpServer::laterRead(const QString &id, QTcpSocket *socket, TcpClientSta
         }
         if (n == 0)
             return;
+        n = qint64(keptOfRead(c, quint64(n)));
         c.sink->queue(n);
         c.received += quint64(n);
         noteProgress(c);
@@ -442,6 +446,17 @@ void RipTcpServer::laterRead(const QString &id, QTcpSocket *socket, TcpClientSta
             return;
         }
     }
+}
+
+quint64 RipTcpServer::keptOfRead(const TcpClientState &c, quint64 bytes)
+{
+    // Nothing follows the raster in a print file: what a sender writes after
+    // it is no part of the image.
+    const quint64 left = c.rasterLength > c.received ? c.rasterLength - c.received : 0;
+    if (bytes <= left)
+        return bytes;
+    XLOG_WARN(QStringLiteral("%1 bytes after the raster dropped").arg(bytes - left));
+    return left;
 }
 
 bool RipTcpServer::writeToFile(const QString &id, QTcpSocket *socket, TcpClientState &c, const QByteArray &data)

@@ -39,8 +39,9 @@ struct TcpClientState
 // other stream prints from memory, its rows also go to the device's memory
 // print as they complete (the window starts that print), and the finished file is
 // announced for its preview; otherwise the finished file is handed to the
-// window as a new print task. A refused stream gets one short text and is
-// closed, leaving no file. A memory print whose stream breaks off (closed or
+// window as a new print task. The file ends with the raster, whatever the
+// sender writes after it. A refused stream (on either road, a header no
+// print file may have) gets one short text and is closed, leaving no file. A memory print whose stream breaks off (closed or
 // too slow) is stopped and reported. Lives on the GUI thread; the file is
 // written and the rows handed over on a thread of each stream's own, so that
 // this thread only takes the bytes off the socket.
@@ -118,6 +119,8 @@ private:
     void onClientReadyRead(const QString &id, QTcpSocket *socket, bool wait = false);
     bool firstRead(const QString &id, QTcpSocket *socket, TcpClientState &c);
     void laterRead(const QString &id, QTcpSocket *socket, TcpClientState &c, bool wait);
+    // Of bytes just read, those that still belong to the raster.
+    static quint64 keptOfRead(const TcpClientState &c, quint64 bytes);
     bool writeToFile(const QString &id, QTcpSocket *socket, TcpClientState &c, const QByteArray &data);
     void writeFailed(const QString &id, QTcpSocket *socket, const TcpClientState &c, const QString &error);
     // On this thread when a stream's sink has a buffer free again, failed

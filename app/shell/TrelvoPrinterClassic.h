@@ -594,6 +594,7 @@ public slots:
     void onActionHistoryDelAllTask();
     void onNewAutoPrintFile(const QString &path);
     void onAutoPrintFileList(const QStringList &list);
+    void onAutoPrintFileGivenUp(const QString &path);
     void onAutoRipNewFile(const QString &srcPath);
 
     // --- Settings pages ---
@@ -702,6 +703,8 @@ private:
     QStandardItemModel *m_taskTableModel = nullptr;
     QStandardItemModel *m_historyTableModel = nullptr;
     QStandardItemModel *m_deviceMessageModel = nullptr;
+    // A row on top of the message table: item, event, status, describe, time.
+    void insertMessageRow(const QStringList &cells);
     QStandardItemModel *m_headCorrectModel = nullptr;
     QStandardItemModel *m_canvasTaskModel = nullptr;
     ConfigFileBackup *m_configBackup = nullptr;
@@ -928,6 +931,8 @@ private:
     TaskAddRoad::Outcome addTaskFile(const QString &path, bool tellListFull);
     // "The task list is full", one box at a time.
     void tellTaskListFull();
+    // The box that names a print file refused for what its header says.
+    void tellUnprintable(const QString &path, prn::Fault fault);
     // A print hot folder file (offered: as the watcher named it) into the
     // list as an automatic task; false when it made none.
     bool takeHotFolderFile(const QString &file, const QString &offered);

@@ -139,16 +139,12 @@ bool AutoPrintMamager::isComplete(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     file.close();
-    TL_PRN_IMAGE_INFO info{};
-    std::size_t headerBytes = 0;
-    uint64_t fileBytes = 0;
-    const prn::ReadStatus status =
-        prn::readHeader(QFile::encodeName(path).toStdString(), &info, nullptr, &headerBytes, &fileBytes);
-    // A header that will never read is the add road's to refuse; a readable
-    // one must be followed by all its rows.
-    if (status != prn::ReadStatus::Ok || !prn::isSaneLayout(info))
-        return status != prn::ReadStatus::ShortHeader && status != prn::ReadStatus::ShortFlag;
-    return prn::rasterFits(info, fileBytes, headerBytes);
+    // A file still being copied is cut short, in its header or its rows;
+    // whatever else a print file's check finds is the add road's to refuse.
+    prn::ReadStatus status = prn::ReadStatus::Ok;
+    const prn::Fault fault = prn::fileFault(QFile::encodeName(path).toStdString(), &status);
+    return status != prn::ReadStatus::ShortHeader && status != prn::ReadStatus::ShortFlag
+           && fault != prn::Fault::CutShort;
 }
 
 AutoPrintMamager::Look AutoPrintMamager::look(Pending &p, const QDateTime &at) const
@@ -197,6 +193,7 @@ void AutoPrintMamager::onFileCheckTimeout()
     const QDateTime at = now();
     takeUpChangedDropped(at);
     QList<Pending> ready;
+    QStringList givenUp;
     for (auto it = m_pending.begin(); it != m_pending.end();) {
         switch (look(*it, at)) {
         case Look::Waiting:
@@ -211,6 +208,7 @@ void AutoPrintMamager::onFileCheckTimeout()
                        + it->path);
             const QFileInfo info(it->path);
             m_dropped.insert(it->path, Dropped{info.size(), info.lastModified()});
+            givenUp << it->path;
             break;
         }
         case Look::Ready:
@@ -221,6 +219,8 @@ void AutoPrintMamager::onFileCheckTimeout()
     }
     // Handed over once the queue is settled, in the order they came: a
     // receiver may run an event loop, and with it the next tick.
+    for (const QString &path : givenUp)
+        emit sigFileGivenUp(path);
     for (const Pending &file : ready) {
         const Pending *outer = std::exchange(m_handing, &file);
         emit sigNewFile(file.path);

@@ -54,6 +54,8 @@ public:
 signals:
     void sigNewFile(const QString &path);
     void sigFileList(const QStringList &list);
+    // A file not ready for kGiveUpMs is left until it changes.
+    void sigFileGivenUp(const QString &path);
 
 public slots:
     void onDirectoryChanged(const QString &path);

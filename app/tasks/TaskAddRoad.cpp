@@ -25,22 +25,25 @@ bool TaskAddRoad::isPrintFile(const QString &path)
     return suffix == QLatin1String("prn") || suffix == QLatin1String("prt");
 }
 
-TaskAddRoad::FileFault TaskAddRoad::printFileFault(const QString &path)
+prn::Fault TaskAddRoad::printFileFault(const QString &path)
 {
-    TL_PRN_IMAGE_INFO info{};
-    std::size_t headerBytes = 0;
-    uint64_t fileBytes = 0;
     // A header that does not read is task creation's to refuse and log.
-    if (prn::readHeader(QFile::encodeName(path).toStdString(), &info, nullptr, &headerBytes, &fileBytes)
-        != prn::ReadStatus::Ok)
-        return FileFault::None;
-    if (info.nXDPI == 0 || info.nYDPI == 0 || info.nWidth == 0 || info.nHeight == 0)
-        return FileFault::NothingToPrint;
-    // Compared row by row, so that a product of absurd fields cannot wrap round.
-    const uint64_t row = prn::rowBytes(info);
-    if (row != 0 && (fileBytes < headerBytes || (fileBytes - headerBytes) / row < info.nHeight))
-        return FileFault::CutShort;
-    return FileFault::None;
+    return prn::fileFault(QFile::encodeName(path).toStdString());
+}
+
+const char *TaskAddRoad::faultText(prn::Fault fault)
+{
+    static const char *const kTexts[] = {
+        "",
+        QT_TRANSLATE_NOOP("TrelvoPrinterClassic",
+                          "The print file %1 states a resolution or size of 0 and was not added."),
+        QT_TRANSLATE_NOOP("TrelvoPrinterClassic",
+                          "The print file %1 states a raster layout the printer cannot print and was not added."),
+        QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "The print file %1 is shorter than its header says and was not added."),
+        QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "The print file %1 is longer than its header says and was not added."),
+    };
+    static_assert(sizeof kTexts / sizeof *kTexts == std::size_t(prn::Fault::Overlong) + 1, "one text a fault");
+    return kTexts[std::size_t(fault)];
 }
 
 QString TaskAddRoad::confinedPath(const QString &path, const QStringList &roots, QString *why)
@@ -128,17 +131,10 @@ TaskAddRoad::Result TaskAddRoad::add(const QString &path, const Requests &reques
         return r;
     }
     // Refused before a preview is made: nothing is left beside the file.
-    switch (printFileFault(path)) {
-    case FileFault::None:
-        break;
-    case FileFault::CutShort:
-        r.outcome = Outcome::CutShort;
-        r.message = QStringLiteral("Print file shorter than its header says, not added: ") + path;
-        XLOG_ERROR(r.message);
-        return r;
-    case FileFault::NothingToPrint:
-        r.outcome = Outcome::NothingToPrint;
-        r.message = QStringLiteral("Print file header states a resolution or size of 0, not added: ") + path;
+    r.fault = printFileFault(path);
+    if (r.fault != prn::Fault::None) {
+        r.outcome = Outcome::Unprintable;
+        r.message = QString::fromLatin1(faultText(r.fault)).arg(path);
         XLOG_ERROR(r.message);
         return r;
     }

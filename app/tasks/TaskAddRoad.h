@@ -1,4 +1,5 @@
 #pragma once
+#include "PrnFormat.h"
 #include "RemotePrintParams.h"
 #include "TlPrintTask.h"
 
@@ -32,8 +33,7 @@ public:
         NoFile,         // empty path, missing or not a regular file
         NotPrintFile,   // another suffix: for the RIP
         CreationFailed, // the header or the configuration could not be read
-        CutShort,       // the file is shorter than its header says
-        NothingToPrint, // the header states a resolution, width or height of 0
+        Unprintable,    // the file cannot print as its header says (Result::fault)
         ResumeRefused,  // resume asked, but no unfinished print noted or the note unreadable
         ParamsRefused,  // a remote parameter out of type or range
         ListFull,
@@ -42,6 +42,7 @@ public:
     {
         Outcome outcome = Outcome::NoFile;
         TL_PRINT_TASK_EA task{};
+        prn::Fault fault = prn::Fault::None;
         QString message; // what went wrong, for the log and the operator
     };
 
@@ -56,12 +57,14 @@ public:
 
     // "prn" or "prt", small letters: the files the road takes itself.
     static bool isPrintFile(const QString &path);
-    // What the board would refuse of a print file whose header reads: a
-    // file shorter than the rows its header promises (a copy still under
-    // way, a stream cut off), or a header with nothing to print. A longer
-    // file prints: the board reads the rows the header promises.
-    enum class FileFault { None, CutShort, NothingToPrint };
-    static FileFault printFileFault(const QString &path);
+    // Why a print file cannot print as its header says: nothing to print, a
+    // layout the board refuses, or a length other than its header's (a copy
+    // still under way, a stream cut off, bytes after the raster that readers
+    // taking the rows from the file's end would read as rows).
+    static prn::Fault printFileFault(const QString &path);
+    // The operator's text of a fault, "%1" for the file: the English source
+    // of the translation.
+    static const char *faultText(prn::Fault fault);
     // A path handed over by another program: the canonical path of an
     // existing regular file inside one of the roots (links resolved), or
     // empty with the reason.

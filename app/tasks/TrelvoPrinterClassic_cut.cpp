@@ -57,6 +57,13 @@ void TrelvoPrinterClassic::previewItemCut(const QString &path, bool horizontal)
 {
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
+    // Halves of what is not there would print a part of the picture as if it
+    // were the whole; the file is refused as its double click refuses it.
+    const prn::Fault fault = TaskAddRoad::printFileFault(path);
+    if (fault != prn::Fault::None) {
+        tellUnprintable(path, fault);
+        return;
+    }
     TL_PRN_IMAGE_INFO info;
     std::memset(&info, 0, sizeof info);
     // A file without a PRN header would be cut as raw bytes into two "tasks".

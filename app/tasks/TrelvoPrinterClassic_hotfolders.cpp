@@ -6,12 +6,14 @@
 #include "AppCenterConfig.h"
 #include "AutoPrintMamager.h"
 #include "AutoRipWatcher.h"
+#include "DeviceMessageText.h"
 #include "LastPrintFile.h"
 #include "RecordText.h"
 #include "RipDlg.h"
 #include "TLDialog.h"
 #include "XLogger.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStandardItemModel>
 
@@ -36,6 +38,7 @@ void TrelvoPrinterClassic::startHotFolders()
         m_autoPrint = new AutoPrintMamager(int(hot.nAutoPrintMode), printFile, this);
         connect(m_autoPrint, &AutoPrintMamager::sigNewFile, this, &TrelvoPrinterClassic::onNewAutoPrintFile);
         connect(m_autoPrint, &AutoPrintMamager::sigFileList, this, &TrelvoPrinterClassic::onAutoPrintFileList);
+        connect(m_autoPrint, &AutoPrintMamager::sigFileGivenUp, this, &TrelvoPrinterClassic::onAutoPrintFileGivenUp);
         m_autoPrint->start();
         // Its folder is watched only when its file is there at start.
         if (hot.nAutoPrintMode != 0 && !printFile.isEmpty() && !m_autoPrint->isWatching())
@@ -95,7 +98,7 @@ void TrelvoPrinterClassic::onAutoPrintFileList(const QStringList &list)
     QString first;
     for (const QString &path : list) {
         // A file still being copied is handed over once whole, as a new one is.
-        if (m_autoPrint && TaskAddRoad::printFileFault(path) == TaskAddRoad::FileFault::CutShort) {
+        if (m_autoPrint && TaskAddRoad::printFileFault(path) == prn::Fault::CutShort) {
             XLOG_INFO(QStringLiteral("Hot folder file shorter than its header says, taken when whole: ") + path);
             m_autoPrint->requeueFile(path);
             continue;
@@ -114,6 +117,18 @@ void TrelvoPrinterClassic::onAutoPrintFileList(const QStringList &list)
                != 1)
         return;
     startPrint(first, false);
+}
+
+void TrelvoPrinterClassic::onAutoPrintFileGivenUp(const QString &path)
+{
+    // Nobody waits at the window for a hot folder's file: the message table
+    // keeps the word, where a box would stand alone until answered.
+    insertMessageRow({QString(), translate("Print hot folder"),
+                      DeviceMessageText::statusText(DeviceMessageText::Warning, translator()),
+                      translate("The print file %1 in the print hot folder was still not whole after 5 minutes and "
+                                "was not added. It is taken when it changes.")
+                          .arg(QDir::toNativeSeparators(path)),
+                      DeviceMessageText::timeText(now())});
 }
 
 void TrelvoPrinterClassic::onAutoRipNewFile(const QString &srcPath)

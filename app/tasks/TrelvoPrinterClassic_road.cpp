@@ -76,15 +76,9 @@ TaskAddRoad::Outcome TrelvoPrinterClassic::addTaskFile(const QString &path, bool
         if (tellListFull)
             tellTaskListFull();
         return r.outcome;
-    case TaskAddRoad::Outcome::CutShort:
-    case TaskAddRoad::Outcome::NothingToPrint:
+    case TaskAddRoad::Outcome::Unprintable:
         m_lastCreatedTaskId.clear();
-        TLDialog::showMessage(translate("warning"),
-                              translate(r.outcome == TaskAddRoad::Outcome::CutShort
-                                            ? "The print file %1 is shorter than its header says and was not added."
-                                            : "The print file %1 states a resolution or size of 0 and was not added.")
-                                  .arg(QDir::toNativeSeparators(path)),
-                              translate("Yes"), false, QString(), false, 0);
+        tellUnprintable(path, r.fault);
         return r.outcome;
     case TaskAddRoad::Outcome::CreationFailed:
     case TaskAddRoad::Outcome::ParamsRefused:
@@ -109,6 +103,13 @@ void TrelvoPrinterClassic::tellTaskListFull()
     const QString message = translate("The task list is full, please delete a task first.");
     if (!TLDialog::isOwnBoxOpen(0, message))
         TLDialog::showMessage(translate("warning"), message, translate("Yes"), false, QString(), false, 0);
+}
+
+void TrelvoPrinterClassic::tellUnprintable(const QString &path, prn::Fault fault)
+{
+    TLDialog::showMessage(translate("warning"),
+                          translate(TaskAddRoad::faultText(fault)).arg(QDir::toNativeSeparators(path)),
+                          translate("Yes"), false, QString(), false, 0);
 }
 
 void TrelvoPrinterClassic::renderTaskCode(TL_PRINT_TASK_EA &task)

@@ -98,8 +98,12 @@ std::size_t fieldOffset(HeaderKind kind, Field field)
     return k >= 0 && k < 9 ? at[k] : 0;
 }
 
-ReadStatus readHeader(const std::string &path, TL_PRN_IMAGE_INFO *info, HeaderKind *kind, std::size_t *headerBytes,
-                      uint64_t *fileBytes)
+namespace {
+
+// The header's bytes of the file at path (need of them, by the tag) and the
+// size of the file opened.
+ReadStatus readHeaderBytes(const std::string &path, uint8_t (&buf)[kMaxHeaderSize], std::size_t *need,
+                           uint64_t *fileBytes)
 {
     struct stat st {};
     if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
@@ -112,22 +116,70 @@ ReadStatus readHeader(const std::string &path, TL_PRN_IMAGE_INFO *info, HeaderKi
         std::fclose(f);
         return ReadStatus::OpenFailed;
     }
-    if (fileBytes)
-        *fileBytes = uint64_t(st.st_size);
-    uint8_t buf[kMaxHeaderSize];
+    *fileBytes = uint64_t(st.st_size);
     std::size_t got = std::fread(buf, 1, 4, f);
     if (got < 4) {
         std::fclose(f);
         return ReadStatus::ShortFlag;
     }
-    const std::size_t need = headerSizeForTag(le32(buf));
-    got += std::fread(buf + 4, 1, need - 4, f);
+    *need = headerSizeForTag(le32(buf));
+    got += std::fread(buf + 4, 1, *need - 4, f);
     std::fclose(f);
-    if (got < need)
-        return ReadStatus::ShortHeader;
+    return got < *need ? ReadStatus::ShortHeader : ReadStatus::Ok;
+}
+
+} // namespace
+
+ReadStatus readHeader(const std::string &path, TL_PRN_IMAGE_INFO *info, HeaderKind *kind, std::size_t *headerBytes,
+                      uint64_t *fileBytes)
+{
+    uint8_t buf[kMaxHeaderSize];
+    std::size_t need = 0;
+    uint64_t size = 0;
+    const ReadStatus status = readHeaderBytes(path, buf, &need, &size);
+    if (fileBytes && status != ReadStatus::NoFile && status != ReadStatus::OpenFailed)
+        *fileBytes = size;
+    if (status != ReadStatus::Ok)
+        return status;
     if (headerBytes)
         *headerBytes = need;
-    return parseHeader(buf, got, info, kind);
+    return parseHeader(buf, need, info, kind);
+}
+
+Fault layoutFault(const TL_PRN_IMAGE_INFO &info)
+{
+    if (info.nXDPI == 0 || info.nYDPI == 0 || info.nWidth == 0 || info.nHeight == 0)
+        return Fault::NothingToPrint;
+    return isSaneLayout(info) ? Fault::None : Fault::BadLayout;
+}
+
+Fault fileFault(const std::string &path, ReadStatus *status)
+{
+    uint8_t buf[kMaxHeaderSize];
+    std::size_t need = 0;
+    uint64_t size = 0;
+    TL_PRN_IMAGE_INFO info{};
+    ReadStatus read = readHeaderBytes(path, buf, &need, &size);
+    if (read == ReadStatus::Ok)
+        read = parseHeader(buf, need, &info);
+    if (status)
+        *status = read;
+    if (read == ReadStatus::Rejected) {
+        // Only a legacy header is rejected: for a field of 0, or a bit depth
+        // that its line length does not explain either.
+        mapHeaderFields(buf, need, &info);
+        return info.nHeight == 0 || info.nWidth == 0 || info.nXDPI == 0 ? Fault::NothingToPrint : Fault::BadLayout;
+    }
+    if (read != ReadStatus::Ok)
+        return Fault::None;
+    const Fault layout = layoutFault(info);
+    if (layout != Fault::None)
+        return layout;
+    // A sane layout keeps the raster below 2^62 bytes.
+    const uint64_t raster = rasterBytes(info);
+    if (size < need || size - need < raster)
+        return Fault::CutShort;
+    return size - need > raster ? Fault::Overlong : Fault::None;
 }
 
 uint32_t minBytesPerLine(uint32_t width, uint32_t dotBit)

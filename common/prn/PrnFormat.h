@@ -105,6 +105,25 @@ bool isSaneLayout(const TL_PRN_IMAGE_INFO &info, uint32_t maxPlanes = 64);
 // whole raster the header promises.
 bool rasterFits(const TL_PRN_IMAGE_INFO &info, uint64_t fileSize, std::size_t headerBytes);
 
+// Why a print file cannot print as its header says. The board prints only a
+// sane layout; and nothing follows the raster, so a reader that finds the
+// rows from the file's end misreads a file of any other length.
+enum class Fault {
+    None,
+    NothingToPrint, // a resolution, width or height of 0
+    BadLayout,      // planes, line length or bit depth the board refuses
+    CutShort,       // fewer bytes than the header promises
+    Overlong        // bytes after the raster
+};
+
+// The image information alone.
+Fault layoutFault(const TL_PRN_IMAGE_INFO &info);
+
+// The file at path, header and length. None when its header does not read
+// (status, when given, says why); a legacy header the reader rejects is
+// judged on its fields.
+Fault fileFault(const std::string &path, ReadStatus *status = nullptr);
+
 // Bytes of one plane line for width pixels at dotBit bits: (w*b+7)/8.
 uint32_t minBytesPerLine(uint32_t width, uint32_t dotBit);
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
@@ -18,6 +19,18 @@ inline TLDialog *openBox()
         if (box->isVisible())
             found = box;
     return found;
+}
+
+// The texts of the boxes showing, the newest first; each is closed once read.
+inline QStringList takeBoxTexts()
+{
+    QStringList texts;
+    while (TLDialog *box = openBox()) {
+        texts << box->findChild<QLabel *>("label_message")->text();
+        box->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return texts;
 }
 
 // What the operator saw, and does, once the next box is open.

@@ -5826,6 +5826,22 @@
         <translation>打印文件 %1 的文件头中分辨率或尺寸为 0，未添加。</translation>
     </message>
     <message>
+        <source>The print file %1 is longer than its header says and was not added.</source>
+        <translation>打印文件 %1 比其文件头所述的长，未添加。</translation>
+    </message>
+    <message>
+        <source>The print file %1 states a raster layout the printer cannot print and was not added.</source>
+        <translation>打印文件 %1 的文件头所述的点阵布局打印机无法打印，未添加。</translation>
+    </message>
+    <message>
+        <source>Print hot folder</source>
+        <translation>打印热文件夹</translation>
+    </message>
+    <message>
+        <source>The print file %1 in the print hot folder was still not whole after 5 minutes and was not added. It is taken when it changes.</source>
+        <translation>打印热文件夹中的打印文件 %1 在 5 分钟后仍不完整，未添加。文件改变后将再次处理。</translation>
+    </message>
+    <message>
         <source>Do you want to print directly?</source>
         <translation>是否直接打印？</translation>
     </message>

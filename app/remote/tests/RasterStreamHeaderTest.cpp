@@ -83,19 +83,35 @@ TEST(RasterStreamHeaderTest, DotBitsOfAMemoryPrint)
     };
     const Row rows[] = {
         // Dot bits 0: the smallest of 1, 2, 4, 8, 16 with bytes per line <= width x b / 8 + 32.
-        {"157 bytes for 1000 dots", qmrx({{4, 720}, {12, 157}, {16, 1}, {20, 1000}, {24, 1}}), Verdict::Ok, 1},
-        {"158 bytes for 1000 dots", qmrx({{4, 720}, {12, 158}, {16, 1}, {20, 1000}, {24, 1}}), Verdict::Ok, 2},
-        {"2032 bytes for 1000 dots", qmrx({{4, 720}, {12, 2032}, {16, 1}, {20, 1000}, {24, 1}}), Verdict::Ok, 16},
-        {"2033 bytes for 1000 dots", qmrx({{4, 720}, {12, 2033}, {16, 1}, {20, 1000}, {24, 1}}), Verdict::Ok, 0},
-        {"given dot bits stay", qmrx({{4, 720}, {12, 2033}, {16, 1}, {20, 1000}, {24, 1}, {28, 4}}), Verdict::Ok, 4},
+        {"157 bytes for 1000 dots", qmrx({{4, 720}, {8, 720}, {12, 157}, {16, 1}, {20, 1000}, {24, 1}}), Verdict::Ok, 1},
+        // 2 bits, but 1000 dots of 2 bits take 250 bytes: a line too short for its width.
+        {"158 bytes for 1000 dots", qmrx({{4, 720}, {8, 720}, {12, 158}, {16, 1}, {20, 1000}, {24, 1}}),
+         Verdict::HeadError, 0},
+        {"250 bytes for 1000 dots", qmrx({{4, 720}, {8, 720}, {12, 250}, {16, 1}, {20, 1000}, {24, 1}}), Verdict::Ok, 2},
+        {"2032 bytes for 1000 dots", qmrx({{4, 720}, {8, 720}, {12, 2032}, {16, 1}, {20, 1000}, {24, 1}}), Verdict::Ok,
+         16},
+        // No bit depth fits: a layout no print file may have.
+        {"2033 bytes for 1000 dots", qmrx({{4, 720}, {8, 720}, {12, 2033}, {16, 1}, {20, 1000}, {24, 1}}),
+         Verdict::HeadError, 0},
+        {"given dot bits stay", qmrx({{4, 720}, {8, 720}, {12, 2033}, {16, 1}, {20, 1000}, {24, 1}, {28, 4}}),
+         Verdict::Ok, 4},
+        {"3 dot bits", qmrx({{4, 720}, {8, 720}, {12, 375}, {16, 1}, {20, 1000}, {24, 1}, {28, 3}}), Verdict::HeadError,
+         0},
+        {"a line too short for the width", vendor("ATCM", {{8, 1000}, {12, 1}, {16, 1}, {20, 2}, {24, 720}, {28, 720},
+                                                           {36, 249}}),
+         Verdict::HeadError, 0},
+        {"no Y resolution", vendor("BYHX", {{8, 1000}, {12, 1}, {16, 1}, {20, 2}, {24, 720}, {36, 250}}),
+         Verdict::InfoError, 0},
         // Legacy: dot bits above 16 come from the line length.
         {"legacy 32 bits, 1000 bytes, 1000 dots",
-         legacy({{4, 720}, {12, 1000}, {16, 1}, {20, 1000}, {28, 1}, {32, 32}}), Verdict::Ok, 8},
+         legacy({{4, 720}, {8, 720}, {12, 1000}, {16, 1}, {20, 1000}, {28, 1}, {32, 32}}), Verdict::Ok, 8},
         {"legacy 32 bits, 3000 bytes, 1000 dots",
-         legacy({{4, 720}, {12, 3000}, {16, 1}, {20, 1000}, {28, 1}, {32, 32}}), Verdict::DotBitError, 0},
-        {"legacy without width", legacy({{4, 720}, {12, 10}, {16, 1}, {28, 1}}), Verdict::InfoError, 0},
-        {"legacy without height", legacy({{4, 720}, {12, 10}, {20, 80}, {28, 1}}), Verdict::InfoError, 0},
-        {"legacy without resolution", legacy({{12, 10}, {16, 1}, {20, 80}, {28, 1}}), Verdict::InfoError, 0},
+         legacy({{4, 720}, {8, 720}, {12, 3000}, {16, 1}, {20, 1000}, {28, 1}, {32, 32}}), Verdict::DotBitError, 0},
+        {"legacy without width", legacy({{4, 720}, {8, 720}, {12, 10}, {16, 1}, {28, 1}}), Verdict::InfoError, 0},
+        {"legacy without height", legacy({{4, 720}, {8, 720}, {12, 10}, {20, 80}, {28, 1}}), Verdict::InfoError, 0},
+        {"legacy without resolution", legacy({{8, 720}, {12, 10}, {16, 1}, {20, 80}, {28, 1}}), Verdict::InfoError, 0},
+        {"legacy without Y resolution", legacy({{4, 720}, {12, 10}, {16, 1}, {20, 80}, {28, 1}}), Verdict::InfoError,
+         0},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.what);
@@ -122,7 +138,8 @@ TEST(RasterStreamHeaderTest, ImageInformationTakesEveryFieldOfTheHeader)
     EXPECT_EQ(info.nDotBit, 2u);
     EXPECT_EQ(info.nPassNum, 6u);
 
-    ASSERT_EQ(RasterStreamHeader::imageInfo(legacy({{4, 360}, {12, 10}, {16, 1}, {20, 80}, {28, 1}, {36, 3}}), &info),
+    ASSERT_EQ(RasterStreamHeader::imageInfo(legacy({{4, 360}, {8, 360}, {12, 10}, {16, 1}, {20, 80}, {28, 1}, {36, 3}}),
+                                            &info),
               Verdict::Ok);
     EXPECT_EQ(info.nSignature, 0u); // a legacy header has no tag
     EXPECT_EQ(info.nPassNum, 3u);

@@ -7,6 +7,7 @@
 #include "CommandRunner.h"
 #include "DeviceFixture.h"
 #include "RemoteChannels.h"
+#include "RipTcpServer.h"
 #include "TLDialog.h"
 #include "TLEvent.h"
 #include "TLEventTypes.h"
@@ -17,11 +18,25 @@
 #include <QJsonDocument>
 #include <QNetworkDatagram>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QUdpSocket>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
+// A raster written into the server as a sender writes it: what came back by
+// the time the server closed the connection.
+inline QByteArray streamTo(const RipTcpServer *tcp, const QByteArray &bytes)
+{
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, tcp->port());
+    EXPECT_TRUE(s.waitForConnected(3000));
+    s.write(bytes);
+    s.flush();
+    EXPECT_TRUE(waitUntil([&] { return s.state() == QAbstractSocket::UnconnectedState; }));
+    return s.readAll();
+}
 
 class RemoteWindowFixture : public DeviceFixture
 {

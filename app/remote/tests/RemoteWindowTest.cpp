@@ -76,19 +76,6 @@ private:
     std::vector<std::vector<std::string>> *m_calls;
 };
 
-// A raster written into the server as a sender writes it: what came back by
-// the time the server closed the connection.
-QByteArray streamTo(const RipTcpServer *tcp, const QByteArray &bytes)
-{
-    QTcpSocket s;
-    s.connectToHost(QHostAddress::LocalHost, tcp->port());
-    EXPECT_TRUE(s.waitForConnected(3000));
-    s.write(bytes);
-    s.flush();
-    EXPECT_TRUE(waitUntil([&] { return s.state() == QAbstractSocket::UnconnectedState; }));
-    return s.readAll();
-}
-
 using RemoteWindowTest = RemoteWindowFixture;
 
 // The device buttons as the running program shows them: the real action

@@ -384,10 +384,9 @@ TEST_F(PreviewPageTest, TheListMenuPrintsAddsDeletesRemakesRefreshesAndCuts)
 }
 
 // A double click adds a print file only when it holds what its header says:
-// one cut short is refused with a message that names it and adds no row (the
-// list shows no file whose header states nothing to print); longer than its
-// header says, it prints the rows the header promises. Once the copy is
-// whole the same file is taken.
+// one cut short or longer than its header says is refused with a message
+// that names it and adds no row (the list shows no file whose header states
+// nothing to print). Once the copy is whole the same file is taken.
 TEST_F(PreviewPageTest, ADoubleClickedPrintFileThatCannotPrintAsItsHeaderSaysIsRefusedByName)
 {
     const std::vector<uint8_t> rows = tasks_test::noise(4 * 4 * 4, 7);
@@ -402,7 +401,7 @@ TEST_F(PreviewPageTest, ADoubleClickedPrintFileThatCannotPrintAsItsHeaderSaysIsR
         {"cut.prn", whole.substr(0, whole.size() - 5), cut},
         {"headeronly.prn", whole.substr(0, 64), cut},
         {"whole.prn", whole, nullptr},
-        {"padded.prn", whole + std::string(16, '\0'), nullptr},
+        {"padded.prn", whole + std::string(16, '\0'), " is longer than its header says and was not added."},
     };
     QStringList names;
     for (const auto &f : files) {

@@ -172,15 +172,19 @@ TEST_F(CutWindowTest, RefusedFilesShowWhyAndCutNothing)
         const char *name;
         std::string bytes;
         bool horizontal;
-        const char *message; // nullptr: nothing is shown
+        const char *message; // "%1": the file
+        const char *title;
     };
     const Case cases[] = {
         {"short.prn", tasks_test::qmrxFile(8, 2000, 1, 2, std::vector<uint8_t>(4000, 1)), true,
-         "The print file must not be lower than 100mm!"}, // 70.6 mm
+         "The print file must not be lower than 100mm!", "error"}, // 70.6 mm
         {"narrow.prn", tasks_test::qmrxFile(2000, 1, 1, 1, std::vector<uint8_t>(250, 1)), false,
-         "The print file must not be lower than 100mm!"}, // 70.6 mm wide
-        {"photo.jpg", std::string("\xff\xd8\xff\xe0", 4) + std::string(20, 'J'), true, "File header structure data invalid!"},
-        {"zeros.prn", std::string(200, '\0'), false, "File header structure data invalid!"}, // width 0
+         "The print file must not be lower than 100mm!", "error"}, // 70.6 mm wide
+        {"photo.jpg", std::string("\xff\xd8\xff\xe0", 4) + std::string(20, 'J'), true,
+         "File header structure data invalid!", "error"},
+        // A legacy header of width 0, refused as its double click refuses it.
+        {"zeros.prn", std::string(200, '\0'), false,
+         "The print file %1 states a resolution or size of 0 and was not added.", "warning"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,8 +196,8 @@ TEST_F(CutWindowTest, RefusedFilesShowWhyAndCutNothing)
         TLDialog *box = openBox();
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(TLDialog::openMode(), 0);
-        EXPECT_EQ(boxText(box), c.message);
-        EXPECT_EQ(box->findChild<QLabel *>("label_title")->text(), "error");
+        EXPECT_EQ(boxText(box).replace(QDir::toNativeSeparators(src), "%1"), c.message);
+        EXPECT_EQ(box->findChild<QLabel *>("label_title")->text(), c.title);
         settle();
         EXPECT_TRUE(added->texts(1027).isEmpty());
         EXPECT_FALSE(halvesExist(src));

@@ -574,20 +574,11 @@ TEST_F(PrintRoadWindowTest, AHotFolderFileBecomesATaskOnlyWhenItHoldsWhatItsHead
             tasks.sort();
             return tasks;
         };
-        const auto boxTexts = [] {
-            QStringList texts;
-            while (TLDialog *box = openBox()) {
-                texts << box->findChild<QLabel *>("label_message")->text();
-                box->close();
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            }
-            return texts;
-        };
         EXPECT_TRUE(waitUntil([&] { return names().contains("whole.prn"); }, 5000));
         const int seen = tick;
         EXPECT_TRUE(waitUntil([&] { return tick >= seen + 10; }, 5000));
         EXPECT_EQ(names(), QStringList{"whole.prn"});
-        const QStringList told = boxTexts();
+        const QStringList told = takeBoxTexts();
         for (const auto &f : files) {
             SCOPED_TRACE(f.name);
             EXPECT_EQ(told.filter(QLatin1Char('/') + QLatin1String(f.name) + nothing).size(), f.refused ? 1 : 0)
@@ -599,11 +590,65 @@ TEST_F(PrintRoadWindowTest, AHotFolderFileBecomesATaskOnlyWhenItHoldsWhatItsHead
         ASSERT_TRUE(trelvo::test::writeFile((hot + "/copying.prn").toStdString(), whole));
         EXPECT_TRUE(waitUntil([&] { return names().contains("copying.prn"); }, 5000));
         EXPECT_EQ(names(), (QStringList{"copying.prn", "whole.prn"}));
-        EXPECT_EQ(boxTexts().filter("was not added"), QStringList());
+        EXPECT_EQ(takeBoxTexts().filter("was not added"), QStringList());
         QObject::disconnect(counting);
         window.reset();
         QDir(hot).removeRecursively();
     }
+}
+
+// A print hot folder file whose copy stays cut short is set aside after
+// five minutes: the operator reads it by its name in the window's message
+// table, once, and no box waits for an answer. The copy ends later: the file
+// is taken, and nothing more is said.
+TEST_F(PrintRoadWindowTest, AHotFolderFileThatStaysCutShortIsNamedInTheMessageTable)
+{
+    const std::string whole = tasks_test::qmrxFile(16, 40, 4, 2, tasks_test::noise(4 * 40 * 4, 9));
+    handle = openReady();
+    const QString hot = printHotFolder(QStringLiteral("hotshort"));
+    QDateTime clock = QDateTime::currentDateTime();
+    AutoPrintMamager *watcher = watchHotFolders(clock);
+    ASSERT_NE(watcher, nullptr);
+    watcher->setCheckInterval(5);
+    QTimer *timer = watcher->findChild<QTimer *>();
+    ASSERT_NE(timer, nullptr);
+    int tick = 0;
+    const QMetaObject::Connection minutes = QObject::connect(timer, &QTimer::timeout, [&] {
+        ++tick;
+        clock = clock.addSecs(60);
+    });
+    const QString file = QFileInfo(hot).canonicalFilePath() + "/short.prn";
+    ASSERT_TRUE(trelvo::test::writeFile(file.toStdString(), whole.substr(0, whole.size() - 1)));
+
+    QAbstractItemModel *messages = window->findChild<QTableView *>("tableView_log")->model();
+    const auto hotFolderRows = [&] {
+        QStringList rows;
+        for (int row = 0; row < messages->rowCount(); ++row)
+            if (messages->index(row, 1).data().toString() == "Print hot folder")
+                rows << messages->index(row, 2).data().toString() + " | " + messages->index(row, 3).data().toString();
+        return rows;
+    };
+    const QStringList said = {"Warning | The print file " + QDir::toNativeSeparators(file)
+                              + " in the print hot folder was still not whole after 5 minutes and was not added. "
+                                "It is taken when it changes."};
+    EXPECT_TRUE(waitUntil([&] { return !hotFolderRows().isEmpty(); }, 5000));
+    EXPECT_EQ(hotFolderRows(), said);
+    EXPECT_EQ(openBox(), nullptr);
+    EXPECT_EQ(window->taskTables().rowCount(), 0);
+    // Further minutes: said once.
+    const int seen = tick;
+    EXPECT_TRUE(waitUntil([&] { return tick >= seen + 10; }, 5000));
+    EXPECT_EQ(hotFolderRows(), said);
+
+    // The copy ends: the file is taken, and the table says nothing more.
+    ASSERT_TRUE(trelvo::test::writeFile(file.toStdString(), whole));
+    EXPECT_TRUE(waitUntil([&] { return window->taskTables().rowCount() == 1; }, 5000));
+    EXPECT_EQ(window->taskTables().nameAt(0), "short.prn");
+    EXPECT_EQ(hotFolderRows(), said);
+    EXPECT_EQ(openBox(), nullptr);
+    QObject::disconnect(minutes);
+    window.reset();
+    QDir(hot).removeRecursively();
 }
 
 namespace {

@@ -60,7 +60,7 @@ TEST_F(TaskAddRoadTest, WhichFilesTheRoadTakes)
         {"three bytes", put("short.prn", "qmr"), Outcome::CreationFailed},
         {"empty file", put("empty.prn", ""), Outcome::CreationFailed},
         {"zero resolution", put("zero.prn", tasks_test::header(0x1234, 48, {{16, 4}, {20, 16}, {12, 2}})),
-         Outcome::CreationFailed},
+         Outcome::Unprintable},
     };
     int added = 0;
     for (const auto &r : rows) {
@@ -75,8 +75,8 @@ TEST_F(TaskAddRoadTest, WhichFilesTheRoadTakes)
             EXPECT_FALSE(stored.isMemoryTaskTail);
         }
     }
-    // Previews are made for the files that reach the header, not again once there.
-    EXPECT_EQ(previews.size(), 5);
+    // Previews are made for the files that reach task creation, not again once there.
+    EXPECT_EQ(previews.size(), 4);
     ASSERT_TRUE(writeFile(dir.file("a.prn.bmp"), "BM"));
     previews.clear();
     road.add(QString::fromStdString(dir.file("a.prn")), {});

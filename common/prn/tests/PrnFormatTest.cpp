@@ -127,6 +127,67 @@ TEST(PrnFormat, BoundsHostileLayouts)
     EXPECT_FALSE(broken([](TL_PRN_IMAGE_INFO &i) { i.nBytesPerLine = 0xFFFFFFFFu; i.nHeight = 0xFFFFFFFFu; }));
 }
 
+// What keeps a file from printing as its header says, judged on the header
+// and the file's length. Every header here promises 10 rows of 4 planes of
+// 25 bytes: 1000 bytes of raster.
+TEST(PrnFormat, AFileIsJudgedByItsHeaderAndItsLength)
+{
+    TempDir dir;
+    const std::string own =
+        header(prn::kTagQmrx, 64, {{4, 720}, {8, 600}, {12, 25}, {16, 10}, {20, 100}, {24, 4}, {28, 2}});
+    const std::string byhx =
+        header(prn::kTagByhx, 84, {{8, 100}, {12, 10}, {16, 4}, {20, 2}, {24, 720}, {28, 600}, {36, 25}});
+    const std::string old = legacy(100, 25, 2);
+    const std::string raster(1000, '\x11');
+    const auto with = [](std::string h, int at, uint32_t value) {
+        std::memcpy(&h[std::size_t(at)], &value, 4);
+        return h;
+    };
+    const struct
+    {
+        const char *what;
+        std::string bytes;
+        prn::Fault fault;
+        prn::ReadStatus status;
+    } cases[] = {
+        {"own, exact", own + raster, prn::Fault::None, prn::ReadStatus::Ok},
+        {"own, one byte short", own + raster.substr(1), prn::Fault::CutShort, prn::ReadStatus::Ok},
+        {"own, one byte after", own + raster + "x", prn::Fault::Overlong, prn::ReadStatus::Ok},
+        {"BYHX, exact", byhx + raster, prn::Fault::None, prn::ReadStatus::Ok},
+        {"BYHX, a row after", byhx + raster + std::string(100, '\0'), prn::Fault::Overlong, prn::ReadStatus::Ok},
+        {"legacy, exact", old + raster, prn::Fault::None, prn::ReadStatus::Ok},
+        {"legacy, header only", old, prn::Fault::CutShort, prn::ReadStatus::Ok},
+        {"own, shorter than its header", own.substr(0, 60), prn::Fault::None, prn::ReadStatus::ShortHeader},
+        {"own, bit depth derived", with(own, 28, 0) + raster, prn::Fault::None, prn::ReadStatus::Ok},
+        {"own, 16 bits, 200 bytes a line", with(with(own, 28, 16), 12, 200) + std::string(8000, '\1'),
+         prn::Fault::None, prn::ReadStatus::Ok},
+        {"own, a byte short a line", with(own, 12, 24) + raster.substr(40), prn::Fault::BadLayout, prn::ReadStatus::Ok},
+        {"own, 3 bits", with(own, 28, 3) + raster, prn::Fault::BadLayout, prn::ReadStatus::Ok},
+        {"own, no planes", with(own, 24, 0), prn::Fault::BadLayout, prn::ReadStatus::Ok},
+        {"own, 64 planes", with(own, 24, 64) + std::string(16000, '\1'), prn::Fault::None, prn::ReadStatus::Ok},
+        {"own, 65 planes", with(own, 24, 65) + std::string(16250, '\1'), prn::Fault::BadLayout, prn::ReadStatus::Ok},
+        {"BYHX, no lines", with(byhx, 36, 0), prn::Fault::BadLayout, prn::ReadStatus::Ok},
+        {"BYHX, no Y resolution", with(byhx, 28, 0) + raster, prn::Fault::NothingToPrint, prn::ReadStatus::Ok},
+        {"legacy, no Y resolution", with(old, 8, 0) + raster, prn::Fault::NothingToPrint, prn::ReadStatus::Ok},
+        {"legacy, no X resolution", with(old, 4, 0) + raster, prn::Fault::NothingToPrint, prn::ReadStatus::Rejected},
+        {"legacy, no width", with(old, 20, 0) + raster, prn::Fault::NothingToPrint, prn::ReadStatus::Rejected},
+        {"legacy, no height", with(old, 16, 0), prn::Fault::NothingToPrint, prn::ReadStatus::Rejected},
+        {"legacy, 24 bits over 25 bytes a line (2)", legacy(100, 25, 24) + raster, prn::Fault::None,
+         prn::ReadStatus::Ok},
+        {"legacy, 24 bits over 300 bytes a line", legacy(100, 300, 24) + std::string(12000, '\1'),
+         prn::Fault::BadLayout, prn::ReadStatus::Rejected},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.file("judged.prn");
+        ASSERT_TRUE(writeFile(path, c.bytes));
+        prn::ReadStatus status = prn::ReadStatus::NoFile;
+        EXPECT_EQ(int(prn::fileFault(path, &status)), int(c.fault));
+        EXPECT_EQ(int(status), int(c.status));
+    }
+    EXPECT_EQ(int(prn::fileFault(dir.file("missing.prn"))), int(prn::Fault::None));
+}
+
 TEST(PrnFormat, WritesOwnHeaderThatReadsBack)
 {
     TempDir dir;
