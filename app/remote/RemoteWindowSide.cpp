@@ -245,8 +245,10 @@ bool RemoteWindowSide::RipSetPrintFile(const QByteArray &path)
     const QString accepted = m_files.peerFile(given);
     if (!isPrintFileName(given) || accepted.isEmpty())
         return false;
-    TLEvent::post(tlevent::AddFile{accepted});
-    return true;
+    // Added on the spot: the peer hears whether the file became a task.
+    m_window.m_lastCreatedTaskId.clear();
+    m_window.onPreviewItemDoubleClicked(accepted);
+    return !m_window.m_lastCreatedTaskId.isEmpty();
 }
 
 bool RemoteWindowSide::RipSetPrintStart(const QByteArray &argument)

@@ -297,10 +297,11 @@ TEST_F(PrintFileRoadsTest, AFileThatCannotPrintAsItsHeaderSaysIsRefusedWhenAdded
         {"UDP \"SetPrintFile\"", remote,
          [&](const Case &c) {
              put(remote, c);
-             udp("SetPrintFile " + QByteArray(c.name)); // answered once the file is posted
-             return QString();
+             // The answer ends in ":ok" or ":err" after the command it repeats.
+             const QByteArray answer = udp("SetPrintFile " + QByteArray(c.name));
+             return QString::fromUtf8(answer.mid(answer.lastIndexOf(':') + 1));
          },
-         {"", "", "", ""}, true, false, 1},
+         {"ok", "err", "err", "err"}, true, false, 1},
         {"WebSocket \"add_print_file\"", remote,
          [&](const Case &c) {
              put(remote, c);
