@@ -2,6 +2,7 @@
 
 #include "AppCenterConfig.h"
 #include "AppUiConfig.h"
+#include "AtomicFile.h"
 #include "ConfigFileBackup.h"
 #include "IAppCenterConfig.h"
 #include "NoticeBox.h"
@@ -103,6 +104,43 @@ bool AppStartup::startReplacement()
         return true;
     }
     return QProcess::startDetached(program, arguments, QDir::currentPath());
+}
+
+namespace {
+
+// The folders of the program's own stores and the names of their files.
+struct StoreFolder
+{
+    const char *folder;
+    const char *names; // wildcards, blank-separated, any letter case
+};
+constexpr StoreFolder kStoreFolders[] = {
+    {"TrelvoPrinter", "historyTask.dat TaskList.dat"},
+    {"System", "*.ini *.xml"},
+    {"SoftConfig", "*.xml"},
+    {"Back", "*.xml"},
+    {"Action", "*.xml"},
+    {"RIP/Config", "CurveData.bin"},
+};
+
+} // namespace
+
+QStringList AppStartup::removeStaleStoreFiles(const QString &appDir)
+{
+    QStringList removed;
+    for (const StoreFolder &store : kStoreFolders) {
+        const QStringList names = QString::fromLatin1(store.names).split(QLatin1Char(' '));
+        const std::string folder = QFile::encodeName(appDir + QLatin1Char('/') + QLatin1String(store.folder)).toStdString();
+        const std::vector<std::string> gone =
+            trelvo::paths::removeStaleTemporaryFiles(folder, [&names](const std::string &file) {
+                return QDir::match(names, QFile::decodeName(QByteArray::fromStdString(file)));
+            });
+        for (const std::string &path : gone) {
+            removed << QFile::decodeName(QByteArray::fromStdString(path));
+            XLOG_INFO(QStringLiteral("Removed what an interrupted write left: ") + removed.last());
+        }
+    }
+    return removed;
 }
 
 QString AppStartup::boardKey(const char *field, int size)

@@ -46,6 +46,12 @@ public:
     // restart this way without starting a chain of programs).
     static bool startReplacement();
 
+    // The temporary files that writes of the program's own stores (history,
+    // settings, parameter files and their backups, action files, RIP
+    // settings and curves) left when a process died while writing: removed
+    // when their writer no longer runs. Logged; the files removed.
+    static QStringList removeStaleStoreFiles(const QString &appDir);
+
     // The first board address of a configuration record field: text up to
     // the first zero byte, read as Latin-1.
     static QString boardKey(const char *field, int size);
