@@ -35,15 +35,14 @@ void TrelvoPrinterClassic::onBtnCloseClicked()
                               false, translate("Cancel"), false, 0);
         return;
     }
-    // Nor while the board writes its firmware: it might not start again.
-    if (m_engineerSetWidget && m_engineerSetWidget->firmwareUpdateHoldsClose())
+    if (leavingHeld("Close"))
         return;
     if (TLDialog::showMessage(translate("question"), translate("Are you sure to exit?"), translate("Yes"), true,
                               translate("No"), true, 0)
         != 1)
         return;
     // One may have been started while the question was open.
-    if (m_engineerSetWidget && m_engineerSetWidget->firmwareUpdateHoldsClose())
+    if (leavingHeld("Close"))
         return;
 
     XLOG_INFO(QStringLiteral("exit confirmed"));

@@ -152,6 +152,12 @@ QString AppStartup::boardKey(const char *field, int size)
 namespace {
 int g_signalPipe[2] = {-1, -1};
 
+std::function<void()> &terminationHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+
 void onTerminationSignal(int)
 {
     const char c = 1;
@@ -168,7 +174,11 @@ void AppStartup::quitOnTerminationSignals()
     auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
         char c;
-        if (::read(g_signalPipe[0], &c, 1) > 0)
+        if (::read(g_signalPipe[0], &c, 1) <= 0)
+            return;
+        if (terminationHandler())
+            terminationHandler()();
+        else
             QCoreApplication::quit();
     });
     struct sigaction sa{};
@@ -177,6 +187,11 @@ void AppStartup::quitOnTerminationSignals()
     sa.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &sa, nullptr);
     ::sigaction(SIGINT, &sa, nullptr);
+}
+
+void AppStartup::setTerminationHandler(std::function<void()> handler)
+{
+    terminationHandler() = std::move(handler);
 }
 
 void initFoundationResources()
