@@ -1,5 +1,6 @@
-// The close button of the frameless window: refused while a print or a
-// firmware update runs, otherwise asked, then the program's parts are ended in order.
+// The close button of the frameless window: refused while a print, a RIP job
+// or a firmware update runs, otherwise asked, then the program's parts are
+// ended in order.
 #include "TrelvoPrinterClassic.h"
 #include "ui_TrelvoPrinterClassic.h"
 
@@ -35,14 +36,14 @@ void TrelvoPrinterClassic::onBtnCloseClicked()
                               false, translate("Cancel"), false, 0);
         return;
     }
-    if (leavingHeld("Close"))
+    if (ripHoldsClose() || leavingHeld("Close"))
         return;
     if (TLDialog::showMessage(translate("question"), translate("Are you sure to exit?"), translate("Yes"), true,
                               translate("No"), true, 0)
         != 1)
         return;
     // One may have been started while the question was open.
-    if (leavingHeld("Close"))
+    if (ripHoldsClose() || leavingHeld("Close"))
         return;
 
     XLOG_INFO(QStringLiteral("exit confirmed"));

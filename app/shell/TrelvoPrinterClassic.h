@@ -943,6 +943,9 @@ private:
     // released again when it reports closing.
     RipDlg *replaceRipDlg();
     void releaseRipDlg();
+    // While the RIP dialog rips, the close button may not end the program:
+    // says so and returns true.
+    bool ripHoldsClose();
 
     RipDlg *m_ripDlg = nullptr;
     QMap<QString, QString> m_ripRequestMap;

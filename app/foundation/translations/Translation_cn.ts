@@ -5766,6 +5766,10 @@
         <translation>板卡的服务区未清除：传输在 %1 毫秒后被停止。</translation>
     </message>
     <message>
+        <source>RIP in progress, please try again later.</source>
+        <translation>正在RIP，请稍后再试。</translation>
+    </message>
+    <message>
         <source>Failed to open special prn file!</source>
         <translation>打开特殊PRN文件失败！</translation>
     </message>
