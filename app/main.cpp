@@ -113,6 +113,8 @@ int main(int argc, char *argv[])
         }
         XLOG_INFO(QStringLiteral("Running for board ") + key);
     }
+    // Before any store is read or written again.
+    AppStartup::removeStaleStoreFiles(appPath);
     if (const int seconds = AppStartup::waitSeconds(app.arguments()))
         QThread::sleep(static_cast<unsigned long>(seconds));
 

@@ -1,5 +1,6 @@
-// The close button of the frameless window: refused while a print or a
-// firmware update runs, otherwise asked, then the program's parts are ended in order.
+// The close button of the frameless window: refused while a print, a RIP job
+// or a firmware update runs, otherwise asked, then the program's parts are
+// ended in order.
 #include "TrelvoPrinterClassic.h"
 #include "ui_TrelvoPrinterClassic.h"
 
@@ -41,8 +42,7 @@ void TrelvoPrinterClassic::onBtnCloseClicked()
 {
     if (refuseCloseWhilePrinting())
         return;
-    // Nor while the board writes its firmware: it might not start again.
-    if (m_engineerSetWidget && m_engineerSetWidget->firmwareUpdateHoldsClose())
+    if (ripHoldsClose() || leavingHeld("Close"))
         return;
     if (TLDialog::showMessage(translate("question"), translate("Are you sure to exit?"), translate("Yes"), true,
                               translate("No"), true, 0)
@@ -50,9 +50,7 @@ void TrelvoPrinterClassic::onBtnCloseClicked()
         return;
     // One may have been started while the question was open (a peer, a hot
     // folder): its end would never be booked.
-    if (refuseCloseWhilePrinting())
-        return;
-    if (m_engineerSetWidget && m_engineerSetWidget->firmwareUpdateHoldsClose())
+    if (refuseCloseWhilePrinting() || ripHoldsClose() || leavingHeld("Close"))
         return;
 
     XLOG_INFO(QStringLiteral("exit confirmed"));

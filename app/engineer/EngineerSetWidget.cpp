@@ -347,7 +347,7 @@ void EngineerSetWidget::onBtnCloseClicked()
 void EngineerSetWidget::closeEvent(QCloseEvent *event)
 {
     // The page follows and stops its firmware transfer: it stays while one runs.
-    if (firmwareUpdateHoldsClose()) {
+    if (firmwareUpdateHolds("Close")) {
         event->ignore();
         return;
     }

@@ -75,12 +75,17 @@ public:
 
     // --- Board tests, registers and board update ---
     // While a firmware transfer of this page runs (a board end not yet
-    // taken is taken first), neither the page nor the program may close:
-    // says so and returns true.
-    bool firmwareUpdateHoldsClose();
+    // taken is taken first), neither the page nor the program may close or
+    // restart, nor may the board's flash be read: says so, logs what was
+    // refused ("Close", "Restart", ...) and returns true.
+    bool firmwareUpdateHolds(const char *refused);
+    // What that refusal says, in English (peers are told it so).
+    static const char *const kFirmwareUpdateInProgress;
 
 signals:
     void sigClose();
+    // A firmware transfer of this page has ended, however it ended.
+    void sigFirmwareUpdateEnded();
     // The saved-changes flags: 2 the parameter file changed (takes effect
     // after a restart), 4 the cleaning file or the waveform set changed.
     void sigSaved(int reboot);

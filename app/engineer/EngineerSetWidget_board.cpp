@@ -26,6 +26,9 @@ void EngineerSetWidget::showBoardBlock()
 
 void EngineerSetWidget::onBtnLoadBoardClicked()
 {
+    // The board answers no read while it writes its firmware: not a board error.
+    if (firmwareUpdateHolds("Board parameter load"))
+        return;
     const bool read = m_boardParam->ReadBoardParam(selectedDevice().handle);
     if (read) {
         XLOG_TRACE(QStringLiteral("Read Board Param Success !"));

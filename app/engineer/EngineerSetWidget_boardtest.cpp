@@ -255,6 +255,7 @@ void EngineerSetWidget::endFirmwareUpdate()
     ui->btn_mainBoardUpdata->setEnabled(true);
     ui->btn_headBoardUpdata->setEnabled(true);
     ui->btn_stop->setEnabled(false);
+    emit sigFirmwareUpdateEnded();
 }
 
 void EngineerSetWidget::onRWFlashTimeOut()
@@ -305,13 +306,15 @@ bool EngineerSetWidget::firmwareUpdateRunning()
     return m_firmware.isRunning();
 }
 
-bool EngineerSetWidget::firmwareUpdateHoldsClose()
+const char *const EngineerSetWidget::kFirmwareUpdateInProgress =
+    QT_TRANSLATE_NOOP("EngineerSetWidget", "A firmware update is in progress! Wait for it to end or stop it first.");
+
+bool EngineerSetWidget::firmwareUpdateHolds(const char *refused)
 {
     if (!firmwareUpdateRunning())
         return false;
-    XLOG_WARN(QStringLiteral("Close refused: a firmware update is in progress"));
-    showMessage("warning",
-                EngineerTexts::translate("A firmware update is in progress! Wait for it to end or stop it first."));
+    XLOG_WARN(QStringLiteral("%1 refused: a firmware update is in progress").arg(QLatin1String(refused)));
+    showMessage("warning", EngineerTexts::translate(kFirmwareUpdateInProgress));
     return true;
 }
 

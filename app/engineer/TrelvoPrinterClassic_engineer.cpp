@@ -9,6 +9,11 @@ void TrelvoPrinterClassic::openEngineerSetWidget()
         auto *page = new EngineerSetWidget();
         m_engineerSetWidget = page;
         connect(page, &EngineerSetWidget::sigSaved, this, &TrelvoPrinterClassic::onEngineerSetSaved);
+        // A termination signal held off by the transfer ends the program now.
+        connect(page, &EngineerSetWidget::sigFirmwareUpdateEnded, this, [this] {
+            if (m_endAfterFirmwareUpdate)
+                onTerminationSignal();
+        }, Qt::QueuedConnection);
         // The page emits sigClose from its own button's slot: it goes once
         // that slot has returned.
         connect(page, &EngineerSetWidget::sigClose, this, [this, page] {

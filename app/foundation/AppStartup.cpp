@@ -2,6 +2,7 @@
 
 #include "AppCenterConfig.h"
 #include "AppUiConfig.h"
+#include "AtomicFile.h"
 #include "ConfigFileBackup.h"
 #include "IAppCenterConfig.h"
 #include "NoticeBox.h"
@@ -105,6 +106,43 @@ bool AppStartup::startReplacement()
     return QProcess::startDetached(program, arguments, QDir::currentPath());
 }
 
+namespace {
+
+// The folders of the program's own stores and the names of their files.
+struct StoreFolder
+{
+    const char *folder;
+    const char *names; // wildcards, blank-separated, any letter case
+};
+constexpr StoreFolder kStoreFolders[] = {
+    {"TrelvoPrinter", "historyTask.dat TaskList.dat"},
+    {"System", "*.ini *.xml"},
+    {"SoftConfig", "*.xml"},
+    {"Back", "*.xml"},
+    {"Action", "*.xml"},
+    {"RIP/Config", "CurveData.bin"},
+};
+
+} // namespace
+
+QStringList AppStartup::removeStaleStoreFiles(const QString &appDir)
+{
+    QStringList removed;
+    for (const StoreFolder &store : kStoreFolders) {
+        const QStringList names = QString::fromLatin1(store.names).split(QLatin1Char(' '));
+        const std::string folder = QFile::encodeName(appDir + QLatin1Char('/') + QLatin1String(store.folder)).toStdString();
+        const std::vector<std::string> gone =
+            trelvo::paths::removeStaleTemporaryFiles(folder, [&names](const std::string &file) {
+                return QDir::match(names, QFile::decodeName(QByteArray::fromStdString(file)));
+            });
+        for (const std::string &path : gone) {
+            removed << QFile::decodeName(QByteArray::fromStdString(path));
+            XLOG_INFO(QStringLiteral("Removed what an interrupted write left: ") + removed.last());
+        }
+    }
+    return removed;
+}
+
 QString AppStartup::boardKey(const char *field, int size)
 {
     const int length = static_cast<int>(qstrnlen(field, static_cast<uint>(size)));
@@ -113,6 +151,12 @@ QString AppStartup::boardKey(const char *field, int size)
 
 namespace {
 int g_signalPipe[2] = {-1, -1};
+
+std::function<void()> &terminationHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
 
 void onTerminationSignal(int)
 {
@@ -130,7 +174,11 @@ void AppStartup::quitOnTerminationSignals()
     auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
         char c;
-        if (::read(g_signalPipe[0], &c, 1) > 0)
+        if (::read(g_signalPipe[0], &c, 1) <= 0)
+            return;
+        if (terminationHandler())
+            terminationHandler()();
+        else
             QCoreApplication::quit();
     });
     struct sigaction sa{};
@@ -139,6 +187,11 @@ void AppStartup::quitOnTerminationSignals()
     sa.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &sa, nullptr);
     ::sigaction(SIGINT, &sa, nullptr);
+}
+
+void AppStartup::setTerminationHandler(std::function<void()> handler)
+{
+    terminationHandler() = std::move(handler);
 }
 
 void initFoundationResources()

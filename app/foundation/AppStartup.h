@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class AppCenterConfig;
@@ -46,12 +47,21 @@ public:
     // restart this way without starting a chain of programs).
     static bool startReplacement();
 
+    // The temporary files that writes of the program's own stores (history,
+    // settings, parameter files and their backups, action files, RIP
+    // settings and curves) left when a process died while writing: removed
+    // when their writer no longer runs. Logged; the files removed.
+    static QStringList removeStaleStoreFiles(const QString &appDir);
+
     // The first board address of a configuration record field: text up to
     // the first zero byte, read as Latin-1.
     static QString boardKey(const char *field, int size);
 
-    // SIGTERM and SIGINT end the event loop, so that the normal shut-down runs.
+    // SIGTERM and SIGINT end the event loop, so that the normal shut-down
+    // runs; once a handler is set, they reach it instead (on the GUI thread).
     static void quitOnTerminationSignals();
+    // What a termination signal does; none: the event loop ends.
+    static void setTerminationHandler(std::function<void()> handler);
 
     static const char *const kDefaultResource;
     static const char *const kDefaultFileName;

@@ -214,18 +214,20 @@ void RemoteJsonCommands::dispatch(const Call &call)
                             {str("state"), printing ? str("printing") : str("idle")},
                             {str("progress"), device.printProgress()}});
     }
-    // The leaving commands answer before they act; the host acts by timers.
-    if (name == QLatin1String("shotdown") || name == QLatin1String("reboot")) {
+    // The leaving commands answer before they act (nothing answers once the
+    // program has gone), so a refusal is answered instead of "ret" true; the
+    // host acts by timers.
+    if (name == QLatin1String("shotdown") || name == QLatin1String("reboot") || name == QLatin1String("exit_app")
+        || name == QLatin1String("restart_app")) {
+        const QString refused = m_host.leaveRefusal(name);
+        if (!refused.isEmpty())
+            return call.answer({{str("ret"), false}, {str("message"), refused}});
         call.answer(retOnly(true));
+        if (name == QLatin1String("exit_app"))
+            return m_host.exitApp();
+        if (name == QLatin1String("restart_app"))
+            return m_host.restartApp();
         return m_host.powerOff(name == QLatin1String("reboot"));
-    }
-    if (name == QLatin1String("exit_app")) {
-        call.answer(retOnly(true));
-        return m_host.exitApp();
-    }
-    if (name == QLatin1String("restart_app")) {
-        call.answer(retOnly(true));
-        return m_host.restartApp();
     }
     XLOG_ERROR(QStringLiteral("未注册命令：%1").arg(name));
 }

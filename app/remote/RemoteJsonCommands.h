@@ -77,6 +77,9 @@ public:
         virtual void setPrintReports(bool on) = 0;
         virtual QString appDir() = 0;
         virtual QString macAddress() = 0;
+        // Whether the program may not go now (said on its screen too): why,
+        // in English; empty when it may.
+        virtual QString leaveRefusal(const QString &command) = 0;
         // After the reply has left: leave, restart, or power off / reboot the PC.
         virtual void exitApp() = 0;
         virtual void restartApp() = 0;

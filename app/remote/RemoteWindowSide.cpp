@@ -711,6 +711,14 @@ void RemoteWindowSide::onDownloadFailed(RipCompletion::Kind kind, const QString 
 
 // ---------------------------------------------------------------- leaving
 
+QString RemoteWindowSide::leaveRefusal(const QString &command)
+{
+    const QByteArray refused = "Remote " + command.toLatin1();
+    QString why;
+    m_window.leavingHeld(refused.constData(), &why);
+    return why;
+}
+
 void RemoteWindowSide::exitApp()
 {
     QTimer::singleShot(m_window.m_remoteExitDelayMs, &m_window, [this] { m_window.exitApp(); });
@@ -720,11 +728,12 @@ void RemoteWindowSide::restartApp()
 {
     QTimer::singleShot(m_window.m_remoteExitDelayMs, &m_window, [this] {
         XLOG_INFO(QStringLiteral("restart"));
-        // The new instance waits for this one to go; it leaves as on exit.
-        if (AppStartup::startReplacement())
-            m_window.exitApp();
-        else
-            XLOG_ERROR(QStringLiteral("restart failed: the program could not be started"));
+        // It leaves as on exit; the new instance starts only once this one
+        // is going (its devices closed), never while it stays.
+        m_window.exitApp([] {
+            if (!AppStartup::startReplacement())
+                XLOG_ERROR(QStringLiteral("restart failed: the program could not be started"));
+        });
     });
 }
 

@@ -88,6 +88,7 @@ public:
     QString appDir() override { return m_appDir; }
     // A tick of the print report timer: the data to send, if any.
     std::optional<QJsonObject> printTick();
+    QString leaveRefusal(const QString &command) override;
     void exitApp() override;
     void restartApp() override;
     void powerOff(bool reboot) override;

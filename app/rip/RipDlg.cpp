@@ -16,6 +16,7 @@
 #include "curve.h"
 #include "ui_RipDlg.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFileDialog>
@@ -94,6 +95,13 @@ RipDlg::RipDlg(const QString &appDir, RipParamStore *store, QWidget *parent, Rip
     m_pollTimer.setInterval(100);
     connect(&m_pollTimer, &QTimer::timeout, this, &RipDlg::onPollTimeout);
     connect(ui->btn_close, &QPushButton::clicked, this, &RipDlg::onBtnCloseClicked);
+    // Every end of the program ends its event loop: a job it cuts leaves no
+    // half-written print file.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
+        const QString dropped = m_driver->dropPartialOutput();
+        if (!dropped.isEmpty())
+            XLOG_WARN(QStringLiteral("RIP job cut by the program's end: removed ") + dropped);
+    });
     connect(ui->btn_SchemeManager, &QPushButton::clicked, this, &RipDlg::onButtonSchemeManagerClicked);
     connect(ui->radioButton, &QRadioButton::toggled, this, &RipDlg::onAutoToTaskChanged);
     connect(ui->radioButton_2, &QRadioButton::toggled, this, &RipDlg::onUseSchemeChanged);
@@ -390,16 +398,29 @@ void RipDlg::onBtnQuitClicked()
     ui->tabWidget->setCurrentIndex(0);
 }
 
+bool RipDlg::jobHoldsClose()
+{
+    if (!m_engine)
+        return false;
+    int state = 0, total = 0, done = 0;
+    m_engine->GetProgress(&state, &total, &done);
+    if (ripEngineIdle(state, total, done) && m_driver->state() != 1)
+        return false;
+    m_message(translated("warning"), translated("RIP in progress, please try again later."), translated("Ok"), false,
+              translated("No"), false);
+    return true;
+}
+
+void RipDlg::reject()
+{
+    if (!jobHoldsClose())
+        QDialog::reject();
+}
+
 void RipDlg::onBtnCloseClicked()
 {
-    if (m_engine) {
-        int state = 0, total = 0, done = 0;
-        m_engine->GetProgress(&state, &total, &done);
-        if (!ripEngineIdle(state, total, done) || m_driver->state() == 1) {
-            m_message(translated("warning"), translated("RIP in progress, please try again later."), translated("Ok"), false, translated("No"), false);
-            return;
-        }
-    }
+    if (jobHoldsClose())
+        return;
     m_pollTimer.stop();
     delete m_schemeManager;
     m_schemeManager = nullptr;

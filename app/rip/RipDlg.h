@@ -115,6 +115,9 @@ public slots:
     void setContorlButtonEnable(bool on);
     void onCheckTimeOut();
 
+    // Escape and the window system's close, as the close button: not while a job runs.
+    void reject() override;
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -125,6 +128,8 @@ private:
     static RipPreviewLoader::Preview ansyRun(const QString &path, qint64 maxBandBytes);
 
     QString translated(const char *source) const;
+    // While a job runs the dialog stays: says so and returns true.
+    bool jobHoldsClose();
     void setTexts();
     void applySavedSettings();
     void listSchemes();

@@ -29,6 +29,16 @@ void RipJobDriver::wait()
         m_thread.join();
 }
 
+QString RipJobDriver::dropPartialOutput()
+{
+    if (m_state != 1 || m_threadDone.load(std::memory_order_acquire))
+        return {};
+    const QFileInfo partial(m_partialOutput);
+    if (!partial.isFile() || partial.isSymLink() || !QFile::remove(m_partialOutput))
+        return {};
+    return m_partialOutput;
+}
+
 bool RipJobDriver::canStart() const
 {
     if (!m_engine || m_state == 1)
@@ -53,6 +63,7 @@ bool RipJobDriver::start(const __STRUCT_RIP_PATH_INFO &paths, const __STRUCT_RIP
     m_paths = paths;
     m_param = param;
     m_removeAfter = removeAfter;
+    m_partialOutput = prnPath() + QLatin1String(kRipPartialSuffix);
     m_threadDone = false;
     m_result = true;
     m_progress = 0.0;

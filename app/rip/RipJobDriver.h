@@ -45,6 +45,11 @@ public:
     Poll poll();
     // Blocks until no job thread runs.
     void wait();
+    // The program ends under the running job: its thread dies with the
+    // process before the engine names the PRN file, so the engine's partial
+    // file goes now (what the engine still writes goes nowhere). The file
+    // removed; empty when no job runs or there was none.
+    QString dropPartialOutput();
 
     // 0 never started, 1 running, 2 ended.
     int state() const { return m_state; }
@@ -67,6 +72,7 @@ private:
     __STRUCT_RIP_PATH_INFO m_paths{};
     __STRUCT_RIP_PARAM m_param = defaultRipParam();
     QString m_removeAfter;
+    QString m_partialOutput; // the running job's PRN file while the engine writes it
     std::thread m_thread;
     std::atomic<bool> m_threadDone{false};
     std::atomic<bool> m_result{false};

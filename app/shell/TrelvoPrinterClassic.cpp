@@ -7,6 +7,7 @@
 #include "ui_TrelvoPrinterClassic.h"
 
 #include "AppCenterConfig.h"
+#include "AppStartup.h"
 #include "AppUiConfig.h"
 #include "ConfigFileBackup.h"
 #include "ConfigRecordNotice.h"
@@ -57,6 +58,7 @@ TrelvoPrinterClassic::TrelvoPrinterClassic(TL_PRINTER_CONFIG config, qint64 hand
     ui->label_logo->load(m_programDir);
     // Workers read the window through this pointer: set before the first starts.
     s_instance = this;
+    AppStartup::setTerminationHandler([this] { onTerminationSignal(); });
     initPrintWatchdog();
     initFrame();
     initDispatch();
@@ -133,8 +135,10 @@ TrelvoPrinterClassic::~TrelvoPrinterClassic()
     XLOG_INFO(QStringLiteral("free!"));
     stopDeviceControl();
     m_inkCounter.reset();
-    if (s_instance == this)
+    if (s_instance == this) {
         s_instance = nullptr;
+        AppStartup::setTerminationHandler(nullptr);
+    }
 }
 
 TrelvoPrinterClassic *TrelvoPrinterClassic::instance()
@@ -169,7 +173,7 @@ MainWindowTexts::Translate TrelvoPrinterClassic::translator() const
 void TrelvoPrinterClassic::closeEvent(QCloseEvent *event)
 {
     // Not while the board writes its firmware, whoever asks the window to close.
-    if (m_engineerSetWidget && m_engineerSetWidget->firmwareUpdateHoldsClose()) {
+    if (leavingHeld("Close")) {
         event->ignore();
         return;
     }

@@ -130,6 +130,14 @@ public:
     // afterClose runs once the devices are closed, before the event loop ends.
     void exitApp(std::function<void()> afterClose = {});
     void setExitStopWaitMs(int ms) { m_exitStopWaitMs = ms; }
+    // Whether the program may not end or restart now: while the board writes
+    // the firmware the engineering page sends. Every end and restart asks
+    // it first; a refusal is shown and logged with what was refused, and
+    // why gets its English text (for peers).
+    bool leavingHeld(const char *refused, QString *why = nullptr);
+    // A termination signal (a desktop's shut-down or log-out): the program
+    // ends, during a firmware transfer once the transfer has ended.
+    void onTerminationSignal();
     // Leaving: removes from "temp" the files this run made (ScratchFiles)
     // that no task of the list or record of the history names.
     void removeScratchFiles();
@@ -401,7 +409,8 @@ public:
         int serviceFlashLimitMs = 30000; // the service action's flash write at most
         int remoteReportMs = 1000;       // the WebSocket server's RIP and print reports
         DeviceWait::Sleep deviceSleep = DeviceWait::realSleep(); // waits of the background device jobs
-        std::function<void()> leaveEventLoop = [] { QCoreApplication::exit(0); }; // the restart's last step
+        // The last step of a restart and of a termination signal.
+        std::function<void()> leaveEventLoop = [] { QCoreApplication::exit(0); };
     };
     static SettingsRuntime &settingsRuntime();
     // A remote "PAUSE" or "CONTINUE": acts only in the state it names.
@@ -692,6 +701,7 @@ private:
     std::function<bool(const QUrl &)> m_urlOpener;
     std::unique_ptr<ExitSequence> m_exit;
     QTimer *m_exitTimer = nullptr;
+    bool m_endAfterFirmwareUpdate = false; // a termination signal waits for the transfer's end
     int m_exitStopWaitMs = 15000;
     int m_keyJogState = 0;
     QMap<QString, QString> m_deviceEventNames;
@@ -972,6 +982,9 @@ private:
     // released again when it reports closing.
     RipDlg *replaceRipDlg();
     void releaseRipDlg();
+    // While the RIP dialog rips, the close button may not end the program:
+    // says so and returns true.
+    bool ripHoldsClose();
 
     RipDlg *m_ripDlg = nullptr;
     QMap<QString, QString> m_ripRequestMap;

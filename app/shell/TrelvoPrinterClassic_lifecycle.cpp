@@ -1,5 +1,6 @@
 // The main window at the edges of its life: the title, the version resource,
-// leaving on a remote request, the scratch files and dropped files.
+// what may hold its end, leaving on a remote request or a termination signal,
+// the scratch files and dropped files.
 #include "TrelvoPrinterClassic.h"
 #include "ui_TrelvoPrinterClassic.h"
 
@@ -54,12 +55,33 @@ QString TrelvoPrinterClassic::readVersionString(const QString &key)
     return VersionInfo::value(key);
 }
 
+bool TrelvoPrinterClassic::leavingHeld(const char *refused, QString *why)
+{
+    // A board whose firmware write is cut may not start again.
+    if (!m_engineerSetWidget || !m_engineerSetWidget->firmwareUpdateHolds(refused))
+        return false;
+    if (why)
+        *why = QString::fromLatin1(EngineerSetWidget::kFirmwareUpdateInProgress);
+    return true;
+}
+
+void TrelvoPrinterClassic::onTerminationSignal()
+{
+    if (leavingHeld("End on a termination signal")) {
+        XLOG_WARN(QStringLiteral("The program ends once the firmware update has ended"));
+        m_endAfterFirmwareUpdate = true;
+        return;
+    }
+    m_endAfterFirmwareUpdate = false;
+    XLOG_INFO(QStringLiteral("Termination signal: the program ends"));
+    settingsRuntime().leaveEventLoop();
+}
+
 void TrelvoPrinterClassic::exitApp(std::function<void()> afterClose)
 {
     if (m_exit)
         return; // already leaving
-    // Closing the devices would cut a firmware transfer: the program stays.
-    if (m_engineerSetWidget && m_engineerSetWidget->firmwareUpdateHoldsClose())
+    if (leavingHeld("Exit"))
         return;
     ExitSequence::Steps steps;
     steps.functionStatus = [this] { return DeviceCommand::functionStatus(m_deviceHandle.load()); };

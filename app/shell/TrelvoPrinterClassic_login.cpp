@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QtConcurrent>
 
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -21,6 +22,32 @@ namespace {
 // The service action: this many zero bytes at this board flash address.
 constexpr unsigned kServiceFlashAddress = 0x20000;
 constexpr unsigned kServiceFlashBytes = 0x10000;
+
+// How the service action's transfer ended: the log's words and the
+// operator's, %1 the figure (a result code, a percentage, milliseconds).
+enum class ServiceEnd { Done, NotStarted, EndUnread, EndedShort, Stopped };
+struct ServiceEndText
+{
+    ServiceEnd end;
+    const char *logged;
+    const char *told;
+};
+constexpr ServiceEndText kServiceEnds[] = {
+    {ServiceEnd::Done, "done", QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "The board's service area was cleared.")},
+    {ServiceEnd::NotStarted, "the transfer did not start (%1)",
+     QT_TRANSLATE_NOOP("TrelvoPrinterClassic",
+                       "The board's service area was not cleared: the board refused the transfer (%1).")},
+    {ServiceEnd::EndUnread, "the end of the transfer could not be read (%1)",
+     QT_TRANSLATE_NOOP("TrelvoPrinterClassic",
+                       "The board's service area was not cleared: the end of the transfer could not be read (%1).")},
+    {ServiceEnd::EndedShort, "the board ended the transfer at %1 %",
+     QT_TRANSLATE_NOOP("TrelvoPrinterClassic",
+                       "The board's service area was not cleared: the board ended the transfer at %1 %.")},
+    {ServiceEnd::Stopped, "stopped after %1 ms",
+     QT_TRANSLATE_NOOP("TrelvoPrinterClassic",
+                       "The board's service area was not cleared: the transfer was stopped after %1 ms.")},
+};
+static_assert(std::size(kServiceEnds) == std::size_t(ServiceEnd::Stopped) + 1, "one text per end");
 
 } // namespace
 
@@ -53,6 +80,9 @@ void TrelvoPrinterClassic::runServiceAction()
     const qint64 handle = m_deviceHandle.load();
     if (!DeviceCommand::isValid(handle) || m_serviceActionRunning)
         return;
+    // The board takes no other flash write meanwhile.
+    if (m_engineerSetWidget && m_engineerSetWidget->firmwareUpdateHolds("Service action"))
+        return;
     if (TLDialog::showMessage(translate("question"),
                               translate("Clear the board's service area (64 KiB of flash at 0x20000)?"),
                               translate("Yes"), true, translate("No"), true, 0) != 1) {
@@ -69,33 +99,46 @@ void TrelvoPrinterClassic::runServiceAction()
     // The window waits for this job before it goes (destructor).
     m_serviceAction = QtConcurrent::run(QThreadPool::globalInstance(), [this, handle, limitMs, sleep] {
         std::vector<unsigned char> zeros(kServiceFlashBytes, 0);
-        QString outcome;
-        if (tlSpiFlash(handle, TL_FLASH_REGION_PARAM, TL_FLASH_WRITE, zeros.data(), kServiceFlashAddress,
-                       kServiceFlashBytes) != 0) {
-            outcome = QStringLiteral("the transfer did not start");
+        ServiceEnd end = ServiceEnd::Done;
+        int figure = tlSpiFlash(handle, TL_FLASH_REGION_PARAM, TL_FLASH_WRITE, zeros.data(), kServiceFlashAddress,
+                                kServiceFlashBytes);
+        if (figure != 0) {
+            end = ServiceEnd::NotStarted;
         } else {
-            int waited = 0;
-            for (;;) {
+            for (int waited = DeviceCommand::kFlashPollMs;; waited += DeviceCommand::kFlashPollMs) {
                 sleep(DeviceCommand::kFlashPollMs);
-                waited += DeviceCommand::kFlashPollMs;
                 int finished = 0;
-                if (tlGetActionStop(handle, TL_ACTION_SPI_FLASH, &finished) != 0) {
-                    outcome = QStringLiteral("the end of the transfer could not be read");
+                if ((figure = tlGetActionStop(handle, TL_ACTION_SPI_FLASH, &finished)) != 0) {
+                    end = ServiceEnd::EndUnread;
                     break;
                 }
                 if (finished) {
-                    outcome = QStringLiteral("done");
+                    // The board may end a transfer before it has written it whole.
+                    double percent = 0;
+                    if (!DeviceCommand::flashProgressComplete(handle)) {
+                        tlGetActionStatus(handle, TL_STATUS_ID_FLASH_PROGRESS, &percent);
+                        end = ServiceEnd::EndedShort;
+                        figure = int(percent);
+                    }
                     break;
                 }
                 if (m_serviceActionCancel || waited >= limitMs) {
                     tlStopSpiFlash();
-                    outcome = QStringLiteral("stopped after %1 ms").arg(waited);
+                    end = ServiceEnd::Stopped;
+                    figure = waited;
                     break;
                 }
             }
         }
-        XLOG_FOR(outcome == QLatin1String("done") ? XLogger::Info : XLogger::Error, "runServiceAction",
-                 QStringLiteral("Service action: ") + outcome);
+        const ServiceEndText &text = kServiceEnds[int(end)];
+        const bool done = end == ServiceEnd::Done;
+        const auto filled = [done, figure](const QString &words) { return done ? words : words.arg(figure); };
+        XLOG_FOR(done ? XLogger::Info : XLogger::Error, "runServiceAction",
+                 QStringLiteral("Service action: ") + filled(QString::fromLatin1(text.logged)));
+        // A window going away says nothing more.
+        if (!m_serviceActionCancel)
+            TLDialog::showMessageFromAnyThread(translate(done ? "information" : "error"), filled(translate(text.told)),
+                                               translate("Ok"), false, translate("No"), 0);
         m_serviceActionRunning = false;
     });
 }

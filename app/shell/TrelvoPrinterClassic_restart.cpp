@@ -26,6 +26,9 @@ void TrelvoPrinterClassic::onBtnChangeConfigClicked()
         showSettingsMessage("warning", "Invalid parameter!");
         return;
     }
+    // Refused before anything is switched: the same choice works again once the program may restart.
+    if (leavingHeld("Configuration switch"))
+        return;
     if (TLDialog::showMessage(translate("question"), translate("Are you sure to reboot?"), translate("Ok"), true,
                               translate("Cancel"), true, 0) != 1)
         return;
@@ -54,6 +57,9 @@ void TrelvoPrinterClassic::onBtnChangeConfigClicked()
 
 void TrelvoPrinterClassic::reStart()
 {
+    // The new instance is started only once this one is sure to go.
+    if (leavingHeld("Restart"))
+        return;
     XLOG_INFO(QStringLiteral("restart"));
     stopSerialWorker();
     if (!AppStartup::startReplacement())

@@ -1,6 +1,8 @@
 #include "AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,6 +58,47 @@ bool syncFolder(const std::string &folder)
     return ok;
 }
 
+constexpr char kTemporaryMark[] = ".tmp.";
+
+std::string temporaryName(const std::string &target, unsigned n)
+{
+    return target + kTemporaryMark + std::to_string(::getpid()) + "." + std::to_string(n);
+}
+
+bool allDigits(const std::string &text)
+{
+    return !text.empty() && text.size() <= 18 && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// <file>.tmp.<pid>.<n>, read from the end (<file> may hold dots): the
+// file's name and the writer's process, or false.
+bool parseTemporaryName(const std::string &name, std::string *file, pid_t *pid)
+{
+    const std::size_t counterDot = name.rfind('.');
+    if (counterDot == std::string::npos || counterDot == 0 || !allDigits(name.substr(counterDot + 1)))
+        return false;
+    const std::size_t pidDot = name.rfind('.', counterDot - 1);
+    if (pidDot == std::string::npos || !allDigits(name.substr(pidDot + 1, counterDot - pidDot - 1)))
+        return false;
+    const std::string mark = kTemporaryMark;
+    const std::size_t markEnd = pidDot + 1;
+    if (markEnd <= mark.size() || name.compare(markEnd - mark.size(), mark.size(), mark) != 0)
+        return false;
+    const long long number = std::stoll(name.substr(pidDot + 1, counterDot - pidDot - 1));
+    // No writer of ours had a number no process can have.
+    if (number <= 0 || number != static_cast<long long>(static_cast<pid_t>(number)))
+        return false;
+    *file = name.substr(0, markEnd - mark.size());
+    *pid = static_cast<pid_t>(number);
+    return true;
+}
+
+// A process of that number runs (another user's counts too).
+bool processRuns(pid_t pid)
+{
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
 bool replaceFile(const std::string &path, const void *data, std::size_t size, bool sync)
 {
     static std::atomic<unsigned> counter{0};
@@ -68,8 +111,7 @@ bool replaceFile(const std::string &path, const void *data, std::size_t size, bo
     const bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists && ::access(target.c_str(), W_OK) != 0)
         return false;
-    const std::string tmp = target + ".tmp." + std::to_string(::getpid()) + "." +
-                            std::to_string(counter.fetch_add(1));
+    const std::string tmp = temporaryName(target, counter.fetch_add(1));
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         return false;
@@ -123,6 +165,30 @@ bool copyFileAtomically(const std::string &from, const std::string &to)
 bool writeCacheFileAtomically(const std::string &path, const void *data, std::size_t size)
 {
     return replaceFile(path, data, size, false);
+}
+
+std::vector<std::string> removeStaleTemporaryFiles(const std::string &folder,
+                                                   const std::function<bool(const std::string &fileName)> &isOwnFile)
+{
+    std::vector<std::string> removed;
+    DIR *dir = ::opendir(folder.c_str());
+    if (!dir)
+        return removed;
+    while (const dirent *entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        std::string file;
+        pid_t pid = 0;
+        if (!parseTemporaryName(name, &file, &pid) || !isOwnFile(file) || processRuns(pid))
+            continue;
+        const std::string path = folder + "/" + name;
+        struct stat st{};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        if (::unlink(path.c_str()) == 0)
+            removed.push_back(path);
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 } // namespace trelvo::paths

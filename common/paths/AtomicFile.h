@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace trelvo::paths {
 
@@ -24,5 +26,12 @@ bool copyFileAtomically(const std::string &from, const std::string &to);
 // (previews): a reader still sees the old file or the new one whole, but the
 // write does not wait for the flush of what other programs wrote before it.
 bool writeCacheFileAtomically(const std::string &path, const void *data, std::size_t size);
+
+// A process killed while it writes leaves its temporary file behind:
+// "<file>.tmp.<pid>.<n>" beside the file. Removes those in folder whose
+// <file> isOwnFile accepts and whose writer no longer runs (a running
+// writer's stay), plain files only. The paths removed.
+std::vector<std::string> removeStaleTemporaryFiles(const std::string &folder,
+                                                   const std::function<bool(const std::string &fileName)> &isOwnFile);
 
 } // namespace trelvo::paths

@@ -622,7 +622,7 @@ RipCore::Result RipCore::run(const RipJob &job, RipProgress &progress, const std
     }
 
     const uint32_t bpl = prn::minBytesPerLine(uint32_t(g.outW), uint32_t(p.nBit));
-    const std::string temp = job.prn + ".part";
+    const std::string temp = job.prn + kRipPartialSuffix;
     std::unique_ptr<std::FILE, FileCloser> out(std::fopen(temp.c_str(), "wb"));
     if (!out)
         return failed("cannot create " + job.prn, Failure::CreateOutput);

@@ -30,6 +30,9 @@ enum RipWhiteSpotType : int32_t {
 };
 
 constexpr std::size_t kRipPathChars = 260;
+// A job writes its PRN file under strPrnPath followed by this suffix and
+// gives it its name once whole: a job cut short leaves only that file.
+constexpr char kRipPartialSuffix[] = ".part";
 constexpr std::size_t kRipOrderChars = 32;
 
 // The job parameters, 208 bytes, natural alignment.

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -111,6 +112,62 @@ TEST(StartupProcess, BackupIsRestoredBeforeTheDefault)
     EXPECT_FALSE(folder.trace().contains("use default config"));
     p->terminate();
     p->waitForFinished();
+}
+
+// A process killed while it wrote a store leaves its temporary file beside
+// the store's file. The next start removes those whose writer has gone, and
+// nothing a running writer may still be writing or someone else put there.
+TEST(StartupProcess, AStartRemovesWhatKilledWritesLeftInTheStores)
+{
+    ProgramFolder folder;
+    QProcess ended;
+    ended.start("true", QStringList());
+    ASSERT_TRUE(ended.waitForStarted());
+    const std::string dead = std::to_string(ended.processId());
+    ASSERT_TRUE(ended.waitForFinished());
+    const std::string running = std::to_string(QCoreApplication::applicationPid());
+    const struct
+    {
+        const char *what;
+        std::string path;
+        bool removed;
+    } rows[] = {
+        {"the history, as the killed writes left it", "TrelvoPrinter/historyTask.dat.tmp." + dead + ".0", true},
+        {"the history, a later write", "TrelvoPrinter/historyTask.dat.tmp." + dead + ".17", true},
+        {"a settings file", "System/UiConfig.ini.tmp." + dead + ".3", true},
+        {"the RIP settings", "System/RipSavePara.xml.tmp." + dead + ".1", true},
+        {"a parameter file", "SoftConfig/trelvo_default.xml.tmp." + dead + ".2", true},
+        {"a parameter file's backup", "Back/trelvo_default.xml.tmp." + dead + ".0", true},
+        {"an action file, any letter case", "Action/Clean_A.XML.tmp." + dead + ".5", true},
+        {"the ink curves", "RIP/Config/CurveData.bin.tmp." + dead + ".0", true},
+        {"a writer still running", "TrelvoPrinter/historyTask.dat.tmp." + running + ".0", false},
+        {"no store's file", "TrelvoPrinter/notes.txt.tmp." + dead + ".0", false},
+        {"not the writer's name", "TrelvoPrinter/historyTask.dat.tmp." + dead, false},
+        {"not a process number", "TrelvoPrinter/historyTask.dat.tmp.x" + dead + ".0", false},
+        {"not a store's folder", "temp/historyTask.dat.tmp." + dead + ".0", false},
+        {"a picture's", "Samples/Badge.jpg.tmp." + dead + ".0", false},
+    };
+    const std::string content(210 * 1024, 'h');
+    for (const auto &row : rows)
+        ASSERT_TRUE(writeFile(folder.path(row.path), content)) << row.what;
+    // A link named so is not the writer's file: it and what it names stay.
+    const std::string link = folder.path("TrelvoPrinter/TaskList.dat.tmp." + dead + ".0");
+    ASSERT_TRUE(writeFile(folder.path("kept.dat"), "kept"));
+    fs::create_symlink(folder.path("kept.dat"), link);
+
+    auto p = folder.start();
+    ASSERT_TRUE(folder.waitForTrace(kRunning)) << folder.trace().toStdString();
+    ProgramFolder::stop(*p);
+    const QStringList trace = folder.trace().split('\n');
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(fs::exists(folder.path(row.path)), !row.removed);
+        const QString said = QString::fromStdString("Removed what an interrupted write left: " + folder.path(row.path));
+        EXPECT_EQ(std::count_if(trace.begin(), trace.end(), [&](const QString &line) { return line.endsWith(said); }),
+                  row.removed ? 1 : 0);
+    }
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(readFile(folder.path("kept.dat")), "kept");
 }
 
 TEST(StartupProcess, MissingDeviceConfigurationStopsWithItsMessage)

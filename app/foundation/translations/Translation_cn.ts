@@ -5746,6 +5746,30 @@
         <translation>清除板卡的服务区（0x20000处64 KiB的Flash）吗？</translation>
     </message>
     <message>
+        <source>The board's service area was cleared.</source>
+        <translation>板卡的服务区已清除。</translation>
+    </message>
+    <message>
+        <source>The board's service area was not cleared: the board refused the transfer (%1).</source>
+        <translation>板卡的服务区未清除：板卡拒绝了传输（%1）。</translation>
+    </message>
+    <message>
+        <source>The board's service area was not cleared: the end of the transfer could not be read (%1).</source>
+        <translation>板卡的服务区未清除：无法读取传输是否结束（%1）。</translation>
+    </message>
+    <message>
+        <source>The board's service area was not cleared: the board ended the transfer at %1 %.</source>
+        <translation>板卡的服务区未清除：板卡在 %1 % 时结束了传输。</translation>
+    </message>
+    <message>
+        <source>The board's service area was not cleared: the transfer was stopped after %1 ms.</source>
+        <translation>板卡的服务区未清除：传输在 %1 毫秒后被停止。</translation>
+    </message>
+    <message>
+        <source>RIP in progress, please try again later.</source>
+        <translation>正在RIP，请稍后再试。</translation>
+    </message>
+    <message>
         <source>Failed to open special prn file!</source>
         <translation>打开特殊PRN文件失败！</translation>
     </message>

@@ -2,6 +2,7 @@
 // board: the UDP text RIP request, pictures opened from the file list, and
 // the MainTop page.
 #include "AppCenterConfig.h"
+#include "AppStartup.h"
 #include "AppUiConfig.h"
 #include "DeviceFixture.h"
 #include "FileDialogSeen.h"
@@ -12,6 +13,7 @@
 #include "RipDlg.h"
 #include "RipPreviewLoader.h"
 #include "RipTestImages.h"
+#include "TLDialog.h"
 #include "TLEvent.h"
 #include "TLEventTypes.h"
 #include "TrelvoPrinterClassic.h"
@@ -34,6 +36,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 namespace {
@@ -534,4 +537,144 @@ TEST_F(RipWindowSideTest, ARedCircleRippedOnAFreshBoardPreviewsRedOnTheTaskPage)
     EXPECT_GT(paper.red(), 235);
     EXPECT_GT(paper.green(), 235);
     EXPECT_GT(paper.blue(), 235);
+}
+
+namespace {
+
+// The visible message boxes' texts, and a click on one of them.
+QStringList shownBoxes()
+{
+    QStringList texts;
+    for (TLDialog *box : TLDialog::openBoxes())
+        if (box->isVisible())
+            texts << box->findChild<QLabel *>("label_message")->text();
+    return texts;
+}
+// Runs road while the operator answers the box asking question with button;
+// whether it was asked.
+bool answering(const QString &question, const char *button, const std::function<void()> &road)
+{
+    bool asked = false;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        for (TLDialog *box : TLDialog::openBoxes())
+            if (box->isVisible() && box->findChild<QLabel *>("label_message")->text() == question) {
+                asked = true;
+                box->findChild<QPushButton *>(button)->click();
+            }
+    });
+    answerer.start(5);
+    road();
+    QTest::qWait(20);
+    return asked;
+}
+void closeShownBoxes()
+{
+    for (TLDialog *box : TLDialog::openBoxes())
+        if (box->isVisible())
+            box->findChild<QPushButton *>("btn_close")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+// A job of the RIP dialog held half done by an engine that waits for the
+// test: the main window's close button waits for it as the dialog's own ways
+// out do, and works once it has ended; every other end of the program cuts
+// it and leaves no part of its print file behind.
+TEST_F(RipWindowSideTest, TheCloseWaitsForARipAndAnEndThatCutsOneLeavesNoPartialFile)
+{
+    const QString busy = QStringLiteral("RIP in progress, please try again later.");
+    const QString exitQuestion = QStringLiteral("Are you sure to exit?");
+    QFile::remove(program + "/RIP/Rip.so");
+    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + "/fake_engine_hold.so", program + "/RIP/Rip.so"));
+    const QString prn = program + "/pic.prn";
+    const QString partial = prn + ".part";
+    const QString go = prn + ".go";
+    const auto startJob = [&] {
+        QFile::remove(go);
+        QFile::remove(prn);
+        window->openRipDialog(picture);
+        RipDlg *dialog = window->ripDialog();
+        EXPECT_NE(dialog, nullptr);
+        if (!dialog)
+            return dialog;
+        auto *autoPrint = dialog->findChild<QRadioButton *>("radioButton");
+        if (autoPrint->isChecked())
+            QTest::mouseClick(autoPrint, Qt::LeftButton);
+        EXPECT_EQ(dialog->findChild<QLineEdit *>("lineEdit_PrnPath")->text(), prn);
+        QTest::mouseClick(dialog->findChild<QPushButton *>("btn_RIP"), Qt::LeftButton);
+        EXPECT_TRUE(settle([&] { return QFileInfo::exists(partial); }));
+        EXPECT_EQ(dialog->ripState(), 1);
+        return dialog;
+    };
+
+    build(readConfig());
+    window->show();
+    RipDlg *dialog = startJob();
+    ASSERT_NE(dialog, nullptr);
+    // The main window's close button: refused before its question.
+    auto *close = window->findChild<QPushButton *>("btn_close");
+    EXPECT_FALSE(answering(exitQuestion, "btn_cancel", [&] { close->click(); }));
+    EXPECT_EQ(shownBoxes(), QStringList{busy});
+    closeShownBoxes();
+    // The dialog's Escape and the window system's close, as its close button.
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    EXPECT_EQ(shownBoxes(), QStringList{busy});
+    closeShownBoxes();
+    EXPECT_FALSE(dialog->close());
+    EXPECT_EQ(shownBoxes(), QStringList{busy});
+    closeShownBoxes();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->ripState(), 1);
+    EXPECT_TRUE(QFileInfo::exists(partial));
+
+    // The job ends: the file is whole, and the program closes when asked.
+    ASSERT_TRUE(trelvo::test::writeFile(go.toStdString(), ""));
+    ASSERT_TRUE(settle([&] { return dialog->ripState() == 2; }));
+    EXPECT_TRUE(QFileInfo::exists(prn));
+    EXPECT_FALSE(QFileInfo::exists(partial));
+    EXPECT_TRUE(answering(exitQuestion, "btn_ok", [&] { close->click(); }));
+    EXPECT_FALSE(window->isVisible());
+    window.reset();
+    takeBackPendingQuit();
+
+    // The ends that cut a job: each ends the event loop; the job's partial file goes with it.
+    AppStartup::quitOnTerminationSignals();
+    const QString restarts = QString::fromStdString(file("restarts.txt"));
+    qputenv("TRELVO_RESTART_RECORD", QFile::encodeName(restarts));
+    const struct
+    {
+        const char *what;
+        std::function<void()> end;
+    } ends[] = {
+        {"a peer's exit_app", [&] { window->onSerialPortMessage(R"({"command":"exit_app","data":{}})"); }},
+        {"a peer's restart_app", [&] { window->onSerialPortMessage(R"({"command":"restart_app","data":{}})"); }},
+        {"a termination signal", [] { std::raise(SIGTERM); }},
+    };
+    for (const auto &end : ends) {
+        SCOPED_TRACE(end.what);
+        build(readConfig());
+        window->setRemoteExitDelayMs(0);
+        window->show();
+        ASSERT_NE(startJob(), nullptr);
+        bool timedOut = false;
+        QTimer::singleShot(0, end.end);
+        QTimer::singleShot(20000, [&] {
+            timedOut = true;
+            QCoreApplication::exit(1);
+        });
+        QCoreApplication::exec();
+        EXPECT_FALSE(timedOut);
+        EXPECT_FALSE(QFileInfo::exists(partial));
+        EXPECT_FALSE(QFileInfo::exists(prn));
+        EXPECT_TRUE(log().contains("RIP job cut by the program's end: removed " + partial));
+        // The engine's thread, still holding, lets the dialog go.
+        ASSERT_TRUE(trelvo::test::writeFile(go.toStdString(), ""));
+        window.reset();
+        EXPECT_FALSE(QFileInfo::exists(prn));
+    }
+    qunsetenv("TRELVO_RESTART_RECORD");
+    EXPECT_EQ(trelvo::test::readFile(restarts.toStdString()), QCoreApplication::applicationFilePath().toStdString() + " #2\n");
 }

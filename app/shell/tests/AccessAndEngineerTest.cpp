@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <functional>
 #include <vector>
 
 #include <sys/stat.h>
@@ -144,6 +145,10 @@ TEST_F(AccessTest, ServiceCodeAsksThenClearsTheFlashAreaInTheBackground)
     EXPECT_EQ(read, std::vector<unsigned char>(0x10000, 0));
     EXPECT_TRUE(log().contains("Service action: done"));
     EXPECT_FALSE(log().contains(kService));
+    // The operator is told.
+    ASSERT_TRUE(waitUntil([&] { return !boxes().isEmpty(); }));
+    EXPECT_EQ(boxes(), QStringList{"The board's service area was cleared."});
+    closeBoxes();
 
     // Without a device the service code does nothing.
     window.reset();
@@ -166,6 +171,41 @@ TEST_F(AccessTest, ServiceActionThatNeverEndsIsStopped)
     login(kService);
     ASSERT_TRUE(waitUntil([&] { return !window->isServiceActionRunning(); }));
     EXPECT_TRUE(log().contains("Service action: stopped after"));
+}
+
+// A service action the board does not take whole is told, and logged, as
+// not done.
+TEST_F(AccessTest, AServiceActionTheBoardDoesNotTakeWholeIsToldSo)
+{
+    const TLHANDLE h = openReady();
+    build(h);
+    const struct
+    {
+        const char *what;
+        std::function<void()> fault;
+        const char *told;
+        const char *logged;
+    } rows[] = {
+        {"the board ends the transfer short", [] { tlsimSetFault("flash_short_progress", true); },
+         "The board's service area was not cleared: the board ended the transfer at 99 %.",
+         "Service action: the board ended the transfer at 99 %"},
+        {"the board refuses the transfer", [] { tlsimFailNext("tlSpiFlash", 13); },
+         "The board's service area was not cleared: the board refused the transfer (13).",
+         "Service action: the transfer did not start (13)"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        row.fault();
+        Operator yes([](TLDialog *box) { click(box, "btn_ok"); });
+        yes.arm();
+        login(kService);
+        ASSERT_TRUE(waitUntil([&] { return !window->isServiceActionRunning() && !boxes().isEmpty(); }));
+        EXPECT_EQ(boxes(), QStringList{QString::fromUtf8(row.told)});
+        EXPECT_TRUE(log().contains(row.logged));
+        EXPECT_FALSE(log().contains("Service action: done"));
+        closeBoxes();
+        tlsimSetFault("flash_short_progress", false);
+    }
 }
 
 namespace {
