@@ -177,6 +177,13 @@ void TrelvoPrinterClassic::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // The window system's close checks what the close button does: a print
+    // or a rip cut here would never be booked or would leave half a file.
+    // The button's confirmed close and an exit have checked or stopped them.
+    if (!m_closing && !m_exit && (refuseCloseWhilePrinting() || ripHoldsClose())) {
+        event->ignore();
+        return;
+    }
     // The devices close once the window has: a board store ends first.
     waitForBoardSave();
     MaskWidget::releaseInstance();

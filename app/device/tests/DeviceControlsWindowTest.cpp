@@ -559,6 +559,11 @@ TEST_F(DeviceControlsWindowTest, CloseAsksAndIsRefusedWhilePrinting)
     EXPECT_EQ(boxes(), QStringList{"Printing action is in progress!"});
     EXPECT_TRUE(window->isVisible());
     closeBoxes();
+    // The window system's close as the button.
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(boxes(), QStringList{"Printing action is in progress!"});
+    EXPECT_TRUE(window->isVisible());
+    closeBoxes();
 
     tlsimAdvanceTime(600000);
     ASSERT_EQ(DeviceCommand::functionStatus(handle) & 0x380000, 0u);

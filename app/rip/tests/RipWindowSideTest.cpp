@@ -618,6 +618,10 @@ TEST_F(RipWindowSideTest, TheCloseWaitsForARipAndAnEndThatCutsOneLeavesNoPartial
     EXPECT_FALSE(answering(exitQuestion, "btn_cancel", [&] { close->click(); }));
     EXPECT_EQ(shownBoxes(), QStringList{busy});
     closeShownBoxes();
+    // The window system's close of the main window, as its close button.
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(shownBoxes(), QStringList{busy});
+    closeShownBoxes();
     // The dialog's Escape and the window system's close, as its close button.
     QTest::keyClick(dialog, Qt::Key_Escape);
     EXPECT_EQ(shownBoxes(), QStringList{busy});
