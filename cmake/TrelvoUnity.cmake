@@ -28,6 +28,7 @@ set(TRELVO_UNITY_ALONE_SOURCES
   app/device/TrelvoPrinterClassic_state.cpp
   app/engineer/EngineerSoftOptions.cpp
   app/foundation/DeviceSettingsTable.cpp
+  app/shell/VersionInfo.cpp
   app/tasks/HistoryTaskManager.cpp)
 
 # A test program is one batch: its sources share most of their headers. GCC

@@ -786,6 +786,7 @@ private:
     bool m_closing = false;
     // Press-and-hold jog: 0 none, 1 X left, 2 X right, 3 Y feed, 4 Y back, 5 Z up, 6 Z down.
     int m_jogState = 0;
+    // Whether the board sprays, as it last said (the action tick, the flash switch).
     bool m_isFlashOn = false;
     bool m_isInkLack = false;
     int m_inkLackMask = 0;
@@ -1053,8 +1054,6 @@ private:
     QFuture<void> m_serviceAction;
     // The network adapter change of the engineer page, off the GUI thread.
     QFuture<void> m_networkChange;
-    // Whether standby flash spraying is on, as the window last switched it.
-    bool m_flashSpraying = false;
 
     // ===== Engineering =====
     EngineerSetWidget *m_engineerSetWidget = nullptr;
