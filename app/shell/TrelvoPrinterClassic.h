@@ -815,6 +815,7 @@ private:
     bool refuseCloseWhilePrinting();
     // Press-and-hold jog: 0 none, 1 X left, 2 X right, 3 Y feed, 4 Y back, 5 Z up, 6 Z down.
     int m_jogState = 0;
+    // Whether the board sprays, as it last said (the action tick, the flash switch).
     bool m_isFlashOn = false;
     bool m_isInkLack = false;
     int m_inkLackMask = 0;
@@ -1110,8 +1111,6 @@ private:
     QFuture<void> m_networkChange;
     // The DHCP box clicked since the fields were last filled.
     bool m_networkDhcpTyped = false;
-    // Whether standby flash spraying is on, as the window last switched it.
-    bool m_flashSpraying = false;
 
     // ===== Engineering =====
     EngineerSetWidget *m_engineerSetWidget = nullptr;

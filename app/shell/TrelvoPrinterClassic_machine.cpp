@@ -5,6 +5,7 @@
 #include "ui_TrelvoPrinterClassic.h"
 
 #include "DeviceCommand.h"
+#include "FlashSwitch.h"
 #include "GearCorrection.h"
 #include "PauseRule.h"
 #include "PrintSettingsFields.h"
@@ -103,40 +104,12 @@ void TrelvoPrinterClassic::onBtnF2GearSaveClicked()
 
 bool TrelvoPrinterClassic::onBtnFlashClicked()
 {
-    const qint64 handle = m_deviceHandle.load();
-    if (!DeviceCommand::isValid(handle))
-        return false;
-    // The new state follows the window's flag, not the record's old one.
-    const bool on = !m_flashSpraying;
-    unsigned frequency = 0;
-    const ConfigRecordEdit::Result stored = updatePrinterConfig(
-        [&](TL_PRINTER_CONFIG &record) {
-            record.stCommonConfig.stFlashConfig.bFlashEn = on;
-            frequency = record.stCommonConfig.stFlashConfig.nStandbyFreq;
-            return true;
-        },
-        "flash spraying");
-    if (stored != ConfigRecordEdit::Stored)
-        return false;
-    const int refused = tlFlash(handle, on, frequency);
-    // The flag and the record follow what the board does, so that the next
-    // press asks for the switch this one did not make.
-    const bool enabled = refused == 0 ? on : !on;
-    m_flashSpraying = enabled;
-    if (refused != 0) {
-        XLOG_ERROR(QStringLiteral("Flash spraying not switched %1: %2")
-                       .arg(QLatin1String(on ? "on" : "off"))
-                       .arg(refused));
-        updatePrinterConfig(
-            [enabled](TL_PRINTER_CONFIG &record) {
-                record.stCommonConfig.stFlashConfig.bFlashEn = enabled;
-                return true;
-            },
-            "flash spraying refused");
-    }
-    if (!enabled)
+    const FlashSwitch::Outcome out = FlashSwitch::toggle(m_deviceHandle.load(), &m_config);
+    if (out.known)
+        m_isFlashOn = out.spraying;
+    if (out.known && !out.spraying)
         m_lastFunctionStatus = kForceRefresh;
-    return refused == 0;
+    return out.result == FlashSwitch::Result::Switched;
 }
 
 bool TrelvoPrinterClassic::onBtnHeadStatusClicked()

@@ -121,11 +121,25 @@ bool CIniFile::beginBatch()
 
 bool CIniFile::commitBatch()
 {
+    return endBatch([this](const std::vector<trelvo::ini::ProfileEntry> &entries) {
+        return trelvo::ini::writePrivateProfileStrings(entries, m_fileName);
+    });
+}
+
+bool CIniFile::stageBatch(trelvo::paths::StagedFile &file)
+{
+    return endBatch([this, &file](const std::vector<trelvo::ini::ProfileEntry> &entries) {
+        return trelvo::ini::stagePrivateProfileStrings(entries, m_fileName, file);
+    });
+}
+
+bool CIniFile::endBatch(const std::function<bool(const std::vector<trelvo::ini::ProfileEntry> &)> &write)
+{
     if (!m_batch)
         return false;
     const Batch batch = std::move(*m_batch);
     m_batch.reset();
-    return !batch.refused && trelvo::ini::writePrivateProfileStrings(batch.entries, m_fileName);
+    return !batch.refused && write(batch.entries);
 }
 
 std::string CIniFile::profileString(const std::string &section, const std::string &key, std::size_t bufferSize) const

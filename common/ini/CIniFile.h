@@ -2,6 +2,7 @@
 #include "IniDocument.h"
 #include "IniProfile.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,6 +59,11 @@ public:
     // write of the batch was refused, the file cannot be written or no batch
     // is open. A batch without writes leaves the file untouched.
     bool commitBatch();
+    // Ends the batch as commitBatch() does, but stages the file beside it
+    // instead of replacing it (see trelvo::ini::stagePrivateProfileStrings),
+    // for a file replaced together with others. A batch without writes
+    // stages nothing.
+    bool stageBatch(trelvo::paths::StagedFile &file);
     bool inBatch() const { return m_batch.has_value(); }
 
 private:
@@ -69,6 +75,7 @@ private:
         std::optional<trelvo::ini::IniDocument> doc;
     };
 
+    bool endBatch(const std::function<bool(const std::vector<trelvo::ini::ProfileEntry> &)> &write);
     std::string profileString(const std::string &section, const std::string &key, std::size_t bufferSize) const;
     bool readNumberText(const std::string &section, const std::string &key, std::string &text) const;
 

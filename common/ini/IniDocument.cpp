@@ -1,8 +1,6 @@
 #include "IniDocument.h"
 
-#include "AtomicFile.h"
 #include "Gbk.h"
-
 
 #include <fstream>
 #include <sstream>
@@ -143,11 +141,6 @@ std::string IniDocument::text() const
         }
     }
     return out;
-}
-
-bool IniDocument::save(const std::string &fileName) const
-{
-    return trelvo::paths::writeFileAtomically(fileName, text());
 }
 
 std::size_t IniDocument::lineCount() const

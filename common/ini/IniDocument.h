@@ -22,8 +22,6 @@ public:
     void setText(const std::string &data);
     // The file contents: the lines with the document's line end.
     std::string text() const;
-    // Writes text() through a temporary file, fsync and a rename.
-    bool save(const std::string &fileName) const;
 
     // The value of key in section, cut as a buffer of bufferSize would hold it.
     std::string value(const std::string &section, const std::string &key, std::size_t bufferSize);

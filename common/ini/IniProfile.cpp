@@ -1,6 +1,7 @@
 #include "IniProfile.h"
 
 #include "IniDocument.h"
+#include "StagedFile.h"
 
 #include <mutex>
 
@@ -12,6 +13,23 @@ std::mutex &writeMutex()
 {
     static std::mutex m;
     return m;
+}
+
+// The file with the entries applied, staged beside it; nothing without entries.
+bool stageEntries(const std::vector<ProfileEntry> &entries, const std::string &fileName,
+                  trelvo::paths::StagedFile &file)
+{
+    for (const ProfileEntry &e : entries)
+        if (!IniDocument::acceptsEntry(e.section, e.key, e.value))
+            return false;
+    if (entries.empty())
+        return true;
+    IniDocument doc;
+    doc.load(fileName); // a missing file starts empty
+    for (const ProfileEntry &e : entries)
+        doc.setValue(e.section, e.key, e.value);
+    const std::string text = doc.text();
+    return file.stage(fileName, text.data(), text.size());
 }
 
 } // namespace
@@ -33,18 +51,17 @@ bool writePrivateProfileString(const std::string &section, const std::string &ke
 
 bool writePrivateProfileStrings(const std::vector<ProfileEntry> &entries, const std::string &fileName)
 {
-    for (const ProfileEntry &e : entries)
-        if (!IniDocument::acceptsEntry(e.section, e.key, e.value))
-            return false;
-    if (entries.empty())
-        return true;
-
+    trelvo::paths::StagedFile file;
+    // The lock covers the replace too: a write between read and replace would be lost.
     std::lock_guard<std::mutex> lock(writeMutex());
-    IniDocument doc;
-    doc.load(fileName); // a missing file starts empty
-    for (const ProfileEntry &e : entries)
-        doc.setValue(e.section, e.key, e.value);
-    return doc.save(fileName);
+    return stageEntries(entries, fileName, file) && (!file.isStaged() || file.commit());
+}
+
+bool stagePrivateProfileStrings(const std::vector<ProfileEntry> &entries, const std::string &fileName,
+                                trelvo::paths::StagedFile &file)
+{
+    std::lock_guard<std::mutex> lock(writeMutex());
+    return stageEntries(entries, fileName, file);
 }
 
 } // namespace trelvo::ini

@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+namespace trelvo::paths {
+class StagedFile;
+}
+
 // The private-profile-string calls of the Windows API as a small POSIX layer,
 // with their behaviour: sections and keys are matched without regard to ASCII
 // letter case, the first section and key of a name count, values come trimmed
@@ -37,5 +41,12 @@ struct ProfileEntry
 // file once. All or nothing: false, and the file untouched, when any entry is
 // refused or the file cannot be written. No entries: true, file untouched.
 bool writePrivateProfileStrings(const std::vector<ProfileEntry> &entries, const std::string &fileName);
+
+// The same write staged beside the file (see StagedFile), for a file that is
+// replaced together with others: the file itself is left alone until
+// file.commit(). No entries: true, nothing staged. False, nothing staged,
+// when an entry is refused or the stage cannot be written.
+bool stagePrivateProfileStrings(const std::vector<ProfileEntry> &entries, const std::string &fileName,
+                                trelvo::paths::StagedFile &file);
 
 } // namespace trelvo::ini

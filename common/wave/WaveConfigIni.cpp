@@ -2,6 +2,7 @@
 #include "WaveGroup.h"
 
 #include <Gbk.h>
+#include <StagedFile.h>
 #include <QRegularExpression>
 #include <cstddef>
 #include <cstdio>
@@ -168,12 +169,18 @@ bool WaveConfigIni::writeDotMode(const std::string &section, const WaveDotMode &
 
 bool WaveConfigIni::write(HeadTypeTable &table, const WaveformSet &waves)
 {
+    trelvo::paths::StagedFile file;
+    return stage(table, waves, file) && (!file.isStaged() || file.commit());
+}
+
+bool WaveConfigIni::stage(HeadTypeTable &table, const WaveformSet &waves, trelvo::paths::StagedFile &file)
+{
     computeDotModePeriods(table, waves);
     // One replacement of the file for the whole set instead of one per key.
     m_ini.beginBatch();
     const bool collected = writeTable(table);
-    const bool committed = m_ini.commitBatch();
-    return collected && committed;
+    const bool staged = m_ini.stageBatch(file);
+    return collected && staged;
 }
 
 bool WaveConfigIni::writeTable(const HeadTypeTable &table)

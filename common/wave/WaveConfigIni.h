@@ -33,6 +33,10 @@ public:
     // table. False, the file as it was, when a key is refused or the file
     // cannot be written.
     bool write(HeadTypeTable &table, const WaveformSet &waves);
+    // The same write staged beside the file, for a save that replaces it
+    // together with the node file; nothing is staged when the file holds
+    // the table already.
+    bool stage(HeadTypeTable &table, const WaveformSet &waves, trelvo::paths::StagedFile &file);
 
     const QStringList &problems() const { return m_problems; }
 

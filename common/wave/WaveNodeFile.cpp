@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <StagedFile.h>
 #include <cstring>
 
 QString WaveNodeFile::nodeFilePath(const QString &configPath)
@@ -126,15 +126,19 @@ WaveNodeFile::LoadInfo WaveNodeFile::load(const QString &path, WaveformSet &wave
 
 WaveNodeFile::SaveResult WaveNodeFile::save(const QString &path, WaveformSet &waves)
 {
+    trelvo::paths::StagedFile file;
+    const SaveResult staged = stage(path, waves, file);
+    if (staged != SaveResult::Saved)
+        return staged;
+    return file.commit() ? SaveResult::Saved : SaveResult::WriteFailed;
+}
+
+WaveNodeFile::SaveResult WaveNodeFile::stage(const QString &path, WaveformSet &waves, trelvo::paths::StagedFile &file)
+{
     if (totalNodes(waves) > kMaxRecords)
         return SaveResult::TooManyNodes;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return SaveResult::CreateFailed;
     const QByteArray image = encode(waves);
-    if (file.write(image) != image.size()) {
-        file.cancelWriting();
-        return SaveResult::WriteFailed;
-    }
-    return file.commit() ? SaveResult::Saved : SaveResult::WriteFailed;
+    return file.stage(QFile::encodeName(path).toStdString(), image.constData(), std::size_t(image.size()))
+               ? SaveResult::Saved
+               : SaveResult::CreateFailed;
 }

@@ -3,6 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
+namespace trelvo::paths {
+class StagedFile;
+}
+
 // The binary half of a waveform set: exactly 2048 bytes, 16 header words,
 // then the 6-byte node records of waveforms 0 to 15 without gaps.
 class WaveNodeFile
@@ -62,4 +66,8 @@ public:
 
     // Writes the waveforms through a temporary file and a rename.
     static SaveResult save(const QString &path, WaveformSet &waves);
+    // Writes them to a temporary file beside path only, for a save that
+    // replaces the node file together with the configuration file: Saved
+    // means staged. A file that cannot be written there is CreateFailed.
+    static SaveResult stage(const QString &path, WaveformSet &waves, trelvo::paths::StagedFile &file);
 };

@@ -5,6 +5,7 @@
 #include "DotModeFields.h"
 #include "WaveBenchMessage.h"
 #include "WaveNodeFile.h"
+#include "WaveSetWriter.h"
 
 #include <ModulePaths.h>
 
@@ -407,17 +408,21 @@ void CWaveBenchDlg::OnBnClickedSave()
                                QStringLiteral("警告"), QMessageBox::Warning);
         return;
     }
-    if (!m_ini.write(*m_table, m_waves)) {
-        WaveBenchMessage::show(this, QStringLiteral("写入配置文件失败!"));
-        WaveBenchMessage::show(this, QStringLiteral("保存失败"), QStringLiteral("警告"), QMessageBox::Warning);
-        return;
-    }
-    const WaveNodeFile::SaveResult result = WaveNodeFile::save(m_nodePath, m_waves);
-    if (result == WaveNodeFile::SaveResult::Saved) {
+    WaveSetWriter writer;
+    switch (writer.save(m_ini, *m_table, m_nodePath, m_waves)) {
+    case WaveSetWriter::Result::Saved:
         WaveBenchMessage::show(this, QStringLiteral("保存成功"), QStringLiteral("提示"), QMessageBox::Information);
         return;
-    }
-    if (result == WaveNodeFile::SaveResult::CreateFailed)
+    case WaveSetWriter::Result::ConfigNotWritten:
+        WaveBenchMessage::show(this, QStringLiteral("写入配置文件失败!"));
+        break;
+    case WaveSetWriter::Result::NodeNotWritten:
         WaveBenchMessage::show(this, QStringLiteral("创建文件失败!"));
+        break;
+    case WaveSetWriter::Result::OnlyConfigWritten:
+        WaveBenchMessage::show(this,
+                               QStringLiteral("只写入了配置文件 %1, 节点文件 %2 未能写入!").arg(m_configPath, m_nodePath));
+        break;
+    }
     WaveBenchMessage::show(this, QStringLiteral("保存失败"), QStringLiteral("警告"), QMessageBox::Warning);
 }

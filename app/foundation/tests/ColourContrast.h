@@ -21,13 +21,15 @@ inline double contrast(const QColor &a, const QColor &b)
 }
 
 // The colour most pixels of an image's rectangle have: the face a text or a
-// mark is drawn on.
-inline QRgb mostFrequentColour(const QImage &image, const QRect &rect)
+// mark is drawn on. Pixels inside except are not counted (a mark large
+// enough to outnumber its face).
+inline QRgb mostFrequentColour(const QImage &image, const QRect &rect, const QRect &except = QRect())
 {
     QHash<QRgb, int> counts;
     for (int y = rect.top(); y <= rect.bottom(); ++y)
         for (int x = rect.left(); x <= rect.right(); ++x)
-            ++counts[image.pixel(x, y)];
+            if (!except.contains(x, y))
+                ++counts[image.pixel(x, y)];
     QRgb face = 0;
     int most = -1;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)

@@ -190,7 +190,8 @@ inline QStringList unreadableCaptions(const QMap<QString, TextLook> &captions, d
 }
 
 // How a scroll bar of a dialog's file list is drawn: the list's face beside
-// it, the bar's most frequent colour (its groove) and its handle's.
+// it, its groove's most frequent colour where the handle is not (a handle
+// may cover most of the groove) and its handle's.
 struct ScrollBarLook
 {
     QColor face;
@@ -217,10 +218,13 @@ inline ScrollBarLook scrollBarLook(const QImage &shot, QWidget *dialog, QAbstrac
     option.singleStep = bar->singleStep();
     option.pageStep = bar->pageStep();
     option.upsideDown = bar->invertedAppearance();
-    const QRect handle = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+    const auto rectOf = [&](QStyle::SubControl part) {
+        return onShot(bar, bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar));
+    };
+    const QRect handle = rectOf(QStyle::SC_ScrollBarSlider);
     return {QColor(mostFrequentColour(shot, onShot(view->viewport(), view->viewport()->rect()))),
-            QColor(mostFrequentColour(shot, onShot(bar, bar->rect()))),
-            QColor(mostFrequentColour(shot, onShot(bar, handle)))};
+            QColor(mostFrequentColour(shot, rectOf(QStyle::SC_ScrollBarGroove), handle)),
+            QColor(mostFrequentColour(shot, handle))};
 }
 
 } // namespace filedialogseen

@@ -17,6 +17,7 @@
 #include "RipParamStore.h"
 #include "RipTestImages.h"
 #include "ScratchFiles.h"
+#include "StandbyAction.h"
 #include "TaskRecord.h"
 #include "TaskTableModel.h"
 #include "WebSocketServerWorker.h"
@@ -34,9 +35,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QThread>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -148,6 +153,34 @@ protected:
             },
             timeoutMs);
         return found.isEmpty() ? QJsonObject{{"<none>", true}} : found;
+    }
+
+    // The remote server listening on loopback, and the window's WebSocket
+    // client set to connect to it once the window is built.
+    static void listenForTheClient(WebSocketPeerServer &remote)
+    {
+        ASSERT_TRUE(remote.listen());
+        IAppUiConfig *ui = AppUiEnvConfig::instance()->config();
+        ui->setWebSocketClientEnable(true);
+        ui->setWebSocketClientUrl(QStringLiteral("ws://127.0.0.1:%1").arg(remote.server.serverPort()));
+    }
+
+    // A command the remote server sends the window's WebSocket client, and
+    // the "data" of its answer (empty when none comes).
+    static QJsonObject askThroughClient(WebSocketPeerServer &remote, const char *name, const QJsonObject &data = {})
+    {
+        remote.texts.clear();
+        remote.last()->sendTextMessage(QString::fromUtf8(QJsonDocument(command(name, data)).toJson()));
+        QJsonObject reply;
+        waitUntil([&] {
+            for (const QString &t : remote.texts) {
+                const QJsonObject o = QJsonDocument::fromJson(t.toUtf8()).object();
+                if (o.value("command").toString() == QLatin1String(name))
+                    reply = o.value("data").toObject();
+            }
+            return !reply.isEmpty();
+        });
+        return reply;
     }
 
     // Runs rows through ask, each answer and board call checked.
@@ -564,34 +597,17 @@ TEST_F(RemoteEndToEndTest, APictureChangedWhileTheEngineReadsItIsAFailedRipAndTh
 TEST_F(RemoteEndToEndTest, TheWindowsWebSocketClientAnswersTheRemoteServer)
 {
     WebSocketPeerServer remote;
-    ASSERT_TRUE(remote.listen());
-    IAppUiConfig *ui = AppUiEnvConfig::instance()->config();
-    ui->setWebSocketClientEnable(true);
-    ui->setWebSocketClientUrl(QStringLiteral("ws://127.0.0.1:%1").arg(remote.server.serverPort()));
+    listenForTheClient(remote);
     build(openReady());
     ASSERT_TRUE(waitUntil([&] { return remote.connectedCount() == 1; }));
 
-    const auto ask = [&remote](const char *name, const QJsonObject &data) {
-        remote.texts.clear();
-        remote.last()->sendTextMessage(QString::fromUtf8(QJsonDocument(command(name, data)).toJson()));
-        QJsonObject reply;
-        waitUntil([&] {
-            for (const QString &t : remote.texts) {
-                const QJsonObject o = QJsonDocument::fromJson(t.toUtf8()).object();
-                if (o.value("command").toString() == QLatin1String(name))
-                    reply = o.value("data").toObject();
-            }
-            return !reply.isEmpty();
-        });
-        return reply;
-    };
     const std::vector<Row> rows = {
         {"motor_x_reset", {}, {{"ret", true}}, "tlXMotorReset start=1"},
         {"motor_z_up", {}, {{"ret", true}}, "tlZMotorMoveToUp start=1"},
         {"print_start", {{"uuid", "20240101120000123"}}, {{"ret", false}, {"message", "Task not found!"}}, nullptr},
         {"set_print_parameters", {{"YMargin", "4"}}, {{"ret", true}, {"YMargin", 4}}, nullptr},
     };
-    runRows(rows, [&ask](const Row &r) { return ask(r.name, r.data); });
+    runRows(rows, [&remote](const Row &r) { return askThroughClient(remote, r.name, r.data); });
     EXPECT_EQ(window->remotePrintParameters().at("YMargin"), "4");
 }
 
@@ -868,4 +884,162 @@ TEST_F(RemoteEndToEndTest, APeersPrintParametersStayOnItsTaskThroughTheTaskPageA
     ASSERT_EQ(tlsimGetLastTask(nullptr, &sent), 0);
     EXPECT_EQ(sent.fXMargin, 12.5);
     EXPECT_EQ(sent.nPage, 2u);
+}
+
+namespace {
+
+// The window's standby worker on its own thread, its waits in the test's
+// hands: idle waits pass at once, a spray lasts until the test ends it.
+class StandbyWaits
+{
+public:
+    // The record's spray time; the worker's spray waits it times 1000 ms.
+    static constexpr unsigned kFlashTime = 3;
+
+    explicit StandbyWaits(StandbyAction *worker)
+    {
+        // Shared with the worker, which may wait once more after the test.
+        std::shared_ptr<State> state = m_state;
+        worker->setSleep([state, worker](int ms) {
+            if (ms != int(kFlashTime * 1000)) {
+                ++state->idleWaits;
+                QThread::msleep(1);
+                return;
+            }
+            state->spraying = true;
+            while (state->spraying && worker->isRunning())
+                QThread::msleep(1);
+        });
+    }
+    // The worker sprays on its own when the board's record asks it to.
+    static void ask(bool spray)
+    {
+        TL_PRINTER_CONFIG cfg{};
+        ASSERT_EQ(tlReadCfgPara(0, &cfg), 0);
+        TL_STANDBY_CLEAN_CONFIG &standby = cfg.stCleanPara.stStandbyCleanConfig;
+        standby.nDeepMode = spray ? 1 : 0;
+        standby.nSpaceTime = StandbyAction::kMinSpaceTime;
+        standby.nFlashTime = kFlashTime;
+        cfg.stCleanPara.dbFlashXPos = 50; // the carriage at 0 is by the station
+        ASSERT_EQ(tlSaveCfgPara(0, &cfg, 0, true), 0);
+    }
+    bool spraying() const { return m_state->spraying; }
+    // Lets the spray end; true once the worker has ended it and waits again.
+    bool endSpray()
+    {
+        const int before = m_state->idleWaits;
+        m_state->spraying = false;
+        return waitUntil([&] { return m_state->idleWaits > before; });
+    }
+
+private:
+    struct State
+    {
+        std::atomic<bool> spraying{false};
+        std::atomic<int> idleWaits{0};
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+};
+
+} // namespace
+
+// While the standby worker sprays on its own, the operator's press, a peer's
+// UDP "Flush" and a peer's JSON "flash" (on the serial line and through the
+// window's WebSocket client) each switch the board from what it does:
+// spraying stops, the record says so and the peer hears that it succeeded for
+// a switch the board made. The worker's spray then ends with nothing left to
+// switch, and the next press sprays.
+TEST_F(RemoteEndToEndTest, TheFlashSwitchSwitchesFromWhatTheBoardDoesWhileTheStandbyWorkerSprays)
+{
+    WebSocketPeerServer remote;
+    listenForTheClient(remote);
+    const bool withLine = PtyPair::available();
+    if (withLine)
+        buildWithSerialLine();
+    else
+        build(openReady());
+    const TLHANDLE h = window->deviceHandle();
+    StandbyWaits standby(window->standbyAction());
+    window->onConnectSuccessed(); // the worker starts with the connection
+    ASSERT_TRUE(waitUntil([&] { return remote.connectedCount() == 1; }));
+    // The buttons and the flash icon follow the board, as in the running program.
+    window->findChild<QTimer *>("timer_action")->start(10);
+    auto *flash = window->findChild<QToolButton *>("tbtn_flash");
+    ASSERT_TRUE(waitUntil([&] { return window->findChild<QToolButton *>("tbtn_print")->isEnabled(); }));
+
+    const auto boardSprays = [h] {
+        bool on = false;
+        EXPECT_EQ(tlGetFlashEnable(h, &on), 0);
+        return on;
+    };
+    const auto recordSays = [] { return bool(readConfig().stCommonConfig.stFlashConfig.bFlashEn); };
+    const auto iconShows = [flash](bool active) {
+        return waitUntil([&] { return (flash->property("IconState").toString() == "Active") == active; });
+    };
+    enum Road { Button, Udp, SerialLine, WebSocketClient };
+    const auto press = [&](Road road) {
+        const QJsonObject succeeded{{"ret", true}};
+        switch (road) {
+        case Button:
+            QTest::mouseClick(flash, Qt::LeftButton);
+            return true;
+        case Udp:
+            return udp("Flush") == "Flush:ok";
+        case SerialLine:
+            return serial("flash") == succeeded;
+        case WebSocketClient:
+            return askThroughClient(remote, "flash") == succeeded;
+        }
+        return false;
+    };
+    const struct
+    {
+        const char *what;
+        Road road;
+    } rows[] = {
+        {"the operator's press", Button},
+        {"a peer's UDP Flush", Udp},
+        {"a peer's JSON flash on the serial line", SerialLine},
+        {"a remote server's JSON flash to the window's WebSocket client", WebSocketClient},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        if (r.road == SerialLine && !withLine)
+            continue; // socat is not installed (scripts/install-deps.sh installs it)
+        // Each road starts on an idle board: the operator switches off a
+        // spray a road before left on.
+        if (boardSprays())
+            press(Button);
+        ASSERT_FALSE(boardSprays());
+        StandbyWaits::ask(true);
+        ASSERT_TRUE(waitUntil([&] { return standby.spraying(); }));
+        EXPECT_TRUE(boardSprays());
+        EXPECT_TRUE(iconShows(true));
+
+        tlsimClearCommands();
+        EXPECT_TRUE(press(r.road));
+        EXPECT_EQ(tlsimCountCommands("tlFlash on=0"), 1);
+        EXPECT_EQ(tlsimCountCommands("tlFlash on=1"), 0);
+        EXPECT_FALSE(boardSprays());
+        EXPECT_FALSE(recordSays());
+        EXPECT_TRUE(iconShows(false));
+
+        // The worker's spray ends: the board is off already.
+        StandbyWaits::ask(false);
+        ASSERT_TRUE(standby.endSpray());
+        EXPECT_EQ(tlsimCountCommands("tlFlash"), 1);
+        EXPECT_FALSE(boardSprays());
+
+        // The next press sprays, the one after stops.
+        for (bool on : {true, false}) {
+            SCOPED_TRACE(on ? "on" : "off");
+            tlsimClearCommands();
+            EXPECT_TRUE(press(r.road));
+            EXPECT_EQ(tlsimCountCommands(on ? "tlFlash on=1" : "tlFlash on=0"), 1);
+            EXPECT_EQ(tlsimCountCommands("tlFlash"), 1);
+            EXPECT_EQ(boardSprays(), on);
+            EXPECT_EQ(recordSays(), on);
+            EXPECT_TRUE(iconShows(on));
+        }
+    }
 }

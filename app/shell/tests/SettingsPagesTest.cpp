@@ -623,6 +623,12 @@ TEST_F(SettingsPagesTest, MachineButtonsReachTheBoard)
     EXPECT_FALSE(window->onBtnFlashClicked());
     EXPECT_FALSE(readConfig().stCommonConfig.stFlashConfig.bFlashEn);
     EXPECT_EQ(tlsimCountCommands("tlFlash on=1"), 1); // a refused call leaves no record
+    // A board whose spraying cannot be read is not switched.
+    tlsimClearCommands();
+    tlsimFailNext("tlGetFlashEnable", 11);
+    EXPECT_FALSE(window->onBtnFlashClicked());
+    EXPECT_EQ(tlsimCountCommands("tlFlash"), 0);
+    EXPECT_FALSE(readConfig().stCommonConfig.stFlashConfig.bFlashEn);
 }
 
 TEST_F(SettingsPagesTest, GearConfirmCorrectsAndStores)

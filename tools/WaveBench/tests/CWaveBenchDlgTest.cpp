@@ -3,6 +3,7 @@
 #include "WaveBenchTestKit.h"
 #include "WaveNodeFile.h"
 
+#include <PermissionBits.h>
 #include <TestSupport.h>
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 using trelvo::test::readFile;
@@ -572,6 +574,80 @@ TEST_F(CWaveBenchDlgTest, AFailedConfigurationWriteIsReported)
     button(1)->click();
     EXPECT_EQ(messages.texts(), QStringList({"写入配置文件失败!", "保存失败"}));
     EXPECT_EQ(readFile(dir.file("DirV.bat")), nodes);
+}
+
+// The set's two files are written both or neither: a Save, by the button or
+// by Enter, that cannot write one of them (read-only, or a folder in its
+// place) leaves the other as it was too, and no temporary file stays behind.
+// Writable again, the next Save writes both.
+TEST_F(CWaveBenchDlgTest, ASaveThatCannotWriteOneFileOfTheSetWritesNeither)
+{
+    const QByteArray nodes = sampleNodes();
+    const std::string path = writeSet("PW", kFourHeads, &nodes);
+    const std::string nodePath = dir.file("PWV.bat");
+    open(path);
+    dlg->show();
+    const QStringList setFiles = {"PW.bat", "PWV.bat"};
+    const auto filesInFolder = [this] { return QDir(QString::fromStdString(dir.path())).entryList(QDir::Files); };
+    enum Road { SaveButton, EnterKey };
+    enum Fault { ReadOnly, AFolder };
+    const struct
+    {
+        const char *what;
+        std::string file;
+        Fault fault;
+        QStringList messages;
+    } rows[] = {
+        {"the node file read-only", nodePath, ReadOnly, {"创建文件失败!", "保存失败"}},
+        {"a folder in the node file's place", nodePath, AFolder, {"创建文件失败!", "保存失败"}},
+        {"the configuration file read-only", path, ReadOnly, {"写入配置文件失败!", "保存失败"}},
+    };
+    int edits = 0;
+    const auto editBoth = [&] {
+        ++edits;
+        edit(1004)->setText(QStringLiteral("0x%1").arg(edits + 0x20, 0, 16)); // the configuration
+        typeInto(1037, QString::number(edits));                                 // a node
+    };
+    for (const auto &r : rows) {
+        for (Road road : {SaveButton, EnterKey}) {
+            SCOPED_TRACE(std::string(r.what) + (road == SaveButton ? ", Save clicked" : ", Enter pressed"));
+            const std::string ini = readFile(path);
+            const std::string node = readFile(nodePath);
+            editBoth();
+            messages.clear();
+            {
+                const trelvo::test::PermissionBits asOwner; // read-only for root too
+                const QString file = QString::fromStdString(r.file);
+                if (r.fault == ReadOnly)
+                    ASSERT_EQ(::chmod(r.file.c_str(), 0444), 0);
+                else
+                    ASSERT_TRUE(QFile::remove(file) && QDir().mkdir(file));
+                if (road == SaveButton)
+                    button(1)->click();
+                else
+                    QTest::keyClick(edit(1003), Qt::Key_Return);
+                if (r.fault == ReadOnly)
+                    ::chmod(r.file.c_str(), 0644);
+                else
+                    ASSERT_TRUE(QDir().rmdir(file) && writeFile(r.file, node));
+            }
+            EXPECT_EQ(messages.texts(), r.messages);
+            EXPECT_EQ(readFile(path), ini);
+            EXPECT_EQ(readFile(nodePath), node);
+            EXPECT_EQ(filesInFolder(), setFiles);
+        }
+    }
+
+    // The files writable again: the same edits reach both.
+    const std::string ini = readFile(path);
+    const std::string node = readFile(nodePath);
+    messages.clear();
+    button(1)->click();
+    EXPECT_EQ(messages.texts(), QStringList({"保存成功"}));
+    EXPECT_NE(readFile(path).find("dwWaveSel_0=38\n"), std::string::npos) << "0x26, the last edit";
+    EXPECT_NE(readFile(path), ini);
+    EXPECT_NE(readFile(nodePath), node);
+    EXPECT_EQ(filesInFolder(), setFiles);
 }
 
 } // namespace
