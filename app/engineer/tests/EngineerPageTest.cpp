@@ -873,6 +873,64 @@ TEST_F(EngineerPage, ExportBinWritesThePagesBlockAsEdited)
     EXPECT_EQ(trelvo::test::readFile(out), written);
 }
 
+// "lmport bin" takes a board parameter file into the page's block; the
+// page's Save stores it on the board with the page's other edits, whether
+// or not "Load board" read the board's block first. A block the board
+// cannot give at the save still stops the save, saying so.
+TEST_F(EngineerPage, AnImportedBlockIsStoredByTheSave)
+{
+    const struct
+    {
+        const char *what;
+        bool loadFirst;
+        bool boardFails; // the board's block cannot be read at the save
+    } rows[] = {
+        {"imported on a page that loaded no block", false, false},
+        {"imported after \"Load board\"", true, false},
+        {"the board's block cannot be read at the save", false, true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        m_page.reset();
+        tlsimSetFault("flash_refuse_start", false);
+        const std::string onBoard = flash(0, 4096);
+        std::string imported = onBoard;
+        for (size_t i = 496; i < imported.size(); ++i)
+            imported[i] = char(i * 7 + (row.loadFirst ? 1 : 0));
+        imported[22] = 0x35; // word 11: loop feed ink 3, feed ink mode 1
+        const std::string in = file("in.bin");
+        ASSERT_TRUE(trelvo::test::writeFile(in, imported));
+        page().setFileDialogs({{}, [&](QWidget *, const QString &, const QString &, const QString &) {
+                                   return QString::fromStdString(in);
+                               }});
+        if (row.loadFirst)
+            click("btn_loadBoard");
+        w<QLineEdit>("lineEdit_XMotorGeraRate")->setText("4.25");
+        click("btn_inport");
+        ASSERT_EQ(w<QLineEdit>("lineEdit_114")->text(), "3");
+        if (row.boardFails)
+            tlsimSetFault("flash_refuse_start", true);
+        click("btn_save");
+        if (row.boardFails) {
+            EXPECT_EQ(takeMessages(), QStringList{"Read Board Error! Please Check The Board.\nNothing was saved."});
+            EXPECT_EQ(flash(0, 4096), onBoard);
+            EXPECT_DOUBLE_EQ(currentConfig().stMotorSpeedConfig.stXMotorSpeedConfig.fGear, 2.0);
+            continue;
+        }
+        ASSERT_TRUE(storeEnded());
+        EXPECT_TRUE(takeMessages().isEmpty());
+        const std::string stored = flash(0, 4096);
+        EXPECT_EQ(uint8_t(stored[22]) >> 4, 3) << "the file's loop feed ink";
+        // The words the page derives from the record end at byte 495; the rest are the file's.
+        EXPECT_TRUE(stored.substr(496) == imported.substr(496));
+        EXPECT_DOUBLE_EQ(currentConfig().stMotorSpeedConfig.stXMotorSpeedConfig.fGear, 4.25);
+        TL_PRINTER_CONFIG cfg = currentConfig();
+        cfg.stMotorSpeedConfig.stXMotorSpeedConfig.fGear = 2.0;
+        setConfig(cfg);
+    }
+    tlsimSetFault("flash_refuse_start", false);
+}
+
 // With two boards the page works on the one chosen in "Sel Board:"; a block
 // read from the other is let go.
 TEST_F(EngineerPage, TheChosenBoard)

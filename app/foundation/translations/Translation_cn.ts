@@ -2074,6 +2074,18 @@
         <source>Create print log file error!</source>
         <translation>创建打印日志文件失败！</translation>
     </message>
+    <message>
+        <source>%1: %2 (another road had stored %3)</source>
+        <translation>%1：%2（其他途径曾保存 %3）</translation>
+    </message>
+    <message>
+        <source>Another road stored these fields while they were edited here; the values typed here are now stored:</source>
+        <translation>以下字段在此编辑期间被其他途径保存；现已保存此处输入的值：</translation>
+    </message>
+    <message>
+        <source>Board parameter word %1</source>
+        <translation>板卡参数字 %1</translation>
+    </message>
 </context>
 <context>
     <name>EngineerSetWidgetClass</name>

@@ -6,6 +6,7 @@
 #include "AppStartup.h"
 #include "BoardCopy.h"
 #include "DeviceCommand.h"
+#include "EngineerBoardStore.h"
 #include "EngineerSetWidget.h"
 #include "NamespaceSupport.h"
 #include "QtGbk.h"
@@ -39,6 +40,11 @@ namespace {
 class SettingsPagesTest : public SettingsWindowFixture
 {
 protected:
+    void TearDown() override
+    {
+        stopProgram();
+        SettingsWindowFixture::TearDown();
+    }
     // Every number field of the print settings save holds a number.
     void fillNumbers()
     {
@@ -61,7 +67,7 @@ protected:
     static int saves() { return tlsimCountCommands("tlSaveCfgPara"); }
     // A machine whose step error v corrects the gears by v / 1280 + 1, with
     // material gears 500, 600 and 700.
-    void buildGearMachine()
+    static TL_PRINTER_CONFIG gearMachine()
     {
         TL_PRINTER_CONFIG cfg = readConfig();
         cfg.stHeadConfig.nNozzolePerLine = 1280;
@@ -72,7 +78,11 @@ protected:
         c.fMaterialGear[0] = 500;
         c.fMaterialGear[1] = 600;
         c.fMaterialGear[2] = 700;
-        saveConfig(cfg);
+        return cfg;
+    }
+    void buildGearMachine()
+    {
+        saveConfig(gearMachine());
         build(openReady());
     }
     // The engineer page of a window on an Ethernet board, which offers the
@@ -100,6 +110,43 @@ protected:
         QTest::mouseClick(child<QPushButton>("pushButton_22"), Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return child<QPushButton>("pushButton_22")->isEnabled(); }));
     }
+
+    // The program as it starts: its window, then the open worker; and as it ends.
+    void startProgram()
+    {
+        build(0);
+        window->setDeviceSleep(boardSleep());
+        window->findChild<QTimer *>("timer_checkDevice")->setInterval(20);
+        worker = std::make_unique<RunningOpenWorker>(centerConfig());
+    }
+    void stopProgram()
+    {
+        closeBoxes();
+        window.reset();
+        worker.reset();
+    }
+    QString connectedText() const { return child<QLabel>("label_connectStateInfo")->text(); }
+    bool connected(bool in) const
+    {
+        return waitUntil([&] { return connectedText() == (in ? "Connected!" : "Disconnected!"); });
+    }
+    void plug(bool in)
+    {
+        ASSERT_EQ(tlsimSetPlugged(nullptr, in), 0);
+        ASSERT_TRUE(connected(in));
+    }
+    // The connection's follow-ups (the record taken over, the pages filled
+    // again) run a second after the board was found ready.
+    static void settle() { QTest::qWait(1200); }
+    // The board's stored copy: what a connection in the "Board" load mode takes.
+    static TL_PRINTER_CONFIG boardCopy()
+    {
+        TL_PRINTER_CONFIG stored;
+        EXPECT_EQ(tlsimReadStoredConfig(nullptr, &stored), 0);
+        return stored;
+    }
+
+    std::unique_ptr<RunningOpenWorker> worker;
 };
 
 // The operator's language as an install sets it ("en", "cn"); the one
@@ -373,33 +420,8 @@ TEST_F(SettingsPagesTest, ASaveWhileThePrinterIsAwayReachesItWhenItIsBack)
 {
     const auto unmark = qScopeGuard([] { BoardCopy::setOutdated(centerConfig(), false); });
     centerConfig()->setLoadConfigSel(2);
-    std::unique_ptr<RunningOpenWorker> worker;
-    const auto connectedText = [&] { return child<QLabel>("label_connectStateInfo")->text(); };
-    // The program as it starts: its window, then the open worker.
-    const auto start = [&] {
-        build(0);
-        window->setDeviceSleep(boardSleep());
-        window->findChild<QTimer *>("timer_checkDevice")->setInterval(20);
-        worker = std::make_unique<RunningOpenWorker>(centerConfig());
-    };
-    const auto stop = [&] {
-        closeBoxes();
-        window.reset();
-        worker.reset();
-    };
-    const auto plug = [&](bool in) {
-        ASSERT_EQ(tlsimSetPlugged(nullptr, in), 0);
-        ASSERT_TRUE(waitUntil([&] { return connectedText() == (in ? "Connected!" : "Disconnected!"); }));
-    };
-    // The connection's follow-ups (the record taken over, the pages filled
-    // again) run a second after the board was found ready.
-    const auto settle = [] { QTest::qWait(1200); };
     const auto xMargin = [] { return readConfig().stCommonConfig.stMarginConfig.fX1Margin; };
-    const auto boardXMargin = [] {
-        TL_PRINTER_CONFIG stored;
-        EXPECT_EQ(tlsimReadStoredConfig(nullptr, &stored), 0);
-        return stored.stCommonConfig.stMarginConfig.fX1Margin;
-    };
+    const auto boardXMargin = [] { return boardCopy().stCommonConfig.stMarginConfig.fX1Margin; };
     const QString written = "Parameters saved while the printer was away were written to the printer.";
 
     const struct
@@ -421,8 +443,8 @@ TEST_F(SettingsPagesTest, ASaveWhileThePrinterIsAwayReachesItWhenItIsBack)
         saveConfig(cfg);
         ASSERT_EQ(tlBackupCfgPara(openReady(), nullptr), 0);
         tlCloseAll();
-        start();
-        ASSERT_TRUE(waitUntil([&] { return connectedText() == "Connected!"; }));
+        startProgram();
+        ASSERT_TRUE(connected(true));
         settle();
         ASSERT_EQ(child<QLineEdit>("lineEdit")->text(), "0.00");
         ASSERT_EQ(boardXMargin(), 0);
@@ -441,12 +463,12 @@ TEST_F(SettingsPagesTest, ASaveWhileThePrinterIsAwayReachesItWhenItIsBack)
         closeBoxes();
 
         if (row.restart) {
-            stop();
+            stopProgram();
             tlCloseAll();
             tlsimReset();
             tlsimSetProgramDir(appDir().toLocal8Bit().constData());
             tlsimSetTimeScale(0);
-            start();
+            startProgram();
         } else {
             plug(true);
         }
@@ -471,7 +493,7 @@ TEST_F(SettingsPagesTest, ASaveWhileThePrinterIsAwayReachesItWhenItIsBack)
         EXPECT_EQ(tlsimCountCommands("tlBackupCfgPara"), 0);
         EXPECT_EQ(xMargin(), row.value);
         EXPECT_EQ(boardXMargin(), row.value);
-        stop();
+        stopProgram();
     }
 }
 
@@ -1400,6 +1422,118 @@ TEST_F(SettingsPagesTest, TheOpenEngineeringPageFollowsTheMainWindowAndItsSaveKe
     EXPECT_DOUBLE_EQ(after.stMotorSpeedConfig.stXMotorSpeedConfig.fGear, 3.5);
     EXPECT_TRUE(child<QCheckBox>("checkBox_arrayPrint")->isChecked());
     EXPECT_EQ(child<QLineEdit>("lineEdit_12")->text(), "500.7812");
+}
+
+// A field typed on the engineering page that another road stores too before
+// the page's Save (the gear confirm, which tells the open pages; the
+// connection's restore of the board's copy in the "Board" load mode, which
+// does not) is stored as typed, never a mix of both numbers, and the Save
+// says which value another road had stored there.
+TEST_F(SettingsPagesTest, AFieldTypedOnTheEngineeringPageIsStoredAsTypedAndAnotherRoadsStoreIsTold)
+{
+    InstalledLanguage language;
+    language.install("en");
+    EngineerSetWidget::setStoreDelayMs(0);
+    const auto storeDelay = qScopeGuard([] { EngineerSetWidget::setStoreDelayMs(EngineerBoardStore::kStoreDelayMs); });
+    centerConfig()->setLoadConfigSel(2);
+    using Field = double (*)(TL_PRINTER_CONFIG &, const double *);
+    const Field yGear = [](TL_PRINTER_CONFIG &c, const double *v) {
+        double &f = c.stMotorSpeedConfig.stYMotorSpeedConfig.fGear;
+        return v ? f = *v : f;
+    };
+    const Field uvBeforeOpen = [](TL_PRINTER_CONFIG &c, const double *v) {
+        float &f = c.stFunctionConfig.stUvConfig.fBeforeOpenUVDistance;
+        return double(v ? f = float(*v) : f);
+    };
+    const Field inkStackAcc = [](TL_PRINTER_CONFIG &c, const double *v) {
+        uint32_t &f = c.stMotorSpeedConfig.stIcMotorSpeedConfig.nAccDistance;
+        return double(v ? f = uint32_t(*v) : f);
+    };
+    const QString told = "Another road stored these fields while they were edited here; the values typed here are "
+                         "now stored:\n";
+    const struct
+    {
+        const char *what;
+        Field field;
+        const char *edit;
+        double shown;       // what the record held when the page opened
+        const char *typed;
+        double stored;      // the typed value
+        bool restore;       // the other road: the connection's restore, else the gear confirm
+        double other;       // what the other road stored
+        QString lines;
+    } rows[] = {
+        {"a double stored by the gear confirm", yGear, "lineEdit_31", 500, "510", 510, false, 500.78125,
+         "stCommonConfig.stCorrectPrintConfig.fMaterialGear[0]: 510 (another road had stored 500.78125)\n"
+         "Y Motor: Gear rate: 510 (another road had stored 500.78125)"},
+        {"a double brought by the connection's restore", yGear, "lineEdit_31", 500, "510", 510, true, 500.78125,
+         "Y Motor: Gear rate: 510 (another road had stored 500.78125)"},
+        // 8 is 0x41000000: 9 changes its third byte, 8.0009765625 its second.
+        {"a float brought by the connection's restore", uvBeforeOpen, "lineEdit_93", 8, "9", 9, true, 8.0009765625,
+         "UV Cfg: Before OpenUV distance: 9 (another road had stored 8.000977)"},
+        // 100 is 0x64: 101 changes its first byte, 356 (0x164) its second.
+        {"a whole number brought by the connection's restore", inkStackAcc, "lineEdit_73", 100, "101", 101, true, 356,
+         "CI Motor: Acc range: 101 (another road had stored 356)"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        TL_PRINTER_CONFIG cfg = gearMachine();
+        cfg.stFunctionConfig.stUvConfig.bEn = true; // its entries take keys
+        row.field(cfg, &row.shown);
+        saveConfig(cfg);
+        ASSERT_EQ(tlBackupCfgPara(openReady(), nullptr), 0);
+        tlCloseAll();
+        startProgram();
+        ASSERT_TRUE(connected(true)) << connectedText().toStdString();
+        settle();
+        window->openEngineerSetWidget();
+        EngineerSetWidget *engineer = window->engineerSetWidget();
+        ASSERT_NE(engineer, nullptr);
+        // This program folder holds no move distances: the page shows none.
+        for (const char *distance : {"lineEdit_label_XMotorMoveDistance", "lineEdit_24", "lineEdit_32"})
+            engineer->findChild<QLineEdit *>(distance)->setText("100");
+        auto *edit = engineer->findChild<QLineEdit *>(row.edit);
+        edit->selectAll();
+        QTest::keyClicks(edit, row.typed);
+
+        if (row.restore) {
+            // The board's copy changed meanwhile (another program stored it).
+            const TL_PRINTER_CONFIG before = readConfig();
+            TL_PRINTER_CONFIG board = before;
+            row.field(board, &row.other);
+            saveConfig(board);
+            ASSERT_EQ(tlBackupCfgPara(window->deviceHandle(), nullptr), 0);
+            saveConfig(before);
+            plug(false);
+            tlsimClearCommands();
+            plug(true);
+            ASSERT_TRUE(waitUntil([] { return tlsimCountCommands("tlRestoreCfgPara") == 1; }));
+            settle();
+        } else {
+            child<QComboBox>("comboBox_16")->setCurrentIndex(0);
+            child<QDoubleSpinBox>("doubleSpinBox_stepCorrect_2")->setValue(2);
+            QTest::mouseClick(child<QPushButton>("pushButton_21"), Qt::LeftButton);
+        }
+        TL_PRINTER_CONFIG stored = readConfig();
+        ASSERT_DOUBLE_EQ(row.field(stored, nullptr), row.other);
+        // What the operator typed stays on the page.
+        EXPECT_EQ(edit->text().toDouble(), row.stored);
+
+        closeBoxes();
+        QTest::mouseClick(engineer->findChild<QPushButton *>("btn_save"), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([] { return TLDialog::openMode() != TLDialog::ModeWait; }));
+        // (This program folder holds no waveform set: the page says so too.)
+        EXPECT_TRUE(boxes().contains(told + row.lines)) << boxes().join("\n").toStdString();
+        stored = readConfig();
+        EXPECT_EQ(row.field(stored, nullptr), row.stored);
+        TL_PRINTER_CONFIG shown = window->config();
+        EXPECT_EQ(row.field(shown, nullptr), row.stored);
+        EXPECT_EQ(edit->text().toDouble(), row.stored);
+        if (row.field == yGear) {
+            EXPECT_EQ(child<QLineEdit>("lineEdit_12")->text(), "510.0000");
+        }
+        stopProgram();
+    }
 }
 
 // The operator changes the plug-in card, picks the on-board card and the
