@@ -658,7 +658,9 @@ private:
     void initFrame();
     void initUi();
     void initTableModels(double scale);
-    void initHeadCorrectRows();
+    // The head rows of the material the adjust page's list shows, with the
+    // cells typed over them kept while the list stays on that material.
+    void showHeadCorrectRows();
     void connectControls();
     void initTimers();
     void initDispatch();

@@ -83,9 +83,8 @@ void TrelvoPrinterClassic::engineerRoadA()
 
 void TrelvoPrinterClassic::engineerRoadB()
 {
-    if (updatePrinterConfig([](TL_PRINTER_CONFIG &) { return true; }, "engineering save") ==
-        ConfigRecordEdit::Stored)
-        m_workingMaterial = m_config.stCommonConfig.stCorrectPrintConfig.nMaterialSel;
+    // The adjust page keeps the material its list shows, picked and not saved yet.
+    updatePrinterConfig([](TL_PRINTER_CONFIG &) { return true; }, "engineering save");
     ui->tableView_colorMatch->loadHeadColors(&m_config);
     const QString translation = AppUiEnvConfig::instance()->config()->translationFile();
     if (EngineerSaveRoads::retextNeeded(m_translationFileAtStart, translation)) {

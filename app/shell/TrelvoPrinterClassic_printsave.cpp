@@ -149,7 +149,10 @@ bool TrelvoPrinterClassic::savePrintSettings()
             gear = GearCorrection::onSave(record, selected, material, speed, stepError, dbDir);
             if (gear == GearCorrection::Result::BadMaterial)
                 return false;
-            HeadCorrectTable::writePositions(*m_headCorrectModel, record, material);
+            // Rows of another material are never written into this one's.
+            if (!HeadCorrectTable::writePositions(*m_headCorrectModel, record, material)
+                && m_headCorrectModel->rowCount() > 0)
+                XLOG_ERROR(QStringLiteral("Head positions not stored: the rows are not material %1's").arg(material));
             if (const QAbstractItemModel *lines = ui->tableView_colorMatch->model())
                 HeadCorrectTable::writeLineOffsets(*lines, record);
             return true;
@@ -263,6 +266,5 @@ void TrelvoPrinterClassic::onMaterialValueChanged(int index)
     if (speed >= 0 && speed <= 2)
         ui->doubleSpinBox_dbDir->setValue(m_config.stCommonConfig.stCorrectPrintConfig.fDbDirCorrect[index][speed]);
     // Unsaved edits of the previous material's rows are dropped.
-    HeadCorrectTable::fill(m_headCorrectModel, m_config, index,
-                           [this](int head) { return translate("Head %1").arg(head); });
+    showHeadCorrectRows();
 }

@@ -146,6 +146,19 @@ protected:
         return stored;
     }
 
+    // The engineering page opened from the window; this program folder holds
+    // no move distances (the page shows none): they are filled in.
+    EngineerSetWidget *openEngineering()
+    {
+        window->openEngineerSetWidget();
+        EngineerSetWidget *engineer = window->engineerSetWidget();
+        EXPECT_NE(engineer, nullptr);
+        if (engineer)
+            for (const char *distance : {"lineEdit_label_XMotorMoveDistance", "lineEdit_24", "lineEdit_32"})
+                engineer->findChild<QLineEdit *>(distance)->setText("100");
+        return engineer;
+    }
+
     std::unique_ptr<RunningOpenWorker> worker;
 };
 
@@ -532,6 +545,81 @@ TEST_F(SettingsPagesTest, MaterialsShowTheirOwnHeadRows)
     child<QToolButton>("tbtn_SaveConfig")->click();
     EXPECT_EQ(readConfig().stHeadConfig.nHeadsXLPos2[1], -7);
     EXPECT_EQ(readConfig().stHeadConfig.nHeadsXLPos1[1], 201);
+}
+
+// The operator picks material M3 on the adjust page and types a head's
+// X-right there, neither saved yet. An engineering Save meanwhile (nothing
+// edited on that page) leaves the list on M3 and the table on M3's rows with
+// the typed cell; the adjust page's saves then store M3 as the material and
+// M3's rows and gear, never M1's rows or a gear of one material under another.
+TEST_F(SettingsPagesTest, AnEngineeringSaveLeavesTheAdjustPageOnTheMaterialItShows)
+{
+    // The page's Save stores its language choice too: the next tests get theirs back.
+    InstalledLanguage language;
+    const struct
+    {
+        const char *what;
+        const char *button;
+    } saves[] = {
+        {"the tool bar's Save", "tbtn_SaveConfig"},
+        {"the gear confirm", "pushButton_21"},
+    };
+    for (const auto &save : saves) {
+        SCOPED_TRACE(save.what);
+        TL_PRINTER_CONFIG cfg = gearMachine();
+        TL_HEAD_CONFIG &h = cfg.stHeadConfig;
+        h.nHeadCount = 1;
+        h.nHeadsXLPos[0] = 11;
+        h.nHeadsXLPos1[0] = 22;
+        h.nHeadsXLPos2[0] = 33;
+        h.nHeadsXRPos[0] = h.nHeadsXRPos1[0] = h.nHeadsXRPos2[0] = 5;
+        saveConfig(cfg);
+        build(openReady());
+        window->show();
+        fillNumbers();
+        QTest::mouseClick(child<QToolButton>("btn_adjustSet"), Qt::LeftButton);
+        auto *material = child<QComboBox>("comboBox_16");
+        material->setCurrentIndex(2);
+        auto *table = child<QTableView>("tableView_headCorrect");
+        const QAbstractItemModel *rows = table->model();
+        ASSERT_EQ(rows->index(0, 1).data().toString(), "33");
+        const QModelIndex xRight = rows->index(0, 2);
+        table->setCurrentIndex(xRight);
+        table->edit(xRight);
+        QLineEdit *cell = nullptr;
+        for (QLineEdit *editor : table->viewport()->findChildren<QLineEdit *>())
+            if (editor->isVisible())
+                cell = editor;
+        ASSERT_NE(cell, nullptr);
+        cell->selectAll();
+        QTest::keyClicks(cell, "77");
+        QTest::keyClick(cell, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the view takes the edit queued
+        ASSERT_EQ(rows->index(0, 2).data().toString(), "77");
+
+        EngineerSetWidget *engineer = openEngineering();
+        ASSERT_NE(engineer, nullptr);
+        QTest::mouseClick(engineer->findChild<QPushButton *>("btn_save"), Qt::LeftButton);
+        closeBoxes();
+        EXPECT_EQ(material->currentIndex(), 2);
+        EXPECT_EQ(rows->index(0, 1).data().toString(), "33");
+        EXPECT_EQ(rows->index(0, 2).data().toString(), "77");
+
+        QTest::mouseClick(child<QAbstractButton>(save.button), Qt::LeftButton);
+        closeBoxes();
+        const TL_PRINTER_CONFIG stored = readConfig();
+        const TL_CORRECT_PRINT_CONFIG &c = stored.stCommonConfig.stCorrectPrintConfig;
+        EXPECT_EQ(c.nMaterialSel, 2u);
+        EXPECT_DOUBLE_EQ(stored.stMotorSpeedConfig.stYMotorSpeedConfig.fGear, c.fMaterialGear[2]);
+        EXPECT_EQ(stored.stHeadConfig.nHeadsXLPos[0], 11);
+        if (QString(save.button) == "tbtn_SaveConfig") {
+            EXPECT_EQ(stored.stHeadConfig.nHeadsXLPos2[0], 33);
+            EXPECT_EQ(stored.stHeadConfig.nHeadsXRPos2[0], 77);
+            EXPECT_EQ(stored.stHeadConfig.nHeadsXRPos[0], 5);
+        }
+        EXPECT_EQ(material->currentIndex(), 2);
+        EXPECT_EQ(rows->index(0, 1).data().toString(), "33");
+    }
 }
 
 TEST_F(SettingsPagesTest, AFreshBoardShowsFourHeadsPrintingKcmyOnTheAdjustPage)
@@ -1486,12 +1574,8 @@ TEST_F(SettingsPagesTest, AFieldTypedOnTheEngineeringPageIsStoredAsTypedAndAnoth
         startProgram();
         ASSERT_TRUE(connected(true)) << connectedText().toStdString();
         settle();
-        window->openEngineerSetWidget();
-        EngineerSetWidget *engineer = window->engineerSetWidget();
+        EngineerSetWidget *engineer = openEngineering();
         ASSERT_NE(engineer, nullptr);
-        // This program folder holds no move distances: the page shows none.
-        for (const char *distance : {"lineEdit_label_XMotorMoveDistance", "lineEdit_24", "lineEdit_32"})
-            engineer->findChild<QLineEdit *>(distance)->setText("100");
         auto *edit = engineer->findChild<QLineEdit *>(row.edit);
         edit->selectAll();
         QTest::keyClicks(edit, row.typed);
