@@ -266,10 +266,15 @@ void EngineerSetWidget::saveConfigParameters()
     // waveform's parameters, another page): the edits go onto it as it is.
     // A block taken from a file with none loaded before is the page's
     // whole: every word that differs from the board's is an edit.
+    // While the printer is away its block can be neither read nor written:
+    // the record's edits are stored on this computer as without a block, and
+    // the block's stay on the page, edits still.
+    const bool boardThere = DeviceCommand::isValid(handle);
+    const bool blockStored = blockHeld && boardThere;
     auto block = std::make_unique<CBoardParam>();
     EditMerge::Fields blockClashes;
     std::unique_ptr<CBoardParam> boardBlock;
-    if (blockHeld) {
+    if (blockStored) {
         block->setSleep(m_deviceSleep);
         const bool shownHeld = m_shownBlock->HasData();
         if (!block->ReadBoardParam(handle) || (shownHeld && block->length() != m_shownBlock->length())
@@ -292,7 +297,7 @@ void EngineerSetWidget::saveConfigParameters()
     record->stUiConfig.nArrayPrintShowMode = record->stCommonConfig.nArrayPrintMode;
 
     // Every entry was accepted: from here on the page's values are stored.
-    if (blockHeld)
+    if (blockStored)
         takeOver(*m_boardParam, *block);
     EngineerConfigIni configIni(appDir());
     if (got.distances && configIni.exists())
@@ -381,7 +386,10 @@ void EngineerSetWidget::saveConfigParameters()
                               .arg(result);
         }
     }
-    if (blockHeld) {
+    if (blockHeld && !blockStored)
+        notApplied << EngineerTexts::translate(
+            "The edits of the board parameter block were not stored: the printer is not connected.");
+    if (blockStored) {
         const unsigned short value = got.heating;
         if (const int result = tlWriteUint16(handle, BoardWordMap::kHeatingRegister, &value); result != 0) {
             XLOG_ERROR(QStringLiteral("Heating register not written on board %1: result %2")
@@ -404,7 +412,10 @@ void EngineerSetWidget::saveConfigParameters()
     }
     if (head.waveDir)
         m_shownWaveDir = *head.waveDir;
-    rememberShown();
+    if (blockStored || !blockHeld)
+        rememberShown();
+    else
+        rememberShownRecord();
 
     const QString translation = uiConfig->translationFile();
     if (translation != m_currentTranslationFile) {
@@ -423,7 +434,14 @@ void EngineerSetWidget::saveConfigParameters()
     if (center->loadConfigSel() >= 3) {
         if (notApplied.isEmpty())
             showMessage("information", EngineerTexts::translate("Save parameters successfully!"));
-    } else if (DeviceCommand::isValid(handle)) {
+    } else if (boardThere) {
+        // Until the store below reaches the board its copy is older: a program
+        // ended meanwhile writes the record at its next connection instead of
+        // taking that copy back.
+        if (!BoardCopy::recordStored(center, true))
+            XLOG_ERROR(QStringLiteral("The board's copy not marked older until the store on board %1: %2 cannot be "
+                                      "written")
+                           .arg(device.address, center->appDirPath() + QStringLiteral("/System/DeviceConfig.ini")));
         showMessage("information", EngineerTexts::translate("Saving configuration to board. Do not operate."), false,
                     TLDialog::ModeWait);
         const QString address = device.address;
@@ -431,13 +449,17 @@ void EngineerSetWidget::saveConfigParameters()
         QtConcurrent::run([handle, address, delay] {
             return EngineerBoardStore::storeConfigOnBoard(handle, address, delay);
         });
-    } else {
+    } else if (BoardCopy::setOutdated(center, true)) {
         // The board's copy is written when the board is back.
-        BoardCopy::setOutdated(center, true);
         XLOG_WARN(QStringLiteral("Configuration saved while board %1 is not connected: not stored on the board")
                       .arg(device.address));
         showMessage("information", EngineerTexts::translate("Parameters saved on this computer only: the printer is "
                                                             "not connected. They will be written to the printer "
                                                             "when it is connected again."));
+    } else {
+        XLOG_ERROR(QStringLiteral("Configuration saved while board %1 is not connected, and not marked newer than "
+                                  "the board's copy")
+                       .arg(device.address));
+        showMessage("warning", EngineerTexts::settingsNotWritten(EngineerTexts::kSavedAwayNotMarked, appDir()));
     }
 }

@@ -62,9 +62,9 @@ QVariant AppUiConfig::value(const QString &fullKey, const QVariant &defaultValue
     return m_file.value(fullKey, defaultValue);
 }
 
-void AppUiConfig::setValue(const QString &key, const QVariant &value, const QString &group)
+bool AppUiConfig::setValue(const QString &key, const QVariant &value, const QString &group)
 {
-    m_file.setValue(key, value, group);
+    return m_file.setValue(key, value, group);
 }
 
 void AppUiConfig::remove(const QString &key)

@@ -449,13 +449,13 @@ bool RemoteWindowSide::RipSetCmdAnalysis(const QByteArray &bytes)
         const std::optional<int> mode = RemoteKeyValues::specialPrintMode(text);
         if (!mode)
             return false;
-        // A store the device refuses is no success.
+        // A store the device refuses, or one the next connection takes back, is no success.
         return m_window.updatePrinterConfig(
                    [&](TL_PRINTER_CONFIG &record) {
                        record.stCommonConfig.stSpecailPrintConfig.nSpecialPrintMode = *mode;
                        return true;
                    },
-                   "special print mode")
+                   "special print mode", TrelvoPrinterClassic::StoreTold::Caller)
             == ConfigRecordEdit::Stored;
     }
     if (text.startsWith(QLatin1String("SetPrintPara"))) {

@@ -75,8 +75,9 @@ void TrelvoPrinterClassic::engineerRoadA()
                 XLOG_ERROR(QStringLiteral("Cleaning file name does not fit the configuration: ") + clean);
             return true;
         },
-        "cleaning file");
-    if (stored == ConfigRecordEdit::Stored)
+        // The program restarts on the file just stored: it answers for the record.
+        "cleaning file", StoreTold::Caller);
+    if (ConfigRecordEdit::tookRecord(stored))
         m_workingMaterial = m_config.stCommonConfig.stCorrectPrintConfig.nMaterialSel;
     QTimer::singleShot(settingsRuntime().restartDelayMs, this, [this] { reStart(); });
 }

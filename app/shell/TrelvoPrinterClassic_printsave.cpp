@@ -157,9 +157,11 @@ bool TrelvoPrinterClassic::savePrintSettings()
                 HeadCorrectTable::writeLineOffsets(*lines, record);
             return true;
         },
-        "print settings");
+        "print settings", StoreTold::Caller);
     switch (stored) {
     case ConfigRecordEdit::Stored:
+    // The store on the board below, or the mark of a save while it is away, answers for it.
+    case ConfigRecordEdit::StoredNotKept:
         break;
     case ConfigRecordEdit::ReadFailed:
         XLOG_ERROR(QStringLiteral("Failed to read config params!"));
@@ -213,11 +215,21 @@ bool TrelvoPrinterClassic::savePrintSettings()
         showSettingsMessage("information", "Parameters saved on this computer.");
     } else if (isDeviceValid()) {
         startBoardStore();
-    } else {
+    } else if (BoardCopy::setOutdated(center, true)) {
         // The board's copy is written when the board is back.
-        BoardCopy::setOutdated(center, true);
         XLOG_WARN(QStringLiteral("Print settings saved while the printer is not connected: not stored on the board"));
         showSettingsMessage("information", kSavedWhileAway);
+    } else {
+        const QString ini = m_programDir + QStringLiteral("/System/DeviceConfig.ini");
+        XLOG_ERROR(QStringLiteral("Print settings saved while the printer is not connected, and the mark that they "
+                                  "are newer than the board's copy not written to ")
+                   + ini);
+        TLDialog::showMessage(translate("warning"),
+                              translate("Parameters saved on this computer only: the printer is not connected, and "
+                                        "they will not be written to the printer when it is connected again: %1 "
+                                        "cannot be written.")
+                                  .arg(ini),
+                              translate("Yes"), false, translate("No"), false, 0);
     }
     return true;
 }

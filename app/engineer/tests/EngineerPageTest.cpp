@@ -406,6 +406,68 @@ TEST_F(EngineerPage, AVoltageSavedWhileThePrinterIsAwayReachesItWhenItIsBack)
     EXPECT_TRUE(takeMessages().isEmpty());
 }
 
+// With the configuration kept on the board, the page's Save stores the
+// record and then, a moment later, the board's copy. From the Save on until
+// that store is done the board's copy counts as older, so that a program
+// ended meanwhile writes the record at its next connection instead of
+// taking the older copy back.
+TEST_F(EngineerPage, TheBoardsCopyCountsAsOlderUntilTheStoreAfterTheSaveReachesIt)
+{
+    const auto unmark = qScopeGuard([this] { BoardCopy::setOutdated(m_center.get(), false); });
+    const auto delay = qScopeGuard([] { EngineerSetWidget::setStoreDelayMs(0); });
+    m_center->setLoadConfigSel(2);
+    ASSERT_EQ(tlBackupCfgPara(m_handle, nullptr), 0);
+    EngineerSetWidget::setStoreDelayMs(1000);
+    page();
+    w<QLineEdit>("lineEdit_XMotorGeraRate")->setText("3.5");
+    tlsimClearCommands();
+    click("btn_save");
+    EXPECT_TRUE(BoardCopy::isOutdated(m_center.get()));
+    EXPECT_EQ(tlsimCountCommands("tlBackupCfgPara"), 0);
+    ASSERT_TRUE(storeEnded());
+    EXPECT_EQ(tlsimCountCommands("tlBackupCfgPara"), 1);
+    EXPECT_FALSE(BoardCopy::isOutdated(m_center.get()));
+    TL_PRINTER_CONFIG stored;
+    ASSERT_EQ(tlsimReadStoredConfig(nullptr, &stored), 0);
+    EXPECT_DOUBLE_EQ(stored.stMotorSpeedConfig.stXMotorSpeedConfig.fGear, 3.5);
+}
+
+// With the board's block loaded, a Save while the printer is away stores
+// the record's edits on this computer (written to the printer when it is
+// back) and says that the block's edits were not stored; they stay on the
+// page, and a Save with the printer back writes them.
+TEST_F(EngineerPage, ASaveWhileThePrinterIsAwayKeepsTheRecordsEditsAndSaysTheBlocksWereNotStored)
+{
+    const auto unmark = qScopeGuard([this] { BoardCopy::setOutdated(m_center.get(), false); });
+    m_center->setLoadConfigSel(2);
+    page();
+    click("btn_loadBoard");
+    ASSERT_TRUE(takeMessages().isEmpty());
+    w<QLineEdit>("lineEdit_119")->setText("1.5");
+    w<QLineEdit>("lineEdit_114")->setText("6");
+    ASSERT_EQ(tlsimSetPlugged(nullptr, false), 0);
+    const std::string block = flash(0, 4096);
+    click("btn_save");
+    QStringList shown = takeMessages();
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{"Parameters saved on this computer only: the printer is not connected. They will "
+                                  "be written to the printer when it is connected again.",
+                                  "The wave voltage 1.5 V was not applied to the heads (result 11): they keep the "
+                                  "voltage they had.\nThe edits of the board parameter block were not stored: the "
+                                  "printer is not connected."}));
+    EXPECT_FLOAT_EQ(currentConfig().stHeadConfig.fWaveVoltage[0], 1.5f);
+    EXPECT_TRUE(BoardCopy::isOutdated(m_center.get()));
+    EXPECT_EQ(w<QLineEdit>("lineEdit_114")->text(), "6");
+
+    ASSERT_EQ(tlsimSetPlugged(nullptr, true), 0);
+    tlsimAdvanceTime(2000);
+    EXPECT_EQ(flash(0, 4096), block);
+    click("btn_save");
+    ASSERT_TRUE(storeEnded());
+    takeMessages();
+    EXPECT_EQ(uint8_t(flash(0, 4096)[22]) >> 4, 6) << "the loop feed ink typed while the printer was away";
+}
+
 // A flash transfer that never ends is given up within the time limit.
 TEST_F(EngineerPage, FlashThatNeverEndsIsGivenUp)
 {

@@ -2086,6 +2086,18 @@
         <source>Board parameter word %1</source>
         <translation>板卡参数字 %1</translation>
     </message>
+    <message>
+        <source>Stored on this computer only: the printer keeps an older copy of the parameters, which the next connection takes in its place. %1 cannot be written.</source>
+        <translation>仅保存在本电脑上：打印机保留着较旧的参数副本，下次连接时将以其取代此更改。无法写入 %1。</translation>
+    </message>
+    <message>
+        <source>Parameters saved on this computer only: the printer is not connected, and they will not be written to the printer when it is connected again: %1 cannot be written.</source>
+        <translation>参数仅保存在本电脑上：打印机未连接，且打印机再次连接后也不会写入打印机：无法写入 %1。</translation>
+    </message>
+    <message>
+        <source>The edits of the board parameter block were not stored: the printer is not connected.</source>
+        <translation>板卡参数块的修改未保存：打印机未连接。</translation>
+    </message>
 </context>
 <context>
     <name>EngineerSetWidgetClass</name>
@@ -6410,6 +6422,26 @@ Output: %3 x %4 px  (%5 x %6 mm @ %7 DPI)</source>
     <message>
         <source>Error</source>
         <translation>错误</translation>
+    </message>
+    <message>
+        <source>Stored on this computer only: the printer keeps an older copy of the parameters, which the next connection takes in its place. %1 cannot be written.</source>
+        <translation>仅保存在本电脑上：打印机保留着较旧的参数副本，下次连接时将以其取代此更改。无法写入 %1。</translation>
+    </message>
+    <message>
+        <source>Parameters saved on this computer only: the printer is not connected, and they will not be written to the printer when it is connected again: %1 cannot be written.</source>
+        <translation>参数仅保存在本电脑上：打印机未连接，且打印机再次连接后也不会写入打印机：无法写入 %1。</translation>
+    </message>
+    <message>
+        <source>Parameters the printer had refused to store were written to the printer.</source>
+        <translation>打印机先前拒绝保存的参数已写入打印机。</translation>
+    </message>
+    <message>
+        <source>Parameters changed on this computer since the printer stored its copy were written to the printer.</source>
+        <translation>打印机保存其副本后在本电脑上更改的参数已写入打印机。</translation>
+    </message>
+    <message>
+        <source>Parameters newer than the printer's copy could not be written to the printer (result %1). This computer's copy is kept; it will be written when the printer is connected again.</source>
+        <translation>比打印机副本更新的参数未能写入打印机（结果 %1）。已保留本电脑上的副本；打印机再次连接时将写入。</translation>
     </message>
 </context>
 <context>

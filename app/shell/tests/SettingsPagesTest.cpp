@@ -9,6 +9,7 @@
 #include "EngineerBoardStore.h"
 #include "EngineerSetWidget.h"
 #include "NamespaceSupport.h"
+#include "PermissionBits.h"
 #include "QtGbk.h"
 #include "RunningOpenWorker.h"
 #include "SettingsWindowFixture.h"
@@ -33,6 +34,7 @@
 #include <cstring>
 #include <functional>
 #include <future>
+#include <sys/stat.h>
 #include <tuple>
 
 namespace {
@@ -507,6 +509,168 @@ TEST_F(SettingsPagesTest, ASaveWhileThePrinterIsAwayReachesItWhenItIsBack)
         EXPECT_EQ(xMargin(), row.value);
         EXPECT_EQ(boardXMargin(), row.value);
         stopProgram();
+    }
+}
+
+// With the configuration kept on the board, a connection takes the board's
+// copy as the record unless this computer's record is newer. Each store of
+// the window that the board's copy does not follow (a bar field, the array
+// print switch, the gear confirm; a margin typed while the printer is away;
+// a Save the board refused to store) is written to the board at the next
+// connection instead of being replaced, and the operator is told what was
+// written. A connection after that takes the board's copy again.
+TEST_F(SettingsPagesTest, InTheBoardModeTheWindowsStoresSurviveTheNextConnection)
+{
+    centerConfig()->setLoadConfigSel(2);
+    const QString changed = "Parameters changed on this computer since the printer stored its copy were written to "
+                            "the printer.";
+    using Value = double (*)(const TL_PRINTER_CONFIG &);
+    const struct
+    {
+        const char *what;
+        bool away; // the printer away while the store is made
+        std::function<void()> store;
+        Value value;
+        double stored;
+        QString told; // when the printer is back
+    } rows[] = {
+        {"the bar's X margin", false,
+         [this] { type("lineEdit", "7.5"); },
+         [](const TL_PRINTER_CONFIG &c) { return c.stCommonConfig.stMarginConfig.fX1Margin; }, 7.5, changed},
+        {"the bar's step correction", false,
+         [this] { child<QSpinBox>("spinBox_2")->setValue(5); },
+         [](const TL_PRINTER_CONFIG &c) { return double(c.stCommonConfig.stCorrectPrintConfig.nStepPassMicorCorrect); },
+         5, changed},
+        {"the array print switch", false,
+         [this] { QTest::mouseClick(child<QCheckBox>("checkBox_arrayPrint"), Qt::LeftButton); },
+         [](const TL_PRINTER_CONFIG &c) { return double(c.stCommonConfig.nArrayPrintMode); }, 1, changed},
+        {"the gear confirm", false,
+         [this] {
+             child<QComboBox>("comboBox_16")->setCurrentIndex(0);
+             child<QDoubleSpinBox>("doubleSpinBox_stepCorrect_2")->setValue(2);
+             QTest::mouseClick(child<QPushButton>("pushButton_21"), Qt::LeftButton);
+         },
+         [](const TL_PRINTER_CONFIG &c) { return c.stMotorSpeedConfig.stYMotorSpeedConfig.fGear; }, 500.78125,
+         changed},
+        {"a margin typed while the printer is away", true,
+         [this] { type("lineEdit", "3.25"); },
+         [](const TL_PRINTER_CONFIG &c) { return c.stCommonConfig.stMarginConfig.fX1Margin; }, 3.25,
+         "Parameters saved while the printer was away were written to the printer."},
+        {"the tool bar's Save, its store on the board refused", false,
+         [this] {
+             type("lineEdit_2", "4.5", false);
+             tlsimFailNext("tlBackupCfgPara", 14);
+             QTest::mouseClick(child<QToolButton>("tbtn_SaveConfig"), Qt::LeftButton);
+             ASSERT_TRUE(waitUntil([] { return boxes() == QStringList{"Backup parameters error!"}; }));
+         },
+         [](const TL_PRINTER_CONFIG &c) { return c.stCommonConfig.stMarginConfig.fY1Margin; }, 4.5,
+         "Parameters the printer had refused to store were written to the printer."},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        TL_PRINTER_CONFIG cfg = gearMachine();
+        cfg.stUiConfig.nArrayPrintShowMode = 1;
+        cfg.stCommonConfig.nArrayPrintMode = 0;
+        cfg.stCommonConfig.stMarginConfig.fX1Margin = 0;
+        cfg.stCommonConfig.stMarginConfig.fY1Margin = 0;
+        cfg.stCommonConfig.stCorrectPrintConfig.nStepPassMicorCorrect = 0;
+        saveConfig(cfg);
+        const TLHANDLE h = openReady();
+        ASSERT_EQ(tlBackupCfgPara(h, nullptr), 0);
+        build(h);
+        window->setDeviceSleep(boardSleep());
+        window->show();
+        fillNumbers();
+        const auto reconnect = [&] {
+            window->onConnectStatusChanged(h, false);
+            ASSERT_EQ(tlsimSetPlugged(nullptr, true), 0);
+            tlsimAdvanceTime(2000); // the board's start-up
+            window->onConnectStatusChanged(h, true);
+            window->onCheckDeviceTimeout();
+        };
+        if (row.away) {
+            ASSERT_EQ(tlsimSetPlugged(nullptr, false), 0);
+        }
+        row.store();
+        closeBoxes();
+        ASSERT_DOUBLE_EQ(row.value(readConfig()), row.stored);
+
+        tlsimClearCommands();
+        reconnect();
+        EXPECT_EQ(tlsimCountCommands("tlRestoreCfgPara"), 0);
+        EXPECT_EQ(boxes(), QStringList{row.told});
+        EXPECT_DOUBLE_EQ(row.value(readConfig()), row.stored);
+        EXPECT_DOUBLE_EQ(row.value(boardCopy()), row.stored);
+        EXPECT_FALSE(BoardCopy::isOutdated(centerConfig()));
+        closeBoxes();
+
+        // The board's copy holds it now: the next connection takes that copy.
+        tlsimClearCommands();
+        reconnect();
+        EXPECT_EQ(tlsimCountCommands("tlRestoreCfgPara"), 1);
+        EXPECT_TRUE(boxes().isEmpty());
+        EXPECT_DOUBLE_EQ(row.value(readConfig()), row.stored);
+        window.reset();
+    }
+}
+
+// A save the next connection would take back is said so when the settings
+// file cannot keep the mark that the record is newer than the board's copy:
+// the tool bar's Save and the engineering page's Save while the printer is
+// away, a bar field stored in the "Board" load mode.
+TEST_F(SettingsPagesTest, ASaveTheSettingsFileCannotMarkNewerIsToldItWillNotReachThePrinter)
+{
+    InstalledLanguage language;
+    language.install("en");
+    centerConfig()->setLoadConfigSel(2);
+    const QString ini = processFolder() + "/System/DeviceConfig.ini";
+    const QString notWritten = "Parameters saved on this computer only: the printer is not connected, and they will "
+                               "not be written to the printer when it is connected again: "
+                               + ini + " cannot be written.";
+    const struct
+    {
+        const char *what;
+        bool away;
+        std::function<void()> save;
+        QString told;
+    } rows[] = {
+        {"the tool bar's Save while the printer is away", true,
+         [this] {
+             type("lineEdit", "7.5", false);
+             QTest::mouseClick(child<QToolButton>("tbtn_SaveConfig"), Qt::LeftButton);
+         },
+         notWritten},
+        {"the engineering page's Save while the printer is away", true,
+         [this] {
+             EngineerSetWidget *engineer = openEngineering();
+             ASSERT_NE(engineer, nullptr);
+             QTest::mouseClick(engineer->findChild<QPushButton *>("btn_save"), Qt::LeftButton);
+         },
+         notWritten},
+        {"a bar field in the \"Board\" load mode", false, [this] { type("lineEdit", "8.5"); },
+         "Stored on this computer only: the printer keeps an older copy of the parameters, which the next "
+         "connection takes in its place. "
+             + ini + " cannot be written."},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        build(openReady());
+        window->show();
+        fillNumbers();
+        if (row.away) {
+            ASSERT_EQ(tlsimSetPlugged(nullptr, false), 0);
+        }
+        {
+            const trelvo::test::PermissionBits asOwner; // read-only for root too
+            ::chmod(QFile::encodeName(ini).constData(), 0444);
+            row.save();
+            ::chmod(QFile::encodeName(ini).constData(), 0644);
+        }
+        EXPECT_TRUE(boxes().contains(row.told)) << boxes().join("\n").toStdString();
+        EXPECT_FALSE(BoardCopy::isOutdated(centerConfig()));
+        closeBoxes();
+        window.reset();
+        ASSERT_EQ(tlsimSetPlugged(nullptr, true), 0);
     }
 }
 
