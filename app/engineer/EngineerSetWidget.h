@@ -266,6 +266,8 @@ private:
     QStringList m_shownChoices;
     bool m_storing = false;
     int m_savedFlags = 0;
+    // The heads refused the record's voltage: the next Save sends it again.
+    bool m_voltagePending = false;
 
     // --- Board parameter block ---
     void showBoardBlock();

@@ -319,7 +319,7 @@ void EngineerSetWidget::saveConfigParameters()
             TLEvent::post(tlevent::UiModeChanged{skin});
         });
     }
-    const bool modeStored = options.save(optionValues);
+    const EngineerSoftOptions::Saved optionsSaved = options.save(optionValues);
     m_savedFlags |= got.choiceFlags | (head.folderChanged ? EngineerFileChoices::kCleanFileChanged : 0);
     if (!head.applied)
         showMessage("Error", EngineerTexts::translate("Wave file is not exist"));
@@ -368,14 +368,20 @@ void EngineerSetWidget::saveConfigParameters()
     }
     // What the board did not take is said instead of success.
     QStringList notApplied;
-    if (!modeStored)
+    if (!optionsSaved.loadMode)
         notApplied << EngineerTexts::settingsNotWritten(EngineerTexts::kLoadModeNotStored, center->appDirPath());
+    if (!optionsSaved.options || !choicesStored.uiStored)
+        notApplied << EngineerTexts::translate(EngineerTexts::kOptionsNotStored)
+                          .arg(center->appDirPath() + QStringLiteral("/System/UiConfig.ini"));
     if (!waveStored)
         notApplied << EngineerTexts::settingsNotWritten(EngineerTexts::kWaveNotStored, center->appDirPath());
-    if (head.changed) {
+    // A voltage the heads refused stays to be sent until they take it.
+    if (head.changed || m_voltagePending) {
         XLOG_INFO(QStringLiteral("set Wave"));
         const float voltage = record->stHeadConfig.fWaveVoltage[0];
-        if (const int result = tlSetWave(handle, voltage); result != 0) {
+        const int result = tlSetWave(handle, voltage);
+        m_voltagePending = result != 0;
+        if (result != 0) {
             XLOG_ERROR(QStringLiteral("Wave voltage %1 not applied on board %2: result %3")
                            .arg(double(voltage), 0, 'f', 1)
                            .arg(device.address)

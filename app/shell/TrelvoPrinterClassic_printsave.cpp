@@ -197,17 +197,35 @@ bool TrelvoPrinterClassic::savePrintSettings()
         m_taskConfig->setZAdjuestDistance(zDistance);
         m_taskConfig->setZAdjuestSpeed(zSpeed);
     }
+    // What the user-interface settings file does not take is said after the
+    // save; every setting is tried (&, not &&).
+    QStringList notStored;
     if (scanShown) {
-        uiConfig->setStartPos(startPos);
-        uiConfig->setScanlength(scanLength);
-        uiConfig->setScanOffset(scanOffset);
-        uiConfig->setScanDevice(ui->comboBox_28->currentIndex());
-        uiConfig->setScanInterval(static_cast<int>(scanInterval));
-        uiConfig->setScanBaud(ui->comboBox_27->currentIndex());
+        const int scanDevice = ui->comboBox_28->currentIndex();
+        const int baud = ui->comboBox_27->currentIndex();
+        const bool stored = (uiConfig->startPos() == startPos || uiConfig->setStartPos(startPos))
+                            & (uiConfig->scanlength() == scanLength || uiConfig->setScanlength(scanLength))
+                            & (uiConfig->scanOffset() == scanOffset || uiConfig->setScanOffset(scanOffset))
+                            & (uiConfig->scanDevice() == scanDevice || uiConfig->setScanDevice(scanDevice))
+                            & (uiConfig->scanInterval() == int(scanInterval)
+                               || uiConfig->setScanInterval(static_cast<int>(scanInterval)))
+                            & (uiConfig->scanBaud() == baud || uiConfig->setScanBaud(baud));
+        if (!stored)
+            notStored << translate("The scan settings were not stored: %1 cannot be written.");
     }
     if (yShown) {
-        uiConfig->setYMotorAdjustSpeed(yAdjustSpeed);
-        uiConfig->setYMotorAdjustDistance(yAdjustDistance);
+        const bool stored =
+            (uiConfig->yMotorAdjustSpeed() == yAdjustSpeed || uiConfig->setYMotorAdjustSpeed(yAdjustSpeed))
+            & (uiConfig->yMotorAdjustDistance() == yAdjustDistance
+               || uiConfig->setYMotorAdjustDistance(yAdjustDistance));
+        if (!stored)
+            notStored << translate("The Y motor adjustment was not stored: %1 cannot be written.");
+    }
+    if (!notStored.isEmpty()) {
+        const QString ini = m_programDir + QStringLiteral("/System/UiConfig.ini");
+        XLOG_ERROR(QStringLiteral("Print settings not all stored: cannot write ") + ini);
+        TLDialog::showMessage(translate("warning"), notStored.join(QLatin1Char('\n')).arg(ini), translate("Yes"),
+                              false, translate("No"), false, 0);
     }
 
     IAppCenterConfig *center = AppCenterEnvConfig::instance()->config();

@@ -66,6 +66,15 @@ public:
         });
     }
 
+    // The record's voltage and the heads' at volts.
+    void headsAt(float volts)
+    {
+        TL_PRINTER_CONFIG cfg = currentConfig();
+        cfg.stHeadConfig.fWaveVoltage[0] = volts;
+        setConfig(cfg);
+        ASSERT_EQ(tlSetWave(m_handle, volts), 0);
+    }
+
     std::string flash(unsigned address, unsigned length)
     {
         std::string bytes(length, '\0');
@@ -297,10 +306,7 @@ TEST_F(EngineerPage, TheSaveSaysWhatTheBoardDidNotTake)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         m_page.reset();
-        TL_PRINTER_CONFIG cfg = currentConfig();
-        cfg.stHeadConfig.fWaveVoltage[0] = 0.5f;
-        setConfig(cfg);
-        ASSERT_EQ(tlSetWave(m_handle, 0.5f), 0);
+        ASSERT_NO_FATAL_FAILURE(headsAt(0.5f));
         page();
         if (c.blockHeld)
             click("btn_loadBoard");
@@ -466,6 +472,64 @@ TEST_F(EngineerPage, ASaveWhileThePrinterIsAwayKeepsTheRecordsEditsAndSaysTheBlo
     ASSERT_TRUE(storeEnded());
     takeMessages();
     EXPECT_EQ(uint8_t(flash(0, 4096)[22]) >> 4, 6) << "the loop feed ink typed while the printer was away";
+}
+
+// A value the board refused at a Save stays to be stored: the next Save,
+// with nothing edited, sends it again instead of saying success for what
+// the board does not hold.
+TEST_F(EngineerPage, WhatTheBoardRefusedAtASaveTheNextSaveSendsAgain)
+{
+    m_center->setLoadConfigSel(3);
+    const struct
+    {
+        const char *what;
+        std::function<void(EngineerPage &)> edit;   // and the board's refusal at the save
+        const char *refused;                        // what the first Save says
+        std::function<bool(EngineerPage &)> boardHolds; // the board holds the value saved
+    } rows[] = {
+        {"the wave voltage the heads refused",
+         [](EngineerPage &t) {
+             t.w<QLineEdit>("lineEdit_119")->setText("1.5");
+             tlsimFailNext("tlSetWave", 15);
+         },
+         "The wave voltage 1.5 V was not applied to the heads (result 15): they keep the voltage they had.",
+         [](EngineerPage &) {
+             double heads = 0;
+             EXPECT_EQ(tlsimGetValue(nullptr, "wave_voltage", &heads), 0);
+             return heads == 1.5;
+         }},
+        {"the board parameter block the board did not write",
+         [](EngineerPage &t) {
+             t.click("btn_loadBoard");
+             t.w<QLineEdit>("lineEdit_114")->setText("6");
+             tlsimClearCommands();
+             // The save reads the block, then writes it: the write ends short, writing nothing.
+             t.page().setDeviceSleep([](int ms) {
+                 tlsimAdvanceTime(ms);
+                 if (tlsimCountCommands("tlSpiFlash") >= 2)
+                     tlsimSetFault("flash_short_progress", true);
+             });
+         },
+         "Failed to write board parameters, please write again.",
+         [](EngineerPage &t) { return uint8_t(t.flash(0, 4096)[22]) >> 4 == 6; }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        m_page.reset();
+        ASSERT_NO_FATAL_FAILURE(headsAt(0.5f));
+        page();
+        tlsimClearCommands();
+        row.edit(*this);
+        click("btn_save");
+        EXPECT_EQ(takeMessages(), QStringList{row.refused});
+        EXPECT_FALSE(row.boardHolds(*this));
+        tlsimSetFault("flash_short_progress", false);
+        page().setDeviceSleep([](int ms) { tlsimAdvanceTime(ms); });
+
+        click("btn_save");
+        EXPECT_EQ(takeMessages(), QStringList{"Save parameters successfully!"});
+        EXPECT_TRUE(row.boardHolds(*this));
+    }
 }
 
 // A flash transfer that never ends is given up within the time limit.

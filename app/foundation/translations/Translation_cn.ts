@@ -2098,6 +2098,10 @@
         <source>The edits of the board parameter block were not stored: the printer is not connected.</source>
         <translation>板卡参数块的修改未保存：打印机未连接。</translation>
     </message>
+    <message>
+        <source>The software options were not stored: %1 cannot be written.</source>
+        <translation>软件配置未保存：无法写入 %1。</translation>
+    </message>
 </context>
 <context>
     <name>EngineerSetWidgetClass</name>
@@ -6442,6 +6446,22 @@ Output: %3 x %4 px  (%5 x %6 mm @ %7 DPI)</source>
     <message>
         <source>Parameters newer than the printer's copy could not be written to the printer (result %1). This computer's copy is kept; it will be written when the printer is connected again.</source>
         <translation>比打印机副本更新的参数未能写入打印机（结果 %1）。已保留本电脑上的副本；打印机再次连接时将写入。</translation>
+    </message>
+    <message>
+        <source>The scan settings were not stored: %1 cannot be written.</source>
+        <translation>扫描设置未保存：无法写入 %1。</translation>
+    </message>
+    <message>
+        <source>The Y motor adjustment was not stored: %1 cannot be written.</source>
+        <translation>Y电机调整未保存：无法写入 %1。</translation>
+    </message>
+    <message>
+        <source>The parameter file was not switched: the printer is not connected, and its copy of the parameters would come back at the next start.</source>
+        <translation>参数文件未切换：打印机未连接，下次启动时将恢复打印机上的参数副本。</translation>
+    </message>
+    <message>
+        <source>The parameter file was not switched: the printer did not store it (result %1).</source>
+        <translation>参数文件未切换：打印机未保存该文件（结果 %1）。</translation>
     </message>
 </context>
 <context>

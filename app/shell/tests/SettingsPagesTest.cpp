@@ -674,6 +674,66 @@ TEST_F(SettingsPagesTest, ASaveTheSettingsFileCannotMarkNewerIsToldItWillNotReac
     }
 }
 
+// Settings a Save keeps in "UiConfig.ini" that the file does not take
+// (read-only) are named instead of a success: the tool bar's Y motor
+// adjustment, the engineering page's software options.
+TEST_F(SettingsPagesTest, SettingsOfASaveTheUserInterfaceFileCannotTakeAreNamed)
+{
+    InstalledLanguage language;
+    language.install("en");
+    IAppUiConfig *uiConfig = AppUiEnvConfig::instance()->config();
+    const bool shown = uiConfig->showYMotorAdjust();
+    const int port = uiConfig->webSocketServerPort();
+    const auto restore = qScopeGuard([=] {
+        uiConfig->setShowYMotorAdjust(shown);
+        uiConfig->setWebSocketServerPort(port);
+    });
+    uiConfig->setShowYMotorAdjust(true);
+    const QString ini = processFolder() + "/System/UiConfig.ini";
+    const struct
+    {
+        const char *what;
+        std::function<void()> save;
+        QString told;
+        std::function<bool()> kept; // the setting holds what it held
+    } rows[] = {
+        {"the tool bar's Save of the Y motor adjustment",
+         [this] {
+             type("lineEdit_15", "12.5", false);
+             QTest::mouseClick(child<QToolButton>("tbtn_SaveConfig"), Qt::LeftButton);
+         },
+         "The Y motor adjustment was not stored: " + ini + " cannot be written.",
+         [=] { return uiConfig->yMotorAdjustSpeed() != 12.5; }},
+        {"the engineering page's Save of a software option",
+         [this] {
+             EngineerSetWidget *engineer = openEngineering();
+             ASSERT_NE(engineer, nullptr);
+             engineer->findChild<QLineEdit *>("lineEdit_10")->setText("9000");
+             QTest::mouseClick(engineer->findChild<QPushButton *>("btn_save"), Qt::LeftButton);
+         },
+         "The software options were not stored: " + ini + " cannot be written.",
+         [=] { return uiConfig->webSocketServerPort() == port; }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        build(openReady());
+        window->show();
+        fillNumbers();
+        {
+            const trelvo::test::PermissionBits asOwner; // read-only for root too
+            ::chmod(QFile::encodeName(ini).constData(), 0444);
+            row.save();
+            ::chmod(QFile::encodeName(ini).constData(), 0644);
+        }
+        const QStringList shownBoxes = boxes();
+        EXPECT_TRUE(shownBoxes.contains(row.told)) << shownBoxes.join("\n").toStdString();
+        EXPECT_FALSE(shownBoxes.contains("Save parameters successfully!"));
+        EXPECT_TRUE(row.kept());
+        closeBoxes();
+        window.reset();
+    }
+}
+
 TEST_F(SettingsPagesTest, MaterialsShowTheirOwnHeadRows)
 {
     TL_PRINTER_CONFIG cfg = readConfig();
