@@ -3,6 +3,7 @@
 #include "ui_TrelvoPrinterClassic.h"
 
 #include "AppCenterConfig.h"
+#include "BoardCopy.h"
 #include "AppStartup.h"
 #include "DeviceCommand.h"
 #include "NetworkImageDownloader.h"
@@ -532,7 +533,8 @@ bool RemoteWindowSide::setWaveFolder(const QString &text)
     }
     const int waveResult = tlSetWave(deviceHandle(), voltage);
     if (center->loadConfigSel() == 2) {
-        const int backup = tlBackupCfgPara(deviceHandle(), nullptr);
+        // The board's copy then holds the record: a mark of an older copy goes.
+        const int backup = BoardCopy::storeRecord(deviceHandle(), center);
         if (backup != 0) {
             XLOG_ERROR(QStringLiteral("backup data error:%1").arg(backup));
             // The board's copy keeps the old folder, and the next connection

@@ -239,6 +239,8 @@ TEST_F(RemoteWindowTest, AUdpWaveFolderChoiceReachesTheSettingsTheRecordAndTheBo
     EXPECT_EQ(storedWave(), "wave\\wave1");
     EXPECT_EQ(boardCopy(), "wave\\wave1");
     EXPECT_EQ(center->waveDir(), "Wave1");
+    // The board's copy holds the record: the next connection takes it, nothing to write.
+    EXPECT_FALSE(BoardCopy::isOutdated(center));
 
     // The settings file cannot be written: the record goes back and the
     // peer is told.
