@@ -1,20 +1,39 @@
 #pragma once
 #include "TrelvoPrinter.h"
 
+class IAppCenterConfig;
 class ISettingsStore;
 
 // The configuration record's copy stored on the board. A save that stores
 // the record while the board's copy cannot follow (the board away, its store
-// refused) marks that copy outdated in the device settings, so that a
-// restart before the board returns keeps the mark; the next connection then
-// writes the record to the board instead of taking the board's older copy
-// in its place. Any thread (the settings store locks its file).
+// refused, a store of the "Board" load mode that the board's copy does not
+// take) marks that copy outdated in the device settings, so that a restart
+// before the board returns keeps the mark; the next connection then writes
+// the record to the board instead of taking the board's older copy in its
+// place. Any thread (the settings store locks its file).
 class BoardCopy
 {
 public:
+    // Why the board's copy is older, as the mark keeps it.
+    enum class Why {
+        Current = 0,        // no mark: the board's copy holds the record
+        SavedWhileAway = 1, // a save while the board was away
+        StoreRefused = 2,   // the board refused to store the record
+        StoredHere = 3,     // a store of the "Board" load mode, not yet on the board
+    };
+
     static bool isOutdated(ISettingsStore *settings);
-    static void setOutdated(ISettingsStore *settings, bool outdated);
+    static Why why(ISettingsStore *settings);
+    // Sets the mark (a mark set already keeps its reason, unless it is that
+    // of a store still to come) or clears it; returns whether the file holds
+    // a mark, or none, as asked.
+    static bool setOutdated(ISettingsStore *settings, bool outdated, Why why = Why::SavedWhileAway);
     // Stores the library's current record on the board (tlBackupCfgPara
     // without a file) and marks the board's copy by the result.
     static int storeRecord(TLHANDLE handle, ISettingsStore *settings);
+    // A store of the record that does not reach the board's copy: with the
+    // configuration kept on the board ("Board" load mode), whose copy the next
+    // connection takes, the copy is marked outdated. False when the next
+    // connection would still take the older copy (the mark could not be stored).
+    static bool recordStored(IAppCenterConfig *center, bool boardConnected);
 };

@@ -1,6 +1,9 @@
 #include "ConfigRecordEdit.h"
 
+#include "AppCenterConfig.h"
+#include "BoardCopy.h"
 #include "ConfigRecordNotice.h"
+#include "DeviceCommand.h"
 #include "XLogger.h"
 
 #include <cstring>
@@ -27,6 +30,7 @@ ConfigRecordEdit::Result ConfigRecordEdit::apply(TLHANDLE handle, TL_PRINTER_CON
         XLOG_ERROR(QStringLiteral("Failed to read config, %1 not stored: %2").arg(QLatin1String(what)).arg(result));
         return ReadFailed;
     }
+    const auto before = std::make_unique<TL_PRINTER_CONFIG>(*record);
     if (!change(*record)) {
         XLOG_WARN(QStringLiteral("%1 refused, config not stored").arg(QLatin1String(what)));
         return Refused;
@@ -36,11 +40,18 @@ ConfigRecordEdit::Result ConfigRecordEdit::apply(TLHANDLE handle, TL_PRINTER_CON
         XLOG_ERROR(QStringLiteral("Failed to save config, %1 not stored: %2").arg(QLatin1String(what)).arg(result));
         return StoreFailed;
     }
+    const bool changed = std::memcmp(before.get(), record.get(), sizeof(TL_PRINTER_CONFIG)) != 0;
+    const bool kept =
+        !changed || BoardCopy::recordStored(AppCenterEnvConfig::instance()->config(), DeviceCommand::isValid(handle));
+    if (!kept)
+        XLOG_ERROR(QStringLiteral("%1 stored, but the board's older copy could not be marked outdated: the next "
+                                  "connection takes it back")
+                       .arg(QLatin1String(what)));
     // The pages showing the record follow it before the caller goes on.
     ConfigRecordNotice::tell(handle, *record);
     if (windowCopy)
         std::memcpy(windowCopy, record.get(), sizeof(TL_PRINTER_CONFIG));
-    return Stored;
+    return kept ? Stored : StoredNotKept;
 }
 
 bool ConfigRecordEdit::read(TLHANDLE handle, TL_PRINTER_CONFIG *out, const char *what)

@@ -9,7 +9,9 @@
 // nothing, since a zero-filled record would replace the device's
 // configuration; a refused change stores nothing; a failed store leaves the
 // window's copy as it was. Failures are logged with what was being changed.
-// A store is told to the windows (ConfigRecordNotice).
+// A store is told to the windows (ConfigRecordNotice). With the configuration
+// kept on the board, a store that changed the record marks the board's copy
+// outdated (BoardCopy), so that the next connection does not take it back.
 class ConfigRecordEdit
 {
 public:
@@ -18,7 +20,13 @@ public:
         ReadFailed,  // tlReadCfgPara failed: nothing stored or copied
         Refused,     // the change said no: nothing stored or copied
         StoreFailed, // tlSaveCfgPara failed: the copy keeps its old value
+        // Stored and copied, but the board's older copy, which the next
+        // connection takes, could not be marked outdated: the change does
+        // not survive that connection.
+        StoredNotKept,
     };
+    // Whether the record took the change (Stored or StoredNotKept).
+    static bool tookRecord(Result result) { return result == Stored || result == StoredNotKept; }
 
     // Returns false to refuse the change (an invalid value, for example).
     using Change = std::function<bool(TL_PRINTER_CONFIG &record)>;

@@ -9,16 +9,27 @@
 #include <memory>
 
 ConfigRecordEdit::Result TrelvoPrinterClassic::updatePrinterConfig(const ConfigRecordEdit::Change &change,
-                                                                   const char *what)
+                                                                   const char *what, StoreTold told)
 {
-    return ConfigRecordEdit::apply(m_deviceHandle.load(), &m_config, change, what);
+    const ConfigRecordEdit::Result result = ConfigRecordEdit::apply(m_deviceHandle.load(), &m_config, change, what);
+    if (result != ConfigRecordEdit::StoredNotKept || told == StoreTold::Caller)
+        return result;
+    tellConfigStoreFailure(result);
+    return ConfigRecordEdit::Stored;
 }
 
 QString TrelvoPrinterClassic::configStoreFailure(ConfigRecordEdit::Result result) const
 {
-    return result == ConfigRecordEdit::ReadFailed
-               ? translate("Failed to read the configuration from the device. Nothing was saved.")
-               : translate("Failed to save the configuration to the device.");
+    switch (result) {
+    case ConfigRecordEdit::ReadFailed:
+        return translate("Failed to read the configuration from the device. Nothing was saved.");
+    case ConfigRecordEdit::StoredNotKept:
+        return translate("Stored on this computer only: the printer keeps an older copy of the parameters, which "
+                         "the next connection takes in its place. %1 cannot be written.")
+            .arg(m_programDir + QStringLiteral("/System/DeviceConfig.ini"));
+    default:
+        return translate("Failed to save the configuration to the device.");
+    }
 }
 
 void TrelvoPrinterClassic::tellConfigStoreFailure(ConfigRecordEdit::Result result) const

@@ -83,6 +83,23 @@ IAppCenterConfig *centerConfig()
     return AppCenterEnvConfig::instance()->config();
 }
 
+// What a connection tells of the record it wrote to the board, by what had
+// made the record newer than the board's copy.
+const char *writtenToBoardText(BoardCopy::Why why)
+{
+    switch (why) {
+    case BoardCopy::Why::StoreRefused:
+        return QT_TRANSLATE_NOOP("TrelvoPrinterClassic",
+                                 "Parameters the printer had refused to store were written to the printer.");
+    case BoardCopy::Why::StoredHere:
+        return QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Parameters changed on this computer since the printer "
+                                                         "stored its copy were written to the printer.");
+    default:
+        return QT_TRANSLATE_NOOP("TrelvoPrinterClassic",
+                                 "Parameters saved while the printer was away were written to the printer.");
+    }
+}
+
 // The preview page's folder while none is remembered: the sample work a
 // fresh install carries, else the desktop.
 QString unrememberedPreviewFolder()
@@ -310,20 +327,26 @@ void TrelvoPrinterClassic::restoreBoardConfig()
 
 void TrelvoPrinterClassic::writeAwaySaveToBoard()
 {
+    // What made this computer's record newer than the board's copy, as the mark says.
+    const BoardCopy::Why why = BoardCopy::why(centerConfig());
+    const bool away = why == BoardCopy::Why::SavedWhileAway;
+    const char *written = writtenToBoardText(why);
     const int result = BoardCopy::storeRecord(m_deviceHandle.load(), centerConfig());
     if (result == 0) {
-        XLOG_INFO(QStringLiteral("Parameters saved while the printer was away were written to the printer."));
-        showSettingsMessage("information", "Parameters saved while the printer was away were written to the printer.");
+        XLOG_INFO(QLatin1String(written));
+        showSettingsMessage("information", written);
         return;
     }
     // Not taken from the board either: the next connection tries again.
-    XLOG_ERROR(QStringLiteral("Parameters saved while the printer was away not written to the printer: %1, this "
+    XLOG_ERROR(QStringLiteral("Parameters newer than the board's copy not written to the printer: %1, this "
                               "computer's copy kept")
                    .arg(result));
-    TLDialog::showMessage(translate("warning"),
-                          translate("Parameters saved while the printer was away could not be written to the printer "
-                                    "(result %1). This computer's copy is kept; it will be written when the printer "
-                                    "is connected again.")
-                              .arg(result),
-                          translate("Yes"), false, translate("No"), false, 0);
+    const QString failed = away ? translate("Parameters saved while the printer was away could not be written to "
+                                            "the printer (result %1). This computer's copy is kept; it will be "
+                                            "written when the printer is connected again.")
+                                : translate("Parameters newer than the printer's copy could not be written to the "
+                                            "printer (result %1). This computer's copy is kept; it will be written "
+                                            "when the printer is connected again.");
+    TLDialog::showMessage(translate("warning"), failed.arg(result), translate("Yes"), false, translate("No"), false,
+                          0);
 }

@@ -6,7 +6,6 @@
 
 #include "AppCenterConfig.h"
 #include "AppUiConfig.h"
-#include "HeadCorrectTable.h"
 #include "SettingsVisibility.h"
 #include "TaskConfigManager.h"
 
@@ -220,8 +219,7 @@ void TrelvoPrinterClassic::followRecord(const TL_PRINTER_CONFIG &before)
         || std::memcmp(h.nHeadsXLPos, oldH.nHeadsXLPos, sizeof h.nHeadsXLPos) != 0
         || std::memcmp(h.nHeadsXRPos, oldH.nHeadsXRPos, sizeof h.nHeadsXRPos) != 0
         || std::memcmp(h.nHeadsYPos, oldH.nHeadsYPos, sizeof h.nHeadsYPos) != 0)
-        HeadCorrectTable::fill(m_headCorrectModel, c, material,
-                               [this](int head) { return translate("Head %1").arg(head); });
+        showHeadCorrectRows();
     const auto panels = cutInkPanels();
     for (int i = 0; i < 15; ++i)
         if (common.stCutInkConfig.fCutInkPercent[i] != old.stCutInkConfig.fCutInkPercent[i])
@@ -344,9 +342,8 @@ void TrelvoPrinterClassic::reloadSettingsCombos()
     ui->tbtn_load->setVisible(v.boardLoad);
     ui->tbtn_Save->hide();
 
-    m_headCorrectModel->removeRows(0, m_headCorrectModel->rowCount());
     fillAddInkList();
-    initHeadCorrectRows();
+    showHeadCorrectRows();
     ui->widget_49->setVisible(!v.usbBoard);
     if (!v.usbBoard)
         refreshNetworkPanel(true);

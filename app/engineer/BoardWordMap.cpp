@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 using Form = Ui_EngineerSetWidgetClass;
 
@@ -196,11 +197,15 @@ uint16_t BoardWordMap::bits(unsigned n, unsigned shift, unsigned width) const
 
 void BoardWordMap::setWord(unsigned n, uint16_t value)
 {
+    if (m_writes)
+        m_writes->push_back({2 * std::size_t(n), 2, 0xFFFF});
     m_block.SetWord(n, value);
 }
 
 void BoardWordMap::setDword(unsigned n, uint32_t value)
 {
+    if (m_writes)
+        m_writes->push_back({2 * std::size_t(n), 4});
     m_block.SetDWord(n, value);
 }
 
@@ -208,7 +213,62 @@ void BoardWordMap::setBits(unsigned n, unsigned shift, unsigned width, uint16_t 
 {
     uint16_t w = word(n);
     setBits16(&w, shift, width, static_cast<uint16_t>(value & maxOf(width)));
-    setWord(n, w);
+    if (m_writes)
+        m_writes->push_back({2 * std::size_t(n), 2, uint32_t(maxOf(width)) << shift});
+    m_block.SetWord(n, w);
+}
+
+EditMerge::Fields BoardWordMap::fieldsOf(const EditMerge::Fields &writes, std::size_t length)
+{
+    const std::size_t words = length / 2;
+    // The bit fields written in each word, overlapping ones joined.
+    std::vector<std::vector<uint32_t>> bitFields(words);
+    for (const EditMerge::Field &w : writes) {
+        const std::size_t n = w.offset / 2;
+        if (n >= words || w.size != 2 || w.bits == 0xFFFF)
+            continue;
+        uint32_t bits = w.bits;
+        auto &joined = bitFields[n];
+        for (auto it = joined.begin(); it != joined.end();) {
+            if (*it & bits) {
+                bits |= *it;
+                it = joined.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        joined.push_back(bits);
+    }
+    // The double words written, where no bit field or other double word lies.
+    enum Unit { Word, DwordStart, DwordEnd };
+    std::vector<Unit> units(words, Word);
+    for (const EditMerge::Field &w : writes) {
+        const std::size_t n = w.offset / 2;
+        if (w.size == 4 && n + 1 < words && units[n] == Word && units[n + 1] == Word && bitFields[n].empty()
+            && bitFields[n + 1].empty()) {
+            units[n] = DwordStart;
+            units[n + 1] = DwordEnd;
+        }
+    }
+    EditMerge::Fields fields;
+    for (std::size_t n = 0; n < words; ++n) {
+        if (units[n] == DwordStart) {
+            fields.push_back({2 * n, 4});
+        } else if (units[n] == Word && bitFields[n].empty()) {
+            fields.push_back({2 * n, 2, 0xFFFF});
+        } else if (units[n] == Word) {
+            uint32_t rest = 0xFFFF;
+            for (uint32_t bits : bitFields[n]) {
+                fields.push_back({2 * n, 2, bits});
+                rest &= ~bits;
+            }
+            if (rest)
+                fields.push_back({2 * n, 2, rest});
+        }
+    }
+    if (length % 2)
+        fields.push_back({length - 1, 1});
+    return fields;
 }
 
 template <std::size_t N, class Row>

@@ -1,4 +1,5 @@
 #pragma once
+#include "EditMerge.h"
 #include "TrelvoPrinter.h"
 
 #include <QString>
@@ -77,6 +78,14 @@ public:
 
     static constexpr int kHeatingRegister = 4490;
 
+    // From now on every write notes the field it stores: the bits of a
+    // word, a word or a double word.
+    void noteFields(EditMerge::Fields *writes) { m_writes = writes; }
+    // The fields of a block of length bytes, each a unit of an edit: the
+    // bit fields the writes noted, the rest of their words as one field,
+    // the double words and words they wrote, and every other word.
+    static EditMerge::Fields fieldsOf(const EditMerge::Fields &writes, std::size_t length);
+
 private:
     uint16_t word(unsigned n) const;
     uint32_t dword(unsigned n) const;
@@ -91,4 +100,5 @@ private:
     void collectRows(const Ui_EngineerSetWidgetClass &ui, const Row (&rows)[N], EngineerEntries &entries);
 
     CBoardParam &m_block;
+    EditMerge::Fields *m_writes = nullptr;
 };

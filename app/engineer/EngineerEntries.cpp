@@ -63,16 +63,21 @@ const QWidget *EngineerEntries::firstField() const
     return nullptr;
 }
 
+QString EngineerEntries::name(const char *area, const char *caption)
+{
+    QString text = EngineerTexts::translate(caption);
+    if (text.endsWith(QLatin1Char(':')) || text.endsWith(QChar(0xFF1A)))
+        text.chop(1);
+    return EngineerTexts::translate(area) + QStringLiteral(": ") + text;
+}
+
 QString EngineerEntries::names() const
 {
     QStringList lines;
     for (const Name &n : m_refused) {
-        QString caption = EngineerTexts::translate(n.caption);
-        if (caption.endsWith(QLatin1Char(':')) || caption.endsWith(QChar(0xFF1A)))
-            caption.chop(1);
-        const QString name = EngineerTexts::translate(n.area) + QStringLiteral(": ") + caption;
-        if (!lines.contains(name))
-            lines << name;
+        const QString text = name(n.area, n.caption);
+        if (!lines.contains(text))
+            lines << text;
     }
     return lines.join(QLatin1Char('\n'));
 }

@@ -57,6 +57,8 @@ public:
     int count() const { return m_refused.size(); }
     // The control of the first refused entry that has one; null when none has.
     const QWidget *firstField() const;
+    // An entry's name in the operator's language: "<area>: <caption>".
+    static QString name(const char *area, const char *caption);
 
 private:
     struct Name

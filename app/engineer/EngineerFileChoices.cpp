@@ -82,14 +82,14 @@ EngineerFileChoices::Stored EngineerFileChoices::store(const Choice &choice, IAp
     if (choice.languageIndex == 0 || choice.languageIndex == 1)
         center.setLanguage(QString::fromLatin1(kLanguageIds[choice.languageIndex]));
     if (!choice.languageText.isEmpty())
-        ui.setTranslationFile(choice.languageText);
+        stored.uiStored = ui.translationFile() == choice.languageText || ui.setTranslationFile(choice.languageText);
     if (!choice.paramFile.isEmpty())
         stored.paramFileStored = center.setPath(choice.paramFile);
     if (!choice.cleanFile.isEmpty())
         center.setClean(choice.cleanFile);
     if (choice.skin >= 0 && choice.skin != ui.uiShowMode()) {
-        ui.setUiShowMode(choice.skin);
-        stored.skinChanged = true;
+        stored.skinChanged = ui.setUiShowMode(choice.skin);
+        stored.uiStored = stored.skinChanged && stored.uiStored;
     }
     return stored;
 }

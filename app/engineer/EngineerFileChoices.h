@@ -47,6 +47,7 @@ public:
     {
         bool skinChanged = false;
         bool paramFileStored = true; // false: the settings file kept the old one
+        bool uiStored = true;        // false: the language's text file or the skin did not reach their file
     };
     static Stored store(const Choice &choice, IAppCenterConfig &center, IAppUiConfig &ui);
 

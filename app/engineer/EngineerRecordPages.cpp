@@ -282,6 +282,20 @@ uint32_t withBit(uint32_t value, int bit, bool on)
 
 } // namespace
 
+QString EngineerRecordPages::captionOf(std::size_t offset)
+{
+    const auto find = [offset](const auto &rows) -> QString {
+        for (const EntryRow &row : rows)
+            if (row.field.offset == offset)
+                return EngineerEntries::name(row.area, row.caption);
+        return QString();
+    };
+    for (const QString &name : {find(kMotorRows), find(kCleanRows), find(kUvRows), find(kAdvancedRows)})
+        if (!name.isEmpty())
+            return name;
+    return QString();
+}
+
 bool EngineerRecordPages::hasMaterial(const TL_PRINTER_CONFIG &record)
 {
     return record.stCommonConfig.stCorrectPrintConfig.nMaterialSel < 3;

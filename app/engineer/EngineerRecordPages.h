@@ -59,4 +59,8 @@ public:
     // The Y gear is also the gear of the selected material; a selection
     // outside the three materials leaves the material gears alone.
     static bool hasMaterial(const TL_PRINTER_CONFIG &record);
+
+    // The name of the entry showing the record's field at offset
+    // ("Y Motor: Gear rate"); empty when no entry of these pages shows it.
+    static QString captionOf(std::size_t offset);
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include "DeviceWait.h"
+#include "EditMerge.h"
 #include "EngineerDeviceList.h"
 #include "EngineerFileChoices.h"
 #include "EngineerHeadPage.h"
@@ -239,24 +240,39 @@ private:
         EngineerFileChoices::Choice choice;
         int choiceFlags = 0;
         uint16_t heating = 0; // the heating word, also for the board's register
+        EditMerge::Fields blockFields; // the block's fields, when one is held
     };
     Collected collectPages(TL_PRINTER_CONFIG &record, CBoardParam &block, EngineerEntries &entries) const;
     // What the pages show now becomes what they showed: after filling and
     // after a save; the block's part after it was loaded or restored.
     void rememberShown();
+    void rememberShownRecord();
     void rememberShownBlock();
+    // What the Save tells of fields another road stored while they were
+    // edited here (stored: as saved; other: as read before the save); empty
+    // when there were none.
+    static QString clashNotice(const EditMerge::Fields &recordClashes, const TL_PRINTER_CONFIG &stored,
+                               const TL_PRINTER_CONFIG &other, const EditMerge::Fields &blockClashes,
+                               const CBoardParam &storedBlock, const CBoardParam &otherBlock);
     // Another road stored the record of the page's board: the pages show
     // it, with the operator's edits not yet saved kept.
     void onConfigRecordStored(qint64 handle, const TL_PRINTER_CONFIG &record);
     // The list choices of the pages, to keep across a refill.
     QList<QComboBox *> choiceBoxes() const;
+    // The record as last read or stored; what the pages were filled from
+    // (the edited fields keep the value they were typed over); the pages
+    // collected onto it then. The block's two likewise.
     std::unique_ptr<TL_PRINTER_CONFIG> m_config;
+    std::unique_ptr<TL_PRINTER_CONFIG> m_base;
     std::unique_ptr<TL_PRINTER_CONFIG> m_shown;
+    std::unique_ptr<CBoardParam> m_blockBase;
     std::unique_ptr<CBoardParam> m_shownBlock;
     QString m_shownWaveDir;
     QStringList m_shownChoices;
     bool m_storing = false;
     int m_savedFlags = 0;
+    // The heads refused the record's voltage: the next Save sends it again.
+    bool m_voltagePending = false;
 
     // --- Board parameter block ---
     void showBoardBlock();

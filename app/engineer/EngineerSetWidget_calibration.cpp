@@ -166,6 +166,8 @@ void EngineerSetWidget::onYCompensationBtnClicked()
     case ConfigRecordEdit::ReadFailed:
     case ConfigRecordEdit::StoreFailed:
         return showMessage("warning", EngineerTexts::translate("The step correction could not be stored."));
+    case ConfigRecordEdit::StoredNotKept:
+        return showMessage("warning", EngineerTexts::settingsNotWritten(EngineerTexts::kBoardCopyNotMarked, appDir()));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "BoardCopy.h"
 #include "BoardWordMap.h"
 #include "CBoardParam.h"
+#include "ConfigRecordFields.h"
 #include "ConfigRecordNotice.h"
 #include "DeviceCommand.h"
 #include "EditMerge.h"
@@ -76,6 +77,8 @@ EngineerSetWidget::Collected EngineerSetWidget::collectPages(TL_PRINTER_CONFIG &
     const bool blockHeld = block.HasData();
     BoardWordMap words(block);
     Collected got;
+    EditMerge::Fields blockWrites;
+    words.noteFields(&blockWrites);
 
     // Every page into the record and the block, in the board's order.
     got.distances = EngineerRecordPages::collectMoveDistances(*ui, entries);
@@ -107,15 +110,24 @@ EngineerSetWidget::Collected EngineerSetWidget::collectPages(TL_PRINTER_CONFIG &
     words.collectBoardConfigPage(*ui, entries);
     EngineerRecordPages::collectUvPage(*ui, record, entries);
     words.storeUvWord(record);
+    if (blockHeld)
+        got.blockFields = BoardWordMap::fieldsOf(blockWrites, block.length());
     return got;
 }
 
 void EngineerSetWidget::rememberShown()
 {
+    rememberShownRecord();
+    rememberShownBlock();
+}
+
+void EngineerSetWidget::rememberShownRecord()
+{
     EngineerEntries entries;
+    m_base = std::make_unique<TL_PRINTER_CONFIG>(*m_config);
     m_shown = std::make_unique<TL_PRINTER_CONFIG>(*m_config);
-    m_shownBlock = EngineerBoardStore::copyOf(*m_boardParam);
-    collectPages(*m_shown, *m_shownBlock, entries);
+    const std::unique_ptr<CBoardParam> scratch = EngineerBoardStore::copyOf(*m_boardParam);
+    collectPages(*m_shown, *scratch, entries);
     m_shownWaveDir = AppCenterEnvConfig::instance()->config()->waveDir();
     m_shownChoices.clear();
     for (const QComboBox *box : choiceBoxes())
@@ -126,6 +138,7 @@ void EngineerSetWidget::rememberShownBlock()
 {
     EngineerEntries entries;
     auto scratch = std::make_unique<TL_PRINTER_CONFIG>(*m_config);
+    m_blockBase = EngineerBoardStore::copyOf(*m_boardParam);
     m_shownBlock = EngineerBoardStore::copyOf(*m_boardParam);
     collectPages(*scratch, *m_shownBlock, entries);
 }
@@ -144,16 +157,18 @@ void EngineerSetWidget::onConfigRecordStored(qint64 handle, const TL_PRINTER_CON
     if (std::memcmp(&record, m_config.get(), sizeof record) == 0)
         return;
     EngineerEntries entries;
-    auto edited = std::make_unique<TL_PRINTER_CONFIG>(*m_config);
+    auto edited = std::make_unique<TL_PRINTER_CONFIG>(*m_base);
     const std::unique_ptr<CBoardParam> block = EngineerBoardStore::copyOf(*m_boardParam);
     collectPages(*edited, *block, entries);
     QStringList choices;
     for (const QComboBox *box : choiceBoxes())
         choices << box->currentText();
 
-    // The record as stored, with the edits the operator has not saved yet.
+    // The record as stored, with the fields the operator edited and has not
+    // saved yet as they are typed.
+    const EditMerge::Fields &fields = ConfigRecordFields::fields();
     auto shownNow = std::make_unique<TL_PRINTER_CONFIG>(record);
-    EditMerge::apply(*shownNow, *m_shown, *edited);
+    EditMerge::takeEdited(*shownNow, *edited, *m_shown, *edited, fields);
     *m_config = *shownNow;
     loadRecordPages();
     initHeadPage();
@@ -165,24 +180,46 @@ void EngineerSetWidget::onConfigRecordStored(qint64 handle, const TL_PRINTER_CON
         if (at >= 0)
             boxes[i]->setCurrentIndex(at);
     }
-    // From now on the record as stored is what the page showed, except for
-    // the edits, which stay edits.
+    // From now on the record as stored is what the page was filled from,
+    // except in the edited fields: they stay edits of the value they were
+    // typed over, so that the Save sees another road's store there.
     auto shown = std::make_unique<TL_PRINTER_CONFIG>(record);
     auto shownBlock = EngineerBoardStore::copyOf(*m_boardParam);
     collectPages(*shown, *shownBlock, entries);
-    auto *to = reinterpret_cast<uint8_t *>(shown.get());
-    const auto *from = reinterpret_cast<const uint8_t *>(&record);
-    const auto *was = reinterpret_cast<const uint8_t *>(m_shown.get());
-    const auto *now = reinterpret_cast<const uint8_t *>(edited.get());
-    for (std::size_t i = 0; i < sizeof record; ++i)
-        if (now[i] != was[i])
-            to[i] = from[i];
+    EditMerge::takeEdited(*shown, *m_shown, *m_shown, *edited, fields);
+    auto base = std::make_unique<TL_PRINTER_CONFIG>(record);
+    EditMerge::takeEdited(*base, *m_base, *m_shown, *edited, fields);
     *m_config = record;
+    m_base = std::move(base);
     m_shown = std::move(shown);
     m_shownWaveDir = AppCenterEnvConfig::instance()->config()->waveDir();
     for (int i = 0; i < boxes.size(); ++i)
         if (choices[i] == m_shownChoices.value(i))
             m_shownChoices[i] = boxes[i]->currentText();
+}
+
+QString EngineerSetWidget::clashNotice(const EditMerge::Fields &recordClashes, const TL_PRINTER_CONFIG &stored,
+                                       const TL_PRINTER_CONFIG &other, const EditMerge::Fields &blockClashes,
+                                       const CBoardParam &storedBlock, const CBoardParam &otherBlock)
+{
+    QStringList lines;
+    const QString line = EngineerTexts::translate("%1: %2 (another road had stored %3)");
+    for (const EditMerge::Field &f : recordClashes) {
+        QString name = EngineerRecordPages::captionOf(f.offset);
+        if (name.isEmpty())
+            name = ConfigRecordFields::name(f.offset);
+        lines << line.arg(name, ConfigRecordFields::valueText(stored, f.offset),
+                          ConfigRecordFields::valueText(other, f.offset));
+    }
+    for (const EditMerge::Field &f : blockClashes)
+        lines << line.arg(EngineerTexts::translate("Board parameter word %1").arg(f.offset / 2),
+                          QString::number(EditMerge::value(storedBlock.data(), f)),
+                          QString::number(EditMerge::value(otherBlock.data(), f)));
+    if (lines.isEmpty())
+        return QString();
+    return EngineerTexts::translate("Another road stored these fields while they were edited here; the values "
+                                    "typed here are now stored:")
+           + QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
 }
 
 void EngineerSetWidget::onBtnSaveClicked()
@@ -208,7 +245,7 @@ void EngineerSetWidget::saveConfigParameters()
     EngineerEntries entries;
     const bool blockHeld = m_boardParam->HasData();
     // The pages as they are now, onto copies of what they were filled from.
-    auto edited = std::make_unique<TL_PRINTER_CONFIG>(*m_config);
+    auto edited = std::make_unique<TL_PRINTER_CONFIG>(*m_base);
     const std::unique_ptr<CBoardParam> editedBlock = EngineerBoardStore::copyOf(*m_boardParam);
     const Collected got = collectPages(*edited, *editedBlock, entries);
     const EngineerHeadPage::Result &head = got.head;
@@ -227,24 +264,40 @@ void EngineerSetWidget::saveConfigParameters()
 
     // The block on the board may have changed since it was loaded (the
     // waveform's parameters, another page): the edits go onto it as it is.
+    // A block taken from a file with none loaded before is the page's
+    // whole: every word that differs from the board's is an edit.
+    // While the printer is away its block can be neither read nor written:
+    // the record's edits are stored on this computer as without a block, and
+    // the block's stay on the page, edits still.
+    const bool boardThere = DeviceCommand::isValid(handle);
+    const bool blockStored = blockHeld && boardThere;
     auto block = std::make_unique<CBoardParam>();
-    if (blockHeld) {
+    EditMerge::Fields blockClashes;
+    std::unique_ptr<CBoardParam> boardBlock;
+    if (blockStored) {
         block->setSleep(m_deviceSleep);
-        if (!block->ReadBoardParam(handle) || block->length() != m_shownBlock->length()) {
+        const bool shownHeld = m_shownBlock->HasData();
+        if (!block->ReadBoardParam(handle) || (shownHeld && block->length() != m_shownBlock->length())
+            || block->length() != editedBlock->length()) {
             XLOG_ERROR(QStringLiteral("Cannot read the board parameter block of board ") + device.address);
             showMessage("Error", EngineerTexts::translate("Read Board Error! Please Check The Board.") + QLatin1Char('\n')
                                      + EngineerTexts::translate("Nothing was saved."));
             return;
         }
-        EditMerge::apply(const_cast<uint8_t *>(block->data()), m_shownBlock->data(), editedBlock->data(),
-                         block->length());
+        boardBlock = EngineerBoardStore::copyOf(*block);
+        const CBoardParam &base = shownHeld ? *m_blockBase : *boardBlock;
+        const CBoardParam &shown = shownHeld ? *m_shownBlock : *boardBlock;
+        blockClashes = EditMerge::apply(const_cast<uint8_t *>(block->data()), base.data(), shown.data(),
+                                        editedBlock->data(), block->length(), got.blockFields);
     }
-    EditMerge::apply(*record, *m_shown, *edited);
+    const auto fresh = std::make_unique<TL_PRINTER_CONFIG>(*record);
+    const EditMerge::Fields clashes =
+        EditMerge::apply(*record, *m_base, *m_shown, *edited, ConfigRecordFields::fields());
     // The array print switch is offered as the record's array print says.
     record->stUiConfig.nArrayPrintShowMode = record->stCommonConfig.nArrayPrintMode;
 
     // Every entry was accepted: from here on the page's values are stored.
-    if (blockHeld)
+    if (blockStored)
         takeOver(*m_boardParam, *block);
     EngineerConfigIni configIni(appDir());
     if (got.distances && configIni.exists())
@@ -266,7 +319,7 @@ void EngineerSetWidget::saveConfigParameters()
             TLEvent::post(tlevent::UiModeChanged{skin});
         });
     }
-    const bool modeStored = options.save(optionValues);
+    const EngineerSoftOptions::Saved optionsSaved = options.save(optionValues);
     m_savedFlags |= got.choiceFlags | (head.folderChanged ? EngineerFileChoices::kCleanFileChanged : 0);
     if (!head.applied)
         showMessage("Error", EngineerTexts::translate("Wave file is not exist"));
@@ -315,14 +368,20 @@ void EngineerSetWidget::saveConfigParameters()
     }
     // What the board did not take is said instead of success.
     QStringList notApplied;
-    if (!modeStored)
+    if (!optionsSaved.loadMode)
         notApplied << EngineerTexts::settingsNotWritten(EngineerTexts::kLoadModeNotStored, center->appDirPath());
+    if (!optionsSaved.options || !choicesStored.uiStored)
+        notApplied << EngineerTexts::translate(EngineerTexts::kOptionsNotStored)
+                          .arg(center->appDirPath() + QStringLiteral("/System/UiConfig.ini"));
     if (!waveStored)
         notApplied << EngineerTexts::settingsNotWritten(EngineerTexts::kWaveNotStored, center->appDirPath());
-    if (head.changed) {
+    // A voltage the heads refused stays to be sent until they take it.
+    if (head.changed || m_voltagePending) {
         XLOG_INFO(QStringLiteral("set Wave"));
         const float voltage = record->stHeadConfig.fWaveVoltage[0];
-        if (const int result = tlSetWave(handle, voltage); result != 0) {
+        const int result = tlSetWave(handle, voltage);
+        m_voltagePending = result != 0;
+        if (result != 0) {
             XLOG_ERROR(QStringLiteral("Wave voltage %1 not applied on board %2: result %3")
                            .arg(double(voltage), 0, 'f', 1)
                            .arg(device.address)
@@ -333,7 +392,10 @@ void EngineerSetWidget::saveConfigParameters()
                               .arg(result);
         }
     }
-    if (blockHeld) {
+    if (blockHeld && !blockStored)
+        notApplied << EngineerTexts::translate(
+            "The edits of the board parameter block were not stored: the printer is not connected.");
+    if (blockStored) {
         const unsigned short value = got.heating;
         if (const int result = tlWriteUint16(handle, BoardWordMap::kHeatingRegister, &value); result != 0) {
             XLOG_ERROR(QStringLiteral("Heating register not written on board %1: result %2")
@@ -347,7 +409,8 @@ void EngineerSetWidget::saveConfigParameters()
                  QStringLiteral("Board parameter block written to board %1: %2")
                      .arg(device.address, written ? QStringLiteral("done") : QStringLiteral("failed")));
         if (!written) {
-            rememberShown();
+            // The block's edits stay edits: the next Save writes them again.
+            rememberShownRecord();
             notApplied << EngineerTexts::translate("Failed to write board parameters, please write again.");
             showMessage("Error", notApplied.join(QLatin1Char('\n')));
             return;
@@ -355,7 +418,10 @@ void EngineerSetWidget::saveConfigParameters()
     }
     if (head.waveDir)
         m_shownWaveDir = *head.waveDir;
-    rememberShown();
+    if (blockStored || !blockHeld)
+        rememberShown();
+    else
+        rememberShownRecord();
 
     const QString translation = uiConfig->translationFile();
     if (translation != m_currentTranslationFile) {
@@ -365,12 +431,23 @@ void EngineerSetWidget::saveConfigParameters()
     }
     emit sigSaved(m_savedFlags);
 
+    const QString clashed =
+        clashNotice(clashes, *record, *fresh, blockClashes, *m_boardParam, boardBlock ? *boardBlock : *m_boardParam);
+    if (!clashed.isEmpty())
+        showMessage("warning", clashed);
     if (!notApplied.isEmpty())
         showMessage("Error", notApplied.join(QLatin1Char('\n')));
     if (center->loadConfigSel() >= 3) {
         if (notApplied.isEmpty())
             showMessage("information", EngineerTexts::translate("Save parameters successfully!"));
-    } else if (DeviceCommand::isValid(handle)) {
+    } else if (boardThere) {
+        // Until the store below reaches the board its copy is older: a program
+        // ended meanwhile writes the record at its next connection instead of
+        // taking that copy back.
+        if (!BoardCopy::recordStored(center, true))
+            XLOG_ERROR(QStringLiteral("The board's copy not marked older until the store on board %1: %2 cannot be "
+                                      "written")
+                           .arg(device.address, center->appDirPath() + QStringLiteral("/System/DeviceConfig.ini")));
         showMessage("information", EngineerTexts::translate("Saving configuration to board. Do not operate."), false,
                     TLDialog::ModeWait);
         const QString address = device.address;
@@ -378,13 +455,17 @@ void EngineerSetWidget::saveConfigParameters()
         QtConcurrent::run([handle, address, delay] {
             return EngineerBoardStore::storeConfigOnBoard(handle, address, delay);
         });
-    } else {
+    } else if (BoardCopy::setOutdated(center, true)) {
         // The board's copy is written when the board is back.
-        BoardCopy::setOutdated(center, true);
         XLOG_WARN(QStringLiteral("Configuration saved while board %1 is not connected: not stored on the board")
                       .arg(device.address));
         showMessage("information", EngineerTexts::translate("Parameters saved on this computer only: the printer is "
                                                             "not connected. They will be written to the printer "
                                                             "when it is connected again."));
+    } else {
+        XLOG_ERROR(QStringLiteral("Configuration saved while board %1 is not connected, and not marked newer than "
+                                  "the board's copy")
+                       .arg(device.address));
+        showMessage("warning", EngineerTexts::settingsNotWritten(EngineerTexts::kSavedAwayNotMarked, appDir()));
     }
 }

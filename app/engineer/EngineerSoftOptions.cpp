@@ -11,6 +11,14 @@ namespace {
 
 constexpr auto &kArea = EngineerArea::kSoft;
 
+// A setting stored as value unless it holds it already; false when the
+// value did not reach the file.
+template <class T, class V>
+bool keepSetting(IAppUiConfig &ui, T (IAppUiConfig::*get)(), bool (IAppUiConfig::*set)(V), const T &value)
+{
+    return (ui.*get)() == value || (ui.*set)(value);
+}
+
 // An entry check() accepted, as the whole number it was accepted as.
 int wholeOf(const QString &text)
 {
@@ -69,32 +77,36 @@ bool EngineerSoftOptions::check(const Values &values, EngineerEntries &entries) 
     return entries.count() == before;
 }
 
-bool EngineerSoftOptions::save(const Values &values) const
+EngineerSoftOptions::Saved EngineerSoftOptions::save(const Values &values) const
 {
     const bool on = values.autoRun == 1;
     const bool isSet = m_autoStart.isSet(m_programPath);
-    m_ui.setAutoRun(on);
+    using UI = IAppUiConfig;
+    bool ok = keepSetting(m_ui, &UI::autoRun, &UI::setAutoRun, on);
     if (on != isSet && !m_autoStart.write(on, m_programPath))
         XLOG_ERROR(QStringLiteral("Cannot write the autostart entry ") + m_autoStart.filePath());
 
-    m_ui.setRemind(values.remind == 1);
-    m_ui.setRememberPrintQueue(values.rememberTasks == 1);
-    m_ui.setPrintLogMode(values.logMode);
+    ok = keepSetting(m_ui, &UI::remind, &UI::setRemind, values.remind == 1) && ok;
+    ok = keepSetting(m_ui, &UI::rememberPrintQueue, &UI::setRememberPrintQueue, values.rememberTasks == 1) && ok;
+    ok = keepSetting(m_ui, &UI::printLogMode, &UI::setPrintLogMode, values.logMode) && ok;
+    Saved saved;
     const int loadConfigSel = values.loadConfigMode + 1;
-    const bool modeStored = m_center.loadConfigSel() == loadConfigSel || m_center.setLoadConfigSel(loadConfigSel);
-    m_ui.setShowCleanDialog(values.cleanDialog > 0);
-    m_ui.setSpecialMode(values.printWallIcon);
-    m_ui.setBmpItemWidth(wholeOf(values.previewSize));
-    m_ui.setWebSocketClientShow(values.clientShow > 0);
-    m_ui.setWebSocketClientEnable(values.clientEnable > 0);
-    m_ui.setWebSocketClientUrl(values.clientUrl);
-    m_ui.setWebSocketServerShow(values.serverShow > 0);
-    m_ui.setWebSocketServerEnable(values.serverEnable > 0);
-    m_ui.setWebSocketServerPort(wholeOf(values.serverPort));
-    m_ui.setWebSocketServerHeartbeat(wholeOf(values.heartbeat));
+    saved.loadMode = m_center.loadConfigSel() == loadConfigSel || m_center.setLoadConfigSel(loadConfigSel);
+    ok = keepSetting(m_ui, &UI::showCleanDialog, &UI::setShowCleanDialog, values.cleanDialog > 0) && ok;
+    ok = keepSetting(m_ui, &UI::specialMode, &UI::setSpecialMode, values.printWallIcon) && ok;
+    ok = keepSetting(m_ui, &UI::bmpItemWidth, &UI::setBmpItemWidth, wholeOf(values.previewSize)) && ok;
+    ok = keepSetting(m_ui, &UI::webSocketClientShow, &UI::setWebSocketClientShow, values.clientShow > 0) && ok;
+    ok = keepSetting(m_ui, &UI::webSocketClientEnable, &UI::setWebSocketClientEnable, values.clientEnable > 0) && ok;
+    ok = keepSetting(m_ui, &UI::webSocketClientUrl, &UI::setWebSocketClientUrl, values.clientUrl) && ok;
+    ok = keepSetting(m_ui, &UI::webSocketServerShow, &UI::setWebSocketServerShow, values.serverShow > 0) && ok;
+    ok = keepSetting(m_ui, &UI::webSocketServerEnable, &UI::setWebSocketServerEnable, values.serverEnable > 0) && ok;
+    ok = keepSetting(m_ui, &UI::webSocketServerPort, &UI::setWebSocketServerPort, wholeOf(values.serverPort)) && ok;
+    ok = keepSetting(m_ui, &UI::webSocketServerHeartbeat, &UI::setWebSocketServerHeartbeat, wholeOf(values.heartbeat))
+         && ok;
     if (!values.font.isEmpty())
-        m_ui.setFont(values.font);
-    m_ui.setShowConfigSet(values.configShow > 0);
-    m_ui.setCanvasRIPLayoutShow(values.ripLayout > 0);
-    return modeStored;
+        ok = keepSetting(m_ui, &UI::font, &UI::setFont, values.font) && ok;
+    ok = keepSetting(m_ui, &UI::showConfigSet, &UI::setShowConfigSet, values.configShow > 0) && ok;
+    ok = keepSetting(m_ui, &UI::canvasRIPLayoutShow, &UI::setCanvasRIPLayoutShow, values.ripLayout > 0) && ok;
+    saved.options = ok;
+    return saved;
 }

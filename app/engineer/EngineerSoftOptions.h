@@ -55,11 +55,15 @@ public:
     Values load() const;
     // Notes the entries that cannot be stored; true when all can.
     bool check(const Values &values, EngineerEntries &entries) const;
-    // Stores every option (after check). "Auto Run:" stores its choice and
-    // writes the autostart entry when it differs; a missing font choice
-    // keeps the stored font. False when "Load Config Mode:" did not reach the
-    // device settings file.
-    bool save(const Values &values) const;
+    // Stores every option (after check) that differs from what is stored.
+    // "Auto Run:" stores its choice and writes the autostart entry when it
+    // differs; a missing font choice keeps the stored font.
+    struct Saved
+    {
+        bool loadMode = true; // "Load Config Mode:" reached the device settings file
+        bool options = true;  // every other option reached the user-interface settings file
+    };
+    Saved save(const Values &values) const;
 
     // "Load Config Mode:" of a stored config/loadConfigSel.
     static int loadModeIndex(int stored);

@@ -461,6 +461,16 @@ const char *const EngineerTexts::kParamFileNotSwitched =
 const char *const EngineerTexts::kNotWritten = QT_TRANSLATE_NOOP("EngineerSetWidget", "%1 cannot be written.");
 const char *const EngineerTexts::kLoadModeNotStored =
     QT_TRANSLATE_NOOP("EngineerSetWidget", "The load config mode was not stored: %1 cannot be written.");
+const char *const EngineerTexts::kOptionsNotStored =
+    QT_TRANSLATE_NOOP("EngineerSetWidget", "The software options were not stored: %1 cannot be written.");
+const char *const EngineerTexts::kBoardCopyNotMarked =
+    QT_TRANSLATE_NOOP("EngineerSetWidget", "Stored on this computer only: the printer keeps an older copy of the "
+                                           "parameters, which the next connection takes in its place. %1 cannot be "
+                                           "written.");
+const char *const EngineerTexts::kSavedAwayNotMarked =
+    QT_TRANSLATE_NOOP("EngineerSetWidget", "Parameters saved on this computer only: the printer is not connected, "
+                                           "and they will not be written to the printer when it is connected again: "
+                                           "%1 cannot be written.");
 const char *const EngineerTexts::kWaveNotStored =
     QT_TRANSLATE_NOOP("EngineerSetWidget", "The waveform selection was not stored: %1 cannot be written.");
 

@@ -27,6 +27,12 @@ extern const char *const kParamFileNotSwitched;
 extern const char *const kNotWritten;
 extern const char *const kLoadModeNotStored;
 extern const char *const kWaveNotStored;
+// Software options the user-interface settings file did not take.
+extern const char *const kOptionsNotStored;
+// A store the printer's older copy would replace at the next connection.
+extern const char *const kBoardCopyNotMarked;
+// A save while the printer is away that its reconnection will not write.
+extern const char *const kSavedAwayNotMarked;
 
 // Sets every text of the page from the current text table: captions, group
 // and tab titles, list items (by index), the version label, the head table's

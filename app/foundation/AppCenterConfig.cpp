@@ -69,9 +69,9 @@ QVariant AppCenterConfig::value(const QString &fullKey, const QVariant &defaultV
     return m_file.value(fullKey, defaultValue);
 }
 
-void AppCenterConfig::setValue(const QString &key, const QVariant &value, const QString &group)
+bool AppCenterConfig::setValue(const QString &key, const QVariant &value, const QString &group)
 {
-    m_file.setValue(key, value, group);
+    return m_file.setValue(key, value, group);
 }
 
 void AppCenterConfig::remove(const QString &key)

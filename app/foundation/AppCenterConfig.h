@@ -34,7 +34,7 @@ public:
     bool init() override;
     void sync() override;
     QVariant value(const QString &fullKey, const QVariant &defaultValue = QVariant()) override;
-    void setValue(const QString &key, const QVariant &value, const QString &group) override;
+    bool setValue(const QString &key, const QVariant &value, const QString &group) override;
     void remove(const QString &key) override;
     QString configFilePath() override;
 

@@ -36,8 +36,10 @@ constexpr SettingRow kRows[] = {
      textValue("6a7a7b192b42766e76b9e708dc789768")},
     {id(S::AccessServiceHash), "access", "serviceHash", T::Text, noValue(),
      textValue("6774027e6a131b01b7a21a371b1b942b23df174e3ae26a86dee359284f75925b")},
-    // 1 while the configuration record holds saves the board's stored copy
-    // lacks (BoardCopy); absent otherwise
+    // While the configuration record holds saves the board's stored copy
+    // lacks, why (BoardCopy::Why: 1 saved while the board was away, 2 a board
+    // store refused, 3 stored on this computer in the "Board" load mode);
+    // absent otherwise
     {id(S::BoardCopyOutdated), "config", "boardCopyOutdated", T::IntFlag, noValue(), intValue(0)},
 };
 static_assert(std::size(kRows) == std::size_t(DeviceSetting::Count), "one row per key");

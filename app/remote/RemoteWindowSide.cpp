@@ -3,6 +3,7 @@
 #include "ui_TrelvoPrinterClassic.h"
 
 #include "AppCenterConfig.h"
+#include "BoardCopy.h"
 #include "AppStartup.h"
 #include "DeviceCommand.h"
 #include "NetworkImageDownloader.h"
@@ -440,13 +441,13 @@ bool RemoteWindowSide::RipSetCmdAnalysis(const QByteArray &bytes)
         const std::optional<int> mode = RemoteKeyValues::specialPrintMode(text);
         if (!mode)
             return false;
-        // A store the device refuses is no success.
+        // A store the device refuses, or one the next connection takes back, is no success.
         return m_window.updatePrinterConfig(
                    [&](TL_PRINTER_CONFIG &record) {
                        record.stCommonConfig.stSpecailPrintConfig.nSpecialPrintMode = *mode;
                        return true;
                    },
-                   "special print mode")
+                   "special print mode", TrelvoPrinterClassic::StoreTold::Caller)
             == ConfigRecordEdit::Stored;
     }
     if (text.startsWith(QLatin1String("SetPrintPara"))) {
@@ -523,7 +524,8 @@ bool RemoteWindowSide::setWaveFolder(const QString &text)
     }
     const int waveResult = tlSetWave(deviceHandle(), voltage);
     if (center->loadConfigSel() == 2) {
-        const int backup = tlBackupCfgPara(deviceHandle(), nullptr);
+        // The board's copy then holds the record: a mark of an older copy goes.
+        const int backup = BoardCopy::storeRecord(deviceHandle(), center);
         if (backup != 0) {
             XLOG_ERROR(QStringLiteral("backup data error:%1").arg(backup));
             // The board's copy keeps the old folder, and the next connection

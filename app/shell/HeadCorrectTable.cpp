@@ -2,6 +2,8 @@
 
 #include "SettingsVisibility.h"
 
+#include <QHash>
+#include <QPair>
 #include <QStandardItemModel>
 
 #include <algorithm>
@@ -25,6 +27,10 @@ Positions positions(TL_HEAD_CONFIG &h, int material)
     }
 }
 
+// The material of the rows, kept on the model; the text each cell showed.
+constexpr char kMaterialProperty[] = "headCorrectMaterial";
+constexpr int kShownRole = Qt::UserRole + 21;
+
 bool cellInt(const QAbstractItemModel &model, int row, int column, int32_t *out)
 {
     bool ok = false;
@@ -41,19 +47,37 @@ int HeadCorrectTable::headCount(const TL_PRINTER_CONFIG &record)
     return SettingsVisibility::headCount(record);
 }
 
+int HeadCorrectTable::materialOf(const QAbstractItemModel &model)
+{
+    const QVariant material = model.property(kMaterialProperty);
+    return material.isValid() ? material.toInt() : -1;
+}
+
 bool HeadCorrectTable::fill(QStandardItemModel *model, const TL_PRINTER_CONFIG &record, int material,
                             const std::function<QString(int)> &headLabel)
 {
+    // The cells typed over what they showed, while the rows stay this material's.
+    QHash<QPair<int, int>, QString> typed;
+    if (materialOf(*model) == material)
+        for (int row = 0; row < model->rowCount(); ++row)
+            for (int column = 1; column < 4; ++column)
+                if (const QStandardItem *cell = model->item(row, column);
+                    cell && cell->text() != cell->data(kShownRole).toString())
+                    typed.insert({row, column}, cell->text());
     model->removeRows(0, model->rowCount());
-    if (material < 0 || material > 2)
+    if (material < 0 || material > 2) {
+        model->setProperty(kMaterialProperty, QVariant());
         return false;
+    }
+    model->setProperty(kMaterialProperty, material);
     TL_HEAD_CONFIG head = record.stHeadConfig;
     const Positions p = positions(head, material);
     for (int i = 0; i < headCount(record); ++i) {
         const QString values[] = {headLabel(i + 1), QString::number(p.xLeft[i]), QString::number(p.xRight[i]),
                                   QString::number(p.y[i])};
         for (int column = 0; column < 4; ++column) {
-            auto *item = new QStandardItem(values[column]);
+            auto *item = new QStandardItem(typed.value({i, column}, values[column]));
+            item->setData(values[column], kShownRole);
             item->setTextAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
             item->setData(i, kHeadRole);
             item->setFlags(column == 0 ? Qt::ItemIsSelectable | Qt::ItemIsEnabled
@@ -66,7 +90,7 @@ bool HeadCorrectTable::fill(QStandardItemModel *model, const TL_PRINTER_CONFIG &
 
 bool HeadCorrectTable::writePositions(const QAbstractItemModel &model, TL_PRINTER_CONFIG &record, int material)
 {
-    if (material < 0 || material > 2)
+    if (material < 0 || material > 2 || materialOf(model) != material)
         return false;
     const Positions p = positions(record.stHeadConfig, material);
     const int rows = std::min(headCount(record), model.rowCount());

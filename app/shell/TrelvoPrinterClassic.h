@@ -200,8 +200,13 @@ public:
     static bool RipZUp();
     static bool RipZDown();
     // Read, change, store the configuration record; the window's copy follows
-    // only a successful store.
-    ConfigRecordEdit::Result updatePrinterConfig(const ConfigRecordEdit::Change &change, const char *what);
+    // only a successful store. A change the next connection would take back
+    // (StoredNotKept) is told to the operator and given as Stored, or, for
+    // callers that answer for it themselves (a peer, a save storing on the
+    // board next), given as it is.
+    enum class StoreTold { Operator, Caller };
+    ConfigRecordEdit::Result updatePrinterConfig(const ConfigRecordEdit::Change &change, const char *what,
+                                                 StoreTold told = StoreTold::Operator);
     // What the operator is told of a change the board did not store.
     QString configStoreFailure(ConfigRecordEdit::Result result) const;
     // That text in a box, unless one of it is open.
@@ -678,7 +683,9 @@ private:
     void initFrame();
     void initUi();
     void initTableModels(double scale);
-    void initHeadCorrectRows();
+    // The head rows of the material the adjust page's list shows, with the
+    // cells typed over them kept while the list stays on that material.
+    void showHeadCorrectRows();
     void connectControls();
     void initTimers();
     void initDispatch();

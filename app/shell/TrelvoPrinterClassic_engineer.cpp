@@ -75,17 +75,17 @@ void TrelvoPrinterClassic::engineerRoadA()
                 XLOG_ERROR(QStringLiteral("Cleaning file name does not fit the configuration: ") + clean);
             return true;
         },
-        "cleaning file");
-    if (stored == ConfigRecordEdit::Stored)
+        // The program restarts on the file just stored: it answers for the record.
+        "cleaning file", StoreTold::Caller);
+    if (ConfigRecordEdit::tookRecord(stored))
         m_workingMaterial = m_config.stCommonConfig.stCorrectPrintConfig.nMaterialSel;
     QTimer::singleShot(settingsRuntime().restartDelayMs, this, [this] { reStart(); });
 }
 
 void TrelvoPrinterClassic::engineerRoadB()
 {
-    if (updatePrinterConfig([](TL_PRINTER_CONFIG &) { return true; }, "engineering save") ==
-        ConfigRecordEdit::Stored)
-        m_workingMaterial = m_config.stCommonConfig.stCorrectPrintConfig.nMaterialSel;
+    // The adjust page keeps the material its list shows, picked and not saved yet.
+    updatePrinterConfig([](TL_PRINTER_CONFIG &) { return true; }, "engineering save");
     ui->tableView_colorMatch->loadHeadColors(&m_config);
     const QString translation = AppUiEnvConfig::instance()->config()->translationFile();
     if (EngineerSaveRoads::retextNeeded(m_translationFileAtStart, translation)) {

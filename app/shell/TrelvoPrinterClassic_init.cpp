@@ -218,7 +218,6 @@ void TrelvoPrinterClassic::initUi()
     auto *whole = new xNumericDelegate(ui->tableView_headCorrect);
     whole->setRange(-999999, 999999);
     ui->tableView_headCorrect->setItemDelegate(whole);
-    initHeadCorrectRows();
     loadConfigFileList();
     MainWindowTexts::fillCombos(this, tr);
 }
@@ -251,10 +250,9 @@ void TrelvoPrinterClassic::initTableModels(double f)
     }
 }
 
-void TrelvoPrinterClassic::initHeadCorrectRows()
+void TrelvoPrinterClassic::showHeadCorrectRows()
 {
     // A material outside M1..M3 names no column of positions: no rows.
-    HeadCorrectTable::fill(m_headCorrectModel, m_config,
-                           static_cast<int>(m_config.stCommonConfig.stCorrectPrintConfig.nMaterialSel),
+    HeadCorrectTable::fill(m_headCorrectModel, m_config, ui->comboBox_16->currentIndex(),
                            [this](int head) { return translate("Head %1").arg(head); });
 }

@@ -149,14 +149,19 @@ bool TrelvoPrinterClassic::savePrintSettings()
             gear = GearCorrection::onSave(record, selected, material, speed, stepError, dbDir);
             if (gear == GearCorrection::Result::BadMaterial)
                 return false;
-            HeadCorrectTable::writePositions(*m_headCorrectModel, record, material);
+            // Rows of another material are never written into this one's.
+            if (!HeadCorrectTable::writePositions(*m_headCorrectModel, record, material)
+                && m_headCorrectModel->rowCount() > 0)
+                XLOG_ERROR(QStringLiteral("Head positions not stored: the rows are not material %1's").arg(material));
             if (const QAbstractItemModel *lines = ui->tableView_colorMatch->model())
                 HeadCorrectTable::writeLineOffsets(*lines, record);
             return true;
         },
-        "print settings");
+        "print settings", StoreTold::Caller);
     switch (stored) {
     case ConfigRecordEdit::Stored:
+    // The store on the board below, or the mark of a save while it is away, answers for it.
+    case ConfigRecordEdit::StoredNotKept:
         break;
     case ConfigRecordEdit::ReadFailed:
         XLOG_ERROR(QStringLiteral("Failed to read config params!"));
@@ -192,17 +197,35 @@ bool TrelvoPrinterClassic::savePrintSettings()
         m_taskConfig->setZAdjuestDistance(zDistance);
         m_taskConfig->setZAdjuestSpeed(zSpeed);
     }
+    // What the user-interface settings file does not take is said after the
+    // save; every setting is tried (&, not &&).
+    QStringList notStored;
     if (scanShown) {
-        uiConfig->setStartPos(startPos);
-        uiConfig->setScanlength(scanLength);
-        uiConfig->setScanOffset(scanOffset);
-        uiConfig->setScanDevice(ui->comboBox_28->currentIndex());
-        uiConfig->setScanInterval(static_cast<int>(scanInterval));
-        uiConfig->setScanBaud(ui->comboBox_27->currentIndex());
+        const int scanDevice = ui->comboBox_28->currentIndex();
+        const int baud = ui->comboBox_27->currentIndex();
+        const bool stored = (uiConfig->startPos() == startPos || uiConfig->setStartPos(startPos))
+                            & (uiConfig->scanlength() == scanLength || uiConfig->setScanlength(scanLength))
+                            & (uiConfig->scanOffset() == scanOffset || uiConfig->setScanOffset(scanOffset))
+                            & (uiConfig->scanDevice() == scanDevice || uiConfig->setScanDevice(scanDevice))
+                            & (uiConfig->scanInterval() == int(scanInterval)
+                               || uiConfig->setScanInterval(static_cast<int>(scanInterval)))
+                            & (uiConfig->scanBaud() == baud || uiConfig->setScanBaud(baud));
+        if (!stored)
+            notStored << translate("The scan settings were not stored: %1 cannot be written.");
     }
     if (yShown) {
-        uiConfig->setYMotorAdjustSpeed(yAdjustSpeed);
-        uiConfig->setYMotorAdjustDistance(yAdjustDistance);
+        const bool stored =
+            (uiConfig->yMotorAdjustSpeed() == yAdjustSpeed || uiConfig->setYMotorAdjustSpeed(yAdjustSpeed))
+            & (uiConfig->yMotorAdjustDistance() == yAdjustDistance
+               || uiConfig->setYMotorAdjustDistance(yAdjustDistance));
+        if (!stored)
+            notStored << translate("The Y motor adjustment was not stored: %1 cannot be written.");
+    }
+    if (!notStored.isEmpty()) {
+        const QString ini = m_programDir + QStringLiteral("/System/UiConfig.ini");
+        XLOG_ERROR(QStringLiteral("Print settings not all stored: cannot write ") + ini);
+        TLDialog::showMessage(translate("warning"), notStored.join(QLatin1Char('\n')).arg(ini), translate("Yes"),
+                              false, translate("No"), false, 0);
     }
 
     IAppCenterConfig *center = AppCenterEnvConfig::instance()->config();
@@ -210,11 +233,21 @@ bool TrelvoPrinterClassic::savePrintSettings()
         showSettingsMessage("information", "Parameters saved on this computer.");
     } else if (isDeviceValid()) {
         startBoardStore();
-    } else {
+    } else if (BoardCopy::setOutdated(center, true)) {
         // The board's copy is written when the board is back.
-        BoardCopy::setOutdated(center, true);
         XLOG_WARN(QStringLiteral("Print settings saved while the printer is not connected: not stored on the board"));
         showSettingsMessage("information", kSavedWhileAway);
+    } else {
+        const QString ini = m_programDir + QStringLiteral("/System/DeviceConfig.ini");
+        XLOG_ERROR(QStringLiteral("Print settings saved while the printer is not connected, and the mark that they "
+                                  "are newer than the board's copy not written to ")
+                   + ini);
+        TLDialog::showMessage(translate("warning"),
+                              translate("Parameters saved on this computer only: the printer is not connected, and "
+                                        "they will not be written to the printer when it is connected again: %1 "
+                                        "cannot be written.")
+                                  .arg(ini),
+                              translate("Yes"), false, translate("No"), false, 0);
     }
     return true;
 }
@@ -263,6 +296,5 @@ void TrelvoPrinterClassic::onMaterialValueChanged(int index)
     if (speed >= 0 && speed <= 2)
         ui->doubleSpinBox_dbDir->setValue(m_config.stCommonConfig.stCorrectPrintConfig.fDbDirCorrect[index][speed]);
     // Unsaved edits of the previous material's rows are dropped.
-    HeadCorrectTable::fill(m_headCorrectModel, m_config, index,
-                           [this](int head) { return translate("Head %1").arg(head); });
+    showHeadCorrectRows();
 }

@@ -14,6 +14,13 @@
 
 #include <QTimer>
 
+namespace {
+
+// The load mode whose start takes the board's copy as the record.
+constexpr int kConfigKeptOnBoard = 2;
+
+} // namespace
+
 void TrelvoPrinterClassic::onBtnChangeConfigClicked()
 {
     IAppCenterConfig *config = AppCenterEnvConfig::instance()->config();
@@ -29,9 +36,22 @@ void TrelvoPrinterClassic::onBtnChangeConfigClicked()
     // Refused before anything is switched: the same choice works again once the program may restart.
     if (leavingHeld("Configuration switch"))
         return;
+    const qint64 handle = m_deviceHandle.load();
+    const bool boardThere = DeviceCommand::isValid(handle);
+    // With the configuration kept on the board, the start takes the board's
+    // copy: a switch the board has not stored comes undone there.
+    if (config->loadConfigSel() == kConfigKeptOnBoard && !boardThere) {
+        XLOG_WARN(QStringLiteral("Configuration switch refused: the printer is not connected"));
+        TLDialog::showMessage(translate("error"),
+                              translate("The parameter file was not switched: the printer is not connected, and its "
+                                        "copy of the parameters would come back at the next start."),
+                              translate("Yes"), false, translate("No"), false, 0);
+        return;
+    }
     if (TLDialog::showMessage(translate("question"), translate("Are you sure to reboot?"), translate("Ok"), true,
                               translate("Cancel"), true, 0) != 1)
         return;
+    const QString before = config->path();
     if (!config->setPath(chosen)) {
         // A restart would load the old file again.
         TLDialog::showMessage(translate("error"),
@@ -41,15 +61,23 @@ void TrelvoPrinterClassic::onBtnChangeConfigClicked()
         return;
     }
     int delayMs = 0;
-    const qint64 handle = m_deviceHandle.load();
-    if (config->loadConfigSel() < 3 && DeviceCommand::isValid(handle)) {
+    if (config->loadConfigSel() < 3 && boardThere) {
         const QString path = config->appDirPath() + QStringLiteral("/SoftConfig/") + chosen;
         const std::optional<std::string> local = trelvo::text::toGbkChecked(path);
         const int result = local ? tlBackupCfgPara(handle, local->c_str()) : -1;
-        if (result != 0)
+        if (result != 0) {
+            // The board keeps the old file: the switch is not made, and no restart follows.
             XLOG_ERROR(QStringLiteral("backup data error:%1").arg(result));
-        else
-            BoardCopy::setOutdated(config, false); // the next connection takes the chosen file
+            if (!config->setPath(before))
+                XLOG_ERROR(QStringLiteral("The parameter file switch not taken back: ") + before);
+            TLDialog::showMessage(translate("error"),
+                                  translate("The parameter file was not switched: the printer did not store it "
+                                            "(result %1).")
+                                      .arg(result),
+                                  translate("Yes"), false, translate("No"), false, 0);
+            return;
+        }
+        BoardCopy::setOutdated(config, false); // the next connection takes the chosen file
         delayMs = settingsRuntime().configSwitchDelayMs;
     }
     QTimer::singleShot(delayMs, this, [this] { reStart(); });

@@ -66,6 +66,15 @@ public:
         });
     }
 
+    // The record's voltage and the heads' at volts.
+    void headsAt(float volts)
+    {
+        TL_PRINTER_CONFIG cfg = currentConfig();
+        cfg.stHeadConfig.fWaveVoltage[0] = volts;
+        setConfig(cfg);
+        ASSERT_EQ(tlSetWave(m_handle, volts), 0);
+    }
+
     std::string flash(unsigned address, unsigned length)
     {
         std::string bytes(length, '\0');
@@ -297,10 +306,7 @@ TEST_F(EngineerPage, TheSaveSaysWhatTheBoardDidNotTake)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         m_page.reset();
-        TL_PRINTER_CONFIG cfg = currentConfig();
-        cfg.stHeadConfig.fWaveVoltage[0] = 0.5f;
-        setConfig(cfg);
-        ASSERT_EQ(tlSetWave(m_handle, 0.5f), 0);
+        ASSERT_NO_FATAL_FAILURE(headsAt(0.5f));
         page();
         if (c.blockHeld)
             click("btn_loadBoard");
@@ -404,6 +410,126 @@ TEST_F(EngineerPage, AVoltageSavedWhileThePrinterIsAwayReachesItWhenItIsBack)
     worker.reset();
     window.reset();
     EXPECT_TRUE(takeMessages().isEmpty());
+}
+
+// With the configuration kept on the board, the page's Save stores the
+// record and then, a moment later, the board's copy. From the Save on until
+// that store is done the board's copy counts as older, so that a program
+// ended meanwhile writes the record at its next connection instead of
+// taking the older copy back.
+TEST_F(EngineerPage, TheBoardsCopyCountsAsOlderUntilTheStoreAfterTheSaveReachesIt)
+{
+    const auto unmark = qScopeGuard([this] { BoardCopy::setOutdated(m_center.get(), false); });
+    const auto delay = qScopeGuard([] { EngineerSetWidget::setStoreDelayMs(0); });
+    m_center->setLoadConfigSel(2);
+    ASSERT_EQ(tlBackupCfgPara(m_handle, nullptr), 0);
+    EngineerSetWidget::setStoreDelayMs(1000);
+    page();
+    w<QLineEdit>("lineEdit_XMotorGeraRate")->setText("3.5");
+    tlsimClearCommands();
+    click("btn_save");
+    EXPECT_TRUE(BoardCopy::isOutdated(m_center.get()));
+    EXPECT_EQ(tlsimCountCommands("tlBackupCfgPara"), 0);
+    ASSERT_TRUE(storeEnded());
+    EXPECT_EQ(tlsimCountCommands("tlBackupCfgPara"), 1);
+    EXPECT_FALSE(BoardCopy::isOutdated(m_center.get()));
+    TL_PRINTER_CONFIG stored;
+    ASSERT_EQ(tlsimReadStoredConfig(nullptr, &stored), 0);
+    EXPECT_DOUBLE_EQ(stored.stMotorSpeedConfig.stXMotorSpeedConfig.fGear, 3.5);
+}
+
+// With the board's block loaded, a Save while the printer is away stores
+// the record's edits on this computer (written to the printer when it is
+// back) and says that the block's edits were not stored; they stay on the
+// page, and a Save with the printer back writes them.
+TEST_F(EngineerPage, ASaveWhileThePrinterIsAwayKeepsTheRecordsEditsAndSaysTheBlocksWereNotStored)
+{
+    const auto unmark = qScopeGuard([this] { BoardCopy::setOutdated(m_center.get(), false); });
+    m_center->setLoadConfigSel(2);
+    page();
+    click("btn_loadBoard");
+    ASSERT_TRUE(takeMessages().isEmpty());
+    w<QLineEdit>("lineEdit_119")->setText("1.5");
+    w<QLineEdit>("lineEdit_114")->setText("6");
+    ASSERT_EQ(tlsimSetPlugged(nullptr, false), 0);
+    const std::string block = flash(0, 4096);
+    click("btn_save");
+    QStringList shown = takeMessages();
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{"Parameters saved on this computer only: the printer is not connected. They will "
+                                  "be written to the printer when it is connected again.",
+                                  "The wave voltage 1.5 V was not applied to the heads (result 11): they keep the "
+                                  "voltage they had.\nThe edits of the board parameter block were not stored: the "
+                                  "printer is not connected."}));
+    EXPECT_FLOAT_EQ(currentConfig().stHeadConfig.fWaveVoltage[0], 1.5f);
+    EXPECT_TRUE(BoardCopy::isOutdated(m_center.get()));
+    EXPECT_EQ(w<QLineEdit>("lineEdit_114")->text(), "6");
+
+    ASSERT_EQ(tlsimSetPlugged(nullptr, true), 0);
+    tlsimAdvanceTime(2000);
+    EXPECT_EQ(flash(0, 4096), block);
+    click("btn_save");
+    ASSERT_TRUE(storeEnded());
+    takeMessages();
+    EXPECT_EQ(uint8_t(flash(0, 4096)[22]) >> 4, 6) << "the loop feed ink typed while the printer was away";
+}
+
+// A value the board refused at a Save stays to be stored: the next Save,
+// with nothing edited, sends it again instead of saying success for what
+// the board does not hold.
+TEST_F(EngineerPage, WhatTheBoardRefusedAtASaveTheNextSaveSendsAgain)
+{
+    m_center->setLoadConfigSel(3);
+    const struct
+    {
+        const char *what;
+        std::function<void(EngineerPage &)> edit;   // and the board's refusal at the save
+        const char *refused;                        // what the first Save says
+        std::function<bool(EngineerPage &)> boardHolds; // the board holds the value saved
+    } rows[] = {
+        {"the wave voltage the heads refused",
+         [](EngineerPage &t) {
+             t.w<QLineEdit>("lineEdit_119")->setText("1.5");
+             tlsimFailNext("tlSetWave", 15);
+         },
+         "The wave voltage 1.5 V was not applied to the heads (result 15): they keep the voltage they had.",
+         [](EngineerPage &) {
+             double heads = 0;
+             EXPECT_EQ(tlsimGetValue(nullptr, "wave_voltage", &heads), 0);
+             return heads == 1.5;
+         }},
+        {"the board parameter block the board did not write",
+         [](EngineerPage &t) {
+             t.click("btn_loadBoard");
+             t.w<QLineEdit>("lineEdit_114")->setText("6");
+             tlsimClearCommands();
+             // The save reads the block, then writes it: the write ends short, writing nothing.
+             t.page().setDeviceSleep([](int ms) {
+                 tlsimAdvanceTime(ms);
+                 if (tlsimCountCommands("tlSpiFlash") >= 2)
+                     tlsimSetFault("flash_short_progress", true);
+             });
+         },
+         "Failed to write board parameters, please write again.",
+         [](EngineerPage &t) { return uint8_t(t.flash(0, 4096)[22]) >> 4 == 6; }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        m_page.reset();
+        ASSERT_NO_FATAL_FAILURE(headsAt(0.5f));
+        page();
+        tlsimClearCommands();
+        row.edit(*this);
+        click("btn_save");
+        EXPECT_EQ(takeMessages(), QStringList{row.refused});
+        EXPECT_FALSE(row.boardHolds(*this));
+        tlsimSetFault("flash_short_progress", false);
+        page().setDeviceSleep([](int ms) { tlsimAdvanceTime(ms); });
+
+        click("btn_save");
+        EXPECT_EQ(takeMessages(), QStringList{"Save parameters successfully!"});
+        EXPECT_TRUE(row.boardHolds(*this));
+    }
 }
 
 // A flash transfer that never ends is given up within the time limit.
@@ -871,6 +997,64 @@ TEST_F(EngineerPage, ExportBinWritesThePagesBlockAsEdited)
     EXPECT_EQ(takeMessages(),
               QStringList{"Nothing was exported. These entries hold no valid value:\nBoard Cfg: Loop feed ink"});
     EXPECT_EQ(trelvo::test::readFile(out), written);
+}
+
+// "lmport bin" takes a board parameter file into the page's block; the
+// page's Save stores it on the board with the page's other edits, whether
+// or not "Load board" read the board's block first. A block the board
+// cannot give at the save still stops the save, saying so.
+TEST_F(EngineerPage, AnImportedBlockIsStoredByTheSave)
+{
+    const struct
+    {
+        const char *what;
+        bool loadFirst;
+        bool boardFails; // the board's block cannot be read at the save
+    } rows[] = {
+        {"imported on a page that loaded no block", false, false},
+        {"imported after \"Load board\"", true, false},
+        {"the board's block cannot be read at the save", false, true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        m_page.reset();
+        tlsimSetFault("flash_refuse_start", false);
+        const std::string onBoard = flash(0, 4096);
+        std::string imported = onBoard;
+        for (size_t i = 496; i < imported.size(); ++i)
+            imported[i] = char(i * 7 + (row.loadFirst ? 1 : 0));
+        imported[22] = 0x35; // word 11: loop feed ink 3, feed ink mode 1
+        const std::string in = file("in.bin");
+        ASSERT_TRUE(trelvo::test::writeFile(in, imported));
+        page().setFileDialogs({{}, [&](QWidget *, const QString &, const QString &, const QString &) {
+                                   return QString::fromStdString(in);
+                               }});
+        if (row.loadFirst)
+            click("btn_loadBoard");
+        w<QLineEdit>("lineEdit_XMotorGeraRate")->setText("4.25");
+        click("btn_inport");
+        ASSERT_EQ(w<QLineEdit>("lineEdit_114")->text(), "3");
+        if (row.boardFails)
+            tlsimSetFault("flash_refuse_start", true);
+        click("btn_save");
+        if (row.boardFails) {
+            EXPECT_EQ(takeMessages(), QStringList{"Read Board Error! Please Check The Board.\nNothing was saved."});
+            EXPECT_EQ(flash(0, 4096), onBoard);
+            EXPECT_DOUBLE_EQ(currentConfig().stMotorSpeedConfig.stXMotorSpeedConfig.fGear, 2.0);
+            continue;
+        }
+        ASSERT_TRUE(storeEnded());
+        EXPECT_TRUE(takeMessages().isEmpty());
+        const std::string stored = flash(0, 4096);
+        EXPECT_EQ(uint8_t(stored[22]) >> 4, 3) << "the file's loop feed ink";
+        // The words the page derives from the record end at byte 495; the rest are the file's.
+        EXPECT_TRUE(stored.substr(496) == imported.substr(496));
+        EXPECT_DOUBLE_EQ(currentConfig().stMotorSpeedConfig.stXMotorSpeedConfig.fGear, 4.25);
+        TL_PRINTER_CONFIG cfg = currentConfig();
+        cfg.stMotorSpeedConfig.stXMotorSpeedConfig.fGear = 2.0;
+        setConfig(cfg);
+    }
+    tlsimSetFault("flash_refuse_start", false);
 }
 
 // With two boards the page works on the one chosen in "Sel Board:"; a block

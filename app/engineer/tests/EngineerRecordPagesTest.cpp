@@ -16,6 +16,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -258,35 +259,52 @@ TEST_F(RecordPages, MoveDistancesInConfigIni)
 
 } // namespace
 
-// A page's edits onto the record as stored: rows of 16 bytes (two units),
-// what the page showed, what it holds now, what the device holds now, and
-// what the save stores; worked out by hand.
-TEST(EditMerge, OnlyThePagesEditsGoOntoTheFreshBytes)
+// A page's edits onto the record as stored, field by field: rows of 16
+// bytes holding an 8-byte number, a 4-byte number and a 16-bit word split
+// into a bit field (bits 4..7) and the rest of its bits, then two bytes.
+// base: the record the page was filled from; shown: the page collected onto
+// it then; edited: the page now; fresh: the record read at the save. The
+// merged bytes and the clashing fields are worked out by hand.
+TEST(EditMerge, AFieldIsTheUnitOfAnEdit)
 {
+    const EditMerge::Fields fields = {{0, 8}, {8, 4}, {12, 2, 0x00F0}, {12, 2, 0xFF0F}, {14, 1}, {15, 1}};
     const struct
     {
         const char *what;
-        const char *shown, *edited, *fresh, *merged;
+        const char *base, *shown, *edited, *fresh, *merged;
+        std::vector<std::size_t> clashes; // offsets of the clashing fields
     } rows[] = {
-        {"no edit: the device's bytes", "AAAAAAAABBBBBBBB", "AAAAAAAABBBBBBBB", "AAAAXAAABBBBBBBY",
-         "AAAAXAAABBBBBBBY"},
-        {"an edit in a unit nobody else changed", "AAAAAAAABBBBBBBB", "AAAAAAAABBBBBBeB", "AAAAXAAABBBBBBBB",
-         "AAAAXAAABBBBBBeB"},
-        {"an edit and another road's change in other bytes of one unit", "AAAAAAAABBBBBBBB",
-         "AeAAAAAABBBBBBBB", "AAAAAAXABBBBBBBB", "AeAAAAXABBBBBBBB"},
-        {"both changed the same bytes: the page's unit whole", "AAAAAAAABBBBBBBB", "AeeAAAAABBBBBBBB",
-         "AXAAAAXABBBBBBBB", "AeeAAAAABBBBBBBB"},
-        {"a short last unit", "AAAAAAAABBB", "AAAAAAAABeB", "AAAAAAAAXBB", "AAAAAAAAXeB"},
+        {"no edit: the device's bytes", "AAAAAAAABBBB\x10\x10PQ", "AAAAAAAABBBB\x10\x10PQ",
+         "AAAAAAAABBBB\x10\x10PQ", "AAAAXAAABBBY\x10\x10PQ", "AAAAXAAABBBY\x10\x10PQ", {}},
+        {"an edit of a field nobody else changed", "AAAAAAAABBBB\x10\x10PQ", "AAAAAAAABBBB\x10\x10PQ",
+         "AAAAAAAABBeB\x10\x10PQ", "AAAAXAAABBBB\x10\x10PQ", "AAAAXAAABBeB\x10\x10PQ", {}},
+        {"another road changed other bytes of the edited field: the typed value whole, told",
+         "AAAAAAAABBBB\x10\x10PQ", "AAAAAAAABBBB\x10\x10PQ", "AeAAAAAABBBB\x10\x10PQ",
+         "AAAAAAXABBBB\x10\x10PQ", "AeAAAAAABBBB\x10\x10PQ", {0}},
+        {"another road stored the value typed: nothing to tell", "AAAAAAAABBBB\x10\x10PQ",
+         "AAAAAAAABBBB\x10\x10PQ", "AAAAAAAABBBe\x10\x10PQ", "AAAAAAAABBBe\x10\x10PQ",
+         "AAAAAAAABBBe\x10\x10PQ", {}},
+        {"an edit and another road's change in two fields: both stay", "AAAAAAAABBBB\x10\x10PQ",
+         "AAAAAAAABBBB\x10\x10PQ", "AAAAAAAABBBB\x10\x10Pe", "AAAAAAXABBBB\x10\x10PQ",
+         "AAAAAAXABBBB\x10\x10Pe", {}},
+        {"bit fields of one word: the page's bits and the other road's bits", "AAAAAAAABBBB\x10\x10PQ",
+         "AAAAAAAABBBB\x10\x10PQ", "AAAAAAAABBBB\x70\x10PQ", "AAAAAAAABBBB\x11\x10PQ",
+         "AAAAAAAABBBB\x71\x10PQ", {}},
+        {"the page showed a field rounded: an edit of it is no clash while the device holds what the page was "
+         "filled from",
+         "AAAAAAAzBBBB\x10\x10PQ", "AAAAAAAABBBB\x10\x10PQ", "AeAAAAAABBBB\x10\x10PQ",
+         "AAAAAAAzBBBB\x10\x10PQ", "AeAAAAAABBBB\x10\x10PQ", {}},
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.what);
-        const std::size_t n = std::strlen(r.shown);
-        std::string fresh(r.fresh);
-        EditMerge::apply(reinterpret_cast<uint8_t *>(&fresh[0]), reinterpret_cast<const uint8_t *>(r.shown),
-                         reinterpret_cast<const uint8_t *>(r.edited), n);
-        EXPECT_EQ(fresh, r.merged);
-        EXPECT_EQ(EditMerge::edits(reinterpret_cast<const uint8_t *>(r.shown),
-                                   reinterpret_cast<const uint8_t *>(r.edited), n),
-                  std::string(r.shown) != r.edited);
+        const auto bytes = [](const char *text) { return reinterpret_cast<const uint8_t *>(text); };
+        std::string fresh(r.fresh, 16);
+        const EditMerge::Fields clashes = EditMerge::apply(reinterpret_cast<uint8_t *>(&fresh[0]), bytes(r.base),
+                                                           bytes(r.shown), bytes(r.edited), 16, fields);
+        EXPECT_EQ(fresh, std::string(r.merged, 16));
+        std::vector<std::size_t> at;
+        for (const EditMerge::Field &f : clashes)
+            at.push_back(f.offset);
+        EXPECT_EQ(at, r.clashes);
     }
 }

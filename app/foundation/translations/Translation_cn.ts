@@ -2074,6 +2074,34 @@
         <source>Create print log file error!</source>
         <translation>创建打印日志文件失败！</translation>
     </message>
+    <message>
+        <source>%1: %2 (another road had stored %3)</source>
+        <translation>%1：%2（其他途径曾保存 %3）</translation>
+    </message>
+    <message>
+        <source>Another road stored these fields while they were edited here; the values typed here are now stored:</source>
+        <translation>以下字段在此编辑期间被其他途径保存；现已保存此处输入的值：</translation>
+    </message>
+    <message>
+        <source>Board parameter word %1</source>
+        <translation>板卡参数字 %1</translation>
+    </message>
+    <message>
+        <source>Stored on this computer only: the printer keeps an older copy of the parameters, which the next connection takes in its place. %1 cannot be written.</source>
+        <translation>仅保存在本电脑上：打印机保留着较旧的参数副本，下次连接时将以其取代此更改。无法写入 %1。</translation>
+    </message>
+    <message>
+        <source>Parameters saved on this computer only: the printer is not connected, and they will not be written to the printer when it is connected again: %1 cannot be written.</source>
+        <translation>参数仅保存在本电脑上：打印机未连接，且打印机再次连接后也不会写入打印机：无法写入 %1。</translation>
+    </message>
+    <message>
+        <source>The edits of the board parameter block were not stored: the printer is not connected.</source>
+        <translation>板卡参数块的修改未保存：打印机未连接。</translation>
+    </message>
+    <message>
+        <source>The software options were not stored: %1 cannot be written.</source>
+        <translation>软件配置未保存：无法写入 %1。</translation>
+    </message>
 </context>
 <context>
     <name>EngineerSetWidgetClass</name>
@@ -6446,6 +6474,42 @@ Output: %3 x %4 px  (%5 x %6 mm @ %7 DPI)</source>
     <message>
         <source>Error</source>
         <translation>错误</translation>
+    </message>
+    <message>
+        <source>Stored on this computer only: the printer keeps an older copy of the parameters, which the next connection takes in its place. %1 cannot be written.</source>
+        <translation>仅保存在本电脑上：打印机保留着较旧的参数副本，下次连接时将以其取代此更改。无法写入 %1。</translation>
+    </message>
+    <message>
+        <source>Parameters saved on this computer only: the printer is not connected, and they will not be written to the printer when it is connected again: %1 cannot be written.</source>
+        <translation>参数仅保存在本电脑上：打印机未连接，且打印机再次连接后也不会写入打印机：无法写入 %1。</translation>
+    </message>
+    <message>
+        <source>Parameters the printer had refused to store were written to the printer.</source>
+        <translation>打印机先前拒绝保存的参数已写入打印机。</translation>
+    </message>
+    <message>
+        <source>Parameters changed on this computer since the printer stored its copy were written to the printer.</source>
+        <translation>打印机保存其副本后在本电脑上更改的参数已写入打印机。</translation>
+    </message>
+    <message>
+        <source>Parameters newer than the printer's copy could not be written to the printer (result %1). This computer's copy is kept; it will be written when the printer is connected again.</source>
+        <translation>比打印机副本更新的参数未能写入打印机（结果 %1）。已保留本电脑上的副本；打印机再次连接时将写入。</translation>
+    </message>
+    <message>
+        <source>The scan settings were not stored: %1 cannot be written.</source>
+        <translation>扫描设置未保存：无法写入 %1。</translation>
+    </message>
+    <message>
+        <source>The Y motor adjustment was not stored: %1 cannot be written.</source>
+        <translation>Y电机调整未保存：无法写入 %1。</translation>
+    </message>
+    <message>
+        <source>The parameter file was not switched: the printer is not connected, and its copy of the parameters would come back at the next start.</source>
+        <translation>参数文件未切换：打印机未连接，下次启动时将恢复打印机上的参数副本。</translation>
+    </message>
+    <message>
+        <source>The parameter file was not switched: the printer did not store it (result %1).</source>
+        <translation>参数文件未切换：打印机未保存该文件（结果 %1）。</translation>
     </message>
 </context>
 <context>

@@ -228,6 +228,8 @@ TEST_F(RemoteWindowTest, AUdpWaveFolderChoiceReachesTheSettingsTheRecordAndTheBo
     EXPECT_EQ(storedWave(), "wave\\wave1");
     EXPECT_EQ(boardCopy(), "wave\\wave1");
     EXPECT_EQ(center->waveDir(), "Wave1");
+    // The board's copy holds the record: the next connection takes it, nothing to write.
+    EXPECT_FALSE(BoardCopy::isOutdated(center));
 
     // The settings file cannot be written: the record goes back and the
     // peer is told.
@@ -241,6 +243,54 @@ TEST_F(RemoteWindowTest, AUdpWaveFolderChoiceReachesTheSettingsTheRecordAndTheBo
     EXPECT_EQ(storedWave(), "wave\\wave1");
     EXPECT_EQ(boardCopy(), "wave\\wave1");
     EXPECT_EQ(center->waveDir(), "Wave1");
+}
+
+// With the configuration kept on the board, a connection takes the board's
+// copy as the record unless this computer's is newer. A peer's
+// "SpecialPrintMode:" is answered ":ok" only for a value that survives the
+// next connection: it is written to the board then, not replaced. Where the
+// settings file cannot keep the mark that the record is newer, the value
+// would not survive: ":err".
+TEST_F(RemoteWindowTest, AUdpSpecialPrintModeInTheBoardModeSurvivesTheNextConnection)
+{
+    IAppCenterConfig *center = AppCenterEnvConfig::instance()->config();
+    center->setLoadConfigSel(2);
+    const auto unmark = qScopeGuard([center] { BoardCopy::setOutdated(center, false); });
+    const TLHANDLE h = openReady();
+    ASSERT_EQ(tlBackupCfgPara(h, nullptr), 0);
+    build(h);
+    window->setDeviceSleep(boardSleep());
+    const auto mode = [] { return readConfig().stCommonConfig.stSpecailPrintConfig.nSpecialPrintMode; };
+    const auto boardMode = [] {
+        TL_PRINTER_CONFIG copy{};
+        EXPECT_EQ(tlsimReadStoredConfig(nullptr, &copy), 0);
+        return copy.stCommonConfig.stSpecailPrintConfig.nSpecialPrintMode;
+    };
+    const auto reconnect = [&] {
+        window->onConnectStatusChanged(h, false);
+        window->onConnectStatusChanged(h, true);
+        window->onCheckDeviceTimeout();
+    };
+    ASSERT_EQ(boardMode(), mode());
+
+    EXPECT_EQ(udp("SpecialPrintMode:2"), "SpecialPrintMode:2:ok");
+    tlsimClearCommands();
+    reconnect();
+    EXPECT_EQ(tlsimCountCommands("tlRestoreCfgPara"), 0);
+    EXPECT_EQ(mode(), 2);
+    EXPECT_EQ(boardMode(), 2);
+    EXPECT_FALSE(BoardCopy::isOutdated(center));
+
+    const QString ini = center->appDirPath() + "/System/DeviceConfig.ini";
+    {
+        const trelvo::test::PermissionBits asOwner; // read-only for root too
+        ::chmod(QFile::encodeName(ini).constData(), 0444);
+        EXPECT_EQ(udp("SpecialPrintMode:3"), "SpecialPrintMode:3:err");
+        ::chmod(QFile::encodeName(ini).constData(), 0644);
+    }
+    // The next connection takes the board's copy back, as the answer said.
+    reconnect();
+    EXPECT_EQ(mode(), 2);
 }
 
 // Flash spraying switched by a peer ("Flush", the JSON "flash") or by the

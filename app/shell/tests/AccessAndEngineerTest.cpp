@@ -473,3 +473,48 @@ TEST_F(EngineerSaveTest, ConfigurationSwitchTheSettingsFileCannotTake)
     EXPECT_EQ(centerConfig()->path(), "other.xml");
     ASSERT_TRUE(waitUntil([&] { return !restarts().isEmpty(); }));
 }
+
+// With the configuration kept on the board, the program's start takes the
+// board's copy: a switch of the parameter file the board does not store
+// (the printer away, the store refused) would come undone there. It is
+// refused with a message, the settings keep the file, and no restart follows.
+TEST_F(EngineerSaveTest, AConfigurationSwitchTheBoardDoesNotStoreIsRefused)
+{
+    centerConfig()->setLoadConfigSel(2);
+    const struct
+    {
+        const char *what;
+        bool away;
+        bool asked; // "Are you sure to reboot?"
+        QString told;
+    } rows[] = {
+        {"the printer away", true, false,
+         "The parameter file was not switched: the printer is not connected, and its copy of the parameters would "
+         "come back at the next start."},
+        {"the store refused", false, true, "The parameter file was not switched: the printer did not store it (result 9)."},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        const TLHANDLE h = openReady();
+        build(h);
+        auto *files = child<QComboBox>("comboBox_configFile");
+        files->clear();
+        files->addItem("other.xml");
+        files->setCurrentIndex(0);
+        if (row.away) {
+            ASSERT_EQ(tlsimSetPlugged(nullptr, false), 0);
+        } else {
+            ASSERT_EQ(tlsimFailNext("tlBackupCfgPara", 9), 0);
+        }
+        Operator ok([](TLDialog *box) { click(box, "btn_ok"); });
+        ok.arm();
+        child<QPushButton>("btn_configChang")->click();
+        EXPECT_EQ(ok.messageSeen == "Are you sure to reboot?", row.asked);
+        EXPECT_TRUE(boxes().contains(row.told)) << boxes().join("\n").toStdString();
+        closeBoxes();
+        EXPECT_EQ(centerConfig()->path(), "mine.xml");
+        QTest::qWait(30);
+        EXPECT_EQ(restarts(), QString());
+        ASSERT_EQ(tlsimSetPlugged(nullptr, true), 0);
+    }
+}

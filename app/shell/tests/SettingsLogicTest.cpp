@@ -306,6 +306,37 @@ TEST(HeadCorrectTable, RowsOfTheChosenMaterialAndBack)
     EXPECT_EQ(model.rowCount(), 0);
 }
 
+// A refill of the rows of the material they show keeps the cells typed
+// over them; another material's rows are never written into a material.
+TEST(HeadCorrectTable, ARefillKeepsTypedCellsAndRowsStayWithTheirMaterial)
+{
+    auto r = zeroRecord();
+    TL_HEAD_CONFIG &h = r->stHeadConfig;
+    h.nHeadCount = 1;
+    h.nHeadsXLPos[0] = 11;
+    h.nHeadsXLPos2[0] = 33;
+    QStandardItemModel model;
+    const auto label = [](int head) { return QStringLiteral("Head %1").arg(head); };
+    ASSERT_TRUE(HeadCorrectTable::fill(&model, *r, 2, label));
+    model.item(0, 2)->setText("77");
+    h.nHeadsXLPos2[0] = 34; // stored meanwhile
+    ASSERT_TRUE(HeadCorrectTable::fill(&model, *r, 2, label));
+    EXPECT_EQ(model.item(0, 1)->text(), "34");
+    EXPECT_EQ(model.item(0, 2)->text(), "77");
+    EXPECT_EQ(HeadCorrectTable::materialOf(model), 2);
+
+    EXPECT_FALSE(HeadCorrectTable::writePositions(model, *r, 0));
+    EXPECT_EQ(h.nHeadsXLPos[0], 11);
+    EXPECT_EQ(h.nHeadsXRPos[0], 0);
+    ASSERT_TRUE(HeadCorrectTable::writePositions(model, *r, 2));
+    EXPECT_EQ(h.nHeadsXRPos2[0], 77);
+
+    // Another material: its own rows, nothing typed carried over.
+    ASSERT_TRUE(HeadCorrectTable::fill(&model, *r, 0, label));
+    EXPECT_EQ(model.item(0, 1)->text(), "11");
+    EXPECT_EQ(model.item(0, 2)->text(), "0");
+}
+
 TEST(HeadCorrectTable, LineOffsetsFromTheColourMatchRows)
 {
     auto r = zeroRecord();

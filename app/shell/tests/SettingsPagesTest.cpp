@@ -6,8 +6,10 @@
 #include "AppStartup.h"
 #include "BoardCopy.h"
 #include "DeviceCommand.h"
+#include "EngineerBoardStore.h"
 #include "EngineerSetWidget.h"
 #include "NamespaceSupport.h"
+#include "PermissionBits.h"
 #include "QtGbk.h"
 #include "RunningOpenWorker.h"
 #include "SettingsWindowFixture.h"
@@ -34,6 +36,7 @@
 #include <cstring>
 #include <functional>
 #include <future>
+#include <sys/stat.h>
 #include <tuple>
 
 namespace {
@@ -41,6 +44,11 @@ namespace {
 class SettingsPagesTest : public SettingsWindowFixture
 {
 protected:
+    void TearDown() override
+    {
+        stopProgram();
+        SettingsWindowFixture::TearDown();
+    }
     // Every number field of the print settings save holds a number.
     void fillNumbers()
     {
@@ -63,7 +71,7 @@ protected:
     static int saves() { return tlsimCountCommands("tlSaveCfgPara"); }
     // A machine whose step error v corrects the gears by v / 1280 + 1, with
     // material gears 500, 600 and 700.
-    void buildGearMachine()
+    static TL_PRINTER_CONFIG gearMachine()
     {
         TL_PRINTER_CONFIG cfg = readConfig();
         cfg.stHeadConfig.nNozzolePerLine = 1280;
@@ -74,7 +82,11 @@ protected:
         c.fMaterialGear[0] = 500;
         c.fMaterialGear[1] = 600;
         c.fMaterialGear[2] = 700;
-        saveConfig(cfg);
+        return cfg;
+    }
+    void buildGearMachine()
+    {
+        saveConfig(gearMachine());
         build(openReady());
     }
     // The engineer page of a window on an Ethernet board, which offers the
@@ -102,6 +114,56 @@ protected:
         QTest::mouseClick(child<QPushButton>("pushButton_22"), Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return child<QPushButton>("pushButton_22")->isEnabled(); }));
     }
+
+    // The program as it starts: its window, then the open worker; and as it ends.
+    void startProgram()
+    {
+        build(0);
+        window->setDeviceSleep(boardSleep());
+        window->findChild<QTimer *>("timer_checkDevice")->setInterval(20);
+        worker = std::make_unique<RunningOpenWorker>(centerConfig());
+    }
+    void stopProgram()
+    {
+        closeBoxes();
+        window.reset();
+        worker.reset();
+    }
+    QString connectedText() const { return child<QLabel>("label_connectStateInfo")->text(); }
+    bool connected(bool in) const
+    {
+        return waitUntil([&] { return connectedText() == (in ? "Connected!" : "Disconnected!"); });
+    }
+    void plug(bool in)
+    {
+        ASSERT_EQ(tlsimSetPlugged(nullptr, in), 0);
+        ASSERT_TRUE(connected(in));
+    }
+    // The connection's follow-ups (the record taken over, the pages filled
+    // again) run a second after the board was found ready.
+    static void settle() { QTest::qWait(1200); }
+    // The board's stored copy: what a connection in the "Board" load mode takes.
+    static TL_PRINTER_CONFIG boardCopy()
+    {
+        TL_PRINTER_CONFIG stored;
+        EXPECT_EQ(tlsimReadStoredConfig(nullptr, &stored), 0);
+        return stored;
+    }
+
+    // The engineering page opened from the window; this program folder holds
+    // no move distances (the page shows none): they are filled in.
+    EngineerSetWidget *openEngineering()
+    {
+        window->openEngineerSetWidget();
+        EngineerSetWidget *engineer = window->engineerSetWidget();
+        EXPECT_NE(engineer, nullptr);
+        if (engineer)
+            for (const char *distance : {"lineEdit_label_XMotorMoveDistance", "lineEdit_24", "lineEdit_32"})
+                engineer->findChild<QLineEdit *>(distance)->setText("100");
+        return engineer;
+    }
+
+    std::unique_ptr<RunningOpenWorker> worker;
 };
 
 // The operator's language as an install sets it ("en", "cn"); the one
@@ -375,33 +437,8 @@ TEST_F(SettingsPagesTest, ASaveWhileThePrinterIsAwayReachesItWhenItIsBack)
 {
     const auto unmark = qScopeGuard([] { BoardCopy::setOutdated(centerConfig(), false); });
     centerConfig()->setLoadConfigSel(2);
-    std::unique_ptr<RunningOpenWorker> worker;
-    const auto connectedText = [&] { return child<QLabel>("label_connectStateInfo")->text(); };
-    // The program as it starts: its window, then the open worker.
-    const auto start = [&] {
-        build(0);
-        window->setDeviceSleep(boardSleep());
-        window->findChild<QTimer *>("timer_checkDevice")->setInterval(20);
-        worker = std::make_unique<RunningOpenWorker>(centerConfig());
-    };
-    const auto stop = [&] {
-        closeBoxes();
-        window.reset();
-        worker.reset();
-    };
-    const auto plug = [&](bool in) {
-        ASSERT_EQ(tlsimSetPlugged(nullptr, in), 0);
-        ASSERT_TRUE(waitUntil([&] { return connectedText() == (in ? "Connected!" : "Disconnected!"); }));
-    };
-    // The connection's follow-ups (the record taken over, the pages filled
-    // again) run a second after the board was found ready.
-    const auto settle = [] { QTest::qWait(1200); };
     const auto xMargin = [] { return readConfig().stCommonConfig.stMarginConfig.fX1Margin; };
-    const auto boardXMargin = [] {
-        TL_PRINTER_CONFIG stored;
-        EXPECT_EQ(tlsimReadStoredConfig(nullptr, &stored), 0);
-        return stored.stCommonConfig.stMarginConfig.fX1Margin;
-    };
+    const auto boardXMargin = [] { return boardCopy().stCommonConfig.stMarginConfig.fX1Margin; };
     const QString written = "Parameters saved while the printer was away were written to the printer.";
 
     const struct
@@ -423,8 +460,8 @@ TEST_F(SettingsPagesTest, ASaveWhileThePrinterIsAwayReachesItWhenItIsBack)
         saveConfig(cfg);
         ASSERT_EQ(tlBackupCfgPara(openReady(), nullptr), 0);
         tlCloseAll();
-        start();
-        ASSERT_TRUE(waitUntil([&] { return connectedText() == "Connected!"; }));
+        startProgram();
+        ASSERT_TRUE(connected(true));
         settle();
         ASSERT_EQ(child<QLineEdit>("lineEdit")->text(), "0.00");
         ASSERT_EQ(boardXMargin(), 0);
@@ -443,12 +480,12 @@ TEST_F(SettingsPagesTest, ASaveWhileThePrinterIsAwayReachesItWhenItIsBack)
         closeBoxes();
 
         if (row.restart) {
-            stop();
+            stopProgram();
             tlCloseAll();
             tlsimReset();
             tlsimSetProgramDir(appDir().toLocal8Bit().constData());
             tlsimSetTimeScale(0);
-            start();
+            startProgram();
         } else {
             plug(true);
         }
@@ -473,7 +510,229 @@ TEST_F(SettingsPagesTest, ASaveWhileThePrinterIsAwayReachesItWhenItIsBack)
         EXPECT_EQ(tlsimCountCommands("tlBackupCfgPara"), 0);
         EXPECT_EQ(xMargin(), row.value);
         EXPECT_EQ(boardXMargin(), row.value);
-        stop();
+        stopProgram();
+    }
+}
+
+// With the configuration kept on the board, a connection takes the board's
+// copy as the record unless this computer's record is newer. Each store of
+// the window that the board's copy does not follow (a bar field, the array
+// print switch, the gear confirm; a margin typed while the printer is away;
+// a Save the board refused to store) is written to the board at the next
+// connection instead of being replaced, and the operator is told what was
+// written. A connection after that takes the board's copy again.
+TEST_F(SettingsPagesTest, InTheBoardModeTheWindowsStoresSurviveTheNextConnection)
+{
+    centerConfig()->setLoadConfigSel(2);
+    const QString changed = "Parameters changed on this computer since the printer stored its copy were written to "
+                            "the printer.";
+    using Value = double (*)(const TL_PRINTER_CONFIG &);
+    const struct
+    {
+        const char *what;
+        bool away; // the printer away while the store is made
+        std::function<void()> store;
+        Value value;
+        double stored;
+        QString told; // when the printer is back
+    } rows[] = {
+        {"the bar's X margin", false,
+         [this] { type("lineEdit", "7.5"); },
+         [](const TL_PRINTER_CONFIG &c) { return c.stCommonConfig.stMarginConfig.fX1Margin; }, 7.5, changed},
+        {"the bar's step correction", false,
+         [this] { child<QSpinBox>("spinBox_2")->setValue(5); },
+         [](const TL_PRINTER_CONFIG &c) { return double(c.stCommonConfig.stCorrectPrintConfig.nStepPassMicorCorrect); },
+         5, changed},
+        {"the array print switch", false,
+         [this] { QTest::mouseClick(child<QCheckBox>("checkBox_arrayPrint"), Qt::LeftButton); },
+         [](const TL_PRINTER_CONFIG &c) { return double(c.stCommonConfig.nArrayPrintMode); }, 1, changed},
+        {"the gear confirm", false,
+         [this] {
+             child<QComboBox>("comboBox_16")->setCurrentIndex(0);
+             child<QDoubleSpinBox>("doubleSpinBox_stepCorrect_2")->setValue(2);
+             QTest::mouseClick(child<QPushButton>("pushButton_21"), Qt::LeftButton);
+         },
+         [](const TL_PRINTER_CONFIG &c) { return c.stMotorSpeedConfig.stYMotorSpeedConfig.fGear; }, 500.78125,
+         changed},
+        {"a margin typed while the printer is away", true,
+         [this] { type("lineEdit", "3.25"); },
+         [](const TL_PRINTER_CONFIG &c) { return c.stCommonConfig.stMarginConfig.fX1Margin; }, 3.25,
+         "Parameters saved while the printer was away were written to the printer."},
+        {"the tool bar's Save, its store on the board refused", false,
+         [this] {
+             type("lineEdit_2", "4.5", false);
+             tlsimFailNext("tlBackupCfgPara", 14);
+             QTest::mouseClick(child<QToolButton>("tbtn_SaveConfig"), Qt::LeftButton);
+             ASSERT_TRUE(waitUntil([] { return boxes() == QStringList{"Backup parameters error!"}; }));
+         },
+         [](const TL_PRINTER_CONFIG &c) { return c.stCommonConfig.stMarginConfig.fY1Margin; }, 4.5,
+         "Parameters the printer had refused to store were written to the printer."},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        TL_PRINTER_CONFIG cfg = gearMachine();
+        cfg.stUiConfig.nArrayPrintShowMode = 1;
+        cfg.stCommonConfig.nArrayPrintMode = 0;
+        cfg.stCommonConfig.stMarginConfig.fX1Margin = 0;
+        cfg.stCommonConfig.stMarginConfig.fY1Margin = 0;
+        cfg.stCommonConfig.stCorrectPrintConfig.nStepPassMicorCorrect = 0;
+        saveConfig(cfg);
+        const TLHANDLE h = openReady();
+        ASSERT_EQ(tlBackupCfgPara(h, nullptr), 0);
+        build(h);
+        window->setDeviceSleep(boardSleep());
+        window->show();
+        fillNumbers();
+        const auto reconnect = [&] {
+            window->onConnectStatusChanged(h, false);
+            ASSERT_EQ(tlsimSetPlugged(nullptr, true), 0);
+            tlsimAdvanceTime(2000); // the board's start-up
+            window->onConnectStatusChanged(h, true);
+            window->onCheckDeviceTimeout();
+        };
+        if (row.away) {
+            ASSERT_EQ(tlsimSetPlugged(nullptr, false), 0);
+        }
+        row.store();
+        closeBoxes();
+        ASSERT_DOUBLE_EQ(row.value(readConfig()), row.stored);
+
+        tlsimClearCommands();
+        reconnect();
+        EXPECT_EQ(tlsimCountCommands("tlRestoreCfgPara"), 0);
+        EXPECT_EQ(boxes(), QStringList{row.told});
+        EXPECT_DOUBLE_EQ(row.value(readConfig()), row.stored);
+        EXPECT_DOUBLE_EQ(row.value(boardCopy()), row.stored);
+        EXPECT_FALSE(BoardCopy::isOutdated(centerConfig()));
+        closeBoxes();
+
+        // The board's copy holds it now: the next connection takes that copy.
+        tlsimClearCommands();
+        reconnect();
+        EXPECT_EQ(tlsimCountCommands("tlRestoreCfgPara"), 1);
+        EXPECT_TRUE(boxes().isEmpty());
+        EXPECT_DOUBLE_EQ(row.value(readConfig()), row.stored);
+        window.reset();
+    }
+}
+
+// A save the next connection would take back is said so when the settings
+// file cannot keep the mark that the record is newer than the board's copy:
+// the tool bar's Save and the engineering page's Save while the printer is
+// away, a bar field stored in the "Board" load mode.
+TEST_F(SettingsPagesTest, ASaveTheSettingsFileCannotMarkNewerIsToldItWillNotReachThePrinter)
+{
+    InstalledLanguage language;
+    language.install("en");
+    centerConfig()->setLoadConfigSel(2);
+    const QString ini = processFolder() + "/System/DeviceConfig.ini";
+    const QString notWritten = "Parameters saved on this computer only: the printer is not connected, and they will "
+                               "not be written to the printer when it is connected again: "
+                               + ini + " cannot be written.";
+    const struct
+    {
+        const char *what;
+        bool away;
+        std::function<void()> save;
+        QString told;
+    } rows[] = {
+        {"the tool bar's Save while the printer is away", true,
+         [this] {
+             type("lineEdit", "7.5", false);
+             QTest::mouseClick(child<QToolButton>("tbtn_SaveConfig"), Qt::LeftButton);
+         },
+         notWritten},
+        {"the engineering page's Save while the printer is away", true,
+         [this] {
+             EngineerSetWidget *engineer = openEngineering();
+             ASSERT_NE(engineer, nullptr);
+             QTest::mouseClick(engineer->findChild<QPushButton *>("btn_save"), Qt::LeftButton);
+         },
+         notWritten},
+        {"a bar field in the \"Board\" load mode", false, [this] { type("lineEdit", "8.5"); },
+         "Stored on this computer only: the printer keeps an older copy of the parameters, which the next "
+         "connection takes in its place. "
+             + ini + " cannot be written."},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        build(openReady());
+        window->show();
+        fillNumbers();
+        if (row.away) {
+            ASSERT_EQ(tlsimSetPlugged(nullptr, false), 0);
+        }
+        {
+            const trelvo::test::PermissionBits asOwner; // read-only for root too
+            ::chmod(QFile::encodeName(ini).constData(), 0444);
+            row.save();
+            ::chmod(QFile::encodeName(ini).constData(), 0644);
+        }
+        EXPECT_TRUE(boxes().contains(row.told)) << boxes().join("\n").toStdString();
+        EXPECT_FALSE(BoardCopy::isOutdated(centerConfig()));
+        closeBoxes();
+        window.reset();
+        ASSERT_EQ(tlsimSetPlugged(nullptr, true), 0);
+    }
+}
+
+// Settings a Save keeps in "UiConfig.ini" that the file does not take
+// (read-only) are named instead of a success: the tool bar's Y motor
+// adjustment, the engineering page's software options.
+TEST_F(SettingsPagesTest, SettingsOfASaveTheUserInterfaceFileCannotTakeAreNamed)
+{
+    InstalledLanguage language;
+    language.install("en");
+    IAppUiConfig *uiConfig = AppUiEnvConfig::instance()->config();
+    const bool shown = uiConfig->showYMotorAdjust();
+    const int port = uiConfig->webSocketServerPort();
+    const auto restore = qScopeGuard([=] {
+        uiConfig->setShowYMotorAdjust(shown);
+        uiConfig->setWebSocketServerPort(port);
+    });
+    uiConfig->setShowYMotorAdjust(true);
+    const QString ini = processFolder() + "/System/UiConfig.ini";
+    const struct
+    {
+        const char *what;
+        std::function<void()> save;
+        QString told;
+        std::function<bool()> kept; // the setting holds what it held
+    } rows[] = {
+        {"the tool bar's Save of the Y motor adjustment",
+         [this] {
+             type("lineEdit_15", "12.5", false);
+             QTest::mouseClick(child<QToolButton>("tbtn_SaveConfig"), Qt::LeftButton);
+         },
+         "The Y motor adjustment was not stored: " + ini + " cannot be written.",
+         [=] { return uiConfig->yMotorAdjustSpeed() != 12.5; }},
+        {"the engineering page's Save of a software option",
+         [this] {
+             EngineerSetWidget *engineer = openEngineering();
+             ASSERT_NE(engineer, nullptr);
+             engineer->findChild<QLineEdit *>("lineEdit_10")->setText("9000");
+             QTest::mouseClick(engineer->findChild<QPushButton *>("btn_save"), Qt::LeftButton);
+         },
+         "The software options were not stored: " + ini + " cannot be written.",
+         [=] { return uiConfig->webSocketServerPort() == port; }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        build(openReady());
+        window->show();
+        fillNumbers();
+        {
+            const trelvo::test::PermissionBits asOwner; // read-only for root too
+            ::chmod(QFile::encodeName(ini).constData(), 0444);
+            row.save();
+            ::chmod(QFile::encodeName(ini).constData(), 0644);
+        }
+        const QStringList shownBoxes = boxes();
+        EXPECT_TRUE(shownBoxes.contains(row.told)) << shownBoxes.join("\n").toStdString();
+        EXPECT_FALSE(shownBoxes.contains("Save parameters successfully!"));
+        EXPECT_TRUE(row.kept());
+        closeBoxes();
+        window.reset();
     }
 }
 
@@ -512,6 +771,81 @@ TEST_F(SettingsPagesTest, MaterialsShowTheirOwnHeadRows)
     child<QToolButton>("tbtn_SaveConfig")->click();
     EXPECT_EQ(readConfig().stHeadConfig.nHeadsXLPos2[1], -7);
     EXPECT_EQ(readConfig().stHeadConfig.nHeadsXLPos1[1], 201);
+}
+
+// The operator picks material M3 on the adjust page and types a head's
+// X-right there, neither saved yet. An engineering Save meanwhile (nothing
+// edited on that page) leaves the list on M3 and the table on M3's rows with
+// the typed cell; the adjust page's saves then store M3 as the material and
+// M3's rows and gear, never M1's rows or a gear of one material under another.
+TEST_F(SettingsPagesTest, AnEngineeringSaveLeavesTheAdjustPageOnTheMaterialItShows)
+{
+    // The page's Save stores its language choice too: the next tests get theirs back.
+    InstalledLanguage language;
+    const struct
+    {
+        const char *what;
+        const char *button;
+    } saves[] = {
+        {"the tool bar's Save", "tbtn_SaveConfig"},
+        {"the gear confirm", "pushButton_21"},
+    };
+    for (const auto &save : saves) {
+        SCOPED_TRACE(save.what);
+        TL_PRINTER_CONFIG cfg = gearMachine();
+        TL_HEAD_CONFIG &h = cfg.stHeadConfig;
+        h.nHeadCount = 1;
+        h.nHeadsXLPos[0] = 11;
+        h.nHeadsXLPos1[0] = 22;
+        h.nHeadsXLPos2[0] = 33;
+        h.nHeadsXRPos[0] = h.nHeadsXRPos1[0] = h.nHeadsXRPos2[0] = 5;
+        saveConfig(cfg);
+        build(openReady());
+        window->show();
+        fillNumbers();
+        QTest::mouseClick(child<QToolButton>("btn_adjustSet"), Qt::LeftButton);
+        auto *material = child<QComboBox>("comboBox_16");
+        material->setCurrentIndex(2);
+        auto *table = child<QTableView>("tableView_headCorrect");
+        const QAbstractItemModel *rows = table->model();
+        ASSERT_EQ(rows->index(0, 1).data().toString(), "33");
+        const QModelIndex xRight = rows->index(0, 2);
+        table->setCurrentIndex(xRight);
+        table->edit(xRight);
+        QLineEdit *cell = nullptr;
+        for (QLineEdit *editor : table->viewport()->findChildren<QLineEdit *>())
+            if (editor->isVisible())
+                cell = editor;
+        ASSERT_NE(cell, nullptr);
+        cell->selectAll();
+        QTest::keyClicks(cell, "77");
+        QTest::keyClick(cell, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the view takes the edit queued
+        ASSERT_EQ(rows->index(0, 2).data().toString(), "77");
+
+        EngineerSetWidget *engineer = openEngineering();
+        ASSERT_NE(engineer, nullptr);
+        QTest::mouseClick(engineer->findChild<QPushButton *>("btn_save"), Qt::LeftButton);
+        closeBoxes();
+        EXPECT_EQ(material->currentIndex(), 2);
+        EXPECT_EQ(rows->index(0, 1).data().toString(), "33");
+        EXPECT_EQ(rows->index(0, 2).data().toString(), "77");
+
+        QTest::mouseClick(child<QAbstractButton>(save.button), Qt::LeftButton);
+        closeBoxes();
+        const TL_PRINTER_CONFIG stored = readConfig();
+        const TL_CORRECT_PRINT_CONFIG &c = stored.stCommonConfig.stCorrectPrintConfig;
+        EXPECT_EQ(c.nMaterialSel, 2u);
+        EXPECT_DOUBLE_EQ(stored.stMotorSpeedConfig.stYMotorSpeedConfig.fGear, c.fMaterialGear[2]);
+        EXPECT_EQ(stored.stHeadConfig.nHeadsXLPos[0], 11);
+        if (QString(save.button) == "tbtn_SaveConfig") {
+            EXPECT_EQ(stored.stHeadConfig.nHeadsXLPos2[0], 33);
+            EXPECT_EQ(stored.stHeadConfig.nHeadsXRPos2[0], 77);
+            EXPECT_EQ(stored.stHeadConfig.nHeadsXRPos[0], 5);
+        }
+        EXPECT_EQ(material->currentIndex(), 2);
+        EXPECT_EQ(rows->index(0, 1).data().toString(), "33");
+    }
 }
 
 TEST_F(SettingsPagesTest, AFreshBoardShowsFourHeadsPrintingKcmyOnTheAdjustPage)
@@ -1423,6 +1757,114 @@ TEST_F(SettingsPagesTest, TheOpenEngineeringPageFollowsTheMainWindowAndItsSaveKe
     EXPECT_DOUBLE_EQ(after.stMotorSpeedConfig.stXMotorSpeedConfig.fGear, 3.5);
     EXPECT_TRUE(child<QCheckBox>("checkBox_arrayPrint")->isChecked());
     EXPECT_EQ(child<QLineEdit>("lineEdit_12")->text(), "500.7812");
+}
+
+// A field typed on the engineering page that another road stores too before
+// the page's Save (the gear confirm, which tells the open pages; the
+// connection's restore of the board's copy in the "Board" load mode, which
+// does not) is stored as typed, never a mix of both numbers, and the Save
+// says which value another road had stored there.
+TEST_F(SettingsPagesTest, AFieldTypedOnTheEngineeringPageIsStoredAsTypedAndAnotherRoadsStoreIsTold)
+{
+    InstalledLanguage language;
+    language.install("en");
+    EngineerSetWidget::setStoreDelayMs(0);
+    const auto storeDelay = qScopeGuard([] { EngineerSetWidget::setStoreDelayMs(EngineerBoardStore::kStoreDelayMs); });
+    centerConfig()->setLoadConfigSel(2);
+    using Field = double (*)(TL_PRINTER_CONFIG &, const double *);
+    const Field yGear = [](TL_PRINTER_CONFIG &c, const double *v) {
+        double &f = c.stMotorSpeedConfig.stYMotorSpeedConfig.fGear;
+        return v ? f = *v : f;
+    };
+    const Field uvBeforeOpen = [](TL_PRINTER_CONFIG &c, const double *v) {
+        float &f = c.stFunctionConfig.stUvConfig.fBeforeOpenUVDistance;
+        return double(v ? f = float(*v) : f);
+    };
+    const Field inkStackAcc = [](TL_PRINTER_CONFIG &c, const double *v) {
+        uint32_t &f = c.stMotorSpeedConfig.stIcMotorSpeedConfig.nAccDistance;
+        return double(v ? f = uint32_t(*v) : f);
+    };
+    const QString told = "Another road stored these fields while they were edited here; the values typed here are "
+                         "now stored:\n";
+    const struct
+    {
+        const char *what;
+        Field field;
+        const char *edit;
+        double shown;       // what the record held when the page opened
+        const char *typed;
+        double stored;      // the typed value
+        bool restore;       // the other road: the connection's restore, else the gear confirm
+        double other;       // what the other road stored
+        QString lines;
+    } rows[] = {
+        {"a double stored by the gear confirm", yGear, "lineEdit_31", 500, "510", 510, false, 500.78125,
+         "stCommonConfig.stCorrectPrintConfig.fMaterialGear[0]: 510 (another road had stored 500.78125)\n"
+         "Y Motor: Gear rate: 510 (another road had stored 500.78125)"},
+        {"a double brought by the connection's restore", yGear, "lineEdit_31", 500, "510", 510, true, 500.78125,
+         "Y Motor: Gear rate: 510 (another road had stored 500.78125)"},
+        // 8 is 0x41000000: 9 changes its third byte, 8.0009765625 its second.
+        {"a float brought by the connection's restore", uvBeforeOpen, "lineEdit_93", 8, "9", 9, true, 8.0009765625,
+         "UV Cfg: Before OpenUV distance: 9 (another road had stored 8.000977)"},
+        // 100 is 0x64: 101 changes its first byte, 356 (0x164) its second.
+        {"a whole number brought by the connection's restore", inkStackAcc, "lineEdit_73", 100, "101", 101, true, 356,
+         "CI Motor: Acc range: 101 (another road had stored 356)"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        TL_PRINTER_CONFIG cfg = gearMachine();
+        cfg.stFunctionConfig.stUvConfig.bEn = true; // its entries take keys
+        row.field(cfg, &row.shown);
+        saveConfig(cfg);
+        ASSERT_EQ(tlBackupCfgPara(openReady(), nullptr), 0);
+        tlCloseAll();
+        startProgram();
+        ASSERT_TRUE(connected(true)) << connectedText().toStdString();
+        settle();
+        EngineerSetWidget *engineer = openEngineering();
+        ASSERT_NE(engineer, nullptr);
+        auto *edit = engineer->findChild<QLineEdit *>(row.edit);
+        edit->selectAll();
+        QTest::keyClicks(edit, row.typed);
+
+        if (row.restore) {
+            // The board's copy changed meanwhile (another program stored it).
+            const TL_PRINTER_CONFIG before = readConfig();
+            TL_PRINTER_CONFIG board = before;
+            row.field(board, &row.other);
+            saveConfig(board);
+            ASSERT_EQ(tlBackupCfgPara(window->deviceHandle(), nullptr), 0);
+            saveConfig(before);
+            plug(false);
+            tlsimClearCommands();
+            plug(true);
+            ASSERT_TRUE(waitUntil([] { return tlsimCountCommands("tlRestoreCfgPara") == 1; }));
+            settle();
+        } else {
+            child<QComboBox>("comboBox_16")->setCurrentIndex(0);
+            child<QDoubleSpinBox>("doubleSpinBox_stepCorrect_2")->setValue(2);
+            QTest::mouseClick(child<QPushButton>("pushButton_21"), Qt::LeftButton);
+        }
+        TL_PRINTER_CONFIG stored = readConfig();
+        ASSERT_DOUBLE_EQ(row.field(stored, nullptr), row.other);
+        // What the operator typed stays on the page.
+        EXPECT_EQ(edit->text().toDouble(), row.stored);
+
+        closeBoxes();
+        QTest::mouseClick(engineer->findChild<QPushButton *>("btn_save"), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([] { return TLDialog::openMode() != TLDialog::ModeWait; }));
+        // (This program folder holds no waveform set: the page says so too.)
+        EXPECT_TRUE(boxes().contains(told + row.lines)) << boxes().join("\n").toStdString();
+        stored = readConfig();
+        EXPECT_EQ(row.field(stored, nullptr), row.stored);
+        TL_PRINTER_CONFIG shown = window->config();
+        EXPECT_EQ(row.field(shown, nullptr), row.stored);
+        EXPECT_EQ(edit->text().toDouble(), row.stored);
+        if (row.field == yGear) {
+            EXPECT_EQ(child<QLineEdit>("lineEdit_12")->text(), "510.0000");
+        }
+        stopProgram();
+    }
 }
 
 // The operator changes the plug-in card, picks the on-board card and the
