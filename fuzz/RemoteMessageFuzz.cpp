@@ -58,6 +58,7 @@ public:
     }
     bool RipSetCmdAnalysis(const QByteArray &) override { return false; }
     int RipTaskCount() override { return 0; }
+    bool RipPrintBusy() override { return false; }
     bool PrintHeadData(const TL_PRN_IMAGE_INFO &, const QString &) override { return false; }
     bool RipAddPrintFile(const QString &) override { return false; }
     bool RipNetworkFileReceived(const QString &) override { return false; }

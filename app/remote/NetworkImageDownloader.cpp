@@ -1,7 +1,5 @@
 #include "NetworkImageDownloader.h"
 
-#include "JpegHeader.h"
-#include "PngRowReader.h"
 #include "RipPreviewLoader.h"
 #include "XLogger.h"
 
@@ -9,12 +7,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFutureWatcher>
-#include <QImage>
 #include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <QtConcurrent>
 
 namespace {
@@ -37,8 +35,14 @@ QString shownUrl(const QUrl &url)
 NetworkImageDownloader::NetworkImageDownloader(QObject *parent)
     : QObject(parent)
     , m_manager(new QNetworkAccessManager(this))
+    , m_callOff(std::make_shared<std::atomic<bool>>(false))
 {
     connect(m_manager, &QNetworkAccessManager::finished, this, &NetworkImageDownloader::onDownloadFinished);
+}
+
+NetworkImageDownloader::~NetworkImageDownloader()
+{
+    *m_callOff = true;
 }
 
 void NetworkImageDownloader::download(const QUrl &url, const QString &savePath)
@@ -111,59 +115,49 @@ void NetworkImageDownloader::onDownloadFinished(QNetworkReply *reply)
     });
     const qint64 maxPixels = m_limits.maxPixels;
     const std::function<void()> observer = m_checkObserver;
-    watcher->setFuture(QtConcurrent::run([body, savePath, maxPixels, observer] {
+    const std::shared_ptr<std::atomic<bool>> callOff = m_callOff;
+    watcher->setFuture(QtConcurrent::run([body, savePath, maxPixels, observer, callOff] {
         if (observer)
             observer();
-        return checkAndStore(body, savePath, maxPixels);
+        return checkAndStore(body, savePath, maxPixels, callOff.get());
     }));
 }
 
-QString NetworkImageDownloader::checkAndStore(const QByteArray &body, const QString &savePath, qint64 maxPixels)
+QString NetworkImageDownloader::checkAndStore(const QByteArray &body, const QString &savePath, qint64 maxPixels,
+                                              const std::atomic<bool> *callOff)
 {
-    static const QByteArrayList kRipFormats = {"png", "jpeg", "bmp", "tiff"};
     const QString invalid = QStringLiteral("Invalid image data or unsupported format!");
     QBuffer buffer;
     buffer.setData(body);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    if (!kRipFormats.contains(reader.format()))
+    if (!RipPreviewLoader::readsFormat(reader.format()))
         return invalid;
-    const QSize size = reader.size();
+    const QSize size = RipPreviewLoader::statedSize(reader);
     const qint64 pixels = size.isValid() ? qint64(size.width()) * size.height() : 0;
     if (pixels <= 0 || pixels > maxPixels) {
         if (size.isValid())
             XLOG_ERROR(QStringLiteral("picture of %1 x %2 pixels refused").arg(size.width()).arg(size.height()));
         return invalid;
     }
-    // Decoded whole once to prove it, scaled down as it is read where that
-    // holds little: a PNG of any kind row by row, a JPEG coded in one scan at
-    // libjpeg's eighths. Qt's readers say they decode every PNG and JPEG
-    // scaled down, but decode most of them whole first. Any other picture is
-    // decoded whole where it has at most kMaxFullCheckPixels pixels.
-    const bool large = size.width() > kCheckSide || size.height() > kCheckSide;
-    const QSize small = size.scaled(kCheckSide, kCheckSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-    QBuffer again;
-    again.setData(body);
-    again.open(QIODevice::ReadOnly);
-    if (large && reader.format() == "png") {
-        QString why;
-        if (PngRowReader::read(&again, small, RipPreviewLoader::kMaxBandBytes, &why).isNull()) {
-            XLOG_ERROR(QStringLiteral("picture of %1 x %2 pixels cannot be decoded: %3")
-                           .arg(size.width())
-                           .arg(size.height())
-                           .arg(why));
-            return invalid;
-        }
-    } else {
-        QSize held = size;
-        if (large && reader.format() == "jpeg") {
-            const JpegHeader jpeg = JpegHeader::read(&again);
-            reader.setScaledSize(small);
-            if (jpeg.decodesInOneScan() && jpeg.size == size)
-                held = jpeg.qtDecodeSize(small);
-        }
-        if (qint64(held.width()) * held.height() <= kMaxFullCheckPixels && reader.read().isNull())
-            return invalid;
+    // Read as the preview reads a picture, from a file of its own, within
+    // the same bounds: a large one small (a TIFF band by band, a PNG row by
+    // row, a JPEG coded in one scan at libjpeg's eighths), any other whole
+    // where what its decode holds is bounded.
+    const QString folder = savePath.isEmpty() ? QDir::tempPath() : QFileInfo(savePath).absolutePath();
+    QTemporaryFile picture(folder + QStringLiteral("/download-XXXXXX"));
+    if (!picture.open() || picture.write(body) != body.size() || !picture.flush())
+        return QStringLiteral("Failed to save image to: ") + savePath;
+    const RipPreviewLoader::Preview read =
+        RipPreviewLoader::load(picture.fileName(), kCheckSide, RipPreviewLoader::kMaxBandBytes, callOff);
+    if (callOff && *callOff)
+        return QStringLiteral("Download failed: the check was called off");
+    if (read.image.isNull() && !(read.tooLarge && pixels > RipPreviewLoader::kMaxWholePixels)) {
+        XLOG_ERROR(QStringLiteral("picture of %1 x %2 pixels cannot be decoded: %3")
+                       .arg(size.width())
+                       .arg(size.height())
+                       .arg(read.error));
+        return invalid;
     }
     if (savePath.isEmpty())
         return QString();

@@ -3,7 +3,9 @@
 #include <QString>
 #include <QUrl>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -29,16 +31,17 @@ public:
         qint64 maxPixels = qint64(1) << 30;
     };
 
-    // Pictures decoded whole to check them where they cannot be decoded
-    // scaled down without holding them whole (all but PNG and JPEG pictures
-    // coded in one scan); larger ones are vouched for by their header, and
-    // the RIP reads them again anyway. The most pixels a JPEG decoded at
-    // libjpeg's eighths may be held at, too.
-    static constexpr qint64 kMaxFullCheckPixels = qint64(64) << 20;
-    // The side of the scaled-down check.
+    // The side of the check: a picture is read as the preview reads it, at
+    // this size where it is larger, within the preview's bounds. One too
+    // large to read within them is vouched for by its header where it has
+    // more pixels than may be decoded whole (the RIP reads it again
+    // anyway); one of fewer that still cannot be read within them is
+    // refused.
     static constexpr int kCheckSide = 1024;
 
     explicit NetworkImageDownloader(QObject *parent = nullptr);
+    // Calls off the checks still running: nobody hears of them.
+    ~NetworkImageDownloader() override;
 
     void setLimits(const Limits &limits) { m_limits = limits; }
     // Called on the thread that checks each picture, before it is decoded (tests).
@@ -60,10 +63,13 @@ private slots:
 private:
     void fail(const QString &savePath, const QString &message);
     // The error text, empty when the picture was checked (and stored when
-    // savePath is not empty).
-    static QString checkAndStore(const QByteArray &body, const QString &savePath, qint64 maxPixels);
+    // savePath is not empty). callOff set: the check ends at its next band
+    // or row, and nothing is stored.
+    static QString checkAndStore(const QByteArray &body, const QString &savePath, qint64 maxPixels,
+                                 const std::atomic<bool> *callOff);
 
     QNetworkAccessManager *m_manager;
     Limits m_limits;
     std::function<void()> m_checkObserver;
+    std::shared_ptr<std::atomic<bool>> m_callOff;
 };

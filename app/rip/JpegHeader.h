@@ -1,5 +1,9 @@
 #pragma once
+#include "JpegMarkers.h"
+
 #include <QSize>
+
+#include <vector>
 
 class QIODevice;
 
@@ -17,6 +21,7 @@ public:
     QSize size;
     int frameComponents = 0;
     int firstScanComponents = 0;
+    std::vector<JpegMarkers::Sampling> sampling; // each component's, where the frame holds them
 
     // Whether its picture comes in one scan of every component, which
     // libjpeg decodes a few rows at a time. Progressive pictures, and ones
@@ -28,4 +33,9 @@ public:
     // reader takes the smallest that is not below `scaled` on both sides and
     // holds it whole while it scales it down the rest of the way.
     QSize qtDecodeSize(const QSize &scaled) const;
+    // What libjpeg holds to decode a picture that does not come in one
+    // scan, whatever size it is decoded at: every component's coefficients
+    // whole, 2 bytes each, 64 a block, its blocks rounded up to its
+    // sampling. -1 where the frame's components are not known.
+    qint64 coefficientBytes() const;
 };

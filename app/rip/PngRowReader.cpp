@@ -18,7 +18,7 @@ struct PngDecoder
     png_structp png = nullptr;
     png_infop info = nullptr;
     QString error;
-    const std::atomic<bool> *callOff = nullptr;
+    const PngRowReader::Limits *limits = nullptr;
     ~PngDecoder() { png_destroy_read_struct(&png, &info, nullptr); }
 };
 
@@ -156,10 +156,12 @@ bool readPngRows(PngDecoder *d, const PngFormat &format, const PngPass *passes, 
             continue; // libpng skips an empty pass
         int next = 0; // the next preview row
         for (png_uint_32 r = 0; r < pass.rows; ++r) {
-            if (d->callOff && d->callOff->load(std::memory_order_relaxed))
+            if (d->limits->callOff && d->limits->callOff->load(std::memory_order_relaxed))
                 png_error(d->png, "called off");
-            png_read_row(d->png, row, nullptr);
             const png_uint_32 y = pass.firstRow + (r << pass.rowShift);
+            if (d->limits->beforeRow)
+                d->limits->beforeRow(y);
+            png_read_row(d->png, row, nullptr);
             while (next < previewHeight && previewRows[next] < y)
                 ++next;
             if (next == previewHeight || previewRows[next] != y)
@@ -173,23 +175,31 @@ bool readPngRows(PngDecoder *d, const PngFormat &format, const PngPass *passes, 
     return true;
 }
 
+// libpng's reader of the device, with the messages of its errors kept.
+bool startPng(PngDecoder *d, QIODevice *device)
+{
+    d->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, d, onPngError, onPngWarning);
+    if (d->png)
+        d->info = png_create_info_struct(d->png);
+    if (!d->png || !d->info)
+        return false;
+    png_set_read_fn(d->png, device, readPngBytes);
+    return true;
+}
+
 } // namespace
 
-QImage PngRowReader::read(QIODevice *device, const QSize &size, qint64 maxRowBytes, QString *error,
-                          const std::atomic<bool> *callOff)
+PngRowReader::Result PngRowReader::read(QIODevice *device, const QSize &size, const Limits &limits)
 {
+    Result out;
     PngDecoder d;
-    d.callOff = callOff;
+    d.limits = &limits;
     const auto failed = [&](const QString &why) {
-        *error = why;
-        return QImage();
+        out.error = why;
+        return out;
     };
-    d.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &d, onPngError, onPngWarning);
-    if (d.png)
-        d.info = png_create_info_struct(d.png);
-    if (!d.png || !d.info)
+    if (!startPng(&d, device))
         return failed(QStringLiteral("no memory for the PNG reader"));
-    png_set_read_fn(d.png, device, readPngBytes);
     png_uint_32 width = 0, height = 0;
     PngFormat format;
     int passCount = 1;
@@ -203,8 +213,19 @@ QImage PngRowReader::read(QIODevice *device, const QSize &size, qint64 maxRowByt
                           .arg(size.height())
                           .arg(width)
                           .arg(height));
-    if (qint64(rowBytes) > maxRowBytes)
-        return failed(QStringLiteral("a row of %1 bytes (at most %2)").arg(rowBytes).arg(maxRowBytes));
+    if (qint64(rowBytes) > limits.maxRowBytes)
+        return failed(QStringLiteral("a row of %1 bytes (at most %2)").arg(rowBytes).arg(limits.maxRowBytes));
+    // A row fits the bound, so the product does not overflow.
+    const qint64 storedBytes = qint64(height) * qint64(rowBytes);
+    if (storedBytes > limits.maxStoredBytes) {
+        out.tooLarge = true;
+        return failed(QStringLiteral("%1 x %2 pixels in rows of %3 bytes as stored, %4 bytes all told (at most %5)")
+                          .arg(width)
+                          .arg(height)
+                          .arg(rowBytes)
+                          .arg(storedBytes)
+                          .arg(limits.maxStoredBytes));
+    }
 
     std::vector<png_uint_32> previewRows(std::size_t(size.height()));
     for (int y = 0; y < size.height(); ++y)
@@ -238,5 +259,19 @@ QImage PngRowReader::read(QIODevice *device, const QSize &size, qint64 maxRowByt
         return failed(QStringLiteral("no memory for a preview of %1 x %2").arg(size.width()).arg(size.height()));
     if (!readPngRows(&d, format, passes, passCount, row.data(), previewRows.data(), size.height(), &preview))
         return failed(d.error);
-    return preview;
+    out.image = preview;
+    return out;
+}
+
+bool PngRowReader::qtMisreads(QIODevice *device)
+{
+    PngDecoder d;
+    const Limits none;
+    d.limits = &none;
+    png_uint_32 width = 0, height = 0;
+    PngFormat format;
+    int passCount = 1;
+    size_t rowBytes = 0;
+    return startPng(&d, device) && readPngHeader(&d, &width, &height, &format, &passCount, &rowBytes)
+           && format.colourType == PNG_COLOR_TYPE_RGB && format.depth == 16 && format.transparent;
 }

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 
 class QIODevice;
 
@@ -16,10 +17,35 @@ class QIODevice;
 class PngRowReader
 {
 public:
+    struct Limits
+    {
+        qint64 maxRowBytes = 0; // a row, as stored
+        // Every row, as stored, all told: the time a read takes follows
+        // them, whatever the file's size.
+        qint64 maxStoredBytes = 0;
+        // Set: the read ends before its next row.
+        const std::atomic<bool> *callOff = nullptr;
+        // Called before each row is decoded, with its row of the picture.
+        std::function<void(quint32 row)> beforeRow;
+    };
+    struct Result
+    {
+        QImage image; // null when not read
+        QString error; // why
+        // Its rows take more than the limits allow: refused before any of
+        // them is decoded.
+        bool tooLarge = false;
+    };
+
     // Every row of the file is decoded; only the pixels the preview shows
-    // are converted. A null image, and why in *error, when the data is no
-    // PNG, is damaged or cut short, a row takes more than maxRowBytes as
-    // stored, or *callOff was set meanwhile.
-    static QImage read(QIODevice *device, const QSize &size, qint64 maxRowBytes, QString *error,
-                       const std::atomic<bool> *callOff = nullptr);
+    // are converted. No image when the data is no PNG, is damaged or cut
+    // short, a row takes more than maxRowBytes as stored, its rows more
+    // than maxStoredBytes, or *callOff was set meanwhile.
+    static Result read(QIODevice *device, const QSize &size, const Limits &limits);
+
+    // Whether Qt's PNG reader gives other pixels than the file's when it
+    // decodes the picture whole: 16-bit RGB with a see-through colour
+    // (tRNS), whose rows it reads as if they had alpha. Read from the
+    // device's position.
+    static bool qtMisreads(QIODevice *device);
 };

@@ -131,6 +131,8 @@ RipDlg::RipDlg(const QString &appDir, RipParamStore *store, QWidget *parent, Rip
 RipDlg::~RipDlg()
 {
     XLOG_TRACE(QStringLiteral("free!"));
+    if (m_previewCallOff)
+        *m_previewCallOff = true;
     m_driver->wait(); // the job thread uses the engine and its blocks
     if (m_engine) {
         m_engine->Release();
@@ -680,13 +682,17 @@ void RipDlg::setImagePath(const QString &path)
     ui->lineEdit_PrnPath->setText(info.absolutePath() + QLatin1Char('/') + base + QStringLiteral(".prn"));
     m_previewReady = false;
     m_checkTimer.start();
-    m_previewJob = QtConcurrent::run(&RipDlg::ansyRun, path, m_previewBandBytes);
+    if (m_previewCallOff)
+        *m_previewCallOff = true;
+    m_previewCallOff = std::make_shared<std::atomic<bool>>(false);
+    m_previewJob = QtConcurrent::run(&RipDlg::ansyRun, path, m_previewBandBytes, m_previewCallOff);
 }
 
-RipPreviewLoader::Preview RipDlg::ansyRun(const QString &path, qint64 maxBandBytes)
+RipPreviewLoader::Preview RipDlg::ansyRun(const QString &path, qint64 maxBandBytes,
+                                          const std::shared_ptr<std::atomic<bool>> &callOff)
 {
-    RipPreviewLoader::Preview preview = RipPreviewLoader::load(path, kPreviewSide, maxBandBytes);
-    if (!preview.error.isEmpty())
+    RipPreviewLoader::Preview preview = RipPreviewLoader::load(path, kPreviewSide, maxBandBytes, callOff.get());
+    if (!preview.error.isEmpty() && !*callOff)
         XLOG_FOR(XLogger::Error, "ansyRun", preview.error);
     return preview;
 }

@@ -125,7 +125,8 @@ private slots:
     void onPollTimeout();
 
 private:
-    static RipPreviewLoader::Preview ansyRun(const QString &path, qint64 maxBandBytes);
+    static RipPreviewLoader::Preview ansyRun(const QString &path, qint64 maxBandBytes,
+                                             const std::shared_ptr<std::atomic<bool>> &callOff);
 
     QString translated(const char *source) const;
     // While a job runs the dialog stays: says so and returns true.
@@ -167,6 +168,9 @@ private:
     bool m_vMirror = false;
     int m_rotation = 0;
     QFuture<RipPreviewLoader::Preview> m_previewJob;
+    // Set when the preview being read will not be shown: another picture
+    // came, or the dialog went.
+    std::shared_ptr<std::atomic<bool>> m_previewCallOff;
     bool m_previewReady = false;
     QImage m_previewImage;
     double m_picWidthMM = 0;

@@ -247,11 +247,41 @@ QImage tiffPreview(const QString &path, const QSize &size, qint64 maxBandBytes, 
     return preview;
 }
 
+// Whether Qt's PNG reader would give other pixels than the file's. The
+// device is left where it was: Qt's reader has read the header from it.
+bool qtMisreadsPng(QIODevice *device)
+{
+    const qint64 at = device->pos();
+    const bool misreads = device->seek(0) && PngRowReader::qtMisreads(device);
+    return device->seek(at) && misreads;
+}
+
 } // namespace
 
 uint32_t RipPreviewLoader::sampled(int at, int previewLength, uint32_t sourceLength)
 {
     return uint32_t((2 * qint64(at) + 1) * sourceLength / (2 * qint64(previewLength)));
+}
+
+bool RipPreviewLoader::readsFormat(const QByteArray &format)
+{
+    static const QByteArrayList kRipFormats = {"png", "jpeg", "bmp", "tiff"};
+    return kRipFormats.contains(format);
+}
+
+QSize RipPreviewLoader::statedSize(QImageReader &reader)
+{
+    QSize size = reader.size();
+    if (reader.format() == "bmp" && size.width() > 0 && size.height() < 0 && size.height() != INT_MIN)
+        size.setHeight(-size.height());
+    return size;
+}
+
+QSize RipPreviewLoader::fitted(const QSize &picture, const QSize &box)
+{
+    if (picture.isEmpty() || box.isEmpty())
+        return QSize();
+    return picture.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
 RipPreviewLoader::Preview RipPreviewLoader::load(const QString &path, int side, qint64 maxBandBytes,
@@ -300,7 +330,15 @@ RipPreviewLoader::Preview RipPreviewLoader::read(const QString &path, int side, 
         return out;
     }
     const QByteArray format = reader.format();
-    const QSize size = reader.size();
+    // Told before its size is asked for: Qt's SVG reader finds the size by
+    // parsing the whole document, and reads the files it names meanwhile.
+    if (!readsFormat(format)) {
+        out.error = QStringLiteral("QImageReader cannot read image: a picture of the kind \"%1\", which the RIP "
+                                   "does not take: %2")
+                        .arg(QString::fromLatin1(format), path);
+        return out;
+    }
+    const QSize size = statedSize(reader);
     // Nothing is decoded before its size is known: the bounds stand on it.
     if (!size.isValid()) {
         if (file.changedSinceOpened())
@@ -308,8 +346,8 @@ RipPreviewLoader::Preview RipPreviewLoader::read(const QString &path, int side, 
         out.error = QStringLiteral("QImageReader cannot read image: its size is not stated before its picture: ") + path;
         return out;
     }
-    const QSize small = size.scaled(side, side, Qt::KeepAspectRatio);
     const bool large = qMax(size.width(), size.height()) > side;
+    const QSize small = large ? fitted(size, QSize(side, side)) : size;
     const qint64 pixels = qint64(size.width()) * size.height();
     // The density comes from the file's header, never from a decode: a
     // scaled decode reports it scaled (Qt's PNG reader), and a whole decode
@@ -335,6 +373,7 @@ RipPreviewLoader::Preview RipPreviewLoader::read(const QString &path, int side, 
     // row, its JPEG reader progressive ones. That claim is not taken.
     QImage image;
     QSize held = size; // the largest picture the read holds
+    qint64 scanBytes = -1; // what libjpeg holds of a JPEG held whole in its scans, where known
     bool damaged = false; // its strips hold their rows but do not decode
     if (large && format == "tiff") {
         qint64 stripBytes = 0;
@@ -351,45 +390,65 @@ RipPreviewLoader::Preview RipPreviewLoader::read(const QString &path, int side, 
                               .arg(size.height())
                               .arg(stripBytes)
                               .arg(maxBandBytes));
-    } else if (large && format == "png") {
-        ReadHook::reach(QFile::encodeName(path).toStdString(), ReadHook::kDecode);
-        QString why;
+    } else if (format == "png" && (large || qtMisreadsPng(file.readerDevice()))) {
+        const std::string name = QFile::encodeName(path).toStdString();
+        ReadHook::reach(name, ReadHook::kDecode);
+        PngRowReader::Limits limits;
+        limits.maxRowBytes = maxBandBytes;
+        limits.maxStoredBytes = kMaxRowReadBytes;
+        limits.callOff = callOff;
+        limits.beforeRow = [&name](quint32 row) { ReadHook::reach(name, row); };
         QIODevice *device = file.readerDevice();
-        image = device->seek(0) ? PngRowReader::read(device, small, maxBandBytes, &why, callOff) : QImage();
+        const PngRowReader::Result rows =
+            device->seek(0) ? PngRowReader::read(device, small, limits) : PngRowReader::Result();
         if (calledOff(callOff))
             return abandoned();
         if (file.changedSinceOpened())
             return changed();
-        if (image.isNull()) {
-            out.error = QStringLiteral("QImageReader load image failed: ") + why;
+        if (rows.tooLarge)
+            return refuse(rows.error);
+        if (rows.image.isNull()) {
+            out.error = QStringLiteral("QImageReader load image failed: ") + rows.error;
             return out;
         }
+        image = rows.image;
     } else if (large && format == "jpeg") {
         QFile header(path);
         const JpegHeader jpeg = header.open(QIODevice::ReadOnly) ? JpegHeader::read(&header) : JpegHeader();
         reader.setScaledSize(small);
-        if (jpeg.decodesInOneScan() && jpeg.size == size)
+        if (jpeg.size == size && jpeg.decodesInOneScan())
             held = jpeg.qtDecodeSize(small);
+        else if (jpeg.size == size)
+            scanBytes = jpeg.coefficientBytes();
     }
     if (image.isNull()) {
         const qint64 heldPixels = qint64(held.width()) * held.height();
         const qint64 unitBytes = held == size && format == "tiff" ? tiffUnitBytes(path) : 0;
+        // A JPEG held whole in its scans is judged by what libjpeg holds of
+        // it, whatever size it is decoded at; any other by the picture held.
+        const bool tooMuch = scanBytes >= 0 ? scanBytes > kMaxWholeUnitBytes
+                                            : heldPixels > kMaxWholePixels || unitBytes > kMaxWholeUnitBytes;
         // Not "too large" when its strips were read and are damaged: a
         // picture that cannot be decoded, whatever its size.
-        if (damaged && (heldPixels > kMaxWholePixels || unitBytes > kMaxWholeUnitBytes)) {
+        if (damaged && tooMuch) {
             out.error = QStringLiteral("QImageReader load image failed: its strips cannot be decoded: ") + path;
             return out;
         }
-        if (heldPixels > kMaxWholePixels || unitBytes > kMaxWholeUnitBytes)
-            return refuse(QStringLiteral("%1 x %2 pixels, held as %3 x %4 while decoded (at most %5 pixels), %6 "
-                                         "bytes a strip or tile (at most %7)")
-                              .arg(size.width())
-                              .arg(size.height())
-                              .arg(held.width())
-                              .arg(held.height())
-                              .arg(kMaxWholePixels)
-                              .arg(unitBytes)
-                              .arg(kMaxWholeUnitBytes));
+        if (tooMuch) {
+            const QString pictured = QStringLiteral("%1 x %2 pixels").arg(size.width()).arg(size.height());
+            if (scanBytes >= 0)
+                return refuse(pictured + QStringLiteral(" in scans held whole while decoded, %1 bytes (at most %2)")
+                                             .arg(scanBytes)
+                                             .arg(kMaxWholeUnitBytes));
+            const QString heldAs = QStringLiteral(", held as %1 x %2 while decoded (at most %3 pixels)")
+                                       .arg(held.width())
+                                       .arg(held.height())
+                                       .arg(kMaxWholePixels);
+            if (format != "tiff")
+                return refuse(pictured + heldAs);
+            return refuse(pictured + heldAs
+                          + QStringLiteral(", %1 bytes a strip or tile (at most %2)").arg(unitBytes).arg(kMaxWholeUnitBytes));
+        }
         ReadHook::reach(QFile::encodeName(path).toStdString(), ReadHook::kDecode);
         image = reader.read();
         if (image.isNull()) {

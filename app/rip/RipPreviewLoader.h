@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cstdint>
 
+class QImageReader;
+
 // Decodes a picture for the RIP dialog's preview. A picture larger than the
 // preview is decoded at the preview's size wherever it can be without
 // holding it whole (a TIFF band by band or row by row, a PNG row by row,
@@ -34,8 +36,14 @@ public:
     // The most bytes libtiff may decode at once (a strip or a tile) for a
     // TIFF decoded whole: such a picture's samples in 16-bit RGBA. A file of
     // a few kilobytes may state thousands of samples a pixel, or tiles far
-    // larger than its picture.
+    // larger than its picture. The most libjpeg may hold of a JPEG that does
+    // not come in one scan (its coefficients, whole) too.
     static constexpr qint64 kMaxWholeUnitBytes = kMaxWholePixels * 8;
+    // The most bytes of stored rows a picture read row by row (a PNG) may
+    // decode: the time a read takes follows them (some 3 s a gigabyte), not
+    // its file's size, which may be a thousandth of them. A 30000 x 30000
+    // picture in 16-bit RGBA has 7.2 GB.
+    static constexpr qint64 kMaxRowReadBytes = qint64(8) << 30;
 
     struct Preview
     {
@@ -53,9 +61,11 @@ public:
         QString error; // why there is no image
         // Refused: what its read would hold has more than kMaxWholePixels
         // pixels (or, a TIFF decoded whole, strips or tiles of more than
-        // kMaxWholeUnitBytes), or, read row by row, a strip of more compressed
-        // bytes than a band may hold in a file that cannot be mapped; or, read
-        // by loadQuickly, the picture has more than kMaxWholePixels pixels.
+        // kMaxWholeUnitBytes; a JPEG not in one scan, coefficients of more
+        // than that), or, read row by row, a strip of more compressed bytes
+        // than a band may hold in a file that cannot be mapped, or rows of
+        // more than kMaxRowReadBytes as stored; or, read by loadQuickly, the
+        // picture has more than kMaxWholePixels pixels.
         bool tooLarge = false;
     };
 
@@ -71,6 +81,20 @@ public:
     // The source pixel (row or column) that preview pixel `at` shows: the one
     // under its centre.
     static uint32_t sampled(int at, int previewLength, uint32_t sourceLength);
+
+    // Whether a picture of this kind (QImageReader::format, told from the
+    // content) is read: those the RIP rips. Qt's readers of others decode
+    // more than the size they state (a GIF's screen, the picture an ICO or
+    // an SVG holds or names) or read other files, and are never decoded.
+    static bool readsFormat(const QByteArray &format);
+    // The pixel size the reader's picture states, before it is decoded: a
+    // BMP stored top down states a negative height, which Qt reports as it
+    // stands. Invalid where none is stated.
+    static QSize statedSize(QImageReader &reader);
+    // A picture's size fitted into a box, its aspect kept, at least one
+    // pixel a side: a banner far longer than the box keeps a row. Empty for
+    // an empty picture or box.
+    static QSize fitted(const QSize &picture, const QSize &box);
 
 private:
     // maxPixels: the most pixels a picture may have to be read at all; 0:

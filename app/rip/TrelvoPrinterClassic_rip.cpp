@@ -141,7 +141,8 @@ void TrelvoPrinterClassic::onMainTopRipBrowseClicked()
     ui->lineEdit_10->setText(folder + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".prn"));
     // Read as the RIP dialog reads its preview: guarded (a picture cut or
     // written over meanwhile fails the preview, not the program), at a
-    // preview's size, off the window's thread. Only the last pick shows.
+    // preview's size, off the window's thread. Only the last pick shows;
+    // until it does, the page shows no picture beside the path picked.
     if (!m_mainTopPreviews) {
         m_mainTopPreviews = new PreviewPicks(int(RipDlg::kPreviewSide), this);
         connect(m_mainTopPreviews, &PreviewPicks::sigPreviewRead, this,
@@ -155,12 +156,15 @@ void TrelvoPrinterClassic::onMainTopRipBrowseClicked()
                                  QStringLiteral("Monta RIP preview image failed!"));
                         if (!preview.error.isEmpty())
                             XLOG_FOR(XLogger::Error, "onMainTopRipBrowseClicked", preview.error);
+                        if (preview.tooLarge)
+                            ui->label_5->setText(translate("The picture is too large to preview."));
                         return;
                     }
                     ui->label_5->setAlignment(Qt::AlignCenter);
                     ui->label_5->setPixmap(scaled);
                 });
     }
+    ui->label_5->clear();
     m_mainTopPreviews->pick(picture);
 }
 

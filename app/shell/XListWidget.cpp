@@ -67,7 +67,7 @@ struct XListWidget::ScanJob
 
     bool cancelled() const { return cancel->load(); }
 
-    void handOver(const QString &path) { handOver(prepare(path, side)); }
+    void handOver(const QString &path) { handOver(prepare(path, side, cancel.get())); }
     void handOver(const Thumbnail &thumb)
     {
         batch.append(thumb);
@@ -80,10 +80,10 @@ struct XListWidget::ScanJob
     {
         const QString preview = prn + QStringLiteral(".bmp");
         if (cancelled() || QFileInfo::exists(preview))
-            return cancelled() ? Thumbnail{preview, QImage()} : prepare(preview, side);
+            return cancelled() ? Thumbnail{preview, QImage()} : prepare(preview, side, cancel.get());
         QImage image;
         if (!converter->convertWith(prn, highQuality, inks, &image))
-            return prepare(preview, side); // what is there, or nothing, logged
+            return prepare(preview, side, cancel.get()); // what is there, or nothing, logged
         return scaled(preview, image, side);
     }
     void flush()
@@ -343,18 +343,22 @@ void XListWidget::scan(const std::shared_ptr<ScanJob> &job)
     job->flush();
 }
 
-XListWidget::Thumbnail XListWidget::prepare(const QString &path, int side)
+XListWidget::Thumbnail XListWidget::prepare(const QString &path, int side, const std::atomic<bool> *callOff)
 {
     Thumbnail thumb{path, QImage()};
     // Every picture is read within the RIP dialog's preview limits: a large
     // one is decoded small, a few times finer than the thumbnail so that it
     // scales down smoothly, and never held whole; a hostile one is refused.
     // One refused as too large is listed all the same, blank, so that it can
-    // still be opened and ripped.
-    const RipPreviewLoader::Preview preview = RipPreviewLoader::load(path, side * kSampling);
+    // still be opened and ripped. A read the list no longer waits for ends
+    // at its next band or row.
+    const RipPreviewLoader::Preview preview =
+        RipPreviewLoader::load(path, side * kSampling, RipPreviewLoader::kMaxBandBytes, callOff);
+    if (callOff && callOff->load())
+        return thumb;
     QImage image = preview.image;
     if (preview.tooLarge) {
-        image = QImage(preview.pixels.scaled(side, side, Qt::KeepAspectRatio), QImage::Format_RGB32);
+        image = QImage(RipPreviewLoader::fitted(preview.pixels, QSize(side, side)), QImage::Format_RGB32);
         image.fill(Qt::lightGray);
     }
     if (image.isNull()) {

@@ -75,8 +75,9 @@ public:
         QImage image;
     };
     // Reads a picture (format from its content) and scales it into a square
-    // of side; an empty image, logged, when that fails.
-    static Thumbnail prepare(const QString &path, int side);
+    // of side; an empty image, logged, when that fails. callOff, when given
+    // and set, ends the read at its next band or row, with no image.
+    static Thumbnail prepare(const QString &path, int side, const std::atomic<bool> *callOff = nullptr);
     // The thumbnail of a picture already read.
     static Thumbnail scaled(const QString &path, const QImage &image, int side);
     // The item text of a shown file: its complete base name without

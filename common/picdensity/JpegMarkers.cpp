@@ -63,12 +63,17 @@ JpegMarkers JpegMarkers::read(const ReadAt &read)
             h.jfifY = be16(b + 10);
         }
         // A frame (0xC0 to 0xCF but the tables 0xC4, 0xC8 and 0xCC): the
-        // precision, the height, the width, the component count.
+        // precision, the height, the width, the component count, then each
+        // component's id, sampling factors and table.
         if (code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC && rest >= 6) {
             h.frameMarker = code;
             h.height = be16(b + 1);
             h.width = be16(b + 3);
             h.frameComponents = b[5];
+            h.sampling.clear();
+            if (rest >= 6 + 3 * std::size_t(h.frameComponents))
+                for (int c = 0; c < h.frameComponents; ++c)
+                    h.sampling.push_back({b[7 + 3 * c] >> 4, b[7 + 3 * c] & 0x0F});
         }
     }
     return h;

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 // What a JPEG's segments before its first scan say, read without decoding
 // it: its JFIF density and how its picture is coded.
@@ -24,4 +25,11 @@ struct JpegMarkers
     int width = 0, height = 0;
     int frameComponents = 0;
     int firstScanComponents = 0;
+    // Each component's sampling factors across and down, as the frame
+    // states them; empty where the frame does not hold them all.
+    struct Sampling
+    {
+        int across = 0, down = 0;
+    };
+    std::vector<Sampling> sampling;
 };

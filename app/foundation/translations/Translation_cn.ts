@@ -5818,6 +5818,10 @@
         <translation>参数无效！</translation>
     </message>
     <message>
+        <source>The picture is too large to preview.</source>
+        <translation>图片过大，无法预览。</translation>
+    </message>
+    <message>
         <source>Is continue print last file?</source>
         <translation>是否继续打印上次的文件？</translation>
     </message>

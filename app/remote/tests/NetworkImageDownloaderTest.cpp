@@ -4,6 +4,7 @@
 #include "NetworkImageDownloader.h"
 #include "PngPictures.h"
 #include "ProcessStatus.h"
+#include "RowHold.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -12,10 +13,16 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QThread>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
+#include <tiffio.h>
 #include <zlib.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -48,6 +55,56 @@ QByteArray hugePng()
     const char crcBytes[4] = {char(crc >> 24), char(crc >> 16), char(crc >> 8), char(crc)};
     png.replace(29, 4, crcBytes, 4);
     return png;
+}
+
+// A TIFF of w x h pixels of 8-bit RGB in one tile of side x side, its
+// samples zeros but one in every kilobyte, deflated: a file of a megabyte or
+// two whose tile decodes to side x side x 3 bytes (libtiff refuses a tile
+// whose bytes deflate more than deflate can).
+QByteArray oneTileTiff(const QString &path, int w, int h, int side)
+{
+    TIFF *tiff = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    if (!tiff)
+        return QByteArray();
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(w));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(h));
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+    TIFFSetField(tiff, TIFFTAG_TILEWIDTH, uint32_t(side));
+    TIFFSetField(tiff, TIFFTAG_TILELENGTH, uint32_t(side));
+    // The tile's samples deflated a megabyte at a time: never held whole.
+    QByteArray packed;
+    z_stream z{};
+    deflateInit(&z, Z_BEST_SPEED);
+    QByteArray samples(1 << 20, '\0');
+    std::mt19937 noise(5);
+    for (int i = 0; i < samples.size(); i += 1024)
+        samples[i] = char(noise());
+    std::vector<Bytef> out(1 << 16);
+    for (qint64 left = qint64(side) * side * 3; left >= 0;) {
+        const qint64 now = std::min<qint64>(left, samples.size());
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(samples.constData()));
+        z.avail_in = uInt(now);
+        left -= now;
+        const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        int result = Z_OK;
+        do {
+            z.next_out = out.data();
+            z.avail_out = uInt(out.size());
+            result = deflate(&z, flush);
+            packed.append(reinterpret_cast<const char *>(out.data()), int(out.size() - z.avail_out));
+        } while (z.avail_out == 0 || (flush == Z_FINISH && result != Z_STREAM_END));
+        if (flush == Z_FINISH)
+            break;
+    }
+    deflateEnd(&z);
+    const bool written = TIFFWriteRawTile(tiff, 0, packed.data(), tmsize_t(packed.size())) == tmsize_t(packed.size());
+    TIFFClose(tiff);
+    QFile file(path);
+    return written && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 Response image(const QByteArray &body, const QByteArray &type = "image/jpeg")
@@ -175,13 +232,17 @@ TEST_F(DownloaderTest, FailuresEndInOneErrorAndWriteNothing)
     EXPECT_TRUE(log().contains("picture of 50000 x 50000 pixels refused"));
 }
 
-// A picture of any kind is checked in little memory, whatever Qt's readers
-// claim: grey, palette and 1-bit PNG pictures of 8000 x 8000 pixels (some
-// ten kilobytes), which Qt's PNG reader asked for them scaled down decodes
-// whole (some 300 MB), are decoded row by row; a progressive JPEG, which
-// libjpeg holds whole while it decodes it (2 bytes a sample), is decoded
-// only where it may be held whole, a larger one vouched for by its header.
-// Each is stored as it came; one damaged within its rows is refused.
+// A picture of any kind is checked in little memory, as the preview reads
+// it, whatever Qt's readers claim: grey, palette and 1-bit PNG pictures of
+// 8000 x 8000 pixels (some ten kilobytes), which Qt's PNG reader asked for
+// them scaled down decodes whole (some 300 MB), are decoded row by row; a
+// progressive JPEG, which libjpeg holds whole while it decodes it (2 bytes
+// a sample and more), is decoded only where it may be held whole, a larger
+// one vouched for by its header; a TIFF of 3000 x 2000 pixels is read band
+// by band; a BMP stored top down is read as any BMP. Each is stored as it
+// came. One damaged within its rows is refused, as is a TIFF of 16 x 16
+// pixels in one tile of 8192 x 8192 (201 MB decoded, beyond what a picture
+// decoded whole may hold, from a file of 1.4 MB), without being decoded.
 TEST_F(DownloaderTest, APictureOfAnyKindIsCheckedInLittleMemory)
 {
     NetworkImageDownloader::Limits limits;
@@ -209,6 +270,15 @@ TEST_F(DownloaderTest, APictureOfAnyKindIsCheckedInLittleMemory)
     // The marker (2), the length (2), the precision (1), then height and width, big-endian.
     const char stated[4] = {char(8000 >> 8), char(8000 & 0xFF), char(9000 >> 8), char(9000 & 0xFF)};
     progressive.replace(frame + 5, 4, stated, 4);
+    const auto fileBytes = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    SeparatedTiff poster = previewtest::quadrantTiff(3000, 2000, PHOTOMETRIC_RGB);
+    poster.compression = COMPRESSION_LZW;
+    ASSERT_TRUE(poster.write(appDir() + "/poster.tif"));
+    ASSERT_TRUE(previewtest::writeBmp(appDir() + "/topdown.bmp", previewtest::quadrantImage(60, 40, 1, 1), 11811, 11811,
+                                      QSize(), true));
     QByteArray damaged = png("damaged.png", {"grey8", PNG_COLOR_TYPE_GRAY, 8, false});
     const int data = damaged.indexOf("IDAT");
     ASSERT_GT(data, 0);
@@ -224,6 +294,9 @@ TEST_F(DownloaderTest, APictureOfAnyKindIsCheckedInLittleMemory)
         {"bits.png", png("bits.png", {"grey1", PNG_COLOR_TYPE_GRAY, 1, true}), true},
         {"progressive.jpg", progressive, true},
         {"damaged.png", damaged, false},
+        {"tile.tif", oneTileTiff(appDir() + "/tile.tif", 16, 16, 8192), false},
+        {"poster.tif", fileBytes(appDir() + "/poster.tif"), true},
+        {"topdown.bmp", fileBytes(appDir() + "/topdown.bmp"), true},
     };
     for (const auto &picture : pictures) {
         SCOPED_TRACE(picture.name);
@@ -244,6 +317,38 @@ TEST_F(DownloaderTest, APictureOfAnyKindIsCheckedInLittleMemory)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), picture.body);
     }
+    EXPECT_TRUE(log().contains("picture of 16 x 16 pixels cannot be decoded: picture too large to preview"))
+        << log().toStdString();
+    // Nothing of the checks is left beside the pictures.
+    EXPECT_EQ(QDir(appDir() + "/temp/new").entryList(QDir::Files),
+              (QStringList{"bits.png", "grey.png", "palette.png", "poster.tif", "progressive.jpg", "topdown.bmp"}));
+}
+
+// A check nobody will hear of is called off: a downloader that goes ends
+// the check it is making at its next row, and stores nothing. A PNG of
+// 6000 x 4000 pixels read row by row, held at its row 500 as the
+// downloader goes, reads no row after it.
+TEST_F(DownloaderTest, ACheckNobodyWillHearOfIsCalledOff)
+{
+    const QString made = appDir() + "/poster.png";
+    ASSERT_TRUE(pngtest::writeQuadrantPng(made, 6000, 4000, {"grey8", PNG_COLOR_TYPE_GRAY, 8, false}));
+    QFile file(made);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    http.setResponse("/poster.png", image(file.readAll(), "image/png"));
+    RowHold hold([](const std::string &path) { return path.find("/download-") != std::string::npos; }, 500);
+    auto going = std::make_unique<NetworkImageDownloader>();
+    NetworkImageDownloader::Limits limits;
+    limits.maxBytes = 8 << 20;
+    going->setLimits(limits);
+    const QString path = appDir() + "/temp/going.png";
+    going->download(http.url("/poster.png"), path);
+    ASSERT_TRUE(waitUntil([&] { return hold.reached(); }));
+    going.reset();
+    hold.release();
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(20000));
+    EXPECT_EQ(hold.rowsAfter(), 0);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(QDir(appDir() + "/temp").entryList(QDir::Files), QStringList());
 }
 
 TEST_F(DownloaderTest, RedirectsOverHttpAreFollowedAndEachDownloadKeepsItsPath)

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QString>
+#include <QtEndian>
 
 #include <png.h>
 #include <zlib.h>
@@ -181,6 +182,76 @@ inline bool writeNoisePng(const QString &path, int w, int h, const Kind &kind, b
         }
     const auto row = [&](int y) { return rows[std::size_t(y)].data(); };
     const bool written = png && info && writePng(png, info, file, h, false, chunks, row);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0 && written;
+}
+
+// A PNG whose header states the size and kind given, holding the rows of
+// only the first `rows` rows (zeros): a small file stating a picture whose
+// rows take far longer to read than its own bytes.
+inline QByteArray statedPng(QSize stated, int colourType, int depth, int rows)
+{
+    const auto chunk = [](const char *type, const QByteArray &data) {
+        QByteArray out(4, '\0');
+        qToBigEndian<quint32>(quint32(data.size()), out.data());
+        const QByteArray typed = QByteArray(type, 4) + data;
+        out += typed;
+        QByteArray sum(4, '\0');
+        qToBigEndian<quint32>(quint32(crc32(0L, reinterpret_cast<const Bytef *>(typed.constData()), uInt(typed.size()))),
+                              sum.data());
+        return out + sum;
+    };
+    QByteArray header(13, '\0');
+    qToBigEndian<quint32>(quint32(stated.width()), header.data());
+    qToBigEndian<quint32>(quint32(stated.height()), header.data() + 4);
+    header[8] = char(depth);
+    header[9] = char(colourType);
+    const Kind kind{"", colourType, depth, false};
+    const qint64 rowBytes = 1 + (qint64(stated.width()) * channelsOf(kind) * depth + 7) / 8; // with its filter byte
+    const QByteArray raw(int(rowBytes * rows), '\0');
+    uLongf packed = compressBound(uLong(raw.size()));
+    QByteArray data(int(packed), '\0');
+    if (compress(reinterpret_cast<Bytef *>(data.data()), &packed, reinterpret_cast<const Bytef *>(raw.constData()),
+                 uLong(raw.size()))
+        != Z_OK)
+        return QByteArray();
+    data.resize(int(packed));
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", data)
+           + chunk("IEND", QByteArray());
+}
+
+// The colour of the opaque half of writeSeeThroughPng, and what a preview
+// shows of it.
+inline constexpr QRgb kOpaqueHalf = qRgb(1, 23, 203);
+
+// A 16-bit RGB PNG w x h whose right half is its see-through colour (tRNS)
+// and whose left half is kOpaqueHalf (each sample 257 times its 8 bits).
+inline bool writeSeeThroughPng(const QString &path, int w, int h)
+{
+    FILE *file = std::fopen(QFile::encodeName(path).constData(), "wb");
+    if (!file)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    png_color_16 clear{};
+    clear.red = 1000;
+    clear.green = 2000;
+    clear.blue = 3000;
+    const auto chunks = [&] {
+        setHeader(png, info, w, h, {"", PNG_COLOR_TYPE_RGB, 16, false});
+        png_set_tRNS(png, info, nullptr, 0, &clear);
+    };
+    std::vector<png_byte> line(std::size_t(w) * 6);
+    for (int x = 0; x < w; ++x) {
+        const int samples[3] = {x < w / 2 ? qRed(kOpaqueHalf) * 257 : clear.red,
+                                x < w / 2 ? qGreen(kOpaqueHalf) * 257 : clear.green,
+                                x < w / 2 ? qBlue(kOpaqueHalf) * 257 : clear.blue};
+        for (int c = 0; c < 3; ++c) {
+            line[std::size_t(x) * 6 + std::size_t(c) * 2] = png_byte(samples[c] >> 8);
+            line[std::size_t(x) * 6 + std::size_t(c) * 2 + 1] = png_byte(samples[c]);
+        }
+    }
+    const bool written = png && info && writePng(png, info, file, h, false, chunks, [&](int) { return line.data(); });
     png_destroy_write_struct(&png, &info);
     return std::fclose(file) == 0 && written;
 }

@@ -5,8 +5,10 @@
 // and a size of the test's choice.
 #include "TiffFixtures.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <QtEndian>
 
 #include <array>
@@ -200,7 +202,9 @@ inline std::array<QRgb, 4> quadrantsShown(const QImage &image)
 // A BMP of the image whose header states the densities given (any value, 0
 // or below too) and, when `stated` is valid, that pixel size: its pixel data
 // stays the image's, so a small file can state a picture too large to decode.
-inline bool writeBmp(const QString &path, const QImage &image, qint32 dpmX, qint32 dpmY, QSize stated = QSize())
+// topDown: its rows stored from the top, as its negative height states.
+inline bool writeBmp(const QString &path, const QImage &image, qint32 dpmX, qint32 dpmY, QSize stated = QSize(),
+                     bool topDown = false)
 {
     if (!image.save(path, "BMP"))
         return false;
@@ -215,13 +219,100 @@ inline bool writeBmp(const QString &path, const QImage &image, qint32 dpmX, qint
         qToLittleEndian<qint32>(value, little);
         bytes.replace(at, 4, little, 4);
     };
-    if (stated.isValid()) {
-        put(18, stated.width());
-        put(22, stated.height());
+    if (topDown) {
+        const int pixels = int(qFromLittleEndian<quint32>(bytes.constData() + 10)); // bfOffBits
+        const int stride = (image.width() * qFromLittleEndian<quint16>(bytes.constData() + 28) + 31) / 32 * 4;
+        if (pixels + stride * image.height() > bytes.size())
+            return false;
+        QByteArray rows;
+        for (int y = image.height() - 1; y >= 0; --y)
+            rows += bytes.mid(pixels + y * stride, stride);
+        bytes.replace(pixels, rows.size(), rows);
+    }
+    if (stated.isValid() || topDown) {
+        const QSize size = stated.isValid() ? stated : image.size();
+        put(18, size.width());
+        put(22, topDown ? -size.height() : size.height());
     }
     put(38, dpmX); // biXPelsPerMeter
     put(42, dpmY);
     return file.seek(0) && file.write(bytes) == bytes.size();
+}
+
+// A small progressive JPEG (40 x 30 pixels of grey) whose frame states the
+// size given: libjpeg holds a picture of that size while it decodes it.
+inline QByteArray progressiveJpegStating(QSize stated)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    QImage grey(40, 30, QImage::Format_Grayscale8);
+    grey.fill(128);
+    if (!writer.write(grey))
+        return QByteArray();
+    QByteArray bytes = buffer.data();
+    const int frame = bytes.indexOf("\xFF\xC2");
+    if (frame < 0)
+        return QByteArray();
+    // The marker, the length, the precision, then height and width.
+    qToBigEndian<quint16>(quint16(stated.height()), bytes.data() + frame + 5);
+    qToBigEndian<quint16>(quint16(stated.width()), bytes.data() + frame + 7);
+    return bytes;
+}
+
+// Pictures of kinds the RIP does not rip, whose readers in Qt decode more
+// than the size they state.
+
+// A GIF of 35 bytes: a screen of the size given round one frame of 1 x 1
+// pixel, which Qt's reader states as the picture's size and decodes at the
+// screen's.
+inline QByteArray gifOfScreen(QSize screen)
+{
+    QByteArray gif("GIF89a");
+    const auto put16 = [&gif](int value) {
+        gif.append(char(value & 0xff));
+        gif.append(char(value >> 8));
+    };
+    put16(screen.width());
+    put16(screen.height());
+    gif.append("\x80\x00\x00", 3);              // a table of 2 colours
+    gif.append("\x00\x00\x00\xff\xff\xff", 6); // black, white
+    gif.append(',');                             // the frame: at 0, 0, 1 x 1
+    put16(0);
+    put16(0);
+    put16(1);
+    put16(1);
+    gif.append('\0');
+    gif.append("\x02\x02\x44\x01\x00", 5); // its pixels, LZW
+    gif.append(';');
+    return gif;
+}
+
+// An ICO of one icon that holds a PNG: Qt's reader states the icon's size
+// from its entry (256 x 256 for one of 0) and decodes the PNG whole.
+inline QByteArray icoHolding(const QByteArray &png)
+{
+    QByteArray ico("\x00\x00\x01\x00\x01\x00", 6);
+    ico.append("\x00\x00\x00\x00\x01\x00\x20\x00", 8); // 256 x 256, 1 plane, 32 bits
+    char little[4];
+    qToLittleEndian<quint32>(quint32(png.size()), little);
+    ico.append(little, 4);
+    qToLittleEndian<quint32>(22, little); // where the PNG begins
+    ico.append(little, 4);
+    return ico + png;
+}
+
+// An SVG of 100 x 100 showing the picture at href (a path, or the picture
+// itself as a data: URI): Qt's reader reads it while it finds the SVG's size,
+// and decodes it whole.
+inline QByteArray svgShowing(const QString &href)
+{
+    return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                          "width=\"100\" height=\"100\"><image width=\"100\" height=\"100\" xlink:href=\"%1\"/>"
+                          "</svg>")
+        .arg(href)
+        .toUtf8();
 }
 
 } // namespace previewtest

@@ -1,5 +1,6 @@
 // The RIP dialog offscreen: what the operator sees and what reaches the engine.
 #include "PDFViewManager.h"
+#include "PngPictures.h"
 #include "PreviewPictures.h"
 #include "RIPSchemeWidget.h"
 #include "ReadChange.h"
@@ -8,6 +9,7 @@
 #include "RipSchemeFile.h"
 #include "RipTestImages.h"
 #include "RipWindowFixture.h"
+#include "RowHold.h"
 #include "TiffFixtures.h"
 #include "WidgetDriver.h"
 
@@ -25,6 +27,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QThreadPool>
 #include <QtEndian>
 
 #include <cmath>
@@ -81,6 +84,33 @@ protected:
         EXPECT_TRUE(area->pixmap(Qt::ReturnByValue).isNull());
         EXPECT_FALSE(button(&d, "btn_turnLeft")->isEnabled());
         EXPECT_EQ(edit(&d, "lineEdit")->text(), savedWidth);
+    }
+    // A new dialog showing the picture's preview; none, and a failure, where
+    // no preview comes.
+    std::unique_ptr<RipDlg> previewOf(const QString &path)
+    {
+        auto d = make();
+        d->setImagePath(path);
+        if (waitPreview(*d))
+            return d;
+        ADD_FAILURE() << "no preview of " << path.toStdString();
+        return nullptr;
+    }
+    // A new dialog given the picture, once its read has said why it gives no
+    // preview: checks what the operator sees (expectNoPreview) and returns
+    // what was logged meanwhile.
+    QString logOfNoPreview(const QString &path, const char *savedWidth)
+    {
+        auto d = make();
+        const int mark = LogCapture::instance().mark();
+        d->setImagePath(path);
+        EXPECT_TRUE(trelvo::test::waitUntil([&] {
+            QCoreApplication::processEvents();
+            return LogCapture::instance().since(mark).contains("ansyRun");
+        }));
+        expectNoPreview(*d, savedWidth);
+        XLogger::instance()->flush();
+        return LogCapture::instance().since(mark);
     }
     static bool waitEnd(QSignalSpy &spy)
     {
@@ -347,16 +377,7 @@ TEST_F(RipDlgTest, APosterWhoseStripIsDamagedIsNotTooLargeButUndecodable)
         SCOPED_TRACE(oneStrip ? "one strip" : "strips");
         const QString path = app + (oneStrip ? "/poster.tif" : "/strips.tif");
         ASSERT_TRUE(previewtest::writeDamagedPoster(path, oneStrip));
-        auto d = make();
-        const int mark = LogCapture::instance().mark();
-        d->setImagePath(path);
-        ASSERT_TRUE(trelvo::test::waitUntil([&] {
-            QCoreApplication::processEvents();
-            return LogCapture::instance().since(mark).contains("ansyRun");
-        }));
-        expectNoPreview(*d, "70.0");
-        XLogger::instance()->flush();
-        const QString log = LogCapture::instance().since(mark);
+        const QString log = logOfNoPreview(path, "70.0");
         EXPECT_TRUE(log.contains("load image failed")) << log.toStdString();
         EXPECT_FALSE(log.contains("too large")) << log.toStdString();
     }
@@ -409,6 +430,114 @@ TEST_F(RipDlgTest, APictureTooLargeToPreviewSaysSo)
         EXPECT_FALSE(button(d.get(), "btn_turnLeft")->isEnabled());
         EXPECT_EQ(edit(d.get(), "lineEdit")->text().toStdString(), row.width);
         EXPECT_EQ(edit(d.get(), "lineEdit_2")->text().toStdString(), row.height);
+    }
+}
+
+// A picture of a kind the RIP does not rip, whatever it is named, gets no
+// preview and is not decoded: a GIF stating 1 x 1 pixel round a screen of
+// 4000 x 4000, an ICO stating 256 x 256 round a PNG of 4000 x 4000. Width
+// and Height keep the saved size, not the size the picture states; the log
+// names its kind.
+TEST_F(RipDlgTest, APictureOfAKindTheRipDoesNotTakeShowsNoPreviewNorItsStatedSize)
+{
+    linkEngine();
+    store->setOutputWidth(70);
+    const QString big = app + "/big.png";
+    ASSERT_TRUE(pngtest::writeQuadrantPng(big, 4000, 4000, {"rgba8", PNG_COLOR_TYPE_RGB_ALPHA, 8, false}));
+    QFile bigFile(big);
+    ASSERT_TRUE(bigFile.open(QIODevice::ReadOnly));
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        const char *kind;
+    } rows[] = {
+        {"screen.png", previewtest::gifOfScreen({4000, 4000}), "\"gif\""},
+        {"icon.bmp", previewtest::icoHolding(bigFile.readAll()), "\"ico\""},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = app + "/" + row.name;
+        ASSERT_TRUE(trelvo::test::writeFile(path.toStdString(), row.bytes.toStdString()));
+        const QString log = logOfNoPreview(path, "70.0");
+        EXPECT_TRUE(log.contains(row.kind)) << log.toStdString();
+    }
+}
+
+// A BMP stored top down is previewed as any BMP, at its own size; a banner
+// far longer than the preview (a PNG of 2600 x 1 pixels, read row by row)
+// shows a row of a pixel, not nothing.
+TEST_F(RipDlgTest, ATopDownBmpAndABannerArePreviewed)
+{
+    linkEngine();
+    const struct
+    {
+        const char *name;
+        std::function<bool(const QString &)> write;
+        const char *width, *height; // at 300 dpi
+        int rowsShown;              // 0: half the area's width, the quadrants in place
+    } rows[] = {
+        {"topdown.bmp",
+         [](const QString &path) {
+             return previewtest::writeBmp(path, previewtest::quadrantImage(600, 300, 1, 1), 11811, 11811, QSize(), true);
+         },
+         "50.8", "25.4", 0},
+        {"banner.png",
+         [](const QString &path) { return previewtest::quadrantImage(2600, 1, 11811, 11811).save(path, "PNG"); },
+         "220.1", "0.1", 1},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = app + "/" + row.name;
+        ASSERT_TRUE(row.write(path));
+        const auto d = previewOf(path);
+        if (!d)
+            continue;
+        QLabel *area = child<QLabel>(d.get(), "label_10");
+        const QImage shown = area->pixmap(Qt::ReturnByValue).toImage();
+        EXPECT_EQ(shown.width(), area->width());
+        EXPECT_EQ(shown.height(), row.rowsShown ? row.rowsShown : area->width() / 2);
+        if (!row.rowsShown) {
+            EXPECT_EQ(previewtest::quadrantsShown(shown), previewtest::kQuadrantsInPlace);
+        }
+        EXPECT_EQ(edit(d.get(), "lineEdit")->text().toStdString(), row.width);
+        EXPECT_EQ(edit(d.get(), "lineEdit_2")->text().toStdString(), row.height);
+    }
+}
+
+// A preview nobody will see is called off at its next row: that of a
+// picture another has replaced in the dialog, or of a dialog that went. A
+// PNG of 6000 x 4000 pixels read row by row, held at its row 500 while the
+// dialog turns to another picture or goes, reads no row after it.
+TEST_F(RipDlgTest, APreviewNobodyWillSeeIsCalledOff)
+{
+    linkEngine();
+    const QString poster = app + "/poster.png";
+    ASSERT_TRUE(pngtest::writeQuadrantPng(poster, 6000, 4000, {"grey8", PNG_COLOR_TYPE_GRAY, 8, false}));
+    const QString other = picture("other.png", 60, 40);
+    const std::string held = QFile::encodeName(poster).toStdString();
+    const struct
+    {
+        const char *what;
+        std::function<void(std::unique_ptr<RipDlg> &)> leave;
+    } rows[] = {
+        {"another picture", [&](std::unique_ptr<RipDlg> &d) { d->setImagePath(other); }},
+        {"the dialog closed", [](std::unique_ptr<RipDlg> &d) { d.reset(); }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        RowHold hold([&held](const std::string &path) { return path == held; }, 500);
+        auto d = make();
+        d->setImagePath(poster);
+        ASSERT_TRUE(trelvo::test::waitUntil([&] { return hold.reached(); }));
+        row.leave(d);
+        hold.release();
+        EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(20000));
+        EXPECT_EQ(hold.rowsAfter(), 0);
+        if (d) {
+            ASSERT_TRUE(waitPreview(*d));
+            EXPECT_EQ(edit(d.get(), "lineEdit")->text(), "60.0"); // the other picture's
+        }
     }
 }
 
@@ -683,9 +812,8 @@ TEST_F(RipDlgTest, ThePictureIsSizedAtADensityAPrintFileCanMean)
         SCOPED_TRACE(row.name);
         const QString path = app + "/" + row.name;
         ASSERT_TRUE(row.write(path));
-        auto d = make();
-        d->setImagePath(path);
-        ASSERT_TRUE(waitPreview(*d));
+        const auto d = previewOf(path);
+        ASSERT_TRUE(d);
         EXPECT_EQ(edit(d.get(), "lineEdit")->text().toStdString(), row.width);
         EXPECT_EQ(edit(d.get(), "lineEdit_2")->text().toStdString(), row.height);
     }

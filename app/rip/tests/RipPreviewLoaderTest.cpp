@@ -17,12 +17,19 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -55,6 +62,13 @@ bool writePng(const QString &path, int w, int h, int dpmX, int dpmY,
         edit(bytes, at);
     }
     return trelvo::test::writeFile(path.toStdString(), bytes.toStdString());
+}
+
+// The bytes of a file the test wrote.
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The checksum of the pHYs chunk whose type is at `at`, after an edit.
@@ -416,8 +430,9 @@ TEST(RipPreviewLoader, OneLargeStripIsReadInLittleMemory)
 // a pixel and more (60 to 120 MB at 4800 x 3000 pixels), and hold every
 // progressive JPEG whole, 2 bytes a sample. A PNG is read row by row and
 // shows its quadrants; a JPEG coded in one scan is decoded at libjpeg's
-// eighths; a progressive one is held whole, so it is read as a picture
-// decoded whole is: refused when larger than one may be (6000 x 4100).
+// eighths; a progressive one is held whole in its scans, and is read where
+// they hold no more than a picture decoded whole may (a grey poster of 6000
+// x 4100 holds 49 MB), refused where they would (one stating 12000 x 12000).
 TEST(RipPreviewLoader, APictureOfAnyKindIsReadWithinTheBoundOrRefused)
 {
     trelvo::test::TempDir dir("rippreview");
@@ -487,11 +502,22 @@ TEST(RipPreviewLoader, APictureOfAnyKindIsReadWithinTheBoundOrRefused)
         QSize pixels;
         bool refused;
         QSize decoded;
+        long mostGrownKB;
     } jpegs[] = {
         // 1/8 of its size, then scaled down: 750 x 513.
-        {"onescan.jpg", greyJpeg(poster, false), poster, false, QSize(750, 513)},
-        {"progressive.jpg", greyJpeg(poster, true), poster, true, QSize()},
-        {"smallprogressive.jpg", greyJpeg(photo, true), photo, false, photo},
+        {"onescan.jpg", greyJpeg(poster, false), poster, false, QSize(750, 513), 32 * 1024},
+        // Held whole in its scans, 2 bytes a sample (49 MB): less than a
+        // picture decoded whole may hold.
+        {"progressive.jpg", greyJpeg(poster, true), poster, false, poster,
+         long(RipPreviewLoader::kMaxWholeUnitBytes / 1024)},
+        {"smallprogressive.jpg", greyJpeg(photo, true), photo, false, photo, 32 * 1024},
+        // 12000 x 12000 in its frame: 288 MB held in its scans.
+        {"hugeprogressive.jpg",
+         [](const QString &path) {
+             const QByteArray jpeg = progressiveJpegStating({12000, 12000});
+             return !jpeg.isEmpty() && trelvo::test::writeFile(path.toStdString(), jpeg.toStdString());
+         },
+         {12000, 12000}, true, QSize(), 32 * 1024},
     };
     for (const auto &row : jpegs) {
         SCOPED_TRACE(row.name);
@@ -500,12 +526,14 @@ TEST(RipPreviewLoader, APictureOfAnyKindIsReadWithinTheBoundOrRefused)
         RipPreviewLoader::Preview p;
         const long grownKB = peakGrowthKB([&] { p = RipPreviewLoader::load(path, kSide); });
         EXPECT_EQ(p.pixels, row.pixels);
-        EXPECT_EQ(p.tooLarge, row.refused);
+        EXPECT_EQ(p.tooLarge, row.refused) << p.error.toStdString();
         EXPECT_EQ(p.decodedSize, row.decoded);
-        EXPECT_LT(grownKB, 32 * 1024);
+        EXPECT_LT(grownKB, row.mostGrownKB);
         if (row.refused) {
             EXPECT_TRUE(p.image.isNull());
             EXPECT_TRUE(p.error.contains("too large")) << p.error.toStdString();
+            // Worded for a JPEG: no strips nor tiles.
+            EXPECT_FALSE(p.error.contains("strip")) << p.error.toStdString();
             continue;
         }
         ASSERT_FALSE(p.image.isNull()) << p.error.toStdString();
@@ -844,4 +872,259 @@ TEST(RipPreviewLoader, WhileEveryGuardIsTakenAPictureIsReadWithoutMappingIt)
     }
     EXPECT_TRUE(cut.image.isNull());
     EXPECT_TRUE(cut.error.contains("changed")) << cut.error.toStdString();
+}
+
+namespace {
+
+// A FIFO whose writer, on a thread of its own, waits for each reader that
+// opens it and ends what it reads at once: whether anyone opened it. (A
+// reader of a FIFO nobody writes to would wait for ever.)
+class FifoWatch
+{
+public:
+    explicit FifoWatch(const QString &path)
+        : m_path(QFile::encodeName(path).toStdString())
+        , m_made(mkfifo(m_path.c_str(), 0600) == 0)
+    {
+        if (m_made)
+            m_writer = std::thread([this] {
+                while (!m_released) {
+                    const int fd = ::open(m_path.c_str(), O_WRONLY);
+                    m_opened = m_opened || !m_released;
+                    if (fd >= 0)
+                        ::close(fd);
+                }
+            });
+    }
+    ~FifoWatch()
+    {
+        // The writer is let go by a reader of the test's own.
+        m_released = true;
+        const int fd = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK);
+        if (m_writer.joinable())
+            m_writer.join();
+        if (fd >= 0)
+            ::close(fd);
+    }
+    bool made() const { return m_made; }
+    bool opened() const { return m_opened; }
+
+private:
+    std::string m_path;
+    bool m_made;
+    std::atomic<bool> m_opened{false}, m_released{false};
+    std::thread m_writer;
+};
+
+} // namespace
+
+// A picture of a kind the RIP does not rip is not decoded, whatever it is
+// named: Qt's readers of those kinds decode more than the size they state (a
+// GIF its screen, an ICO the PNG it holds, an SVG the picture it holds or
+// names) or open the files they name. A GIF of 35 bytes whose screen is 4000
+// x 4000 round a frame of 1 x 1 pixel, an ICO or an SVG holding an RGBA PNG
+// of 4000 x 4000 pixels (64 MB decoded), an SVG naming that PNG or a FIFO:
+// no preview, not "too large", nothing held, no file named opened.
+TEST(RipPreviewLoader, APictureOfAKindTheRipDoesNotTakeIsNotDecoded)
+{
+    trelvo::test::TempDir dir("rippreview");
+    const QString big = QString::fromStdString(dir.file("big.png"));
+    ASSERT_TRUE(pngtest::writeQuadrantPng(big, 4000, 4000, {"rgba8", PNG_COLOR_TYPE_RGB_ALPHA, 8, false}));
+    const QByteArray png = bytesOf(big);
+    ASSERT_LT(png.size(), 1024 * 1024);
+    const QString fifo = QString::fromStdString(dir.file("fifo.png"));
+    FifoWatch watch(fifo);
+    ASSERT_TRUE(watch.made());
+    const QByteArray gif = previewtest::gifOfScreen({4000, 4000});
+    ASSERT_EQ(gif.size(), 35);
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        const char *kind; // as the log names it
+    } rows[] = {
+        {"screen.gif", gif, "\"gif\""},
+        {"screen.png", gif, "\"gif\""},
+        {"T.prn.bmp", gif, "\"gif\""},
+        {"icon.ico", previewtest::icoHolding(png), "\"ico\""},
+        {"icon.png", previewtest::icoHolding(png), "\"ico\""},
+        {"embedded.svg", previewtest::svgShowing("data:image/png;base64," + QString::fromLatin1(png.toBase64())), "\"svg\""},
+        {"named.png", previewtest::svgShowing(big), "\"svg\""},
+        {"fifo.svg", previewtest::svgShowing(fifo), "\"svg\""},
+    };
+    // Qt's readers loaded before the counts.
+    const QString warm = QString::fromStdString(dir.file("warm.gif"));
+    ASSERT_TRUE(trelvo::test::writeFile(warm.toStdString(), previewtest::gifOfScreen({1, 1}).toStdString()));
+    RipPreviewLoader::load(warm, kSide);
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = QString::fromStdString(dir.file(row.name));
+        ASSERT_TRUE(trelvo::test::writeFile(path.toStdString(), row.bytes.toStdString()));
+        RipPreviewLoader::Preview p;
+        const long grownKB = peakGrowthKB([&] { p = RipPreviewLoader::load(path, kSide); });
+        EXPECT_TRUE(p.image.isNull());
+        EXPECT_FALSE(p.tooLarge);
+        EXPECT_TRUE(p.decodedSize.isEmpty());
+        EXPECT_TRUE(p.error.contains(row.kind)) << p.error.toStdString();
+        EXPECT_LT(grownKB, 32 * 1024);
+        // Read quickly, on the window's thread, as the bitmap beside a print file.
+        EXPECT_TRUE(RipPreviewLoader::loadQuickly(path, kSide).image.isNull());
+    }
+    EXPECT_FALSE(watch.opened()) << "the FIFO an SVG names was opened";
+}
+
+// A BMP stored top down (its height negative, as several programs write
+// it) is read as any BMP: previewed with its rows in place, its size and
+// density its own; one too large to decode whole is refused as too large,
+// with its own size. A banner far longer than the preview keeps a pixel a
+// side, whichever read decodes it: a PNG row by row, a TIFF band by band, a
+// BMP whole, a JPEG at libjpeg's eighths.
+TEST(RipPreviewLoader, TopDownBmpsAndBannersArePreviewed)
+{
+    trelvo::test::TempDir dir("rippreview");
+    const QImage sample = previewtest::quadrantImage(60, 41, 1, 1);
+    const struct
+    {
+        const char *name;
+        std::function<bool(const QString &)> write;
+        QSize pixels;
+        bool tooLarge;
+        QSize shown;
+        std::array<QRgb, 4> colours; // where there is an image; quadrantsShown's, or across a banner's row
+    } rows[] = {
+        {"topdown.bmp",
+         [](const QString &path) {
+             return previewtest::writeBmp(path, previewtest::quadrantImage(480, 240, 1, 1), 11811, 11811, QSize(), true);
+         },
+         {480, 240}, false, {120, 60}, kQuadrantsInPlace},
+        {"topdown-small.bmp",
+         [](const QString &path) {
+             return previewtest::writeBmp(path, previewtest::quadrantImage(100, 50, 1, 1), 11811, 11811, QSize(), true);
+         },
+         {100, 50}, false, {100, 50}, kQuadrantsInPlace},
+        {"topdown-big.bmp",
+         [&](const QString &path) { return previewtest::writeBmp(path, sample, 11811, 11811, {6000, 4100}, true); },
+         {6000, 4100}, true, {}, {}},
+        // A row of 2600 pixels, yellow then black (the quadrants' lower
+        // half); a column of 2600, magenta then black (their right half).
+        {"banner.png", [](const QString &path) { return quadrantImage(2600, 1, 1, 1).save(path, "PNG"); }, {2600, 1},
+         false, {120, 1}, {kQuadrants[2], kQuadrants[3], kQuadrants[2], kQuadrants[3]}},
+        {"tall.png", [](const QString &path) { return quadrantImage(1, 2600, 1, 1).save(path, "PNG"); }, {1, 2600},
+         false, {1, 120}, {kQuadrants[1], kQuadrants[1], kQuadrants[3], kQuadrants[3]}},
+        {"banner.tif", tiffPicture(2600, 1, PHOTOMETRIC_RGB), {2600, 1}, false, {120, 1},
+         {kQuadrants[2], kQuadrants[3], kQuadrants[2], kQuadrants[3]}},
+        {"banner.bmp", bmpPicture(2600, 1, 11811, 11811), {2600, 1}, false, {120, 1},
+         {kQuadrants[2], kQuadrants[3], kQuadrants[2], kQuadrants[3]}},
+        {"tall.bmp", bmpPicture(1, 2600, 11811, 11811), {1, 2600}, false, {1, 120},
+         {kQuadrants[1], kQuadrants[1], kQuadrants[3], kQuadrants[3]}},
+        // Decoded at an eighth (325 x 1), then scaled.
+        {"banner.jpg", [](const QString &path) { return quadrantImage(2600, 8, 1, 1).save(path, "JPG"); }, {2600, 8},
+         false, {120, 1}, {}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = QString::fromStdString(dir.file(row.name));
+        ASSERT_TRUE(row.write(path));
+        const RipPreviewLoader::Preview p = RipPreviewLoader::load(path, kSide);
+        EXPECT_EQ(p.pixels, row.pixels);
+        EXPECT_EQ(p.tooLarge, row.tooLarge) << p.error.toStdString();
+        if (row.tooLarge) {
+            EXPECT_TRUE(p.image.isNull());
+            EXPECT_TRUE(p.error.contains("too large")) << p.error.toStdString();
+            EXPECT_NEAR(p.widthMM, 508.0, 0.01); // 300 dpi
+            EXPECT_NEAR(p.heightMM, 347.13, 0.01);
+            continue;
+        }
+        EXPECT_FALSE(p.image.isNull()) << p.error.toStdString();
+        EXPECT_EQ(p.image.size(), row.shown);
+        if (p.image.isNull() || row.colours[0] == 0)
+            continue;
+        const QImage &i = p.image;
+        const std::array<QRgb, 4> shown =
+            row.shown.height() == 1
+                ? std::array<QRgb, 4>{i.pixel(i.width() / 4, 0), i.pixel(i.width() * 3 / 4, 0), i.pixel(i.width() / 4, 0),
+                                      i.pixel(i.width() * 3 / 4, 0)}
+            : row.shown.width() == 1
+                ? std::array<QRgb, 4>{i.pixel(0, i.height() / 4), i.pixel(0, i.height() / 4), i.pixel(0, i.height() * 3 / 4),
+                                      i.pixel(0, i.height() * 3 / 4)}
+                : quadrantsShown(i);
+        for (std::size_t q = 0; q < 4; ++q)
+            EXPECT_EQ(shown[q] | 0xff000000u, row.colours[q]) << "at " << q;
+    }
+}
+
+// A 16-bit RGB PNG with a see-through colour shows the file's colours at
+// every size: Qt's whole read of it, which a picture as small as the
+// preview would take, reads its rows as if they had alpha and shows no
+// pixel as it is.
+TEST(RipPreviewLoader, ASixteenBitRgbPngWithASeeThroughColourShowsItsOwnColours)
+{
+    trelvo::test::TempDir dir("rippreview");
+    for (const QSize pixels : {QSize(100, 60), QSize(40, 30), QSize(480, 240)}) {
+        SCOPED_TRACE(pixels.width());
+        const QString path = QString::fromStdString(dir.file("clear.png"));
+        ASSERT_TRUE(pngtest::writeSeeThroughPng(path, pixels.width(), pixels.height()));
+        const RipPreviewLoader::Preview p = RipPreviewLoader::load(path, kSide);
+        ASSERT_FALSE(p.image.isNull()) << p.error.toStdString();
+        EXPECT_EQ(p.pixels, pixels);
+        EXPECT_EQ(p.image.size(), pixels.boundedTo(pixels.scaled(kSide, kSide, Qt::KeepAspectRatio)));
+        const QImage image = p.image.convertToFormat(QImage::Format_ARGB32);
+        int opaque = 0, clear = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb got = image.pixel(x, y);
+                opaque += x < image.width() / 2 && got == pngtest::kOpaqueHalf;
+                clear += x >= image.width() / 2 && qAlpha(got) == 0;
+            }
+        EXPECT_EQ(opaque, image.width() / 2 * image.height());
+        EXPECT_EQ(clear, (image.width() - image.width() / 2) * image.height());
+    }
+}
+
+// A PNG whose rows would take longer to read than a preview may (as stored,
+// more than kMaxRowReadBytes: the time a read takes follows its rows, not
+// its file) is refused as too large before any of its rows is decoded: a
+// file of kilobytes stating 1,000,000 x 1,000,000 pixels of 1 bit, or
+// 100,000 x 100,000 of 16-bit RGBA, or rows of one byte more than the bound.
+// One of rows a byte within it is read (and, holding a few of its rows
+// only, fails as cut short).
+TEST(RipPreviewLoader, APngWhoseRowsTakeTooLongToReadIsRefusedBeforeAnyIsRead)
+{
+    trelvo::test::TempDir dir("rippreview");
+    // 65536 pixels of 8-bit RGB: rows of 196,608 bytes; 8 GiB holds 43690.67 of them.
+    const struct
+    {
+        const char *name;
+        QSize pixels;
+        int colourType, depth;
+        bool tooLarge;
+    } rows[] = {
+        {"bits.png", {1000000, 1000000}, PNG_COLOR_TYPE_GRAY, 1, true},
+        {"rgba16.png", {100000, 100000}, PNG_COLOR_TYPE_RGB_ALPHA, 16, true},
+        {"over.png", {65536, 43691}, PNG_COLOR_TYPE_RGB, 8, true},
+        {"within.png", {65536, 43690}, PNG_COLOR_TYPE_RGB, 8, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = QString::fromStdString(dir.file(row.name));
+        const QByteArray png = pngtest::statedPng(row.pixels, row.colourType, row.depth, 4);
+        ASSERT_FALSE(png.isEmpty());
+        ASSERT_LT(png.size(), 64 * 1024);
+        ASSERT_TRUE(trelvo::test::writeFile(path.toStdString(), png.toStdString()));
+        const std::string name = QFile::encodeName(path).toStdString();
+        std::atomic<int> rowsRead{0};
+        ReadHook::set([&](const std::string &at, std::int64_t r) { rowsRead += at == name && r >= 0; });
+        const RipPreviewLoader::Preview p = RipPreviewLoader::load(path, kSide);
+        ReadHook::set({});
+        EXPECT_TRUE(p.image.isNull());
+        EXPECT_EQ(p.tooLarge, row.tooLarge) << p.error.toStdString();
+        if (row.tooLarge) {
+            EXPECT_EQ(rowsRead, 0);
+            EXPECT_EQ(p.pixels, row.pixels);
+            EXPECT_TRUE(p.error.contains("too large")) << p.error.toStdString();
+        } else {
+            EXPECT_GT(rowsRead, 0);
+            EXPECT_TRUE(p.error.contains("load image failed")) << p.error.toStdString();
+        }
+    }
 }

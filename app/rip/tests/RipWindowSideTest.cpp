@@ -6,14 +6,17 @@
 #include "AppUiConfig.h"
 #include "DeviceFixture.h"
 #include "FileDialogSeen.h"
+#include "PngPictures.h"
 #include "PreviewPictures.h"
 #include "PrintTaskManager.h"
+#include "ProcessStatus.h"
 #include "ReadChange.h"
 #include "ResizableLabel.h"
 #include "RipDlg.h"
 #include "RipPreviewLoader.h"
 #include "RipTestImages.h"
 #include "TLDialog.h"
+#include "RowHold.h"
 #include "TLEvent.h"
 #include "TLEventTypes.h"
 #include "TrelvoPrinterClassic.h"
@@ -328,10 +331,10 @@ TEST_F(RipWindowSideTest, TheMainTopBrowseDialogsCaptionsAreReadableInEverySkin)
 
 // The MainTop page's preview of a picture picked through "Browse" in Qt's
 // own dialog: an intact picture shows; one cut short, written over (as cp
-// writes over it) or zeroed in place while it is read shows nothing new,
-// logs that the preview failed, and the program goes on. The change comes
-// as soon as the file is mapped, by whichever reader, or once the reader
-// has opened it.
+// writes over it) or zeroed in place while it is read shows nothing (not the
+// picture before), logs that the preview failed, and the program goes on.
+// The change comes as soon as the file is mapped, by whichever reader, or
+// once the reader has opened it.
 TEST_F(RipWindowSideTest, TheMainTopPreviewOfAPictureChangedWhileItIsReadFailsAndTheProgramGoesOn)
 {
     showMainTopPage();
@@ -370,7 +373,7 @@ TEST_F(RipWindowSideTest, TheMainTopPreviewOfAPictureChangedWhileItIsReadFailsAn
             const qint64 before = shown();
             ASSERT_TRUE(pickInNextFileDialog([&] { QTest::mouseClick(browse, Qt::LeftButton); }, path));
             EXPECT_EQ(window->findChild<QLineEdit *>("lineEdit_11")->text(), path);
-            ASSERT_TRUE(settle([&] { return shown() != before; }));
+            ASSERT_TRUE(settle([&] { return shown() != before && shown() != 0; }));
             const QPixmap fitted = preview->pixmap(Qt::ReturnByValue);
             EXPECT_LE(fitted.width(), preview->width());
             EXPECT_LE(fitted.height(), preview->height());
@@ -384,15 +387,128 @@ TEST_F(RipWindowSideTest, TheMainTopPreviewOfAPictureChangedWhileItIsReadFailsAn
             EXPECT_TRUE(log().contains("onMainTopRipBrowseClicked:the file changed or could not be read while it was "
                                        "decoded: " + path));
             EXPECT_EQ(log().count("onMainTopRipBrowseClicked:Monta RIP preview image failed!"), failed + 1);
-            EXPECT_EQ(shown(), intact) << "the preview left as it was";
+            EXPECT_TRUE(preview->pixmap(Qt::ReturnByValue).isNull()) << "no picture beside the path picked";
             // Put back and picked again, it shows again.
             QFile::remove(path);
             ASSERT_TRUE(QFile::copy(original, path));
             ASSERT_TRUE(pickInNextFileDialog([&] { QTest::mouseClick(browse, Qt::LeftButton); }, path));
-            ASSERT_TRUE(settle([&] { return shown() != intact; }));
+            ASSERT_TRUE(settle([&] { return shown() != intact && shown() != 0; }));
             EXPECT_EQ(log().count("Monta RIP preview image failed!"), failed + 1);
         }
     }
+}
+
+// What the MainTop page shows of each pick, and what the read holds: the
+// picture where the preview reads it (a BMP stored top down with its rows in
+// place, a PNG banner of 2600 x 1 pixels as a row); where it does not, no
+// picture beside the path picked (not the pick before's), and, for one too
+// large to preview, says so. A GIF named as a PNG (a 35-byte one stating
+// 1 x 1 round a screen of 4000 x 4000) and an ICO named as a BMP (a PNG of
+// 4000 x 4000 inside) are not decoded; the log says why in words for its
+// kind. While a pick is read, the page shows no picture of the pick before.
+// Then the first picture is picked again, and shows.
+TEST_F(RipWindowSideTest, WhatTheMainTopPageShowsOfAPickIsThePicksOwn)
+{
+    showMainTopPage();
+    auto *preview = window->findChild<QLabel *>("label_5");
+    auto *browse = window->findChild<QPushButton *>("pushButton_4");
+    const QString folder = program + "/pictures";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString first = folder + "/first.bmp";
+    ASSERT_TRUE(previewtest::writeBmp(first, previewtest::quadrantImage(60, 40, 1, 1), 11811, 11811));
+    const QString big = folder + "/big.png";
+    ASSERT_TRUE(pngtest::writeQuadrantPng(big, 4000, 4000, {"rgba8", PNG_COLOR_TYPE_RGB_ALPHA, 8, false}));
+    QFile bigFile(big);
+    ASSERT_TRUE(bigFile.open(QIODevice::ReadOnly));
+    const QByteArray png = bigFile.readAll();
+    const auto bytes = [](const QByteArray &content) {
+        return [content](const QString &path) {
+            return !content.isEmpty() && trelvo::test::writeFile(path.toStdString(), content.toStdString());
+        };
+    };
+    const QString tooLarge = "The picture is too large to preview.";
+    const struct
+    {
+        const char *name;
+        std::function<bool(const QString &)> write;
+        bool shown;
+        QString text;      // what the page says where it shows no picture
+        const char *logged; // the log's reason, where it shows none
+        int rowsShown;      // of a picture shown: 0, the quadrants in place
+    } picks[] = {
+        {"gif.png", bytes(previewtest::gifOfScreen({4000, 4000})), false, "", "QImageReader cannot read image: a picture of the kind \"gif\"", 0},
+        {"icon.bmp", bytes(previewtest::icoHolding(png)), false, "", "QImageReader cannot read image: a picture of the kind \"ico\"", 0},
+        {"large.bmp",
+         [](const QString &path) {
+             return previewtest::writeBmp(path, previewtest::quadrantImage(60, 41, 1, 1), 11811, 11811, {6000, 4100});
+         },
+         false, tooLarge, "picture too large to preview: 6000 x 4100 pixels, held as 6000 x 4100 while decoded", 0},
+        {"huge.jpg", bytes(previewtest::progressiveJpegStating({12000, 12000})), false, tooLarge,
+         "picture too large to preview: 12000 x 12000 pixels in scans held whole while decoded", 0},
+        {"topdown.bmp",
+         [](const QString &path) {
+             return previewtest::writeBmp(path, previewtest::quadrantImage(60, 40, 1, 1), 11811, 11811, QSize(), true);
+         },
+         true, "", "", 0},
+        {"banner.png",
+         [](const QString &path) { return previewtest::quadrantImage(2600, 1, 11811, 11811).save(path, "PNG"); },
+         true, "", "", 1},
+    };
+    const auto pick = [&](const QString &path) {
+        ASSERT_TRUE(pickInNextFileDialog([&] { QTest::mouseClick(browse, Qt::LeftButton); }, path));
+        EXPECT_EQ(window->findChild<QLineEdit *>("lineEdit_11")->text(), path);
+    };
+    const auto shown = [&] { return preview->pixmap(Qt::ReturnByValue); };
+    // Each picture shown is a pixmap of its own.
+    const auto pickFirst = [&] {
+        const qint64 before = shown().cacheKey();
+        pick(first);
+        ASSERT_TRUE(settle([&] { return !shown().isNull() && shown().cacheKey() != before; }));
+        EXPECT_EQ(previewtest::quadrantsShown(shown().toImage()), previewtest::kQuadrantsInPlace);
+    };
+    for (const auto &p : picks) {
+        SCOPED_TRACE(p.name);
+        pickFirst();
+        const QString path = folder + "/" + p.name;
+        ASSERT_TRUE(p.write(path));
+        const int failed = log().count("Monta RIP preview image failed!");
+        const qint64 before = shown().cacheKey();
+        const long grownKB = peakGrowthKB([&] {
+            pick(path);
+            ASSERT_TRUE(settle([&] {
+                return p.shown ? !shown().isNull() && shown().cacheKey() != before
+                               : log().count("Monta RIP preview image failed!") == failed + 1;
+            }));
+        });
+        EXPECT_LT(grownKB, 32 * 1024);
+        if (!p.shown) {
+            EXPECT_TRUE(shown().isNull());
+            EXPECT_EQ(preview->text().toStdString(), p.text.toStdString());
+            EXPECT_TRUE(log().contains("onMainTopRipBrowseClicked:" + QString::fromUtf8(p.logged))) << log().toStdString();
+            EXPECT_FALSE(log().mid(log().lastIndexOf("Monta RIP preview image failed!")).contains("strip or tile"));
+            continue;
+        }
+        const QImage image = shown().toImage();
+        if (p.rowsShown) {
+            EXPECT_EQ(image.height(), p.rowsShown);
+            EXPECT_EQ(image.width(), preview->width());
+        } else {
+            EXPECT_EQ(previewtest::quadrantsShown(image), previewtest::kQuadrantsInPlace);
+        }
+    }
+
+    // While a pick is read, the page shows none of the pick before.
+    pickFirst();
+    const QString held = folder + "/held.bmp";
+    ASSERT_TRUE(previewtest::writeBmp(held, previewtest::quadrantImage(60, 40, 1, 1), 11811, 11811));
+    const std::string heldName = QFile::encodeName(held).toStdString();
+    RowHold hold([&heldName](const std::string &path) { return path == heldName; }, ReadHook::kDecode);
+    pick(held);
+    EXPECT_TRUE(settle([&] { return hold.reached(); }));
+    EXPECT_TRUE(shown().isNull()) << "the pick before shown beside the path being read";
+    hold.release();
+    EXPECT_TRUE(settle([&] { return !shown().isNull(); }));
+    pickFirst();
 }
 
 // Five quick picks through the MainTop page's "Browse": only the last shows,

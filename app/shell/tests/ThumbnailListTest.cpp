@@ -3,11 +3,13 @@
 // the context menu and deletion, and broken files met on the way.
 #include "BoxOperator.h"
 #include "DeviceFixture.h"
+#include "PngPictures.h"
 #include "PreviewPictures.h"
 #include "PrnTestFiles.h"
 #include "ProcessStatus.h"
 #include "ReadChange.h"
 #include "RipTestImages.h"
+#include "RowHold.h"
 #include "StyleSheetScale.h"
 #include "TiffFixtures.h"
 #include "XListWidget.h"
@@ -387,6 +389,73 @@ TEST_F(ThumbnailListTest, AHostilePictureIsListedBlankWithoutBeingDecoded)
         ASSERT_FALSE(blank.isNull());
         EXPECT_EQ(blank.pixel(blank.width() / 2, blank.height() / 2), QColor(Qt::lightGray).rgb());
     }
+}
+
+// Pictures are listed as the preview reads them, and held within its bound:
+// a BMP stored top down with its rows in place, a banner of 2600 x 1 pixels
+// (far longer than the 800 pixels a thumbnail is read at) as a row, a
+// 16-bit RGB PNG with a see-through colour in its own colours; a GIF named
+// as a PNG (35 bytes stating 1 x 1 round a screen of 4000 x 4000) and an ICO
+// named as a BMP (a PNG of 4000 x 4000 inside) are left out, not decoded.
+TEST_F(ThumbnailListTest, PicturesAreListedAsThePreviewReadsThem)
+{
+    const QString dir = folder("kinds");
+    ASSERT_TRUE(previewtest::writeBmp(dir + "/topdown.bmp", previewtest::quadrantImage(60, 40, 1, 1), 11811, 11811,
+                                      QSize(), true));
+    ASSERT_TRUE(previewtest::quadrantImage(2600, 1, 1, 1).save(dir + "/banner.png", "PNG"));
+    ASSERT_TRUE(pngtest::writeSeeThroughPng(dir + "/clear.png", 100, 60));
+    ASSERT_TRUE(trelvo::test::writeFile((dir + "/gif.png").toStdString(),
+                                        previewtest::gifOfScreen({4000, 4000}).toStdString()));
+    const QString big = folder("elsewhere") + "/big.png";
+    ASSERT_TRUE(pngtest::writeQuadrantPng(big, 4000, 4000, {"rgba8", PNG_COLOR_TYPE_RGB_ALPHA, 8, false}));
+    QFile bigFile(big);
+    ASSERT_TRUE(bigFile.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(trelvo::test::writeFile((dir + "/icon.bmp").toStdString(),
+                                        previewtest::icoHolding(bigFile.readAll()).toStdString()));
+    XListWidget list;
+    const long grownKB = peakGrowthKB([&] { load(list, dir, 1); });
+    EXPECT_LT(grownKB, 32 * 1024);
+    EXPECT_EQ(texts(list).join(' ').toStdString(), "banner clear topdown");
+    const auto thumbnail = [&](const QString &name) {
+        const int row = texts(list).indexOf(name);
+        const QIcon icon = row < 0 ? QIcon() : list.item(row)->icon();
+        return icon.pixmap(icon.availableSizes().value(0)).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    const QImage banner = thumbnail("banner");
+    EXPECT_EQ(banner.size(), QSize(200, 1));
+    if (!banner.isNull()) {
+        EXPECT_EQ(banner.pixel(20, 0), previewtest::kQuadrants[2]);
+        EXPECT_EQ(banner.pixel(180, 0), previewtest::kQuadrants[3]);
+    }
+    const QImage clear = thumbnail("clear");
+    ASSERT_FALSE(clear.isNull());
+    EXPECT_EQ(clear.pixel(clear.width() / 4, clear.height() / 2), pngtest::kOpaqueHalf);
+    EXPECT_EQ(qAlpha(clear.pixel(clear.width() * 3 / 4, clear.height() / 2)), 0);
+    const QImage topDown = thumbnail("topdown");
+    EXPECT_FALSE(topDown.isNull());
+    if (!topDown.isNull()) {
+        EXPECT_EQ(previewtest::quadrantsShown(topDown), previewtest::kQuadrantsInPlace);
+    }
+    for (const char *name : {"gif.png", "icon.bmp"})
+        EXPECT_EQ(log().count(QStringLiteral("Failed to read image data : ") + dir + "/" + name), 1) << name;
+}
+
+// A list that goes calls off the read it is making: a PNG of 6000 x 4000
+// pixels read row by row, held at its row 500 as the list goes, reads
+// hardly a row more (a row or two may pass before the list has said so).
+TEST_F(ThumbnailListTest, AListThatGoesCallsOffItsRead)
+{
+    const QString dir = folder("going");
+    const QString poster = dir + "/poster.png";
+    ASSERT_TRUE(pngtest::writeQuadrantPng(poster, 6000, 4000, {"grey8", PNG_COLOR_TYPE_GRAY, 8, false}));
+    const std::string held = QFile::encodeName(poster).toStdString();
+    RowHold hold([&held](const std::string &path) { return path == held; }, 500);
+    auto list = std::make_unique<XListWidget>();
+    list->loadFolder(dir, 1);
+    ASSERT_TRUE(trelvo::test::waitUntil([&] { return hold.reached(); }));
+    hold.release();
+    list.reset(); // waits for its scan
+    EXPECT_LT(hold.rowsAfter(), 100);
 }
 
 // A large picture's thumbnail is scaled smoothly, not picked a pixel at a

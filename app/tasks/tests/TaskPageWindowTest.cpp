@@ -278,6 +278,55 @@ TEST_F(TaskPageWindowTest, APreviewBitmapIsShownWithinTheBoundOrNotReadAtAll)
     }
 }
 
+// The preview bitmap beside a print file is shown as the preview reads a
+// picture, whatever its content: a BMP stored top down with its rows in
+// place, a PNG banner of 2600 x 1 pixels as a row; a GIF named as the
+// bitmap (35 bytes stating 1 x 1 round a screen of 4000 x 4000, as a peer
+// or the hot folder may hand it over) is not decoded, on the window's
+// thread or anywhere.
+TEST_F(TaskPageWindowTest, APreviewBitmapIsShownAsThePreviewReadsAPicture)
+{
+    build(false);
+    auto *preview = window->findChild<ResizableLabel *>("label_40");
+    const struct
+    {
+        const char *name;
+        std::function<bool(const QString &)> write;
+        bool shown;
+        int rowsShown; // of one shown: 0, the quadrants in place
+    } bitmaps[] = {
+        {"gif",
+         [](const QString &path) {
+             return trelvo::test::writeFile(path.toStdString(), previewtest::gifOfScreen({4000, 4000}).toStdString());
+         },
+         false, 0},
+        {"topdown",
+         [](const QString &path) {
+             return previewtest::writeBmp(path, previewtest::quadrantImage(60, 40, 1, 1), 11811, 11811, QSize(), true);
+         },
+         true, 0},
+        {"banner",
+         [](const QString &path) { return previewtest::quadrantImage(2600, 1, 11811, 11811).save(path, "PNG"); },
+         true, 1},
+    };
+    for (const auto &b : bitmaps) {
+        SCOPED_TRACE(b.name);
+        const QString path = prn(QStringLiteral("bitmap-%1.prn").arg(b.name));
+        ASSERT_TRUE(b.write(path + ".bmp"));
+        const long grownKB = peakGrowthKB([&] { post(path); });
+        EXPECT_LT(grownKB, 32 * 1024);
+        const QPixmap shown = preview->pixmap(Qt::ReturnByValue);
+        EXPECT_EQ(!shown.isNull(), b.shown);
+        if (shown.isNull() || !b.shown)
+            continue;
+        if (b.rowsShown) {
+            EXPECT_EQ(shown.height(), b.rowsShown);
+        } else {
+            EXPECT_EQ(previewtest::quadrantsShown(shown.toImage()), previewtest::kQuadrantsInPlace);
+        }
+    }
+}
+
 // The pass list offers the passes of the three raster steps for the file,
 // and shows the task's own pass when the machine's print resolution is none
 // of them (after them, so the three keep their steps). A save of another
