@@ -361,6 +361,10 @@ void EngineerSetWidget::saveConfigParameters()
         return;
     }
     *m_config = *record;
+    // Marked at once: with the configuration kept on the board, the board's
+    // copy is older from here on, whatever of the rest fails, until a store
+    // reaches it; the next connection then writes the record, not the copy.
+    const bool marked = BoardCopy::recordStored(center, boardThere);
     {
         // The other windows follow; the page shows what it stored already.
         const QScopedValueRollback<bool> own(m_storing, true);
@@ -444,7 +448,7 @@ void EngineerSetWidget::saveConfigParameters()
         // Until the store below reaches the board its copy is older: a program
         // ended meanwhile writes the record at its next connection instead of
         // taking that copy back.
-        if (!BoardCopy::recordStored(center, true))
+        if (!marked)
             XLOG_ERROR(QStringLiteral("The board's copy not marked older until the store on board %1: %2 cannot be "
                                       "written")
                            .arg(device.address, center->appDirPath() + QStringLiteral("/System/DeviceConfig.ini")));

@@ -438,6 +438,44 @@ TEST_F(EngineerPage, TheBoardsCopyCountsAsOlderUntilTheStoreAfterTheSaveReachesI
     EXPECT_DOUBLE_EQ(stored.stMotorSpeedConfig.stXMotorSpeedConfig.fGear, 3.5);
 }
 
+// With the configuration kept on the board, a Save whose block the board
+// did not write has stored the record's edits on this computer all the same:
+// the board's copy counts as older, so that the next connection writes the
+// record instead of taking the older copy back. The next Save writes both.
+TEST_F(EngineerPage, ASaveWhoseBlockTheBoardDidNotWriteKeepsTheRecordsEditsForTheBoard)
+{
+    const auto unmark = qScopeGuard([this] { BoardCopy::setOutdated(m_center.get(), false); });
+    m_center->setLoadConfigSel(2);
+    ASSERT_EQ(tlBackupCfgPara(m_handle, nullptr), 0);
+    page();
+    click("btn_loadBoard");
+    ASSERT_TRUE(takeMessages().isEmpty());
+    w<QLineEdit>("lineEdit_XMotorGeraRate")->setText("3.5");
+    w<QLineEdit>("lineEdit_114")->setText("6");
+    tlsimClearCommands();
+    // The save reads the block, then writes it: the write ends short, writing nothing.
+    page().setDeviceSleep([](int ms) {
+        tlsimAdvanceTime(ms);
+        if (tlsimCountCommands("tlSpiFlash") >= 2)
+            tlsimSetFault("flash_short_progress", true);
+    });
+    click("btn_save");
+    EXPECT_EQ(takeMessages(), QStringList{"Failed to write board parameters, please write again."});
+    EXPECT_DOUBLE_EQ(currentConfig().stMotorSpeedConfig.stXMotorSpeedConfig.fGear, 3.5);
+    EXPECT_TRUE(BoardCopy::isOutdated(m_center.get())) << "the next connection would take the older copy back";
+
+    tlsimSetFault("flash_short_progress", false);
+    page().setDeviceSleep([](int ms) { tlsimAdvanceTime(ms); });
+    click("btn_save");
+    ASSERT_TRUE(storeEnded());
+    takeMessages();
+    EXPECT_FALSE(BoardCopy::isOutdated(m_center.get()));
+    EXPECT_EQ(uint8_t(flash(0, 4096)[22]) >> 4, 6);
+    TL_PRINTER_CONFIG stored;
+    ASSERT_EQ(tlsimReadStoredConfig(nullptr, &stored), 0);
+    EXPECT_DOUBLE_EQ(stored.stMotorSpeedConfig.stXMotorSpeedConfig.fGear, 3.5);
+}
+
 // With the board's block loaded, a Save while the printer is away stores
 // the record's edits on this computer (written to the printer when it is
 // back) and says that the block's edits were not stored; they stay on the
