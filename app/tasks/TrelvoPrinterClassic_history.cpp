@@ -9,6 +9,7 @@
 #include "TLDialog.h"
 #include "TLPrnFileInfo.h"
 //#include "TLPrnFileInfo.h"
+#include "TaskAddRoad.h"
 #include "TaskIdIssuer.h"
 #include "TaskRecord.h"
 #include "TaskRecordList.h"
@@ -89,6 +90,12 @@ void TrelvoPrinterClassic::onActionHistoryAddToTask()
         XLOG_ERROR(QStringLiteral("History print task file no longer exists!"));
         TLDialog::showMessage(translate("error"), translate("The print file not exit!"), translate("Yes"), false,
                               QString(), false, 0);
+        return;
+    }
+    // The file may have changed since it printed: refused as every add refuses it.
+    if (const prn::Fault fault = TaskAddRoad::printFileFault(path); fault != prn::Fault::None) {
+        XLOG_ERROR(QStringLiteral("History print task file no longer prints as its header says: ") + path);
+        tellUnprintable(path, fault);
         return;
     }
     const QString id = TaskIdIssuer::instance().next(QDateTime::currentDateTime(), TaskRecordList::isIdInUse);

@@ -1,6 +1,7 @@
 // The task and history tables as the operator uses them, with the window's
 // own timers running on the simulated board: a click on a row, the context
 // menus with their rules and entries, and a double click in the history.
+#include "BoxOperator.h"
 #include "DeviceCommand.h"
 #include "HistoryTaskManager.h"
 #include "PrintRoadWindowFixture.h"
@@ -13,6 +14,8 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QStackedWidget>
+
+#include <functional>
 
 namespace {
 
@@ -256,6 +259,69 @@ TEST_F(TaskTablesWindowTest, TheHistoryMenuAndDoubleClickPutTasksBack)
     EXPECT_EQ(window->taskTables().historyCount(), 0);
     EXPECT_EQ(window->historyTaskManager()->taskCount(), 0);
     EXPECT_FALSE(menu(historyTable(), QModelIndex()).opened);
+}
+
+// A file put back from the history is judged as every added file is: one
+// that changed since it printed (cut short, or bytes after its raster) is
+// named and not put back, by "Add To Task", "Print Start" and a double click
+// alike, and nothing reaches the board; put right again, it is put back.
+TEST_F(TaskTablesWindowTest, AHistoryTaskWhoseFileNoLongerPrintsAsItsHeaderSaysIsNotPutBack)
+{
+    buildRunning(false);
+    const QString path = prn("printed.prn");
+    post(path);
+    driver::click(taskTable(), taskRow(0));
+    QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
+    ASSERT_TRUE(settle([&] { return state(0) == "Finished"; }));
+    ASSERT_EQ(window->taskTables().historyCount(), 1);
+    window->findChild<QPushButton *>("btn_historyTaskTable")->click();
+
+    const std::string whole = trelvo::test::readFile(path.toStdString());
+    const struct
+    {
+        const char *what;
+        std::string bytes;
+        const char *told;
+    } changes[] = {
+        {"cut short", whole.substr(0, whole.size() - 16), " is shorter than its header says and was not added."},
+        {"padded", whole + std::string(16, '\0'), " is longer than its header says and was not added."},
+    };
+    // The menu runs until it closes; one that a late activation of the
+    // window (after the last box) closed before it was seen is opened again.
+    const auto choose = [&](const char *entry) {
+        driver::MenuChooser chooser(entry);
+        for (int tries = 0; tries < 3 && !chooser.done(); ++tries) {
+            driver::rightClick(historyTable(), historyRow(0));
+            waitUntil([&] { return chooser.done(); }, 500);
+        }
+        ASSERT_TRUE(chooser.done());
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void()> putBack;
+    } roads[] = {
+        {"Add To Task", [&] { choose("Add To Task"); }},
+        {"Print Start", [&] { choose("Print Start"); }},
+        {"a double click", [&] { driver::doubleClick(historyTable(), historyRow(0)); }},
+    };
+    for (const auto &change : changes) {
+        SCOPED_TRACE(change.what);
+        ASSERT_TRUE(trelvo::test::writeFile(path.toStdString(), change.bytes));
+        for (const auto &road : roads) {
+            SCOPED_TRACE(road.name);
+            tlsimClearCommands();
+            road.putBack();
+            EXPECT_EQ(takeBoxTexts(), QStringList{"The print file " + QDir::toNativeSeparators(path) + change.told});
+            EXPECT_EQ(window->taskTables().rowCount(), 1);
+            EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), 0);
+        }
+    }
+    ASSERT_TRUE(trelvo::test::writeFile(path.toStdString(), whole));
+    choose("Add To Task");
+    EXPECT_EQ(takeBoxTexts(), QStringList());
+    ASSERT_EQ(window->taskTables().rowCount(), 2);
+    EXPECT_EQ(window->taskTables().nameAt(1), "printed.prn");
 }
 
 // The task shown is the one printing: when its print finishes, the panel
