@@ -36,7 +36,8 @@ FlashSwitch::Outcome FlashSwitch::toggle(TLHANDLE handle, TL_PRINTER_CONFIG *win
     out.spraying = spraying;
     const bool on = !spraying;
     unsigned frequency = 0;
-    if (storeFlashEnable(handle, windowCopy, on, &frequency, "flash spraying") != ConfigRecordEdit::Stored) {
+    const ConfigRecordEdit::Result stored = storeFlashEnable(handle, windowCopy, on, &frequency, "flash spraying");
+    if (!ConfigRecordEdit::tookRecord(stored)) {
         out.result = Result::NotStored;
         return out;
     }
@@ -49,6 +50,7 @@ FlashSwitch::Outcome FlashSwitch::toggle(TLHANDLE handle, TL_PRINTER_CONFIG *win
         return out;
     }
     out.spraying = on;
+    out.notKept = stored == ConfigRecordEdit::StoredNotKept;
     out.result = Result::Switched;
     return out;
 }

@@ -21,6 +21,9 @@ public:
         // Whether the board sprays now; meaningful when known is set.
         bool spraying = false;
         bool known = false;
+        // Switched, and the record took it, but the board's copy is not
+        // marked older (ConfigRecordEdit::StoredNotKept): the caller says so.
+        bool notKept = false;
     };
 
     // windowCopy gets the record as stored (see ConfigRecordEdit).

@@ -109,6 +109,8 @@ bool TrelvoPrinterClassic::onBtnFlashClicked()
         m_isFlashOn = out.spraying;
     if (out.known && !out.spraying)
         m_lastFunctionStatus = kForceRefresh;
+    if (out.notKept)
+        tellConfigStoreFailure(ConfigRecordEdit::StoredNotKept);
     return out.result == FlashSwitch::Result::Switched;
 }
 

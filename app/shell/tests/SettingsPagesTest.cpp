@@ -619,7 +619,8 @@ TEST_F(SettingsPagesTest, InTheBoardModeTheWindowsStoresSurviveTheNextConnection
 // A save the next connection would take back is said so when the settings
 // file cannot keep the mark that the record is newer than the board's copy:
 // the tool bar's Save and the engineering page's Save while the printer is
-// away, a bar field stored in the "Board" load mode.
+// away, a bar field stored and the Flash switch switched in the "Board" load
+// mode (the board is switched all the same, as the record holds).
 TEST_F(SettingsPagesTest, ASaveTheSettingsFileCannotMarkNewerIsToldItWillNotReachThePrinter)
 {
     InstalledLanguage language;
@@ -629,12 +630,16 @@ TEST_F(SettingsPagesTest, ASaveTheSettingsFileCannotMarkNewerIsToldItWillNotReac
     const QString notWritten = "Parameters saved on this computer only: the printer is not connected, and they will "
                                "not be written to the printer when it is connected again: "
                                + ini + " cannot be written.";
+    const QString notKept = "Stored on this computer only: the printer keeps an older copy of the parameters, "
+                            "which the next connection takes in its place. "
+                            + ini + " cannot be written.";
     const struct
     {
         const char *what;
         bool away;
         std::function<void()> save;
         QString told;
+        std::function<bool(TLHANDLE)> done = {}; // what the board did, where it does something
     } rows[] = {
         {"the tool bar's Save while the printer is away", true,
          [this] {
@@ -649,14 +654,26 @@ TEST_F(SettingsPagesTest, ASaveTheSettingsFileCannotMarkNewerIsToldItWillNotReac
              QTest::mouseClick(engineer->findChild<QPushButton *>("btn_save"), Qt::LeftButton);
          },
          notWritten},
-        {"a bar field in the \"Board\" load mode", false, [this] { type("lineEdit", "8.5"); },
-         "Stored on this computer only: the printer keeps an older copy of the parameters, which the next "
-         "connection takes in its place. "
-             + ini + " cannot be written."},
+        {"a bar field in the \"Board\" load mode", false, [this] { type("lineEdit", "8.5"); }, notKept},
+        {"the Flash switch in the \"Board\" load mode", false,
+         [this] {
+             // The buttons follow the board, as in the running program.
+             window->findChild<QTimer *>("timer_action")->start(10);
+             auto *flash = child<QToolButton>("tbtn_flash");
+             ASSERT_TRUE(waitUntil([&] { return flash->isEnabled(); }));
+             QTest::mouseClick(flash, Qt::LeftButton);
+         },
+         notKept,
+         [](TLHANDLE board) {
+             bool spraying = false;
+             return tlGetFlashEnable(board, &spraying) == 0 && spraying
+                    && readConfig().stCommonConfig.stFlashConfig.bFlashEn;
+         }},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.what);
-        build(openReady());
+        const TLHANDLE board = openReady();
+        build(board);
         window->show();
         fillNumbers();
         if (row.away) {
@@ -669,6 +686,9 @@ TEST_F(SettingsPagesTest, ASaveTheSettingsFileCannotMarkNewerIsToldItWillNotReac
             ::chmod(QFile::encodeName(ini).constData(), 0644);
         }
         EXPECT_TRUE(boxes().contains(row.told)) << boxes().join("\n").toStdString();
+        if (row.done) {
+            EXPECT_TRUE(row.done(board));
+        }
         EXPECT_FALSE(BoardCopy::isOutdated(centerConfig()));
         closeBoxes();
         window.reset();
