@@ -3,6 +3,7 @@
 #include "TrelvoPrinterClassic.h"
 
 #include "ConfigRecordNotice.h"
+#include "EngineerTexts.h"
 #include "TLDialog.h"
 
 #include <cstring>
@@ -24,9 +25,7 @@ QString TrelvoPrinterClassic::configStoreFailure(ConfigRecordEdit::Result result
     case ConfigRecordEdit::ReadFailed:
         return translate("Failed to read the configuration from the device. Nothing was saved.");
     case ConfigRecordEdit::StoredNotKept:
-        return translate("Stored on this computer only: the printer keeps an older copy of the parameters, which "
-                         "the next connection takes in its place. %1 cannot be written.")
-            .arg(m_programDir + QStringLiteral("/System/DeviceConfig.ini"));
+        return EngineerTexts::settingsNotWritten(EngineerTexts::kBoardCopyNotMarked, m_programDir);
     default:
         return translate("Failed to save the configuration to the device.");
     }

@@ -8,6 +8,7 @@
 #include "AppCenterConfig.h"
 #include "AppUiConfig.h"
 #include "BoardCopy.h"
+#include "EngineerTexts.h"
 #include "FieldCaption.h"
 #include "GearCorrection.h"
 #include "HeadCorrectTable.h"
@@ -243,10 +244,7 @@ bool TrelvoPrinterClassic::savePrintSettings()
                                   "are newer than the board's copy not written to ")
                    + ini);
         TLDialog::showMessage(translate("warning"),
-                              translate("Parameters saved on this computer only: the printer is not connected, and "
-                                        "they will not be written to the printer when it is connected again: %1 "
-                                        "cannot be written.")
-                                  .arg(ini),
+                              EngineerTexts::settingsNotWritten(EngineerTexts::kSavedAwayNotMarked, m_programDir),
                               translate("Yes"), false, translate("No"), false, 0);
     }
     return true;

@@ -6480,14 +6480,6 @@ Output: %3 x %4 px  (%5 x %6 mm @ %7 DPI)</source>
         <translation>错误</translation>
     </message>
     <message>
-        <source>Stored on this computer only: the printer keeps an older copy of the parameters, which the next connection takes in its place. %1 cannot be written.</source>
-        <translation>仅保存在本电脑上：打印机保留着较旧的参数副本，下次连接时将以其取代此更改。无法写入 %1。</translation>
-    </message>
-    <message>
-        <source>Parameters saved on this computer only: the printer is not connected, and they will not be written to the printer when it is connected again: %1 cannot be written.</source>
-        <translation>参数仅保存在本电脑上：打印机未连接，且打印机再次连接后也不会写入打印机：无法写入 %1。</translation>
-    </message>
-    <message>
         <source>Parameters the printer had refused to store were written to the printer.</source>
         <translation>打印机先前拒绝保存的参数已写入打印机。</translation>
     </message>
