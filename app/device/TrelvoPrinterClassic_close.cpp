@@ -38,11 +38,14 @@ bool TrelvoPrinterClassic::refuseCloseWhilePrinting()
     return true;
 }
 
+bool TrelvoPrinterClassic::closeHeld()
+{
+    return refuseCloseWhilePrinting() || ripHoldsClose() || leavingHeld("Close");
+}
+
 void TrelvoPrinterClassic::onBtnCloseClicked()
 {
-    if (refuseCloseWhilePrinting())
-        return;
-    if (ripHoldsClose() || leavingHeld("Close"))
+    if (closeHeld())
         return;
     if (TLDialog::showMessage(translate("question"), translate("Are you sure to exit?"), translate("Yes"), true,
                               translate("No"), true, 0)
@@ -50,7 +53,7 @@ void TrelvoPrinterClassic::onBtnCloseClicked()
         return;
     // One may have been started while the question was open (a peer, a hot
     // folder): its end would never be booked.
-    if (refuseCloseWhilePrinting() || ripHoldsClose() || leavingHeld("Close"))
+    if (closeHeld())
         return;
 
     XLOG_INFO(QStringLiteral("exit confirmed"));

@@ -820,6 +820,9 @@ private:
     bool m_closing = false;
     // "Printing action is in progress!" while the board prints: no close.
     bool refuseCloseWhilePrinting();
+    // What holds the close button's close (a print, a RIP, a firmware
+    // update), told by its box.
+    bool closeHeld();
     // Press-and-hold jog: 0 none, 1 X left, 2 X right, 3 Y feed, 4 Y back, 5 Z up, 6 Z down.
     int m_jogState = 0;
     // Whether the board sprays, as it last said (the action tick, the flash switch).
