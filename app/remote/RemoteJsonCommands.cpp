@@ -28,9 +28,14 @@ Data retOnly(bool ret)
     return {{str("ret"), ret}};
 }
 
+Data retMessage(bool ret, const QString &message)
+{
+    return {{str("ret"), ret}, {str("message"), message}};
+}
+
 Data retMessage(bool ret, const char *message)
 {
-    return {{str("ret"), ret}, {str("message"), str(message)}};
+    return retMessage(ret, str(message));
 }
 
 struct MotorRow
@@ -221,7 +226,7 @@ void RemoteJsonCommands::dispatch(const Call &call)
         || name == QLatin1String("restart_app")) {
         const QString refused = m_host.leaveRefusal(name);
         if (!refused.isEmpty())
-            return call.answer({{str("ret"), false}, {str("message"), refused}});
+            return call.answer(retMessage(false, refused));
         call.answer(retOnly(true));
         if (name == QLatin1String("exit_app"))
             return m_host.exitApp();
@@ -348,7 +353,7 @@ void RemoteJsonCommands::printStart(const Call &call)
     // Answered once the start has been tried, with what stopped it.
     const QString refused = m_host.startTask(uuid);
     if (!refused.isEmpty())
-        return call.answer({{str("ret"), false}, {str("message"), refused}});
+        return call.answer(retMessage(false, refused));
     if (call.channel == WebSocketServer)
         m_host.setPrintReports(true);
     call.answer(retMessage(true, "Print start."));

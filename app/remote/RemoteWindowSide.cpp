@@ -247,9 +247,7 @@ bool RemoteWindowSide::RipSetPrintFile(const QByteArray &path)
     if (!isPrintFileName(given) || accepted.isEmpty())
         return false;
     // Added on the spot: the peer hears whether the file became a task.
-    m_window.m_lastCreatedTaskId.clear();
-    m_window.onPreviewItemDoubleClicked(accepted);
-    return !m_window.m_lastCreatedTaskId.isEmpty();
+    return !addPrintFile(accepted).isEmpty();
 }
 
 bool RemoteWindowSide::RipSetPrintStart(const QByteArray &argument)
