@@ -46,7 +46,7 @@ bool BoardCopy::setOutdated(ISettingsStore *settings, bool outdated, Why why)
     else
         settings->remove(row.fullKey());
     // Read back: a store that cannot write its file gives what the file holds.
-    return outdated ? BoardCopy::why(settings) != Why::Current : !isOutdated(settings);
+    return isOutdated(settings) == outdated;
 }
 
 int BoardCopy::storeRecord(TLHANDLE handle, ISettingsStore *settings)

@@ -82,7 +82,8 @@ EngineerFileChoices::Stored EngineerFileChoices::store(const Choice &choice, IAp
     if (choice.languageIndex == 0 || choice.languageIndex == 1)
         center.setLanguage(QString::fromLatin1(kLanguageIds[choice.languageIndex]));
     if (!choice.languageText.isEmpty())
-        stored.uiStored = ui.translationFile() == choice.languageText || ui.setTranslationFile(choice.languageText);
+        stored.uiStored =
+            keepUiSetting(ui, &IAppUiConfig::translationFile, &IAppUiConfig::setTranslationFile, choice.languageText);
     if (!choice.paramFile.isEmpty())
         stored.paramFileStored = center.setPath(choice.paramFile);
     if (!choice.cleanFile.isEmpty())

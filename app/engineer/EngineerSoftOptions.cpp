@@ -11,14 +11,6 @@ namespace {
 
 constexpr auto &kArea = EngineerArea::kSoft;
 
-// A setting stored as value unless it holds it already; false when the
-// value did not reach the file.
-template <class T, class V>
-bool keepSetting(IAppUiConfig &ui, T (IAppUiConfig::*get)(), bool (IAppUiConfig::*set)(V), const T &value)
-{
-    return (ui.*get)() == value || (ui.*set)(value);
-}
-
 // An entry check() accepted, as the whole number it was accepted as.
 int wholeOf(const QString &text)
 {
@@ -82,31 +74,31 @@ EngineerSoftOptions::Saved EngineerSoftOptions::save(const Values &values) const
     const bool on = values.autoRun == 1;
     const bool isSet = m_autoStart.isSet(m_programPath);
     using UI = IAppUiConfig;
-    bool ok = keepSetting(m_ui, &UI::autoRun, &UI::setAutoRun, on);
+    bool ok = keepUiSetting(m_ui, &UI::autoRun, &UI::setAutoRun, on);
     if (on != isSet && !m_autoStart.write(on, m_programPath))
         XLOG_ERROR(QStringLiteral("Cannot write the autostart entry ") + m_autoStart.filePath());
 
-    ok = keepSetting(m_ui, &UI::remind, &UI::setRemind, values.remind == 1) && ok;
-    ok = keepSetting(m_ui, &UI::rememberPrintQueue, &UI::setRememberPrintQueue, values.rememberTasks == 1) && ok;
-    ok = keepSetting(m_ui, &UI::printLogMode, &UI::setPrintLogMode, values.logMode) && ok;
+    ok = keepUiSetting(m_ui, &UI::remind, &UI::setRemind, values.remind == 1) && ok;
+    ok = keepUiSetting(m_ui, &UI::rememberPrintQueue, &UI::setRememberPrintQueue, values.rememberTasks == 1) && ok;
+    ok = keepUiSetting(m_ui, &UI::printLogMode, &UI::setPrintLogMode, values.logMode) && ok;
     Saved saved;
     const int loadConfigSel = values.loadConfigMode + 1;
     saved.loadMode = m_center.loadConfigSel() == loadConfigSel || m_center.setLoadConfigSel(loadConfigSel);
-    ok = keepSetting(m_ui, &UI::showCleanDialog, &UI::setShowCleanDialog, values.cleanDialog > 0) && ok;
-    ok = keepSetting(m_ui, &UI::specialMode, &UI::setSpecialMode, values.printWallIcon) && ok;
-    ok = keepSetting(m_ui, &UI::bmpItemWidth, &UI::setBmpItemWidth, wholeOf(values.previewSize)) && ok;
-    ok = keepSetting(m_ui, &UI::webSocketClientShow, &UI::setWebSocketClientShow, values.clientShow > 0) && ok;
-    ok = keepSetting(m_ui, &UI::webSocketClientEnable, &UI::setWebSocketClientEnable, values.clientEnable > 0) && ok;
-    ok = keepSetting(m_ui, &UI::webSocketClientUrl, &UI::setWebSocketClientUrl, values.clientUrl) && ok;
-    ok = keepSetting(m_ui, &UI::webSocketServerShow, &UI::setWebSocketServerShow, values.serverShow > 0) && ok;
-    ok = keepSetting(m_ui, &UI::webSocketServerEnable, &UI::setWebSocketServerEnable, values.serverEnable > 0) && ok;
-    ok = keepSetting(m_ui, &UI::webSocketServerPort, &UI::setWebSocketServerPort, wholeOf(values.serverPort)) && ok;
-    ok = keepSetting(m_ui, &UI::webSocketServerHeartbeat, &UI::setWebSocketServerHeartbeat, wholeOf(values.heartbeat))
+    ok = keepUiSetting(m_ui, &UI::showCleanDialog, &UI::setShowCleanDialog, values.cleanDialog > 0) && ok;
+    ok = keepUiSetting(m_ui, &UI::specialMode, &UI::setSpecialMode, values.printWallIcon) && ok;
+    ok = keepUiSetting(m_ui, &UI::bmpItemWidth, &UI::setBmpItemWidth, wholeOf(values.previewSize)) && ok;
+    ok = keepUiSetting(m_ui, &UI::webSocketClientShow, &UI::setWebSocketClientShow, values.clientShow > 0) && ok;
+    ok = keepUiSetting(m_ui, &UI::webSocketClientEnable, &UI::setWebSocketClientEnable, values.clientEnable > 0) && ok;
+    ok = keepUiSetting(m_ui, &UI::webSocketClientUrl, &UI::setWebSocketClientUrl, values.clientUrl) && ok;
+    ok = keepUiSetting(m_ui, &UI::webSocketServerShow, &UI::setWebSocketServerShow, values.serverShow > 0) && ok;
+    ok = keepUiSetting(m_ui, &UI::webSocketServerEnable, &UI::setWebSocketServerEnable, values.serverEnable > 0) && ok;
+    ok = keepUiSetting(m_ui, &UI::webSocketServerPort, &UI::setWebSocketServerPort, wholeOf(values.serverPort)) && ok;
+    ok = keepUiSetting(m_ui, &UI::webSocketServerHeartbeat, &UI::setWebSocketServerHeartbeat, wholeOf(values.heartbeat))
          && ok;
     if (!values.font.isEmpty())
-        ok = keepSetting(m_ui, &UI::font, &UI::setFont, values.font) && ok;
-    ok = keepSetting(m_ui, &UI::showConfigSet, &UI::setShowConfigSet, values.configShow > 0) && ok;
-    ok = keepSetting(m_ui, &UI::canvasRIPLayoutShow, &UI::setCanvasRIPLayoutShow, values.ripLayout > 0) && ok;
+        ok = keepUiSetting(m_ui, &UI::font, &UI::setFont, values.font) && ok;
+    ok = keepUiSetting(m_ui, &UI::showConfigSet, &UI::setShowConfigSet, values.configShow > 0) && ok;
+    ok = keepUiSetting(m_ui, &UI::canvasRIPLayoutShow, &UI::setCanvasRIPLayoutShow, values.ripLayout > 0) && ok;
     saved.options = ok;
     return saved;
 }

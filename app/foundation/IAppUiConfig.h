@@ -162,5 +162,13 @@ public:
     virtual ~IAppUiConfig() = default;
 };
 
+// A setting stored as value unless it holds it already; false when the
+// value did not reach the file.
+template <class T, class V>
+bool keepUiSetting(IAppUiConfig &ui, T (IAppUiConfig::*get)(), bool (IAppUiConfig::*set)(V), const T &value)
+{
+    return (ui.*get)() == value || (ui.*set)(value);
+}
+
 #define IAppUiConfig_iid "trelvo.IAppUiConfig"
 Q_DECLARE_INTERFACE(IAppUiConfig, IAppUiConfig_iid)

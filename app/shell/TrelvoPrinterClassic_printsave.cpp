@@ -204,21 +204,22 @@ bool TrelvoPrinterClassic::savePrintSettings()
     if (scanShown) {
         const int scanDevice = ui->comboBox_28->currentIndex();
         const int baud = ui->comboBox_27->currentIndex();
-        const bool stored = (uiConfig->startPos() == startPos || uiConfig->setStartPos(startPos))
-                            & (uiConfig->scanlength() == scanLength || uiConfig->setScanlength(scanLength))
-                            & (uiConfig->scanOffset() == scanOffset || uiConfig->setScanOffset(scanOffset))
-                            & (uiConfig->scanDevice() == scanDevice || uiConfig->setScanDevice(scanDevice))
-                            & (uiConfig->scanInterval() == int(scanInterval)
-                               || uiConfig->setScanInterval(static_cast<int>(scanInterval)))
-                            & (uiConfig->scanBaud() == baud || uiConfig->setScanBaud(baud));
+        IAppUiConfig &c = *uiConfig;
+        using U = IAppUiConfig;
+        const bool stored = keepUiSetting(c, &U::startPos, &U::setStartPos, startPos)
+                            & keepUiSetting(c, &U::scanlength, &U::setScanlength, scanLength)
+                            & keepUiSetting(c, &U::scanOffset, &U::setScanOffset, scanOffset)
+                            & keepUiSetting(c, &U::scanDevice, &U::setScanDevice, scanDevice)
+                            & keepUiSetting(c, &U::scanInterval, &U::setScanInterval, static_cast<int>(scanInterval))
+                            & keepUiSetting(c, &U::scanBaud, &U::setScanBaud, baud);
         if (!stored)
             notStored << translate("The scan settings were not stored: %1 cannot be written.");
     }
     if (yShown) {
         const bool stored =
-            (uiConfig->yMotorAdjustSpeed() == yAdjustSpeed || uiConfig->setYMotorAdjustSpeed(yAdjustSpeed))
-            & (uiConfig->yMotorAdjustDistance() == yAdjustDistance
-               || uiConfig->setYMotorAdjustDistance(yAdjustDistance));
+            keepUiSetting(*uiConfig, &IAppUiConfig::yMotorAdjustSpeed, &IAppUiConfig::setYMotorAdjustSpeed, yAdjustSpeed)
+            & keepUiSetting(*uiConfig, &IAppUiConfig::yMotorAdjustDistance, &IAppUiConfig::setYMotorAdjustDistance,
+                            yAdjustDistance);
         if (!stored)
             notStored << translate("The Y motor adjustment was not stored: %1 cannot be written.");
     }
