@@ -74,6 +74,8 @@ void TrelvoPrinterClassic::onTerminationSignal()
     }
     m_endAfterFirmwareUpdate = false;
     XLOG_INFO(QStringLiteral("Termination signal: the program ends"));
+    // The devices close once the event loop has ended: a board store ends first.
+    waitForBoardSave();
     settingsRuntime().leaveEventLoop();
 }
 

@@ -2,6 +2,7 @@
 // offscreen on the simulated board: the tool bar, the jog keys, the Y and Z
 // moves, ink, cleaning and measuring, the remote requests posted to the
 // window, the power-loss question and the state tick's readings.
+#include "AppStartup.h"
 #include "ConnectedWindowFixture.h"
 #include "DeviceCommand.h"
 #include "LastPrintFile.h"
@@ -23,6 +24,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <csignal>
 #include <cstring>
 
 namespace {
@@ -753,6 +755,31 @@ TEST_F(DeviceControlsWindowTest, SaveBoardEndsBeforeTheDevicesClose)
         EXPECT_TRUE(log().contains("Board config saved successfully!"));
         handle = 0;
     }
+}
+
+// A termination signal while "Save" stores the board's copy ends the
+// program once the store has ended: the devices close after it.
+TEST_F(DeviceControlsWindowTest, ATerminationSignalLetsABoardStoreEndBeforeTheDevicesClose)
+{
+    AppStartup::quitOnTerminationSignals();
+    int leaves = 0;
+    QStringList storedAtTheEnd;
+    TrelvoPrinterClassic::SettingsRuntime &runtime = TrelvoPrinterClassic::settingsRuntime();
+    runtime.leaveEventLoop = [&] {
+        ++leaves;
+        storedAtTheEnd = commands("tlBackupCfgPara");
+        tlCloseAll(); // as the program does once its event loop has ended
+    };
+    runtime.boardStoreDelayMs = 400;
+    runtime.deviceSleep = [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); };
+    connected();
+    window->setBoardDelaysMs(5, 400);
+    click("tbtn_SaveConfig");
+    std::raise(SIGTERM);
+    ASSERT_TRUE(waitUntil([&] { return leaves == 1; }));
+    EXPECT_EQ(storedAtTheEnd, QStringList{"tlBackupCfgPara current -> 0"});
+    EXPECT_TRUE(log().contains("Board config saved successfully!"));
+    handle = 0;
 }
 
 } // namespace
