@@ -21,9 +21,10 @@ public:
     MappedFile(const MappedFile &) = delete;
     MappedFile &operator=(const MappedFile &) = delete;
 
-    // Opens the file and maps it. False when it cannot be opened; a file
-    // that is not mapped (empty, a pipe, a share that cannot be mapped, or
-    // while every guard is taken) stays open to be read, unmapped.
+    // Opens the file and maps it. False when it cannot be opened or is no
+    // regular file (a FIFO is refused, not waited for); a file that is not
+    // mapped (empty, a share that cannot be mapped, or while every guard is
+    // taken) stays open to be read, unmapped.
     bool open();
     void close();
     QString errorString() const { return m_error; }

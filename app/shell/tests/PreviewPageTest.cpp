@@ -7,6 +7,7 @@
 #include "BoxOperator.h"
 #include "CustomTreeView.h"
 #include "DeviceFixture.h"
+#include "FifoPicture.h"
 #include "OwnHome.h"
 #include "PrnCutter.h"
 #include "PrnTestFiles.h"
@@ -303,6 +304,28 @@ TEST_F(PreviewPageTest, ADoubleClickInEitherTreeShowsTheFolderInTheCurrentMode)
     writePicture(desktopFile("jobs/tile.png"), Qt::yellow);
     driver::doubleClick(desktopTree, desktopTreeIndex("jobs"));
     EXPECT_TRUE(shows({"logo", "tile"})) << shown().join(",").toStdString();
+}
+
+// A FIFO named as a print file's preview bitmap, which nobody writes to, is
+// refused without a wait: the folder's load ends without it, and the next
+// folder picked shows.
+TEST_F(PreviewPageTest, AFifoNamedAsAPreviewBitmapEndsNoFoldersLoad)
+{
+    home.mkdir("piped");
+    home.mkdir("jobs");
+    writePrn(desktopFile("piped/held.prn"));
+    FifoPicture fifo(desktopFile("piped/held.prn.bmp"));
+    ASSERT_TRUE(fifo.made());
+    writePrn(desktopFile("jobs/job.prn"));
+    build();
+    window->show();
+    auto *desktopTree = window->findChild<CustomTreeView *>("treeView");
+    driver::doubleClick(desktopTree, desktopTreeIndex("piped"));
+    EXPECT_TRUE(shows({})) << shown().join(",").toStdString();
+    EXPECT_EQ(QDir::cleanPath(list->currentFolder()), desktopFile("piped"));
+    driver::doubleClick(desktopTree, desktopTreeIndex("jobs"));
+    EXPECT_TRUE(shows({"job.prn"})) << shown().join(",").toStdString();
+    EXPECT_FALSE(fifo.waited()) << "a reader waited on the FIFO for a writer";
 }
 
 TEST_F(PreviewPageTest, TheSearchLineFiltersWhatTheOperatorTyped)
