@@ -1,5 +1,6 @@
 #include "NetworkImageDownloader.h"
 
+#include "PicturePool.h"
 #include "RipPreviewLoader.h"
 #include "XLogger.h"
 
@@ -116,7 +117,7 @@ void NetworkImageDownloader::onDownloadFinished(QNetworkReply *reply)
     const qint64 maxPixels = m_limits.maxPixels;
     const std::function<void()> observer = m_checkObserver;
     const std::shared_ptr<std::atomic<bool>> callOff = m_callOff;
-    watcher->setFuture(QtConcurrent::run([body, savePath, maxPixels, observer, callOff] {
+    watcher->setFuture(QtConcurrent::run(PicturePool::instance(), [body, savePath, maxPixels, observer, callOff] {
         if (observer)
             observer();
         return checkAndStore(body, savePath, maxPixels, callOff.get());

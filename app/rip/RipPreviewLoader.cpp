@@ -290,9 +290,9 @@ RipPreviewLoader::Preview RipPreviewLoader::load(const QString &path, int side, 
     return read(path, side, maxBandBytes, callOff, 0);
 }
 
-RipPreviewLoader::Preview RipPreviewLoader::loadQuickly(const QString &path, int side)
+RipPreviewLoader::Preview RipPreviewLoader::loadQuickly(const QString &path, int side, const std::atomic<bool> *callOff)
 {
-    return read(path, side, kMaxBandBytes, nullptr, kMaxWholePixels);
+    return read(path, side, kMaxBandBytes, callOff, kMaxWholePixels);
 }
 
 RipPreviewLoader::Preview RipPreviewLoader::read(const QString &path, int side, qint64 maxBandBytes,
@@ -362,8 +362,8 @@ RipPreviewLoader::Preview RipPreviewLoader::read(const QString &path, int side, 
         out.error = QStringLiteral("picture too large to preview: ") + why;
         return out;
     };
-    // Read on the window's thread: a picture is read only when it is small
-    // enough to read quickly, whichever road would read it.
+    // A read that must end quickly reads a picture only when it is small
+    // enough, whichever road would read it.
     if (maxPixels > 0 && pixels > maxPixels)
         return refuse(QStringLiteral("%1 x %2 pixels (at most %3 here)").arg(size.width()).arg(size.height()).arg(maxPixels));
     // A large picture is decoded small wherever it can be without holding

@@ -1,6 +1,7 @@
 #include "XListWidget.h"
 
 #include "PDFViewManager.h"
+#include "PicturePool.h"
 #include "PrnToBmpConverter.h"
 #include "RipPreviewLoader.h"
 #include "StyleSheetScale.h"
@@ -247,7 +248,7 @@ void XListWidget::loadFolder(const QString &path, int mode)
     job->covers = m_pdfManager;
     job->previews = m_previewPool;
     m_converter->setDevice(m_deviceHandle);
-    m_watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [job] { scan(job); }));
+    m_watcher->setFuture(QtConcurrent::run(PicturePool::instance(), [job] { scan(job); }));
 }
 
 void XListWidget::reloadFolder()

@@ -16,7 +16,7 @@ class QThreadPool;
 
 // The thumbnail list of the preview page: one folder's print files (mode 0,
 // ".prn" and ".prt", with their ".bmp" previews, made where missing) or its
-// images and PDF covers (mode 1). A folder is scanned on the global thread
+// images and PDF covers (mode 1). A folder is scanned on the picture readers'
 // pool; print files' previews are made and read on all cores at once, the
 // scan hands the thumbnails over in order and the items are made here, on
 // the GUI thread. Clicks and the context menu's entries leave as signals

@@ -2,6 +2,7 @@
 #include "DeviceFixture.h"
 #include "LocalHttpServer.h"
 #include "NetworkImageDownloader.h"
+#include "PicturePool.h"
 #include "PngPictures.h"
 #include "ProcessStatus.h"
 #include "RowHold.h"
@@ -345,7 +346,7 @@ TEST_F(DownloaderTest, ACheckNobodyWillHearOfIsCalledOff)
     ASSERT_TRUE(waitUntil([&] { return hold.reached(); }));
     going.reset();
     hold.release();
-    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(20000));
+    EXPECT_TRUE(PicturePool::instance()->waitForDone(20000));
     EXPECT_EQ(hold.rowsAfter(), 0);
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_EQ(QDir(appDir() + "/temp").entryList(QDir::Files), QStringList());

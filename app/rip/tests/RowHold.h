@@ -25,9 +25,11 @@ public:
             if (m_released) {
                 m_rowsAfter += point >= 0;
             } else if (point == at) {
+                m_holding = true;
                 m_reached = true;
                 for (int waited = 0; !m_released && waited < 20000; waited += 5)
                     std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                m_holding = false;
             }
         });
     }
@@ -40,10 +42,13 @@ public:
     RowHold &operator=(const RowHold &) = delete;
 
     bool reached() const { return m_reached; }
+    // Whether a read is held now: not yet released (nor let go by the
+    // hold's own limit, which keeps a broken test from hanging).
+    bool holding() const { return m_holding; }
     void release() { m_released = true; }
     int rowsAfter() const { return m_rowsAfter; }
 
 private:
-    std::atomic<bool> m_reached{false}, m_released{false};
+    std::atomic<bool> m_reached{false}, m_released{false}, m_holding{false};
     std::atomic<int> m_rowsAfter{0};
 };
