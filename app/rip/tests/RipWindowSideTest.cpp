@@ -715,6 +715,7 @@ TEST_F(RipWindowSideTest, ARedCircleRippedOnAFreshBoardPreviewsRedOnTheTaskPage)
                       table->visualRect(table->model()->index(0, 1)).center());
     auto *preview = window->findChild<ResizableLabel *>("label_40");
     ASSERT_TRUE(preview->isVisible());
+    ASSERT_TRUE(settle([&] { return !preview->isReadingImageFile(); }));
     const QRect image = preview->imageRect();
     ASSERT_GE(image.width(), 40);
     ASSERT_GE(image.height(), 40);

@@ -2,8 +2,12 @@
 // Holds the read of a picture at one point of it through the readers' seam
 // (ReadHook) until the test releases it, and counts the rows of it read
 // after that: how a test sees a read called off. The reads it holds end
-// before it does.
+// before it does. A read reached on the window's thread is never held (the
+// test could not release it): reachedOnWindowThread() tells of it.
 #include "ReadHook.h"
+
+#include <QCoreApplication>
+#include <QThread>
 
 #include <atomic>
 #include <chrono>
@@ -24,6 +28,8 @@ public:
                 return;
             if (m_released) {
                 m_rowsAfter += point >= 0;
+            } else if (point == at && QThread::currentThread() == QCoreApplication::instance()->thread()) {
+                m_onWindowThread = true;
             } else if (point == at) {
                 m_holding = true;
                 m_reached = true;
@@ -42,6 +48,7 @@ public:
     RowHold &operator=(const RowHold &) = delete;
 
     bool reached() const { return m_reached; }
+    bool reachedOnWindowThread() const { return m_onWindowThread; }
     // Whether a read is held now: not yet released (nor let go by the
     // hold's own limit, which keeps a broken test from hanging).
     bool holding() const { return m_holding; }
@@ -49,6 +56,6 @@ public:
     int rowsAfter() const { return m_rowsAfter; }
 
 private:
-    std::atomic<bool> m_reached{false}, m_released{false}, m_holding{false};
+    std::atomic<bool> m_reached{false}, m_released{false}, m_onWindowThread{false}, m_holding{false};
     std::atomic<int> m_rowsAfter{0};
 };
