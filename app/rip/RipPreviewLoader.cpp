@@ -450,7 +450,13 @@ RipPreviewLoader::Preview RipPreviewLoader::read(const QString &path, int side, 
                           + QStringLiteral(", %1 bytes a strip or tile (at most %2)").arg(unitBytes).arg(kMaxWholeUnitBytes));
         }
         ReadHook::reach(QFile::encodeName(path).toStdString(), ReadHook::kDecode);
+        // Qt's JPEG reader holds libjpeg to the end of a picture's scans: a
+        // read called off ends at the next piece it reads.
+        if (callOff && format == "jpeg")
+            reader.setDevice(file.calledOffDevice(callOff));
         image = reader.read();
+        if (calledOff(callOff))
+            return abandoned();
         if (image.isNull()) {
             if (file.changedSinceOpened())
                 return changed();

@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 
 // A picture file for Qt's image readers and libtiff, opened as a GuardedFile:
@@ -44,6 +45,12 @@ public:
     // that Qt does not map: Qt's TIFF reader maps a file handed to it,
     // unguarded.
     QIODevice *readerDevice();
+    // The file as a device for a decoder that cannot be called off itself
+    // (Qt's JPEG reader holds libjpeg to the end of a picture's scans): its
+    // reads fail once callOff is set, and each gives at most kPieceBytes, so
+    // that the decoder comes to its next read soon.
+    static constexpr qint64 kPieceBytes = 512;
+    QIODevice *calledOffDevice(const std::atomic<bool> *callOff);
 
 private:
     class ReadDevice;
@@ -52,5 +59,6 @@ private:
     GuardedFile m_file;
     QBuffer m_buffer;
     std::unique_ptr<ReadDevice> m_device; // where no buffer serves
+    std::unique_ptr<ReadDevice> m_calledOffDevice;
     QString m_error;
 };

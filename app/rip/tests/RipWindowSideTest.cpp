@@ -26,6 +26,7 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QImage>
+#include <QImageWriter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -573,8 +574,10 @@ TEST_F(RipWindowSideTest, FiveQuickMainTopPicksShowOnlyTheLast)
 // not queued behind it: on the MainTop page ("Browse") and in the RIP dialog
 // (a double click in the list of pictures, which opens the dialog anew). The
 // picture picked first is held as it is read: a PNG of 6000 x 4000 pixels
-// read row by row, at its row 500. A small picture picked next is read and
-// shows meanwhile. Released, the first read reads no row after it.
+// read row by row, at its row 500; a progressive JPEG of 2000 x 2000 pixels,
+// which Qt's reader decodes whole, at its first piece. A small picture picked
+// next is read and shows meanwhile. Released, the first read reads no row or
+// piece after it.
 TEST_F(RipWindowSideTest, TheNextPickCallsOffTheReadBeforeAndIsNotQueuedBehindIt)
 {
     showMainTopPage();
@@ -582,6 +585,12 @@ TEST_F(RipWindowSideTest, TheNextPickCallsOffTheReadBeforeAndIsNotQueuedBehindIt
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString poster = folder + "/poster.png";
     ASSERT_TRUE(pngtest::writeQuadrantPng(poster, 6000, 4000, {"grey8", PNG_COLOR_TYPE_GRAY, 8, false}));
+    const QString photo = folder + "/photo.jpg";
+    {
+        QImageWriter writer(photo, "jpeg");
+        writer.setProgressiveScanWrite(true);
+        ASSERT_TRUE(writer.write(previewtest::quadrantImage(2000, 2000, 11811, 11811)));
+    }
     const QString small = folder + "/small.bmp";
     ASSERT_TRUE(previewtest::writeBmp(small, previewtest::quadrantImage(60, 40, 1, 1), 11811, 11811));
     auto *list = window->findChild<XListWidget *>("listWidget_itemPreview");
@@ -623,6 +632,7 @@ TEST_F(RipWindowSideTest, TheNextPickCallsOffTheReadBeforeAndIsNotQueuedBehindIt
         std::int64_t heldAt;
     } firsts[] = {
         {"a PNG read row by row", poster, 500},
+        {"a JPEG decoded whole", photo, ReadHook::kPiece},
     };
     const std::string smallName = QFile::encodeName(small).toStdString();
     for (const auto &road : roads) {

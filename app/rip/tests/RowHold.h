@@ -1,7 +1,8 @@
 #pragma once
 // Holds the read of a picture at one point of it through the readers' seam
-// (ReadHook) until the test releases it, and counts the rows of it read
-// after that: how a test sees a read called off. The reads it holds end
+// (ReadHook) until the test releases it, and counts the rows (or the pieces
+// of a picture decoded whole) of it read after that: how a test sees a read
+// called off. The reads it holds end
 // before it does. A read reached on the window's thread is never held (the
 // test could not release it): reachedOnWindowThread() tells of it.
 #include "ReadHook.h"
@@ -27,7 +28,7 @@ public:
             if (!which(path))
                 return;
             if (m_released) {
-                m_rowsAfter += point >= 0;
+                m_rowsAfter += point >= 0 || point == ReadHook::kPiece;
             } else if (point == at && QThread::currentThread() == QCoreApplication::instance()->thread()) {
                 m_onWindowThread = true;
             } else if (point == at) {
