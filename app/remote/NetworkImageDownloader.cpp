@@ -19,6 +19,8 @@
 namespace {
 
 const char kRefusedProperty[] = "refusedBecause";
+// The request's attribute that names its download.
+const auto kDownloadId = QNetworkRequest::Attribute(QNetworkRequest::User + 1);
 
 bool isWebScheme(const QUrl &url)
 {
@@ -36,30 +38,54 @@ QString shownUrl(const QUrl &url)
 NetworkImageDownloader::NetworkImageDownloader(QObject *parent)
     : QObject(parent)
     , m_manager(new QNetworkAccessManager(this))
-    , m_callOff(std::make_shared<std::atomic<bool>>(false))
 {
     connect(m_manager, &QNetworkAccessManager::finished, this, &NetworkImageDownloader::onDownloadFinished);
 }
 
 NetworkImageDownloader::~NetworkImageDownloader()
 {
-    *m_callOff = true;
+    callOffAll();
+}
+
+void NetworkImageDownloader::callOff(quint64 id)
+{
+    const Underway gone = m_underway.take(id);
+    if (gone.callOff)
+        *gone.callOff = true;
+    // Its end, reported by the manager, finds it no longer under way.
+    if (gone.reply && gone.reply->isRunning())
+        gone.reply->abort();
+}
+
+void NetworkImageDownloader::callOffAll()
+{
+    for (const quint64 id : m_underway.keys())
+        callOff(id);
 }
 
 void NetworkImageDownloader::download(const QUrl &url, const QString &savePath)
 {
+    if (!savePath.isEmpty())
+        for (auto it = m_underway.cbegin(); it != m_underway.cend(); ++it)
+            if (it->savePath == savePath) {
+                callOff(it.key());
+                break;
+            }
     if (!isWebScheme(url) || url.host().isEmpty()) {
         // Local files and resources are never fetched for a peer.
         XLOG_ERROR(QStringLiteral("picture URL refused: %1").arg(shownUrl(url)));
         fail(savePath, QStringLiteral("Download failed: only http and https URLs are fetched"));
         return;
     }
+    const quint64 id = ++m_lastId;
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::User, savePath);
+    request.setAttribute(kDownloadId, id);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setMaximumRedirectsAllowed(m_limits.maxRedirects);
     request.setTransferTimeout(m_limits.timeoutMs);
     QNetworkReply *reply = m_manager->get(request);
+    m_underway.insert(id, {savePath, reply, std::make_shared<std::atomic<bool>>(false)});
     connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl &target) {
         if (isWebScheme(target)) {
             emit reply->redirectAllowed();
@@ -83,14 +109,21 @@ void NetworkImageDownloader::download(const QUrl &url, const QString &savePath)
 void NetworkImageDownloader::onDownloadFinished(QNetworkReply *reply)
 {
     reply->deleteLater();
+    const quint64 id = reply->request().attribute(kDownloadId).toULongLong();
+    if (!m_underway.contains(id))
+        return; // called off: nobody waits for it
     const QString savePath = reply->request().attribute(QNetworkRequest::User).toString();
+    const auto failed = [this, id, &savePath](const QString &message) {
+        m_underway.remove(id);
+        fail(savePath, message);
+    };
     const QString refused = reply->property(kRefusedProperty).toString();
     if (!refused.isEmpty() || reply->error() != QNetworkReply::NoError) {
-        fail(savePath, QStringLiteral("Download failed: ") + (refused.isEmpty() ? reply->errorString() : refused));
+        failed(QStringLiteral("Download failed: ") + (refused.isEmpty() ? reply->errorString() : refused));
         return;
     }
     if (reply->bytesAvailable() > m_limits.maxBytes) {
-        fail(savePath, QStringLiteral("Download failed: the picture is larger than %1 bytes").arg(m_limits.maxBytes));
+        failed(QStringLiteral("Download failed: the picture is larger than %1 bytes").arg(m_limits.maxBytes));
         return;
     }
     const QByteArray body = reply->readAll();
@@ -98,14 +131,16 @@ void NetworkImageDownloader::onDownloadFinished(QNetworkReply *reply)
     if (!savePath.isEmpty()) {
         const QString dir = QFileInfo(savePath).absolutePath();
         if (!QDir().mkpath(dir)) {
-            fail(savePath, QStringLiteral("make path error: ") + savePath);
+            failed(QStringLiteral("make path error: ") + savePath);
             return;
         }
     }
     // A picture of many megapixels takes seconds to decode: off this thread.
     auto *watcher = new QFutureWatcher<QString>(this);
-    connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher, savePath] {
+    connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher, savePath, id] {
         watcher->deleteLater();
+        if (!m_underway.remove(id))
+            return; // called off: nobody hears of it
         const QString error = watcher->result();
         if (!error.isEmpty())
             fail(savePath, error);
@@ -116,7 +151,7 @@ void NetworkImageDownloader::onDownloadFinished(QNetworkReply *reply)
     });
     const qint64 maxPixels = m_limits.maxPixels;
     const std::function<void()> observer = m_checkObserver;
-    const std::shared_ptr<std::atomic<bool>> callOff = m_callOff;
+    const std::shared_ptr<std::atomic<bool>> callOff = m_underway.value(id).callOff;
     watcher->setFuture(QtConcurrent::run(PicturePool::instance(), [body, savePath, maxPixels, observer, callOff] {
         if (observer)
             observer();

@@ -325,10 +325,12 @@ TEST_F(DownloaderTest, APictureOfAnyKindIsCheckedInLittleMemory)
               (QStringList{"bits.png", "grey.png", "palette.png", "poster.tif", "progressive.jpg", "topdown.bmp"}));
 }
 
-// A check nobody will hear of is called off: a downloader that goes ends
-// the check it is making at its next row, and stores nothing. A PNG of
-// 6000 x 4000 pixels read row by row, held at its row 500 as the
-// downloader goes, reads no row after it.
+// A check nobody will hear of is called off: it ends at its next row,
+// stores nothing, leaves no copy and is not reported. Nobody hears of it
+// when the downloader goes, when its downloads are called off (their peers
+// went) and when another download to the same path replaces it (which is
+// stored and reported alone). A PNG of 6000 x 4000 pixels read row by row,
+// held at its row 500 meanwhile, reads no row after it.
 TEST_F(DownloaderTest, ACheckNobodyWillHearOfIsCalledOff)
 {
     const QString made = appDir() + "/poster.png";
@@ -336,20 +338,60 @@ TEST_F(DownloaderTest, ACheckNobodyWillHearOfIsCalledOff)
     QFile file(made);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     http.setResponse("/poster.png", image(file.readAll(), "image/png"));
-    RowHold hold([](const std::string &path) { return path.find("/download-") != std::string::npos; }, 500);
-    auto going = std::make_unique<NetworkImageDownloader>();
-    NetworkImageDownloader::Limits limits;
-    limits.maxBytes = 8 << 20;
-    going->setLimits(limits);
-    const QString path = appDir() + "/temp/going.png";
-    going->download(http.url("/poster.png"), path);
-    ASSERT_TRUE(waitUntil([&] { return hold.reached(); }));
-    going.reset();
-    hold.release();
-    EXPECT_TRUE(PicturePool::instance()->waitForDone(20000));
-    EXPECT_EQ(hold.rowsAfter(), 0);
-    EXPECT_FALSE(QFileInfo::exists(path));
-    EXPECT_EQ(QDir(appDir() + "/temp").entryList(QDir::Files), QStringList());
+    const QByteArray small = encoded(picture(), "PNG");
+    http.setResponse("/small.png", image(small, "image/png"));
+    const struct
+    {
+        const char *what;
+        std::function<void(std::unique_ptr<NetworkImageDownloader> &, const QString &path)> callOff;
+        bool replaced; // by a download of the small picture to the same path
+    } roads[] = {
+        {"the downloader goes", [](std::unique_ptr<NetworkImageDownloader> &d, const QString &) { d.reset(); }, false},
+        {"its downloads are called off",
+         [](std::unique_ptr<NetworkImageDownloader> &d, const QString &) { d->callOffAll(); }, false},
+        {"a download to the same path replaces it",
+         [this](std::unique_ptr<NetworkImageDownloader> &d, const QString &path) {
+             d->download(http.url("/small.png"), path);
+         },
+         true},
+    };
+    const QString temp = appDir() + "/temp";
+    // The check reads a copy of the picture in the folder it goes to.
+    const std::string inTemp = QFile::encodeName(temp + "/").toStdString();
+    const std::string going = QFile::encodeName(temp + "/going.png").toStdString();
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.what);
+        RowHold hold([&](const std::string &path) { return path.rfind(inTemp, 0) == 0 && path != going; }, 500);
+        auto going = std::make_unique<NetworkImageDownloader>();
+        NetworkImageDownloader::Limits limits;
+        limits.maxBytes = 8 << 20;
+        going->setLimits(limits);
+        QSignalSpy saved(going.get(), &NetworkImageDownloader::saved);
+        QSignalSpy errors(going.get(), &NetworkImageDownloader::error);
+        const QString path = temp + "/going.png";
+        going->download(http.url("/poster.png"), path);
+        ASSERT_TRUE(waitUntil([&] { return hold.reached(); }));
+        road.callOff(going, path);
+        hold.release();
+        EXPECT_TRUE(waitUntil([] { return PicturePool::instance()->activeThreadCount() == 0; }));
+        EXPECT_EQ(hold.rowsAfter(), 0);
+        if (road.replaced) {
+            ASSERT_TRUE(waitUntil([&] { return saved.count() + errors.count() > 0; }));
+            EXPECT_TRUE(waitUntil([] { return PicturePool::instance()->activeThreadCount() == 0; }));
+            QCoreApplication::sendPostedEvents();
+            EXPECT_EQ(saved.count(), 1);
+            EXPECT_EQ(errors.count(), 0);
+            QFile stored(path);
+            ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+            EXPECT_EQ(stored.readAll(), small);
+            ASSERT_TRUE(QFile::remove(path));
+        } else {
+            if (going)
+                QCoreApplication::sendPostedEvents();
+            EXPECT_EQ(saved.count() + errors.count(), 0);
+        }
+        EXPECT_EQ(QDir(temp).entryList(QDir::Files), QStringList());
+    }
 }
 
 TEST_F(DownloaderTest, RedirectsOverHttpAreFollowedAndEachDownloadKeepsItsPath)
