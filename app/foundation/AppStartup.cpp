@@ -108,7 +108,8 @@ bool AppStartup::startReplacement()
 
 namespace {
 
-// The folders of the program's own stores and the names of their files.
+// The folders of the program's own stores and the names of their files, and
+// the pictures peers have downloaded (checked in a copy beside them).
 struct StoreFolder
 {
     const char *folder;
@@ -121,6 +122,7 @@ constexpr StoreFolder kStoreFolders[] = {
     {"Back", "*.xml"},
     {"Action", "*.xml"},
     {"RIP/Config", "CurveData.bin"},
+    {"temp", "?????????.jpg ?????????_*.jpg"},
 };
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "PicturePool.h"
 #include "RipPreviewLoader.h"
+#include "ScratchFiles.h"
+#include "StagedFile.h"
 #include "XLogger.h"
 
 #include <QBuffer>
@@ -12,8 +14,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
-#include <QTemporaryFile>
 #include <QtConcurrent>
 
 namespace {
@@ -176,16 +176,22 @@ QString NetworkImageDownloader::checkAndStore(const QByteArray &body, const QStr
             XLOG_ERROR(QStringLiteral("picture of %1 x %2 pixels refused").arg(size.width()).arg(size.height()));
         return invalid;
     }
-    // Read as the preview reads a picture, from a file of its own, within
-    // the same bounds: a large one small (a TIFF band by band, a PNG row by
-    // row, a JPEG coded in one scan at libjpeg's eighths), any other whole
-    // where what its decode holds is bounded.
-    const QString folder = savePath.isEmpty() ? QDir::tempPath() : QFileInfo(savePath).absolutePath();
-    QTemporaryFile picture(folder + QStringLiteral("/download-XXXXXX"));
-    if (!picture.open() || picture.write(body) != body.size() || !picture.flush())
+    // Read as the preview reads a picture, from its file, within the same
+    // bounds: a large one small (a TIFF band by band, a PNG row by row, a
+    // JPEG coded in one scan at libjpeg's eighths), any other whole where
+    // what its decode holds is bounded. The file is written once, beside the
+    // path, and renamed into place once checked; removed otherwise, by the
+    // end's clean-up of scratch files if the program ends meanwhile, and at
+    // the next start if it was killed.
+    const QString target = savePath.isEmpty() ? QDir::tempPath() + QStringLiteral("/download") : savePath;
+    trelvo::paths::StagedFile picture;
+    if (!picture.stage(QFile::encodeName(target).toStdString(), body.constData(), std::size_t(body.size()),
+                       !savePath.isEmpty()))
         return QStringLiteral("Failed to save image to: ") + savePath;
+    const QString copy = QFile::decodeName(QByteArray::fromStdString(picture.stagedPath()));
+    ScratchFiles::instance().note(copy);
     const RipPreviewLoader::Preview read =
-        RipPreviewLoader::load(picture.fileName(), kCheckSide, RipPreviewLoader::kMaxBandBytes, callOff);
+        RipPreviewLoader::load(copy, kCheckSide, RipPreviewLoader::kMaxBandBytes, callOff);
     if (callOff && *callOff)
         return QStringLiteral("Download failed: the check was called off");
     if (read.image.isNull() && !(read.tooLarge && pixels > RipPreviewLoader::kMaxWholePixels)) {
@@ -197,8 +203,7 @@ QString NetworkImageDownloader::checkAndStore(const QByteArray &body, const QStr
     }
     if (savePath.isEmpty())
         return QString();
-    QSaveFile file(savePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(body) != body.size() || !file.commit())
+    if (!picture.commit() && !picture.replaced())
         return QStringLiteral("Failed to save image to: ") + savePath;
     return QString();
 }

@@ -15,8 +15,9 @@ class QNetworkReply;
 // Fetches a picture over http or https, checks that it is one the RIP reads
 // (PNG, JPEG, BMP or TIFF, within the RIP's pixel limit) and stores the bytes
 // as they came at a path the caller chooses (whatever the path's suffix
-// says), through a temporary file and a rename. The check decodes the
-// picture on the picture readers' pool, never on the caller's thread.
+// says). The bytes are written once, beside the path, checked there and
+// renamed into place: a download needs room for one copy. The check decodes
+// the picture on the picture readers' pool, never on the caller's thread.
 // Several downloads may run at once; each result names its own path. Every
 // failure ends in exactly one error signal and writes nothing. A download
 // called off (replaced by another to the same path, or all of them, as

@@ -25,6 +25,9 @@ public:
     // False, nothing staged, on any failure.
     bool stage(const std::string &path, const void *data, std::size_t size, bool sync = true);
     bool isStaged() const { return !m_temp.empty(); }
+    // The temporary file staged, to be read before the commit; empty when
+    // nothing is staged.
+    const std::string &stagedPath() const { return m_temp; }
 
     // Renames the staged file over its target. False when nothing is staged,
     // the rename fails (the old file stays, the stage is removed) or the

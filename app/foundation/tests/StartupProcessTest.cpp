@@ -114,9 +114,10 @@ TEST(StartupProcess, BackupIsRestoredBeforeTheDefault)
     p->waitForFinished();
 }
 
-// A process killed while it wrote a store leaves its temporary file beside
-// the store's file. The next start removes those whose writer has gone, and
-// nothing a running writer may still be writing or someone else put there.
+// A process killed while it wrote a store, or checked a picture a peer had
+// it download, leaves its temporary file beside the store's file or the
+// picture. The next start removes those whose writer has gone, and nothing
+// a running writer may still be writing or someone else put there.
 TEST(StartupProcess, AStartRemovesWhatKilledWritesLeftInTheStores)
 {
     ProgramFolder folder;
@@ -146,6 +147,10 @@ TEST(StartupProcess, AStartRemovesWhatKilledWritesLeftInTheStores)
         {"not a process number", "TrelvoPrinter/historyTask.dat.tmp.x" + dead + ".0", false},
         {"not a store's folder", "temp/historyTask.dat.tmp." + dead + ".0", false},
         {"a picture's", "Samples/Badge.jpg.tmp." + dead + ".0", false},
+        {"a picture download's check", "temp/120000123.jpg.tmp." + dead + ".0", true},
+        {"a numbered picture download's check", "temp/120000123_2.jpg.tmp." + dead + ".4", true},
+        {"a picture download's check still running", "temp/120000123.jpg.tmp." + running + ".1", false},
+        {"a peer's picture", "temp/upload.jpg.tmp." + dead + ".0", false},
     };
     const std::string content(210 * 1024, 'h');
     for (const auto &row : rows)

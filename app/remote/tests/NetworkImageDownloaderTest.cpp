@@ -21,6 +21,8 @@
 #include <tiffio.h>
 #include <zlib.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <random>
 #include <vector>
@@ -392,6 +394,42 @@ TEST_F(DownloaderTest, ACheckNobodyWillHearOfIsCalledOff)
         }
         EXPECT_EQ(QDir(temp).entryList(QDir::Files), QStringList());
     }
+}
+
+// A picture is written once: checked in its copy beside the path, that copy
+// is moved into place, so that a download needs room for one copy in its
+// folder (a second copy of a 7 MB picture would fail on a disk with 10 MB
+// free). The file stored is the file checked.
+TEST_F(DownloaderTest, ThePictureCheckedIsMovedIntoPlace)
+{
+    NetworkImageDownloader::Limits limits;
+    limits.maxBytes = 8 << 20;
+    downloader.setLimits(limits);
+    const QString made = appDir() + "/poster.png";
+    ASSERT_TRUE(pngtest::writeQuadrantPng(made, 3000, 2000, {"rgb8", PNG_COLOR_TYPE_RGB, 8, false}));
+    QFile file(made);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray body = file.readAll();
+    http.setResponse("/poster.png", image(body, "image/png"));
+    const QString path = appDir() + "/temp/120000123.jpg";
+    const std::string temp = QFile::encodeName(appDir() + "/temp/").toStdString();
+    std::atomic<ino_t> checked{0};
+    ReadHook::set([&](const std::string &read, std::int64_t point) {
+        struct stat st{};
+        if (point == ReadHook::kOpened && read.rfind(temp, 0) == 0 && ::stat(read.c_str(), &st) == 0)
+            checked = st.st_ino;
+    });
+    const QString error = run(http.url("/poster.png"), path);
+    ReadHook::set({});
+    ASSERT_EQ(error, QString());
+    struct stat st{};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_NE(checked.load(), ino_t(0));
+    EXPECT_EQ(st.st_ino, checked.load()) << "the picture was written again";
+    QFile stored(path);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), body);
+    EXPECT_EQ(QDir(appDir() + "/temp").entryList(QDir::Files), QStringList{"120000123.jpg"});
 }
 
 TEST_F(DownloaderTest, RedirectsOverHttpAreFollowedAndEachDownloadKeepsItsPath)
