@@ -690,7 +690,10 @@ private:
     void initTimers();
     void initDispatch();
     void finishStartup();
+    // The operator's page switch: the margins typed in the bar count from here on.
     void showContentPage(QWidget *page, QAbstractButton *navigation);
+    // A page another road shows (an add): what the bar holds is left as typed.
+    void switchContentPage(QWidget *page, QAbstractButton *navigation);
     void startJog(int jog);
     // A peer's stop: true when the board took it.
     bool remoteStop();

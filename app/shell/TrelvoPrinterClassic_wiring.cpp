@@ -100,11 +100,8 @@ void TrelvoPrinterClassic::connectControls()
     connect(u->btn_taskTable, &QPushButton::clicked, this, &W::onBtnTaskTableClicked);
     connect(u->btn_historyTaskTable, &QPushButton::clicked, this, &W::onBtnHistoryTaskTableClicked);
     connect(u->tableView_task, &QTableView::clicked, this, &W::onTaskTableItemClicked);
-    connect(u->tableView_task, &QTableView::doubleClicked, this, [this] {
-        ui->btn_taskSet->setChecked(true);
-        ui->stackedWidget_content->setCurrentWidget(ui->page_taskSet);
-        setFloatingToolBarVisible(false);
-    });
+    connect(u->tableView_task, &QTableView::doubleClicked, this,
+            [this] { switchContentPage(ui->page_taskSet, ui->btn_taskSet); });
     connect(u->tableView_task, &QWidget::customContextMenuRequested, this, &W::onTaskTableContextMenu);
     connect(u->tableView_historyTask, &QWidget::customContextMenuRequested, this, &W::onHistoryTaskTableContextMenu);
     connect(u->tableView_historyTask, &QTableView::doubleClicked, this, &W::onHistoryTaskTableItemClicked);

@@ -77,7 +77,7 @@ bool TrelvoPrinterClassic::takeHotFolderFile(const QString &file, const QString 
     // folder's queue and is taken once a task has left the list.
     const bool waiting = m_hotFilesWaitingForRoom.contains(file);
     // Offered again while the list is still full: the road is not run again
-    // (its page, its bar commit, its box).
+    // (its page, its box).
     const bool stillFull = waiting && m_printTaskManager->taskCount() >= m_printTaskManager->maxTaskCount();
     if (!stillFull)
         m_automaticTask = true;

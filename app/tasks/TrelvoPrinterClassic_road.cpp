@@ -63,10 +63,11 @@ TaskAddRoad::Outcome TrelvoPrinterClassic::addTaskFile(const QString &path, bool
     const TaskAddRoad::Result r = m_addRoad->add(path, requests, m_remotePrintParams);
     switch (r.outcome) {
     case TaskAddRoad::Outcome::Added:
-        // The task page, and the bar's commit that comes with a page, only
-        // for a task made: a file refused (one waiting for room is offered
-        // again and again) leaves the operator where they are.
-        onTBtnTaskSetClicked();
+        // The task page only for a task made: a file refused (one waiting
+        // for room is offered again and again) leaves the operator where
+        // they are. A margin half typed in the bar stays as typed: an add
+        // (a peer's, a hot folder's) is no end of the operator's edit.
+        switchContentPage(ui->page_taskSet, ui->btn_taskSet);
         break;
     case TaskAddRoad::Outcome::NotPrintFile:
         ripImageFile(path);

@@ -5,6 +5,7 @@
 // print hot folder and the TCP raster port. Each is refused when it is added
 // and named to whoever added it; the own files of every header kind are
 // taken on the same road afterwards.
+// Files taken on any road leave a margin the operator is typing as typed.
 #include "AutoPrintMamager.h"
 #include "BoxOperator.h"
 #include "PrnTestFiles.h"
@@ -18,6 +19,8 @@
 #include "XListWidget.h"
 
 #include <QImage>
+#include <QLineEdit>
+#include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QToolButton>
@@ -362,4 +365,123 @@ TEST_F(PrintFileRoadsTest, AFileThatCannotPrintAsItsHeaderSaysIsRefusedWhenAdded
     }
     // The cut made halves of the own files only.
     EXPECT_EQ(QDir(listed).entryList({"*_half_*.prn"}, QDir::Files).size(), 8);
+}
+
+// The operator has typed "1" into the parameter bar's X margin on the way to
+// "12.5", or "-" on the way to "-5", and not finished it, when a peer, the
+// print hot folder or the raster port adds a print file. The task is made
+// and the task page shown; the field keeps what is typed, the board's record
+// keeps the margin stored, and no box comes up. A peer's start after its add
+// prints with the margin stored. The operator then finishes the margin and
+// it is stored.
+TEST_F(PrintFileRoadsTest, AnAddOnEveryRoadLeavesTheMarginTheOperatorIsTyping)
+{
+    const std::string job = printFile(kOwn, {});
+    const QString remote = remoteFolder();
+    const auto put = [&](const QString &folder, const QString &name) {
+        EXPECT_TRUE(trelvo::test::writeFile((folder + "/" + name).toStdString(), job));
+    };
+    const auto streamJob = [this] {
+        streamTo(window->remoteChannels()->ripTcpServer(), QByteArray::fromStdString(printFile(kOwn, {})));
+    };
+    const auto added = [this](int before) { return waitUntil([&] { return window->taskTables().rowCount() > before; }); };
+    struct Road
+    {
+        const char *what;
+        std::function<void()> before; // what happened before the operator began typing
+        std::function<void(const QString &name)> add;
+    };
+    const Road roads[] = {
+        {"WebSocket \"add_print_file\"", {},
+         [&](const QString &name) {
+             put(remote, name);
+             EXPECT_EQ(addOverWebSocket(name), "ret true");
+         }},
+        {"serial \"add_print_file\"", {},
+         [&](const QString &name) {
+             put(remote, name);
+             const QList<QJsonObject> answers = serial(command("add_print_file", {{"path", name}}));
+             ASSERT_EQ(answers.size(), 1);
+             EXPECT_TRUE(answers.first().value("data").toObject().value("ret").toBool());
+         }},
+        {"UDP \"SetPrintFile\"", {},
+         [&](const QString &name) {
+             put(remote, name);
+             EXPECT_EQ(udp("SetPrintFile " + name.toUtf8()), "SetPrintFile " + name.toUtf8() + ":ok");
+         }},
+        {"the print hot folder", {},
+         [&](const QString &name) {
+             const int before = window->taskTables().rowCount();
+             put(hot, name);
+             EXPECT_TRUE(added(before));
+         }},
+        // A raster printing from memory keeps the board busy: the next is kept as a task.
+        {"the TCP raster port, kept as a task", streamJob,
+         [&](const QString &) {
+             const int before = window->taskTables().rowCount();
+             streamJob();
+             EXPECT_TRUE(added(before));
+         }},
+        {"serial \"add_print_file\" and \"print_start\"", {},
+         [&](const QString &name) {
+             put(remote, name);
+             const QList<QJsonObject> answers = serial(command("add_print_file", {{"path", name}}));
+             ASSERT_EQ(answers.size(), 1);
+             const QString uuid = answers.first().value("data").toObject().value("uuid").toString();
+             ASSERT_FALSE(uuid.isEmpty());
+             const QList<QJsonObject> started = serial(command("print_start", {{"uuid", uuid}}));
+             ASSERT_EQ(started.size(), 1);
+             EXPECT_EQ(started.first().value("data").toObject(),
+                       QJsonObject({{"ret", true}, {"message", "Print start."}}));
+             EXPECT_EQ(tlsimCountCommands(("tlPrintSendTask file=" + name).toUtf8().constData()), 1);
+         }},
+    };
+    const struct
+    {
+        const char *typed, *finished;
+        double stored;
+    } typing[] = {{"1", "2.5", 12.5}, {"-", "5", -5}};
+    int n = 0;
+    for (const Road &road : roads) {
+        for (const auto &t : typing) {
+            SCOPED_TRACE(std::string(road.what) + ", \"" + t.typed + "\" typed");
+            ASSERT_NO_FATAL_FAILURE(buildConnected());
+            if (road.before)
+                road.before();
+            const double margin = readConfig().stCommonConfig.stMarginConfig.fX1Margin;
+            window->show();
+            QApplication::setActiveWindow(window.get());
+            QTest::mouseClick(window->findChild<QToolButton *>("btn_printSet"), Qt::LeftButton);
+            auto *bar = window->findChild<QLineEdit *>("lineEdit");
+            driver::type(bar, t.typed);
+            ASSERT_TRUE(bar->hasFocus());
+            tlsimClearCommands();
+
+            road.add(QStringLiteral("typing%1.prn").arg(n++));
+            EXPECT_EQ(window->findChild<QStackedWidget *>("stackedWidget_content")->currentWidget(),
+                      window->findChild<QWidget *>("page_taskSet"));
+            EXPECT_EQ(takeBoxTexts(), QStringList());
+            EXPECT_EQ(bar->text(), t.typed);
+            EXPECT_EQ(tlsimCountCommands("tlSaveCfgPara"), 0);
+            EXPECT_DOUBLE_EQ(readConfig().stCommonConfig.stMarginConfig.fX1Margin, margin);
+            EXPECT_DOUBLE_EQ(window->config().stCommonConfig.stMarginConfig.fX1Margin, margin);
+
+            // The operator's own end of the edit stores it, once no print holds the bar.
+            tlsimAdvanceTime(600000);
+            ASSERT_TRUE(waitUntil([&] {
+                tlsimAdvanceTime(1000);
+                window->onStateCheckTimeout();
+                return bar->isEnabled() && !window->isPrintFlg();
+            }));
+            QTest::mouseClick(bar, Qt::LeftButton);
+            bar->end(false);
+            QTest::keyClicks(bar, t.finished);
+            QTest::keyClick(bar, Qt::Key_Return);
+            EXPECT_DOUBLE_EQ(readConfig().stCommonConfig.stMarginConfig.fX1Margin, t.stored);
+            EXPECT_EQ(takeBoxTexts(), QStringList());
+            peer.reset();
+            window.reset();
+            tlCloseAll();
+        }
+    }
 }
