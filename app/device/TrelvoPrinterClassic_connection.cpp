@@ -139,9 +139,11 @@ void TrelvoPrinterClassic::onConnectStatusChanged(qint64 handle, bool connected)
 
 void TrelvoPrinterClassic::onConnectSuccessed()
 {
-    // A record the library cannot give keeps the one the window has.
+    // A record the library cannot give keeps the one the window has. What
+    // the operator is typing in the bar and on the print settings page stays.
+    const auto shown = std::make_unique<TL_PRINTER_CONFIG>(m_config);
     if (ConfigRecordEdit::read(m_deviceHandle.load(), &m_config, "connection"))
-        updateConfigUi();
+        updateConfigUi(shown.get());
     initTitleLabelText();
     startHotFolders();
 

@@ -244,13 +244,19 @@ public:
     StandbyAction *standbyAction() const { return m_standby; }
     PrintProgressWatchdog *printWatchdog() const { return m_printWatchdog; }
 
-    // The parameter widgets from the window's record, without storing anything.
-    void updateConfigUi();
+    // The parameter widgets from the window's record, without storing
+    // anything. shown: the record the widgets showed before (a refill of the
+    // pages): a bar margin or a print settings field the operator changed and
+    // has not stored, or is typing in, keeps what it holds.
+    void updateConfigUi(const TL_PRINTER_CONFIG *shown = nullptr);
     // One control of the pages shown again from the window's record, as the
     // refresh shows it: without its signals, so nothing is stored.
     void showStoredValue(QWidget *control);
     // The optional controls, lists and tables of the pages from the record.
-    void reloadSettingsCombos();
+    // keepTyped (a refill of the pages, which changes no settings file): a
+    // print setting of the files the operator changed and has not saved
+    // keeps what it holds.
+    void reloadSettingsCombos(bool keepTyped = false);
     // The controls whose fields the record changed since before show the
     // window's record; the others keep what the operator set on them.
     void followRecord(const TL_PRINTER_CONFIG &before);

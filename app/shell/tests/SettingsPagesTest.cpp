@@ -2145,3 +2145,88 @@ TEST_F(SettingsPagesTest, ANetworkAddressTypedAndNotSetOutlivesARefillOfThePage)
         EXPECT_EQ(networkFields(), card);
     }
 }
+
+// The operator is typing in the parameter bar or on the print settings page
+// and has not finished (no Return, no Save) when the printer is connected
+// again, its record changed meanwhile: the refill keeps what is typed or
+// chosen, stores nothing and says nothing, and a field nobody touched shows
+// what the board holds now. The operator's own finish then stores what was
+// typed.
+TEST_F(SettingsPagesTest, WhatTheOperatorHasNotFinishedOutlivesAReconnection)
+{
+    using Record = TL_PRINTER_CONFIG;
+    const auto text = [this](const char *name) { return [this, name] { return child<QLineEdit>(name)->text(); }; };
+    const auto finishBar = [this](const char *rest) {
+        return [this, rest] {
+            auto *bar = child<QLineEdit>("lineEdit");
+            bar->end(false);
+            QTest::keyClicks(bar, rest);
+            QTest::keyClick(bar, Qt::Key_Return);
+        };
+    };
+    const auto save = [this] { QTest::mouseClick(child<QToolButton>("tbtn_SaveConfig"), Qt::LeftButton); };
+    const struct
+    {
+        const char *what;
+        std::function<void()> change; // the operator's hand, not finished
+        std::function<QString()> shown;
+        QString held;                 // what the control holds once changed
+        std::function<void(Record &)> elsewhere; // the same field changed on the board meanwhile
+        std::function<void()> finish;
+        std::function<double(const Record &)> field;
+        double finished;
+    } rows[] = {
+        {"the bar's X margin, \"1\" of 12.5", [this] { type("lineEdit", "1", false); }, text("lineEdit"), "1",
+         [](Record &c) { c.stCommonConfig.stMarginConfig.fX1Margin = 7; }, finishBar("2.5"),
+         [](const Record &c) { return c.stCommonConfig.stMarginConfig.fX1Margin; }, 12.5},
+        {"the bar's X margin, \"-\" of -5", [this] { type("lineEdit", "-", false); }, text("lineEdit"), "-",
+         [](Record &c) { c.stCommonConfig.stMarginConfig.fX1Margin = 7; }, finishBar("5"),
+         [](const Record &c) { return c.stCommonConfig.stMarginConfig.fX1Margin; }, -5},
+        {"a print settings field", [this] { type("lineEdit_7", "12.5", false); }, text("lineEdit_7"), "12.5",
+         [](Record &c) { c.stActionConfig.nYMoveDistanceStartPrint = 9; }, save,
+         [](const Record &c) { return double(c.stActionConfig.nYMoveDistanceStartPrint); }, 12.5},
+        {"a print settings list", [this] { QTest::keyClick(child<QComboBox>("comboBox_9"), Qt::Key_Down); },
+         [this] { return QString::number(child<QComboBox>("comboBox_9")->currentIndex()); }, "1",
+         [](Record &c) { c.stCommonConfig.nSpacePrintMode = 2; }, save,
+         [](const Record &c) { return double(c.stCommonConfig.nSpacePrintMode); }, 1},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        Record cfg = readConfig();
+        cfg.stCommonConfig.stMarginConfig.fX1Margin = 3;
+        cfg.stActionConfig.nYMoveDistanceStartPrint = 4;
+        cfg.stActionConfig.nYMoveDistanceEndPrint = 6;
+        cfg.stCommonConfig.nSpacePrintMode = 0;
+        saveConfig(cfg);
+        const TLHANDLE board = openReady();
+        build(board);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QTest::mouseClick(child<QToolButton>("btn_printSet"), Qt::LeftButton);
+        ASSERT_EQ(child<QLineEdit>("lineEdit_6")->text(), "6");
+        r.change();
+        ASSERT_EQ(r.shown(), r.held);
+
+        // Changed on the board behind the window's back: the field itself,
+        // and one nobody touched.
+        Record elsewhere = readConfig();
+        r.elsewhere(elsewhere);
+        elsewhere.stActionConfig.nYMoveDistanceEndPrint = 33;
+        saveConfig(elsewhere);
+        tlsimClearCommands();
+        QSignalSpy connected(window.get(), &TrelvoPrinterClassic::sigConnectSuccessed);
+        TLEvent::post(tlevent::ConnectStatus{board, true});
+        ASSERT_TRUE(waitUntil([&] { return connected.count() == 1; }, 5000));
+        EXPECT_EQ(r.shown(), r.held);
+        EXPECT_EQ(child<QLineEdit>("lineEdit_6")->text(), "33");
+        EXPECT_EQ(saves(), 0);
+        EXPECT_TRUE(boxes().isEmpty()) << boxes().join(" | ").toStdString();
+
+        r.finish();
+        EXPECT_DOUBLE_EQ(r.field(readConfig()), r.finished);
+        EXPECT_DOUBLE_EQ(r.field(window->config()), r.finished);
+        closeBoxes();
+        window.reset();
+        tlCloseAll();
+    }
+}
