@@ -901,13 +901,16 @@ private:
     // print, which takes the margins typed in the parameter bar; any other
     // prints with what is stored, never with what the operator is typing.
     PrintStartOutcome startPrint(const QString &taskId, bool commitBar);
-    // The print start of the current row; false when nothing was sent.
+    // The print start of the task the task page shows (as the operator's
+    // Print, with the margins stored); false when nothing was sent.
     bool startSelectedPrint();
     // A task just made printed unless a print runs (no box then).
     bool startNewTask(const QString &taskId, bool commitBar);
     // The row of the task the task page shows, as the list holds it; the
     // current row when it shows none that is listed (-1: no row either).
     int actedTaskRow() const;
+    // That row's task id; empty when there is no row.
+    QString actedTaskId() const;
     // The task the task menu's entry acts on: the row the menu was opened
     // on, or the current row when it was opened on no row; empty when that
     // task has left the list. Taken once.

@@ -99,7 +99,9 @@ void TrelvoPrinterClassic::onActionPrintStart()
 
 bool TrelvoPrinterClassic::startSelectedPrint()
 {
-    return startPrint(QString(), false).sent();
+    // The task the operator's Print would send: never a row the arrow keys
+    // or a peer's progress query made current without showing it.
+    return startPrint(actedTaskId(), false).sent();
 }
 
 bool TrelvoPrinterClassic::startNewTask(const QString &taskId, bool commitBar)
@@ -340,8 +342,7 @@ void TrelvoPrinterClassic::onPrintFinished()
     if (memoryTail && row >= 0 && row < count) {
         TL_PRINT_TASK_EA next;
         if (m_printTaskManager->getTask(&next, taskTables().taskIdAt(row)) && next.isMemoryTaskTail) {
-            ui->tableView_task->setCurrentIndex(m_taskTableModel->index(row, 0));
-            startSelectedPrint();
+            startPrint(TaskRecord::taskId(next), false);
             return;
         }
     }
@@ -351,9 +352,10 @@ void TrelvoPrinterClassic::onPrintFinished()
         return;
     ui->tableView_task->setCurrentIndex(m_taskTableModel->index(nextRow, 0));
     m_nextRow = nextRow;
+    // The run's next row, whatever task the page shows.
+    const QString nextId = taskTables().taskIdAt(nextRow);
     if (m_config.stUiConfig.nXMarginShowMode == 2 && m_config.stUiConfig.nYMarginShowMode == 2) {
         TL_PRINT_TASK_EA next;
-        const QString nextId = taskTables().taskIdAt(nextRow);
         if (!m_printTaskManager->getTask(&next, nextId)) {
             XLOG_INFO(QStringLiteral("Failed to get single task"));
             return;
@@ -366,7 +368,7 @@ void TrelvoPrinterClassic::onPrintFinished()
             m_printTaskManager->updateTask(next, nextId);
         }
     }
-    startSelectedPrint();
+    startPrint(nextId, false);
 }
 
 void TrelvoPrinterClassic::onPrintCancelhed()

@@ -141,6 +141,12 @@ int TrelvoPrinterClassic::actedTaskRow() const
     return shown >= 0 ? shown : ui->tableView_task->currentIndex().row();
 }
 
+QString TrelvoPrinterClassic::actedTaskId() const
+{
+    const int row = actedTaskRow();
+    return row < 0 || !m_taskTables ? QString() : m_taskTables->taskIdAt(row);
+}
+
 void TrelvoPrinterClassic::onTaskTableItemClicked(const QModelIndex &index)
 {
     if (!index.isValid())

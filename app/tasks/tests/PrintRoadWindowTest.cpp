@@ -83,7 +83,9 @@ TEST_F(PrintRoadWindowTest, AFinishedPrintIsLoggedAndTheNextRowStarts)
     window->onPreviewItemDoubleClicked(prn("first.prn"));
     window->onPreviewItemDoubleClicked(prn("second.prn"));
     QTableView *table = window->findChild<QTableView *>("tableView_task");
+    // Shown on the task page, as a click on its row shows it: the task a start prints.
     table->setCurrentIndex(table->model()->index(0, 0));
+    window->onTaskTableItemClicked(table->currentIndex());
     const qint64 before = logSize();
     tlsimClearCommands();
     window->onBtnPrintStartClicked();
@@ -680,6 +682,7 @@ TEST_F(PrintRoadWindowTest, ARowRemovedAboveThePrintingTaskLeavesItsProgressInIt
     window->onPreviewItemDoubleClicked(prn("below.prn"));
     QTableView *table = window->findChild<QTableView *>("tableView_task");
     table->setCurrentIndex(table->model()->index(1, 0));
+    window->onTaskTableItemClicked(table->currentIndex());
     window->onBtnPrintStartClicked();
     ASSERT_EQ(tlsimCountCommands("tlPrintSendTask file=printed.prn"), 1);
 
@@ -1013,6 +1016,7 @@ TEST_F(PrintRoadWindowTest, OnlyAHalfTheCutWroteGoesAfterItsPrint)
         const int rowsBefore = window->taskTables().rowCount();
         QTableView *table = window->findChild<QTableView *>("tableView_task");
         table->setCurrentIndex(table->model()->index(row, 0));
+        window->onTaskTableItemClicked(table->currentIndex());
         tlsimClearCommands();
         window->onBtnPrintStartClicked();
         ASSERT_EQ(tlsimCountCommands(QStringLiteral("tlPrintSendTask file=%1").arg(r.printed).toUtf8().constData()), 1);
