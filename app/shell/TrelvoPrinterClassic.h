@@ -904,6 +904,9 @@ private:
     // The print start of the task the task page shows (as the operator's
     // Print, with the margins stored); false when nothing was sent.
     bool startSelectedPrint();
+    // The operator's own print of a task: the margins typed in the bar
+    // taken, and a task that left the list meanwhile said.
+    bool startOperatorPrint(const QString &taskId);
     // A task just made printed unless a print runs (no box then).
     bool startNewTask(const QString &taskId, bool commitBar);
     // The row of the task the task page shows, as the list holds it; the
@@ -911,6 +914,9 @@ private:
     int actedTaskRow() const;
     // That row's task id; empty when there is no row.
     QString actedTaskId() const;
+    // The task page once the task it showed left the list: the task of the
+    // row now current, or no task at all; never the task gone.
+    void showTaskAfterRemoval();
     // The task the task menu's entry acts on: the row the menu was opened
     // on, or the current row when it was opened on no row; empty when that
     // task has left the list. Taken once.

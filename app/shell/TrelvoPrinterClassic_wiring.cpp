@@ -60,10 +60,8 @@ void TrelvoPrinterClassic::connectControls()
     // The operator's Print sends the task the page shows, as stored: not
     // over edits not saved.
     connect(u->tbtn_print, &QToolButton::clicked, this, [this] {
-        if (refuseUnsavedTaskSettings())
-            return;
-        const int row = actedTaskRow();
-        startPrint(row < 0 ? QString() : taskTables().taskIdAt(row), true);
+        if (!refuseUnsavedTaskSettings())
+            startOperatorPrint(actedTaskId());
     });
     connect(u->tbtn_stop, &QToolButton::clicked, this, &W::onBtnPrintStopClicked);
     connect(u->tbtn_pause, &QToolButton::clicked, this, &W::onBtnPrintPauseClicked);

@@ -233,10 +233,8 @@ void TrelvoPrinterClassic::onActionDelTask()
     XLOG_INFO(QStringLiteral("remove task:") + id);
     setPrintingRow(taskTables().rowOfTask(printingTaskId()));
     // Another task's row: the panel keeps its task, and what is typed there.
-    if (id != TaskRecord::taskId(m_panelTask))
-        return;
-    disableTaskPanel();
-    ui->label_40->clearImage();
+    if (id == TaskRecord::taskId(m_panelTask))
+        showTaskAfterRemoval();
 }
 
 void TrelvoPrinterClassic::onActionDelAllTask()
@@ -253,8 +251,7 @@ bool TrelvoPrinterClassic::clearAllTasks()
     ui->widget_taskSetWid->setEnabled(false);
     taskTables().clearTasks();
     setPrintingRow(-1);
-    disableTaskPanel();
-    ui->label_40->clearImage();
+    showTaskAfterRemoval();
     return true;
 }
 

@@ -94,7 +94,7 @@ void TrelvoPrinterClassic::onActionPrintStart()
 {
     const QString id = takeMenuTaskId();
     if (!id.isEmpty() && !refuseUnsavedTaskSettings())
-        startPrint(id, true);
+        startOperatorPrint(id);
 }
 
 bool TrelvoPrinterClassic::startSelectedPrint()
@@ -102,6 +102,16 @@ bool TrelvoPrinterClassic::startSelectedPrint()
     // The task the operator's Print would send: never a row the arrow keys
     // or a peer's progress query made current without showing it.
     return startPrint(actedTaskId(), false).sent();
+}
+
+bool TrelvoPrinterClassic::startOperatorPrint(const QString &taskId)
+{
+    const PrintStartOutcome outcome = startPrint(taskId, true);
+    // Booking the print that had just ended may have removed its task (the
+    // list deletes what it printed): said, not passed over.
+    if (outcome.reason() == PrintStartOutcome::NoTask && !taskId.isEmpty())
+        showSettingsMessage("warning", "The task is no longer in the task list, nothing was printed.");
+    return outcome.sent();
 }
 
 bool TrelvoPrinterClassic::startNewTask(const QString &taskId, bool commitBar)
@@ -299,6 +309,8 @@ void TrelvoPrinterClassic::removePrintedTask(bool deleteFile)
     m_printTaskManager->removeTask(id);
     m_remoteRipTasks.remove(id);
     XLOG_INFO(QStringLiteral("remove task:") + id);
+    if (id == TaskRecord::taskId(m_panelTask))
+        showTaskAfterRemoval();
     if (deleteFile) {
         // The folders are read here: the window's record is the GUI thread's.
         const QStringList folders = handOverFolders();

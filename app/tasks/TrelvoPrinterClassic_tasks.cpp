@@ -147,6 +147,21 @@ QString TrelvoPrinterClassic::actedTaskId() const
     return row < 0 || !m_taskTables ? QString() : m_taskTables->taskIdAt(row);
 }
 
+void TrelvoPrinterClassic::showTaskAfterRemoval()
+{
+    const QModelIndex current = ui->tableView_task->currentIndex();
+    if (current.isValid()) {
+        onTaskTableItemClicked(current);
+        return;
+    }
+    std::memset(&m_panelTask, 0, sizeof m_panelTask);
+    showTaskInfo(TL_PRN_IMAGE_INFO{}, QString(), 1, QString());
+    for (QLabel *label : {ui->label_44, ui->label_46, ui->label_48, ui->label_50, ui->label_52, ui->label_54})
+        label->clear();
+    disableTaskPanel();
+    ui->label_40->clearImage();
+}
+
 void TrelvoPrinterClassic::onTaskTableItemClicked(const QModelIndex &index)
 {
     if (!index.isValid())

@@ -5838,6 +5838,10 @@
         <translation>该任务已不在任务列表中，其设置未保存。</translation>
     </message>
     <message>
+        <source>The task is no longer in the task list, nothing was printed.</source>
+        <translation>该任务已不在任务列表中，未打印任何内容。</translation>
+    </message>
+    <message>
         <source>Save failed!</source>
         <translation>保存失败！</translation>
     </message>

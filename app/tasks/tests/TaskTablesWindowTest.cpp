@@ -527,3 +527,57 @@ TEST_F(TaskTablesWindowTest, HotFolderFilesWaitingForRoomAreTakenInTheOrderTheyC
     EXPECT_EQ(tlsimCountCommands("tlPrintSendTask file=c.prn"), 1);
     EXPECT_EQ(openBox(), nullptr);
 }
+
+// "Del Task" on the task the page shows: the page then shows the task of the
+// row now current, never the one deleted, and Print sends what it shows.
+// With the last task deleted, or the list cleared, the page names none, and
+// Print says the list is empty.
+TEST_F(TaskTablesWindowTest, DelTaskOfTheShownTaskLeavesThePageOnAListedTask)
+{
+    buildRunning(false);
+    post(prn("a.prn"));
+    post(prn("b.prn"));
+    post(prn("c.prn"));
+    driver::click(taskTable(), taskRow(1));
+    ASSERT_EQ(label("label_42").remove('\n'), "b.prn");
+
+    menu(taskTable(), taskRow(1), "Del Task");
+    ASSERT_EQ(window->taskTables().rowCount(), 2);
+    const QString current = window->taskTables().nameAt(taskTable()->currentIndex().row());
+    EXPECT_EQ(label("label_42").remove('\n'), current);
+    tlsimClearCommands();
+    QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
+    EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), 1);
+    EXPECT_EQ(sent(current.toUtf8().constData()), 1);
+    printToEnd();
+    ASSERT_TRUE(settle([&] { return !window->isPrintFlg() && button("tbtn_print")->isEnabled(); }));
+
+    // The other task deleted, then the one shown; or a task added and the
+    // list cleared: the page names none, and Print says the list is empty.
+    const int shown = window->taskTables().nameAt(0) == current ? 0 : 1;
+    menu(taskTable(), taskRow(1 - shown), "Del Task");
+    ASSERT_EQ(window->taskTables().rowCount(), 1);
+    EXPECT_EQ(label("label_42").remove('\n'), current);
+    const struct
+    {
+        const char *entry;
+        std::function<void()> before;
+    } lasts[] = {
+        {"Del Task", {}},
+        {"Clear All Task", [this] { post(prn("d.prn")); }},
+    };
+    for (const auto &last : lasts) {
+        SCOPED_TRACE(last.entry);
+        if (last.before)
+            last.before();
+        ASSERT_FALSE(label("label_42").isEmpty());
+        menu(taskTable(), taskRow(0), last.entry);
+        ASSERT_EQ(window->taskTables().rowCount(), 0);
+        for (const char *name : {"label_42", "label_44", "label_46", "label_48", "label_50", "label_52", "label_54"})
+            EXPECT_EQ(label(name), QString()) << name;
+        tlsimClearCommands();
+        QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
+        EXPECT_EQ(takeBoxTexts(), QStringList{"Task list is empty, please add task."});
+        EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), 0);
+    }
+}
