@@ -205,11 +205,13 @@ void TrelvoPrinterClassic::onTaskTableContextMenu(const QPoint &pos)
     const bool printing = printBusy();
     m_taskActions[0]->setEnabled(!printing);
     m_taskActions[4]->setEnabled(!printing);
-    m_taskActions[1]->setEnabled(printing);
-    m_taskActions[2]->setEnabled(printing);
+    const int row = at.isValid() ? at.row() : ui->tableView_task->currentIndex().row();
+    // Pause and stop act on the print of the menu's row: offered on that row only.
+    const bool printingRow = row >= 0 && printRunning() && taskTables().taskIdAt(row) == printingTaskId();
+    m_taskActions[1]->setEnabled(printingRow);
+    m_taskActions[2]->setEnabled(printingRow);
     if (printing)
         m_taskActions[1]->setText(translate(printPaused() ? "Print Continue" : "Print Pause"));
-    const int row = at.isValid() ? at.row() : ui->tableView_task->currentIndex().row();
     if (row >= 0 && taskTables().nameAt(row) == QLatin1String("PRINT:MEM"))
         m_taskActions[0]->setEnabled(false);
     m_taskMenu->popup(QCursor::pos());

@@ -581,3 +581,17 @@ TEST_F(TaskTablesWindowTest, DelTaskOfTheShownTaskLeavesThePageOnAListedTask)
         EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), 0);
     }
 }
+
+// While one task prints, the task menu offers Print Pause and Print Stop on
+// its row only: on another row, where they would do nothing, they are off.
+TEST_F(TaskTablesWindowTest, PrintPauseAndStopAreOfferedOnThePrintingRowOnly)
+{
+    buildRunning(false);
+    post(tallPrn("first.prn"));
+    post(prn("second.prn"));
+    driver::click(taskTable(), taskRow(0));
+    QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
+    ASSERT_TRUE(settle([&] { return state(0).startsWith("Printing:"); }));
+    EXPECT_EQ(menu(taskTable(), taskRow(1)).enabled, (QStringList{"Del Task", "File Info"}));
+    EXPECT_EQ(menu(taskTable(), taskRow(0)).enabled, (QStringList{"Print Pause", "Print Stop", "Del Task", "File Info"}));
+}
