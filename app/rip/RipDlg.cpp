@@ -664,6 +664,8 @@ void RipDlg::onPollTimeout()
         // What the rip used is told only for a print file it wrote; why it
         // failed, where the engine said it.
         const QString told = ok ? m_jobNotice : m_driver->failure();
+        // Wrapped: a long reason must not widen the dialog.
+        ui->lb_RipSts->setWordWrap(true);
         ui->lb_RipSts->setText(told.isEmpty() ? result : result + QLatin1Char(' ') + told);
         const int mode = m_driver->mode();
         const QString pic = m_driver->imagePath(), prn = m_driver->prnPath();
