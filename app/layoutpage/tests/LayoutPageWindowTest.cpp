@@ -571,8 +571,9 @@ TEST_F(LayoutPageWindowTest, AddImageTakesTheChosenFilesAndACancelledChoiceNothi
 // 4000 x 4000, an SVG naming that PNG (kinds the RIP does not take, whose
 // readers decode more than they state), a TIFF of 16 x 16 in one tile of
 // 4096 x 4096 (a layout it does not rip), a JPEG or an RLE BMP whose bytes
-// cannot hold the 8000 x 8000 pixels they state. None is placed, and none
-// makes the program hold more than a few megabytes. A 16-bit RGB PNG whose
+// cannot hold the 8000 x 8000 pixels they state, a progressive JPEG whose
+// last scan comes 2000 times. None is placed, and none makes the program
+// hold more than a few megabytes. A 16-bit RGB PNG whose
 // see-through colour no pixel has is placed opaque, in its own colour.
 TEST_F(LayoutPageWindowTest, APictureIsJudgedByItsContentBeforeThePageDecodesIt)
 {
@@ -611,6 +612,8 @@ TEST_F(LayoutPageWindowTest, APictureIsJudgedByItsContentBeforeThePageDecodesIt)
         {"a JPEG in one scan stating 8000 x 8000", "frame.jpg", previewtest::jpegStating(huge, false, false), false},
         {"a progressive JPEG stating 8000 x 8000", "progressive.jpg", previewtest::jpegStating(huge, true, false), false},
         {"an RLE BMP stating 8000 x 8000", "rle.bmp", previewtest::rleBmpStating(huge, false), false},
+        {"a progressive JPEG whose last scan comes 2000 times", "scans.jpg",
+         previewtest::jpegWithLastScanRepeated({1200, 1200}, 2000), false},
     };
     QString answer;
     FileChooser::setAnswer([&](const FileChooser::Request &) { return QStringList{answer}; });
