@@ -1,5 +1,6 @@
 #include "NetworkImageDownloader.h"
 
+#include "PictureKinds.h"
 #include "RipPreviewLoader.h"
 #include "XLogger.h"
 
@@ -14,6 +15,9 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 #include <QtConcurrent>
+
+#include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -131,8 +135,12 @@ QString NetworkImageDownloader::checkAndStore(const QByteArray &body, const QStr
     buffer.setData(body);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    if (!RipPreviewLoader::readsFormat(reader.format()))
+    const PictureKinds::Kind kind = PictureKinds::tell(reinterpret_cast<const std::uint8_t *>(body.constData()),
+                                                       std::min<std::size_t>(std::size_t(body.size()), PictureKinds::kHeadBytes));
+    if (!PictureKinds::taken(kind)) {
+        XLOG_ERROR(QStringLiteral("picture refused: ") + QString::fromStdString(PictureKinds::refusal(kind)));
         return invalid;
+    }
     const QSize size = RipPreviewLoader::statedSize(reader);
     const qint64 pixels = size.isValid() ? qint64(size.width()) * size.height() : 0;
     if (pixels <= 0 || pixels > maxPixels) {

@@ -443,7 +443,7 @@ TEST_F(RipWindowSideTest, WhatTheMainTopPageShowsOfAPickIsThePicksOwn)
              return previewtest::writeBmp(path, previewtest::quadrantImage(60, 41, 1, 1), 11811, 11811, {6000, 4100});
          },
          false, tooLarge, "picture too large to preview: 6000 x 4100 pixels, held as 6000 x 4100 while decoded", 0},
-        {"huge.jpg", bytes(previewtest::progressiveJpegStating({12000, 12000})), false, tooLarge,
+        {"huge.jpg", bytes(previewtest::jpegStating({12000, 12000})), false, tooLarge,
          "picture too large to preview: 12000 x 12000 pixels in scans held whole while decoded", 0},
         {"topdown.bmp",
          [](const QString &path) {
