@@ -16,6 +16,7 @@
 #include "EngineerEntries.h"
 #include "EngineerFileChoices.h"
 #include "EngineerTexts.h"
+#include "ParamFileSwitch.h"
 #include "TLDialog.h"
 #include "TLEvent.h"
 #include "TLEventTypes.h"
@@ -295,6 +296,20 @@ void EngineerSetWidget::saveConfigParameters()
         EditMerge::apply(*record, *m_base, *m_shown, *edited, ConfigRecordFields::fields());
     // The array print switch is offered as the record's array print says.
     record->stUiConfig.nArrayPrintShowMode = record->stCommonConfig.nArrayPrintMode;
+
+    // With the configuration kept on the board, whose copy the next start
+    // takes, another parameter file is switched only once the board holds
+    // it; a switch it does not take saves nothing.
+    if ((got.choiceFlags & EngineerFileChoices::kParamFileChanged) && center->loadConfigSel() == BoardCopy::kConfigOnBoard) {
+        const ParamFileSwitch::Outcome outcome =
+            ParamFileSwitch::toBoard(handle, center, appDir() + QStringLiteral("/SoftConfig/") + choice.paramFile);
+        // Settings that did not follow the file are told by the main window,
+        // which switches again with the same file.
+        if (!outcome.switched) {
+            showMessage("Error", outcome.why + QLatin1Char('\n') + EngineerTexts::translate("Nothing was saved."));
+            return;
+        }
+    }
 
     // Every entry was accepted: from here on the page's values are stored.
     if (blockStored)

@@ -5,12 +5,15 @@
 #include "AdapterReset.h"
 #include "AppStartup.h"
 #include "BoardCopy.h"
+#include "CPrintParam.h"
+#include "ConfigPack.h"
 #include "DeviceCommand.h"
 #include "EngineerBoardStore.h"
 #include "EngineerSetWidget.h"
 #include "NamespaceSupport.h"
 #include "PermissionBits.h"
 #include "QtGbk.h"
+#include "RecordText.h"
 #include "RunningOpenWorker.h"
 #include "SettingsWindowFixture.h"
 #include "SysfsFolder.h"
@@ -19,6 +22,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -161,6 +165,122 @@ protected:
             for (const char *distance : {"lineEdit_label_XMotorMoveDistance", "lineEdit_24", "lineEdit_32"})
                 engineer->findChild<QLineEdit *>(distance)->setText("100");
         return engineer;
+    }
+
+    // The program ended and started again on the same board.
+    void restartProgram()
+    {
+        stopProgram();
+        tlCloseAll();
+        tlsimReset();
+        tlsimSetProgramDir(appDir().toLocal8Bit().constData());
+        tlsimSetTimeScale(0);
+        startProgram();
+    }
+
+    // A parameter file of the record with the margins, the name, the
+    // waveform set ("" for none, as the shipped file) and the cleaning file.
+    static void writeParamFile(const QString &path, const char *name, double x1, double y1, const char *wave,
+                               const char *clean)
+    {
+        TL_PRINTER_CONFIG cfg = readConfig();
+        RecordText::write(cfg.stUiConfig.szName, QString::fromLatin1(name));
+        cfg.stCommonConfig.stMarginConfig.fX1Margin = x1;
+        cfg.stCommonConfig.stMarginConfig.fY1Margin = y1;
+        RecordText::write(cfg.stCommonConfig.sWaveCfgPathName, QStringLiteral("wave\\") + QLatin1String(wave));
+        RecordText::write(cfg.stCommonConfig.sCleanCfgPathName, QStringLiteral("action\\") + QLatin1String(clean));
+        ASSERT_TRUE(CPrintParam().saveConfigFile(QFile::encodeName(path).constData(), cfg));
+    }
+
+    // The "Board" load mode on "mine.xml" (margins 7 and 1, set W1, cleaning
+    // file Mine.xml), stored on the board; "Shop.xml" (42 and 9, set W2,
+    // Shop_Clean.xml) beside it and kept outside the program folder; the
+    // shipped file as it comes.
+    void prepareBoardFiles()
+    {
+        const QString folder = processFolder();
+        for (const char *sub : {"wave/W1", "wave/W2", "Action", "SoftConfig", "outside"})
+            ASSERT_TRUE(QDir(folder).mkpath(QLatin1String(sub)));
+        for (const char *clean : {"Action/Mine.xml", "Action/Shop_Clean.xml"})
+            ASSERT_TRUE(trelvo::test::writeFile((folder + "/" + clean).toStdString(), "<config><a/></config>"));
+        writeParamFile(folder + "/SoftConfig/Shop.xml", "Shop.xml", 42, 9, "W2", "Shop_Clean.xml");
+        writeParamFile(folder + "/outside/Shop.xml", "Shop.xml", 42, 9, "W2", "Shop_Clean.xml");
+        QFile::remove(folder + "/SoftConfig/trelvo_default.xml");
+        ASSERT_TRUE(QFile::copy(QString::fromStdString(trelvo::test::binDir()) + "/SoftConfig/trelvo_default.xml",
+                                folder + "/SoftConfig/trelvo_default.xml"));
+        const QString mine = folder + "/SoftConfig/mine.xml";
+        writeParamFile(mine, "mine.xml", 7, 1, "W1", "Mine.xml");
+        TL_PRINTER_CONFIG cfg;
+        ASSERT_TRUE(CPrintParam().loadConfigFile(QFile::encodeName(mine).constData(), cfg));
+        saveConfig(cfg);
+        ASSERT_EQ(tlBackupCfgPara(openReady(), nullptr), 0);
+        tlCloseAll();
+        ASSERT_TRUE(centerConfig()->setPath("mine.xml"));
+        ASSERT_TRUE(centerConfig()->setWaveDir("W1"));
+        ASSERT_TRUE(centerConfig()->setClean("Mine.xml"));
+        ASSERT_TRUE(centerConfig()->setLoadConfigSel(2));
+    }
+    // The roads that store a whole parameter file on the board, as the
+    // engineer takes them: the page's "Save bord" and Save with the file
+    // chosen, "Import config" and the pack import of a file from outside.
+    void chooseOnEngineering(const char *file)
+    {
+        EngineerSetWidget *engineer = openEngineering();
+        ASSERT_NE(engineer, nullptr);
+        auto *files = engineer->findChild<QComboBox *>("comboBox_7");
+        ASSERT_GE(files->findText(file), 0);
+        files->setCurrentIndex(files->findText(file));
+    }
+    void clickEngineering(const char *button, bool answerOk)
+    {
+        Operator ok([](TLDialog *box) { click(box, "btn_ok"); });
+        if (answerOk)
+            ok.arm();
+        QTest::mouseClick(window->engineerSetWidget()->findChild<QPushButton *>(button), Qt::LeftButton);
+    }
+    void saveToBoardOnEngineering(const char *file)
+    {
+        chooseOnEngineering(file);
+        clickEngineering("btn_saveToBoard", true);
+    }
+    void saveOnEngineering(const char *file)
+    {
+        chooseOnEngineering(file);
+        clickEngineering("btn_save", true);
+    }
+    void importOnEngineering(const QString &chosen)
+    {
+        EngineerSetWidget *engineer = openEngineering();
+        ASSERT_NE(engineer, nullptr);
+        engineer->setFileDialogs({{}, [chosen](QWidget *, const QString &, const QString &, const QString &) {
+                                      return chosen;
+                                  }});
+        clickEngineering("btn_inportConfig", true);
+    }
+    void importPackOnEngineering(const QString &paramFile)
+    {
+        const QString pack = processFolder() + "/outside/shop.cfg";
+        const QByteArray param = QByteArray::fromStdString(trelvo::test::readFile(paramFile.toStdString()));
+        ASSERT_TRUE(trelvo::test::writeFile(
+            pack.toStdString(),
+            ConfigPack::entryBytes(ConfigPack::ParamFile, param, QFileInfo(paramFile).fileName()).toStdString()));
+        EngineerSetWidget *engineer = openEngineering();
+        ASSERT_NE(engineer, nullptr);
+        engineer->setFileDialogs({{}, [pack](QWidget *, const QString &, const QString &, const QString &) {
+                                      return pack;
+                                  }});
+        engineer->setPackChoices([](QWidget *, const QSet<quint32> &offered) -> std::optional<QSet<quint32>> {
+            return offered;
+        });
+        clickEngineering("btn_importConfigPack", false);
+    }
+    // The configuration list of the print settings page on name.
+    void chooseConfiguration(const char *name)
+    {
+        auto *files = child<QComboBox>("comboBox_configFile");
+        if (files->findText(name) < 0)
+            files->addItem(name);
+        files->setCurrentIndex(files->findText(name));
     }
 
     std::unique_ptr<RunningOpenWorker> worker;
@@ -480,12 +600,7 @@ TEST_F(SettingsPagesTest, ASaveWhileThePrinterIsAwayReachesItWhenItIsBack)
         closeBoxes();
 
         if (row.restart) {
-            stopProgram();
-            tlCloseAll();
-            tlsimReset();
-            tlsimSetProgramDir(appDir().toLocal8Bit().constData());
-            tlsimSetTimeScale(0);
-            startProgram();
+            restartProgram();
         } else {
             plug(true);
         }
@@ -613,6 +728,174 @@ TEST_F(SettingsPagesTest, InTheBoardModeTheWindowsStoresSurviveTheNextConnection
         EXPECT_TRUE(boxes().isEmpty());
         EXPECT_DOUBLE_EQ(row.value(readConfig()), row.stored);
         window.reset();
+    }
+}
+
+// In the "Board" load mode a road that stores a whole parameter file on the
+// board makes the record that file at once: a store of one field after it
+// (the bar's Y margin) changes that file, and the next connection, a
+// reconnection or a restart, neither writes the older file's record over it
+// nor names the older file again. The switches settle the file's waveform
+// set and cleaning file too; the shipped file (no set, no cleaning file) is
+// taken as it is.
+TEST_F(SettingsPagesTest, AParameterFileStoredOnTheBoardStaysTheConfigurationThroughLaterStores)
+{
+    const auto unmark = qScopeGuard([] { BoardCopy::setOutdated(centerConfig(), false); });
+    const QString outside = processFolder() + "/outside/Shop.xml";
+    const auto fromOutside = [] { ASSERT_TRUE(QFile::remove(processFolder() + "/SoftConfig/Shop.xml")); };
+    const struct
+    {
+        const char *what;
+        std::function<void()> store;
+        bool restarts;     // the road restarts the program
+        const char *name;  // the file the record and the board hold after it
+        const char *x1;    // its X margin
+        const char *waveDir; // the settings after it
+        const char *clean;
+    } rows[] = {
+        {"the engineering page's Save to board", [this] { saveToBoardOnEngineering("Shop.xml"); }, false, "Shop.xml",
+         "42.00", "W1", "Mine.xml"},
+        {"the tool bar's configuration switch",
+         [this] {
+             chooseConfiguration("Shop.xml");
+             Operator ok([](TLDialog *box) { click(box, "btn_ok"); });
+             ok.arm();
+             QTest::mouseClick(child<QPushButton>("btn_configChang"), Qt::LeftButton);
+         },
+         true, "Shop.xml", "42.00", "W1", "Mine.xml"},
+        {"the engineering page's Save with another parameter file", [this] { saveOnEngineering("Shop.xml"); }, true,
+         "Shop.xml", "42.00", "W2", "Shop_Clean.xml"},
+        {"the engineering page's Save with the shipped parameter file",
+         [this] { saveOnEngineering("trelvo_default.xml"); }, true, "trelvo_default.xml", "0.00", "", ""},
+        {"the engineering page's Import config",
+         [&] {
+             fromOutside();
+             importOnEngineering(outside);
+         },
+         true, "Shop.xml", "42.00", "W2", "Shop_Clean.xml"},
+        {"the engineering page's configuration pack import",
+         [&] {
+             fromOutside();
+             importPackOnEngineering(outside);
+         },
+         true, "Shop.xml", "42.00", "W2", "Shop_Clean.xml"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        prepareBoardFiles();
+        startProgram();
+        ASSERT_TRUE(connected(true));
+        ASSERT_EQ(child<QLineEdit>("lineEdit")->text(), "7.00");
+
+        row.store();
+        if (row.restarts) {
+            EXPECT_TRUE(waitUntil([&] { return !restarts().isEmpty(); }));
+        }
+        closeBoxes();
+        // One field stored before the restart or the next reconnection.
+        type("lineEdit_2", "3.5");
+        ASSERT_DOUBLE_EQ(readConfig().stCommonConfig.stMarginConfig.fY1Margin, 3.5);
+
+        const auto holdsTheFile = [&](const char *when) {
+            SCOPED_TRACE(when);
+            const auto x1 = [](const TL_PRINTER_CONFIG &c) {
+                return QString::number(c.stCommonConfig.stMarginConfig.fX1Margin, 'f', 2);
+            };
+            // The bar follows the record the connection left.
+            ASSERT_TRUE(waitUntil([&] { return child<QLineEdit>("lineEdit")->text() == x1(readConfig()); }));
+            for (const TL_PRINTER_CONFIG &held : {readConfig(), boardCopy()}) {
+                EXPECT_EQ(RecordText::read(held.stUiConfig.szName), row.name);
+                EXPECT_EQ(x1(held), row.x1);
+                EXPECT_DOUBLE_EQ(held.stCommonConfig.stMarginConfig.fY1Margin, 3.5);
+            }
+            EXPECT_EQ(centerConfig()->path(), row.name);
+            EXPECT_EQ(centerConfig()->waveDir(), row.waveDir);
+            EXPECT_EQ(centerConfig()->clean(), row.clean);
+            EXPECT_FALSE(BoardCopy::isOutdated(centerConfig()));
+        };
+        plug(false);
+        plug(true);
+        ASSERT_TRUE(waitUntil([] { return !BoardCopy::isOutdated(centerConfig()); }));
+        holdsTheFile("reconnected");
+        closeBoxes();
+        restartProgram();
+        ASSERT_TRUE(connected(true));
+        holdsTheFile("restarted");
+        stopProgram();
+        ASSERT_TRUE(trelvo::test::writeFile(file("restarts.txt"), ""));
+    }
+}
+
+// In the "Board" load mode a switch of the parameter file on the
+// engineering page (Save with another file, "Import config", a pack import)
+// that the board would not keep is refused before anything is told as done,
+// saying why: the printer away, the board refusing the file, a file whose
+// waveform set is not there. The settings keep the file, nothing restarts,
+// and the record and the board's copy keep the old file through a restart.
+TEST_F(SettingsPagesTest, AnEngineeringSwitchTheBoardWouldNotKeepIsRefusedSayingWhy)
+{
+    const auto unmark = qScopeGuard([] { BoardCopy::setOutdated(centerConfig(), false); });
+    const QString outside = processFolder() + "/outside/Shop.xml";
+    const struct
+    {
+        const char *what;
+        std::function<void()> take;
+        QString told; // before the reason
+        QString after; // after it
+    } roads[] = {
+        {"the engineering page's Save with another parameter file", [this] { saveOnEngineering("Shop.xml"); }, "",
+         "\nNothing was saved."},
+        {"the engineering page's Import config", [&] { importOnEngineering(outside); }, "", ""},
+        {"the engineering page's configuration pack import", [&] { importPackOnEngineering(outside); },
+         "Parameter Configuration: ", ""},
+    };
+    const struct
+    {
+        const char *what;
+        std::function<void()> fault;
+        QString why;
+    } faults[] = {
+        {"the printer away", [this] { plug(false); },
+         "The parameter file was not switched: the printer is not connected, and its copy of the parameters would "
+         "come back at the next start."},
+        {"the board refusing the file", [] { ASSERT_EQ(tlsimFailNext("tlBackupCfgPara", 9), 0); },
+         "The parameter file was not switched: the printer did not store it (result 9)."},
+        {"a waveform set that is not there",
+         [&] {
+             for (const QString &path : {outside, processFolder() + "/SoftConfig/Shop.xml"})
+                 writeParamFile(path, "Shop.xml", 42, 9, "W9", "Shop_Clean.xml");
+         },
+         "The parameter file was not switched: its waveform folder W9 is not in the program's wave folder."},
+    };
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.what);
+        for (const auto &fault : faults) {
+            SCOPED_TRACE(fault.what);
+            prepareBoardFiles();
+            startProgram();
+            ASSERT_TRUE(connected(true));
+            fault.fault();
+            road.take();
+            const QString told = road.told + fault.why + road.after;
+            EXPECT_TRUE(waitUntil([&] { return boxes().contains(told); })) << boxes().join("\n").toStdString();
+            // Refused before the main window heard of a switch: no restart comes.
+            EXPECT_TRUE(restarts().isEmpty());
+            EXPECT_EQ(centerConfig()->path(), "mine.xml");
+            EXPECT_EQ(centerConfig()->waveDir(), "W1");
+            EXPECT_EQ(centerConfig()->clean(), "Mine.xml");
+            closeBoxes();
+            if (!DeviceCommand::isValid(window->deviceHandle()))
+                plug(true);
+            // The connection has taken the board's copy, or written the record, once it says so.
+            restartProgram();
+            ASSERT_TRUE(connected(true));
+            for (const TL_PRINTER_CONFIG &held : {readConfig(), boardCopy()}) {
+                EXPECT_EQ(RecordText::read(held.stUiConfig.szName), "mine.xml");
+                EXPECT_DOUBLE_EQ(held.stCommonConfig.stMarginConfig.fX1Margin, 7);
+            }
+            EXPECT_EQ(centerConfig()->path(), "mine.xml");
+            stopProgram();
+        }
     }
 }
 
