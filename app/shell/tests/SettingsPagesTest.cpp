@@ -633,9 +633,11 @@ TEST_F(SettingsPagesTest, ASaveWhileThePrinterIsAwayReachesItWhenItIsBack)
 // copy as the record unless this computer's record is newer. Each store of
 // the window that the board's copy does not follow (a bar field, the array
 // print switch, the gear confirm; a margin typed while the printer is away;
-// a Save the board refused to store) is written to the board at the next
-// connection instead of being replaced, and the operator is told what was
-// written. A connection after that takes the board's copy again.
+// a Save the board refused to store, or could not store as the cable was
+// pulled; a field stored while a Save's store on the board ended) is written
+// to the board at the next connection instead of being replaced, and the
+// operator is told what was written. A connection after that takes the
+// board's copy again.
 TEST_F(SettingsPagesTest, InTheBoardModeTheWindowsStoresSurviveTheNextConnection)
 {
     centerConfig()->setLoadConfigSel(2);
@@ -682,6 +684,39 @@ TEST_F(SettingsPagesTest, InTheBoardModeTheWindowsStoresSurviveTheNextConnection
          },
          [](const TL_PRINTER_CONFIG &c) { return c.stCommonConfig.stMarginConfig.fY1Margin; }, 4.5,
          "Parameters the printer had refused to store were written to the printer."},
+        {"the tool bar's Save, the cable pulled during its store on the board", false,
+         [this] {
+             type("lineEdit_2", "4.5", false);
+             TrelvoPrinterClassic::SettingsRuntime &runtime = TrelvoPrinterClassic::settingsRuntime();
+             const DeviceWait::Sleep waited = runtime.deviceSleep;
+             const auto back = qScopeGuard([&] { runtime.deviceSleep = waited; });
+             runtime.deviceSleep = [waited](int ms) {
+                 ASSERT_EQ(tlsimSetPlugged(nullptr, false), 0);
+                 waited(ms);
+             };
+             QTest::mouseClick(child<QToolButton>("tbtn_SaveConfig"), Qt::LeftButton);
+             ASSERT_TRUE(waitUntil([] { return boxes() == QStringList{"Backup parameters error!"}; }));
+         },
+         [](const TL_PRINTER_CONFIG &c) { return c.stCommonConfig.stMarginConfig.fY1Margin; }, 4.5,
+         "Parameters saved while the printer was away were written to the printer."},
+        {"the array print switch clicked while the tool bar's Save stores on the board", false,
+         [this] {
+             // Clicked once the board took the record, before its store ended.
+             static std::function<void()> clicked;
+             clicked = [this] {
+                 QMetaObject::invokeMethod(
+                     window.get(), [this] { QTest::mouseClick(child<QCheckBox>("checkBox_arrayPrint"), Qt::LeftButton); },
+                     Qt::BlockingQueuedConnection);
+             };
+             ASSERT_EQ(tlsimAfterNext("tlBackupCfgPara",
+                                      [](void *hook) { (*static_cast<decltype(clicked) *>(hook))(); }, &clicked),
+                       0);
+             auto *save = child<QToolButton>("tbtn_SaveConfig");
+             QTest::mouseClick(save, Qt::LeftButton);
+             ASSERT_TRUE(waitUntil([&] { return save->isEnabled(); }));
+             ASSERT_EQ(boardCopy().stCommonConfig.nArrayPrintMode, 0u);
+         },
+         [](const TL_PRINTER_CONFIG &c) { return double(c.stCommonConfig.nArrayPrintMode); }, 1, changed},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.what);
