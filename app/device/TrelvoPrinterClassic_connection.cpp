@@ -8,6 +8,7 @@
 #include "AppUiConfig.h"
 #include "BoardCopy.h"
 #include "ConfigFileBackup.h"
+#include "ConfigRecordNotice.h"
 #include "DeviceCommand.h"
 #include "HistoryTaskManager.h"
 #include "MainWindowTexts.h"
@@ -288,6 +289,8 @@ void TrelvoPrinterClassic::runFirstConnection()
         // A record that cannot be read has no name: config/path keeps its own.
         auto record = std::make_unique<TL_PRINTER_CONFIG>();
         if (ConfigRecordEdit::read(h, record.get(), "board configuration name")) {
+            // The pages showing the record follow the copy the board gave.
+            ConfigRecordNotice::tell(h, *record);
             const QString name = RecordText::read(record->stUiConfig.szName);
             if (!name.isEmpty() && name != center->path())
                 center->setPath(name);

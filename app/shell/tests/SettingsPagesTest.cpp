@@ -2098,10 +2098,10 @@ TEST_F(SettingsPagesTest, TheOpenEngineeringPageFollowsTheMainWindowAndItsSaveKe
 }
 
 // A field typed on the engineering page that another road stores too before
-// the page's Save (the gear confirm, which tells the open pages; the
-// connection's restore of the board's copy in the "Board" load mode, which
-// does not) is stored as typed, never a mix of both numbers, and the Save
-// says which value another road had stored there.
+// the page's Save (the gear confirm; the connection's restore of the board's
+// copy in the "Board" load mode; both tell the open pages) is stored as
+// typed, never a mix of both numbers, and the Save says which value another
+// road had stored there.
 TEST_F(SettingsPagesTest, AFieldTypedOnTheEngineeringPageIsStoredAsTypedAndAnotherRoadsStoreIsTold)
 {
     InstalledLanguage language;
@@ -2201,6 +2201,68 @@ TEST_F(SettingsPagesTest, AFieldTypedOnTheEngineeringPageIsStoredAsTypedAndAnoth
         if (row.field == yGear) {
             EXPECT_EQ(child<QLineEdit>("lineEdit_12")->text(), "510.0000");
         }
+        stopProgram();
+    }
+}
+
+// The open engineering page follows a record the board gave the program
+// (the connection's restore of the board's copy in the "Board" load mode,
+// the tool bar's "Load Board"): it shows the board's values, and the value
+// it showed before, typed back, is the operator's edit that its Save stores.
+TEST_F(SettingsPagesTest, TheOpenEngineeringPageFollowsTheRecordTheBoardGave)
+{
+    InstalledLanguage language;
+    language.install("en");
+    EngineerSetWidget::setStoreDelayMs(0);
+    const auto storeDelay = qScopeGuard([] { EngineerSetWidget::setStoreDelayMs(EngineerBoardStore::kStoreDelayMs); });
+    centerConfig()->setLoadConfigSel(2);
+    const auto xGear = [](const TL_PRINTER_CONFIG &c) { return c.stMotorSpeedConfig.stXMotorSpeedConfig.fGear; };
+    const struct
+    {
+        const char *what;
+        std::function<void()> take;
+    } rows[] = {
+        {"a reconnection", [this] {
+             plug(false);
+             plug(true);
+         }},
+        {"the tool bar's Load Board", [this] {
+             // The buttons follow the board, as in the running program.
+             auto *load = child<QToolButton>("tbtn_load");
+             ASSERT_TRUE(waitUntil([&] { return load->isEnabled(); }));
+             load->click();
+         }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        TL_PRINTER_CONFIG cfg = readConfig();
+        cfg.stMotorSpeedConfig.stXMotorSpeedConfig.fGear = 100;
+        saveConfig(cfg);
+        ASSERT_EQ(tlBackupCfgPara(openReady(), nullptr), 0);
+        tlCloseAll();
+        startProgram();
+        ASSERT_TRUE(connected(true)) << connectedText().toStdString();
+        EngineerSetWidget *engineer = openEngineering();
+        ASSERT_NE(engineer, nullptr);
+        auto *gear = engineer->findChild<QLineEdit *>("lineEdit_XMotorGeraRate");
+        ASSERT_EQ(gear->text(), "100.0000");
+
+        // The board's copy changed meanwhile (another program stored it).
+        TL_PRINTER_CONFIG board = cfg;
+        board.stMotorSpeedConfig.stXMotorSpeedConfig.fGear = 200;
+        saveConfig(board);
+        ASSERT_EQ(tlBackupCfgPara(window->deviceHandle(), nullptr), 0);
+        saveConfig(cfg);
+        row.take();
+        EXPECT_TRUE(waitUntil([&] { return gear->text() == "200.0000"; })) << gear->text().toStdString();
+        closeBoxes();
+
+        gear->selectAll();
+        QTest::keyClicks(gear, "100");
+        QTest::mouseClick(engineer->findChild<QPushButton *>("btn_save"), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([] { return TLDialog::openMode() != TLDialog::ModeWait; }));
+        EXPECT_DOUBLE_EQ(xGear(readConfig()), 100);
+        EXPECT_DOUBLE_EQ(xGear(boardCopy()), 100);
         stopProgram();
     }
 }
