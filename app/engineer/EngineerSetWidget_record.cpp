@@ -206,11 +206,14 @@ QString EngineerSetWidget::clashNotice(const EditMerge::Fields &recordClashes, c
     QStringList lines;
     const QString line = EngineerTexts::translate("%1: %2 (another road had stored %3)");
     for (const EditMerge::Field &f : recordClashes) {
-        QString name = EngineerRecordPages::captionOf(f.offset);
+        QString name = EngineerRecordPages::captionOf(f);
         if (name.isEmpty())
             name = ConfigRecordFields::name(f.offset);
-        lines << line.arg(name, ConfigRecordFields::valueText(stored, f.offset),
-                          ConfigRecordFields::valueText(other, f.offset));
+        // A field a save derives from a shown one reads as that one.
+        const QString text = line.arg(name, EngineerRecordPages::valueOf(stored, f),
+                                      EngineerRecordPages::valueOf(other, f));
+        if (!lines.contains(text))
+            lines << text;
     }
     for (const EditMerge::Field &f : blockClashes)
         lines << line.arg(EngineerTexts::translate("Board parameter word %1").arg(f.offset / 2),

@@ -274,6 +274,26 @@ protected:
         });
         clickEngineering("btn_importConfigPack", false);
     }
+    // The program started on the board holding cfg as its copy and record.
+    void startOnBoardCopy(const TL_PRINTER_CONFIG &cfg)
+    {
+        saveConfig(cfg);
+        ASSERT_EQ(tlBackupCfgPara(openReady(), nullptr), 0);
+        tlCloseAll();
+        startProgram();
+        ASSERT_TRUE(connected(true)) << connectedText().toStdString();
+    }
+    // The board's copy changed behind the program's back (another program
+    // stored it); the record here stays.
+    void changeBoardCopy(const std::function<void(TL_PRINTER_CONFIG &)> &change)
+    {
+        const TL_PRINTER_CONFIG here = readConfig();
+        TL_PRINTER_CONFIG board = here;
+        change(board);
+        saveConfig(board);
+        ASSERT_EQ(tlBackupCfgPara(window->deviceHandle(), nullptr), 0);
+        saveConfig(here);
+    }
     // The configuration list of the print settings page on name.
     void chooseConfiguration(const char *name)
     {
@@ -318,6 +338,25 @@ private:
     static IAppCenterConfig *config() { return AppCenterEnvConfig::instance()->config(); }
     QString m_language;
     QString m_translation;
+};
+
+// The engineering page's Save in English with its store on the board made at
+// once, the configuration kept on the board; as before once it goes.
+class EngineeringSavesOnBoard
+{
+public:
+    EngineeringSavesOnBoard()
+    {
+        m_language.install("en");
+        EngineerSetWidget::setStoreDelayMs(0);
+        AppCenterEnvConfig::instance()->config()->setLoadConfigSel(2);
+    }
+    ~EngineeringSavesOnBoard() { EngineerSetWidget::setStoreDelayMs(EngineerBoardStore::kStoreDelayMs); }
+    EngineeringSavesOnBoard(const EngineeringSavesOnBoard &) = delete;
+    EngineeringSavesOnBoard &operator=(const EngineeringSavesOnBoard &) = delete;
+
+private:
+    InstalledLanguage m_language;
 };
 
 // The PC's two PCI Express cards, the on-board "ethA" and the plug-in card
@@ -2104,11 +2143,7 @@ TEST_F(SettingsPagesTest, TheOpenEngineeringPageFollowsTheMainWindowAndItsSaveKe
 // road had stored there.
 TEST_F(SettingsPagesTest, AFieldTypedOnTheEngineeringPageIsStoredAsTypedAndAnotherRoadsStoreIsTold)
 {
-    InstalledLanguage language;
-    language.install("en");
-    EngineerSetWidget::setStoreDelayMs(0);
-    const auto storeDelay = qScopeGuard([] { EngineerSetWidget::setStoreDelayMs(EngineerBoardStore::kStoreDelayMs); });
-    centerConfig()->setLoadConfigSel(2);
+    const EngineeringSavesOnBoard onBoard;
     using Field = double (*)(TL_PRINTER_CONFIG &, const double *);
     const Field yGear = [](TL_PRINTER_CONFIG &c, const double *v) {
         double &f = c.stMotorSpeedConfig.stYMotorSpeedConfig.fGear;
@@ -2137,7 +2172,6 @@ TEST_F(SettingsPagesTest, AFieldTypedOnTheEngineeringPageIsStoredAsTypedAndAnoth
         QString lines;
     } rows[] = {
         {"a double stored by the gear confirm", yGear, "lineEdit_31", 500, "510", 510, false, 500.78125,
-         "stCommonConfig.stCorrectPrintConfig.fMaterialGear[0]: 510 (another road had stored 500.78125)\n"
          "Y Motor: Gear rate: 510 (another road had stored 500.78125)"},
         {"a double brought by the connection's restore", yGear, "lineEdit_31", 500, "510", 510, true, 500.78125,
          "Y Motor: Gear rate: 510 (another road had stored 500.78125)"},
@@ -2153,11 +2187,7 @@ TEST_F(SettingsPagesTest, AFieldTypedOnTheEngineeringPageIsStoredAsTypedAndAnoth
         TL_PRINTER_CONFIG cfg = gearMachine();
         cfg.stFunctionConfig.stUvConfig.bEn = true; // its entries take keys
         row.field(cfg, &row.shown);
-        saveConfig(cfg);
-        ASSERT_EQ(tlBackupCfgPara(openReady(), nullptr), 0);
-        tlCloseAll();
-        startProgram();
-        ASSERT_TRUE(connected(true)) << connectedText().toStdString();
+        startOnBoardCopy(cfg);
         settle();
         EngineerSetWidget *engineer = openEngineering();
         ASSERT_NE(engineer, nullptr);
@@ -2166,13 +2196,7 @@ TEST_F(SettingsPagesTest, AFieldTypedOnTheEngineeringPageIsStoredAsTypedAndAnoth
         QTest::keyClicks(edit, row.typed);
 
         if (row.restore) {
-            // The board's copy changed meanwhile (another program stored it).
-            const TL_PRINTER_CONFIG before = readConfig();
-            TL_PRINTER_CONFIG board = before;
-            row.field(board, &row.other);
-            saveConfig(board);
-            ASSERT_EQ(tlBackupCfgPara(window->deviceHandle(), nullptr), 0);
-            saveConfig(before);
+            changeBoardCopy([&](TL_PRINTER_CONFIG &board) { row.field(board, &row.other); });
             plug(false);
             tlsimClearCommands();
             plug(true);
@@ -2205,17 +2229,91 @@ TEST_F(SettingsPagesTest, AFieldTypedOnTheEngineeringPageIsStoredAsTypedAndAnoth
     }
 }
 
+// A mask the engineering page edits one check box at a time (the test
+// image's ink channels, its kinds, the UV lamps' directions) is merged bit
+// by bit with what another road stored meanwhile (here the board's copy a
+// reconnection brought): ticking one box keeps the other road's bit, and
+// nothing is told. A field both changed is named in the Save's notice by the
+// caption the page shows it under.
+TEST_F(SettingsPagesTest, TheEngineeringPagesMasksMergeBitByBitAndClashesAreNamedByTheirCaptions)
+{
+    const EngineeringSavesOnBoard onBoard;
+    const QString told = "Another road stored these fields while they were edited here; the values typed here are "
+                         "now stored:\n";
+    using Field = int32_t &(*)(TL_PRINTER_CONFIG &);
+    const Field channels = [](TL_PRINTER_CONFIG &c) -> int32_t & { return c.stTestCfgPrnPara.nInkChlEn; };
+    const Field kinds = [](TL_PRINTER_CONFIG &c) -> int32_t & { return c.stTestCfgPrnPara.nPrnType; };
+    const Field lamps = [](TL_PRINTER_CONFIG &c) -> int32_t & {
+        return reinterpret_cast<int32_t &>(c.stFunctionConfig.stUvConfig.nDirectionUVEn);
+    };
+    const Field dbDir = [](TL_PRINTER_CONFIG &c) -> int32_t & { return c.stCommonConfig.stCorrectPrintConfig.nDbDirMicorAdj; };
+    const struct
+    {
+        const char *what;
+        const char *page;     // the side bar's button of the page
+        std::function<void(EngineerSetWidget *)> edit;
+        Field field;
+        int32_t shown;        // what the record held when the page opened
+        int32_t other;        // what the other road stored
+        int32_t stored;       // what the Save stores
+        QString clash;        // the notice's line, none when empty
+    } rows[] = {
+        {"an ink channel ticked while another road switched another on", "btn_advancedSet",
+         [](EngineerSetWidget *e) { QTest::mouseClick(e->findChild<QCheckBox *>("checkBox_12"), Qt::LeftButton); },
+         channels, 0x1, 0x3, 0x7, ""},
+        {"a test image kind ticked while another road switched another on", "btn_advancedSet",
+         [](EngineerSetWidget *e) { QTest::mouseClick(e->findChild<QCheckBox *>("checkBox_19"), Qt::LeftButton); },
+         kinds, 0x4, 0xC, 0xD, ""},
+        {"a lamp direction ticked while another road switched another on", "btn_UVSet",
+         [](EngineerSetWidget *e) { QTest::mouseClick(e->findChild<QCheckBox *>("checkBox"), Qt::LeftButton); },
+         lamps, 0x0, 0x4, 0x6, ""},
+        {"a number both changed", "btn_advancedSet",
+         [](EngineerSetWidget *e) {
+             auto *spin = e->findChild<QSpinBox *>("spinBox");
+             spin->selectAll();
+             QTest::keyClicks(spin, "3");
+         },
+         dbDir, 0, 2, 3, "Advanced: DbDir Rectify: 3 (another road had stored 2)"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        TL_PRINTER_CONFIG cfg = readConfig();
+        cfg.stFunctionConfig.stUvConfig.bEn = true; // its controls take clicks
+        cfg.stTestCfgPrnPara.nPrnType = 0x4;        // the ink channels' group on
+        row.field(cfg) = row.shown;
+        startOnBoardCopy(cfg);
+        EngineerSetWidget *engineer = openEngineering();
+        ASSERT_NE(engineer, nullptr);
+        QTest::mouseClick(engineer->findChild<QToolButton *>(row.page), Qt::LeftButton);
+        row.edit(engineer);
+
+        changeBoardCopy([&](TL_PRINTER_CONFIG &board) { row.field(board) = row.other; });
+        plug(false);
+        plug(true);
+        ASSERT_TRUE(waitUntil([&] {
+            TL_PRINTER_CONFIG shown = window->config();
+            return row.field(shown) == row.other;
+        }));
+        closeBoxes();
+
+        QTest::mouseClick(engineer->findChild<QPushButton *>("btn_save"), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([] { return TLDialog::openMode() != TLDialog::ModeWait; }));
+        TL_PRINTER_CONFIG stored = readConfig();
+        EXPECT_EQ(row.field(stored), row.stored);
+        // (This program folder holds no waveform set: the page says so too.)
+        const QStringList notices = boxes().filter(told);
+        EXPECT_EQ(notices, row.clash.isEmpty() ? QStringList() : QStringList{told + row.clash});
+        stopProgram();
+    }
+}
+
 // The open engineering page follows a record the board gave the program
 // (the connection's restore of the board's copy in the "Board" load mode,
 // the tool bar's "Load Board"): it shows the board's values, and the value
 // it showed before, typed back, is the operator's edit that its Save stores.
 TEST_F(SettingsPagesTest, TheOpenEngineeringPageFollowsTheRecordTheBoardGave)
 {
-    InstalledLanguage language;
-    language.install("en");
-    EngineerSetWidget::setStoreDelayMs(0);
-    const auto storeDelay = qScopeGuard([] { EngineerSetWidget::setStoreDelayMs(EngineerBoardStore::kStoreDelayMs); });
-    centerConfig()->setLoadConfigSel(2);
+    const EngineeringSavesOnBoard onBoard;
     const auto xGear = [](const TL_PRINTER_CONFIG &c) { return c.stMotorSpeedConfig.stXMotorSpeedConfig.fGear; };
     const struct
     {
@@ -2237,22 +2335,13 @@ TEST_F(SettingsPagesTest, TheOpenEngineeringPageFollowsTheRecordTheBoardGave)
         SCOPED_TRACE(row.what);
         TL_PRINTER_CONFIG cfg = readConfig();
         cfg.stMotorSpeedConfig.stXMotorSpeedConfig.fGear = 100;
-        saveConfig(cfg);
-        ASSERT_EQ(tlBackupCfgPara(openReady(), nullptr), 0);
-        tlCloseAll();
-        startProgram();
-        ASSERT_TRUE(connected(true)) << connectedText().toStdString();
+        startOnBoardCopy(cfg);
         EngineerSetWidget *engineer = openEngineering();
         ASSERT_NE(engineer, nullptr);
         auto *gear = engineer->findChild<QLineEdit *>("lineEdit_XMotorGeraRate");
         ASSERT_EQ(gear->text(), "100.0000");
 
-        // The board's copy changed meanwhile (another program stored it).
-        TL_PRINTER_CONFIG board = cfg;
-        board.stMotorSpeedConfig.stXMotorSpeedConfig.fGear = 200;
-        saveConfig(board);
-        ASSERT_EQ(tlBackupCfgPara(window->deviceHandle(), nullptr), 0);
-        saveConfig(cfg);
+        changeBoardCopy([](TL_PRINTER_CONFIG &board) { board.stMotorSpeedConfig.stXMotorSpeedConfig.fGear = 200; });
         row.take();
         EXPECT_TRUE(waitUntil([&] { return gear->text() == "200.0000"; })) << gear->text().toStdString();
         closeBoxes();
