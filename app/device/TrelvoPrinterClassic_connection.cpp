@@ -140,9 +140,15 @@ void TrelvoPrinterClassic::onConnectStatusChanged(qint64 handle, bool connected)
 
 void TrelvoPrinterClassic::onConnectSuccessed()
 {
-    // A record the library cannot give keeps the one the window has.
-    if (ConfigRecordEdit::read(m_deviceHandle.load(), &m_config, "connection"))
+    // A record the library cannot give keeps the one the window has. The
+    // pages showing the record follow the one the connection left (in the
+    // "Board" load mode the board's copy), as after any other road's store.
+    const TLHANDLE h = m_deviceHandle.load();
+    auto record = std::make_unique<TL_PRINTER_CONFIG>();
+    if (ConfigRecordEdit::read(h, record.get(), "connection")) {
+        ConfigRecordNotice::tell(h, *record);
         updateConfigUi();
+    }
     initTitleLabelText();
     startHotFolders();
 
@@ -289,8 +295,6 @@ void TrelvoPrinterClassic::runFirstConnection()
         // A record that cannot be read has no name: config/path keeps its own.
         auto record = std::make_unique<TL_PRINTER_CONFIG>();
         if (ConfigRecordEdit::read(h, record.get(), "board configuration name")) {
-            // The pages showing the record follow the copy the board gave.
-            ConfigRecordNotice::tell(h, *record);
             const QString name = RecordText::read(record->stUiConfig.szName);
             if (!name.isEmpty() && name != center->path())
                 center->setPath(name);

@@ -161,19 +161,26 @@ std::array<ColorChannelSlider *, 15> TrelvoPrinterClassic::cutInkPanels() const
 void TrelvoPrinterClassic::updateConfigUi()
 {
     const TL_PRINTER_CONFIG &c = m_config;
+    const TL_CORRECT_PRINT_CONFIG &correct = c.stCommonConfig.stCorrectPrintConfig;
+    // The operator's pick of another material on the adjust page, not saved
+    // yet, stays with the rows typed for it: the record shows it changed.
+    const int picked = ui->comboBox_16->currentIndex();
+    const bool keepPick =
+        picked >= 0 && picked <= 2 && picked == int(m_workingMaterial) && picked != int(correct.nMaterialSel);
     ui->btn_taskSetSave->hide();
     for (const FieldRow &row : kFields)
         if (QWidget *w = findChild<QWidget *>(QLatin1String(row.widget)))
             showValue(w, row.show, row.value(c));
-    const TL_CORRECT_PRINT_CONFIG &correct = c.stCommonConfig.stCorrectPrintConfig;
+    if (keepPick)
+        showValue(ui->comboBox_16, Index, picked);
     // The tables hold three materials and three speeds.
-    const unsigned material = std::min(correct.nMaterialSel, 2u);
+    const unsigned material = keepPick ? unsigned(picked) : std::min(correct.nMaterialSel, 2u);
     const unsigned speed = std::min(c.stCommonConfig.nXPrintSpeedMode, 2u);
     showValue(ui->doubleSpinBox_dbDir, Value, correct.fDbDirCorrect[material][speed]);
     showValue(ui->lineEdit_9, Fixed2, m_taskConfig->getZAdjuestDistance());
     showValue(ui->lineEdit_8, Fixed2, m_taskConfig->getZAdjuestSpeed());
     // The material the list shows is the one the next save stores.
-    m_workingMaterial = correct.nMaterialSel;
+    m_workingMaterial = keepPick ? unsigned(picked) : correct.nMaterialSel;
     const auto panels = cutInkPanels();
     for (int i = 0; i < 15; ++i)
         panels[i]->setValue(int(c.stCommonConfig.stCutInkConfig.fCutInkPercent[i]));

@@ -6,6 +6,7 @@
 #include "AppStartup.h"
 #include "BoardCopy.h"
 #include "CPrintParam.h"
+#include "ConfigRecordNotice.h"
 #include "ConfigPack.h"
 #include "DeviceCommand.h"
 #include "EngineerBoardStore.h"
@@ -273,6 +274,42 @@ protected:
             return offered;
         });
         clickEngineering("btn_importConfigPack", false);
+    }
+    // One head with X-left 11, 22 and 33 and X-right 5 for the three
+    // materials, M1 chosen.
+    static TL_PRINTER_CONFIG adjustMachine()
+    {
+        TL_PRINTER_CONFIG cfg = gearMachine();
+        TL_HEAD_CONFIG &h = cfg.stHeadConfig;
+        h.nHeadCount = 1;
+        h.nHeadsXLPos[0] = 11;
+        h.nHeadsXLPos1[0] = 22;
+        h.nHeadsXLPos2[0] = 33;
+        h.nHeadsXRPos[0] = h.nHeadsXRPos1[0] = h.nHeadsXRPos2[0] = 5;
+        return cfg;
+    }
+    // On the adjust page the operator picks M3 and types 77 as the head's
+    // X-right, saving neither.
+    void pickM3AndTypeXRight()
+    {
+        QTest::mouseClick(child<QToolButton>("btn_adjustSet"), Qt::LeftButton);
+        child<QComboBox>("comboBox_16")->setCurrentIndex(2);
+        auto *table = child<QTableView>("tableView_headCorrect");
+        const QAbstractItemModel *rows = table->model();
+        ASSERT_EQ(rows->index(0, 1).data().toString(), "33");
+        const QModelIndex xRight = rows->index(0, 2);
+        table->setCurrentIndex(xRight);
+        table->edit(xRight);
+        QLineEdit *cell = nullptr;
+        for (QLineEdit *editor : table->viewport()->findChildren<QLineEdit *>())
+            if (editor->isVisible())
+                cell = editor;
+        ASSERT_NE(cell, nullptr);
+        cell->selectAll();
+        QTest::keyClicks(cell, "77");
+        QTest::keyClick(cell, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the view takes the edit queued
+        ASSERT_EQ(rows->index(0, 2).data().toString(), "77");
     }
     // The program started on the board holding cfg as its copy and record.
     void startOnBoardCopy(const TL_PRINTER_CONFIG &cfg)
@@ -1169,36 +1206,13 @@ TEST_F(SettingsPagesTest, AnEngineeringSaveLeavesTheAdjustPageOnTheMaterialItSho
     };
     for (const auto &save : saves) {
         SCOPED_TRACE(save.what);
-        TL_PRINTER_CONFIG cfg = gearMachine();
-        TL_HEAD_CONFIG &h = cfg.stHeadConfig;
-        h.nHeadCount = 1;
-        h.nHeadsXLPos[0] = 11;
-        h.nHeadsXLPos1[0] = 22;
-        h.nHeadsXLPos2[0] = 33;
-        h.nHeadsXRPos[0] = h.nHeadsXRPos1[0] = h.nHeadsXRPos2[0] = 5;
-        saveConfig(cfg);
+        saveConfig(adjustMachine());
         build(openReady());
         window->show();
         fillNumbers();
-        QTest::mouseClick(child<QToolButton>("btn_adjustSet"), Qt::LeftButton);
+        pickM3AndTypeXRight();
         auto *material = child<QComboBox>("comboBox_16");
-        material->setCurrentIndex(2);
-        auto *table = child<QTableView>("tableView_headCorrect");
-        const QAbstractItemModel *rows = table->model();
-        ASSERT_EQ(rows->index(0, 1).data().toString(), "33");
-        const QModelIndex xRight = rows->index(0, 2);
-        table->setCurrentIndex(xRight);
-        table->edit(xRight);
-        QLineEdit *cell = nullptr;
-        for (QLineEdit *editor : table->viewport()->findChildren<QLineEdit *>())
-            if (editor->isVisible())
-                cell = editor;
-        ASSERT_NE(cell, nullptr);
-        cell->selectAll();
-        QTest::keyClicks(cell, "77");
-        QTest::keyClick(cell, Qt::Key_Return);
-        QCoreApplication::processEvents(); // the view takes the edit queued
-        ASSERT_EQ(rows->index(0, 2).data().toString(), "77");
+        const QAbstractItemModel *rows = child<QTableView>("tableView_headCorrect")->model();
 
         EngineerSetWidget *engineer = openEngineering();
         ASSERT_NE(engineer, nullptr);
@@ -1222,6 +1236,65 @@ TEST_F(SettingsPagesTest, AnEngineeringSaveLeavesTheAdjustPageOnTheMaterialItSho
         }
         EXPECT_EQ(material->currentIndex(), 2);
         EXPECT_EQ(rows->index(0, 1).data().toString(), "33");
+    }
+}
+
+// The same pick of M3 and typed X-right, neither saved: a reconnection of
+// the printer, or the tool bar's "Load Board" of a copy holding the same
+// record, leaves the list on M3 and the table on M3's rows with the typed
+// cell, and the adjust page's Save stores them.
+TEST_F(SettingsPagesTest, AReconnectionOrLoadBoardLeavesTheAdjustPagesUnsavedPickAndCells)
+{
+    // The connection's follow-ups end by naming the cleaning file.
+    const auto followUps = [this] { return log().count("clean:"); };
+    int followed = 0;
+    QSignalSpy told(ConfigRecordNotice::instance(), &ConfigRecordNotice::sigStored);
+    const struct
+    {
+        const char *what;
+        std::function<void()> take;
+        std::function<bool()> taken; // the record is shown again
+    } rows[] = {
+        {"a reconnection",
+         [this] {
+             plug(false);
+             plug(true);
+         },
+         [&] { return followUps() > followed; }},
+        {"the tool bar's Load Board",
+         [this] {
+             // The buttons follow the board, as in the running program.
+             auto *load = child<QToolButton>("tbtn_load");
+             ASSERT_TRUE(waitUntil([&] { return load->isEnabled(); }));
+             load->click();
+         },
+         [&] { return !told.isEmpty(); }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        followed = followUps();
+        startOnBoardCopy(adjustMachine());
+        ASSERT_TRUE(waitUntil([&] { return followUps() > followed; }));
+        window->show();
+        fillNumbers();
+        pickM3AndTypeXRight();
+        followed = followUps();
+        told.clear();
+        row.take();
+        ASSERT_TRUE(waitUntil(row.taken));
+        closeBoxes();
+        const QAbstractItemModel *cells = child<QTableView>("tableView_headCorrect")->model();
+        EXPECT_EQ(child<QComboBox>("comboBox_16")->currentIndex(), 2);
+        EXPECT_EQ(cells->index(0, 1).data().toString(), "33");
+        EXPECT_EQ(cells->index(0, 2).data().toString(), "77");
+
+        QTest::mouseClick(child<QToolButton>("tbtn_SaveConfig"), Qt::LeftButton);
+        closeBoxes();
+        const TL_PRINTER_CONFIG stored = readConfig();
+        EXPECT_EQ(stored.stCommonConfig.stCorrectPrintConfig.nMaterialSel, 2u);
+        EXPECT_EQ(stored.stHeadConfig.nHeadsXRPos2[0], 77);
+        EXPECT_EQ(stored.stHeadConfig.nHeadsXRPos[0], 5);
+        stopProgram();
     }
 }
 
