@@ -301,14 +301,22 @@ void EngineerSetWidget::saveConfigParameters()
     record->stUiConfig.nArrayPrintShowMode = record->stCommonConfig.nArrayPrintMode;
 
     // With the configuration kept on the board, whose copy the next start
-    // takes, another parameter file is switched only once the board holds
-    // it; a switch it does not take saves nothing.
+    // takes, another parameter file is switched only once the settings name
+    // it and the board holds it; a switch either does not take saves nothing.
     if ((got.choiceFlags & EngineerFileChoices::kParamFileChanged) && center->loadConfigSel() == BoardCopy::kConfigOnBoard) {
+        const QString before = center->path();
+        if (!center->setPath(choice.paramFile)) {
+            showMessage("Error", EngineerTexts::settingsNotWritten(EngineerTexts::kParamFileNotSwitched, appDir())
+                                     + QLatin1Char('\n') + EngineerTexts::translate("Nothing was saved."));
+            return;
+        }
         const ParamFileSwitch::Outcome outcome =
             ParamFileSwitch::toBoard(handle, center, appDir() + QStringLiteral("/SoftConfig/") + choice.paramFile);
         // Settings that did not follow the file are told by the main window,
         // which switches again with the same file.
         if (!outcome.switched) {
+            if (!center->setPath(before))
+                XLOG_ERROR(QStringLiteral("The parameter file switch not taken back: ") + before);
             showMessage("Error", outcome.why + QLatin1Char('\n') + EngineerTexts::translate("Nothing was saved."));
             return;
         }

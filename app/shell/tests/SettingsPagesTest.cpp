@@ -941,8 +941,9 @@ TEST_F(SettingsPagesTest, AParameterFileStoredOnTheBoardStaysTheConfigurationThr
 // engineering page (Save with another file, "Import config", a pack import)
 // that the board would not keep is refused before anything is told as done,
 // saying why: the printer away, the board refusing the file, a file whose
-// waveform set is not there. The settings keep the file, nothing restarts,
-// and the record and the board's copy keep the old file through a restart.
+// waveform set is not there, a settings file that cannot name the file. The
+// settings keep the file, nothing restarts, and the record and the board's
+// copy keep the old file through a restart.
 TEST_F(SettingsPagesTest, AnEngineeringSwitchTheBoardWouldNotKeepIsRefusedSayingWhy)
 {
     const auto unmark = qScopeGuard([] { BoardCopy::setOutdated(centerConfig(), false); });
@@ -960,11 +961,14 @@ TEST_F(SettingsPagesTest, AnEngineeringSwitchTheBoardWouldNotKeepIsRefusedSaying
         {"the engineering page's configuration pack import", [&] { importPackOnEngineering(outside); },
          "Parameter Configuration: ", ""},
     };
+    const QString ini = processFolder() + "/System/DeviceConfig.ini";
+    const trelvo::test::PermissionBits asOwner; // read-only for root too
     const struct
     {
         const char *what;
         std::function<void()> fault;
         QString why;
+        std::function<void()> over = [] {};
     } faults[] = {
         {"the printer away", [this] { plug(false); },
          "The parameter file was not switched: the printer is not connected, and its copy of the parameters would "
@@ -977,6 +981,9 @@ TEST_F(SettingsPagesTest, AnEngineeringSwitchTheBoardWouldNotKeepIsRefusedSaying
                  writeParamFile(path, "Shop.xml", 42, 9, "W9", "Shop_Clean.xml");
          },
          "The parameter file was not switched: its waveform folder W9 is not in the program's wave folder."},
+        {"the settings file read-only", [&] { ::chmod(QFile::encodeName(ini).constData(), 0444); },
+         "The parameter file was not switched: " + ini + " cannot be written.",
+         [&] { ::chmod(QFile::encodeName(ini).constData(), 0644); }},
     };
     for (const auto &road : roads) {
         SCOPED_TRACE(road.what);
@@ -987,6 +994,7 @@ TEST_F(SettingsPagesTest, AnEngineeringSwitchTheBoardWouldNotKeepIsRefusedSaying
             ASSERT_TRUE(connected(true));
             fault.fault();
             road.take();
+            fault.over();
             const QString told = road.told + fault.why + road.after;
             EXPECT_TRUE(waitUntil([&] { return boxes().contains(told); })) << boxes().join("\n").toStdString();
             // Refused before the main window heard of a switch: no restart comes.
