@@ -180,6 +180,12 @@ std::array<ColorChannelSlider *, 15> TrelvoPrinterClassic::cutInkPanels() const
 void TrelvoPrinterClassic::updateConfigUi(const TL_PRINTER_CONFIG *shown)
 {
     const TL_PRINTER_CONFIG &c = m_config;
+    const TL_CORRECT_PRINT_CONFIG &correct = c.stCommonConfig.stCorrectPrintConfig;
+    // The operator's pick of another material on the adjust page, not saved
+    // yet, stays with the rows typed for it: the record shows it changed.
+    const int picked = ui->comboBox_16->currentIndex();
+    const bool keepPick =
+        picked >= 0 && picked <= 2 && picked == int(m_workingMaterial) && picked != int(correct.nMaterialSel);
     ui->btn_taskSetSave->hide();
     for (const FieldRow &row : kFields)
         if (QWidget *w = findChild<QWidget *>(QLatin1String(row.widget))) {
@@ -188,9 +194,10 @@ void TrelvoPrinterClassic::updateConfigUi(const TL_PRINTER_CONFIG *shown)
             const bool operators = ui->widget_margins->isAncestorOf(w) || ui->page_printeSet->isAncestorOf(w);
             fill(w, row.show, row.value(c), shown && operators ? std::optional(row.value(*shown)) : std::nullopt);
         }
-    const TL_CORRECT_PRINT_CONFIG &correct = c.stCommonConfig.stCorrectPrintConfig;
+    if (keepPick)
+        showValue(ui->comboBox_16, Index, picked);
     // The tables hold three materials and three speeds.
-    const unsigned material = std::min(correct.nMaterialSel, 2u);
+    const unsigned material = keepPick ? unsigned(picked) : std::min(correct.nMaterialSel, 2u);
     const unsigned speed = std::min(c.stCommonConfig.nXPrintSpeedMode, 2u);
     showValue(ui->doubleSpinBox_dbDir, Value, correct.fDbDirCorrect[material][speed]);
     // A settings file a refill does not change: what the operator left is kept.
@@ -198,7 +205,7 @@ void TrelvoPrinterClassic::updateConfigUi(const TL_PRINTER_CONFIG *shown)
                                       std::pair(ui->lineEdit_8, m_taskConfig->getZAdjuestSpeed())})
         fill(edit, Fixed2, value, shown ? std::optional(value) : std::nullopt);
     // The material the list shows is the one the next save stores.
-    m_workingMaterial = correct.nMaterialSel;
+    m_workingMaterial = keepPick ? unsigned(picked) : correct.nMaterialSel;
     const auto panels = cutInkPanels();
     for (int i = 0; i < 15; ++i) {
         const int was = shown ? int(shown->stCommonConfig.stCutInkConfig.fCutInkPercent[i]) : 0;

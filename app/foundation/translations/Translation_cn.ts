@@ -2102,6 +2102,38 @@
         <source>The software options were not stored: %1 cannot be written.</source>
         <translation>软件配置未保存：无法写入 %1。</translation>
     </message>
+    <message>
+        <source>The parameter file was not switched: %1 cannot be read.</source>
+        <translation>参数文件未切换：无法读取 %1。</translation>
+    </message>
+    <message>
+        <source>The parameter file was not switched: %1 is not well-formed XML.</source>
+        <translation>参数文件未切换：%1 不是格式正确的 XML。</translation>
+    </message>
+    <message>
+        <source>The parameter file was not switched: it names %1, which is not a file name of the program folder.</source>
+        <translation>参数文件未切换：其中的 %1 不是程序目录中的文件名。</translation>
+    </message>
+    <message>
+        <source>The parameter file was not switched: its waveform folder %1 is not in the program's wave folder.</source>
+        <translation>参数文件未切换：其波形文件夹 %1 不在程序的 wave 目录中。</translation>
+    </message>
+    <message>
+        <source>The parameter file was not switched: its cleaning file %1 is not in the program's Action folder.</source>
+        <translation>参数文件未切换：其清洗文件 %1 不在程序的 Action 目录中。</translation>
+    </message>
+    <message>
+        <source>The parameter file was not switched: the printer is not connected, and its copy of the parameters would come back at the next start.</source>
+        <translation>参数文件未切换：打印机未连接，下次启动时将恢复打印机上的参数副本。</translation>
+    </message>
+    <message>
+        <source>The parameter file was not switched: the printer did not store it (result %1).</source>
+        <translation>参数文件未切换：打印机未保存该文件（结果 %1）。</translation>
+    </message>
+    <message>
+        <source>The waveform folder and cleaning file of the parameter file were not stored: %1 cannot be written.</source>
+        <translation>参数文件的波形文件夹和清洗文件未保存：无法写入 %1。</translation>
+    </message>
 </context>
 <context>
     <name>EngineerSetWidgetClass</name>

@@ -39,10 +39,21 @@ int SimFaults::takeFailure(const char *function)
     return code;
 }
 
+std::function<void()> SimFaults::takeAfter(const char *function)
+{
+    auto it = m_after.find(function);
+    if (it == m_after.end())
+        return {};
+    std::function<void()> hook = std::move(it->second);
+    m_after.erase(it);
+    return hook;
+}
+
 void SimFaults::clear()
 {
     m_on.clear();
     m_next.clear();
+    m_after.clear();
 }
 
 } // namespace tlsim

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -35,11 +36,18 @@ public:
     // Takes a pending one-shot failure of function; 0 when there is none.
     int takeFailure(const char *function);
 
+    // What happens right after the next command of the named function has
+    // returned (another thread's work between that call and its caller's next step).
+    void afterNext(const std::string &function, std::function<void()> hook) { m_after[function] = std::move(hook); }
+    // Takes it; empty when there is none.
+    std::function<void()> takeAfter(const char *function);
+
     void clear();
 
 private:
     std::set<std::string> m_on;
     std::map<std::string, int> m_next;
+    std::map<std::string, std::function<void()>> m_after;
 };
 
 } // namespace tlsim
