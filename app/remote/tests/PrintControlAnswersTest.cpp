@@ -2,6 +2,7 @@
 // over the real UDP and WebSocket channels of the running window, on the
 // simulated board: each is answered after the board has acted, with what it
 // did, and what is recorded of a print follows what the board did with it.
+#include "HistoryTaskManager.h"
 #include "PrintRoadWindowFixture.h"
 #include "PrintTaskManager.h"
 #include "QStringPrinter.h"
@@ -134,6 +135,25 @@ protected:
         ASSERT_TRUE(settle([&] { return state(row).startsWith("Printing:") && button("tbtn_stop")->isEnabled(); }));
     }
 
+    // The first row's print (of "first.prn") booked finished at 100 % in
+    // the row, the history, the print log and the peers' report; the array
+    // run goes on with "second.prn".
+    void expectFirstFinishedAndRunGoesOn(int historyBefore, qint64 logBefore)
+    {
+        ASSERT_TRUE(settle([&] { return state(0) == "Finished"; })) << state(0).toStdString();
+        ASSERT_EQ(window->historyTaskManager()->taskCount(), historyBefore + 1);
+        EXPECT_STREQ(lastHistory().stTask.cImageFileName, "first.prn");
+        EXPECT_EQ(lastHistory().nEndState, kPrintRowFinished);
+        EXPECT_FLOAT_EQ(lastHistory().fEndProgress, 100.0f);
+        ASSERT_EQ(logSize() - logBefore, qint64(sizeof(PrintLogRecord)));
+        EXPECT_EQ(lastLog().status.state, kPrintRowFinished);
+        EXPECT_DOUBLE_EQ(lastLog().status.progress, 100.0);
+        EXPECT_EQ(udp("Task=info&taskid=" + window->taskTables().taskIdAt(0).toUtf8()), "Task=info&taskid="
+                      + window->taskTables().taskIdAt(0).toUtf8() + ":state 3, progress 100");
+        ASSERT_TRUE(settle([&] { return state(1).startsWith("Printing:") && button("tbtn_stop")->isEnabled(); }));
+        EXPECT_EQ(sent("second.prn"), 1);
+    }
+
     std::unique_ptr<remote_test::WebSocketPeer> peer;
     QUdpSocket udpClient;
     int pauseRefreshMs = 0;
@@ -207,18 +227,7 @@ TEST_F(PrintControlAnswersTest, AStopTheBoardRefusesIsSaidAndThePrintThatRanToIt
         // The print runs to its end: finished at 100 % in the row, the
         // history, the print log and the peers' report; the run goes on.
         printToEnd();
-        ASSERT_TRUE(settle([&] { return state(0) == "Finished"; })) << state(0).toStdString();
-        ASSERT_EQ(window->historyTaskManager()->taskCount(), historyBefore + 1);
-        EXPECT_STREQ(lastHistory().stTask.cImageFileName, "first.prn");
-        EXPECT_EQ(lastHistory().nEndState, kPrintRowFinished);
-        EXPECT_FLOAT_EQ(lastHistory().fEndProgress, 100.0f);
-        ASSERT_EQ(logSize() - logBefore, qint64(sizeof(PrintLogRecord)));
-        EXPECT_EQ(lastLog().status.state, kPrintRowFinished);
-        EXPECT_DOUBLE_EQ(lastLog().status.progress, 100.0);
-        EXPECT_EQ(udp("Task=info&taskid=" + window->taskTables().taskIdAt(0).toUtf8()), "Task=info&taskid="
-                      + window->taskTables().taskIdAt(0).toUtf8() + ":state 3, progress 100");
-        ASSERT_TRUE(settle([&] { return state(1).startsWith("Printing:") && button("tbtn_stop")->isEnabled(); }));
-        EXPECT_EQ(sent("second.prn"), 1);
+        ASSERT_NO_FATAL_FAILURE(expectFirstFinishedAndRunGoesOn(historyBefore, logBefore));
         EXPECT_EQ(tlsimCountCommands("tlPrintStop"), 0);
 
         // The board takes the same stop: answered done, recorded canceled.
@@ -458,4 +467,49 @@ TEST_F(PrintControlAnswersTest, APrintAskedForDuringTheStandbyCleaningSaysThePri
     EXPECT_EQ(ask("print_start", {{"uuid", job}}), QJsonObject({{"ret", true}, {"message", "Print start."}}));
     EXPECT_EQ(sent("job.prn"), 1);
     EXPECT_EQ(openBox(), nullptr);
+}
+
+// A stop that reaches the board once the print has printed its last row
+// (sent in its last moment) finds nothing to stop: the print is booked
+// finished at 100 % in the row, the history, the print log and the peers'
+// report, and the array run goes on with the next task, on every road of
+// the stop.
+TEST_F(PrintControlAnswersTest, AStopThatReachesTheBoardAfterThePrintsEndLeavesItFinished)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void()> stop;
+    };
+    const auto uuid = [&] { return QJsonObject{{"uuid", window->taskTables().taskIdAt(0)}}; };
+    const Case cases[] = {
+        {"the operator's Stop",
+         [&] {
+             Operator yes{[](TLDialog *box) { click(box, "btn_ok"); }};
+             yes.arm();
+             QTest::mouseClick(button("tbtn_stop"), Qt::LeftButton);
+             EXPECT_EQ(yes.messageSeen, "Are you sure to cancel?");
+         }},
+        {"UDP Stop", [&] { EXPECT_EQ(udp("Stop"), "Stop:ok"); }},
+        {"WebSocket print_cancel", [&] { EXPECT_EQ(ask("print_cancel", uuid()), kSucceeded); }},
+        {"serial print_cancel", [&] { EXPECT_EQ(serial("print_cancel", uuid()), kSucceeded); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(buildWithPeers(true, {"first.prn", "second.prn"}));
+        const int historyBefore = window->historyTaskManager()->taskCount();
+        const qint64 logBefore = logSize();
+        ASSERT_NO_FATAL_FAILURE(printRow(0));
+        ASSERT_EQ(tlsimSetFault("stop_after_end", true), 0);
+        tlsimClearCommands();
+        c.stop();
+        ASSERT_EQ(tlsimSetFault("stop_after_end", false), 0);
+        EXPECT_EQ(tlsimCountCommands("tlPrintStop"), 1);
+        EXPECT_EQ(openBox(), nullptr);
+
+        ASSERT_NO_FATAL_FAILURE(expectFirstFinishedAndRunGoesOn(historyBefore, logBefore));
+        closeBoxes();
+        peer.reset();
+        window.reset();
+    }
 }
