@@ -907,8 +907,11 @@ private:
     void selectShownTask();
     // The action tick enables the device buttons again at its next pass.
     void rearmDeviceButtons();
-    // A print task the board refused (code: its result): logged and shown.
-    void tellPrintRefused(int code);
+    // Why the board refused a print task (code: its result), logged: a
+    // cleaning, a flash transfer, or the code.
+    PrintStartOutcome boardRefusal(int code);
+    // A print not sent, shown by its refusal's words.
+    void tellPrintRefused(const PrintStartOutcome &refused);
     // Runs the slot when the task menu's task is the task printing.
     void actOnPrintingRow(const std::function<void()> &slot);
     void restorePrintControls();

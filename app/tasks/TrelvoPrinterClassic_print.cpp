@@ -115,14 +115,19 @@ void TrelvoPrinterClassic::rearmDeviceButtons()
     m_lastFunctionStatus = 0x10000000;
 }
 
-void TrelvoPrinterClassic::tellPrintRefused(int code)
+PrintStartOutcome TrelvoPrinterClassic::boardRefusal(int code)
 {
     XLOG_ERROR(QStringLiteral("Failed to upload task: %1").arg(code));
-    // A cleaning (the standby worker's, or one started elsewhere) holds every print back.
-    const bool cleaning = DeviceCommand::functionStatus(m_deviceHandle.load()) & TL_FS_CLEANING;
+    const TLHANDLE handle = m_deviceHandle.load();
+    int finished = 1;
+    const bool flashing = tlGetActionStop(handle, TL_ACTION_SPI_FLASH, &finished) == 0 && finished == 0;
+    return PrintStartOutcome::boardRefused(code, DeviceCommand::functionStatus(handle), flashing);
+}
+
+void TrelvoPrinterClassic::tellPrintRefused(const PrintStartOutcome &refused)
+{
     // A peer asking again while the box is up adds none.
-    const QString message = cleaning ? translate("The printer is cleaning, please print when the cleaning has ended.")
-                                     : translate("The board refused the print task (code %1).").arg(code);
+    const QString message = translate(refused.refusalText()).arg(refused.argument());
     if (!TLDialog::isOwnBoxOpen(0, message))
         TLDialog::showMessage(translate("error"), message, translate("Yes"), false, QString(), false, 0);
 }
@@ -196,10 +201,11 @@ PrintStartOutcome TrelvoPrinterClassic::startPrint(const QString &taskId, bool c
     TL_PRINT_TASK send = task.stTask;
     TL_PRINT_TASK second;
     std::memset(&second, 0, sizeof second);
-    if (const int refused = tlPrintSendTask(handle, &send, &second); refused != 0) {
+    if (const int code = tlPrintSendTask(handle, &send, &second); code != 0) {
+        const PrintStartOutcome refused = boardRefusal(code);
         tellPrintRefused(refused);
         rearmDeviceButtons();
-        return {PrintStartOutcome::BoardRefused, refused};
+        return refused;
     }
     // The window's clock, which the print-state timer measures the print with.
     const QDateTime start = now();

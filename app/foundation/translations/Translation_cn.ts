@@ -5914,6 +5914,10 @@
         <translation>打印机正在清洗，请在清洗结束后再打印。</translation>
     </message>
     <message>
+        <source>The printer is being updated, please print when the update has ended.</source>
+        <translation>打印机正在更新，请在更新结束后再打印。</translation>
+    </message>
+    <message>
         <source>The board refused to stop the print (code %1).</source>
         <translation>板卡拒绝了停止打印（代码 %1）。</translation>
     </message>

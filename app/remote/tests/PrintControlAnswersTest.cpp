@@ -154,6 +154,35 @@ protected:
         EXPECT_EQ(sent("second.prn"), 1);
     }
 
+    // Starts asked for while the board holds every print back: each reached
+    // the board once, and the operator reads why in a box.
+    struct Start
+    {
+        const char *what;
+        std::function<void()> ask;
+    };
+    void expectHeldBack(const std::vector<Start> &starts, const QString &why)
+    {
+        for (const Start &start : starts) {
+            SCOPED_TRACE(start.what);
+            tlsimClearCommands();
+            start.ask();
+            EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), 1);
+            ASSERT_TRUE(waitUntil([] { return openBox() != nullptr; }));
+            EXPECT_EQ(boxText(), why);
+            EXPECT_FALSE(window->isPrinting());
+            closeBoxes();
+        }
+    }
+    // Once the board holds nothing back, a peer's start of the task prints it.
+    void expectPeerStartPrints(const QString &taskId, const char *file)
+    {
+        tlsimClearCommands();
+        EXPECT_EQ(ask("print_start", {{"uuid", taskId}}), QJsonObject({{"ret", true}, {"message", "Print start."}}));
+        EXPECT_EQ(sent(file), 1);
+        EXPECT_EQ(openBox(), nullptr);
+    }
+
     std::unique_ptr<remote_test::WebSocketPeer> peer;
     QUdpSocket udpClient;
     int pauseRefreshMs = 0;
@@ -429,13 +458,9 @@ TEST_F(PrintControlAnswersTest, APrintAskedForDuringTheStandbyCleaningSaysThePri
     ASSERT_TRUE(boardStatus() & TL_FS_CLEANING);
 
     const QString cleaning = "The printer is cleaning, please print when the cleaning has ended.";
-    struct Case
-    {
-        const char *what;
-        std::function<void()> ask;
-    };
-    const Case cases[] = {
-        {"a peer's print_start", [&] { EXPECT_EQ(ask("print_start", {{"uuid", job}}).value("ret"), false); }},
+    const std::vector<Start> starts = {
+        {"a peer's print_start",
+         [&] { EXPECT_EQ(ask("print_start", {{"uuid", job}}), QJsonObject({{"ret", false}, {"message", cleaning}})); }},
         {"a file in the print hot folder",
          [&] {
              const QString dropped = hot + "/dropped.prn";
@@ -449,24 +474,50 @@ TEST_F(PrintControlAnswersTest, APrintAskedForDuringTheStandbyCleaningSaysThePri
              }
          }},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        tlsimClearCommands();
-        c.ask();
-        EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), 1);
-        ASSERT_TRUE(waitUntil([] { return openBox() != nullptr; }));
-        EXPECT_EQ(boxText(), cleaning);
-        EXPECT_FALSE(window->isPrinting());
-        closeBoxes();
-    }
+    expectHeldBack(starts, cleaning);
 
     // The cleaning ends: the peer's start prints.
     tlsimAdvanceTime(600000);
     ASSERT_FALSE(boardStatus() & TL_FS_CLEANING);
-    tlsimClearCommands();
-    EXPECT_EQ(ask("print_start", {{"uuid", job}}), QJsonObject({{"ret", true}, {"message", "Print start."}}));
-    EXPECT_EQ(sent("job.prn"), 1);
-    EXPECT_EQ(openBox(), nullptr);
+    expectPeerStartPrints(job, "job.prn");
+}
+
+// A board flash transfer holds every print back: a start asked for by the
+// operator or by a peer during it is told that the printer is being
+// updated, not the board's code. After the transfer the start prints.
+TEST_F(PrintControlAnswersTest, APrintAskedForDuringABoardFlashTransferSaysThePrinterIsBeingUpdated)
+{
+    ASSERT_NO_FATAL_FAILURE(buildWithPeers(false, {"job.prn"}));
+    const QString job = window->taskTables().taskIdAt(0);
+    // Four seconds of the board's clock, which moves only when a test moves it.
+    std::vector<unsigned char> image(1u << 20);
+    ASSERT_EQ(tlSpiFlash(handle, TL_FLASH_REGION_MAIN_LOGIC, TL_FLASH_WRITE, image.data(), 0, unsigned(image.size())), 0);
+
+    const QString updating = "The printer is being updated, please print when the update has ended.";
+    // The Print button is offered again after a refused start.
+    const auto offered = [&] { return waitUntil([&] { return button("tbtn_print")->isEnabled(); }); };
+    const std::vector<Start> starts = {
+        {"the operator's Print",
+         [&] {
+             ASSERT_TRUE(offered());
+             driver::click(taskTable(), taskTable()->model()->index(0, 0));
+             QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
+         }},
+        {"a peer's print_start",
+         [&] { EXPECT_EQ(ask("print_start", {{"uuid", job}}), QJsonObject({{"ret", false}, {"message", updating}})); }},
+        {"serial print_start",
+         [&] { EXPECT_EQ(serial("print_start", {{"uuid", job}}), QJsonObject({{"ret", false}, {"message", updating}})); }},
+        {"UDP SetPrintStart 0",
+         [&] {
+             ASSERT_TRUE(offered());
+             EXPECT_EQ(udp("SetPrintStart 0"), "SetPrintStart 0:err");
+         }},
+    };
+    expectHeldBack(starts, updating);
+
+    // The transfer ends: the peer's start prints.
+    tlsimAdvanceTime(10000);
+    expectPeerStartPrints(job, "job.prn");
 }
 
 // A stop that reaches the board once the print has printed its last row
