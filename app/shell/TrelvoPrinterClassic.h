@@ -365,8 +365,9 @@ public:
     void PowerDownContinuePrintFile();
     // A print file named by another program: taken when it lies inside the
     // program's "temp" folder or a configured folder. The id of the task
-    // made, empty when none.
-    QString addRemotePrintFile(const QString &path);
+    // made, empty when none; refusal, when given, gets why a file refused
+    // for what it is was not added (in English, for peers), else empty.
+    QString addRemotePrintFile(const QString &path, QString *refusal = nullptr);
     QString lastCreatedTaskId() const { return m_lastCreatedTaskId; }
     // Marks a task the remote picture commands made from their ripped file:
     // it leaves the list after its print and its file goes.
@@ -951,12 +952,21 @@ private:
     // Print hot folder files the full task list refused; offered again
     // until there is room.
     QSet<QString> m_hotFilesWaitingForRoom;
-    // The add road for one file; the full list's box only when tellListFull.
-    TaskAddRoad::Outcome addTaskFile(const QString &path, bool tellListFull);
+    // Who hears of a file the add road refuses: the operator by a box, or,
+    // for the print hot folder's files, the message table (and the full
+    // list's box once a file: none while it waits for room).
+    enum class AddTold { Box, HotFolder, HotFolderWaiting };
+    // The add road for one file.
+    TaskAddRoad::Outcome addTaskFile(const QString &path, AddTold told);
+    // Why the last add refused its file for what it is, in English; empty
+    // when it did not.
+    QString m_lastAddRefusal;
     // "The task list is full", one box at a time.
     void tellTaskListFull();
-    // The box that names a print file refused for what its header says.
-    void tellUnprintable(const QString &path, prn::Fault fault);
+    // The box that names a print file refused for what it is.
+    void tellUnprintable(const QString &path, PrintFileCheck::Fault fault);
+    // A line of the message table about a print hot folder's file.
+    void noteHotFolderFile(const QString &text);
     // A print hot folder file (offered: as the watcher named it) into the
     // list as an automatic task; false when it made none.
     bool takeHotFolderFile(const QString &file, const QString &offered);

@@ -93,7 +93,7 @@ void TrelvoPrinterClassic::onActionHistoryAddToTask()
         return;
     }
     // The file may have changed since it printed: refused as every add refuses it.
-    if (const prn::Fault fault = TaskAddRoad::printFileFault(path); fault != prn::Fault::None) {
+    if (const PrintFileCheck::Fault fault = PrintFileCheck::check(path); fault != PrintFileCheck::None) {
         XLOG_ERROR(QStringLiteral("History print task file no longer prints as its header says: ") + path);
         tellUnprintable(path, fault);
         return;
