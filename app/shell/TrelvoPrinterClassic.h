@@ -913,6 +913,10 @@ private:
     PrintStartOutcome boardRefusal(int code);
     // A print not sent, shown by its refusal's words.
     void tellPrintRefused(const PrintStartOutcome &refused);
+    // The task's file as it is now: why it cannot print as the task says
+    // (None when it can). A file that holds another whole raster now makes
+    // the task again from it (remade: the task changed, not yet stored).
+    PrintFileCheck::Fault judgeTaskFile(TL_PRINT_TASK_EA &task, bool *remade);
     // Runs the slot when the task menu's task is the task printing.
     void actOnPrintingRow(const std::function<void()> &slot);
     void restorePrintControls();

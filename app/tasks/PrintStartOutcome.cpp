@@ -2,6 +2,7 @@
 
 #include "TlBoardRecords.h"
 
+#include <QDir>
 #include <QtGlobal>
 
 #include <iterator>
@@ -21,10 +22,19 @@ const char *const kPeerMessages[] = {
     QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "The printer is cleaning, please print when the cleaning has ended."),
     QT_TRANSLATE_NOOP("TrelvoPrinterClassic",
                       "The printer is being updated, please print when the update has ended."),
+    nullptr, // the file's fault says it
 };
-static_assert(std::size(kPeerMessages) == PrintStartOutcome::Updating + 1, "one answer per reason");
+static_assert(std::size(kPeerMessages) == PrintStartOutcome::FileRefused + 1, "one answer per reason");
 
 } // namespace
+
+PrintStartOutcome PrintStartOutcome::fileRefused(PrintFileCheck::Fault fault, const QString &path)
+{
+    PrintStartOutcome outcome(FileRefused);
+    outcome.m_fault = fault;
+    outcome.m_path = path;
+    return outcome;
+}
 
 PrintStartOutcome PrintStartOutcome::boardRefused(int code, unsigned functionStatus, bool flashTransfer)
 {
@@ -44,6 +54,8 @@ const char *PrintStartOutcome::refusalText() const
     case Cleaning:
     case Updating:
         return kPeerMessages[m_reason];
+    case FileRefused:
+        return PrintFileCheck::text(m_fault, PrintFileCheck::At::Send);
     default:
         return "";
     }
@@ -51,11 +63,12 @@ const char *PrintStartOutcome::refusalText() const
 
 QString PrintStartOutcome::argument() const
 {
-    return QString::number(m_code);
+    return m_reason == FileRefused ? QDir::toNativeSeparators(m_path) : QString::number(m_code);
 }
 
 QString PrintStartOutcome::peerMessage() const
 {
-    const QString message = QString::fromLatin1(kPeerMessages[m_reason]);
+    const char *text = m_reason == FileRefused ? refusalText() : kPeerMessages[m_reason];
+    const QString message = QString::fromLatin1(text);
     return message.contains(QLatin1String("%1")) ? message.arg(argument()) : message;
 }

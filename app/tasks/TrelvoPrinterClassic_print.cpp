@@ -8,11 +8,13 @@
 
 #include "AppCenterConfig.h"
 #include "DeviceCommand.h"
+#include "PrintFileCheck.h"
 #include "PrintFinishRules.h"
 #include "PrintLogFile.h"
 #include "PrintTaskManager.h"
 #include "QtGbk.h"
 #include "TLDialog.h"
+#include "TaskConfigManager.h"
 #include "TaskRecord.h"
 #include "XLogger.h"
 
@@ -132,6 +134,28 @@ void TrelvoPrinterClassic::tellPrintRefused(const PrintStartOutcome &refused)
         TLDialog::showMessage(translate("error"), message, translate("Yes"), false, QString(), false, 0);
 }
 
+PrintFileCheck::Fault TrelvoPrinterClassic::judgeTaskFile(TL_PRINT_TASK_EA &task, bool *remade)
+{
+    *remade = false;
+    if (!TaskRecord::printsFile(task.stTask))
+        return PrintFileCheck::None;
+    const QString path = TaskRecord::filePath(task.stTask);
+    TL_PRN_IMAGE_INFO now = task.stTask.stPrnInfo;
+    const PrintFileCheck::Fault fault = PrintFileCheck::check(path, &now);
+    if (fault != PrintFileCheck::None) {
+        XLOG_ERROR(QStringLiteral("The print file no longer prints as its task says: ") + path);
+        return fault;
+    }
+    if (PrintFileCheck::sameHeader(now, task.stTask.stPrnInfo))
+        return fault;
+    // Written again under its name (a RIP over it, a hot folder file
+    // replaced): the task is the file's as it is now.
+    XLOG_INFO(QStringLiteral("The print file holds another raster now, its task is made again from it: ") + path);
+    m_taskConfig->takeFileHeader(task, now, m_config);
+    *remade = true;
+    return fault;
+}
+
 PrintStartOutcome TrelvoPrinterClassic::startPrint(const QString &taskId, bool commitBar)
 {
     const TLHANDLE handle = m_deviceHandle.load();
@@ -185,6 +209,18 @@ PrintStartOutcome TrelvoPrinterClassic::startPrint(const QString &taskId, bool c
                               QString(), false, 0);
         rearmDeviceButtons();
         return PrintStartOutcome::Unreadable;
+    }
+    // The file as it is now, not as it was when the task was made.
+    bool remade = false;
+    if (const PrintFileCheck::Fault fault = judgeTaskFile(task, &remade); fault != PrintFileCheck::None) {
+        const PrintStartOutcome refused = PrintStartOutcome::fileRefused(fault, TaskRecord::filePath(task.stTask));
+        tellPrintRefused(refused);
+        rearmDeviceButtons();
+        return refused;
+    }
+    if (remade) {
+        m_printTaskManager->updateTask(task, id);
+        taskTables().setRowImage(row, task.stTask.stPrnInfo);
     }
     // The code image goes with the task: drawn again when the task's address
     // is not a live image, and held until the board has taken it.

@@ -22,6 +22,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -153,7 +154,6 @@ protected:
         ASSERT_TRUE(settle([&] { return state(1).startsWith("Printing:") && button("tbtn_stop")->isEnabled(); }));
         EXPECT_EQ(sent("second.prn"), 1);
     }
-
     // Starts asked for while the board holds every print back: each reached
     // the board once, and the operator reads why in a box.
     struct Start
@@ -562,5 +562,261 @@ TEST_F(PrintControlAnswersTest, AStopThatReachesTheBoardAfterThePrintsEndLeavesI
         closeBoxes();
         peer.reset();
         window.reset();
+    }
+}
+
+namespace {
+
+// The 16 x 4 dots of a task's file as the tests write them, changed after
+// the task was made; null: the file removed.
+struct FileChange
+{
+    const char *what;
+    std::function<std::optional<std::string>(const std::string &)> change;
+    const char *told; // after "The print file <path>"
+};
+
+const FileChange kUnprintableChanges[] = {
+    {"64 zero bytes appended", [](const std::string &f) { return f + std::string(64, '\0'); },
+     " is now longer than its header says and was not printed."},
+    {"16 bytes cut off", [](const std::string &f) { return f.substr(0, f.size() - 16); },
+     " is now shorter than its header says and was not printed."},
+    {"its planes set to 0",
+     [](std::string f) {
+         f[24] = 0; // the own header's planes
+         return f;
+     },
+     " now states a raster layout the printer cannot print and was not printed."},
+    {"emptied", [](const std::string &) { return std::string(); }, " no longer has a whole header and was not printed."},
+    {"cut inside its header", [](const std::string &f) { return f.substr(0, 30); },
+     " no longer has a whole header and was not printed."},
+    {"removed", [](const std::string &) { return std::nullopt; }, " is gone or cannot be read and was not printed."},
+};
+
+} // namespace
+
+// A listed task's file changed so that it no longer prints as the task says
+// is not sent, whichever road starts it: the operator, and the peer that
+// asked where its answer has room, hear which file and why; an array run
+// that reaches it stops saying so. Nothing of it reaches the board.
+TEST_F(PrintControlAnswersTest, ATaskWhoseFileNoLongerPrintsAsItSaysIsRefusedByNameOnEveryStart)
+{
+    ASSERT_NO_FATAL_FAILURE(buildWithPeers(true, {}));
+    const auto peerAnswer = [](const QJsonObject &data) {
+        return data.value("ret").toBool() ? QStringLiteral("ret true") : "ret false: " + data.value("message").toString();
+    };
+    // start: starts the last row as the road does; its answer ("%1": what
+    // the operator is told), empty where nobody asks.
+    const struct
+    {
+        const char *name;
+        std::function<QString(int row)> start;
+        const char *answer;
+        bool run; // a whole task before it prints first
+    } roads[] = {
+        {"the tool bar's Print",
+         [&](int row) {
+             driver::click(taskTable(), taskTable()->model()->index(row, 0));
+             QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
+             return QString();
+         },
+         "", false},
+        {"the task menu's Print Start",
+         [&](int row) {
+             driver::MenuChooser chooser("Print Start");
+             driver::rightClick(taskTable(), taskTable()->model()->index(row, 0));
+             EXPECT_TRUE(waitUntil([&] { return chooser.done(); }));
+             return QString();
+         },
+         "", false},
+        {"UDP SetPrintStart 0",
+         [&](int row) {
+             driver::click(taskTable(), taskTable()->model()->index(row, 0));
+             return QString::fromLatin1(udp("SetPrintStart 0"));
+         },
+         "SetPrintStart 0:err", false},
+        {"WebSocket print_start",
+         [&](int row) { return peerAnswer(ask("print_start", {{"uuid", window->taskTables().taskIdAt(row)}})); },
+         "ret false: %1", false},
+        {"serial print_start",
+         [&](int row) { return peerAnswer(serial("print_start", {{"uuid", window->taskTables().taskIdAt(row)}})); },
+         "ret false: %1", false},
+        {"the array run's next task",
+         [&](int row) {
+             printRow(row - 1);
+             printToEnd();
+             return QString();
+         },
+         "", true},
+    };
+    int jobs = 0;
+    for (const FileChange &change : kUnprintableChanges) {
+        SCOPED_TRACE(change.what);
+        for (const auto &road : roads) {
+            SCOPED_TRACE(road.name);
+            ASSERT_TRUE(settle([&] { return button("tbtn_print")->isEnabled() && !window->isPrintFlg(); }));
+            ASSERT_TRUE(window->clearAllTasks());
+            if (road.run)
+                post(prn(QStringLiteral("whole%1.prn").arg(jobs)));
+            const QString name = QStringLiteral("job%1.prn").arg(jobs++);
+            const QString path = prn(name);
+            post(path);
+            const std::optional<std::string> changed = change.change(trelvo::test::readFile(path.toStdString()));
+            if (changed) {
+                ASSERT_TRUE(trelvo::test::writeFile(path.toStdString(), *changed));
+            } else {
+                ASSERT_TRUE(QFile::remove(path));
+            }
+            const int row = window->taskTables().rowCount() - 1;
+            const QString told = "The print file " + QDir::toNativeSeparators(path) + change.told;
+
+            EXPECT_EQ(road.start(row), QString::fromLatin1(road.answer).replace("%1", told));
+            ASSERT_TRUE(settle([] { return openBox() != nullptr; }));
+            EXPECT_EQ(boxText(), told);
+            closeBoxes();
+            EXPECT_EQ(sent(name.toLatin1().constData()), 0);
+            EXPECT_EQ(state(row), "Standby");
+            EXPECT_FALSE(window->isPrintFlg());
+        }
+    }
+}
+
+// A listed task's file written again whole under its name (a RIP over an
+// existing print file, a hot folder file replaced while its task waits) is
+// printed as it is now, whichever road starts it: the board gets the task
+// made again from the file (its size, resolution, the pass a fresh add
+// gives), the print log its area, the ink count its real raster; a task
+// that stays in the list shows and keeps what it became.
+TEST_F(PrintControlAnswersTest, ATaskWhoseFileWasWrittenAgainWholeIsPrintedAsTheFileIsNow)
+{
+    const QString hot = printHotFolder("hotsend");
+    ASSERT_NO_FATAL_FAILURE(buildRunning(true, [](TL_PRINTER_CONFIG &cfg) {
+        // An ink count of one for each dot of a plane.
+        for (auto &plane : cfg.stUiConfig.dbInkCount)
+            plane[0] = 10000;
+    }));
+    ASSERT_NO_FATAL_FAILURE(connectPeers());
+    AutoPrintMamager *watcher = window->autoPrintWatcher();
+    ASSERT_TRUE(watcher && watcher->isWatching());
+    QDateTime clock = QDateTime::currentDateTime();
+    watcher->setClock([&clock] { return clock; });
+    // The watcher's ticks, each a second later: a file whole and the same at
+    // two of them is handed over.
+    const auto handOver = [&] {
+        for (int tick = 0; tick < 3; ++tick) {
+            clock = clock.addSecs(1);
+            watcher->onDirectoryChanged(hot);
+            watcher->onFileCheckTimeout();
+        }
+    };
+    // What a RIP writes over it: 64 x 40 dots of 1 bit at 1440 dpi, every dot inked.
+    const std::string again = tasks_test::qmrxFile(64, 40, 4, 1, std::vector<uint8_t>(8 * 4 * 40, 0xFF), 1440, 1440);
+    const auto writeAgain = [&](const QString &path) {
+        ASSERT_TRUE(trelvo::test::writeFile(path.toStdString(), again));
+    };
+    // start: makes the task of the named file, writes the file again and
+    // starts it as the road does; whether the task stays in the list.
+    const struct
+    {
+        const char *name;
+        std::function<QString(const QString &name)> start; // the path of the file
+        bool stays;
+    } roads[] = {
+        {"the tool bar's Print",
+         [&](const QString &name) {
+             const QString path = prn(name);
+             post(path);
+             writeAgain(path);
+             driver::click(taskTable(), taskTable()->model()->index(window->taskTables().rowCount() - 1, 0));
+             QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
+             return path;
+         },
+         true},
+        {"WebSocket print_start",
+         [&](const QString &name) {
+             const QString path = prn(name);
+             post(path);
+             writeAgain(path);
+             const QString id = window->taskTables().taskIdAt(window->taskTables().rowCount() - 1);
+             EXPECT_EQ(ask("print_start", {{"uuid", id}}), QJsonObject({{"ret", true}, {"message", "Print start."}}));
+             return path;
+         },
+         true},
+        {"the array run's next task",
+         [&](const QString &name) {
+             post(prn("before_" + name));
+             const QString path = prn(name);
+             post(path);
+             writeAgain(path);
+             printRow(window->taskTables().rowCount() - 2);
+             printToEnd();
+             return path;
+         },
+         true},
+        {"the print hot folder's file written again while its task waits",
+         [&](const QString &name) {
+             const QString first = hot + "/before_" + name;
+             const QString path = hot + "/" + name;
+             made << first << path;
+             EXPECT_TRUE(trelvo::test::writeFile(first.toStdString(), tasks_test::qmrxFile(16, 4, 4, 2, tasks_test::noise(64, 3))));
+             handOver();
+             EXPECT_TRUE(settle([&] { return sent(QFileInfo(first).fileName().toLatin1().constData()) == 1; }));
+             EXPECT_TRUE(trelvo::test::writeFile(path.toStdString(), tasks_test::qmrxFile(16, 4, 4, 2, tasks_test::noise(64, 4))));
+             handOver();
+             EXPECT_TRUE(waitUntil([&] { return window->taskTables().rowOfTask(window->lastCreatedTaskId()) >= 0; }));
+             writeAgain(path);
+             printToEnd();
+             return path;
+         },
+         false},
+    };
+    int jobs = 0;
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.name);
+        ASSERT_TRUE(settle([&] { return button("tbtn_print")->isEnabled() && !window->isPrintFlg(); }));
+        ASSERT_TRUE(window->clearAllTasks());
+        const QString name = QStringLiteral("again%1.prn").arg(jobs++);
+        const QByteArray file = name.toLatin1();
+        const QString path = road.start(name);
+        ASSERT_TRUE(settle([&] { return sent(file.constData()) == 1; }));
+        EXPECT_EQ(openBox(), nullptr);
+        TL_PRINT_TASK board;
+        ASSERT_EQ(tlsimGetLastTask(nullptr, &board), 0);
+        EXPECT_EQ(QString::fromLatin1(board.cImageFileName), name);
+        EXPECT_EQ(board.stPrnInfo.nWidth, 64u);
+        EXPECT_EQ(board.stPrnInfo.nHeight, 40u);
+        EXPECT_EQ(board.stPrnInfo.nXDPI, 1440u);
+        EXPECT_EQ(board.stPrnInfo.nYDPI, 1440u);
+        EXPECT_EQ(board.stPrnInfo.nBytesPerLine, 8u);
+        EXPECT_EQ(board.stPrnInfo.nDotBit, 1u);
+        // As a fresh add of the file gives at the default heads (4 at 720 dpi).
+        EXPECT_EQ(board.ePass, 16);
+        EXPECT_EQ(board.Roi.w, 64u);
+        EXPECT_EQ(board.Roi.h, 40u);
+
+        const qint64 logBefore = logSize();
+        printToEnd();
+        ASSERT_TRUE(settle([&] { return logSize() > logBefore && !window->isPrintFlg(); }));
+        EXPECT_STREQ(lastLog().filePath, path.toLocal8Bit().constData());
+        EXPECT_EQ(lastLog().status.state, kPrintRowFinished);
+        // One copy of 64 x 40 dots at 1440 dpi: 1.129 mm x 0.706 mm.
+        EXPECT_NEAR(lastLog().area, 7.965e-7, 1e-10);
+        // Every dot of the four planes counted, from the raster the file holds.
+        ASSERT_TRUE(waitUntil([&] { return QString::fromLatin1(window->inkCountTask().cImageFileName) == name; }));
+        EXPECT_EQ(window->inkCountResult().prnInfo.nHeight, 40u);
+        for (int plane = 0; plane < 4; ++plane)
+            EXPECT_DOUBLE_EQ(window->inkCountResult().volume[plane], 64.0 * 40.0) << plane;
+        if (!road.stays) {
+            EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(path); }));
+            continue;
+        }
+        const int row = window->taskTables().rowCount() - 1;
+        ASSERT_EQ(window->taskTables().nameAt(row), name);
+        TL_PRINT_TASK_EA listed;
+        ASSERT_TRUE(window->printTaskManager()->getTask(&listed, window->taskTables().taskIdAt(row)));
+        EXPECT_EQ(listed.stTask.stPrnInfo.nHeight, 40u);
+        EXPECT_EQ(listed.stTask.ePass, 16);
+        EXPECT_EQ(window->taskTables().cellText(row, TaskTableModel::Dpi), "1440 * 1440");
+        EXPECT_EQ(window->taskTables().cellText(row, TaskTableModel::Size), "1.1 * 0.7");
     }
 }
