@@ -971,6 +971,12 @@ private:
     void tellUnprintable(const QString &path, PrintFileCheck::Fault fault);
     // A line of the message table about a print hot folder's file.
     void noteHotFolderFile(const QString &text);
+    // Files added at once (a selection, a drop): print files become tasks
+    // at once; pictures wait for the RIP dialog in their order, the next
+    // offered once the dialog before it is closed or its job has ended.
+    void addFilesInTurn(const QStringList &paths);
+    QStringList m_offeredPictures;
+    void offerNextPicture();
     // A print hot folder file (offered: as the watcher named it) into the
     // list as an automatic task; false when it made none.
     bool takeHotFolderFile(const QString &file, const QString &offered);

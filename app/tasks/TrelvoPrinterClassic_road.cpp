@@ -166,8 +166,34 @@ void TrelvoPrinterClassic::ripImageFile(const QString &path)
 
 void TrelvoPrinterClassic::onPreviewAddSelected(const QStringList &paths)
 {
-    for (const QString &path : paths)
-        onPreviewItemDoubleClicked(path);
+    addFilesInTurn(paths);
+}
+
+void TrelvoPrinterClassic::addFilesInTurn(const QStringList &paths)
+{
+    // The RIP dialog takes one picture at a time: the pictures are offered
+    // in their order, each once the dialog of the one before is done with.
+    for (const QString &path : paths) {
+        if (QFileInfo(path).isFile() && !TaskAddRoad::isPrintFile(path))
+            m_offeredPictures << path;
+        else
+            onPreviewItemDoubleClicked(path);
+    }
+    offerNextPicture();
+}
+
+void TrelvoPrinterClassic::offerNextPicture()
+{
+    if (m_offeredPictures.isEmpty())
+        return;
+    // A dialog the operator has up, or a job running, keeps the rest
+    // waiting: the next is offered once it is closed or its job has ended.
+    if (m_ripDlg && (m_ripDlg->ripState() == 1 || m_ripDlg->isVisible())) {
+        connect(m_ripDlg, &RipDlg::sigRipTaskFinished, this, &TrelvoPrinterClassic::offerNextPicture,
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+        return;
+    }
+    onPreviewItemDoubleClicked(m_offeredPictures.takeFirst());
 }
 
 void TrelvoPrinterClassic::onPreviewItemPrint(const QString &path)
