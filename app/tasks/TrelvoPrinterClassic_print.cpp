@@ -221,6 +221,10 @@ PrintStartOutcome TrelvoPrinterClassic::startPrint(const QString &taskId, bool c
     if (remade) {
         m_printTaskManager->updateTask(task, id);
         taskTables().setRowImage(row, task.stTask.stPrnInfo);
+        // A save of the page must not put back the pass and region of the
+        // file the task was made from, whatever the board does with it.
+        if (TaskRecord::taskId(m_panelTask) == id)
+            onTaskTableItemClicked(m_taskTableModel->index(row, 0));
     }
     // The code image goes with the task: drawn again when the task's address
     // is not a live image, and held until the board has taken it.

@@ -13,9 +13,11 @@
 #include "WebSocketServerWorker.h"
 #include "WidgetDriver.h"
 
+#include <QComboBox>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 
@@ -819,4 +821,29 @@ TEST_F(PrintControlAnswersTest, ATaskWhoseFileWasWrittenAgainWholeIsPrintedAsThe
         EXPECT_EQ(window->taskTables().cellText(row, TaskTableModel::Dpi), "1440 * 1440");
         EXPECT_EQ(window->taskTables().cellText(row, TaskTableModel::Size), "1.1 * 0.7");
     }
+}
+
+// The task page shows the task made again from its file also when the board
+// then refuses it: a save of the page keeps what the task became, not the
+// pass and region of the file it was made from.
+TEST_F(PrintControlAnswersTest, TheTaskPageShowsATaskMadeAgainFromItsFileWhenTheBoardRefusesIt)
+{
+    ASSERT_NO_FATAL_FAILURE(buildWithPeers(false, {}));
+    const QString path = prn("again.prn");
+    post(path);
+    driver::click(taskTable(), taskTable()->model()->index(0, 0));
+    auto *pass = window->findChild<QComboBox *>("comboBox_Pass");
+    auto *regionWidth = window->findChild<QLineEdit *>("lineEdit_RioWidth");
+    ASSERT_EQ(pass->currentText(), "4");
+    ASSERT_EQ(regionWidth->text(), "16");
+    ASSERT_TRUE(trelvo::test::writeFile(
+        path.toStdString(), tasks_test::qmrxFile(64, 40, 4, 1, std::vector<uint8_t>(8 * 4 * 40, 0xFF), 1440, 1440)));
+
+    ASSERT_EQ(tlsimFailNext("tlPrintSendTask", 16), 0);
+    QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return openBox() != nullptr; }));
+    EXPECT_EQ(boxText(), "The board refused the print task (code 16).");
+    closeBoxes();
+    EXPECT_EQ(pass->currentText(), "16");
+    EXPECT_EQ(regionWidth->text(), "64");
 }
