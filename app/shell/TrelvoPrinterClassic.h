@@ -371,8 +371,9 @@ public:
     void PowerDownContinuePrintFile();
     // A print file named by another program: taken when it lies inside the
     // program's "temp" folder or a configured folder. The id of the task
-    // made, empty when none.
-    QString addRemotePrintFile(const QString &path);
+    // made, empty when none; refusal, when given, gets why a file refused
+    // for what it is was not added (in English, for peers), else empty.
+    QString addRemotePrintFile(const QString &path, QString *refusal = nullptr);
     QString lastCreatedTaskId() const { return m_lastCreatedTaskId; }
     // Marks a task the remote picture commands made from their ripped file:
     // it leaves the list after its print and its file goes.
@@ -925,8 +926,15 @@ private:
     void selectShownTask();
     // The action tick enables the device buttons again at its next pass.
     void rearmDeviceButtons();
-    // A print task the board refused (code: its result): logged and shown.
-    void tellPrintRefused(int code);
+    // Why the board refused a print task (code: its result), logged: a
+    // cleaning, a flash transfer, or the code.
+    PrintStartOutcome boardRefusal(int code);
+    // A print not sent, shown by its refusal's words.
+    void tellPrintRefused(const PrintStartOutcome &refused);
+    // The task's file as it is now: why it cannot print as the task says
+    // (None when it can). A file that holds another whole raster now makes
+    // the task again from it (remade: the task changed, not yet stored).
+    PrintFileCheck::Fault judgeTaskFile(TL_PRINT_TASK_EA &task, bool *remade);
     // Runs the slot when the task menu's task is the task printing.
     void actOnPrintingRow(const std::function<void()> &slot);
     void restorePrintControls();
@@ -966,12 +974,27 @@ private:
     // Print hot folder files the full task list refused; offered again
     // until there is room.
     QSet<QString> m_hotFilesWaitingForRoom;
-    // The add road for one file; the full list's box only when tellListFull.
-    TaskAddRoad::Outcome addTaskFile(const QString &path, bool tellListFull);
+    // Who hears of a file the add road refuses: the operator by a box, or,
+    // for the print hot folder's files, the message table (and the full
+    // list's box once a file: none while it waits for room).
+    enum class AddTold { Box, HotFolder, HotFolderWaiting };
+    // The add road for one file.
+    TaskAddRoad::Outcome addTaskFile(const QString &path, AddTold told);
+    // Why the last add refused its file for what it is, in English; empty
+    // when it did not.
+    QString m_lastAddRefusal;
     // "The task list is full", one box at a time.
     void tellTaskListFull();
-    // The box that names a print file refused for what its header says.
-    void tellUnprintable(const QString &path, prn::Fault fault);
+    // The box that names a print file refused for what it is.
+    void tellUnprintable(const QString &path, PrintFileCheck::Fault fault);
+    // A line of the message table about a print hot folder's file.
+    void noteHotFolderFile(const QString &text);
+    // Files added at once (a selection, a drop): print files become tasks
+    // at once; pictures wait for the RIP dialog in their order, the next
+    // offered once the dialog before it is closed or its job has ended.
+    void addFilesInTurn(const QStringList &paths);
+    QStringList m_offeredPictures;
+    void offerNextPicture();
     // A print hot folder file (offered: as the watcher named it) into the
     // list as an automatic task; false when it made none.
     bool takeHotFolderFile(const QString &file, const QString &offered);

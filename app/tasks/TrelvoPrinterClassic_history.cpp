@@ -92,9 +92,10 @@ void TrelvoPrinterClassic::onActionHistoryAddToTask()
                               QString(), false, 0);
         return;
     }
-    // The file may have changed since it printed: refused as every add refuses it.
-    if (const prn::Fault fault = TaskAddRoad::printFileFault(path); fault != prn::Fault::None) {
-        XLOG_ERROR(QStringLiteral("History print task file no longer prints as its header says: ") + path);
+    // The file may have changed since it printed: refused as every add
+    // refuses it, or, written again whole, put back as its raster is now.
+    bool remade = false;
+    if (const PrintFileCheck::Fault fault = judgeTaskFile(task, &remade); fault != PrintFileCheck::None) {
         tellUnprintable(path, fault);
         return;
     }

@@ -8,11 +8,13 @@
 
 #include "AppCenterConfig.h"
 #include "DeviceCommand.h"
+#include "PrintFileCheck.h"
 #include "PrintFinishRules.h"
 #include "PrintLogFile.h"
 #include "PrintTaskManager.h"
 #include "QtGbk.h"
 #include "TLDialog.h"
+#include "TaskConfigManager.h"
 #include "TaskRecord.h"
 #include "XLogger.h"
 
@@ -127,16 +129,43 @@ void TrelvoPrinterClassic::rearmDeviceButtons()
     m_lastFunctionStatus = 0x10000000;
 }
 
-void TrelvoPrinterClassic::tellPrintRefused(int code)
+PrintStartOutcome TrelvoPrinterClassic::boardRefusal(int code)
 {
     XLOG_ERROR(QStringLiteral("Failed to upload task: %1").arg(code));
-    // A cleaning (the standby worker's, or one started elsewhere) holds every print back.
-    const bool cleaning = DeviceCommand::functionStatus(m_deviceHandle.load()) & TL_FS_CLEANING;
+    const TLHANDLE handle = m_deviceHandle.load();
+    int finished = 1;
+    const bool flashing = tlGetActionStop(handle, TL_ACTION_SPI_FLASH, &finished) == 0 && finished == 0;
+    return PrintStartOutcome::boardRefused(code, DeviceCommand::functionStatus(handle), flashing);
+}
+
+void TrelvoPrinterClassic::tellPrintRefused(const PrintStartOutcome &refused)
+{
     // A peer asking again while the box is up adds none.
-    const QString message = cleaning ? translate("The printer is cleaning, please print when the cleaning has ended.")
-                                     : translate("The board refused the print task (code %1).").arg(code);
+    const QString message = translate(refused.refusalText()).arg(refused.argument());
     if (!TLDialog::isOwnBoxOpen(0, message))
         TLDialog::showMessage(translate("error"), message, translate("Yes"), false, QString(), false, 0);
+}
+
+PrintFileCheck::Fault TrelvoPrinterClassic::judgeTaskFile(TL_PRINT_TASK_EA &task, bool *remade)
+{
+    *remade = false;
+    if (!TaskRecord::printsFile(task.stTask))
+        return PrintFileCheck::None;
+    const QString path = TaskRecord::filePath(task.stTask);
+    TL_PRN_IMAGE_INFO now = task.stTask.stPrnInfo;
+    const PrintFileCheck::Fault fault = PrintFileCheck::check(path, &now);
+    if (fault != PrintFileCheck::None) {
+        XLOG_ERROR(QStringLiteral("The print file no longer prints as its task says: ") + path);
+        return fault;
+    }
+    if (PrintFileCheck::sameHeader(now, task.stTask.stPrnInfo))
+        return fault;
+    // Written again under its name (a RIP over it, a hot folder file
+    // replaced): the task is the file's as it is now.
+    XLOG_INFO(QStringLiteral("The print file holds another raster now, its task is made again from it: ") + path);
+    m_taskConfig->takeFileHeader(task, now, m_config);
+    *remade = true;
+    return fault;
 }
 
 PrintStartOutcome TrelvoPrinterClassic::startPrint(const QString &taskId, bool commitBar)
@@ -193,6 +222,22 @@ PrintStartOutcome TrelvoPrinterClassic::startPrint(const QString &taskId, bool c
         rearmDeviceButtons();
         return PrintStartOutcome::Unreadable;
     }
+    // The file as it is now, not as it was when the task was made.
+    bool remade = false;
+    if (const PrintFileCheck::Fault fault = judgeTaskFile(task, &remade); fault != PrintFileCheck::None) {
+        const PrintStartOutcome refused = PrintStartOutcome::fileRefused(fault, TaskRecord::filePath(task.stTask));
+        tellPrintRefused(refused);
+        rearmDeviceButtons();
+        return refused;
+    }
+    if (remade) {
+        m_printTaskManager->updateTask(task, id);
+        taskTables().setRowImage(row, task.stTask.stPrnInfo);
+        // A save of the page must not put back the pass and region of the
+        // file the task was made from, whatever the board does with it.
+        if (TaskRecord::taskId(m_panelTask) == id)
+            onTaskTableItemClicked(m_taskTableModel->index(row, 0));
+    }
     // The code image goes with the task: drawn again when the task's address
     // is not a live image, and held until the board has taken it.
     std::shared_ptr<const void> codeImage;
@@ -208,10 +253,11 @@ PrintStartOutcome TrelvoPrinterClassic::startPrint(const QString &taskId, bool c
     TL_PRINT_TASK send = task.stTask;
     TL_PRINT_TASK second;
     std::memset(&second, 0, sizeof second);
-    if (const int refused = tlPrintSendTask(handle, &send, &second); refused != 0) {
+    if (const int code = tlPrintSendTask(handle, &send, &second); code != 0) {
+        const PrintStartOutcome refused = boardRefusal(code);
         tellPrintRefused(refused);
         rearmDeviceButtons();
-        return {PrintStartOutcome::BoardRefused, refused};
+        return refused;
     }
     // The window's clock, which the print-state timer measures the print with.
     const QDateTime start = now();

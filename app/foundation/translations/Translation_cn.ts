@@ -5926,6 +5926,38 @@
         <translation>打印文件 %1 的文件头所述的点阵布局打印机无法打印，未添加。</translation>
     </message>
     <message>
+        <source>The print file %1 has no whole header and was not added.</source>
+        <translation>打印文件 %1 的文件头不完整，未添加。</translation>
+    </message>
+    <message>
+        <source>The print file %1 cannot be read and was not added.</source>
+        <translation>打印文件 %1 无法读取，未添加。</translation>
+    </message>
+    <message>
+        <source>The print file %1 now states a resolution or size of 0 and was not printed.</source>
+        <translation>打印文件 %1 的文件头现在所述的分辨率或尺寸为 0，未打印。</translation>
+    </message>
+    <message>
+        <source>The print file %1 now states a raster layout the printer cannot print and was not printed.</source>
+        <translation>打印文件 %1 的文件头现在所述的点阵布局打印机无法打印，未打印。</translation>
+    </message>
+    <message>
+        <source>The print file %1 is now shorter than its header says and was not printed.</source>
+        <translation>打印文件 %1 现在比其文件头所述的短，未打印。</translation>
+    </message>
+    <message>
+        <source>The print file %1 is now longer than its header says and was not printed.</source>
+        <translation>打印文件 %1 现在比其文件头所述的长，未打印。</translation>
+    </message>
+    <message>
+        <source>The print file %1 no longer has a whole header and was not printed.</source>
+        <translation>打印文件 %1 的文件头已不完整，未打印。</translation>
+    </message>
+    <message>
+        <source>The print file %1 is gone or cannot be read and was not printed.</source>
+        <translation>打印文件 %1 已不存在或无法读取，未打印。</translation>
+    </message>
+    <message>
         <source>Print hot folder</source>
         <translation>打印热文件夹</translation>
     </message>
@@ -5948,6 +5980,10 @@
     <message>
         <source>The printer is cleaning, please print when the cleaning has ended.</source>
         <translation>打印机正在清洗，请在清洗结束后再打印。</translation>
+    </message>
+    <message>
+        <source>The printer is being updated, please print when the update has ended.</source>
+        <translation>打印机正在更新，请在更新结束后再打印。</translation>
     </message>
     <message>
         <source>The board refused to stop the print (code %1).</source>

@@ -23,6 +23,8 @@ namespace tlsim {
 //   "print_bit_late"       a sent task shows no print bit in the status word for
 //                          its first PrintEngine::kLateBitMs of board time
 //   "config_store_refused" tlSaveCfgPara returns 16 and the record stays as it was
+//   "stop_after_end"       a print stop reaches the board only after the running print
+//                          has printed its last row (a stop sent in its last moment)
 class SimFaults
 {
 public:
