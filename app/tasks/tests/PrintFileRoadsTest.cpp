@@ -388,6 +388,92 @@ TEST_F(PrintFileRoadsTest, AFileThatCannotPrintAsItsHeaderSaysIsRefusedWhenAdded
     EXPECT_EQ(QDir(listed).entryList({"*_half_*.prn"}, QDir::Files).size(), 8);
 }
 
+// A print file without a whole header (emptied, or cut inside its header)
+// was dropped by these roads with a log line only: the operator and the
+// peer that named it now hear which file and why, and nothing of it reaches
+// the task list or the board.
+TEST_F(PrintFileRoadsTest, AFileWithoutAWholeHeaderIsRefusedByNameOnTheRoadsThatTakeFiles)
+{
+    buildConnected();
+    const std::string whole = printFile(kOwn, {});
+    const std::vector<Case> files = {
+        {"emptied.prn", std::string(), Whole, 0},
+        {"two_bytes.prn", whole.substr(0, 2), Whole, 0},
+        {"own_header_cut.prn", whole.substr(0, 30), Whole, 0},
+        {"byhx_header_cut.prn", printFile(kByhx, {}).substr(0, 60), Whole, 0},
+    };
+    showListed(files);
+    const QString remote = remoteFolder();
+    const auto put = [&](const Case &c) {
+        EXPECT_TRUE(trelvo::test::writeFile((remote + "/" + c.name).toStdString(), c.bytes));
+    };
+    // folder: where the road finds the file; add: adds it as the road does
+    // and gives what the peer was answered ("%1": the operator's words),
+    // empty where none asks.
+    const struct
+    {
+        const char *name;
+        QString folder;
+        std::function<QString(const Case &)> add;
+        const char *answer;
+    } roads[] = {
+        {"a double click in the thumbnail list", listed,
+         [&](const Case &c) {
+             driver::doubleClick(list, indexOf(c.name));
+             return QString();
+         },
+         ""},
+        {"a drop on the window", listed,
+         [&](const Case &c) {
+             QMimeData dropped;
+             dropped.setUrls({QUrl::fromLocalFile(listed + "/" + c.name)});
+             QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(window.get(), &enter);
+             EXPECT_TRUE(enter.isAccepted());
+             QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(window.get(), &drop);
+             return QString();
+         },
+         ""},
+        {"UDP \"SetPrintFile\"", remote,
+         [&](const Case &c) {
+             put(c);
+             const QByteArray answer = udp("SetPrintFile " + QByteArray(c.name));
+             return QString::fromUtf8(answer.mid(answer.lastIndexOf(':') + 1));
+         },
+         "err"},
+        {"WebSocket \"add_print_file\"", remote,
+         [&](const Case &c) {
+             put(c);
+             return addOverWebSocket(c.name);
+         },
+         "ret false: %1"},
+        {"serial \"add_print_file\"", remote,
+         [&](const Case &c) {
+             put(c);
+             const QList<QJsonObject> replies = serial(command("add_print_file", {{"path", c.name}}));
+             const QJsonObject data = replies.value(0).value("data").toObject();
+             return data.value("ret").toBool() ? QStringLiteral("ret true")
+                                               : "ret false: " + data.value("message").toString();
+         },
+         "ret false: %1"},
+    };
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.name);
+        for (const Case &c : files) {
+            SCOPED_TRACE(c.name);
+            const int sentBefore = tlsimCountCommands("tlPrintSendTask");
+            const QString told = "The print file " + QDir::toNativeSeparators(QFileInfo(road.folder).canonicalFilePath())
+                                 + "/" + c.name + " has no whole header and was not added.";
+            EXPECT_EQ(road.add(c), QString::fromLatin1(road.answer).replace("%1", told));
+            EXPECT_TRUE(waitUntil([] { return openBox() != nullptr; }));
+            EXPECT_EQ(takeBoxTexts(), QStringList{told});
+            EXPECT_EQ(window->taskTables().rowCount(), 0);
+            EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), sentBefore);
+        }
+    }
+}
+
 // The operator has typed "1" into the parameter bar's X margin on the way to
 // "12.5", or "-" on the way to "-5", and not finished it, when a peer, the
 // print hot folder or the raster port adds a print file. The task is made
@@ -503,88 +589,6 @@ TEST_F(PrintFileRoadsTest, AnAddOnEveryRoadLeavesTheMarginTheOperatorIsTyping)
             peer.reset();
             window.reset();
             tlCloseAll();
-// A print file without a whole header (emptied, or cut inside its header)
-// was dropped by these roads with a log line only: the operator and the
-// peer that named it now hear which file and why, and nothing of it reaches
-// the task list or the board.
-TEST_F(PrintFileRoadsTest, AFileWithoutAWholeHeaderIsRefusedByNameOnTheRoadsThatTakeFiles)
-{
-    buildConnected();
-    const std::string whole = printFile(kOwn, {});
-    const std::vector<Case> files = {
-        {"emptied.prn", std::string(), Whole, 0},
-        {"two_bytes.prn", whole.substr(0, 2), Whole, 0},
-        {"own_header_cut.prn", whole.substr(0, 30), Whole, 0},
-        {"byhx_header_cut.prn", printFile(kByhx, {}).substr(0, 60), Whole, 0},
-    };
-    showListed(files);
-    const QString remote = remoteFolder();
-    const auto put = [&](const Case &c) {
-        EXPECT_TRUE(trelvo::test::writeFile((remote + "/" + c.name).toStdString(), c.bytes));
-    };
-    // folder: where the road finds the file; add: adds it as the road does
-    // and gives what the peer was answered ("%1": the operator's words),
-    // empty where none asks.
-    const struct
-    {
-        const char *name;
-        QString folder;
-        std::function<QString(const Case &)> add;
-        const char *answer;
-    } roads[] = {
-        {"a double click in the thumbnail list", listed,
-         [&](const Case &c) {
-             driver::doubleClick(list, indexOf(c.name));
-             return QString();
-         },
-         ""},
-        {"a drop on the window", listed,
-         [&](const Case &c) {
-             QMimeData dropped;
-             dropped.setUrls({QUrl::fromLocalFile(listed + "/" + c.name)});
-             QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
-             QApplication::sendEvent(window.get(), &enter);
-             EXPECT_TRUE(enter.isAccepted());
-             QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
-             QApplication::sendEvent(window.get(), &drop);
-             return QString();
-         },
-         ""},
-        {"UDP \"SetPrintFile\"", remote,
-         [&](const Case &c) {
-             put(c);
-             const QByteArray answer = udp("SetPrintFile " + QByteArray(c.name));
-             return QString::fromUtf8(answer.mid(answer.lastIndexOf(':') + 1));
-         },
-         "err"},
-        {"WebSocket \"add_print_file\"", remote,
-         [&](const Case &c) {
-             put(c);
-             return addOverWebSocket(c.name);
-         },
-         "ret false: %1"},
-        {"serial \"add_print_file\"", remote,
-         [&](const Case &c) {
-             put(c);
-             const QList<QJsonObject> replies = serial(command("add_print_file", {{"path", c.name}}));
-             const QJsonObject data = replies.value(0).value("data").toObject();
-             return data.value("ret").toBool() ? QStringLiteral("ret true")
-                                               : "ret false: " + data.value("message").toString();
-         },
-         "ret false: %1"},
-    };
-    for (const auto &road : roads) {
-        SCOPED_TRACE(road.name);
-        for (const Case &c : files) {
-            SCOPED_TRACE(c.name);
-            const int sentBefore = tlsimCountCommands("tlPrintSendTask");
-            const QString told = "The print file " + QDir::toNativeSeparators(QFileInfo(road.folder).canonicalFilePath())
-                                 + "/" + c.name + " has no whole header and was not added.";
-            EXPECT_EQ(road.add(c), QString::fromLatin1(road.answer).replace("%1", told));
-            EXPECT_TRUE(waitUntil([] { return openBox() != nullptr; }));
-            EXPECT_EQ(takeBoxTexts(), QStringList{told});
-            EXPECT_EQ(window->taskTables().rowCount(), 0);
-            EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), sentBefore);
         }
     }
 }
