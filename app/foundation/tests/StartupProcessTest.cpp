@@ -116,7 +116,8 @@ TEST(StartupProcess, BackupIsRestoredBeforeTheDefault)
 
 // A process killed while it wrote a store leaves its temporary file beside
 // the store's file. The next start removes those whose writer has gone, and
-// nothing a running writer may still be writing or someone else put there.
+// nothing a running writer may still be writing or someone else put there,
+// named as they may be.
 TEST(StartupProcess, AStartRemovesWhatKilledWritesLeftInTheStores)
 {
     ProgramFolder folder;
@@ -126,32 +127,37 @@ TEST(StartupProcess, AStartRemovesWhatKilledWritesLeftInTheStores)
     const std::string dead = std::to_string(ended.processId());
     ASSERT_TRUE(ended.waitForFinished());
     const std::string running = std::to_string(QCoreApplication::applicationPid());
+    // The writer's mark, as the writer makes it.
+    const std::string staged = ".trelvo-staged.";
     const struct
     {
         const char *what;
         std::string path;
         bool removed;
     } rows[] = {
-        {"the history, as the killed writes left it", "TrelvoPrinter/historyTask.dat.tmp." + dead + ".0", true},
-        {"the history, a later write", "TrelvoPrinter/historyTask.dat.tmp." + dead + ".17", true},
-        {"a settings file", "System/UiConfig.ini.tmp." + dead + ".3", true},
-        {"the RIP settings", "System/RipSavePara.xml.tmp." + dead + ".1", true},
-        {"a parameter file", "SoftConfig/trelvo_default.xml.tmp." + dead + ".2", true},
-        {"a parameter file's backup", "Back/trelvo_default.xml.tmp." + dead + ".0", true},
-        {"an action file, any letter case", "Action/Clean_A.XML.tmp." + dead + ".5", true},
-        {"the ink curves", "RIP/Config/CurveData.bin.tmp." + dead + ".0", true},
-        {"a writer still running", "TrelvoPrinter/historyTask.dat.tmp." + running + ".0", false},
-        {"no store's file", "TrelvoPrinter/notes.txt.tmp." + dead + ".0", false},
-        {"not the writer's name", "TrelvoPrinter/historyTask.dat.tmp." + dead, false},
-        {"not a process number", "TrelvoPrinter/historyTask.dat.tmp.x" + dead + ".0", false},
-        {"not a store's folder", "temp/historyTask.dat.tmp." + dead + ".0", false},
-        {"a picture's", "Samples/Badge.jpg.tmp." + dead + ".0", false},
+        {"the history, as the killed writes left it", "TrelvoPrinter/historyTask.dat" + staged + dead + ".0", true},
+        {"the history, a later write", "TrelvoPrinter/historyTask.dat" + staged + dead + ".17", true},
+        {"a settings file", "System/UiConfig.ini" + staged + dead + ".3", true},
+        {"the RIP settings", "System/RipSavePara.xml" + staged + dead + ".1", true},
+        {"a parameter file", "SoftConfig/trelvo_default.xml" + staged + dead + ".2", true},
+        {"a parameter file's backup", "Back/trelvo_default.xml" + staged + dead + ".0", true},
+        {"an action file, any letter case", "Action/Clean_A.XML" + staged + dead + ".5", true},
+        {"the ink curves", "RIP/Config/CurveData.bin" + staged + dead + ".0", true},
+        {"a writer still running", "TrelvoPrinter/historyTask.dat" + staged + running + ".0", false},
+        {"no store's file", "TrelvoPrinter/notes.txt" + staged + dead + ".0", false},
+        {"not the writer's name", "TrelvoPrinter/historyTask.dat" + staged + dead, false},
+        {"not a process number", "TrelvoPrinter/historyTask.dat" + staged + "x" + dead + ".0", false},
+        {"a number as the writer never writes it", "System/UiConfig.ini" + staged + "0" + dead + ".0", false},
+        {"not a store's folder", "temp/historyTask.dat" + staged + dead + ".0", false},
+        {"a picture's", "Samples/Badge.jpg" + staged + dead + ".0", false},
+        {"a user's file named like a temporary one", "System/customer.xml.tmp.20240101.1", false},
+        {"a user's, with a process number gone", "SoftConfig/customer.xml.tmp." + dead + ".1", false},
     };
     const std::string content(210 * 1024, 'h');
     for (const auto &row : rows)
         ASSERT_TRUE(writeFile(folder.path(row.path), content)) << row.what;
     // A link named so is not the writer's file: it and what it names stay.
-    const std::string link = folder.path("TrelvoPrinter/TaskList.dat.tmp." + dead + ".0");
+    const std::string link = folder.path("TrelvoPrinter/TaskList.dat" + staged + dead + ".0");
     ASSERT_TRUE(writeFile(folder.path("kept.dat"), "kept"));
     fs::create_symlink(folder.path("kept.dat"), link);
 
