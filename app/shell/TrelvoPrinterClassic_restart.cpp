@@ -80,7 +80,7 @@ void TrelvoPrinterClassic::onBtnChangeConfigClicked()
         BoardCopy::setOutdated(config, false); // the next connection takes the chosen file
         delayMs = settingsRuntime().configSwitchDelayMs;
     }
-    QTimer::singleShot(delayMs, this, [this] { reStart(); });
+    m_restartTimer->start(delayMs);
 }
 
 void TrelvoPrinterClassic::reStart()
