@@ -879,6 +879,9 @@ private:
     QTimer *m_actionTimer = nullptr;
     QTimer *m_stateCheckTimer = nullptr;
     QTimer *m_zAdjustTimer = nullptr;
+    // The restart after a switch or an engineering save ("restartTimer"):
+    // one at a time, and a test sees whether one is on its way.
+    QTimer *m_restartTimer = nullptr;
 
     // ===== Print tasks =====
     void initInkCounter();

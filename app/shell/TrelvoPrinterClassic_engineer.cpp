@@ -45,7 +45,7 @@ void TrelvoPrinterClassic::engineerRoadA()
                             "cleaning file", StoreTold::Caller);
     }
     m_workingMaterial = m_config.stCommonConfig.stCorrectPrintConfig.nMaterialSel;
-    QTimer::singleShot(settingsRuntime().restartDelayMs, this, [this] { reStart(); });
+    m_restartTimer->start(settingsRuntime().restartDelayMs);
 }
 
 void TrelvoPrinterClassic::engineerRoadB()

@@ -79,7 +79,7 @@ void TrelvoPrinterClassic::onBtnChangeConfigClicked()
         }
         delayMs = settingsRuntime().configSwitchDelayMs;
     }
-    QTimer::singleShot(delayMs, this, [this] { reStart(); });
+    m_restartTimer->start(delayMs);
 }
 
 void TrelvoPrinterClassic::reStart()

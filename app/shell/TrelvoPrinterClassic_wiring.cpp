@@ -249,4 +249,9 @@ void TrelvoPrinterClassic::initTimers()
         (*t.timer)->setInterval(t.intervalMs);
         connect(*t.timer, &QTimer::timeout, this, t.slot);
     }
+    // Not a device timer: the restart after a switch or an engineering save.
+    m_restartTimer = new QTimer(this);
+    m_restartTimer->setObjectName(QStringLiteral("restartTimer"));
+    m_restartTimer->setSingleShot(true);
+    connect(m_restartTimer, &QTimer::timeout, this, &TrelvoPrinterClassic::reStart);
 }

@@ -357,8 +357,7 @@ TEST_F(EngineerSaveTest, HostileOrBrokenParameterFilesChangeNothing)
         EXPECT_EQ(centerConfig()->clean(), "before.xml");
         EXPECT_EQ(tlsimCountCommands("tlBackupCfgPara"), 0);
     }
-    QTest::qWait(30);
-    EXPECT_EQ(restarts(), QString());
+    EXPECT_FALSE(restartComing());
 }
 
 TEST_F(EngineerSaveTest, ConfigurationNotOnTheBoardRestartsWithoutTheFile)
@@ -406,8 +405,7 @@ TEST_F(EngineerSaveTest, OtherSavesRefreshTheRecordAndRetextOnlyAfterALanguageCh
     saveConfig(cfg);
     saved(4);
     EXPECT_EQ(window->config().stCommonConfig.stCorrectPrintConfig.nDbDirMicorCorrect, 321);
-    QTest::qWait(30);
-    EXPECT_EQ(restarts(), QString());
+    EXPECT_FALSE(restartComing());
 }
 
 TEST_F(EngineerSaveTest, ConfigurationSwitchAsksRefusesEmptyAndRestarts)
@@ -436,8 +434,7 @@ TEST_F(EngineerSaveTest, ConfigurationSwitchAsksRefusesEmptyAndRestarts)
     EXPECT_EQ(boxes(), QStringList{"Invalid parameter!"});
     closeBoxes();
     EXPECT_EQ(centerConfig()->path(), "mine.xml");
-    QTest::qWait(30);
-    EXPECT_EQ(restarts(), QString());
+    EXPECT_FALSE(restartComing());
 
     files->addItem("other.xml");
     Operator ok([](TLDialog *box) { click(box, "btn_ok"); });
@@ -468,8 +465,7 @@ TEST_F(EngineerSaveTest, ConfigurationSwitchTheSettingsFileCannotTake)
     EXPECT_EQ(boxes(), QStringList{"The parameter file was not switched: " + ini + " cannot be written."});
     closeBoxes();
     EXPECT_EQ(centerConfig()->path(), "mine.xml");
-    QTest::qWait(30);
-    EXPECT_EQ(restarts(), QString());
+    EXPECT_FALSE(restartComing());
 
     ok.arm();
     child<QPushButton>("btn_configChang")->click();
@@ -516,8 +512,7 @@ TEST_F(EngineerSaveTest, AConfigurationSwitchTheBoardDoesNotStoreIsRefused)
         EXPECT_TRUE(boxes().contains(row.told)) << boxes().join("\n").toStdString();
         closeBoxes();
         EXPECT_EQ(centerConfig()->path(), "mine.xml");
-        QTest::qWait(30);
-        EXPECT_EQ(restarts(), QString());
+        EXPECT_FALSE(restartComing());
         ASSERT_EQ(tlsimSetPlugged(nullptr, true), 0);
     }
 }

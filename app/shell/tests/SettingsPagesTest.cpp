@@ -124,6 +124,8 @@ protected:
     void startProgram()
     {
         build(0);
+        followUps = std::make_unique<QSignalSpy>(window.get(), &TrelvoPrinterClassic::sigConnectSuccessed);
+        settled = 0;
         window->setDeviceSleep(boardSleep());
         window->findChild<QTimer *>("timer_checkDevice")->setInterval(20);
         worker = std::make_unique<RunningOpenWorker>(centerConfig());
@@ -145,8 +147,13 @@ protected:
         ASSERT_TRUE(connected(in));
     }
     // The connection's follow-ups (the record taken over, the pages filled
-    // again) run a second after the board was found ready.
-    static void settle() { QTest::qWait(1200); }
+    // again) run a second after the board was found ready: waits until those
+    // of the next connection have run.
+    void settle()
+    {
+        ASSERT_TRUE(waitUntil([&] { return followUps->count() > settled; }));
+        settled = followUps->count();
+    }
     // The board's stored copy: what a connection in the "Board" load mode takes.
     static TL_PRINTER_CONFIG boardCopy()
     {
@@ -341,6 +348,8 @@ protected:
     }
 
     std::unique_ptr<RunningOpenWorker> worker;
+    std::unique_ptr<QSignalSpy> followUps; // of the program started last
+    int settled = 0;                       // follow-ups waited for
 };
 
 // The operator's language as an install sets it ("en", "cn"); the one
@@ -696,7 +705,7 @@ TEST_F(SettingsPagesTest, ASaveWhileThePrinterIsAwayReachesItWhenItIsBack)
         tlsimClearCommands();
         plug(true);
         ASSERT_TRUE(waitUntil([] { return tlsimCountCommands("tlRestoreCfgPara") == 1; }));
-        QTest::qWait(50);
+        settle();
         EXPECT_TRUE(boxes().isEmpty());
         EXPECT_EQ(tlsimCountCommands("tlBackupCfgPara"), 0);
         EXPECT_EQ(xMargin(), row.value);
