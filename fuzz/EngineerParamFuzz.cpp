@@ -1,6 +1,6 @@
 // Parameter files imported by the engineering window: any bytes as the file
 // to settle against a program folder with one waveform folder and one
-// cleaning file. What is settled names only those, and settles again.
+// cleaning file. What is settled names only those (or none), and settles again.
 #include "EngineerSaveRoads.h"
 #include "FuzzInput.h"
 
@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     const EngineerSaveRoads::Settled s = EngineerSaveRoads::settleParamFile(path, dir.path());
     if (!s.ok)
         return 0;
-    if ((s.hasWave && s.waveDir != QLatin1String("W1")) || (s.hasClean && s.clean != QLatin1String("c1.txt")))
+    // An entry names that folder or file, or none.
+    if ((!s.waveDir.isEmpty() && s.waveDir != QLatin1String("W1")) || (!s.clean.isEmpty() && s.clean != QLatin1String("c1.txt")))
         __builtin_trap();
     if (!EngineerSaveRoads::settleParamFile(path, dir.path()).ok)
         __builtin_trap();

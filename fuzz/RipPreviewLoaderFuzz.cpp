@@ -1,16 +1,18 @@
 // The RIP dialog's preview decode on any bytes, written to a file as the
 // dialog reads pictures: whatever Qt's readers take, TIFF by libtiff; and
-// its PNG row read and JPEG header on the same bytes in memory.
+// its PNG row read and a JPEG's segments on the same bytes in memory.
 #include "FuzzInput.h"
-#include "JpegHeader.h"
+#include "JpegMarkers.h"
 #include "PngRowReader.h"
 #include "RipPreviewLoader.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
 {
@@ -23,11 +25,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     // read row by row.
     constexpr int kSide = 64;
     const QString path = QString::fromStdString(fuzzinput::writeTemp(data, size, ""));
+    const JpegMarkers jpeg = JpegMarkers::read(
+        [data, size](void *to, std::size_t n, std::uint64_t offset) {
+            const std::size_t got = offset < size ? std::min<std::size_t>(n, std::size_t(size - offset)) : 0;
+            std::memcpy(to, data + offset, got);
+            return got;
+        },
+        JpegMarkers::Walk::Whole);
+    const std::int64_t coefficients = jpeg.coefficientBytes();
     for (const qint64 band : {RipPreviewLoader::kMaxBandBytes, qint64(16) << 10}) {
         const RipPreviewLoader::Preview p = RipPreviewLoader::load(path, kSide, band);
         const qint64 decoded = qint64(p.decodedSize.width()) * p.decodedSize.height();
-        if ((!p.image.isNull() && (qMax(p.image.width(), p.image.height()) > kSide || p.tooLarge))
-            || decoded > RipPreviewLoader::kMaxWholePixels)
+        // What the loader bounds: a JPEG held whole in its scans by its
+        // coefficients, whatever size it is decoded at; any other picture by
+        // the pixels held while it is decoded.
+        const bool inScans = jpeg.frameMarker != 0 && !jpeg.decodesInOneScan()
+                             && p.decodedSize == QSize(jpeg.width, jpeg.height);
+        const bool beyond = inScans ? coefficients < 0 || coefficients > RipPreviewLoader::kMaxWholeUnitBytes
+                                    : decoded > RipPreviewLoader::kMaxWholePixels;
+        if ((!p.image.isNull() && (qMax(p.image.width(), p.image.height()) > kSide || p.tooLarge)) || beyond)
             __builtin_trap();
     }
 
@@ -49,16 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     device.seek(0);
     PngRowReader::qtMisreads(&device);
 
-    device.seek(0);
-    const JpegHeader jpeg = JpegHeader::read(&device);
-    const qint64 coefficients = jpeg.coefficientBytes();
-    if (coefficients < -1 || (coefficients >= 0 && jpeg.size.isEmpty()))
+    const std::int64_t fewest = jpeg.fewestCodedBytes();
+    if (coefficients < -1 || fewest < -1 || (coefficients >= 0) != (fewest >= 0)
+        || (coefficients >= 0 && (jpeg.width <= 0 || jpeg.height <= 0 || fewest > coefficients)))
         __builtin_trap();
-    for (const QSize scaled : {QSize(1, 1), QSize(kSide, kSide), QSize(1, 65535)}) {
-        const QSize at = jpeg.qtDecodeSize(scaled);
-        if (!jpeg.size.isEmpty() && (at.width() > jpeg.size.width() || at.height() > jpeg.size.height()))
-            __builtin_trap();
-    }
-    jpeg.decodesInOneScan();
     return 0;
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include "TrelvoPrinter.h"
 
+#include <QString>
+
 class IAppCenterConfig;
 class ISettingsStore;
 
@@ -10,14 +12,21 @@ class ISettingsStore;
 // take) marks that copy outdated in the device settings, so that a restart
 // before the board returns keeps the mark; the next connection then writes
 // the record to the board instead of taking the board's older copy in its
-// place. Any thread (the settings store locks its file).
+// place. A whole parameter file stored on the board in the "Board" load mode
+// becomes the record at once, so that the record and the board's copy never
+// hold different files and a later mark writes the record of that file.
+// Any thread (the settings store locks its file; marks are set and cleared
+// one at a time).
 class BoardCopy
 {
 public:
+    // The load mode ("Board") whose connections take the board's copy as the record.
+    static constexpr int kConfigOnBoard = 2;
+
     // Why the board's copy is older, as the mark keeps it.
     enum class Why {
         Current = 0,        // no mark: the board's copy holds the record
-        SavedWhileAway = 1, // a save while the board was away
+        SavedWhileAway = 1, // a save (or a store) while the board was away
         StoreRefused = 2,   // the board refused to store the record
         StoredHere = 3,     // a store of the "Board" load mode, not yet on the board
     };
@@ -29,8 +38,18 @@ public:
     // a mark, or none, as asked.
     static bool setOutdated(ISettingsStore *settings, bool outdated, Why why = Why::SavedWhileAway);
     // Stores the library's current record on the board (tlBackupCfgPara
-    // without a file) and marks the board's copy by the result.
+    // without a file) and marks the board's copy by the result: a failure
+    // with the board gone counts as away, else as refused; success clears
+    // the mark only while the record is still the one the board took (a
+    // store made meanwhile keeps its mark).
     static int storeRecord(TLHANDLE handle, ISettingsStore *settings);
+    // Stores the parameter file at path on the board (tlBackupCfgPara with
+    // the file). In the "Board" load mode the record then becomes the
+    // board's copy of it, named after the file, and the windows are told;
+    // a record that cannot become it is stored on the board again, so that
+    // both keep the file they held, and the result is not 0. Other modes
+    // only clear the mark, as the next connection takes the file.
+    static int storeFile(TLHANDLE handle, IAppCenterConfig *center, const QString &path);
     // A store of the record that does not reach the board's copy: with the
     // configuration kept on the board ("Board" load mode), whose copy the next
     // connection takes, the copy is marked outdated. False when the next

@@ -152,7 +152,10 @@ void PrintEndTracker::endPrint(const PrintImageStatus &st, const QDateTime &now)
 {
     m_isPrintFlg = false;
     m_isPrintingAction = false;
-    const bool stopped = m_stopRequested || m_errorCanceled.exchange(false);
+    // A stop (or an error's Cancel) that reached the board after the last
+    // row has nothing left to cut: a print that printed every row finished.
+    const bool stopAsked = m_stopRequested || m_errorCanceled.exchange(false);
+    const bool stopped = stopAsked && st.progress < kWholeProgress;
     m_stopRequested = false;
     // A print the device ends a little short counts as finished; one its
     // board says it never ended is not, whatever the figures.

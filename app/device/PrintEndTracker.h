@@ -147,6 +147,8 @@ public:
     static QString lengthText(double lengthMm);
     static QString elapsedText(qint64 ms);
 
+    // The progress of a print that printed every row.
+    static constexpr double kWholeProgress = 100.0;
     static constexpr int kStartWaitTicks = 3;
     static constexpr int kMismatchTicks = 3;
     static constexpr int kMaxTaskStates = 200;

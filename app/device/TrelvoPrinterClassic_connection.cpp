@@ -8,6 +8,7 @@
 #include "AppUiConfig.h"
 #include "BoardCopy.h"
 #include "ConfigFileBackup.h"
+#include "ConfigRecordNotice.h"
 #include "DeviceCommand.h"
 #include "HistoryTaskManager.h"
 #include "MainWindowTexts.h"
@@ -139,9 +140,20 @@ void TrelvoPrinterClassic::onConnectStatusChanged(qint64 handle, bool connected)
 
 void TrelvoPrinterClassic::onConnectSuccessed()
 {
-    // A record the library cannot give keeps the one the window has.
-    if (ConfigRecordEdit::read(m_deviceHandle.load(), &m_config, "connection"))
-        updateConfigUi();
+    // A record the library cannot give keeps the one the window has. What
+    // the operator is typing in the bar and on the print settings page stays;
+    // the other pages showing the record follow the one the connection left
+    // (in the "Board" load mode the board's copy), as after any road's store.
+    const TLHANDLE h = m_deviceHandle.load();
+    const auto shown = std::make_unique<TL_PRINTER_CONFIG>(m_config);
+    auto record = std::make_unique<TL_PRINTER_CONFIG>();
+    if (ConfigRecordEdit::read(h, record.get(), "connection")) {
+        // The window holds it before the notice, so that its own follow
+        // finds nothing changed and the refill below keeps the typing.
+        std::memcpy(&m_config, record.get(), sizeof m_config);
+        ConfigRecordNotice::tell(h, *record);
+        updateConfigUi(shown.get());
+    }
     initTitleLabelText();
     startHotFolders();
 

@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -130,6 +132,23 @@ bool showsValue(const QWidget *w, Show show, double v)
     return false;
 }
 
+// Whether a refill of the pages leaves a control as the operator left it:
+// set and not stored (it no longer shows the value it was filled with), or
+// being typed in (a half-typed number may read as that value).
+bool keptOnRefill(const QWidget *w, bool showsWas)
+{
+    const auto *edit = qobject_cast<const QLineEdit *>(w);
+    return !showsWas || (edit && edit->hasFocus() && edit->isModified());
+}
+
+// A control filled with now; a refill (was: the value it was filled with)
+// keeps what the operator left there.
+void fill(QWidget *w, Show show, double now, const std::optional<double> &was = std::nullopt)
+{
+    if (!was || !keptOnRefill(w, showsValue(w, show, *was)))
+        showValue(w, show, now);
+}
+
 void showChecked(QAbstractButton *box, bool on)
 {
     const QSignalBlocker block(box);
@@ -158,32 +177,48 @@ std::array<ColorChannelSlider *, 15> TrelvoPrinterClassic::cutInkPanels() const
             ui->widget_Spot, ui->widget_O, ui->widget_R, ui->widget_G,     ui->widget_B};
 }
 
-void TrelvoPrinterClassic::updateConfigUi()
+void TrelvoPrinterClassic::updateConfigUi(const TL_PRINTER_CONFIG *shown)
 {
     const TL_PRINTER_CONFIG &c = m_config;
+    const TL_CORRECT_PRINT_CONFIG &correct = c.stCommonConfig.stCorrectPrintConfig;
+    // The operator's pick of another material on the adjust page, not saved
+    // yet, stays with the rows typed for it: the record shows it changed.
+    const int picked = ui->comboBox_16->currentIndex();
+    const bool keepPick =
+        picked >= 0 && picked <= 2 && picked == int(m_workingMaterial) && picked != int(correct.nMaterialSel);
     ui->btn_taskSetSave->hide();
     for (const FieldRow &row : kFields)
-        if (QWidget *w = findChild<QWidget *>(QLatin1String(row.widget)))
-            showValue(w, row.show, row.value(c));
-    const TL_CORRECT_PRINT_CONFIG &correct = c.stCommonConfig.stCorrectPrintConfig;
+        if (QWidget *w = findChild<QWidget *>(QLatin1String(row.widget))) {
+            // What the operator left is kept in the bar and on the print
+            // settings page; the adjust page is filled anew.
+            const bool operators = ui->widget_margins->isAncestorOf(w) || ui->page_printeSet->isAncestorOf(w);
+            fill(w, row.show, row.value(c), shown && operators ? std::optional(row.value(*shown)) : std::nullopt);
+        }
+    if (keepPick)
+        showValue(ui->comboBox_16, Index, picked);
     // The tables hold three materials and three speeds.
-    const unsigned material = std::min(correct.nMaterialSel, 2u);
+    const unsigned material = keepPick ? unsigned(picked) : std::min(correct.nMaterialSel, 2u);
     const unsigned speed = std::min(c.stCommonConfig.nXPrintSpeedMode, 2u);
     showValue(ui->doubleSpinBox_dbDir, Value, correct.fDbDirCorrect[material][speed]);
-    showValue(ui->lineEdit_9, Fixed2, m_taskConfig->getZAdjuestDistance());
-    showValue(ui->lineEdit_8, Fixed2, m_taskConfig->getZAdjuestSpeed());
+    // A settings file a refill does not change: what the operator left is kept.
+    for (const auto &[edit, value] : {std::pair(ui->lineEdit_9, m_taskConfig->getZAdjuestDistance()),
+                                      std::pair(ui->lineEdit_8, m_taskConfig->getZAdjuestSpeed())})
+        fill(edit, Fixed2, value, shown ? std::optional(value) : std::nullopt);
     // The material the list shows is the one the next save stores.
-    m_workingMaterial = correct.nMaterialSel;
+    m_workingMaterial = keepPick ? unsigned(picked) : correct.nMaterialSel;
     const auto panels = cutInkPanels();
-    for (int i = 0; i < 15; ++i)
-        panels[i]->setValue(int(c.stCommonConfig.stCutInkConfig.fCutInkPercent[i]));
+    for (int i = 0; i < 15; ++i) {
+        const int was = shown ? int(shown->stCommonConfig.stCutInkConfig.fCutInkPercent[i]) : 0;
+        if (!shown || !keptOnRefill(panels[i], panels[i]->value() == was))
+            panels[i]->setValue(int(c.stCommonConfig.stCutInkConfig.fCutInkPercent[i]));
+    }
     ui->groupBox_location->setVisible(c.stUiConfig.nMarginLocateShowMode != 0);
     ui->listWidget_itemPreview->setCutActionVisible(c.stUiConfig.nPrnDivideShowMode != 0);
     showValue(ui->doubleSpinBox_stepCorrect_2, Value, 0.0);
     ui->listWidget_itemPreview->setHighQualityPreview(c.stUiConfig.nThumbShowMode == 1);
     ui->widget_35->setVisible(c.stUiConfig.nJetFlashEn == 0);
     ui->widget_37->setVisible(c.stCommonConfig.nPrintMode == 4 && c.stCommonConfig.stSpecailPrintConfig.nTwoCar == 1);
-    reloadSettingsCombos();
+    reloadSettingsCombos(shown != nullptr);
     ui->widget_40->setVisible(c.stHeadConfig.nHeadCount > 1);
     ui->btn_RipLayout->setVisible(AppUiEnvConfig::instance()->config()->canvasRIPLayoutShow());
 }
@@ -266,21 +301,30 @@ void TrelvoPrinterClassic::fillAddInkList()
     }
 }
 
-void TrelvoPrinterClassic::reloadSettingsCombos()
+void TrelvoPrinterClassic::reloadSettingsCombos(bool keepTyped)
 {
     const TL_PRINTER_CONFIG &c = m_config;
     IAppUiConfig *uiConfig = AppUiEnvConfig::instance()->config();
     const SettingsVisibility::View v = SettingsVisibility::compute(c, AppCenterEnvConfig::instance()->config()->loadConfigSel());
 
     ui->groupBox_16->setVisible(uiConfig->showYMotorAdjust());
-    showValue(ui->lineEdit_15, Fixed2, uiConfig->yMotorAdjustSpeed());
-    showValue(ui->lineEdit_16, Fixed2, uiConfig->yMotorAdjustDistance());
-    showValue(ui->lineEdit_57, Fixed2, uiConfig->scanlength());
-    showValue(ui->lineEdit_58, Fixed2, uiConfig->startPos());
-    showValue(ui->lineEdit_59, Fixed2, uiConfig->scanOffset());
-    showValue(ui->lineEdit_61, Decimal, uiConfig->scanInterval());
-    showValue(ui->comboBox_28, Index, uiConfig->scanDevice());
-    showValue(ui->comboBox_27, Index, uiConfig->scanBaud());
+    const struct
+    {
+        QWidget *control;
+        Show show;
+        double value;
+    } uiSettings[] = {
+        {ui->lineEdit_15, Fixed2, uiConfig->yMotorAdjustSpeed()},
+        {ui->lineEdit_16, Fixed2, uiConfig->yMotorAdjustDistance()},
+        {ui->lineEdit_57, Fixed2, uiConfig->scanlength()},
+        {ui->lineEdit_58, Fixed2, uiConfig->startPos()},
+        {ui->lineEdit_59, Fixed2, uiConfig->scanOffset()},
+        {ui->lineEdit_61, Decimal, double(uiConfig->scanInterval())},
+        {ui->comboBox_28, Index, double(uiConfig->scanDevice())},
+        {ui->comboBox_27, Index, double(uiConfig->scanBaud())},
+    };
+    for (const auto &setting : uiSettings)
+        fill(setting.control, setting.show, setting.value, keepTyped ? std::optional(setting.value) : std::nullopt);
 
     ui->btn_maintopRip->setVisible(v.mainTopRip);
     if (v.mainTopRip) {

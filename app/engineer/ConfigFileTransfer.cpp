@@ -1,7 +1,9 @@
 #include "ConfigFileTransfer.h"
 
 #include "AtomicFile.h"
+#include "BoardCopy.h"
 #include "IAppCenterConfig.h"
+#include "ParamFileSwitch.h"
 #include "ParamXmlHelper.h"
 #include "QtGbk.h"
 #include "XLogger.h"
@@ -33,7 +35,7 @@ ConfigFileTransfer::ExportResult ConfigFileTransfer::exportConfig(const QString 
 
 ConfigFileTransfer::ImportResult ConfigFileTransfer::importConfig(IAppCenterConfig *config, const QString &appDir,
                                                                   TLHANDLE handle, const QString &address,
-                                                                  const QString &chosen, int *code)
+                                                                  const QString &chosen, int *code, QString *why)
 {
     if (code)
         *code = 0;
@@ -43,6 +45,7 @@ ConfigFileTransfer::ImportResult ConfigFileTransfer::importConfig(IAppCenterConf
                       && QFileInfo::exists(destination);
     if (!same && !copyReplacing(chosen, destination))
         return ImportResult::CopyFailed;
+    const QString before = config->path();
     if (!config->setPath(name)) {
         XLOG_ERROR(QStringLiteral("Cannot make %1 the current configuration: the settings file cannot be written")
                        .arg(name));
@@ -50,6 +53,16 @@ ConfigFileTransfer::ImportResult ConfigFileTransfer::importConfig(IAppCenterConf
     }
     if (config->loadConfigSel() >= 3)
         return ImportResult::Imported;
+    if (config->loadConfigSel() == BoardCopy::kConfigOnBoard) {
+        const ParamFileSwitch::Outcome outcome = ParamFileSwitch::toBoard(handle, config, destination);
+        if (outcome.switched)
+            return ImportResult::Imported;
+        if (!config->setPath(before))
+            XLOG_ERROR(QStringLiteral("The parameter file switch not taken back: ") + before);
+        if (why)
+            *why = outcome.why;
+        return ImportResult::Refused;
+    }
     const std::optional<std::string> gbk = trelvo::text::toGbkChecked(chosen);
     const int result = gbk ? tlBackupCfgPara(handle, gbk->c_str()) : int(TL_ERR_PARAMETER);
     if (code)

@@ -23,14 +23,17 @@ public:
         Imported,   // copied, current, stored on the board (or not to be stored)
         CopyFailed, // nothing changed
         StoreFailed, // copied and current, but the board refused it (code)
-        NotCurrent   // copied, but the settings file did not take it: nothing switched
+        NotCurrent,  // copied, but the settings file did not take it: nothing switched
+        Refused      // copied, but the "Board" load mode's switch was refused (why): nothing switched
     };
     // Copies chosen into appDir/SoftConfig under its name, through a
     // temporary file and a rename (the chosen file itself is never removed,
     // also when it is the destination), makes it the current configuration
-    // and, when loadConfigSel is below 3, stores it on the board.
+    // and, when loadConfigSel is below 3, stores it on the board; in the
+    // "Board" load mode through ParamFileSwitch, which may refuse it.
     static ImportResult importConfig(IAppCenterConfig *config, const QString &appDir, TLHANDLE handle,
-                                     const QString &address, const QString &chosen, int *code = nullptr);
+                                     const QString &address, const QString &chosen, int *code = nullptr,
+                                     QString *why = nullptr);
 
     enum class BinResult { Loaded, OpenFailed, Short };
     // The first 4096 bytes of a board parameter file into block; a shorter

@@ -2,7 +2,9 @@
 
 #include "QtGbk.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <type_traits>
 #include <utility>
 
@@ -359,6 +361,19 @@ T readAt(const TL_PRINTER_CONFIG &record, std::size_t offset)
     return v;
 }
 
+// Masks whose low bits the engineering page edits one check box at a time:
+// each of those bits is a field of its own, the other bits one more.
+struct BitMask
+{
+    std::size_t offset;
+    uint32_t bits;
+};
+constexpr BitMask kBitMasks[] = {
+    {offsetof(TL_PRINTER_CONFIG, stTestCfgPrnPara.nInkChlEn), 0xFF},
+    {offsetof(TL_PRINTER_CONFIG, stTestCfgPrnPara.nPrnType), 0x0F},
+    {offsetof(TL_PRINTER_CONFIG, stFunctionConfig.stUvConfig.nDirectionUVEn), 0x0F},
+};
+
 } // namespace
 
 const EditMerge::Fields &ConfigRecordFields::fields()
@@ -366,8 +381,18 @@ const EditMerge::Fields &ConfigRecordFields::fields()
     static const EditMerge::Fields all = [] {
         EditMerge::Fields out;
         for (const RecordMember &m : kMembers)
-            for (std::size_t at = m.offset; at < m.offset + m.size; at += m.width)
-                out.push_back({at, m.width});
+            for (std::size_t at = m.offset; at < m.offset + m.size; at += m.width) {
+                const auto mask = std::find_if(std::begin(kBitMasks), std::end(kBitMasks),
+                                               [at](const BitMask &b) { return b.offset == at; });
+                if (mask == std::end(kBitMasks)) {
+                    out.push_back({at, m.width});
+                    continue;
+                }
+                for (uint32_t bit = 1; bit != 0 && bit <= mask->bits; bit <<= 1)
+                    if (mask->bits & bit)
+                        out.push_back({at, m.width, bit});
+                out.push_back({at, m.width, ~mask->bits});
+            }
         return out;
     }();
     return all;

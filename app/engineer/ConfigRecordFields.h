@@ -6,7 +6,8 @@
 
 // The fields of the configuration record, each a unit of an edit: a number
 // (one element of an array) or a text (one string of a text array), as the
-// record's declaration lays them out.
+// record's declaration lays them out; of the masks the engineering page
+// edits one check box at a time, each of those bits.
 class ConfigRecordFields
 {
 public:

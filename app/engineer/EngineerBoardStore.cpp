@@ -6,7 +6,6 @@
 #include "EngineerTexts.h"
 #include "ModulePaths.h"
 #include "ParamXmlHelper.h"
-#include "QtGbk.h"
 #include "TLDialog.h"
 #include "TLEvent.h"
 #include "TLEventTypes.h"
@@ -62,17 +61,21 @@ EngineerBoardStore::FileResult EngineerBoardStore::storeParamFile(TLHANDLE handl
         }
         XLOG_INFO(QStringLiteral("Config file written successfully: ") + fileName);
     }
-    const std::optional<std::string> gbk = trelvo::text::toGbkChecked(path);
-    const int result = gbk ? tlBackupCfgPara(handle, gbk->c_str()) : -1;
+    IAppCenterConfig *center = AppCenterEnvConfig::instance()->config();
+    const int result = BoardCopy::storeFile(handle, center, path);
     if (result != 0) {
         XLOG_ERROR(QStringLiteral("Failed to backup file to params: %1 (board %2, result %3)")
                        .arg(path, address)
                        .arg(result));
         return FileResult::StoreFailed;
     }
-    // The next connection takes this file from the board.
-    BoardCopy::setOutdated(AppCenterEnvConfig::instance()->config(), false);
     XLOG_INFO(QStringLiteral("Parameter file %1 stored on board %2").arg(fileName, address));
+    // In the "Board" load mode the record is this file now: it is the
+    // current parameter file, as the next connection would make it.
+    if (center->loadConfigSel() == BoardCopy::kConfigOnBoard && center->path() != fileName && !center->setPath(fileName))
+        XLOG_ERROR(QStringLiteral("%1 is the configuration, but %2 still names %3 until the next connection")
+                       .arg(fileName, center->appDirPath() + QStringLiteral("/System/DeviceConfig.ini"),
+                            center->path()));
     return FileResult::Stored;
 }
 

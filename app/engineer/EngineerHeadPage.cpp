@@ -1,6 +1,7 @@
 #include "EngineerHeadPage.h"
 
 #include "EngineerEntries.h"
+#include "EngineerTexts.h"
 #include "QtGbk.h"
 #include "RecordText.h"
 #include "WaveConfigIni.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 #include <limits>
 
@@ -220,4 +222,56 @@ EngineerHeadPage::Result EngineerHeadPage::apply(const Input &input, TL_PRINTER_
             h.nHeadBVolt[i] = tenths(*b);
     }
     return result;
+}
+
+QString EngineerHeadPage::captionOf(std::size_t offset)
+{
+    // A per-head array of the head configuration: the head (from 0) of offset.
+    const auto headOf = [offset](std::size_t start, std::size_t element, std::size_t count) {
+        return offset >= start && offset < start + element * count ? int((offset - start) / element) : -1;
+    };
+    const auto area = [](const QString &what) {
+        return EngineerTexts::translate(kArea) + QStringLiteral(": ") + what;
+    };
+    const auto headCell = [&](int head, const char *column) {
+        return area(EngineerTexts::translate("Head %1").arg(head + 1) + QStringLiteral(", ")
+                    + EngineerTexts::translate(column));
+    };
+    const auto plain = [&](const char *caption) {
+        QString text = EngineerTexts::translate(caption);
+        if (text.endsWith(QLatin1Char(':')) || text.endsWith(QChar(0xFF1A)))
+            text.chop(1);
+        return area(text);
+    };
+    constexpr std::size_t head = offsetof(TL_PRINTER_CONFIG, stHeadConfig);
+    using H = TL_HEAD_CONFIG;
+    constexpr std::size_t lineCell = sizeof(int32_t);
+    if (const int at = headOf(head + offsetof(H, nColorPerHeadLine), lineCell, kMaxHeads * kMaxLines); at >= 0) {
+        static const char *const kColumns[kMaxLines] = {"Col 1", "Col 2", "Col 3", "Col 4",
+                                                        "Col 5", "Col 6", "Col 7", "Col 8"};
+        return headCell(at / kMaxLines, kColumns[at % kMaxLines]);
+    }
+    if (const int at = headOf(head + offsetof(H, nHeadsItemOpen), sizeof(int32_t), kMaxHeads); at >= 0)
+        return area(EngineerTexts::translate("head%1").arg(at + 1));
+    if (headOf(head + offsetof(H, nWaveSel), sizeof(int32_t), 2) >= 0
+        || headOf(offsetof(TL_PRINTER_CONFIG, stCommonConfig.sWaveCfgPathName), 1,
+                  sizeof(TL_COMMON_CONFIG::sWaveCfgPathName))
+               >= 0)
+        return plain("Wave Select:");
+    if (headOf(head + offsetof(H, fWaveVoltage), sizeof(float), 1) >= 0)
+        return plain("Voltage:");
+    const struct
+    {
+        std::size_t start;
+        const char *column;
+    } columns[] = {
+        {head + offsetof(H, nBoardWaveSel), "Wave"},
+        {head + offsetof(H, nHeadTemperature), "Set Temp"},
+        {head + offsetof(H, nHeadAVolt), "Channel A"},
+        {head + offsetof(H, nHeadBVolt), "Channel B"},
+    };
+    for (const auto &c : columns)
+        if (const int at = headOf(c.start, sizeof(int32_t), kMaxHeads); at >= 0)
+            return headCell(at, c.column);
+    return QString();
 }

@@ -91,6 +91,11 @@ public:
     Result apply(const Input &input, TL_PRINTER_CONFIG &record, const QString &configuredWaveDir,
                  EngineerEntries &entries) const;
 
+    // The name of the head page's control that shows the record's field at
+    // offset ("Head Cfg: Head 2, Col 3"), in the operator's language; empty
+    // when the page shows none there.
+    static QString captionOf(std::size_t offset);
+
     // The texts the temperature table shows.
     QString setTempText(int32_t code) const;
     static QString voltText(int32_t tenths);

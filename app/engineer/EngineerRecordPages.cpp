@@ -1,8 +1,11 @@
 #include "EngineerRecordPages.h"
 
+#include "ConfigRecordFields.h"
 #include "EngineerConfigIni.h"
 #include "EngineerEntries.h"
+#include "EngineerHeadPage.h"
 #include "EngineerRecordField.h"
+#include "EngineerTexts.h"
 #include "ui_EngineerSetWidget.h"
 
 #include <QCheckBox>
@@ -12,6 +15,8 @@
 #include <QSpinBox>
 
 #include <cmath>
+#include <cstddef>
+#include <utility>
 #include <iterator>
 #include <limits>
 
@@ -190,6 +195,84 @@ const ComboRow kAdvancedCombos[] = {
     {&Form::comboBox_4, REC_FIELD(stActionConfig.nHeatPrint)},
 };
 
+// The record's fields the pages show with a check box, a list or another
+// control of their own, and those a save derives from a shown one: their
+// names for the notice of another road's store. A check box shows one bit
+// (or, bits 0xFFFFFFFF, the whole field); its value reads "on" or "off".
+struct ShownAs
+{
+    std::size_t offset;
+    std::size_t size;   // an array's every element
+    uint32_t bits;
+    const char *area;
+    const char *group;  // between area and caption, or none
+    const char *caption;
+    bool onOff;
+    bool numbered;      // the caption is followed by the bit's number from 1 (the ink channels)
+};
+
+#define SHOWN(member) offsetof(TL_PRINTER_CONFIG, member), sizeof(std::declval<TL_PRINTER_CONFIG &>().member)
+constexpr uint32_t kWhole = 0xFFFFFFFFu;
+const char kTestImageInk[] = "Test image ink out enable";
+
+const ShownAs kShownAs[] = {
+    {SHOWN(stCleanPara.bBeforePrintFlashEn), kWhole, kAdvanced, nullptr, "Before print flash", true, false},
+    {SHOWN(stCommonConfig.nArrayPrintMode), kWhole, kAdvanced, nullptr, "Array print enable", true, false},
+    {SHOWN(stUiConfig.nArrayPrintShowMode), kWhole, kAdvanced, nullptr, "Array print enable", true, false},
+    {SHOWN(stFunctionConfig.bCheckPaper), kWhole, kAdvanced, nullptr, "Check paper enable", true, false},
+    {SHOWN(stFunctionConfig.bTaskListDeleteAfterPrint), kWhole, kAdvanced, nullptr,
+     "Print complete task delete from task list", true, false},
+    {SHOWN(stFunctionConfig.nYPassMoveMode), kWhole, kAdvanced, nullptr, "Print wait for Y motor", true, false},
+    {SHOWN(stActionConfig.bIsXResetMultiCopy), kWhole, kAdvanced, nullptr, "Print end X reset", true, false},
+    {SHOWN(stTestCfgPrnPara.nPrnType), 1u << 0, kAdvanced, nullptr, "Test lmage shrink enable", true, false},
+    {SHOWN(stTestCfgPrnPara.nPrnType), 1u << 1, kAdvanced, nullptr, "State diagram color block enable", true, false},
+    {SHOWN(stTestCfgPrnPara.nPrnType), 1u << kInkOutBit, kAdvanced, nullptr, kTestImageInk, true, false},
+    {SHOWN(stTestCfgPrnPara.nPrnType), 1u << 3, kAdvanced, nullptr, "Test lmage Enable Before Print", true, false},
+    {SHOWN(stTestCfgPrnPara.nInkChlEn), 0xFF, kAdvanced, nullptr, kTestImageInk, true, true},
+    {SHOWN(stFunctionConfig.stUvConfig.bEn), kWhole, kUv, nullptr, "UV Enable", true, false},
+    {SHOWN(stFunctionConfig.stUvConfig.nDirectionUVEn), 1u << 0, kUv, "Left lamp:", "Print to Right Tum on", true, false},
+    {SHOWN(stFunctionConfig.stUvConfig.nDirectionUVEn), 1u << 1, kUv, "Left lamp:", "Print to Left Tum on", true, false},
+    {SHOWN(stFunctionConfig.stUvConfig.nDirectionUVEn), 1u << 2, kUv, "Right lamp:", "Print to Right Tum on", true,
+     false},
+    {SHOWN(stFunctionConfig.stUvConfig.nDirectionUVEn), 1u << 3, kUv, "Right lamp:", "Print to Left Tum on", true,
+     false},
+    {SHOWN(stHightCyclePrintCfg.nUvLedMode), kWhole, kUv, nullptr, "Irradiation modes:", false, false},
+    {SHOWN(stActionConfig.stWhiteCtrConfig.nWhiteInkMixPort), kWhole, kAdvanced, "White ink mix", "Port:", false,
+     false},
+    {SHOWN(stActionConfig.stWhiteCtrConfig.nWhiteInkLoopPort), kWhole, kAdvanced, "White ink loop", "Port:", false,
+     false},
+    {SHOWN(stActionConfig.stWhiteCtrConfig.nHotPort), kWhole, kAdvanced, "Heating nozzle", "Port:", false, false},
+    {SHOWN(stActionConfig.stWhiteCtrConfig.nHotVoltage), kWhole, kAdvanced, nullptr, "Temperature:", false, false},
+    {SHOWN(stActionConfig.nHeatPrint), kWhole, kAdvanced, nullptr, "Heat Port:", false, false},
+    {SHOWN(stCommonConfig.stCorrectPrintConfig.nDbDirMicorAdj), kWhole, kAdvanced, nullptr, "DbDir Rectify:", false,
+     false},
+    {SHOWN(stCommonConfig.sCleanCfgPathName), kWhole, kAdvanced, nullptr, "Clean config:", false, false},
+    {SHOWN(stUiConfig.szLanguageID), kWhole, kAdvanced, nullptr, "Language select:", false, false},
+    // The Y gear is the selected material's gear too.
+    {SHOWN(stCommonConfig.stCorrectPrintConfig.fMaterialGear), kWhole, kYMotor, nullptr, "Gear rate:", false, false},
+};
+#undef SHOWN
+
+// The row showing field: one of its bits, or the whole field.
+const ShownAs *shownAs(const EditMerge::Field &field)
+{
+    for (const ShownAs &row : kShownAs)
+        if (field.offset >= row.offset && field.offset < row.offset + row.size
+            && (row.bits == kWhole ? field.bits == kWhole : (field.bits & ~row.bits) == 0 && field.bits != 0))
+            return &row;
+    return nullptr;
+}
+
+int bitIndex(uint32_t bits)
+{
+    int i = 0;
+    while (bits > 1) {
+        bits >>= 1;
+        ++i;
+    }
+    return i;
+}
+
 // The move-test groups ("Acceleration:", "Speed:", "Distance:") as a page
 // opens; the engineer's entries then stay for the life of the page.
 const struct
@@ -282,18 +365,39 @@ uint32_t withBit(uint32_t value, int bit, bool on)
 
 } // namespace
 
-QString EngineerRecordPages::captionOf(std::size_t offset)
+QString EngineerRecordPages::captionOf(const EditMerge::Field &field)
 {
-    const auto find = [offset](const auto &rows) -> QString {
+    const auto find = [&field](const auto &rows) -> QString {
         for (const EntryRow &row : rows)
-            if (row.field.offset == offset)
+            if (row.field.offset == field.offset)
                 return EngineerEntries::name(row.area, row.caption);
         return QString();
     };
     for (const QString &name : {find(kMotorRows), find(kCleanRows), find(kUvRows), find(kAdvancedRows)})
         if (!name.isEmpty())
             return name;
-    return QString();
+    if (const ShownAs *row = shownAs(field)) {
+        QString name = EngineerTexts::translate(row->area) + QStringLiteral(": ");
+        if (row->group)
+            name += EngineerTexts::translate(row->group) + QLatin1Char(' ');
+        QString caption = EngineerTexts::translate(row->caption);
+        if (caption.endsWith(QLatin1Char(':')) || caption.endsWith(QChar(0xFF1A)))
+            caption.chop(1);
+        name += caption;
+        if (row->numbered)
+            name += QLatin1Char(' ') + QString::number(bitIndex(field.bits) + 1);
+        return name;
+    }
+    return EngineerHeadPage::captionOf(field.offset);
+}
+
+QString EngineerRecordPages::valueOf(const TL_PRINTER_CONFIG &record, const EditMerge::Field &field)
+{
+    const ShownAs *row = shownAs(field);
+    if (row && row->onOff)
+        return EngineerTexts::translate(
+            EditMerge::value(reinterpret_cast<const uint8_t *>(&record), field) != 0 ? "on" : "off");
+    return ConfigRecordFields::valueText(record, field.offset);
 }
 
 bool EngineerRecordPages::hasMaterial(const TL_PRINTER_CONFIG &record)

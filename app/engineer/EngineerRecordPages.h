@@ -1,4 +1,5 @@
 #pragma once
+#include "EditMerge.h"
 #include "TrelvoPrinter.h"
 
 #include <QString>
@@ -60,7 +61,11 @@ public:
     // outside the three materials leaves the material gears alone.
     static bool hasMaterial(const TL_PRINTER_CONFIG &record);
 
-    // The name of the entry showing the record's field at offset
-    // ("Y Motor: Gear rate"); empty when no entry of these pages shows it.
-    static QString captionOf(std::size_t offset);
+    // The name of the control showing the record's field (or its bit) on
+    // these pages or the head page ("Y Motor: Gear rate", "Uvcfg: Left lamp:
+    // Print to Left Tum on", in the operator's language); empty when none shows it.
+    static QString captionOf(const EditMerge::Field &field);
+    // The field's value as its control shows it: "on" or "off" for a check
+    // box, else the number or text the record holds.
+    static QString valueOf(const TL_PRINTER_CONFIG &record, const EditMerge::Field &field);
 };

@@ -90,13 +90,16 @@ void EngineerSetWidget::onBtnInportConfigClicked()
         != 1)
         return;
     int code = 0;
+    QString why;
     switch (ConfigFileTransfer::importConfig(AppCenterEnvConfig::instance()->config(), appDir(), m_deviceHandle,
-                                             selectedDevice().address, chosen, &code)) {
+                                             selectedDevice().address, chosen, &code, &why)) {
     case ConfigFileTransfer::ImportResult::CopyFailed:
         XLOG_ERROR(QStringLiteral("Import config file error! (%1)").arg(chosen));
         return fileMessage("error!", "Import config file error!");
     case ConfigFileTransfer::ImportResult::NotCurrent:
         return showMessage("Error", EngineerTexts::settingsNotWritten(EngineerTexts::kParamFileNotSwitched, appDir()));
+    case ConfigFileTransfer::ImportResult::Refused:
+        return showMessage("Error", why);
     case ConfigFileTransfer::ImportResult::StoreFailed:
         // Copied and current, but the board kept its parameters: say so.
         showDeviceResult(code);

@@ -16,6 +16,7 @@
 #include "EngineerEntries.h"
 #include "EngineerFileChoices.h"
 #include "EngineerTexts.h"
+#include "ParamFileSwitch.h"
 #include "TLDialog.h"
 #include "TLEvent.h"
 #include "TLEventTypes.h"
@@ -205,11 +206,14 @@ QString EngineerSetWidget::clashNotice(const EditMerge::Fields &recordClashes, c
     QStringList lines;
     const QString line = EngineerTexts::translate("%1: %2 (another road had stored %3)");
     for (const EditMerge::Field &f : recordClashes) {
-        QString name = EngineerRecordPages::captionOf(f.offset);
+        QString name = EngineerRecordPages::captionOf(f);
         if (name.isEmpty())
             name = ConfigRecordFields::name(f.offset);
-        lines << line.arg(name, ConfigRecordFields::valueText(stored, f.offset),
-                          ConfigRecordFields::valueText(other, f.offset));
+        // A field a save derives from a shown one reads as that one.
+        const QString text = line.arg(name, EngineerRecordPages::valueOf(stored, f),
+                                      EngineerRecordPages::valueOf(other, f));
+        if (!lines.contains(text))
+            lines << text;
     }
     for (const EditMerge::Field &f : blockClashes)
         lines << line.arg(EngineerTexts::translate("Board parameter word %1").arg(f.offset / 2),
@@ -295,6 +299,28 @@ void EngineerSetWidget::saveConfigParameters()
         EditMerge::apply(*record, *m_base, *m_shown, *edited, ConfigRecordFields::fields());
     // The array print switch is offered as the record's array print says.
     record->stUiConfig.nArrayPrintShowMode = record->stCommonConfig.nArrayPrintMode;
+
+    // With the configuration kept on the board, whose copy the next start
+    // takes, another parameter file is switched only once the settings name
+    // it and the board holds it; a switch either does not take saves nothing.
+    if ((got.choiceFlags & EngineerFileChoices::kParamFileChanged) && center->loadConfigSel() == BoardCopy::kConfigOnBoard) {
+        const QString before = center->path();
+        if (!center->setPath(choice.paramFile)) {
+            showMessage("Error", EngineerTexts::settingsNotWritten(EngineerTexts::kParamFileNotSwitched, appDir())
+                                     + QLatin1Char('\n') + EngineerTexts::translate("Nothing was saved."));
+            return;
+        }
+        const ParamFileSwitch::Outcome outcome =
+            ParamFileSwitch::toBoard(handle, center, appDir() + QStringLiteral("/SoftConfig/") + choice.paramFile);
+        // Settings that did not follow the file are told by the main window,
+        // which switches again with the same file.
+        if (!outcome.switched) {
+            if (!center->setPath(before))
+                XLOG_ERROR(QStringLiteral("The parameter file switch not taken back: ") + before);
+            showMessage("Error", outcome.why + QLatin1Char('\n') + EngineerTexts::translate("Nothing was saved."));
+            return;
+        }
+    }
 
     // Every entry was accepted: from here on the page's values are stored.
     if (blockStored)

@@ -7,6 +7,7 @@
 #include "IAppCenterConfig.h"
 #include "NoticeBox.h"
 #include "Translator.h"
+#include "WaveSetWriter.h"
 #include "XLogger.h"
 
 #include <QCoreApplication>
@@ -137,11 +138,24 @@ QStringList AppStartup::removeStaleStoreFiles(const QString &appDir)
             trelvo::paths::removeStaleTemporaryFiles(folder, [&names](const std::string &file) {
                 return QDir::match(names, QFile::decodeName(QByteArray::fromStdString(file)));
             });
-        for (const std::string &path : gone) {
+        for (const std::string &path : gone)
             removed << QFile::decodeName(QByteArray::fromStdString(path));
-            XLOG_INFO(QStringLiteral("Removed what an interrupted write left: ") + removed.last());
-        }
     }
+    // The waveform sets: "wave" and a folder in it for each set.
+    const QDir waves(appDir + QStringLiteral("/wave"));
+    QStringList waveFolders{waves.path()};
+    for (const QString &set : waves.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name))
+        waveFolders << waves.filePath(set);
+    for (const QString &folder : qAsConst(waveFolders)) {
+        const WaveSetWriter::Tidied tidied = WaveSetWriter::tidyFolder(folder);
+        for (const QString &set : tidied.finished)
+            XLOG_INFO(QStringLiteral("Finished a waveform set save that was cut between its two files: ") + set);
+        for (const QString &set : tidied.broken)
+            XLOG_ERROR(QStringLiteral("Waveform set left of two saves by a cut save: ") + set);
+        removed << tidied.removed;
+    }
+    for (const QString &path : qAsConst(removed))
+        XLOG_INFO(QStringLiteral("Removed what an interrupted write left: ") + path);
     return removed;
 }
 

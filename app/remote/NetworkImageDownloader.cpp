@@ -1,5 +1,6 @@
 #include "NetworkImageDownloader.h"
 
+#include "PictureKinds.h"
 #include "PicturePool.h"
 #include "RipPreviewLoader.h"
 #include "ScratchFiles.h"
@@ -15,6 +16,9 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QtConcurrent>
+
+#include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -167,8 +171,12 @@ QString NetworkImageDownloader::checkAndStore(const QByteArray &body, const QStr
     buffer.setData(body);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    if (!RipPreviewLoader::readsFormat(reader.format()))
+    const PictureKinds::Kind kind = PictureKinds::tell(reinterpret_cast<const std::uint8_t *>(body.constData()),
+                                                       std::min<std::size_t>(std::size_t(body.size()), PictureKinds::kHeadBytes));
+    if (!PictureKinds::taken(kind)) {
+        XLOG_ERROR(QStringLiteral("picture refused: ") + QString::fromStdString(PictureKinds::refusal(kind)));
         return invalid;
+    }
     const QSize size = RipPreviewLoader::statedSize(reader);
     const qint64 pixels = size.isValid() ? qint64(size.width()) * size.height() : 0;
     if (pixels <= 0 || pixels > maxPixels) {
@@ -188,7 +196,7 @@ QString NetworkImageDownloader::checkAndStore(const QByteArray &body, const QStr
     if (!picture.stage(QFile::encodeName(target).toStdString(), body.constData(), std::size_t(body.size()),
                        !savePath.isEmpty()))
         return QStringLiteral("Failed to save image to: ") + savePath;
-    const QString copy = QFile::decodeName(QByteArray::fromStdString(picture.stagedPath()));
+    const QString copy = QFile::decodeName(QByteArray::fromStdString(picture.temporaryPath()));
     ScratchFiles::instance().note(copy);
     const RipPreviewLoader::Preview read =
         RipPreviewLoader::load(copy, kCheckSide, RipPreviewLoader::kMaxBandBytes, callOff);

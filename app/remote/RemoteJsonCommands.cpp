@@ -336,10 +336,11 @@ void RemoteJsonCommands::addPrintFile(const Call &call)
         return call.answer({{str("ret"), false}, {str("path"), given}, {str("message"), str("format error!")}});
     // A file that is not there, or not the peer's to name, makes no task.
     const QString path = m_host.remoteFiles().peerFile(given);
-    const QString uuid = path.isEmpty() ? QString() : m_host.addPrintFile(path);
+    QString refusal;
+    const QString uuid = path.isEmpty() ? QString() : m_host.addPrintFile(path, &refusal);
     if (uuid.isEmpty())
         return call.answer({{str("ret"), false}, {str("path"), given}, {str("uuid"), QString()},
-                            {str("message"), str("The task create error!")}});
+                            {str("message"), refusal.isEmpty() ? str("The task create error!") : refusal}});
     call.answer({{str("ret"), true}, {str("path"), given}, {str("uuid"), uuid}});
 }
 
@@ -426,10 +427,13 @@ bool RemoteJsonCommands::serverCommand(const Call &call)
         } else if (suffix != QLatin1String("prn") && suffix != QLatin1String("prt")) {
             answer.insert(str("message"), str("The file format is incorrect!"));
         } else {
-            const QString uuid = m_host.addPrintFile(path);
+            QString refusal;
+            const QString uuid = m_host.addPrintFile(path, &refusal);
             answer.insert(str("ret"), !uuid.isEmpty());
             answer.insert(str("uuid"), uuid);
-            answer.insert(str("message"), uuid.isEmpty() ? str("Add file error!") : str("Add file successed!"));
+            answer.insert(str("message"), !uuid.isEmpty()       ? str("Add file successed!")
+                                          : refusal.isEmpty() ? str("Add file error!")
+                                                              : refusal);
         }
         call.answer(answer);
     } else if (name == QLatin1String("print_start")) {

@@ -50,8 +50,9 @@ public:
         virtual void startDownload(RipCompletion::Kind kind, const QUrl &url,
                                    const PictureDownloads::Settings &settings) = 0;
         // Adds a print file through the add-file road: the id of the task it
-        // made, empty when it made none.
-        virtual QString addPrintFile(const QString &path) = 0;
+        // made, empty when it made none; refusal gets why a file refused for
+        // what it is was not added, in the peer's words (else empty).
+        virtual QString addPrintFile(const QString &path, QString *refusal = nullptr) = 0;
         // Makes the task's row current and starts it: empty when it was
         // sent, else why not, in the peer's words.
         virtual QString startTask(const QString &uuid) = 0;

@@ -322,9 +322,9 @@ bool RemoteWindowSide::clearTasks()
     return m_window.clearAllTasks();
 }
 
-QString RemoteWindowSide::addPrintFile(const QString &path)
+QString RemoteWindowSide::addPrintFile(const QString &path, QString *refusal)
 {
-    return m_window.addRemotePrintFile(path);
+    return m_window.addRemotePrintFile(path, refusal);
 }
 
 bool RemoteWindowSide::PrintHeadData(const TL_PRN_IMAGE_INFO &info, const QString &path)

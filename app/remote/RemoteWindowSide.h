@@ -71,7 +71,7 @@ public:
                   const PictureDownloads::Settings &settings, const QString &removeAfter,
                   const std::function<void(const QJsonObject &)> &reply) override;
     void startDownload(RipCompletion::Kind kind, const QUrl &url, const PictureDownloads::Settings &settings) override;
-    QString addPrintFile(const QString &path) override;
+    QString addPrintFile(const QString &path, QString *refusal = nullptr) override;
     QString startTask(const QString &uuid) override;
     QString printingTaskId() override;
     bool pauseOrContinue() override;

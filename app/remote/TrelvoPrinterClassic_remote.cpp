@@ -237,9 +237,7 @@ void TrelvoPrinterClassic::onWebSocketUpload(const QString &fileName, int size, 
 
 void TrelvoPrinterClassic::onNetworkFileReceived(const QString &path)
 {
-    ui->btn_taskSet->setChecked(true);
-    ui->stackedWidget_content->setCurrentWidget(ui->page_taskSet);
-    setFloatingToolBarVisible(false);
+    switchContentPage(ui->page_taskSet, ui->btn_taskSet);
 
     PrnToBmpConverter converter;
     converter.setDevice(m_deviceHandle.load());

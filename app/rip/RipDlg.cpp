@@ -662,8 +662,12 @@ void RipDlg::onPollTimeout()
         ui->btn_RIP->setEnabled(true);
         ui->ProBar_Rip->setValue(ok ? 100 : 0);
         const QString result = ok ? translated("RIP completed!") : translated("RIP error!");
-        // What the rip used is told only for a print file it wrote.
-        ui->lb_RipSts->setText(!ok || m_jobNotice.isEmpty() ? result : result + QLatin1Char(' ') + m_jobNotice);
+        // What the rip used is told only for a print file it wrote; why it
+        // failed, where the engine said it.
+        const QString told = ok ? m_jobNotice : m_driver->failure();
+        // Wrapped: a long reason must not widen the dialog.
+        ui->lb_RipSts->setWordWrap(true);
+        ui->lb_RipSts->setText(told.isEmpty() ? result : result + QLatin1Char(' ') + told);
         const int mode = m_driver->mode();
         const QString pic = m_driver->imagePath(), prn = m_driver->prnPath();
         // Last: a receiver may delete this dialog.

@@ -66,6 +66,7 @@ bool RipJobDriver::start(const __STRUCT_RIP_PATH_INFO &paths, const __STRUCT_RIP
     m_partialOutput = prnPath() + QLatin1String(kRipPartialSuffix);
     m_threadDone = false;
     m_result = true;
+    m_failure.clear();
     m_progress = 0.0;
     m_thread = std::thread(&RipJobDriver::run, this);
     m_state = 1;
@@ -140,8 +141,9 @@ void RipJobDriver::run()
         if (!ok && m_lastError) {
             std::string why(m_lastError(m_engine, nullptr, 0) + 1, '\0');
             why.resize(std::min(m_lastError(m_engine, why.data(), why.size()), why.size() - 1));
+            m_failure = QString::fromStdString(why);
             if (!why.empty())
-                XLOG_FOR(XLogger::Error, "run_rip_thread2", QStringLiteral("RIP error: ") + QString::fromStdString(why));
+                XLOG_FOR(XLogger::Error, "run_rip_thread2", QStringLiteral("RIP error: ") + m_failure);
         }
     }
     if (!m_removeAfter.isEmpty() && QFileInfo::exists(m_removeAfter)) {

@@ -61,6 +61,9 @@ public:
     QString imagePath() const;
     QString prnPath() const;
     int mode() const { return m_param.PRNGenTrans; }
+    // Why the ended job failed, as the engine said it; empty where it gave
+    // no reason.
+    QString failure() const { return m_state == 2 ? m_failure : QString(); }
 
 private:
     void run();
@@ -73,6 +76,7 @@ private:
     __STRUCT_RIP_PARAM m_param = defaultRipParam();
     QString m_removeAfter;
     QString m_partialOutput; // the running job's PRN file while the engine writes it
+    QString m_failure;       // written by the job's thread before it is done
     std::thread m_thread;
     std::atomic<bool> m_threadDone{false};
     std::atomic<bool> m_result{false};

@@ -1,7 +1,7 @@
 #include "RipPreviewLoader.h"
 
-#include "JpegHeader.h"
 #include "MappedFile.h"
+#include "PictureCheck.h"
 #include "PictureDensity.h"
 #include "PngRowReader.h"
 #include "ReadHook.h"
@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -247,6 +248,19 @@ QImage tiffPreview(const QString &path, const QSize &size, qint64 maxBandBytes, 
     return preview;
 }
 
+// The size Qt's JPEG reader decodes a picture of `size` at, asked for it at
+// `scaled`: libjpeg scales by eighths (1/8 at the smallest), and the reader
+// takes the smallest that is not below `scaled` on both sides and holds it
+// whole while it scales it down the rest of the way.
+QSize qtJpegDecodeSize(const QSize &size, const QSize &scaled)
+{
+    if (scaled.isEmpty() || size.isEmpty())
+        return size;
+    const double f = std::min(double(size.width()) / scaled.width(), double(size.height()) / scaled.height());
+    const int eighths = std::clamp(int(std::ceil(8 / f)), 1, 8);
+    return QSize((size.width() * eighths + 7) / 8, (size.height() * eighths + 7) / 8);
+}
+
 // Whether Qt's PNG reader would give other pixels than the file's. The
 // device is left where it was: Qt's reader has read the header from it.
 bool qtMisreadsPng(QIODevice *device)
@@ -260,13 +274,7 @@ bool qtMisreadsPng(QIODevice *device)
 
 uint32_t RipPreviewLoader::sampled(int at, int previewLength, uint32_t sourceLength)
 {
-    return uint32_t((2 * qint64(at) + 1) * sourceLength / (2 * qint64(previewLength)));
-}
-
-bool RipPreviewLoader::readsFormat(const QByteArray &format)
-{
-    static const QByteArrayList kRipFormats = {"png", "jpeg", "bmp", "tiff"};
-    return kRipFormats.contains(format);
+    return PngRowReader::sampled(at, previewLength, sourceLength);
 }
 
 QSize RipPreviewLoader::statedSize(QImageReader &reader)
@@ -320,6 +328,17 @@ RipPreviewLoader::Preview RipPreviewLoader::read(const QString &path, int side, 
         out.error = QStringLiteral("QImageReader cannot read image: ") + file.errorString();
         return out;
     }
+    // Judged before Qt's readers are asked anything, as every road judges a
+    // picture: Qt's SVG reader finds the size by parsing the whole document,
+    // and reads the files it names meanwhile.
+    const PictureCheck check = PictureCheck::of(file.guarded());
+    if (file.readFailed())
+        return changed();
+    if (!check.taken()) {
+        out.error = QStringLiteral("QImageReader cannot read image: %1: %2")
+                        .arg(QString::fromStdString(check.refusal), path);
+        return out;
+    }
     QImageReader reader(file.readerDevice());
     reader.setDecideFormatFromContent(true);
     // Rows as the file stores them, whatever orientation it states: the RIP
@@ -330,12 +349,9 @@ RipPreviewLoader::Preview RipPreviewLoader::read(const QString &path, int side, 
         return out;
     }
     const QByteArray format = reader.format();
-    // Told before its size is asked for: Qt's SVG reader finds the size by
-    // parsing the whole document, and reads the files it names meanwhile.
-    if (!readsFormat(format)) {
-        out.error = QStringLiteral("QImageReader cannot read image: a picture of the kind \"%1\", which the RIP "
-                                   "does not take: %2")
-                        .arg(QString::fromLatin1(format), path);
+    if (format != PictureKinds::name(check.kind)) {
+        out.error = QStringLiteral("QImageReader cannot read image: %1: %2")
+                        .arg(QString::fromStdString(PictureKinds::refusal(PictureKinds::Kind::Unknown)), path);
         return out;
     }
     const QSize size = statedSize(reader);
@@ -413,12 +429,12 @@ RipPreviewLoader::Preview RipPreviewLoader::read(const QString &path, int side, 
         }
         image = rows.image;
     } else if (large && format == "jpeg") {
-        QFile header(path);
-        const JpegHeader jpeg = header.open(QIODevice::ReadOnly) ? JpegHeader::read(&header) : JpegHeader();
+        const JpegMarkers &jpeg = check.jpeg;
+        const bool same = QSize(jpeg.width, jpeg.height) == size;
         reader.setScaledSize(small);
-        if (jpeg.size == size && jpeg.decodesInOneScan())
-            held = jpeg.qtDecodeSize(small);
-        else if (jpeg.size == size)
+        if (same && jpeg.decodesInOneScan())
+            held = qtJpegDecodeSize(size, small);
+        else if (same)
             scanBytes = jpeg.coefficientBytes();
     }
     if (image.isNull()) {

@@ -14,7 +14,13 @@ class QImageReader;
 // a JPEG coded in one scan at libjpeg's eighths), so that a poster of some
 // hundred million pixels is never held whole, whatever its kind, depth or
 // coding; one that must be decoded whole is refused when too large for it,
-// before anything of it is decoded. Its pixel size and its size in
+// before anything of it is decoded. A file is judged first as every road
+// that reads a picture judges it (PictureCheck): one of a kind the RIP does
+// not take (Qt's readers of those decode more than the size they state, a
+// GIF its screen, the picture an ICO or an SVG holds or names, or read other
+// files), in a layout it does not rip, or holding less than the picture it
+// claims needs, is never decoded, and its error says why in the words the
+// RIP engine uses. Its pixel size and its size in
 // millimetres are always the file's own (at the density PictureDensity
 // reads, as the RIP engine rips it), whatever size it was decoded at, and
 // its rows are shown as the file stores them, as the RIP prints them. A file
@@ -82,11 +88,6 @@ public:
     // under its centre.
     static uint32_t sampled(int at, int previewLength, uint32_t sourceLength);
 
-    // Whether a picture of this kind (QImageReader::format, told from the
-    // content) is read: those the RIP rips. Qt's readers of others decode
-    // more than the size they state (a GIF's screen, the picture an ICO or
-    // an SVG holds or names) or read other files, and are never decoded.
-    static bool readsFormat(const QByteArray &format);
     // The pixel size the reader's picture states, before it is decoded: a
     // BMP stored top down states a negative height, which Qt reports as it
     // stands. Invalid where none is stated.

@@ -20,6 +20,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTimer>
 
 RipDlg *TrelvoPrinterClassic::replaceRipDlg()
 {
@@ -39,6 +40,9 @@ void TrelvoPrinterClassic::releaseRipDlg()
     if (m_ripDlg)
         m_ripDlg->deleteLater();
     m_ripDlg = nullptr;
+    // The next of several pictures added at once, once this one is done with.
+    if (!m_offeredPictures.isEmpty())
+        QTimer::singleShot(0, this, [this] { offerNextPicture(); });
 }
 
 bool TrelvoPrinterClassic::ripHoldsClose()

@@ -244,13 +244,19 @@ public:
     StandbyAction *standbyAction() const { return m_standby; }
     PrintProgressWatchdog *printWatchdog() const { return m_printWatchdog; }
 
-    // The parameter widgets from the window's record, without storing anything.
-    void updateConfigUi();
+    // The parameter widgets from the window's record, without storing
+    // anything. shown: the record the widgets showed before (a refill of the
+    // pages): a bar margin or a print settings field the operator changed and
+    // has not stored, or is typing in, keeps what it holds.
+    void updateConfigUi(const TL_PRINTER_CONFIG *shown = nullptr);
     // One control of the pages shown again from the window's record, as the
     // refresh shows it: without its signals, so nothing is stored.
     void showStoredValue(QWidget *control);
     // The optional controls, lists and tables of the pages from the record.
-    void reloadSettingsCombos();
+    // keepTyped (a refill of the pages, which changes no settings file): a
+    // print setting of the files the operator changed and has not saved
+    // keeps what it holds.
+    void reloadSettingsCombos(bool keepTyped = false);
     // The controls whose fields the record changed since before show the
     // window's record; the others keep what the operator set on them.
     void followRecord(const TL_PRINTER_CONFIG &before);
@@ -365,8 +371,9 @@ public:
     void PowerDownContinuePrintFile();
     // A print file named by another program: taken when it lies inside the
     // program's "temp" folder or a configured folder. The id of the task
-    // made, empty when none.
-    QString addRemotePrintFile(const QString &path);
+    // made, empty when none; refusal, when given, gets why a file refused
+    // for what it is was not added (in English, for peers), else empty.
+    QString addRemotePrintFile(const QString &path, QString *refusal = nullptr);
     QString lastCreatedTaskId() const { return m_lastCreatedTaskId; }
     // Marks a task the remote picture commands made from their ripped file:
     // it leaves the list after its print and its file goes.
@@ -690,7 +697,10 @@ private:
     void initTimers();
     void initDispatch();
     void finishStartup();
+    // The operator's page switch: the margins typed in the bar count from here on.
     void showContentPage(QWidget *page, QAbstractButton *navigation);
+    // A page another road shows (an add): what the bar holds is left as typed.
+    void switchContentPage(QWidget *page, QAbstractButton *navigation);
     void startJog(int jog);
     // A peer's stop: true when the board took it.
     bool remoteStop();
@@ -869,6 +879,9 @@ private:
     QTimer *m_actionTimer = nullptr;
     QTimer *m_stateCheckTimer = nullptr;
     QTimer *m_zAdjustTimer = nullptr;
+    // The restart after a switch or an engineering save ("restartTimer"):
+    // one at a time, and a test sees whether one is on its way.
+    QTimer *m_restartTimer = nullptr;
 
     // ===== Print tasks =====
     void initInkCounter();
@@ -892,13 +905,22 @@ private:
     // print, which takes the margins typed in the parameter bar; any other
     // prints with what is stored, never with what the operator is typing.
     PrintStartOutcome startPrint(const QString &taskId, bool commitBar);
-    // The print start of the current row; false when nothing was sent.
+    // The print start of the task the task page shows (as the operator's
+    // Print, with the margins stored); false when nothing was sent.
     bool startSelectedPrint();
+    // The operator's own print of a task: the margins typed in the bar
+    // taken, and a task that left the list meanwhile said.
+    bool startOperatorPrint(const QString &taskId);
     // A task just made printed unless a print runs (no box then).
     bool startNewTask(const QString &taskId, bool commitBar);
     // The row of the task the task page shows, as the list holds it; the
     // current row when it shows none that is listed (-1: no row either).
     int actedTaskRow() const;
+    // That row's task id; empty when there is no row.
+    QString actedTaskId() const;
+    // The task page once the task it showed left the list: the task of the
+    // row now current, or no task at all; never the task gone.
+    void showTaskAfterRemoval();
     // The task the task menu's entry acts on: the row the menu was opened
     // on, or the current row when it was opened on no row; empty when that
     // task has left the list. Taken once.
@@ -907,8 +929,15 @@ private:
     void selectShownTask();
     // The action tick enables the device buttons again at its next pass.
     void rearmDeviceButtons();
-    // A print task the board refused (code: its result): logged and shown.
-    void tellPrintRefused(int code);
+    // Why the board refused a print task (code: its result), logged: a
+    // cleaning, a flash transfer, or the code.
+    PrintStartOutcome boardRefusal(int code);
+    // A print not sent, shown by its refusal's words.
+    void tellPrintRefused(const PrintStartOutcome &refused);
+    // The task's file as it is now: why it cannot print as the task says
+    // (None when it can). A file that holds another whole raster now makes
+    // the task again from it (remade: the task changed, not yet stored).
+    PrintFileCheck::Fault judgeTaskFile(TL_PRINT_TASK_EA &task, bool *remade);
     // Runs the slot when the task menu's task is the task printing.
     void actOnPrintingRow(const std::function<void()> &slot);
     void restorePrintControls();
@@ -948,12 +977,27 @@ private:
     // Print hot folder files the full task list refused; offered again
     // until there is room.
     QSet<QString> m_hotFilesWaitingForRoom;
-    // The add road for one file; the full list's box only when tellListFull.
-    TaskAddRoad::Outcome addTaskFile(const QString &path, bool tellListFull);
+    // Who hears of a file the add road refuses: the operator by a box, or,
+    // for the print hot folder's files, the message table (and the full
+    // list's box once a file: none while it waits for room).
+    enum class AddTold { Box, HotFolder, HotFolderWaiting };
+    // The add road for one file.
+    TaskAddRoad::Outcome addTaskFile(const QString &path, AddTold told);
+    // Why the last add refused its file for what it is, in English; empty
+    // when it did not.
+    QString m_lastAddRefusal;
     // "The task list is full", one box at a time.
     void tellTaskListFull();
-    // The box that names a print file refused for what its header says.
-    void tellUnprintable(const QString &path, prn::Fault fault);
+    // The box that names a print file refused for what it is.
+    void tellUnprintable(const QString &path, PrintFileCheck::Fault fault);
+    // A line of the message table about a print hot folder's file.
+    void noteHotFolderFile(const QString &text);
+    // Files added at once (a selection, a drop): print files become tasks
+    // at once; pictures wait for the RIP dialog in their order, the next
+    // offered once the dialog before it is closed or its job has ended.
+    void addFilesInTurn(const QStringList &paths);
+    QStringList m_offeredPictures;
+    void offerNextPicture();
     // A print hot folder file (offered: as the watcher named it) into the
     // list as an automatic task; false when it made none.
     bool takeHotFolderFile(const QString &file, const QString &offered);

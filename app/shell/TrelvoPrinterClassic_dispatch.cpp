@@ -41,7 +41,7 @@ void TrelvoPrinterClassic::initDispatch()
     // "PAUSE" pauses only a running print, "CONTINUE" continues only a paused one.
     m_dispatch.on<PrintPause>([this](const PrintPause &e) { pauseByRequest(e.command); });
     m_dispatch.on<PrintStop>([this](const PrintStop &) { remoteStop(); });
-    m_dispatch.on<AddFile>([this](const AddFile &e) { onPreviewItemDoubleClicked(e.path); });
+    m_dispatch.on<AddFile>([this](const AddFile &e) { addFilesInTurn({e.path}); });
     // A raster received over TCP: the task it becomes is marked as the
     // receiver's and takes the remote print parameters.
     m_dispatch.on<AddReceivedPrintFile>([this](const AddReceivedPrintFile &e) {

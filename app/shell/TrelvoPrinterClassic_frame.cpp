@@ -59,6 +59,11 @@ void TrelvoPrinterClassic::showContentPage(QWidget *page, QAbstractButton *navig
     // A margin typed in the bar counts from here on; one that is no number
     // is pointed out, the page shown all the same.
     commitParameterBar();
+    switchContentPage(page, navigation);
+}
+
+void TrelvoPrinterClassic::switchContentPage(QWidget *page, QAbstractButton *navigation)
+{
     // The navigation follows a page shown by other means than its button.
     navigation->setChecked(true);
     ui->stackedWidget_content->setCurrentWidget(page);

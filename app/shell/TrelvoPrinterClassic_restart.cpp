@@ -8,7 +8,6 @@
 #include "BoardCopy.h"
 #include "DeviceCommand.h"
 #include "ModulePaths.h"
-#include "QtGbk.h"
 #include "TLDialog.h"
 #include "XLogger.h"
 
@@ -62,9 +61,10 @@ void TrelvoPrinterClassic::onBtnChangeConfigClicked()
     }
     int delayMs = 0;
     if (config->loadConfigSel() < 3 && boardThere) {
+        // In the "Board" load mode the record becomes the chosen file at once: a
+        // store before the restart then changes that file, not the old one.
         const QString path = config->appDirPath() + QStringLiteral("/SoftConfig/") + chosen;
-        const std::optional<std::string> local = trelvo::text::toGbkChecked(path);
-        const int result = local ? tlBackupCfgPara(handle, local->c_str()) : -1;
+        const int result = BoardCopy::storeFile(handle, config, path);
         if (result != 0) {
             // The board keeps the old file: the switch is not made, and no restart follows.
             XLOG_ERROR(QStringLiteral("backup data error:%1").arg(result));
@@ -77,10 +77,9 @@ void TrelvoPrinterClassic::onBtnChangeConfigClicked()
                                   translate("Yes"), false, translate("No"), false, 0);
             return;
         }
-        BoardCopy::setOutdated(config, false); // the next connection takes the chosen file
         delayMs = settingsRuntime().configSwitchDelayMs;
     }
-    QTimer::singleShot(delayMs, this, [this] { reStart(); });
+    m_restartTimer->start(delayMs);
 }
 
 void TrelvoPrinterClassic::reStart()

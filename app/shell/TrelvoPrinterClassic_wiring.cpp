@@ -60,10 +60,8 @@ void TrelvoPrinterClassic::connectControls()
     // The operator's Print sends the task the page shows, as stored: not
     // over edits not saved.
     connect(u->tbtn_print, &QToolButton::clicked, this, [this] {
-        if (refuseUnsavedTaskSettings())
-            return;
-        const int row = actedTaskRow();
-        startPrint(row < 0 ? QString() : taskTables().taskIdAt(row), true);
+        if (!refuseUnsavedTaskSettings())
+            startOperatorPrint(actedTaskId());
     });
     connect(u->tbtn_stop, &QToolButton::clicked, this, &W::onBtnPrintStopClicked);
     connect(u->tbtn_pause, &QToolButton::clicked, this, &W::onBtnPrintPauseClicked);
@@ -100,11 +98,8 @@ void TrelvoPrinterClassic::connectControls()
     connect(u->btn_taskTable, &QPushButton::clicked, this, &W::onBtnTaskTableClicked);
     connect(u->btn_historyTaskTable, &QPushButton::clicked, this, &W::onBtnHistoryTaskTableClicked);
     connect(u->tableView_task, &QTableView::clicked, this, &W::onTaskTableItemClicked);
-    connect(u->tableView_task, &QTableView::doubleClicked, this, [this] {
-        ui->btn_taskSet->setChecked(true);
-        ui->stackedWidget_content->setCurrentWidget(ui->page_taskSet);
-        setFloatingToolBarVisible(false);
-    });
+    connect(u->tableView_task, &QTableView::doubleClicked, this,
+            [this] { switchContentPage(ui->page_taskSet, ui->btn_taskSet); });
     connect(u->tableView_task, &QWidget::customContextMenuRequested, this, &W::onTaskTableContextMenu);
     connect(u->tableView_historyTask, &QWidget::customContextMenuRequested, this, &W::onHistoryTaskTableContextMenu);
     connect(u->tableView_historyTask, &QTableView::doubleClicked, this, &W::onHistoryTaskTableItemClicked);
@@ -254,4 +249,9 @@ void TrelvoPrinterClassic::initTimers()
         (*t.timer)->setInterval(t.intervalMs);
         connect(*t.timer, &QTimer::timeout, this, t.slot);
     }
+    // Not a device timer: the restart after a switch or an engineering save.
+    m_restartTimer = new QTimer(this);
+    m_restartTimer->setObjectName(QStringLiteral("restartTimer"));
+    m_restartTimer->setSingleShot(true);
+    connect(m_restartTimer, &QTimer::timeout, this, &TrelvoPrinterClassic::reStart);
 }

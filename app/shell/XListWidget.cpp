@@ -373,7 +373,9 @@ XListWidget::Thumbnail XListWidget::prepare(const QString &path, int side, const
         image.fill(Qt::lightGray);
     }
     if (image.isNull()) {
-        XLOG_FOR(XLogger::Error, "ListAddItem", QStringLiteral("Failed to read image data : ") + path);
+        // Why, in the words every road uses for it.
+        XLOG_FOR(XLogger::Error, "ListAddItem",
+                 QStringLiteral("Failed to read image data : %1 (%2)").arg(path, preview.error));
         return thumb;
     }
     return scaled(path, image, side);

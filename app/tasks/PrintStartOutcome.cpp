@@ -1,5 +1,10 @@
 #include "PrintStartOutcome.h"
 
+#include "TlBoardRecords.h"
+
+#include <QDir>
+#include <QtGlobal>
+
 #include <iterator>
 
 namespace {
@@ -13,14 +18,57 @@ const char *const kPeerMessages[] = {
     "Device is busy!",
     "Task not found!",
     "The task read error!",
-    "The board refused the print task (code %1).",
+    QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "The board refused the print task (code %1)."),
+    QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "The printer is cleaning, please print when the cleaning has ended."),
+    QT_TRANSLATE_NOOP("TrelvoPrinterClassic",
+                      "The printer is being updated, please print when the update has ended."),
+    nullptr, // the file's fault says it
 };
-static_assert(std::size(kPeerMessages) == PrintStartOutcome::BoardRefused + 1, "one answer per reason");
+static_assert(std::size(kPeerMessages) == PrintStartOutcome::FileRefused + 1, "one answer per reason");
 
 } // namespace
 
+PrintStartOutcome PrintStartOutcome::fileRefused(PrintFileCheck::Fault fault, const QString &path)
+{
+    PrintStartOutcome outcome(FileRefused);
+    outcome.m_fault = fault;
+    outcome.m_path = path;
+    return outcome;
+}
+
+PrintStartOutcome PrintStartOutcome::boardRefused(int code, unsigned functionStatus, bool flashTransfer)
+{
+    // A cleaning (the standby worker's, or one started elsewhere) or a flash
+    // transfer holds every print back.
+    if (functionStatus & TL_FS_CLEANING)
+        return {Cleaning, code};
+    if (flashTransfer)
+        return {Updating, code};
+    return {BoardRefused, code};
+}
+
+const char *PrintStartOutcome::refusalText() const
+{
+    switch (m_reason) {
+    case BoardRefused:
+    case Cleaning:
+    case Updating:
+        return kPeerMessages[m_reason];
+    case FileRefused:
+        return PrintFileCheck::text(m_fault, PrintFileCheck::At::Send);
+    default:
+        return "";
+    }
+}
+
+QString PrintStartOutcome::argument() const
+{
+    return m_reason == FileRefused ? QDir::toNativeSeparators(m_path) : QString::number(m_code);
+}
+
 QString PrintStartOutcome::peerMessage() const
 {
-    const QString text = QString::fromLatin1(kPeerMessages[m_reason]);
-    return m_reason == BoardRefused ? text.arg(m_code) : text;
+    const char *text = m_reason == FileRefused ? refusalText() : kPeerMessages[m_reason];
+    const QString message = QString::fromLatin1(text);
+    return message.contains(QLatin1String("%1")) ? message.arg(argument()) : message;
 }

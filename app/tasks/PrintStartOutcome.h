@@ -1,4 +1,6 @@
 #pragma once
+#include "PrintFileCheck.h"
+
 #include <QString>
 
 // What became of a print start: the task sent, or why nothing was. A peer
@@ -15,20 +17,35 @@ public:
         NoTask,       // no row of that task (or no row at all)
         Unreadable,   // the row's task is not in the task list
         BoardRefused, // the board did not take the task (code: its result)
+        Cleaning,     // the board did not take it while it cleans its heads
+        Updating,     // the board did not take it while its flash is written
+        FileRefused,  // the task's file cannot print as it is now (fileRefused)
     };
 
     PrintStartOutcome(Reason reason = Sent, int code = 0)
         : m_reason(reason), m_code(code)
     {
     }
+    // The task's file, judged again at the send, was not sent.
+    static PrintStartOutcome fileRefused(PrintFileCheck::Fault fault, const QString &path);
+    // Why the board did not take a task (code: its result), by what it is
+    // doing: its status word, and whether a flash transfer runs.
+    static PrintStartOutcome boardRefused(int code, unsigned functionStatus, bool flashTransfer);
 
     bool sent() const { return m_reason == Sent; }
     Reason reason() const { return m_reason; }
     int code() const { return m_code; }
+    // The words of a refusal the operator is shown, "%1" for argument():
+    // the English source of the translation. Empty for the reasons whose
+    // box has words of its own (or none).
+    const char *refusalText() const;
+    QString argument() const;
     // The answer a peer gets: "Print start." when the task was sent.
     QString peerMessage() const;
 
 private:
     Reason m_reason;
     int m_code;
+    PrintFileCheck::Fault m_fault = PrintFileCheck::None;
+    QString m_path;
 };

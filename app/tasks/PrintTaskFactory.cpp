@@ -149,6 +149,26 @@ bool PrintTaskFactory::createPrintTask(TL_PRINT_TASK_EA &task, const QString &pa
     return true;
 }
 
+void PrintTaskFactory::takeFileHeader(TL_PRINT_TASK_EA &task, const TL_PRN_IMAGE_INFO &info,
+                                      const TL_PRINTER_CONFIG &cfg)
+{
+    TL_PRINT_TASK &t = task.stTask;
+    const bool resized = t.stPrnInfo.nWidth != info.nWidth || t.stPrnInfo.nHeight != info.nHeight;
+    // The pass the operator chose holds for the resolution it was chosen at.
+    const bool resolution = t.stPrnInfo.nXDPI != info.nXDPI || t.stPrnInfo.nYDPI != info.nYDPI;
+    const uint32_t stored = t.stPrnInfo.nPassNum;
+    t.stPrnInfo = info;
+    t.stPrnInfo.nPassNum = stored;
+    if (resolution)
+        t.ePass = passCount(info, cfg);
+    if (resized)
+        t.Roi = TL_PRINT_ROI{0, 0, info.nWidth, info.nHeight};
+    // A code drawn for the old resolution; one that cannot be drawn is logged
+    // and the print goes without it, as at the add.
+    if (resolution && t.stEncodeInof.isFlg)
+        m_code.renderTaskCode(task);
+}
+
 bool PrintTaskFactory::createMemoryTask(TL_PRINT_TASK_EA &task, TL_PRN_IMAGE_INFO &info)
 {
     TL_PRINT_TASK &t = task.stTask;

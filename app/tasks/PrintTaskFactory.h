@@ -21,6 +21,12 @@ public:
     // also when the header cannot be read or the path cannot be stored whole.
     bool createPrintTask(TL_PRINT_TASK_EA &task, const QString &path);
     bool createMemoryTask(TL_PRINT_TASK_EA &task, TL_PRN_IMAGE_INFO &info);
+    // A file task whose file now holds another raster (info: its header),
+    // made again as a fresh add makes it from that file: the image
+    // information and, for another size, the whole picture as its region;
+    // for another resolution the pass count of the configuration and the QR
+    // code drawn at it. Everything the operator set stays.
+    void takeFileHeader(TL_PRINT_TASK_EA &task, const TL_PRN_IMAGE_INFO &info, const TL_PRINTER_CONFIG &cfg);
 
 private:
     void fillCommonSettings(TL_PRINT_TASK &task) const;

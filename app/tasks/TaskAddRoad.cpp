@@ -3,7 +3,6 @@
 #include "LastPrintFile.h"
 #include "ModulePaths.h"
 #include "PrintTaskManager.h"
-#include "PrnFormat.h"
 #include "TaskConfigManager.h"
 #include "TaskRecord.h"
 #include "XLogger.h"
@@ -23,27 +22,6 @@ bool TaskAddRoad::isPrintFile(const QString &path)
 {
     const QString suffix = QFileInfo(path).suffix();
     return suffix == QLatin1String("prn") || suffix == QLatin1String("prt");
-}
-
-prn::Fault TaskAddRoad::printFileFault(const QString &path)
-{
-    // A header that does not read is task creation's to refuse and log.
-    return prn::fileFault(QFile::encodeName(path).toStdString());
-}
-
-const char *TaskAddRoad::faultText(prn::Fault fault)
-{
-    static const char *const kTexts[] = {
-        "",
-        QT_TRANSLATE_NOOP("TrelvoPrinterClassic",
-                          "The print file %1 states a resolution or size of 0 and was not added."),
-        QT_TRANSLATE_NOOP("TrelvoPrinterClassic",
-                          "The print file %1 states a raster layout the printer cannot print and was not added."),
-        QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "The print file %1 is shorter than its header says and was not added."),
-        QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "The print file %1 is longer than its header says and was not added."),
-    };
-    static_assert(sizeof kTexts / sizeof *kTexts == std::size_t(prn::Fault::Overlong) + 1, "one text a fault");
-    return kTexts[std::size_t(fault)];
 }
 
 QString TaskAddRoad::confinedPath(const QString &path, const QStringList &roots, QString *why)
@@ -131,10 +109,10 @@ TaskAddRoad::Result TaskAddRoad::add(const QString &path, const Requests &reques
         return r;
     }
     // Refused before a preview is made: nothing is left beside the file.
-    r.fault = printFileFault(path);
-    if (r.fault != prn::Fault::None) {
+    r.fault = PrintFileCheck::check(path);
+    if (r.fault != PrintFileCheck::None) {
         r.outcome = Outcome::Unprintable;
-        r.message = QString::fromLatin1(faultText(r.fault)).arg(path);
+        r.message = QString::fromLatin1(PrintFileCheck::text(r.fault, PrintFileCheck::At::Add)).arg(path);
         XLOG_ERROR(r.message);
         return r;
     }

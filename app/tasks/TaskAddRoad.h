@@ -1,5 +1,5 @@
 #pragma once
-#include "PrnFormat.h"
+#include "PrintFileCheck.h"
 #include "RemotePrintParams.h"
 #include "TlPrintTask.h"
 
@@ -33,7 +33,7 @@ public:
         NoFile,         // empty path, missing or not a regular file
         NotPrintFile,   // another suffix: for the RIP
         CreationFailed, // the header or the configuration could not be read
-        Unprintable,    // the file cannot print as its header says (Result::fault)
+        Unprintable,    // the file cannot print as it is (Result::fault)
         ResumeRefused,  // resume asked, but no unfinished print noted or the note unreadable
         ParamsRefused,  // a remote parameter out of type or range
         ListFull,
@@ -42,7 +42,7 @@ public:
     {
         Outcome outcome = Outcome::NoFile;
         TL_PRINT_TASK_EA task{};
-        prn::Fault fault = prn::Fault::None;
+        PrintFileCheck::Fault fault = PrintFileCheck::None;
         QString message; // what went wrong, for the log and the operator
     };
 
@@ -57,14 +57,6 @@ public:
 
     // "prn" or "prt", small letters: the files the road takes itself.
     static bool isPrintFile(const QString &path);
-    // Why a print file cannot print as its header says: nothing to print, a
-    // layout the board refuses, or a length other than its header's (a copy
-    // still under way, a stream cut off, bytes after the raster that readers
-    // taking the rows from the file's end would read as rows).
-    static prn::Fault printFileFault(const QString &path);
-    // The operator's text of a fault, "%1" for the file: the English source
-    // of the translation.
-    static const char *faultText(prn::Fault fault);
     // A path handed over by another program: the canonical path of an
     // existing regular file inside one of the roots (links resolved), or
     // empty with the reason.

@@ -133,6 +133,11 @@ public:
     {
         return m_factory.createMemoryTask(task, info);
     }
+    // A file task made again from the raster its file now holds.
+    void takeFileHeader(TL_PRINT_TASK_EA &task, const TL_PRN_IMAGE_INFO &info, const TL_PRINTER_CONFIG &cfg)
+    {
+        m_factory.takeFileHeader(task, info, cfg);
+    }
 
     // Print-mode table: pass count of mode 0 (0 and a log line when the
     // resolution is unknown), and the whole pass list.

@@ -81,6 +81,11 @@ bool isFilePresent(const TL_PRINT_TASK_EA &task)
     return !path.isEmpty() && QFileInfo::exists(path);
 }
 
+bool printsFile(const TL_PRINT_TASK &task)
+{
+    return task.ptdPrintType == 0 && trelvo::text::fromGbkField(task.cImageFileName) != QLatin1String("PRINT:MEM");
+}
+
 QString taskToString(const TL_PRINT_TASK &t)
 {
     QString out;

@@ -24,6 +24,10 @@ QString filePath(const TL_PRINT_TASK &task);
 // True when the task's PRN file exists.
 bool isFilePresent(const TL_PRINT_TASK_EA &task);
 
+// True when the board prints the task from the file it names: not a raster
+// received in memory ("PRINT:MEM"), not a chart the device draws itself.
+bool printsFile(const TL_PRINT_TASK &task);
+
 // The text form logged before a task is sent: 51 "name:value" lines.
 QString taskToString(const TL_PRINT_TASK &task);
 

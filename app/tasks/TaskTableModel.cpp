@@ -149,9 +149,8 @@ int TaskTableModel::appendTask(const TL_PRINT_TASK_EA &task, const QTime &now)
     QList<QStandardItem *> row;
     row << cell(trelvo::text::fromGbkField(t.cImageFileName));
     row.first()->setData(id, kDataRole);
-    row << cell(QStringLiteral("%1 * %2").arg(info.nXDPI).arg(info.nYDPI));
-    row << cell(QStringLiteral("%1 * %2")
-                    .arg(QString::number(widthMM(info), 'f', 1), QString::number(heightMM(info), 'f', 1)));
+    row << cell(dpiText(info));
+    row << cell(sizeText(info));
     row << cell(tr("Standby"));
     row << cell(isMemoryTask(task) ? now.toString(QLatin1String(kTimeFormat)) : tr("00:00:00"));
     auto *pages = cell(QStringLiteral("%1/%2/0/0").arg(t.nPage).arg(shortest(t.nYPage)));
@@ -160,6 +159,25 @@ int TaskTableModel::appendTask(const TL_PRINT_TASK_EA &task, const QTime &now)
     row << cell(trelvo::text::fromGbkField(t.cImageFilePath));
     m_tasks->appendRow(row);
     return m_tasks->rowCount() - 1;
+}
+
+QString TaskTableModel::dpiText(const TL_PRN_IMAGE_INFO &info)
+{
+    return QStringLiteral("%1 * %2").arg(info.nXDPI).arg(info.nYDPI);
+}
+
+QString TaskTableModel::sizeText(const TL_PRN_IMAGE_INFO &info)
+{
+    return QStringLiteral("%1 * %2").arg(QString::number(widthMM(info), 'f', 1), QString::number(heightMM(info), 'f', 1));
+}
+
+bool TaskTableModel::setRowImage(int row, const TL_PRN_IMAGE_INFO &info)
+{
+    if (row < 0 || row >= m_tasks->rowCount())
+        return false;
+    m_tasks->item(row, Dpi)->setText(dpiText(info));
+    m_tasks->item(row, Size)->setText(sizeText(info));
+    return true;
 }
 
 bool TaskTableModel::setRowState(int row, const PrintStatusBlock &s, const QTime &now)

@@ -39,6 +39,9 @@ public:
     // The state, start time and page columns of a row (states 1, 2, 4, 5;
     // any other leaves the row). False for a row that does not exist.
     bool setRowState(int row, const PrintStatusBlock &state, const QTime &now);
+    // The resolution and size columns of a row whose task took its file's
+    // image information anew. False for a row that does not exist.
+    bool setRowImage(int row, const TL_PRN_IMAGE_INFO &info);
     int rowCount() const;
     QString taskIdAt(int row) const;
     QString nameAt(int row) const;
@@ -63,6 +66,9 @@ public:
     static double widthMM(const TL_PRN_IMAGE_INFO &info);
     static double heightMM(const TL_PRN_IMAGE_INFO &info);
     static QString startTimeText(const SYSTEMTIME &t);
+    // "720 * 720" and "5.6 * 1.4" (mm) of a task row.
+    static QString dpiText(const TL_PRN_IMAGE_INFO &info);
+    static QString sizeText(const TL_PRN_IMAGE_INFO &info);
 
 private:
     QStandardItem *cell(const QString &text) const;

@@ -2,6 +2,7 @@
 // pool thread; PrnCutter does the cutting.
 #include "TrelvoPrinterClassic.h"
 
+#include "PrintFileCheck.h"
 #include "PrnCutter.h"
 #include "TLDialog.h"
 #include "TLEvent.h"
@@ -59,8 +60,9 @@ void TrelvoPrinterClassic::previewItemCut(const QString &path, bool horizontal)
         return;
     // Halves of what is not there would print a part of the picture as if it
     // were the whole; the file is refused as its double click refuses it.
-    const prn::Fault fault = TaskAddRoad::printFileFault(path);
-    if (fault != prn::Fault::None) {
+    const PrintFileCheck::Fault fault = PrintFileCheck::check(path);
+    // A header that does not read whole is the header check's below.
+    if (fault != PrintFileCheck::None && fault != PrintFileCheck::NoHeader && fault != PrintFileCheck::Unreadable) {
         tellUnprintable(path, fault);
         return;
     }

@@ -92,9 +92,10 @@ void TrelvoPrinterClassic::onActionHistoryAddToTask()
                               QString(), false, 0);
         return;
     }
-    // The file may have changed since it printed: refused as every add refuses it.
-    if (const prn::Fault fault = TaskAddRoad::printFileFault(path); fault != prn::Fault::None) {
-        XLOG_ERROR(QStringLiteral("History print task file no longer prints as its header says: ") + path);
+    // The file may have changed since it printed: refused as every add
+    // refuses it, or, written again whole, put back as its raster is now.
+    bool remade = false;
+    if (const PrintFileCheck::Fault fault = judgeTaskFile(task, &remade); fault != PrintFileCheck::None) {
         tellUnprintable(path, fault);
         return;
     }
@@ -205,11 +206,13 @@ void TrelvoPrinterClassic::onTaskTableContextMenu(const QPoint &pos)
     const bool printing = printBusy();
     m_taskActions[0]->setEnabled(!printing);
     m_taskActions[4]->setEnabled(!printing);
-    m_taskActions[1]->setEnabled(printing);
-    m_taskActions[2]->setEnabled(printing);
+    const int row = at.isValid() ? at.row() : ui->tableView_task->currentIndex().row();
+    // Pause and stop act on the print of the menu's row: offered on that row only.
+    const bool printingRow = row >= 0 && printRunning() && taskTables().taskIdAt(row) == printingTaskId();
+    m_taskActions[1]->setEnabled(printingRow);
+    m_taskActions[2]->setEnabled(printingRow);
     if (printing)
         m_taskActions[1]->setText(translate(printPaused() ? "Print Continue" : "Print Pause"));
-    const int row = at.isValid() ? at.row() : ui->tableView_task->currentIndex().row();
     if (row >= 0 && taskTables().nameAt(row) == QLatin1String("PRINT:MEM"))
         m_taskActions[0]->setEnabled(false);
     m_taskMenu->popup(QCursor::pos());
@@ -233,10 +236,8 @@ void TrelvoPrinterClassic::onActionDelTask()
     XLOG_INFO(QStringLiteral("remove task:") + id);
     setPrintingRow(taskTables().rowOfTask(printingTaskId()));
     // Another task's row: the panel keeps its task, and what is typed there.
-    if (id != TaskRecord::taskId(m_panelTask))
-        return;
-    disableTaskPanel();
-    ui->label_40->clearImage();
+    if (id == TaskRecord::taskId(m_panelTask))
+        showTaskAfterRemoval();
 }
 
 void TrelvoPrinterClassic::onActionDelAllTask()
@@ -253,8 +254,7 @@ bool TrelvoPrinterClassic::clearAllTasks()
     ui->widget_taskSetWid->setEnabled(false);
     taskTables().clearTasks();
     setPrintingRow(-1);
-    disableTaskPanel();
-    ui->label_40->clearImage();
+    showTaskAfterRemoval();
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "AutoRipWatcher.h"
 #include "DeviceMessageText.h"
 #include "LastPrintFile.h"
+#include "PrintFileCheck.h"
 #include "RecordText.h"
 #include "RipDlg.h"
 #include "TLDialog.h"
@@ -77,11 +78,12 @@ bool TrelvoPrinterClassic::takeHotFolderFile(const QString &file, const QString 
     // folder's queue and is taken once a task has left the list.
     const bool waiting = m_hotFilesWaitingForRoom.contains(file);
     // Offered again while the list is still full: the road is not run again
-    // (its page, its bar commit, its box).
+    // (its page, its box).
     const bool stillFull = waiting && m_printTaskManager->taskCount() >= m_printTaskManager->maxTaskCount();
     if (!stillFull)
         m_automaticTask = true;
-    if (stillFull || addTaskFile(file, !waiting) == TaskAddRoad::Outcome::ListFull) {
+    if (stillFull
+        || addTaskFile(file, waiting ? AddTold::HotFolderWaiting : AddTold::HotFolder) == TaskAddRoad::Outcome::ListFull) {
         if (!waiting)
             XLOG_WARN(QStringLiteral("Task list full, hot folder file waits for room: ") + file);
         m_hotFilesWaitingForRoom.insert(file);
@@ -97,8 +99,10 @@ void TrelvoPrinterClassic::onAutoPrintFileList(const QStringList &list)
 {
     QString first;
     for (const QString &path : list) {
-        // A file still being copied is handed over once whole, as a new one is.
-        if (m_autoPrint && TaskAddRoad::printFileFault(path) == prn::Fault::CutShort) {
+        // A file still being copied (its rows, or its header not yet whole) is
+        // handed over once whole, as a new one is, or given up and said.
+        const PrintFileCheck::Fault fault = PrintFileCheck::check(path);
+        if (m_autoPrint && (fault == PrintFileCheck::CutShort || fault == PrintFileCheck::NoHeader)) {
             XLOG_INFO(QStringLiteral("Hot folder file shorter than its header says, taken when whole: ") + path);
             m_autoPrint->requeueFile(path);
             continue;
@@ -121,13 +125,17 @@ void TrelvoPrinterClassic::onAutoPrintFileList(const QStringList &list)
 
 void TrelvoPrinterClassic::onAutoPrintFileGivenUp(const QString &path)
 {
-    // Nobody waits at the window for a hot folder's file: the message table
-    // keeps the word, where a box would stand alone until answered.
-    insertMessageRow({QString(), translate("Print hot folder"),
-                      DeviceMessageText::statusText(DeviceMessageText::Warning, translator()),
-                      translate("The print file %1 in the print hot folder was still not whole after 5 minutes and "
+    noteHotFolderFile(translate("The print file %1 in the print hot folder was still not whole after 5 minutes and "
                                 "was not added. It is taken when it changes.")
-                          .arg(QDir::toNativeSeparators(path)),
+                          .arg(QDir::toNativeSeparators(path)));
+}
+
+void TrelvoPrinterClassic::noteHotFolderFile(const QString &text)
+{
+    // Nobody waits at the window for a hot folder's file: the message table
+    // keeps the word, where a box per file would stand alone until answered.
+    insertMessageRow({QString(), translate("Print hot folder"),
+                      DeviceMessageText::statusText(DeviceMessageText::Warning, translator()), text,
                       DeviceMessageText::timeText(now())});
 }
 

@@ -8,11 +8,13 @@
 
 #include "AppCenterConfig.h"
 #include "DeviceCommand.h"
+#include "PrintFileCheck.h"
 #include "PrintFinishRules.h"
 #include "PrintLogFile.h"
 #include "PrintTaskManager.h"
 #include "QtGbk.h"
 #include "TLDialog.h"
+#include "TaskConfigManager.h"
 #include "TaskRecord.h"
 #include "XLogger.h"
 
@@ -94,12 +96,24 @@ void TrelvoPrinterClassic::onActionPrintStart()
 {
     const QString id = takeMenuTaskId();
     if (!id.isEmpty() && !refuseUnsavedTaskSettings())
-        startPrint(id, true);
+        startOperatorPrint(id);
 }
 
 bool TrelvoPrinterClassic::startSelectedPrint()
 {
-    return startPrint(QString(), false).sent();
+    // The task the operator's Print would send: never a row the arrow keys
+    // or a peer's progress query made current without showing it.
+    return startPrint(actedTaskId(), false).sent();
+}
+
+bool TrelvoPrinterClassic::startOperatorPrint(const QString &taskId)
+{
+    const PrintStartOutcome outcome = startPrint(taskId, true);
+    // Booking the print that had just ended may have removed its task (the
+    // list deletes what it printed): said, not passed over.
+    if (outcome.reason() == PrintStartOutcome::NoTask && !taskId.isEmpty())
+        showSettingsMessage("warning", "The task is no longer in the task list, nothing was printed.");
+    return outcome.sent();
 }
 
 bool TrelvoPrinterClassic::startNewTask(const QString &taskId, bool commitBar)
@@ -115,16 +129,43 @@ void TrelvoPrinterClassic::rearmDeviceButtons()
     m_lastFunctionStatus = 0x10000000;
 }
 
-void TrelvoPrinterClassic::tellPrintRefused(int code)
+PrintStartOutcome TrelvoPrinterClassic::boardRefusal(int code)
 {
     XLOG_ERROR(QStringLiteral("Failed to upload task: %1").arg(code));
-    // A cleaning (the standby worker's, or one started elsewhere) holds every print back.
-    const bool cleaning = DeviceCommand::functionStatus(m_deviceHandle.load()) & TL_FS_CLEANING;
+    const TLHANDLE handle = m_deviceHandle.load();
+    int finished = 1;
+    const bool flashing = tlGetActionStop(handle, TL_ACTION_SPI_FLASH, &finished) == 0 && finished == 0;
+    return PrintStartOutcome::boardRefused(code, DeviceCommand::functionStatus(handle), flashing);
+}
+
+void TrelvoPrinterClassic::tellPrintRefused(const PrintStartOutcome &refused)
+{
     // A peer asking again while the box is up adds none.
-    const QString message = cleaning ? translate("The printer is cleaning, please print when the cleaning has ended.")
-                                     : translate("The board refused the print task (code %1).").arg(code);
+    const QString message = translate(refused.refusalText()).arg(refused.argument());
     if (!TLDialog::isOwnBoxOpen(0, message))
         TLDialog::showMessage(translate("error"), message, translate("Yes"), false, QString(), false, 0);
+}
+
+PrintFileCheck::Fault TrelvoPrinterClassic::judgeTaskFile(TL_PRINT_TASK_EA &task, bool *remade)
+{
+    *remade = false;
+    if (!TaskRecord::printsFile(task.stTask))
+        return PrintFileCheck::None;
+    const QString path = TaskRecord::filePath(task.stTask);
+    TL_PRN_IMAGE_INFO now = task.stTask.stPrnInfo;
+    const PrintFileCheck::Fault fault = PrintFileCheck::check(path, &now);
+    if (fault != PrintFileCheck::None) {
+        XLOG_ERROR(QStringLiteral("The print file no longer prints as its task says: ") + path);
+        return fault;
+    }
+    if (PrintFileCheck::sameHeader(now, task.stTask.stPrnInfo))
+        return fault;
+    // Written again under its name (a RIP over it, a hot folder file
+    // replaced): the task is the file's as it is now.
+    XLOG_INFO(QStringLiteral("The print file holds another raster now, its task is made again from it: ") + path);
+    m_taskConfig->takeFileHeader(task, now, m_config);
+    *remade = true;
+    return fault;
 }
 
 PrintStartOutcome TrelvoPrinterClassic::startPrint(const QString &taskId, bool commitBar)
@@ -181,6 +222,22 @@ PrintStartOutcome TrelvoPrinterClassic::startPrint(const QString &taskId, bool c
         rearmDeviceButtons();
         return PrintStartOutcome::Unreadable;
     }
+    // The file as it is now, not as it was when the task was made.
+    bool remade = false;
+    if (const PrintFileCheck::Fault fault = judgeTaskFile(task, &remade); fault != PrintFileCheck::None) {
+        const PrintStartOutcome refused = PrintStartOutcome::fileRefused(fault, TaskRecord::filePath(task.stTask));
+        tellPrintRefused(refused);
+        rearmDeviceButtons();
+        return refused;
+    }
+    if (remade) {
+        m_printTaskManager->updateTask(task, id);
+        taskTables().setRowImage(row, task.stTask.stPrnInfo);
+        // A save of the page must not put back the pass and region of the
+        // file the task was made from, whatever the board does with it.
+        if (TaskRecord::taskId(m_panelTask) == id)
+            onTaskTableItemClicked(m_taskTableModel->index(row, 0));
+    }
     // The code image goes with the task: drawn again when the task's address
     // is not a live image, and held until the board has taken it.
     std::shared_ptr<const void> codeImage;
@@ -196,10 +253,11 @@ PrintStartOutcome TrelvoPrinterClassic::startPrint(const QString &taskId, bool c
     TL_PRINT_TASK send = task.stTask;
     TL_PRINT_TASK second;
     std::memset(&second, 0, sizeof second);
-    if (const int refused = tlPrintSendTask(handle, &send, &second); refused != 0) {
+    if (const int code = tlPrintSendTask(handle, &send, &second); code != 0) {
+        const PrintStartOutcome refused = boardRefusal(code);
         tellPrintRefused(refused);
         rearmDeviceButtons();
-        return {PrintStartOutcome::BoardRefused, refused};
+        return refused;
     }
     // The window's clock, which the print-state timer measures the print with.
     const QDateTime start = now();
@@ -297,6 +355,8 @@ void TrelvoPrinterClassic::removePrintedTask(bool deleteFile)
     m_printTaskManager->removeTask(id);
     m_remoteRipTasks.remove(id);
     XLOG_INFO(QStringLiteral("remove task:") + id);
+    if (id == TaskRecord::taskId(m_panelTask))
+        showTaskAfterRemoval();
     if (deleteFile) {
         // The folders are read here: the window's record is the GUI thread's.
         const QStringList folders = handOverFolders();
@@ -340,8 +400,7 @@ void TrelvoPrinterClassic::onPrintFinished()
     if (memoryTail && row >= 0 && row < count) {
         TL_PRINT_TASK_EA next;
         if (m_printTaskManager->getTask(&next, taskTables().taskIdAt(row)) && next.isMemoryTaskTail) {
-            ui->tableView_task->setCurrentIndex(m_taskTableModel->index(row, 0));
-            startSelectedPrint();
+            startPrint(TaskRecord::taskId(next), false);
             return;
         }
     }
@@ -351,9 +410,10 @@ void TrelvoPrinterClassic::onPrintFinished()
         return;
     ui->tableView_task->setCurrentIndex(m_taskTableModel->index(nextRow, 0));
     m_nextRow = nextRow;
+    // The run's next row, whatever task the page shows.
+    const QString nextId = taskTables().taskIdAt(nextRow);
     if (m_config.stUiConfig.nXMarginShowMode == 2 && m_config.stUiConfig.nYMarginShowMode == 2) {
         TL_PRINT_TASK_EA next;
-        const QString nextId = taskTables().taskIdAt(nextRow);
         if (!m_printTaskManager->getTask(&next, nextId)) {
             XLOG_INFO(QStringLiteral("Failed to get single task"));
             return;
@@ -366,7 +426,7 @@ void TrelvoPrinterClassic::onPrintFinished()
             m_printTaskManager->updateTask(next, nextId);
         }
     }
-    startSelectedPrint();
+    startPrint(nextId, false);
 }
 
 void TrelvoPrinterClassic::onPrintCancelhed()

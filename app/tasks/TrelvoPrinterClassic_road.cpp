@@ -38,11 +38,12 @@ TaskTableModel &TrelvoPrinterClassic::taskTables()
 
 void TrelvoPrinterClassic::onPreviewItemDoubleClicked(const QString &path)
 {
-    addTaskFile(path, true);
+    addTaskFile(path, AddTold::Box);
 }
 
-TaskAddRoad::Outcome TrelvoPrinterClassic::addTaskFile(const QString &path, bool tellListFull)
+TaskAddRoad::Outcome TrelvoPrinterClassic::addTaskFile(const QString &path, AddTold told)
 {
+    m_lastAddRefusal.clear();
     // The requests belong to this file alone, whatever becomes of it.
     TaskAddRoad::Requests requests;
     requests.markMemory = m_automaticTask;
@@ -63,22 +64,28 @@ TaskAddRoad::Outcome TrelvoPrinterClassic::addTaskFile(const QString &path, bool
     const TaskAddRoad::Result r = m_addRoad->add(path, requests, m_remotePrintParams);
     switch (r.outcome) {
     case TaskAddRoad::Outcome::Added:
-        // The task page, and the bar's commit that comes with a page, only
-        // for a task made: a file refused (one waiting for room is offered
-        // again and again) leaves the operator where they are.
-        onTBtnTaskSetClicked();
+        // The task page only for a task made: a file refused (one waiting
+        // for room is offered again and again) leaves the operator where
+        // they are. A margin half typed in the bar stays as typed: an add
+        // (a peer's, a hot folder's) is no end of the operator's edit.
+        switchContentPage(ui->page_taskSet, ui->btn_taskSet);
         break;
     case TaskAddRoad::Outcome::NotPrintFile:
         ripImageFile(path);
         return r.outcome;
     case TaskAddRoad::Outcome::ListFull:
         m_lastCreatedTaskId.clear();
-        if (tellListFull)
+        if (told != AddTold::HotFolderWaiting)
             tellTaskListFull();
         return r.outcome;
     case TaskAddRoad::Outcome::Unprintable:
         m_lastCreatedTaskId.clear();
-        tellUnprintable(path, r.fault);
+        m_lastAddRefusal = r.message;
+        if (told == AddTold::Box)
+            tellUnprintable(path, r.fault);
+        else
+            noteHotFolderFile(translate(PrintFileCheck::text(r.fault, PrintFileCheck::At::Add))
+                                  .arg(QDir::toNativeSeparators(path)));
         return r.outcome;
     case TaskAddRoad::Outcome::CreationFailed:
     case TaskAddRoad::Outcome::ParamsRefused:
@@ -105,10 +112,10 @@ void TrelvoPrinterClassic::tellTaskListFull()
         TLDialog::showMessage(translate("warning"), message, translate("Yes"), false, QString(), false, 0);
 }
 
-void TrelvoPrinterClassic::tellUnprintable(const QString &path, prn::Fault fault)
+void TrelvoPrinterClassic::tellUnprintable(const QString &path, PrintFileCheck::Fault fault)
 {
     TLDialog::showMessage(translate("warning"),
-                          translate(TaskAddRoad::faultText(fault)).arg(QDir::toNativeSeparators(path)),
+                          translate(PrintFileCheck::text(fault, PrintFileCheck::At::Add)).arg(QDir::toNativeSeparators(path)),
                           translate("Yes"), false, QString(), false, 0);
 }
 
@@ -160,8 +167,34 @@ void TrelvoPrinterClassic::ripImageFile(const QString &path)
 
 void TrelvoPrinterClassic::onPreviewAddSelected(const QStringList &paths)
 {
-    for (const QString &path : paths)
-        onPreviewItemDoubleClicked(path);
+    addFilesInTurn(paths);
+}
+
+void TrelvoPrinterClassic::addFilesInTurn(const QStringList &paths)
+{
+    // The RIP dialog takes one picture at a time: the pictures are offered
+    // in their order, each once the dialog of the one before is done with.
+    for (const QString &path : paths) {
+        if (QFileInfo(path).isFile() && !TaskAddRoad::isPrintFile(path))
+            m_offeredPictures << path;
+        else
+            onPreviewItemDoubleClicked(path);
+    }
+    offerNextPicture();
+}
+
+void TrelvoPrinterClassic::offerNextPicture()
+{
+    if (m_offeredPictures.isEmpty())
+        return;
+    // A dialog the operator has up, or a job running, keeps the rest
+    // waiting: the next is offered once it is closed or its job has ended.
+    if (m_ripDlg && (m_ripDlg->ripState() == 1 || m_ripDlg->isVisible())) {
+        connect(m_ripDlg, &RipDlg::sigRipTaskFinished, this, &TrelvoPrinterClassic::offerNextPicture,
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+        return;
+    }
+    onPreviewItemDoubleClicked(m_offeredPictures.takeFirst());
 }
 
 void TrelvoPrinterClassic::onPreviewItemPrint(const QString &path)
@@ -215,11 +248,14 @@ void TrelvoPrinterClassic::addFileFrom(const QString &path, bool memory, const c
     onPreviewItemDoubleClicked(file);
 }
 
-QString TrelvoPrinterClassic::addRemotePrintFile(const QString &path)
+QString TrelvoPrinterClassic::addRemotePrintFile(const QString &path, QString *refusal)
 {
-    // Only a task this call makes is named.
+    // Only a task this call makes is named, and only this file's refusal.
     m_lastCreatedTaskId.clear();
+    m_lastAddRefusal.clear();
     addFileFrom(path, false, "Remote");
+    if (refusal)
+        *refusal = m_lastAddRefusal;
     return m_lastCreatedTaskId;
 }
 

@@ -141,6 +141,27 @@ int TrelvoPrinterClassic::actedTaskRow() const
     return shown >= 0 ? shown : ui->tableView_task->currentIndex().row();
 }
 
+QString TrelvoPrinterClassic::actedTaskId() const
+{
+    const int row = actedTaskRow();
+    return row < 0 || !m_taskTables ? QString() : m_taskTables->taskIdAt(row);
+}
+
+void TrelvoPrinterClassic::showTaskAfterRemoval()
+{
+    const QModelIndex current = ui->tableView_task->currentIndex();
+    if (current.isValid()) {
+        onTaskTableItemClicked(current);
+        return;
+    }
+    std::memset(&m_panelTask, 0, sizeof m_panelTask);
+    showTaskInfo(TL_PRN_IMAGE_INFO{}, QString(), 1, QString());
+    for (QLabel *label : {ui->label_44, ui->label_46, ui->label_48, ui->label_50, ui->label_52, ui->label_54})
+        label->clear();
+    disableTaskPanel();
+    ui->label_40->clearImage();
+}
+
 void TrelvoPrinterClassic::onTaskTableItemClicked(const QModelIndex &index)
 {
     if (!index.isValid())

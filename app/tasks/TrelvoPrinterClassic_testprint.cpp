@@ -71,7 +71,7 @@ bool TrelvoPrinterClassic::printTestFile(int code, bool commitBar)
     TL_PRINT_TASK second;
     std::memset(&second, 0, sizeof second);
     if (const int refused = tlPrintSendTask(handle, &task, &second); refused != 0) {
-        tellPrintRefused(refused);
+        tellPrintRefused(boardRefusal(refused));
         return false;
     }
     return true;

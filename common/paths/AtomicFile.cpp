@@ -14,38 +14,36 @@ namespace trelvo::paths {
 
 namespace {
 
-bool allDigits(const std::string &text)
+// A number as the writer writes it: decimal digits, no leading zero.
+bool writtenNumber(const std::string &text)
 {
-    return !text.empty() && text.size() <= 18 && text.find_first_not_of("0123456789") == std::string::npos;
+    return !text.empty() && text.size() <= 18 && text.find_first_not_of("0123456789") == std::string::npos &&
+           (text[0] != '0' || text.size() == 1);
 }
 
-// <file>.tmp.<pid>.<n>, read from the end (<file> may hold dots): the
+// <file><mark><pid>.<n>, read from the end (<file> may hold dots): the
 // file's name and the writer's process, or false.
 bool parseTemporaryName(const std::string &name, std::string *file, pid_t *pid)
 {
     const std::size_t counterDot = name.rfind('.');
-    if (counterDot == std::string::npos || counterDot == 0 || !allDigits(name.substr(counterDot + 1)))
+    if (counterDot == std::string::npos || counterDot == 0 || !writtenNumber(name.substr(counterDot + 1)))
         return false;
     const std::size_t pidDot = name.rfind('.', counterDot - 1);
-    if (pidDot == std::string::npos || !allDigits(name.substr(pidDot + 1, counterDot - pidDot - 1)))
+    const std::string pidText =
+        pidDot == std::string::npos ? std::string() : name.substr(pidDot + 1, counterDot - pidDot - 1);
+    if (!writtenNumber(pidText))
         return false;
     const std::string mark = StagedFile::kTemporaryMark;
     const std::size_t markEnd = pidDot + 1;
     if (markEnd <= mark.size() || name.compare(markEnd - mark.size(), mark.size(), mark) != 0)
         return false;
-    const long long number = std::stoll(name.substr(pidDot + 1, counterDot - pidDot - 1));
+    const long long number = std::stoll(pidText);
     // No writer of ours had a number no process can have.
     if (number <= 0 || number != static_cast<long long>(static_cast<pid_t>(number)))
         return false;
     *file = name.substr(0, markEnd - mark.size());
     *pid = static_cast<pid_t>(number);
     return true;
-}
-
-// A process of that number runs (another user's counts too).
-bool processRuns(pid_t pid)
-{
-    return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
 bool replaceFile(const std::string &path, const void *data, std::size_t size, bool sync)
@@ -55,6 +53,11 @@ bool replaceFile(const std::string &path, const void *data, std::size_t size, bo
 }
 
 } // namespace
+
+bool processRuns(pid_t pid)
+{
+    return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
+}
 
 bool writeFileAtomically(const std::string &path, const void *data, std::size_t size)
 {

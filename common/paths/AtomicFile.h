@@ -1,4 +1,6 @@
 #pragma once
+#include <sys/types.h>
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -27,8 +29,12 @@ bool copyFileAtomically(const std::string &from, const std::string &to);
 // write does not wait for the flush of what other programs wrote before it.
 bool writeCacheFileAtomically(const std::string &path, const void *data, std::size_t size);
 
+// Whether a process of that number runs (another user's counts too): what
+// a writer left is its own while it does.
+bool processRuns(pid_t pid);
+
 // A process killed while it writes leaves its temporary file behind:
-// "<file>.tmp.<pid>.<n>" beside the file. Removes those in folder whose
+// StagedFile::temporaryName beside the file. Removes those in folder whose
 // <file> isOwnFile accepts and whose writer no longer runs (a running
 // writer's stay), plain files only. The paths removed.
 std::vector<std::string> removeStaleTemporaryFiles(const std::string &folder,

@@ -25,9 +25,10 @@ public:
     // False, nothing staged, on any failure.
     bool stage(const std::string &path, const void *data, std::size_t size, bool sync = true);
     bool isStaged() const { return !m_temp.empty(); }
-    // The temporary file staged, to be read before the commit; empty when
-    // nothing is staged.
-    const std::string &stagedPath() const { return m_temp; }
+    // The staged file (empty when nothing is staged) and the file the last
+    // stage replaces (links followed).
+    const std::string &temporaryPath() const { return m_temp; }
+    const std::string &targetPath() const { return m_target; }
 
     // Renames the staged file over its target. False when nothing is staged,
     // the rename fails (the old file stays, the stage is removed) or the
@@ -39,8 +40,11 @@ public:
     // Removes the staged file, if any.
     void discard();
 
-    // The temporary file of a stage: <target>.tmp.<process id>.<n>.
-    static constexpr char kTemporaryMark[] = ".tmp.";
+    // The temporary file of a stage: <target>.trelvo-staged.<process id>.<n>.
+    // The mark is one no one gives a file of their own ("notes.txt.tmp.2.1"
+    // is a name people use), so a clean-up that goes by it removes only what
+    // a stage left.
+    static constexpr char kTemporaryMark[] = ".trelvo-staged.";
     static std::string temporaryName(const std::string &target, unsigned n);
 
 private:

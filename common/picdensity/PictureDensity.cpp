@@ -3,11 +3,11 @@
 #include "GuardedFile.h"
 #include "GuardedTiff.h"
 #include "JpegMarkers.h"
+#include "PictureKinds.h"
 
 #include <zlib.h>
 
 #include <cmath>
-#include <cstdarg>
 #include <cstdint>
 #include <cstring>
 
@@ -105,20 +105,10 @@ PictureDensity jpegDensity(const GuardedFile &file)
     return {statedDotsPerMeter(h.jfifX, perMeter, kWholeStep), statedDotsPerMeter(h.jfifY, perMeter, kWholeStep)};
 }
 
-// Quiet: every caller turns a TIFF that cannot be read into its own result.
-int silentTiffHandler(TIFF *, void *, const char *, const char *, va_list)
-{
-    return 1;
-}
-
 PictureDensity tiffDensity(const GuardedFile &file)
 {
     GuardedTiff access(file);
-    TIFFOpenOptions *options = TIFFOpenOptionsAlloc();
-    TIFFOpenOptionsSetErrorHandlerExtR(options, silentTiffHandler, nullptr);
-    TIFFOpenOptionsSetWarningHandlerExtR(options, silentTiffHandler, nullptr);
-    TIFF *tiff = access.open(options);
-    TIFFOpenOptionsFree(options);
+    TIFF *tiff = access.openSilently();
     if (!tiff)
         return {};
     const PictureDensity d = PictureDensity::stated(tiff);
@@ -130,19 +120,14 @@ PictureDensity tiffDensity(const GuardedFile &file)
 
 PictureDensity PictureDensity::stated(const GuardedFile &file)
 {
-    std::uint8_t m[8] = {};
-    const std::size_t n = file.read(m, sizeof m, 0);
-    if (n == 8 && !std::memcmp(m, "\x89PNG\r\n\x1a\n", 8))
-        return pngDensity(file);
-    if (n >= 2 && m[0] == 'B' && m[1] == 'M')
-        return bmpDensity(file);
-    if (n >= 2 && m[0] == 0xFF && m[1] == 0xD8)
-        return jpegDensity(file);
-    if (n >= 4
-        && ((m[0] == 'I' && m[1] == 'I' && (m[2] == 42 || m[2] == 43) && m[3] == 0)
-            || (m[0] == 'M' && m[1] == 'M' && m[2] == 0 && (m[3] == 42 || m[3] == 43))))
-        return tiffDensity(file);
-    return {};
+    std::uint8_t head[PictureKinds::kHeadBytes];
+    switch (PictureKinds::tell(head, file.read(head, sizeof head, 0))) {
+    case PictureKinds::Kind::Png: return pngDensity(file);
+    case PictureKinds::Kind::Bmp: return bmpDensity(file);
+    case PictureKinds::Kind::Jpeg: return jpegDensity(file);
+    case PictureKinds::Kind::Tiff: return tiffDensity(file);
+    default: return {};
+    }
 }
 
 PictureDensity PictureDensity::stated(TIFF *tiff)

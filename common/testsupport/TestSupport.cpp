@@ -110,6 +110,15 @@ ProcessFolders::ProcessFolders()
     }
     setUnlessNamed("TRELVO_PROGRAM_DIR", m_program.path());
     setUnlessNamed("TRELVO_BOARD_DIR", m_board.path());
+    const std::pair<const char *, std::string> home[] = {
+        {"HOME", m_home.path()},
+        {"XDG_CONFIG_HOME", m_home.file(".config")},
+        {"XDG_DATA_HOME", m_home.file(".local/share")},
+        {"XDG_CACHE_HOME", m_home.file(".cache")},
+        {"XDG_STATE_HOME", m_home.file(".local/state")},
+    };
+    for (const auto &[variable, folder] : home)
+        setenv(variable, folder.c_str(), 1);
 }
 
 bool writeFile(const std::string &path, const std::string &bytes)

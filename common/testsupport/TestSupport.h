@@ -40,8 +40,11 @@ bool copyStaged(const std::string &to, std::initializer_list<const char *> relat
 // a program folder of its own for the device library (TRELVO_PROGRAM_DIR),
 // holding a copy of the staged data files (the default parameter file, wave
 // sets, ...) but no programs, logs or board. Each is fresh and goes with the
-// object; a folder the environment names already is kept. The test mains make
-// one for the whole process.
+// object; a folder the environment names already is kept. And an empty home
+// of its own (HOME and the XDG folders in it), always: what a desktop or an
+// earlier run left in the user's home (the file dialog's last folder, Qt's
+// settings) reaches no test. The test mains make one for the whole process,
+// before anything reads the environment.
 class ProcessFolders
 {
 public:
@@ -50,6 +53,7 @@ public:
 private:
     TempDir m_board{"trelvo-board"};
     TempDir m_program{"trelvo-program"};
+    TempDir m_home{"trelvo-home"};
 };
 
 // Writes bytes to a file, making its folders; returns false on failure.

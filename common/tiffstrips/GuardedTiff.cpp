@@ -1,7 +1,20 @@
 #include "GuardedTiff.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <limits>
+
+namespace {
+
+// Quiet for this file only: handlers set for the whole process would stay
+// behind in libtiff once a library that set them is unloaded, and the
+// host's next libtiff warning would call into nothing.
+int silentTiffHandler(TIFF *, void *, const char *, const char *, va_list)
+{
+    return 1;
+}
+
+} // namespace
 
 TIFF *GuardedTiff::open(TIFFOpenOptions *options)
 {
@@ -34,4 +47,14 @@ TIFF *GuardedTiff::open(TIFFOpenOptions *options)
     };
     const TIFFUnmapFileProc unmap = [](thandle_t, void *, toff_t) {};
     return TIFFClientOpenExt(m_file.path().c_str(), "r", this, read, write, seek, close, size, map, unmap, options);
+}
+
+TIFF *GuardedTiff::openSilently()
+{
+    TIFFOpenOptions *options = TIFFOpenOptionsAlloc();
+    TIFFOpenOptionsSetErrorHandlerExtR(options, silentTiffHandler, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, silentTiffHandler, nullptr);
+    TIFF *tiff = open(options);
+    TIFFOpenOptionsFree(options);
+    return tiff;
 }

@@ -17,6 +17,9 @@ public:
     // Opens the file's first directory; null where libtiff cannot. Closing
     // the TIFF leaves the file open.
     TIFF *open(TIFFOpenOptions *options);
+    // As open, with libtiff's errors and warnings kept quiet: the caller
+    // turns a TIFF that cannot be read into its own result.
+    TIFF *openSilently();
 
 private:
     const GuardedFile &m_file;

@@ -5,6 +5,9 @@
 #include "ImageExif.h"
 #include "ImageIcc.h"
 #include "MappedFile.h"
+#include "PictureCheck.h"
+#include "PictureDensity.h"
+#include "PngRowReader.h"
 #include "ReadHook.h"
 
 #include <QFile>
@@ -13,43 +16,104 @@
 LoadedImage::LoadedImage() = default;
 LoadedImage::~LoadedImage() = default;
 
+namespace {
+
+// A PNG Qt's reader would give other pixels of (a 16-bit RGB picture with a
+// see-through colour), read row by row at its own size; its density the
+// one its header states, as Qt's reader takes it.
+QImage pngAsStored(MappedFile &file, const QSize &size, qint64 maxPixels)
+{
+    QIODevice *device = file.readerDevice();
+    PngRowReader::Limits limits;
+    limits.maxRowBytes = maxPixels * 8; // 16-bit RGBA
+    limits.maxStoredBytes = maxPixels * 8;
+    if (!device->seek(0))
+        return QImage();
+    QImage image = PngRowReader::read(device, size, limits).image;
+    const PictureDensity stated = PictureDensity::stated(file.guarded());
+    if (stated.x > 0)
+        image.setDotsPerMeterX(stated.x);
+    if (stated.y > 0)
+        image.setDotsPerMeterY(stated.y);
+    return image;
+}
+
+// Whether the device's PNG is one Qt's reader misreads; the device is left
+// where it was.
+bool qtMisreadsPng(QIODevice *device)
+{
+    const qint64 at = device->pos();
+    const bool misreads = device->seek(0) && PngRowReader::qtMisreads(device);
+    return device->seek(at) && misreads;
+}
+
+} // namespace
+
 bool ImageLoader::load(const QString &path, LoadedImage *out, qint64 maxPixels)
 {
+    const auto refuse = [out](const QString &why) {
+        out->error = why;
+        return false;
+    };
     // A file cut short, written over or replaced while it is read is not
     // read at all: neither what came of it, nor another reader's try. Qt's
     // readers decode from the file's pages, mapped and guarded: Qt's TIFF
     // reader would map the file itself, unguarded.
     MappedFile file(path);
     if (!file.open())
-        return false;
-    CmykTiffImage separated;
-    const bool cmyk = CmykTiffSource::read(path, &separated, std::min(CmykTiffSource::kMaxSampleBytes, maxPixels * 4));
-    if (file.changedSinceOpened())
-        return false;
-    if (cmyk) {
-        out->image = std::move(separated.preview);
-        out->dpiX = separated.dpiX;
-        out->dpiY = separated.dpiY;
-        out->format = "tiff";
-        out->cmyk = std::move(separated.source);
-        return true;
+        return refuse(file.errorString());
+    // Judged before any reader is asked anything: Qt's readers of other
+    // kinds state a size other than the one they decode (a GIF its screen,
+    // an ICO or SVG the picture it holds or names) or read other files.
+    const PictureCheck check = PictureCheck::of(file.guarded());
+    if (file.readFailed())
+        return refuse(QStringLiteral("the file changed while it was read"));
+    if (!check.taken())
+        return refuse(QString::fromStdString(check.refusal));
+    const qint64 pixels = qint64(check.width) * check.height;
+    const QString tooLarge = QStringLiteral("%1 x %2 pixels, more than %3").arg(check.width).arg(check.height).arg(maxPixels);
+    if (pixels > maxPixels)
+        return refuse(tooLarge);
+    // libjpeg holds a JPEG that does not come in one scan whole in its
+    // coefficients while it decodes it.
+    if (check.kind == PictureKinds::Kind::Jpeg && !check.jpeg.decodesInOneScan()
+        && check.jpeg.coefficientBytes() > maxPixels * 4)
+        return refuse(tooLarge);
+    if (check.kind == PictureKinds::Kind::Tiff) {
+        CmykTiffImage separated;
+        const bool cmyk = CmykTiffSource::read(path, &separated, std::min(CmykTiffSource::kMaxSampleBytes, maxPixels * 4));
+        if (file.changedSinceOpened())
+            return refuse(QStringLiteral("the file changed while it was read"));
+        if (cmyk) {
+            out->image = std::move(separated.preview);
+            out->dpiX = separated.dpiX;
+            out->dpiY = separated.dpiY;
+            out->format = "tiff";
+            out->cmyk = std::move(separated.source);
+            return true;
+        }
     }
 
     QImageReader reader(file.readerDevice());
     reader.setDecideFormatFromContent(true);
-    const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() > maxPixels)
-        return false;
     // Asked before reading: the reader forgets it afterwards.
     out->format = reader.format();
+    if (out->format != PictureKinds::name(check.kind))
+        return refuse(QString::fromStdString(PictureKinds::refusal(PictureKinds::Kind::Unknown)));
+    const QSize size = reader.size();
+    if (!size.isValid() || qint64(size.width()) * size.height() > maxPixels)
+        return refuse(tooLarge);
     ReadHook::reach(QFile::encodeName(path).toStdString(), ReadHook::kDecode);
-    QImage image = reader.read();
-    if (image.isNull() || qint64(image.width()) * image.height() > maxPixels || file.changedSinceOpened())
-        return false;
+    QImage image = out->format == "png" && qtMisreadsPng(file.readerDevice()) ? pngAsStored(file, size, maxPixels)
+                                                                              : reader.read();
+    if (file.changedSinceOpened())
+        return refuse(QStringLiteral("the file changed while it was read"));
+    if (image.isNull() || qint64(image.width()) * image.height() > maxPixels)
+        return refuse(QStringLiteral("the picture cannot be decoded"));
 #ifndef PLATE_LAYOUT_D
     image = ImageIcc::decodeToWorkingRgb(path, std::move(image));
     if (image.isNull())
-        return false;
+        return refuse(QStringLiteral("the picture cannot be decoded"));
 #endif
     out->dpiX = image.dotsPerMeterX() * 0.0254;
     out->dpiY = image.dotsPerMeterY() * 0.0254;

@@ -10,6 +10,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 
 using tlsim::SimBoard;
@@ -49,15 +50,25 @@ int onBoard(const char *fn, TLHANDLE h, F &&f)
 }
 
 // A call that tells the board to do something: refused as a whole under the
-// "refuse_commands" fault, and recorded for the tests with its result.
+// "refuse_commands" fault, and recorded for the tests with its result. A
+// test's hook for it runs once it has returned, without the library lock.
 template <class F>
 int command(const char *fn, TLHANDLE h, const std::string &args, F &&f)
 {
-    return onBoard(fn, h, [&](SimLibrary &lib, SimBoard &b, double now, const TL_PRINTER_CONFIG &cfg) {
+    const int result = onBoard(fn, h, [&](SimLibrary &lib, SimBoard &b, double now, const TL_PRINTER_CONFIG &cfg) {
         int r = lib.faults.on("refuse_commands") ? int(TL_ERR_BUSY) : f(lib, b, now, cfg);
         lib.log(fmt("%s %s -> %d", fn, args.c_str(), r));
         return r;
     });
+    std::function<void()> after;
+    {
+        SimLibrary &lib = SimLibrary::instance();
+        Lock lock(lib.mutex());
+        after = lib.faults.takeAfter(fn);
+    }
+    if (after)
+        after();
+    return result;
 }
 
 // Library-level calls (no handle).

@@ -125,6 +125,16 @@ int tlsimFailNext(const char *function, int code)
     return 0;
 }
 
+int tlsimAfterNext(const char *function, void (*hook)(void *data), void *data)
+{
+    if (!function || !*function || !hook)
+        return 1;
+    SimLibrary &lib = SimLibrary::instance();
+    Lock lock(lib.mutex());
+    lib.faults.afterNext(function, [hook, data] { hook(data); });
+    return 0;
+}
+
 int tlsimPushError(int code, const char *message, const char *button1, const char *button2)
 {
     SimLibrary &lib = SimLibrary::instance();

@@ -35,6 +35,11 @@ TL_API int tlsimSetPlugged(const char *address, bool plugged);
 TL_API int tlsimSetFault(const char *name, bool on);
 // The next call of the named tl function returns code and does nothing else.
 TL_API int tlsimFailNext(const char *function, int code);
+// Once the next call of the named tl command (a call that tells a board to
+// do something) has returned, hook(data) runs on the calling thread, with no
+// lock of the library held: what another thread does between that call and
+// its caller's next step.
+TL_API int tlsimAfterNext(const char *function, void (*hook)(void *data), void *data);
 
 // Queues: raise a device error or a message; read back the answers (0 = none yet).
 TL_API int tlsimPushError(int code, const char *message, const char *button1, const char *button2);

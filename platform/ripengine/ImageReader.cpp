@@ -2,9 +2,9 @@
 
 #include "GuardedFile.h"
 #include "GuardedTiff.h"
+#include "PictureCheck.h"
 #include "PictureDensity.h"
 #include "ReadHook.h"
-#include "TiffStrips.h"
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
@@ -23,21 +23,6 @@
 namespace ripcore {
 
 namespace {
-constexpr int32_t kMaxSide = 1 << 20;
-
-// Quiet for this file only: handlers set for the whole process would stay
-// behind in libtiff once this library is unloaded, and the host's next
-// libtiff warning would call into nothing.
-int silentTiffHandler(TIFF *, void *, const char *, const char *, va_list)
-{
-    return 1;
-}
-
-bool looksLikeTiff(const uint8_t *m, std::size_t n)
-{
-    return n >= 4 && ((m[0] == 'I' && m[1] == 'I' && (m[2] == 42 || m[2] == 43) && m[3] == 0)
-                      || (m[0] == 'M' && m[1] == 'M' && m[2] == 0 && (m[3] == 42 || m[3] == 43)));
-}
 
 std::string changedError(const std::string &path)
 {
@@ -112,37 +97,33 @@ bool ImageReader::open(const std::string &path)
         m_error = "cannot open " + path;
         return false;
     }
-    uint8_t magic[4] = {0, 0, 0, 0};
-    if (looksLikeTiff(magic, file.read(magic, sizeof magic, 0))) {
-        TIFFOpenOptions *options = TIFFOpenOptionsAlloc();
-        TIFFOpenOptionsSetErrorHandlerExtR(options, silentTiffHandler, nullptr);
-        TIFFOpenOptionsSetWarningHandlerExtR(options, silentTiffHandler, nullptr);
-        impl->tif = impl->access.open(options);
-        TIFFOpenOptionsFree(options);
+    // Judged before anything of it is decoded, as every road that reads a
+    // picture judges it: its kind by content, its layout, and whether it
+    // holds the bytes the picture it claims needs.
+    const PictureCheck check = PictureCheck::of(file);
+    if (file.faulted() || !check.taken()) {
+        m_error = file.faulted() ? changedError(path) : check.refusal;
+        return false;
+    }
+    if (check.kind == PictureKinds::Kind::Tiff) {
+        impl->tif = impl->access.openSilently();
         if (!impl->tif || file.faulted()) {
             m_error = file.faulted() ? changedError(path) : "cannot open TIFF " + path;
             return false;
         }
         TIFF *t = impl->tif;
         uint32_t w = 0, h = 0;
-        uint16_t spp = 1, bps = 8, photo = PHOTOMETRIC_MINISBLACK, planar = PLANARCONFIG_CONTIG;
-        uint16_t inkset = INKSET_CMYK;
+        uint16_t spp = 1, bps = 8, photo = PHOTOMETRIC_MINISBLACK;
         TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &w);
         TIFFGetField(t, TIFFTAG_IMAGELENGTH, &h);
         TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &spp);
         TIFFGetFieldDefaulted(t, TIFFTAG_BITSPERSAMPLE, &bps);
-        TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &planar);
-        TIFFGetFieldDefaulted(t, TIFFTAG_INKSET, &inkset);
-        if (!TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &photo)) {
-            m_error = "TIFF without photometric tag";
-            return false;
-        }
-        if (w == 0 || h == 0 || w > uint32_t(kMaxSide) || h > uint32_t(kMaxSide) || spp == 0 || spp > 32) {
-            m_error = "TIFF size out of range";
-            return false;
-        }
-        if ((bps != 8 && bps != 16) || planar != PLANARCONFIG_CONTIG || TIFFIsTiled(t)) {
-            m_error = "unsupported TIFF layout (8/16-bit contiguous strips only)";
+        TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &photo);
+        // The directory read here is the one judged: a file read without a
+        // mapping may have changed since.
+        const std::string refusal = PictureCheck::tiffRefusal(t, file.currentSize());
+        if (!refusal.empty()) {
+            m_error = refusal;
             return false;
         }
         ImageInfo info;
@@ -152,13 +133,8 @@ bool ImageReader::open(const std::string &path)
         if (photo == PHOTOMETRIC_MINISBLACK || photo == PHOTOMETRIC_MINISWHITE) {
             info.model = ColorModel::Grey;
             impl->invert = photo == PHOTOMETRIC_MINISWHITE;
-        } else if (photo == PHOTOMETRIC_RGB && spp >= 3) {
-            info.model = ColorModel::Rgb;
-        } else if (photo == PHOTOMETRIC_SEPARATED && spp >= 4 && inkset == INKSET_CMYK) {
-            info.model = ColorModel::Cmyk;
         } else {
-            m_error = "unsupported TIFF colour space";
-            return false;
+            info.model = photo == PHOTOMETRIC_RGB ? ColorModel::Rgb : ColorModel::Cmyk;
         }
         int rest = spp - info.colorChannels();
         uint16_t nExtra = 0;
@@ -173,17 +149,7 @@ bool ImageReader::open(const std::string &path)
         if (impl->rowsPerStrip == 0 || impl->rowsPerStrip > h)
             impl->rowsPerStrip = h;
         impl->srcRowBytes = std::size_t(w) * spp * (bps / 8);
-        tmsize_t stripSize = TIFFStripSize(t);
-        if (stripSize <= 0 || std::size_t(stripSize) < impl->srcRowBytes) {
-            m_error = "bad TIFF strip size";
-            return false;
-        }
-        // A file of a few bytes that claims a huge picture is refused before
-        // any buffer for that picture is taken.
-        if (!TiffStrips::holdTheirRows(t, file.currentSize(), h, impl->rowsPerStrip, impl->srcRowBytes)) {
-            m_error = "TIFF file holds less data than the image it claims";
-            return false;
-        }
+        const tmsize_t stripSize = TIFFStripSize(t);
         impl->strip.reset(new (std::nothrow) uint8_t[std::size_t(stripSize)]);
         if (!impl->strip) {
             m_error = "out of memory";

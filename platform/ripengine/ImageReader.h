@@ -33,11 +33,15 @@ struct ImageInfo
 
 // Reads TIFF (8/16-bit, grey, RGB, CMYK, extra channels; strips) through
 // libtiff, and JPEG, PNG, BMP through OpenCV, as 8-bit interleaved rows.
-// TIFF rows are decoded strip by strip on demand, so large files need not fit
-// in memory. The file is read from a guarded mapping of it: one cut short or
-// written over while it is read fails the read (an error, never a fault that
-// ends the host program), and changedSinceOpened() tells one written over in
-// place, whose rows read without a fault.
+// Every file is judged first as every road that reads a picture judges it
+// (PictureCheck): a file of another kind or layout, or one holding less than
+// the picture it claims needs, is refused before anything of it is decoded,
+// and error() says why. TIFF rows are decoded strip by strip on demand, so
+// large files need not fit in memory. The file is read from a guarded
+// mapping of it: one cut short or written over while it is read fails the
+// read (an error, never a fault that ends the host program), and
+// changedSinceOpened() tells one written over in place, whose rows read
+// without a fault.
 class ImageReader
 {
 public:

@@ -317,6 +317,15 @@ void CWaveBenchDlg::OnBnClickedOpen()
     m_configPath = path;
     m_editPath->setText(path);
     m_nodePath = nodePath;
+    // A save cut between its two files is finished first, so that the set
+    // reads as one save; what killed saves left beside it goes.
+    const WaveSetWriter::Tidied tidied = WaveSetWriter::tidyFolder(QFileInfo(path).absolutePath());
+    if (tidied.broken.contains(QFileInfo(path).absoluteFilePath()))
+        WaveBenchMessage::show(this,
+                               QStringLiteral("配置文件 %1 与节点文件 %2 不是同一次保存的, 上次保存未能完成! "
+                                              "请检查波形后重新保存。")
+                                   .arg(path, nodePath),
+                               QStringLiteral("警告"), QMessageBox::Warning);
 
     m_ini.setPath(QFile::encodeName(path).toStdString());
     m_ini.read(*m_table);

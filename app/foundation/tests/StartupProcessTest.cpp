@@ -2,6 +2,9 @@
 // of its own (a copy of the build's bin folder).
 #include "ProgramFolder.h"
 #include "TestSupport.h"
+#include "WaveConfigIni.h"
+#include "WaveNodeFile.h"
+#include "WaveSetWriter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,6 +14,9 @@
 #include <QTest>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <optional>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -117,7 +123,8 @@ TEST(StartupProcess, BackupIsRestoredBeforeTheDefault)
 // A process killed while it wrote a store, or checked a picture a peer had
 // it download, leaves its temporary file beside the store's file or the
 // picture. The next start removes those whose writer has gone, and nothing
-// a running writer may still be writing or someone else put there.
+// a running writer may still be writing or someone else put there, named as
+// they may be.
 TEST(StartupProcess, AStartRemovesWhatKilledWritesLeftInTheStores)
 {
     ProgramFolder folder;
@@ -127,36 +134,47 @@ TEST(StartupProcess, AStartRemovesWhatKilledWritesLeftInTheStores)
     const std::string dead = std::to_string(ended.processId());
     ASSERT_TRUE(ended.waitForFinished());
     const std::string running = std::to_string(QCoreApplication::applicationPid());
+    // The writer's mark, as the writer makes it.
+    const std::string staged = ".trelvo-staged.";
     const struct
     {
         const char *what;
         std::string path;
         bool removed;
     } rows[] = {
-        {"the history, as the killed writes left it", "TrelvoPrinter/historyTask.dat.tmp." + dead + ".0", true},
-        {"the history, a later write", "TrelvoPrinter/historyTask.dat.tmp." + dead + ".17", true},
-        {"a settings file", "System/UiConfig.ini.tmp." + dead + ".3", true},
-        {"the RIP settings", "System/RipSavePara.xml.tmp." + dead + ".1", true},
-        {"a parameter file", "SoftConfig/trelvo_default.xml.tmp." + dead + ".2", true},
-        {"a parameter file's backup", "Back/trelvo_default.xml.tmp." + dead + ".0", true},
-        {"an action file, any letter case", "Action/Clean_A.XML.tmp." + dead + ".5", true},
-        {"the ink curves", "RIP/Config/CurveData.bin.tmp." + dead + ".0", true},
-        {"a writer still running", "TrelvoPrinter/historyTask.dat.tmp." + running + ".0", false},
-        {"no store's file", "TrelvoPrinter/notes.txt.tmp." + dead + ".0", false},
-        {"not the writer's name", "TrelvoPrinter/historyTask.dat.tmp." + dead, false},
-        {"not a process number", "TrelvoPrinter/historyTask.dat.tmp.x" + dead + ".0", false},
-        {"not a store's folder", "temp/historyTask.dat.tmp." + dead + ".0", false},
-        {"a picture's", "Samples/Badge.jpg.tmp." + dead + ".0", false},
-        {"a picture download's check", "temp/120000123.jpg.tmp." + dead + ".0", true},
-        {"a numbered picture download's check", "temp/120000123_2.jpg.tmp." + dead + ".4", true},
-        {"a picture download's check still running", "temp/120000123.jpg.tmp." + running + ".1", false},
-        {"a peer's picture", "temp/upload.jpg.tmp." + dead + ".0", false},
+        {"the history, as the killed writes left it", "TrelvoPrinter/historyTask.dat" + staged + dead + ".0", true},
+        {"the history, a later write", "TrelvoPrinter/historyTask.dat" + staged + dead + ".17", true},
+        {"a settings file", "System/UiConfig.ini" + staged + dead + ".3", true},
+        {"the RIP settings", "System/RipSavePara.xml" + staged + dead + ".1", true},
+        {"a parameter file", "SoftConfig/trelvo_default.xml" + staged + dead + ".2", true},
+        {"a parameter file's backup", "Back/trelvo_default.xml" + staged + dead + ".0", true},
+        {"an action file, any letter case", "Action/Clean_A.XML" + staged + dead + ".5", true},
+        {"the ink curves", "RIP/Config/CurveData.bin" + staged + dead + ".0", true},
+        {"a waveform set's configuration file", "wave/XP600/PW.bat" + staged + dead + ".0", true},
+        {"a waveform set's node file", "wave/XP600/PWV.bat" + staged + dead + ".1", true},
+        {"the note of a waveform set's save", "wave/XP600/PW.bat.trelvo-saving" + staged + dead + ".2", true},
+        {"a set in the waveform folder itself", "wave/PW.bat" + staged + dead + ".0", true},
+        {"a writer still running", "TrelvoPrinter/historyTask.dat" + staged + running + ".0", false},
+        {"a waveform set's, its writer still running", "wave/XP600/PWV.bat" + staged + running + ".0", false},
+        {"no store's file", "TrelvoPrinter/notes.txt" + staged + dead + ".0", false},
+        {"not the writer's name", "TrelvoPrinter/historyTask.dat" + staged + dead, false},
+        {"not a process number", "TrelvoPrinter/historyTask.dat" + staged + "x" + dead + ".0", false},
+        {"a number as the writer never writes it", "System/UiConfig.ini" + staged + "0" + dead + ".0", false},
+        {"not a store's folder", "temp/historyTask.dat" + staged + dead + ".0", false},
+        {"a picture's", "Samples/Badge.jpg" + staged + dead + ".0", false},
+        {"a user's file named like a temporary one", "System/customer.xml.tmp.20240101.1", false},
+        {"a user's, with a process number gone", "SoftConfig/customer.xml.tmp." + dead + ".1", false},
+        {"a user's copy of a waveform set", "wave/XP600/PW.bat.tmp." + dead + ".0", false},
+        {"a picture download's check", "temp/120000123.jpg" + staged + dead + ".0", true},
+        {"a numbered picture download's check", "temp/120000123_2.jpg" + staged + dead + ".4", true},
+        {"a picture download's check still running", "temp/120000123.jpg" + staged + running + ".1", false},
+        {"a peer's picture", "temp/upload.jpg" + staged + dead + ".0", false},
     };
     const std::string content(210 * 1024, 'h');
     for (const auto &row : rows)
         ASSERT_TRUE(writeFile(folder.path(row.path), content)) << row.what;
     // A link named so is not the writer's file: it and what it names stay.
-    const std::string link = folder.path("TrelvoPrinter/TaskList.dat.tmp." + dead + ".0");
+    const std::string link = folder.path("TrelvoPrinter/TaskList.dat" + staged + dead + ".0");
     ASSERT_TRUE(writeFile(folder.path("kept.dat"), "kept"));
     fs::create_symlink(folder.path("kept.dat"), link);
 
@@ -173,6 +191,57 @@ TEST(StartupProcess, AStartRemovesWhatKilledWritesLeftInTheStores)
     }
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(readFile(folder.path("kept.dat")), "kept");
+}
+
+// A waveform set saved by a process killed between its two files: the next
+// start of the program finishes that save, so that the set (which the
+// program sends to the board) is the one save whole, and says so.
+TEST(StartupProcess, AStartFinishesAWaveformSetSaveKilledBetweenItsTwoFiles)
+{
+    ProgramFolder folder;
+    const std::string config = folder.path("wave/XP600/PW.bat");
+    const QString node = QString::fromStdString(folder.path("wave/XP600/PWV.bat"));
+    // The shipped set with its first head type renamed and a node added, as
+    // WaveBench saves it; the same save run to its end elsewhere tells what it writes.
+    TempDir whole{"waveset"};
+    const auto save = [](const std::string &configPath, const QString &nodePath,
+                         std::optional<WaveSetWriter::Step> killedAt) {
+        WaveConfigIni ini;
+        ini.setPath(configPath);
+        HeadTypeTablePtr table = std::make_unique<HeadTypeTable>();
+        ASSERT_TRUE(ini.read(*table));
+        WaveformSet waves;
+        ASSERT_EQ(WaveNodeFile::load(nodePath, waves).result, WaveNodeFile::LoadResult::Loaded);
+        std::snprintf(table->heads[0].szHeadName, sizeof table->heads[0].szHeadName, "Renamed");
+        waves[3].nodes.push_back({100, 10, 1});
+        WaveSetWriter::setStepHook([killedAt](WaveSetWriter::Step step) {
+            if (step == killedAt)
+                std::raise(SIGKILL);
+        });
+        WaveSetWriter writer;
+        EXPECT_EQ(writer.save(ini, *table, nodePath, waves), WaveSetWriter::Result::Saved);
+        WaveSetWriter::setStepHook({});
+    };
+    ASSERT_TRUE(trelvo::test::copyStaged(whole.path(), {"wave/XP600"}));
+    const std::string shipped = readFile(config);
+    save(whole.file("wave/XP600/PW.bat"), QString::fromStdString(whole.file("wave/XP600/PWV.bat")), std::nullopt);
+    const std::string savedConfig = readFile(whole.file("wave/XP600/PW.bat"));
+    const std::string savedNode = readFile(whole.file("wave/XP600/PWV.bat"));
+    ASSERT_NE(savedConfig, shipped);
+    EXPECT_EXIT(save(config, node, WaveSetWriter::Step::ConfigReplaced), ::testing::KilledBySignal(SIGKILL), "");
+    ASSERT_EQ(readFile(config), savedConfig) << "killed with the configuration file in place";
+    ASSERT_NE(readFile(node.toStdString()), savedNode);
+
+    auto p = folder.start();
+    ASSERT_TRUE(folder.waitForTrace(kRunning)) << folder.trace().toStdString();
+    ProgramFolder::stop(*p);
+    EXPECT_EQ(readFile(config), savedConfig);
+    EXPECT_EQ(readFile(node.toStdString()), savedNode);
+    EXPECT_TRUE(folder.trace().contains(
+        QString::fromStdString("Finished a waveform set save that was cut between its two files: " + config)))
+        << folder.trace().toStdString();
+    EXPECT_EQ(QDir(QString::fromStdString(folder.path("wave/XP600"))).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({"PW.bat", "PWV.bat"}));
 }
 
 TEST(StartupProcess, MissingDeviceConfigurationStopsWithItsMessage)

@@ -2102,6 +2102,38 @@
         <source>The software options were not stored: %1 cannot be written.</source>
         <translation>软件配置未保存：无法写入 %1。</translation>
     </message>
+    <message>
+        <source>The parameter file was not switched: %1 cannot be read.</source>
+        <translation>参数文件未切换：无法读取 %1。</translation>
+    </message>
+    <message>
+        <source>The parameter file was not switched: %1 is not well-formed XML.</source>
+        <translation>参数文件未切换：%1 不是格式正确的 XML。</translation>
+    </message>
+    <message>
+        <source>The parameter file was not switched: it names %1, which is not a file name of the program folder.</source>
+        <translation>参数文件未切换：其中的 %1 不是程序目录中的文件名。</translation>
+    </message>
+    <message>
+        <source>The parameter file was not switched: its waveform folder %1 is not in the program's wave folder.</source>
+        <translation>参数文件未切换：其波形文件夹 %1 不在程序的 wave 目录中。</translation>
+    </message>
+    <message>
+        <source>The parameter file was not switched: its cleaning file %1 is not in the program's Action folder.</source>
+        <translation>参数文件未切换：其清洗文件 %1 不在程序的 Action 目录中。</translation>
+    </message>
+    <message>
+        <source>The parameter file was not switched: the printer is not connected, and its copy of the parameters would come back at the next start.</source>
+        <translation>参数文件未切换：打印机未连接，下次启动时将恢复打印机上的参数副本。</translation>
+    </message>
+    <message>
+        <source>The parameter file was not switched: the printer did not store it (result %1).</source>
+        <translation>参数文件未切换：打印机未保存该文件（结果 %1）。</translation>
+    </message>
+    <message>
+        <source>The waveform folder and cleaning file of the parameter file were not stored: %1 cannot be written.</source>
+        <translation>参数文件的波形文件夹和清洗文件未保存：无法写入 %1。</translation>
+    </message>
 </context>
 <context>
     <name>EngineerSetWidgetClass</name>
@@ -5838,6 +5870,10 @@
         <translation>该任务已不在任务列表中，其设置未保存。</translation>
     </message>
     <message>
+        <source>The task is no longer in the task list, nothing was printed.</source>
+        <translation>该任务已不在任务列表中，未打印任何内容。</translation>
+    </message>
+    <message>
         <source>Save failed!</source>
         <translation>保存失败！</translation>
     </message>
@@ -5890,6 +5926,38 @@
         <translation>打印文件 %1 的文件头所述的点阵布局打印机无法打印，未添加。</translation>
     </message>
     <message>
+        <source>The print file %1 has no whole header and was not added.</source>
+        <translation>打印文件 %1 的文件头不完整，未添加。</translation>
+    </message>
+    <message>
+        <source>The print file %1 cannot be read and was not added.</source>
+        <translation>打印文件 %1 无法读取，未添加。</translation>
+    </message>
+    <message>
+        <source>The print file %1 now states a resolution or size of 0 and was not printed.</source>
+        <translation>打印文件 %1 的文件头现在所述的分辨率或尺寸为 0，未打印。</translation>
+    </message>
+    <message>
+        <source>The print file %1 now states a raster layout the printer cannot print and was not printed.</source>
+        <translation>打印文件 %1 的文件头现在所述的点阵布局打印机无法打印，未打印。</translation>
+    </message>
+    <message>
+        <source>The print file %1 is now shorter than its header says and was not printed.</source>
+        <translation>打印文件 %1 现在比其文件头所述的短，未打印。</translation>
+    </message>
+    <message>
+        <source>The print file %1 is now longer than its header says and was not printed.</source>
+        <translation>打印文件 %1 现在比其文件头所述的长，未打印。</translation>
+    </message>
+    <message>
+        <source>The print file %1 no longer has a whole header and was not printed.</source>
+        <translation>打印文件 %1 的文件头已不完整，未打印。</translation>
+    </message>
+    <message>
+        <source>The print file %1 is gone or cannot be read and was not printed.</source>
+        <translation>打印文件 %1 已不存在或无法读取，未打印。</translation>
+    </message>
+    <message>
         <source>Print hot folder</source>
         <translation>打印热文件夹</translation>
     </message>
@@ -5912,6 +5980,10 @@
     <message>
         <source>The printer is cleaning, please print when the cleaning has ended.</source>
         <translation>打印机正在清洗，请在清洗结束后再打印。</translation>
+    </message>
+    <message>
+        <source>The printer is being updated, please print when the update has ended.</source>
+        <translation>打印机正在更新，请在更新结束后再打印。</translation>
     </message>
     <message>
         <source>The board refused to stop the print (code %1).</source>

@@ -13,7 +13,10 @@
 #include "FloatingToolBar.h"
 #include "LayoutDocumentJson.h"
 #include "ImageItem.h"
+#include "PngPictures.h"
+#include "PreviewPictures.h"
 #include "PrintTaskManager.h"
+#include "ProcessStatus.h"
 #include "QtGbk.h"
 #include "RemoteChannels.h"
 #include "RipTcpServer.h"
@@ -559,6 +562,113 @@ TEST_F(LayoutPageWindowTest, AddImageTakesTheChosenFilesAndACancelledChoiceNothi
     ASSERT_EQ(asked.size(), 2);
     EXPECT_EQ(asked[0].kind, FileChooser::OpenFiles);
     EXPECT_EQ(asked[0].filter, QStringLiteral("Images (*.png *.jpg *.bmp *.tiff *.tif)"));
+}
+
+// A picture the layout page is given, by its "Image" button or by a layout
+// document naming it, is judged as every road judges one before any reader
+// is asked anything of it, whatever it is named: a GIF named .png whose
+// screen is 8000 x 8000 round a frame of one pixel, an ICO holding a PNG of
+// 4000 x 4000, an SVG naming that PNG (kinds the RIP does not take, whose
+// readers decode more than they state), a TIFF of 16 x 16 in one tile of
+// 4096 x 4096 (a layout it does not rip), a JPEG or an RLE BMP whose bytes
+// cannot hold the 8000 x 8000 pixels they state, a progressive JPEG whose
+// last scan comes 2000 times. None is placed, and none makes the program
+// hold more than a few megabytes. A 16-bit RGB PNG whose
+// see-through colour no pixel has is placed opaque, in its own colour.
+TEST_F(LayoutPageWindowTest, APictureIsJudgedByItsContentBeforeThePageDecodesIt)
+{
+    build();
+    openLayoutPage();
+    const QString big = fileIn("big.png");
+    ASSERT_TRUE(pngtest::writeQuadrantPng(big, 4000, 4000, {"rgba8", PNG_COLOR_TYPE_RGB_ALPHA, 8, false}));
+    QFile bigFile(big);
+    ASSERT_TRUE(bigFile.open(QIODevice::ReadOnly));
+    const QByteArray png = bigFile.readAll();
+    const QString tile = fileIn("made-tile.tif");
+    SeparatedTiff oneTile = previewtest::quadrantTiff(16, 16, PHOTOMETRIC_RGB);
+    oneTile.tiled = true;
+    oneTile.tileSide = 4096;
+    oneTile.compression = COMPRESSION_ADOBE_DEFLATE;
+    ASSERT_TRUE(oneTile.write(tile));
+    QFile tileFile(tile);
+    ASSERT_TRUE(tileFile.open(QIODevice::ReadOnly));
+    const QString opaque = fileIn("made-opaque.png");
+    ASSERT_TRUE(pngtest::writeSeeThroughPng(opaque, 60, 40, false));
+    QFile opaqueFile(opaque);
+    ASSERT_TRUE(opaqueFile.open(QIODevice::ReadOnly));
+    const QSize huge(8000, 8000);
+    const struct
+    {
+        const char *what;
+        const char *name;
+        QByteArray bytes;
+        bool placed;
+    } pictures[] = {
+        {"a 16-bit RGB PNG whose see-through colour no pixel has", "opaque.png", opaqueFile.readAll(), true},
+        {"a GIF named .png", "screen.png", previewtest::gifOfScreen(huge), false},
+        {"an ICO holding a large PNG", "icon.png", previewtest::icoHolding(png), false},
+        {"an SVG naming a large PNG", "named.png", previewtest::svgShowing(big), false},
+        {"a TIFF in one large tile", "tile.tif", tileFile.readAll(), false},
+        {"a JPEG in one scan stating 8000 x 8000", "frame.jpg", previewtest::jpegStating(huge, false, false), false},
+        {"a progressive JPEG stating 8000 x 8000", "progressive.jpg", previewtest::jpegStating(huge, true, false), false},
+        {"an RLE BMP stating 8000 x 8000", "rle.bmp", previewtest::rleBmpStating(huge, false), false},
+        {"a progressive JPEG whose last scan comes 2000 times", "scans.jpg",
+         previewtest::jpegWithLastScanRepeated({1200, 1200}, 2000), false},
+    };
+    QString answer;
+    FileChooser::setAnswer([&](const FileChooser::Request &) { return QStringList{answer}; });
+    const QString document = fileIn("page.rpldoc");
+    const struct
+    {
+        const char *what;
+        std::function<void(const QString &picture)> give;
+    } roads[] = {
+        {"the Image button",
+         [&](const QString &picture) {
+             answer = picture;
+             child<QAbstractButton>("addImageBtn")->click();
+         }},
+        {"a layout document naming it",
+         [&](const QString &picture) {
+             const QByteArray doc = QStringLiteral(R"({"canvas": {"heightMM": 200, "widthMM": 300}, "items": [
+                 {"type": "image", "pos": [10, 10], "rotation": 0, "mirrorH": false, "mirrorV": false, "z": 0,
+                  "image": {"widthMM": 30, "heightMM": 20, "crop": {"x": 0, "y": 0, "w": 30, "h": 20},
+                            "source": {"dpiX": 300, "dpiY": 300, "path": "%1"}}}]})")
+                                        .arg(QFileInfo(picture).fileName())
+                                        .toUtf8();
+             ASSERT_TRUE(writeFile(document.toStdString(), doc.toStdString()));
+             answer = document;
+             menuEntry("Open layout");
+             closeBoxes();
+         }},
+    };
+    for (const auto &picture : pictures) {
+        ASSERT_FALSE(picture.bytes.isEmpty()) << picture.what;
+        const QString path = fileIn(picture.name);
+        ASSERT_TRUE(writeFile(path.toStdString(), picture.bytes.toStdString()));
+        for (const auto &road : roads) {
+            SCOPED_TRACE(std::string(road.what) + ": " + picture.what);
+            for (QGraphicsItem *item : canvas()->canvasChildItems())
+                delete item;
+            ASSERT_EQ(canvas()->canvasItemCount(), 0);
+            const long grownKB = peakGrowthKB([&] { road.give(path); });
+            if (!picture.placed) {
+                EXPECT_EQ(canvas()->canvasItemCount(), 0);
+                EXPECT_LT(grownKB, 32 * 1024);
+                continue;
+            }
+            ASSERT_EQ(canvas()->canvasItemCount(), 1);
+            const auto *item = dynamic_cast<ImageItem *>(canvas()->canvasChildItems().first());
+            ASSERT_NE(item, nullptr);
+            const QImage placed = item->originalPixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+            ASSERT_EQ(placed.size(), QSize(60, 40));
+            int other = 0;
+            for (int y = 0; y < placed.height(); ++y)
+                for (int x = 0; x < placed.width(); ++x)
+                    other += placed.pixel(x, y) != pngtest::kOpaqueHalf;
+            EXPECT_EQ(other, 0) << "pixels not opaque in the picture's colour";
+        }
+    }
 }
 
 TEST_F(LayoutPageWindowTest, AVariableCodeFromADataFileAndItsEdit)

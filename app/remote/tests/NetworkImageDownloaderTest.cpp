@@ -241,11 +241,12 @@ TEST_F(DownloaderTest, FailuresEndInOneErrorAndWriteNothing)
 // them scaled down decodes whole (some 300 MB), are decoded row by row; a
 // progressive JPEG, which libjpeg holds whole while it decodes it (2 bytes
 // a sample and more), is decoded only where it may be held whole, a larger
-// one vouched for by its header; a TIFF of 3000 x 2000 pixels is read band
-// by band; a BMP stored top down is read as any BMP. Each is stored as it
-// came. One damaged within its rows is refused, as is a TIFF of 16 x 16
-// pixels in one tile of 8192 x 8192 (201 MB decoded, beyond what a picture
-// decoded whole may hold, from a file of 1.4 MB), without being decoded.
+// one vouched for by its header and the bytes its scans hold; a TIFF of 3000
+// x 2000 pixels is read band by band; a BMP stored top down is read as any
+// BMP. Each is stored as it came. One damaged within its rows is refused, as
+// is a TIFF of 16 x 16 pixels in one tile of 8192 x 8192 (201 MB decoded,
+// from a file of 1.4 MB: tiles are not a layout the RIP rips), without being
+// decoded.
 TEST_F(DownloaderTest, APictureOfAnyKindIsCheckedInLittleMemory)
 {
     NetworkImageDownloader::Limits limits;
@@ -258,21 +259,9 @@ TEST_F(DownloaderTest, APictureOfAnyKindIsCheckedInLittleMemory)
         return pngtest::writeQuadrantPng(path, 8000, 8000, kind) && file.open(QIODevice::ReadOnly) ? file.readAll()
                                                                                                    : QByteArray();
     };
-    // A progressive JPEG whose frame states 9000 x 8000 pixels, beyond what
-    // may be decoded whole.
-    QByteArray progressive;
-    {
-        QBuffer buffer(&progressive);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, "jpeg");
-        writer.setProgressiveScanWrite(true);
-        ASSERT_TRUE(writer.write(picture()));
-    }
-    const int frame = progressive.indexOf("\xFF\xC2");
-    ASSERT_GT(frame, 0);
-    // The marker (2), the length (2), the precision (1), then height and width, big-endian.
-    const char stated[4] = {char(8000 >> 8), char(8000 & 0xFF), char(9000 >> 8), char(9000 & 0xFF)};
-    progressive.replace(frame + 5, 4, stated, 4);
+    // A progressive JPEG whose frame states 12000 x 9000 pixels, beyond what
+    // may be decoded whole, in a file holding the bytes so many need.
+    const QByteArray progressive = previewtest::jpegStating({12000, 9000});
     const auto fileBytes = [](const QString &path) {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -320,7 +309,8 @@ TEST_F(DownloaderTest, APictureOfAnyKindIsCheckedInLittleMemory)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), picture.body);
     }
-    EXPECT_TRUE(log().contains("picture of 16 x 16 pixels cannot be decoded: picture too large to preview"))
+    EXPECT_TRUE(log().contains("picture of 16 x 16 pixels cannot be decoded: QImageReader cannot read image: "
+                               "unsupported TIFF layout"))
         << log().toStdString();
     // Nothing of the checks is left beside the pictures.
     EXPECT_EQ(QDir(appDir() + "/temp/new").entryList(QDir::Files),

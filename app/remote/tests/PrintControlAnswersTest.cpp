@@ -2,6 +2,7 @@
 // over the real UDP and WebSocket channels of the running window, on the
 // simulated board: each is answered after the board has acted, with what it
 // did, and what is recorded of a print follows what the board did with it.
+#include "HistoryTaskManager.h"
 #include "PrintRoadWindowFixture.h"
 #include "PrintTaskManager.h"
 #include "QStringPrinter.h"
@@ -12,15 +13,18 @@
 #include "WebSocketServerWorker.h"
 #include "WidgetDriver.h"
 
+#include <QComboBox>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -134,6 +138,53 @@ protected:
         ASSERT_TRUE(settle([&] { return state(row).startsWith("Printing:") && button("tbtn_stop")->isEnabled(); }));
     }
 
+    // The first row's print (of "first.prn") booked finished at 100 % in
+    // the row, the history, the print log and the peers' report; the array
+    // run goes on with "second.prn".
+    void expectFirstFinishedAndRunGoesOn(int historyBefore, qint64 logBefore)
+    {
+        ASSERT_TRUE(settle([&] { return state(0) == "Finished"; })) << state(0).toStdString();
+        ASSERT_EQ(window->historyTaskManager()->taskCount(), historyBefore + 1);
+        EXPECT_STREQ(lastHistory().stTask.cImageFileName, "first.prn");
+        EXPECT_EQ(lastHistory().nEndState, kPrintRowFinished);
+        EXPECT_FLOAT_EQ(lastHistory().fEndProgress, 100.0f);
+        ASSERT_EQ(logSize() - logBefore, qint64(sizeof(PrintLogRecord)));
+        EXPECT_EQ(lastLog().status.state, kPrintRowFinished);
+        EXPECT_DOUBLE_EQ(lastLog().status.progress, 100.0);
+        EXPECT_EQ(udp("Task=info&taskid=" + window->taskTables().taskIdAt(0).toUtf8()), "Task=info&taskid="
+                      + window->taskTables().taskIdAt(0).toUtf8() + ":state 3, progress 100");
+        ASSERT_TRUE(settle([&] { return state(1).startsWith("Printing:") && button("tbtn_stop")->isEnabled(); }));
+        EXPECT_EQ(sent("second.prn"), 1);
+    }
+    // Starts asked for while the board holds every print back: each reached
+    // the board once, and the operator reads why in a box.
+    struct Start
+    {
+        const char *what;
+        std::function<void()> ask;
+    };
+    void expectHeldBack(const std::vector<Start> &starts, const QString &why)
+    {
+        for (const Start &start : starts) {
+            SCOPED_TRACE(start.what);
+            tlsimClearCommands();
+            start.ask();
+            EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), 1);
+            ASSERT_TRUE(waitUntil([] { return openBox() != nullptr; }));
+            EXPECT_EQ(boxText(), why);
+            EXPECT_FALSE(window->isPrinting());
+            closeBoxes();
+        }
+    }
+    // Once the board holds nothing back, a peer's start of the task prints it.
+    void expectPeerStartPrints(const QString &taskId, const char *file)
+    {
+        tlsimClearCommands();
+        EXPECT_EQ(ask("print_start", {{"uuid", taskId}}), QJsonObject({{"ret", true}, {"message", "Print start."}}));
+        EXPECT_EQ(sent(file), 1);
+        EXPECT_EQ(openBox(), nullptr);
+    }
+
     std::unique_ptr<remote_test::WebSocketPeer> peer;
     QUdpSocket udpClient;
     int pauseRefreshMs = 0;
@@ -207,18 +258,7 @@ TEST_F(PrintControlAnswersTest, AStopTheBoardRefusesIsSaidAndThePrintThatRanToIt
         // The print runs to its end: finished at 100 % in the row, the
         // history, the print log and the peers' report; the run goes on.
         printToEnd();
-        ASSERT_TRUE(settle([&] { return state(0) == "Finished"; })) << state(0).toStdString();
-        ASSERT_EQ(window->historyTaskManager()->taskCount(), historyBefore + 1);
-        EXPECT_STREQ(lastHistory().stTask.cImageFileName, "first.prn");
-        EXPECT_EQ(lastHistory().nEndState, kPrintRowFinished);
-        EXPECT_FLOAT_EQ(lastHistory().fEndProgress, 100.0f);
-        ASSERT_EQ(logSize() - logBefore, qint64(sizeof(PrintLogRecord)));
-        EXPECT_EQ(lastLog().status.state, kPrintRowFinished);
-        EXPECT_DOUBLE_EQ(lastLog().status.progress, 100.0);
-        EXPECT_EQ(udp("Task=info&taskid=" + window->taskTables().taskIdAt(0).toUtf8()), "Task=info&taskid="
-                      + window->taskTables().taskIdAt(0).toUtf8() + ":state 3, progress 100");
-        ASSERT_TRUE(settle([&] { return state(1).startsWith("Printing:") && button("tbtn_stop")->isEnabled(); }));
-        EXPECT_EQ(sent("second.prn"), 1);
+        ASSERT_NO_FATAL_FAILURE(expectFirstFinishedAndRunGoesOn(historyBefore, logBefore));
         EXPECT_EQ(tlsimCountCommands("tlPrintStop"), 0);
 
         // The board takes the same stop: answered done, recorded canceled.
@@ -420,13 +460,9 @@ TEST_F(PrintControlAnswersTest, APrintAskedForDuringTheStandbyCleaningSaysThePri
     ASSERT_TRUE(boardStatus() & TL_FS_CLEANING);
 
     const QString cleaning = "The printer is cleaning, please print when the cleaning has ended.";
-    struct Case
-    {
-        const char *what;
-        std::function<void()> ask;
-    };
-    const Case cases[] = {
-        {"a peer's print_start", [&] { EXPECT_EQ(ask("print_start", {{"uuid", job}}).value("ret"), false); }},
+    const std::vector<Start> starts = {
+        {"a peer's print_start",
+         [&] { EXPECT_EQ(ask("print_start", {{"uuid", job}}), QJsonObject({{"ret", false}, {"message", cleaning}})); }},
         {"a file in the print hot folder",
          [&] {
              const QString dropped = hot + "/dropped.prn";
@@ -440,22 +476,374 @@ TEST_F(PrintControlAnswersTest, APrintAskedForDuringTheStandbyCleaningSaysThePri
              }
          }},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        tlsimClearCommands();
-        c.ask();
-        EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), 1);
-        ASSERT_TRUE(waitUntil([] { return openBox() != nullptr; }));
-        EXPECT_EQ(boxText(), cleaning);
-        EXPECT_FALSE(window->isPrinting());
-        closeBoxes();
-    }
+    expectHeldBack(starts, cleaning);
 
     // The cleaning ends: the peer's start prints.
     tlsimAdvanceTime(600000);
     ASSERT_FALSE(boardStatus() & TL_FS_CLEANING);
-    tlsimClearCommands();
-    EXPECT_EQ(ask("print_start", {{"uuid", job}}), QJsonObject({{"ret", true}, {"message", "Print start."}}));
-    EXPECT_EQ(sent("job.prn"), 1);
-    EXPECT_EQ(openBox(), nullptr);
+    expectPeerStartPrints(job, "job.prn");
+}
+
+// A board flash transfer holds every print back: a start asked for by the
+// operator or by a peer during it is told that the printer is being
+// updated, not the board's code. After the transfer the start prints.
+TEST_F(PrintControlAnswersTest, APrintAskedForDuringABoardFlashTransferSaysThePrinterIsBeingUpdated)
+{
+    ASSERT_NO_FATAL_FAILURE(buildWithPeers(false, {"job.prn"}));
+    const QString job = window->taskTables().taskIdAt(0);
+    // Four seconds of the board's clock, which moves only when a test moves it.
+    std::vector<unsigned char> image(1u << 20);
+    ASSERT_EQ(tlSpiFlash(handle, TL_FLASH_REGION_MAIN_LOGIC, TL_FLASH_WRITE, image.data(), 0, unsigned(image.size())), 0);
+
+    const QString updating = "The printer is being updated, please print when the update has ended.";
+    // The Print button is offered again after a refused start.
+    const auto offered = [&] { return waitUntil([&] { return button("tbtn_print")->isEnabled(); }); };
+    const std::vector<Start> starts = {
+        {"the operator's Print",
+         [&] {
+             ASSERT_TRUE(offered());
+             driver::click(taskTable(), taskTable()->model()->index(0, 0));
+             QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
+         }},
+        {"a peer's print_start",
+         [&] { EXPECT_EQ(ask("print_start", {{"uuid", job}}), QJsonObject({{"ret", false}, {"message", updating}})); }},
+        {"serial print_start",
+         [&] { EXPECT_EQ(serial("print_start", {{"uuid", job}}), QJsonObject({{"ret", false}, {"message", updating}})); }},
+        {"UDP SetPrintStart 0",
+         [&] {
+             ASSERT_TRUE(offered());
+             EXPECT_EQ(udp("SetPrintStart 0"), "SetPrintStart 0:err");
+         }},
+    };
+    expectHeldBack(starts, updating);
+
+    // The transfer ends: the peer's start prints.
+    tlsimAdvanceTime(10000);
+    expectPeerStartPrints(job, "job.prn");
+}
+
+// A stop that reaches the board once the print has printed its last row
+// (sent in its last moment) finds nothing to stop: the print is booked
+// finished at 100 % in the row, the history, the print log and the peers'
+// report, and the array run goes on with the next task, on every road of
+// the stop.
+TEST_F(PrintControlAnswersTest, AStopThatReachesTheBoardAfterThePrintsEndLeavesItFinished)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void()> stop;
+    };
+    const auto uuid = [&] { return QJsonObject{{"uuid", window->taskTables().taskIdAt(0)}}; };
+    const Case cases[] = {
+        {"the operator's Stop",
+         [&] {
+             Operator yes{[](TLDialog *box) { click(box, "btn_ok"); }};
+             yes.arm();
+             QTest::mouseClick(button("tbtn_stop"), Qt::LeftButton);
+             EXPECT_EQ(yes.messageSeen, "Are you sure to cancel?");
+         }},
+        {"UDP Stop", [&] { EXPECT_EQ(udp("Stop"), "Stop:ok"); }},
+        {"WebSocket print_cancel", [&] { EXPECT_EQ(ask("print_cancel", uuid()), kSucceeded); }},
+        {"serial print_cancel", [&] { EXPECT_EQ(serial("print_cancel", uuid()), kSucceeded); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(buildWithPeers(true, {"first.prn", "second.prn"}));
+        const int historyBefore = window->historyTaskManager()->taskCount();
+        const qint64 logBefore = logSize();
+        ASSERT_NO_FATAL_FAILURE(printRow(0));
+        ASSERT_EQ(tlsimSetFault("stop_after_end", true), 0);
+        tlsimClearCommands();
+        c.stop();
+        ASSERT_EQ(tlsimSetFault("stop_after_end", false), 0);
+        EXPECT_EQ(tlsimCountCommands("tlPrintStop"), 1);
+        EXPECT_EQ(openBox(), nullptr);
+
+        ASSERT_NO_FATAL_FAILURE(expectFirstFinishedAndRunGoesOn(historyBefore, logBefore));
+        closeBoxes();
+        peer.reset();
+        window.reset();
+    }
+}
+
+namespace {
+
+// The 16 x 4 dots of a task's file as the tests write them, changed after
+// the task was made; null: the file removed.
+struct FileChange
+{
+    const char *what;
+    std::function<std::optional<std::string>(const std::string &)> change;
+    const char *told; // after "The print file <path>"
+};
+
+const FileChange kUnprintableChanges[] = {
+    {"64 zero bytes appended", [](const std::string &f) { return f + std::string(64, '\0'); },
+     " is now longer than its header says and was not printed."},
+    {"16 bytes cut off", [](const std::string &f) { return f.substr(0, f.size() - 16); },
+     " is now shorter than its header says and was not printed."},
+    {"its planes set to 0",
+     [](std::string f) {
+         f[24] = 0; // the own header's planes
+         return f;
+     },
+     " now states a raster layout the printer cannot print and was not printed."},
+    {"emptied", [](const std::string &) { return std::string(); }, " no longer has a whole header and was not printed."},
+    {"cut inside its header", [](const std::string &f) { return f.substr(0, 30); },
+     " no longer has a whole header and was not printed."},
+    {"removed", [](const std::string &) { return std::nullopt; }, " is gone or cannot be read and was not printed."},
+};
+
+} // namespace
+
+// A listed task's file changed so that it no longer prints as the task says
+// is not sent, whichever road starts it: the operator, and the peer that
+// asked where its answer has room, hear which file and why; an array run
+// that reaches it stops saying so. Nothing of it reaches the board.
+TEST_F(PrintControlAnswersTest, ATaskWhoseFileNoLongerPrintsAsItSaysIsRefusedByNameOnEveryStart)
+{
+    ASSERT_NO_FATAL_FAILURE(buildWithPeers(true, {}));
+    const auto peerAnswer = [](const QJsonObject &data) {
+        return data.value("ret").toBool() ? QStringLiteral("ret true") : "ret false: " + data.value("message").toString();
+    };
+    // start: starts the last row as the road does; its answer ("%1": what
+    // the operator is told), empty where nobody asks.
+    const struct
+    {
+        const char *name;
+        std::function<QString(int row)> start;
+        const char *answer;
+        bool run; // a whole task before it prints first
+    } roads[] = {
+        {"the tool bar's Print",
+         [&](int row) {
+             driver::click(taskTable(), taskTable()->model()->index(row, 0));
+             QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
+             return QString();
+         },
+         "", false},
+        {"the task menu's Print Start",
+         [&](int row) {
+             driver::MenuChooser chooser("Print Start");
+             driver::rightClick(taskTable(), taskTable()->model()->index(row, 0));
+             EXPECT_TRUE(waitUntil([&] { return chooser.done(); }));
+             return QString();
+         },
+         "", false},
+        {"UDP SetPrintStart 0",
+         [&](int row) {
+             driver::click(taskTable(), taskTable()->model()->index(row, 0));
+             return QString::fromLatin1(udp("SetPrintStart 0"));
+         },
+         "SetPrintStart 0:err", false},
+        {"WebSocket print_start",
+         [&](int row) { return peerAnswer(ask("print_start", {{"uuid", window->taskTables().taskIdAt(row)}})); },
+         "ret false: %1", false},
+        {"serial print_start",
+         [&](int row) { return peerAnswer(serial("print_start", {{"uuid", window->taskTables().taskIdAt(row)}})); },
+         "ret false: %1", false},
+        {"the array run's next task",
+         [&](int row) {
+             printRow(row - 1);
+             printToEnd();
+             return QString();
+         },
+         "", true},
+    };
+    int jobs = 0;
+    for (const FileChange &change : kUnprintableChanges) {
+        SCOPED_TRACE(change.what);
+        for (const auto &road : roads) {
+            SCOPED_TRACE(road.name);
+            ASSERT_TRUE(settle([&] { return button("tbtn_print")->isEnabled() && !window->isPrintFlg(); }));
+            ASSERT_TRUE(window->clearAllTasks());
+            if (road.run)
+                post(prn(QStringLiteral("whole%1.prn").arg(jobs)));
+            const QString name = QStringLiteral("job%1.prn").arg(jobs++);
+            const QString path = prn(name);
+            post(path);
+            const std::optional<std::string> changed = change.change(trelvo::test::readFile(path.toStdString()));
+            if (changed) {
+                ASSERT_TRUE(trelvo::test::writeFile(path.toStdString(), *changed));
+            } else {
+                ASSERT_TRUE(QFile::remove(path));
+            }
+            const int row = window->taskTables().rowCount() - 1;
+            const QString told = "The print file " + QDir::toNativeSeparators(path) + change.told;
+
+            EXPECT_EQ(road.start(row), QString::fromLatin1(road.answer).replace("%1", told));
+            ASSERT_TRUE(settle([] { return openBox() != nullptr; }));
+            EXPECT_EQ(boxText(), told);
+            closeBoxes();
+            EXPECT_EQ(sent(name.toLatin1().constData()), 0);
+            EXPECT_EQ(state(row), "Standby");
+            EXPECT_FALSE(window->isPrintFlg());
+        }
+    }
+}
+
+// A listed task's file written again whole under its name (a RIP over an
+// existing print file, a hot folder file replaced while its task waits) is
+// printed as it is now, whichever road starts it: the board gets the task
+// made again from the file (its size, resolution, the pass a fresh add
+// gives), the print log its area, the ink count its real raster; a task
+// that stays in the list shows and keeps what it became.
+TEST_F(PrintControlAnswersTest, ATaskWhoseFileWasWrittenAgainWholeIsPrintedAsTheFileIsNow)
+{
+    const QString hot = printHotFolder("hotsend");
+    ASSERT_NO_FATAL_FAILURE(buildRunning(true, [](TL_PRINTER_CONFIG &cfg) {
+        // An ink count of one for each dot of a plane.
+        for (auto &plane : cfg.stUiConfig.dbInkCount)
+            plane[0] = 10000;
+    }));
+    ASSERT_NO_FATAL_FAILURE(connectPeers());
+    AutoPrintMamager *watcher = window->autoPrintWatcher();
+    ASSERT_TRUE(watcher && watcher->isWatching());
+    QDateTime clock = QDateTime::currentDateTime();
+    watcher->setClock([&clock] { return clock; });
+    // The watcher's ticks, each a second later: a file whole and the same at
+    // two of them is handed over.
+    const auto handOver = [&] {
+        for (int tick = 0; tick < 3; ++tick) {
+            clock = clock.addSecs(1);
+            watcher->onDirectoryChanged(hot);
+            watcher->onFileCheckTimeout();
+        }
+    };
+    // What a RIP writes over it: 64 x 40 dots of 1 bit at 1440 dpi, every dot inked.
+    const std::string again = tasks_test::qmrxFile(64, 40, 4, 1, std::vector<uint8_t>(8 * 4 * 40, 0xFF), 1440, 1440);
+    const auto writeAgain = [&](const QString &path) {
+        ASSERT_TRUE(trelvo::test::writeFile(path.toStdString(), again));
+    };
+    // start: makes the task of the named file, writes the file again and
+    // starts it as the road does; whether the task stays in the list.
+    const struct
+    {
+        const char *name;
+        std::function<QString(const QString &name)> start; // the path of the file
+        bool stays;
+    } roads[] = {
+        {"the tool bar's Print",
+         [&](const QString &name) {
+             const QString path = prn(name);
+             post(path);
+             writeAgain(path);
+             driver::click(taskTable(), taskTable()->model()->index(window->taskTables().rowCount() - 1, 0));
+             QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
+             return path;
+         },
+         true},
+        {"WebSocket print_start",
+         [&](const QString &name) {
+             const QString path = prn(name);
+             post(path);
+             writeAgain(path);
+             const QString id = window->taskTables().taskIdAt(window->taskTables().rowCount() - 1);
+             EXPECT_EQ(ask("print_start", {{"uuid", id}}), QJsonObject({{"ret", true}, {"message", "Print start."}}));
+             return path;
+         },
+         true},
+        {"the array run's next task",
+         [&](const QString &name) {
+             post(prn("before_" + name));
+             const QString path = prn(name);
+             post(path);
+             writeAgain(path);
+             printRow(window->taskTables().rowCount() - 2);
+             printToEnd();
+             return path;
+         },
+         true},
+        {"the print hot folder's file written again while its task waits",
+         [&](const QString &name) {
+             const QString first = hot + "/before_" + name;
+             const QString path = hot + "/" + name;
+             made << first << path;
+             EXPECT_TRUE(trelvo::test::writeFile(first.toStdString(), tasks_test::qmrxFile(16, 4, 4, 2, tasks_test::noise(64, 3))));
+             handOver();
+             EXPECT_TRUE(settle([&] { return sent(QFileInfo(first).fileName().toLatin1().constData()) == 1; }));
+             EXPECT_TRUE(trelvo::test::writeFile(path.toStdString(), tasks_test::qmrxFile(16, 4, 4, 2, tasks_test::noise(64, 4))));
+             handOver();
+             EXPECT_TRUE(waitUntil([&] { return window->taskTables().rowOfTask(window->lastCreatedTaskId()) >= 0; }));
+             writeAgain(path);
+             printToEnd();
+             return path;
+         },
+         false},
+    };
+    int jobs = 0;
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.name);
+        ASSERT_TRUE(settle([&] { return button("tbtn_print")->isEnabled() && !window->isPrintFlg(); }));
+        ASSERT_TRUE(window->clearAllTasks());
+        const QString name = QStringLiteral("again%1.prn").arg(jobs++);
+        const QByteArray file = name.toLatin1();
+        const QString path = road.start(name);
+        ASSERT_TRUE(settle([&] { return sent(file.constData()) == 1; }));
+        EXPECT_EQ(openBox(), nullptr);
+        TL_PRINT_TASK board;
+        ASSERT_EQ(tlsimGetLastTask(nullptr, &board), 0);
+        EXPECT_EQ(QString::fromLatin1(board.cImageFileName), name);
+        EXPECT_EQ(board.stPrnInfo.nWidth, 64u);
+        EXPECT_EQ(board.stPrnInfo.nHeight, 40u);
+        EXPECT_EQ(board.stPrnInfo.nXDPI, 1440u);
+        EXPECT_EQ(board.stPrnInfo.nYDPI, 1440u);
+        EXPECT_EQ(board.stPrnInfo.nBytesPerLine, 8u);
+        EXPECT_EQ(board.stPrnInfo.nDotBit, 1u);
+        // As a fresh add of the file gives at the default heads (4 at 720 dpi).
+        EXPECT_EQ(board.ePass, 16);
+        EXPECT_EQ(board.Roi.w, 64u);
+        EXPECT_EQ(board.Roi.h, 40u);
+
+        const qint64 logBefore = logSize();
+        printToEnd();
+        ASSERT_TRUE(settle([&] { return logSize() > logBefore && !window->isPrintFlg(); }));
+        EXPECT_STREQ(lastLog().filePath, path.toLocal8Bit().constData());
+        EXPECT_EQ(lastLog().status.state, kPrintRowFinished);
+        // One copy of 64 x 40 dots at 1440 dpi: 1.129 mm x 0.706 mm.
+        EXPECT_NEAR(lastLog().area, 7.965e-7, 1e-10);
+        // Every dot of the four planes counted, from the raster the file holds.
+        ASSERT_TRUE(waitUntil([&] { return QString::fromLatin1(window->inkCountTask().cImageFileName) == name; }));
+        EXPECT_EQ(window->inkCountResult().prnInfo.nHeight, 40u);
+        for (int plane = 0; plane < 4; ++plane)
+            EXPECT_DOUBLE_EQ(window->inkCountResult().volume[plane], 64.0 * 40.0) << plane;
+        if (!road.stays) {
+            EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(path); }));
+            continue;
+        }
+        const int row = window->taskTables().rowCount() - 1;
+        ASSERT_EQ(window->taskTables().nameAt(row), name);
+        TL_PRINT_TASK_EA listed;
+        ASSERT_TRUE(window->printTaskManager()->getTask(&listed, window->taskTables().taskIdAt(row)));
+        EXPECT_EQ(listed.stTask.stPrnInfo.nHeight, 40u);
+        EXPECT_EQ(listed.stTask.ePass, 16);
+        EXPECT_EQ(window->taskTables().cellText(row, TaskTableModel::Dpi), "1440 * 1440");
+        EXPECT_EQ(window->taskTables().cellText(row, TaskTableModel::Size), "1.1 * 0.7");
+    }
+}
+
+// The task page shows the task made again from its file also when the board
+// then refuses it: a save of the page keeps what the task became, not the
+// pass and region of the file it was made from.
+TEST_F(PrintControlAnswersTest, TheTaskPageShowsATaskMadeAgainFromItsFileWhenTheBoardRefusesIt)
+{
+    ASSERT_NO_FATAL_FAILURE(buildWithPeers(false, {}));
+    const QString path = prn("again.prn");
+    post(path);
+    driver::click(taskTable(), taskTable()->model()->index(0, 0));
+    auto *pass = window->findChild<QComboBox *>("comboBox_Pass");
+    auto *regionWidth = window->findChild<QLineEdit *>("lineEdit_RioWidth");
+    ASSERT_EQ(pass->currentText(), "4");
+    ASSERT_EQ(regionWidth->text(), "16");
+    ASSERT_TRUE(trelvo::test::writeFile(
+        path.toStdString(), tasks_test::qmrxFile(64, 40, 4, 1, std::vector<uint8_t>(8 * 4 * 40, 0xFF), 1440, 1440)));
+
+    ASSERT_EQ(tlsimFailNext("tlPrintSendTask", 16), 0);
+    QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return openBox() != nullptr; }));
+    EXPECT_EQ(boxText(), "The board refused the print task (code 16).");
+    closeBoxes();
+    EXPECT_EQ(pass->currentText(), "16");
+    EXPECT_EQ(regionWidth->text(), "64");
 }

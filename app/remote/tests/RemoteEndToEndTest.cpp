@@ -11,6 +11,7 @@
 #include "PreviewPictures.h"
 #include "PrintTaskManager.h"
 #include "PrnTestFiles.h"
+#include "ProcessStatus.h"
 #include "QtGbk.h"
 #include "ReadChange.h"
 #include "RemotePeers.h"
@@ -37,14 +38,18 @@
 #include <QScopeGuard>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QThread>
 #include <QThreadPool>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+#include <jpeglib.h>
+#include <opencv2/imgcodecs.hpp>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -167,6 +172,36 @@ protected:
         IAppUiConfig *ui = AppUiEnvConfig::instance()->config();
         ui->setWebSocketClientEnable(true);
         ui->setWebSocketClientUrl(QStringLiteral("ws://127.0.0.1:%1").arg(remote.server.serverPort()));
+    }
+
+    // The image hot folder, empty, set in the record to be read at build();
+    // its path.
+    static QString imageHotFolder(TL_PRINTER_CONFIG &cfg)
+    {
+        const QString hot = programDir() + "/ripin";
+        QDir(hot).removeRecursively();
+        EXPECT_TRUE(QDir().mkpath(hot));
+        cfg.stFunctionConfig.stAutoPrint.nAutoRipMode = 1;
+        trelvo::text::toGbkField(cfg.stFunctionConfig.stAutoPrint.cAutoRipInFilePath, hot);
+        return hot;
+    }
+
+    // The connection stands (the servers and the hot folders start) and the
+    // window is shown with its file list filled: the list, taking pictures,
+    // or null where that did not come.
+    XListWidget *connectAndShowTheList()
+    {
+        QSignalSpy inited(window.get(), &TrelvoPrinterClassic::siginited);
+        window->onConnectSuccessed();
+        if (!window->autoRipWatcher() || !window->autoRipWatcher()->isEnabled())
+            return nullptr;
+        window->autoRipWatcher()->setCheckInterval(20);
+        window->show();
+        auto *list = window->findChild<XListWidget *>("listWidget_itemPreview");
+        if (!list || !waitUntil([&] { return inited.count() > 0 && !list->isLoading(); }, 20000))
+            return nullptr;
+        list->setPreviewMode(1);
+        return list;
     }
 
     // A command the remote server sends the window's WebSocket client, and
@@ -839,30 +874,19 @@ TEST_F(RemoteEndToEndTest, APictureStatingNoDensityPrintsOnEveryRoadAtTheSizeThe
     store->setNBit(1);
     store->setEnableOutputSize(false);
     store->setRIPAutoPrint(false);
-    const QString hot = programDir() + "/ripin";
-    QDir(hot).removeRecursively();
-    ASSERT_TRUE(QDir().mkpath(hot));
     TL_PRINTER_CONFIG cfg = readConfig();
-    cfg.stFunctionConfig.stAutoPrint.nAutoRipMode = 1;
-    trelvo::text::toGbkField(cfg.stFunctionConfig.stAutoPrint.cAutoRipInFilePath, hot);
+    const QString hot = imageHotFolder(cfg);
     cfg.stUiConfig.nMtRipShowMode = 1;
     cfg.stHeadConfig.nHeadType = 257;
     saveConfig(cfg);
     AppUiEnvConfig::instance()->config()->setWebSocketServerEnable(true);
     build(openReady());
-    QSignalSpy inited(window.get(), &TrelvoPrinterClassic::siginited);
-    window->onConnectSuccessed(); // the connection stands: the servers and the hot folders start
+    XListWidget *list = connectAndShowTheList();
+    ASSERT_NE(list, nullptr);
     WebSocketServerWorker *server = window->remoteChannels()->webSocketServer();
     ASSERT_TRUE(waitUntil([server] { return server->listeningPort() != 0; }));
     WebSocketPeer peer(server->listeningPort());
     ASSERT_TRUE(peer.connected());
-    ASSERT_TRUE(window->autoRipWatcher() && window->autoRipWatcher()->isEnabled());
-    window->autoRipWatcher()->setCheckInterval(20);
-    window->show();
-    auto *list = window->findChild<XListWidget *>("listWidget_itemPreview");
-    ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return inited.count() > 0 && !list->isLoading(); }, 20000));
-    list->setPreviewMode(1);
     const auto ask = [&peer](const char *name, const QJsonObject &data) {
         peer.send(QJsonDocument(command(name, data)).toJson(QJsonDocument::Compact));
         return replyTo(peer, QLatin1String(name), 20000);
@@ -956,6 +980,269 @@ TEST_F(RemoteEndToEndTest, APictureStatingNoDensityPrintsOnEveryRoadAtTheSizeThe
             EXPECT_NEAR(h.nWidth * 25.4 / h.nXDPI, 79.4, 0.05 + 25.4 / h.nXDPI) << h.nWidth << " dots at " << h.nXDPI;
             EXPECT_NEAR(h.nHeight * 25.4 / h.nYDPI, 39.7, 0.05 + 25.4 / h.nYDPI) << h.nHeight << " dots at " << h.nYDPI;
         }
+    }
+}
+
+namespace {
+
+// A progressive grey JPEG of the size given in the longest scan script
+// libjpeg writes: every coefficient in a scan of its own, first without its
+// 10 low bits, then refined a bit at a time, 704 scans in all.
+QByteArray longestScanScriptJpeg(QSize size)
+{
+    std::vector<jpeg_scan_info> script;
+    const auto scan = [&script](int ss, int se, int ah, int al) {
+        jpeg_scan_info s{};
+        s.comps_in_scan = 1;
+        s.component_index[0] = 0;
+        s.Ss = ss;
+        s.Se = se;
+        s.Ah = ah;
+        s.Al = al;
+        script.push_back(s);
+    };
+    constexpr int kLowBits = 10;
+    for (int k = 0; k < 64; ++k) {
+        scan(k, k, 0, kLowBits);
+        for (int bit = kLowBits; bit > 0; --bit)
+            scan(k, k, bit, bit - 1);
+    }
+    jpeg_compress_struct c{};
+    jpeg_error_mgr errors{};
+    c.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&c);
+    unsigned char *out = nullptr;
+    unsigned long outBytes = 0;
+    jpeg_mem_dest(&c, &out, &outBytes);
+    c.image_width = JDIMENSION(size.width());
+    c.image_height = JDIMENSION(size.height());
+    c.input_components = 1;
+    c.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&c);
+    c.scan_info = script.data();
+    c.num_scans = int(script.size());
+    jpeg_start_compress(&c, TRUE);
+    std::vector<JSAMPLE> row(std::size_t(size.width()));
+    while (c.next_scanline < c.image_height) {
+        for (int x = 0; x < size.width(); ++x)
+            row[std::size_t(x)] = JSAMPLE((x * 3 + int(c.next_scanline) * 5) & 0xff);
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&c, rows, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    const QByteArray bytes(reinterpret_cast<const char *>(out), int(outBytes));
+    std::free(out);
+    return bytes;
+}
+
+} // namespace
+
+// A picture the program does not take, whatever it is named, is refused on
+// every road that reads one before anything of it is decoded, and each road
+// says why in the same words, the RIP engine's: one of another kind (WebP,
+// PPM, JPEG 2000), a TIFF in tiles (a layout the RIP does not rip), a file
+// whose bytes cannot hold the picture it claims (a JPEG whose frame states
+// 8000 x 8000, coded in one scan or progressively, an RLE BMP of some
+// hundred bytes stating as much), a progressive JPEG whose last scan comes
+// 2000 times. No road holds more than a few megabytes for it, makes a print
+// file or a task of it, lists it or keeps the download; each takes a PNG.
+TEST_F(RemoteEndToEndTest, APictureTheProgramDoesNotTakeIsRefusedOnEveryRoadInTheSameWords)
+{
+    installRip();
+    TL_PRINTER_CONFIG cfg = readConfig();
+    const QString hot = imageHotFolder(cfg);
+    saveConfig(cfg);
+    trelvo::test::LocalHttpServer http;
+    ASSERT_TRUE(http.isListening());
+    WebSocketPeerServer remote;
+    listenForTheClient(remote);
+    build(openReady());
+    XListWidget *list = connectAndShowTheList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return remote.connectedCount() == 1; }));
+
+    // A command the remote server sends the window's client, and the "data"
+    // of its answer; a rip may take a while.
+    const auto askClient = [&remote](const char *name, const QJsonObject &data) {
+        remote.texts.clear();
+        remote.last()->sendTextMessage(QString::fromUtf8(QJsonDocument(command(name, data)).toJson()));
+        QJsonObject reply;
+        waitUntil(
+            [&] {
+                for (const QString &t : remote.texts) {
+                    const QJsonObject o = QJsonDocument::fromJson(t.toUtf8()).object();
+                    if (o.value("command").toString() == QLatin1String(name))
+                        reply = o.value("data").toObject();
+                }
+                return !reply.isEmpty();
+            },
+            30000);
+        return reply;
+    };
+    // What a road made of the picture, and what it said of it: the texts it
+    // showed or answered, and the lines it logged meanwhile.
+    struct Outcome
+    {
+        bool taken = false;
+        QString said;
+    };
+    enum class Road { Dialog, List, HotFolder, PeerFile, NetworkPicture };
+    const auto through = [&](Road road, const QString &name, const QByteArray &bytes) {
+        Outcome out;
+        const int logged = log().size();
+        switch (road) {
+        case Road::Dialog: {
+            const QString picture = programDir() + "/" + name;
+            trelvo::test::writeFile(picture.toStdString(), bytes.toStdString());
+            const QString prn = programDir() + "/" + QFileInfo(name).completeBaseName() + ".prn";
+            window->openRipDialog(picture);
+            RipDlg *dialog = window->ripDialog();
+            if (!dialog)
+                return out;
+            auto *autoPrint = dialog->findChild<QRadioButton *>("radioButton");
+            if (autoPrint->isChecked())
+                QTest::mouseClick(autoPrint, Qt::LeftButton);
+            QSignalSpy finished(dialog, &RipDlg::sigRipTaskFinished);
+            QTest::mouseClick(dialog->findChild<QPushButton *>("btn_RIP"), Qt::LeftButton);
+            if (!waitUntil([&] { return finished.count() > 0; }, 30000))
+                return out;
+            out.taken = finished.at(0).at(0).toBool() && QFileInfo::exists(prn);
+            out.said = dialog->findChild<QLabel *>("lb_RipSts")->text();
+            QTest::mouseClick(dialog->findChild<QPushButton *>("btn_close"), Qt::LeftButton);
+            break;
+        }
+        case Road::List: {
+            const QString picture = programDir() + "/" + name;
+            trelvo::test::writeFile(picture.toStdString(), bytes.toStdString());
+            const int before = list->count();
+            list->ListAddItem(picture);
+            out.taken = list->count() > before;
+            break;
+        }
+        case Road::HotFolder: {
+            const QString picture = hot + "/" + name;
+            const QString prn = hot + "/" + QFileInfo(name).completeBaseName() + ".prn";
+            trelvo::test::writeFile(picture.toStdString(), bytes.toStdString());
+            // The job on the picture ends, ripped or not, and its dialog sees it.
+            if (!waitUntil(
+                    [&] {
+                        return log().mid(logged).contains(QStringLiteral("RIP result :")) && window->ripDialog()
+                               && window->ripDialog()->ripState() == 2;
+                    },
+                    30000))
+                return out;
+            out.taken = QFileInfo::exists(prn);
+            break;
+        }
+        case Road::PeerFile: {
+            trelvo::test::writeFile((remoteFolder() + "/" + name).toStdString(), bytes.toStdString());
+            const QJsonObject answer = askClient("add_picture_file", {{"path", name}});
+            out.taken = answer.value("ret").toBool();
+            out.said = answer.value("message").toString();
+            break;
+        }
+        case Road::NetworkPicture: {
+            trelvo::test::LocalHttpServer::Response served;
+            served.contentType = "application/octet-stream";
+            served.body = bytes;
+            http.setResponse("/" + name, served);
+            const QJsonObject answer = askClient("add_network_picture_file", {{"url", http.url("/" + name).toString()}});
+            out.taken = answer.value("ret").toBool();
+            out.said = answer.value("message").toString();
+            break;
+        }
+        }
+        out.said += QLatin1Char('\n') + log().mid(logged);
+        return out;
+    };
+    const struct
+    {
+        const char *what;
+        Road road;
+    } roads[] = {
+        {"the RIP dialog's RIP Start", Road::Dialog},
+        {"the file list", Road::List},
+        {"the image hot folder", Road::HotFolder},
+        {"a peer's add_picture_file", Road::PeerFile},
+        {"a peer's add_network_picture_file", Road::NetworkPicture},
+    };
+
+    const auto fileOf = [this](const QString &name, const std::function<bool(const QString &)> &write) {
+        const QString path = programDir() + "/made-" + name;
+        QFile file(path);
+        return write(path) && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const auto saved = [](const char *format) {
+        return [format](const QString &path) {
+            return previewtest::quadrantImage(200, 150, 11811, 11811).save(path, format);
+        };
+    };
+    const QByteArray webp = fileOf("a.webp", saved("WEBP"));
+    const QByteArray ppm = fileOf("a.ppm", saved("PPM"));
+    const QByteArray jp2 = fileOf("a.jp2", [](const QString &path) {
+        return cv::imwrite(path.toStdString(), cv::Mat(150, 200, CV_8UC3, cv::Scalar(0, 0, 255)));
+    });
+    const QByteArray tiled = fileOf("tiled.tif", [](const QString &path) {
+        SeparatedTiff t = previewtest::quadrantTiff(200, 150, PHOTOMETRIC_RGB);
+        t.tiled = true;
+        t.tileSide = 64;
+        return t.write(path);
+    });
+    const QByteArray png = fileOf("taken.png", saved("PNG"));
+    for (const QByteArray &made : {webp, ppm, jp2, tiled, png})
+        ASSERT_FALSE(made.isEmpty());
+    const QSize huge(8000, 8000);
+    const struct
+    {
+        const char *what;
+        const char *name; // as each road takes it
+        QByteArray bytes;
+        const char *refusal; // as every road says it; none: taken
+    } pictures[] = {
+        // Taken on every road first: the libraries each road loads are then loaded.
+        {"a PNG", "taken.png", png, nullptr},
+        {"a progressive JPEG of the longest scan script libjpeg writes", "script.jpg",
+         longestScanScriptJpeg({400, 300}), nullptr},
+        {"an RLE BMP coded as writers code it", "runs.bmp", previewtest::rleBmpStating({600, 400}, true), nullptr},
+        {"a WebP named .png", "webp.png", webp, "a picture of the kind \"webp\", which the RIP does not take"},
+        {"a PPM named .jpg", "ppm.jpg", ppm, "a picture of the kind \"ppm\", which the RIP does not take"},
+        {"a JPEG 2000 named .bmp", "jp2.bmp", jp2, "a picture of the kind \"jp2\", which the RIP does not take"},
+        {"a TIFF in tiles", "tiled.tif", tiled, "unsupported TIFF layout (8/16-bit contiguous strips only)"},
+        {"a JPEG in one scan stating 8000 x 8000", "frame.jpg", previewtest::jpegStating(huge, false, false),
+         "JPEG file holds less data than the image it claims"},
+        {"a progressive JPEG stating 8000 x 8000", "progressive.jpg", previewtest::jpegStating(huge, true, false),
+         "JPEG file holds less data than the image it claims"},
+        {"an RLE BMP stating 8000 x 8000", "rle.bmp", previewtest::rleBmpStating(huge, false),
+         "BMP file holds less data than the image it claims"},
+        {"a progressive JPEG whose last scan comes 2000 times", "scans.jpg",
+         previewtest::jpegWithLastScanRepeated({1200, 1200}, 2000), "JPEG file with more scans than its coding allows"},
+    };
+    const auto downloads = [this] { return QDir(programDir() + "/temp").entryList(QDir::Files); };
+    QStringList kept; // the downloads of the pictures taken
+    for (const auto &picture : pictures) {
+        ASSERT_FALSE(picture.bytes.isEmpty()) << picture.what;
+        for (const auto &road : roads) {
+            SCOPED_TRACE(std::string(road.what) + ": " + picture.what);
+            Outcome outcome;
+            const long grownKB = peakGrowthKB([&] { outcome = through(road.road, picture.name, picture.bytes); });
+            if (!picture.refusal) {
+                EXPECT_TRUE(outcome.taken) << outcome.said.toStdString();
+                continue;
+            }
+            EXPECT_FALSE(outcome.taken);
+            EXPECT_TRUE(outcome.said.contains(QLatin1String(picture.refusal))) << outcome.said.toStdString();
+            EXPECT_LT(grownKB, 32 * 1024);
+        }
+        // Nothing of a refused picture is kept: no print file, no download.
+        if (!picture.refusal) {
+            kept = downloads();
+            continue;
+        }
+        const QString base = QFileInfo(picture.name).completeBaseName();
+        for (const QString &folder : {programDir(), hot, remoteFolder()})
+            EXPECT_FALSE(QFileInfo::exists(folder + "/" + base + ".prn")) << folder.toStdString();
+        EXPECT_EQ(downloads(), kept);
     }
 }
 

@@ -416,6 +416,80 @@ TEST_F(RemoteWindowTest, APrintTheBoardRefusesIsShownAsAFailureAndAnEmptyListIsR
     EXPECT_TRUE(shownBoxes().isEmpty());
 }
 
+// Five copies saved on the task the page shows, then the table's current
+// row moved on without the page following it: by the Down key, or by a
+// peer's progress query for a waiting task, answered "Not this task!". A
+// peer's "SetPrintStart 0" prints the task the page shows with its five
+// copies, as the operator's Print does.
+TEST_F(RemoteWindowTest, APeersStartPrintsTheTaskThePageShowsWhereverTheCurrentRowMoved)
+{
+    const QString temp = programDir() + "/temp/";
+    for (const char *name : {"shown.prn", "below.prn"})
+        ASSERT_TRUE(trelvo::test::writeFile((temp + name).toStdString(),
+                                            tasks_test::qmrxFile(16, 4, 4, 2, tasks_test::noise(4 * 4 * 4, 3))));
+    const auto peersStart = [this] { EXPECT_EQ(udp("SetPrintStart 0"), "SetPrintStart 0:ok"); };
+    const auto operatorsPrint = [this] {
+        QTest::mouseClick(window->findChild<QToolButton *>("tbtn_print"), Qt::LeftButton);
+    };
+    const struct
+    {
+        const char *what;
+        std::function<void(QTableView *)> move;
+        std::function<void()> start;
+    } rows[] = {
+        {"the Down key, a peer's SetPrintStart 0", [](QTableView *table) { QTest::keyClick(table, Qt::Key_Down); },
+         peersStart},
+        {"the Down key, the operator's Print", [](QTableView *table) { QTest::keyClick(table, Qt::Key_Down); },
+         operatorsPrint},
+        {"a peer's progress query, a peer's SetPrintStart 0",
+         [this](QTableView *) {
+             const QString below = window->taskTables().taskIdAt(1);
+             const QList<QJsonObject> answers = server(command("report_print_progress", {{"uuid", below}}));
+             ASSERT_EQ(answers.size(), 1);
+             EXPECT_EQ(answers.first().value("data").toObject().value("message").toString(), "Not this task!");
+         },
+         peersStart},
+        {"a peer's progress query, the operator's Print",
+         [this](QTableView *) {
+             server(command("report_print_progress", {{"uuid", window->taskTables().taskIdAt(1)}}));
+         },
+         operatorsPrint},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        build(openReady());
+        ASSERT_TRUE(followBoard(*window));
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        window->onPreviewItemDoubleClicked(temp + "shown.prn");
+        window->onPreviewItemDoubleClicked(temp + "below.prn");
+        auto *table = window->findChild<QTableView *>("tableView_task");
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          table->visualRect(table->model()->index(0, 0)).center());
+        auto *copies = window->findChild<QLineEdit *>("lineEdit_nPage");
+        copies->setFocus();
+        copies->selectAll();
+        QTest::keyClicks(copies, "5");
+        QTest::mouseClick(window->findChild<QPushButton *>("btn_taskSetSave"), Qt::LeftButton);
+        table->setFocus();
+
+        r.move(table);
+        ASSERT_EQ(table->currentIndex().row(), 1);
+        tlsimClearCommands();
+        r.start();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), 1);
+        TL_PRINT_TASK sent{};
+        ASSERT_EQ(tlsimGetLastTask(nullptr, &sent), 0);
+        EXPECT_STREQ(sent.cImageFileName, "shown.prn");
+        EXPECT_EQ(sent.nPage, 5u);
+        EXPECT_TRUE(shownBoxes().isEmpty());
+        window.reset();
+        tlsimAdvanceTime(600000); // the board ends the print
+        tlCloseAll();
+    }
+}
+
 // "CleanAllTask" empties the task list, but never while a print runs.
 TEST_F(RemoteWindowTest, AUdpCleanAllTaskWaitsForNoPrint)
 {

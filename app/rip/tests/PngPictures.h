@@ -225,8 +225,10 @@ inline QByteArray statedPng(QSize stated, int colourType, int depth, int rows)
 inline constexpr QRgb kOpaqueHalf = qRgb(1, 23, 203);
 
 // A 16-bit RGB PNG w x h whose right half is its see-through colour (tRNS)
-// and whose left half is kOpaqueHalf (each sample 257 times its 8 bits).
-inline bool writeSeeThroughPng(const QString &path, int w, int h)
+// and whose left half is kOpaqueHalf (each sample 257 times its 8 bits);
+// without `clearHalf`, kOpaqueHalf all over: a see-through colour no pixel
+// has.
+inline bool writeSeeThroughPng(const QString &path, int w, int h, bool clearHalf = true)
 {
     FILE *file = std::fopen(QFile::encodeName(path).constData(), "wb");
     if (!file)
@@ -243,9 +245,10 @@ inline bool writeSeeThroughPng(const QString &path, int w, int h)
     };
     std::vector<png_byte> line(std::size_t(w) * 6);
     for (int x = 0; x < w; ++x) {
-        const int samples[3] = {x < w / 2 ? qRed(kOpaqueHalf) * 257 : clear.red,
-                                x < w / 2 ? qGreen(kOpaqueHalf) * 257 : clear.green,
-                                x < w / 2 ? qBlue(kOpaqueHalf) * 257 : clear.blue};
+        const bool opaque = x < w / 2 || !clearHalf;
+        const int samples[3] = {opaque ? qRed(kOpaqueHalf) * 257 : clear.red,
+                                opaque ? qGreen(kOpaqueHalf) * 257 : clear.green,
+                                opaque ? qBlue(kOpaqueHalf) * 257 : clear.blue};
         for (int c = 0; c < 3; ++c) {
             line[std::size_t(x) * 6 + std::size_t(c) * 2] = png_byte(samples[c] >> 8);
             line[std::size_t(x) * 6 + std::size_t(c) * 2 + 1] = png_byte(samples[c]);

@@ -201,7 +201,9 @@ inline std::array<QRgb, 4> quadrantsShown(const QImage &image)
 
 // A BMP of the image whose header states the densities given (any value, 0
 // or below too) and, when `stated` is valid, that pixel size: its pixel data
-// stays the image's, so a small file can state a picture too large to decode.
+// is the image's, then zeros up to the rows the size stated needs, which the
+// file system does not store (a hole), so that a file of a few kilobytes on
+// disk holds a picture too large to decode.
 // topDown: its rows stored from the top, as its negative height states.
 inline bool writeBmp(const QString &path, const QImage &image, qint32 dpmX, qint32 dpmY, QSize stated = QSize(),
                      bool topDown = false)
@@ -236,29 +238,111 @@ inline bool writeBmp(const QString &path, const QImage &image, qint32 dpmX, qint
     }
     put(38, dpmX); // biXPelsPerMeter
     put(42, dpmY);
-    return file.seek(0) && file.write(bytes) == bytes.size();
+    if (!file.seek(0) || file.write(bytes) != bytes.size())
+        return false;
+    if (!stated.isValid())
+        return true;
+    const qint64 stride = (qint64(stated.width()) * qFromLittleEndian<quint16>(bytes.constData() + 28) + 31) / 32 * 4;
+    return file.resize(qint64(qFromLittleEndian<quint32>(bytes.constData() + 10)) + stride * stated.height());
 }
 
-// A small progressive JPEG (40 x 30 pixels of grey) whose frame states the
-// size given: libjpeg holds a picture of that size while it decodes it.
-inline QByteArray progressiveJpegStating(QSize stated)
+// A small JPEG (40 x 30 pixels of grey), progressive or coded in one scan,
+// whose frame states the size given: libjpeg holds a picture of that size
+// while it decodes it. `holding`: its first scan padded with the bytes a
+// picture of that size needs at the least (a bit a block progressive, two in
+// one scan), so that the file could hold it; else a file of some hundred
+// bytes that cannot.
+inline QByteArray jpegStating(QSize stated, bool progressive = true, bool holding = true)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "jpeg");
-    writer.setProgressiveScanWrite(true);
+    writer.setProgressiveScanWrite(progressive);
     QImage grey(40, 30, QImage::Format_Grayscale8);
     grey.fill(128);
     if (!writer.write(grey))
         return QByteArray();
     QByteArray bytes = buffer.data();
-    const int frame = bytes.indexOf("\xFF\xC2");
-    if (frame < 0)
+    const int frame = bytes.indexOf(progressive ? "\xFF\xC2" : "\xFF\xC0");
+    const int scan = bytes.indexOf("\xFF\xDA");
+    if (frame < 0 || scan < 0)
         return QByteArray();
     // The marker, the length, the precision, then height and width.
     qToBigEndian<quint16>(quint16(stated.height()), bytes.data() + frame + 5);
     qToBigEndian<quint16>(quint16(stated.width()), bytes.data() + frame + 7);
+    if (holding) {
+        const qint64 blocks = qint64((stated.width() + 7) / 8) * ((stated.height() + 7) / 8);
+        const qint64 needed = (blocks * (progressive ? 1 : 2) + 7) / 8;
+        bytes.insert(scan + 2 + qFromBigEndian<quint16>(bytes.constData() + scan + 2), QByteArray(int(needed), '\0'));
+    }
     return bytes;
+}
+
+// A progressive JPEG of the size given in one grey whose last scan comes
+// again `times` times: each scan is decoded over every block, and a file of
+// some kilobytes takes as long as its scans are many.
+inline QByteArray jpegWithLastScanRepeated(QSize size, int times)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    QImage grey(size, QImage::Format_Grayscale8);
+    grey.fill(128);
+    if (!writer.write(grey))
+        return QByteArray();
+    QByteArray bytes = buffer.data();
+    const int last = bytes.lastIndexOf("\xFF\xDA");
+    const int end = bytes.lastIndexOf("\xFF\xD9");
+    if (last < 0 || end < last)
+        return QByteArray();
+    const QByteArray scan = bytes.mid(last, end - last);
+    QByteArray repeated;
+    for (int i = 0; i < times; ++i)
+        repeated += scan;
+    bytes.insert(end, repeated);
+    return bytes;
+}
+
+// A BMP of 8-bit colours coded in runs (RLE8) stating the size given, of
+// quadrants of two colours. `holding`: every row coded in runs of at most
+// 255 pixels, as writers code them (some 2 bytes for 255 pixels); else a
+// few runs and the escape that ends the picture, which leaves the rest of
+// it unset: a file of some hundred bytes whose readers fill the picture.
+inline QByteArray rleBmpStating(QSize stated, bool holding)
+{
+    const auto put32 = [](QByteArray &b, quint32 v) {
+        char little[4];
+        qToLittleEndian<quint32>(v, little);
+        b.append(little, 4);
+    };
+    QByteArray runs;
+    const int rows = holding ? stated.height() : 4;
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < stated.width(); x += 255) {
+            runs.append(char(qMin(255, stated.width() - x)));
+            runs.append(char(x < stated.width() / 2 ? 1 : 0));
+        }
+        runs.append("\0\0", 2); // the end of a row
+    }
+    runs.append("\0\1", 2); // the end of the picture
+    QByteArray bmp("BM");
+    const quint32 dataAt = 14 + 40 + 2 * 4;
+    put32(bmp, dataAt + quint32(runs.size()));
+    put32(bmp, 0);
+    put32(bmp, dataAt);
+    put32(bmp, 40);
+    put32(bmp, quint32(stated.width()));
+    put32(bmp, quint32(stated.height()));
+    bmp.append("\1\0\x08\0", 4); // 1 plane, 8 bits
+    put32(bmp, 1);                    // RLE8
+    put32(bmp, quint32(runs.size()));
+    put32(bmp, 11811);
+    put32(bmp, 11811);
+    put32(bmp, 2); // colours
+    put32(bmp, 2);
+    bmp.append("\xff\xff\xff\0\0\0\xff\0", 8); // white, red
+    return bmp + runs;
 }
 
 // Pictures of kinds the RIP does not rip, whose readers in Qt decode more

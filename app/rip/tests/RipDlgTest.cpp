@@ -246,14 +246,14 @@ TEST_F(RipDlgTest, PictureSizeComesFromTheFilesOwnResolution)
     store->setNDpiY(50);
     // A magenta picture of w x h pixels at 300 dpi (11811 dots per metre) in
     // format; "unresolved" is a JPEG whose JFIF header names no unit (aspect
-    // only), "CMYK" a TIFF in magenta ink, "tiled" an RGB TIFF in tiles,
-    // "bare" an RGB TIFF that states no resolution, "absurd" one that
-    // states 9e8 dpi, "bareBMP" a BMP that states no density.
+    // only), "CMYK" a TIFF in magenta ink, "bare" an RGB TIFF that states no
+    // resolution, "absurd" one that states 9e8 dpi, "bareBMP" a BMP that
+    // states no density.
     const auto write = [this](const char *name, const char *format, int w, int h) {
         const QString path = app + "/" + name;
         const QByteArray kind(format);
         const bool cmyk = kind == "CMYK";
-        if (cmyk || kind == "tiled" || kind == "bare" || kind == "absurd") {
+        if (cmyk || kind == "bare" || kind == "absurd") {
             SeparatedTiff t;
             t.width = w;
             t.height = h;
@@ -261,8 +261,6 @@ TEST_F(RipDlgTest, PictureSizeComesFromTheFilesOwnResolution)
             t.unit = RESUNIT_INCH;
             t.photometric = cmyk ? PHOTOMETRIC_SEPARATED : PHOTOMETRIC_RGB;
             t.channels = cmyk ? 4 : 3;
-            t.tiled = kind == "tiled";
-            t.tileSide = 64;
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x)
                     for (const int c : cmyk ? std::vector<int>{1} : std::vector<int>{0, 2})
@@ -307,7 +305,6 @@ TEST_F(RipDlgTest, PictureSizeComesFromTheFilesOwnResolution)
         {"big.png", "PNG", 3000, 1500, "254.0", "127.0"},
         {"big.tif", "TIFF", 3000, 1500, "254.0", "127.0"},
         {"bigcmyk.tif", "CMYK", 3000, 1500, "254.0", "127.0"},
-        {"bigtiles.tif", "tiled", 3000, 1500, "254.0", "127.0"},
         {"small.jpg", "JPG", 600, 300, "50.8", "25.4"},
         {"small.png", "PNG", 600, 300, "50.8", "25.4"},
         {"small.tif", "TIFF", 600, 300, "50.8", "25.4"},
@@ -386,8 +383,8 @@ TEST_F(RipDlgTest, APosterWhoseStripIsDamagedIsNotTooLargeButUndecodable)
 // A picture too large to preview gets none: the preview area says so, and
 // Width and Height take its own size, at the density its header states (96
 // dpi where it states none), for the RIP to take. Too large: one that has to
-// be decoded whole (16-bit samples in one strip of 65535 x 65534 pixels; a
-// BMP of 6000 x 4100 pixels, which Qt's reader cannot decode small), or, to
+// be decoded whole (a BMP of 6000 x 4100 pixels, which Qt's reader cannot
+// decode small), or, to
 // be read row by row, a strip of more compressed bytes than a band may hold
 // whose bits libtiff must reverse, which it would copy whole (a band of 1 MB
 // here).
@@ -403,8 +400,6 @@ TEST_F(RipDlgTest, APictureTooLargeToPreviewSaysSo)
         qint64 bandBytes;
         const char *width, *height;
     } rows[] = {
-        {"huge.tif", [](const QString &path) { return writeRgbStripTiff(path, 65535, 65534, 1, 16); },
-         RipPreviewLoader::kMaxBandBytes, "17337.3", "17337.0"},
         // 300 dpi in the header (11811 dots a metre): 508.0 x 347.1 mm.
         {"big.bmp", [&](const QString &path) { return previewtest::writeBmp(path, sample, 11811, 11811, {6000, 4100}); },
          RipPreviewLoader::kMaxBandBytes, "508.0", "347.1"},
@@ -435,9 +430,11 @@ TEST_F(RipDlgTest, APictureTooLargeToPreviewSaysSo)
 
 // A picture of a kind the RIP does not rip, whatever it is named, gets no
 // preview and is not decoded: a GIF stating 1 x 1 pixel round a screen of
-// 4000 x 4000, an ICO stating 256 x 256 round a PNG of 4000 x 4000. Width
-// and Height keep the saved size, not the size the picture states; the log
-// names its kind.
+// 4000 x 4000, an ICO stating 256 x 256 round a PNG of 4000 x 4000; nor does
+// one the RIP does not rip as it is coded: a TIFF in tiles, or one stating
+// 65535 x 65534 pixels in a file of kilobytes. Width and Height keep the
+// saved size, not the size the picture states; the log says why, in the
+// RIP's words.
 TEST_F(RipDlgTest, APictureOfAKindTheRipDoesNotTakeShowsNoPreviewNorItsStatedSize)
 {
     linkEngine();
@@ -446,17 +443,33 @@ TEST_F(RipDlgTest, APictureOfAKindTheRipDoesNotTakeShowsNoPreviewNorItsStatedSiz
     ASSERT_TRUE(pngtest::writeQuadrantPng(big, 4000, 4000, {"rgba8", PNG_COLOR_TYPE_RGB_ALPHA, 8, false}));
     QFile bigFile(big);
     ASSERT_TRUE(bigFile.open(QIODevice::ReadOnly));
+    // The bytes of a file a writer made.
+    const auto made = [this](const char *name, const std::function<bool(const QString &)> &write) {
+        const QString path = app + "/made-" + name;
+        QFile file(path);
+        return write(path) && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
     const struct
     {
         const char *name;
         QByteArray bytes;
-        const char *kind;
+        const char *kind; // or why, as the log says it
     } rows[] = {
         {"screen.png", previewtest::gifOfScreen({4000, 4000}), "\"gif\""},
         {"icon.bmp", previewtest::icoHolding(bigFile.readAll()), "\"ico\""},
+        {"tiles.tif", made("tiles.tif", [](const QString &path) {
+             SeparatedTiff t = previewtest::quadrantTiff(3000, 1500, PHOTOMETRIC_RGB);
+             t.tiled = true;
+             t.tileSide = 64;
+             return t.write(path);
+         }),
+         "unsupported TIFF layout (8/16-bit contiguous strips only)"},
+        {"huge.tif", made("huge.tif", [](const QString &path) { return writeRgbStripTiff(path, 65535, 65534, 1, 16); }),
+         "TIFF file holds less data than the image it claims"},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
+        ASSERT_FALSE(row.bytes.isEmpty());
         const QString path = app + "/" + row.name;
         ASSERT_TRUE(trelvo::test::writeFile(path.toStdString(), row.bytes.toStdString()));
         const QString log = logOfNoPreview(path, "70.0");
@@ -738,7 +751,9 @@ TEST_F(RipDlgTest, APictureChangedWhileTheEngineReadsItFailsTheRipAndTheDialogGo
             EXPECT_TRUE(log.contains(QRegularExpression("RIP error: the picture changed (or could not be read )?while "
                                                         "it was read: " + QRegularExpression::escape(path))))
                 << log.toStdString();
-            EXPECT_EQ(child<QLabel>(d.get(), "lb_RipSts")->text(), "RIP error!");
+            // The operator is told why.
+            EXPECT_TRUE(child<QLabel>(d.get(), "lb_RipSts")->text().startsWith("RIP error! the picture changed"))
+                << child<QLabel>(d.get(), "lb_RipSts")->text().toStdString();
             EXPECT_EQ(child<QProgressBar>(d.get(), "ProBar_Rip")->value(), 0);
             EXPECT_EQ(d->ripState(), 2);
             EXPECT_TRUE(button(d.get(), "btn_RIP")->isEnabled());

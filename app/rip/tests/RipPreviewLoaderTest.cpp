@@ -202,16 +202,6 @@ TEST(RipPreviewLoader, ALargePictureIsDecodedSmallAndKeepsItsOwnSize)
         {"rgb.tif", tiffPicture(480, 240, PHOTOMETRIC_RGB), {480, 240}, 10000, 10000, false, kQuadrants},
         {"cmyk.tif", tiffPicture(480, 240, PHOTOMETRIC_SEPARATED), {480, 240}, 10000, 10000, false, kQuadrants},
         {"grey.tif", tiffPicture(480, 240, PHOTOMETRIC_MINISBLACK), {480, 240}, 10000, 10000, false, kGreys},
-        // Tiles cut at the right and bottom edges. (Uncompressed tiles 16
-        // pixels wide do not read band by band in libtiff 4.5; they are
-        // read whole.)
-        {"tiled.tif", tiffPicture(470, 250, PHOTOMETRIC_RGB, [](SeparatedTiff &t) {
-             t.tiled = true;
-             t.tileSide = 32;
-         }),
-         {470, 250}, 10000, 10000, false, kQuadrants},
-        {"tiles16.tif", tiffPicture(470, 250, PHOTOMETRIC_RGB, [](SeparatedTiff &t) { t.tiled = true; }), {470, 250},
-         10000, 10000, true, kQuadrants},
         {"rowstrips.tif", tiffPicture(480, 240, PHOTOMETRIC_RGB, [](SeparatedTiff &t) { t.rowsPerStrip = 1; }),
          {480, 240}, 10000, 10000, false, kQuadrants},
         // 100 dots per centimetre; a unit of none states no density.
@@ -512,7 +502,7 @@ TEST(RipPreviewLoader, APictureOfAnyKindIsReadWithinTheBoundOrRefused)
         // 12000 x 12000 in its frame: 288 MB held in its scans.
         {"hugeprogressive.jpg",
          [](const QString &path) {
-             const QByteArray jpeg = progressiveJpegStating({12000, 12000});
+             const QByteArray jpeg = jpegStating({12000, 12000});
              return !jpeg.isEmpty() && trelvo::test::writeFile(path.toStdString(), jpeg.toStdString());
          },
          {12000, 12000}, true, QSize(), 32 * 1024},
@@ -592,10 +582,9 @@ TEST(RipPreviewLoader, ALargePngShowsThePixelsQtsWholeReadShows)
 }
 
 // A picture that would have to be decoded whole and is too large for it is
-// refused before anything is decoded: a file of some kilobytes that states
-// 65535 x 65534 pixels, or a strip of 65535 samples a pixel, makes the
-// process hold nothing. Its size is the file's own, at the density its
-// header states.
+// refused before anything is decoded: a BMP of 6000 x 4100 pixels, which Qt's
+// reader can only decode whole, makes the process hold nothing. Its size is
+// the file's own, at the density its header states.
 TEST(RipPreviewLoader, APictureTooLargeToDecodeWholeIsRefused)
 {
     trelvo::test::TempDir dir("rippreview");
@@ -606,16 +595,7 @@ TEST(RipPreviewLoader, APictureTooLargeToDecodeWholeIsRefused)
         QSize pixels;
         QSizeF millimetres; // the file's own size all the same (3780 dots a metre where none is stated)
     } rows[] = {
-        {"16bit.tif", [](const QString &path) { return writeRgbStripTiff(path, 65535, 65534, 1, 16); },
-         {65535, 65534}, {17337.30, 17337.04}},
-        {"planes.tif",
-         [](const QString &path) { return writeRgbStripTiff(path, 65535, 65534, 1, 8, PLANARCONFIG_SEPARATE); },
-         {65535, 65534}, {17337.30, 17337.04}},
-        // 100 x 60 pixels whose strip would decode to 393 MB.
-        {"samples.tif", [](const QString &path) { return writeManySamplesTiff(path, 100, 60, 65535, COMPRESSION_LZW); },
-         {100, 60}, {10, 6}}, // the fixture states 254 dpi
-        // 6000 x 4100 pixels: Qt's BMP reader can only decode whole. 300 dpi
-        // (11811 dots a metre) in its header, or none.
+        // 300 dpi (11811 dots a metre) in its header, or none.
         {"big.bmp",
          [](const QString &path) { return writeBmp(path, quadrantImage(60, 41, 1, 1), 11811, 11811, {6000, 4100}); },
          {6000, 4100}, {508.0, 347.13}},
@@ -626,7 +606,9 @@ TEST(RipPreviewLoader, APictureTooLargeToDecodeWholeIsRefused)
         SCOPED_TRACE(row.name);
         const QString path = QString::fromStdString(dir.file(row.name));
         ASSERT_TRUE(row.write(path));
-        ASSERT_LT(QFileInfo(path).size(), 64 * 1024);
+        struct stat stored{};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &stored), 0);
+        ASSERT_LT(stored.st_blocks * 512, 64 * 1024) << "its rows of zeros are a hole in the file";
         RipPreviewLoader::Preview p;
         const long grownKB = peakGrowthKB([&] { p = RipPreviewLoader::load(path, kSide); });
         EXPECT_TRUE(p.image.isNull());
@@ -878,7 +860,10 @@ TEST(RipPreviewLoader, WhileEveryGuardIsTakenAPictureIsReadWithoutMappingIt)
 // names) or open the files they name. A GIF of 35 bytes whose screen is 4000
 // x 4000 round a frame of 1 x 1 pixel, an ICO or an SVG holding an RGBA PNG
 // of 4000 x 4000 pixels (64 MB decoded), an SVG naming that PNG or a FIFO:
-// no preview, not "too large", nothing held, no file named opened.
+// no preview, not "too large", nothing held, no file named opened. Nor is
+// one the RIP does not rip as it is coded (a WebP, a PPM, a TIFF in tiles or
+// in planes, of 65535 samples a pixel, or stating 65535 x 65534 pixels in a
+// file of kilobytes): each is refused in the words the RIP refuses it in.
 TEST(RipPreviewLoader, APictureOfAKindTheRipDoesNotTakeIsNotDecoded)
 {
     trelvo::test::TempDir dir("rippreview");
@@ -891,6 +876,11 @@ TEST(RipPreviewLoader, APictureOfAKindTheRipDoesNotTakeIsNotDecoded)
     ASSERT_TRUE(watch.made());
     const QByteArray gif = previewtest::gifOfScreen({4000, 4000});
     ASSERT_EQ(gif.size(), 35);
+    // The bytes of a file a writer made.
+    const auto made = [&dir](const char *name, const std::function<bool(const QString &)> &write) {
+        const QString path = QString::fromStdString(dir.file(std::string("made-") + name));
+        return write(path) ? bytesOf(path) : QByteArray();
+    };
     const struct
     {
         const char *name;
@@ -905,6 +895,24 @@ TEST(RipPreviewLoader, APictureOfAKindTheRipDoesNotTakeIsNotDecoded)
         {"embedded.svg", previewtest::svgShowing("data:image/png;base64," + QString::fromLatin1(png.toBase64())), "\"svg\""},
         {"named.png", previewtest::svgShowing(big), "\"svg\""},
         {"fifo.svg", previewtest::svgShowing(fifo), "\"svg\""},
+        {"webp.png", made("a.webp", [](const QString &path) { return quadrantImage(480, 240, 1, 1).save(path, "WEBP"); }),
+         "\"webp\""},
+        {"ppm.jpg", made("a.ppm", [](const QString &path) { return quadrantImage(480, 240, 1, 1).save(path, "PPM"); }),
+         "\"ppm\""},
+        {"tiled.tif", made("tiled.tif", tiffPicture(470, 250, PHOTOMETRIC_RGB, [](SeparatedTiff &t) {
+                               t.tiled = true;
+                               t.tileSide = 32;
+                           })),
+         "unsupported TIFF layout"},
+        {"planes.tif",
+         made("planes.tif",
+              [](const QString &path) { return writeRgbStripTiff(path, 480, 240, 240, 8, PLANARCONFIG_SEPARATE); }),
+         "unsupported TIFF layout"},
+        {"samples.tif",
+         made("samples.tif", [](const QString &path) { return writeManySamplesTiff(path, 100, 60, 65535, COMPRESSION_LZW); }),
+         "TIFF size out of range"},
+        {"16bit.tif", made("16bit.tif", [](const QString &path) { return writeRgbStripTiff(path, 65535, 65534, 1, 16); }),
+         "TIFF file holds less data than the image it claims"},
     };
     // Qt's readers loaded before the counts.
     const QString warm = QString::fromStdString(dir.file("warm.gif"));
@@ -912,6 +920,7 @@ TEST(RipPreviewLoader, APictureOfAKindTheRipDoesNotTakeIsNotDecoded)
     RipPreviewLoader::load(warm, kSide);
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
+        ASSERT_FALSE(row.bytes.isEmpty());
         const QString path = QString::fromStdString(dir.file(row.name));
         ASSERT_TRUE(trelvo::test::writeFile(path.toStdString(), row.bytes.toStdString()));
         RipPreviewLoader::Preview p;
@@ -1038,8 +1047,9 @@ TEST(RipPreviewLoader, ASixteenBitRgbPngWithASeeThroughColourShowsItsOwnColours)
 // A PNG whose rows would take longer to read than a preview may (as stored,
 // more than kMaxRowReadBytes: the time a read takes follows its rows, not
 // its file) is refused as too large before any of its rows is decoded: a
-// file of kilobytes stating 1,000,000 x 1,000,000 pixels of 1 bit, or
-// 100,000 x 100,000 of 16-bit RGBA, or rows of one byte more than the bound.
+// file of some kilobytes on disk (its rest a hole, bytes enough for what it
+// states) stating 1,000,000 x 1,000,000 pixels of 1 bit, or 100,000 x
+// 100,000 of 16-bit RGBA, or rows of one byte more than the bound.
 // One of rows a byte within it is read (and, holding a few of its rows
 // only, fails as cut short).
 TEST(RipPreviewLoader, APngWhoseRowsTakeTooLongToReadIsRefusedBeforeAnyIsRead)
@@ -1065,6 +1075,12 @@ TEST(RipPreviewLoader, APngWhoseRowsTakeTooLongToReadIsRefusedBeforeAnyIsRead)
         ASSERT_FALSE(png.isEmpty());
         ASSERT_LT(png.size(), 64 * 1024);
         ASSERT_TRUE(trelvo::test::writeFile(path.toStdString(), png.toStdString()));
+        // Followed by a hole as long as the compressed rows would be at the
+        // least: bytes enough to hold the picture it states.
+        const qint64 stored = qint64(row.pixels.height())
+                              * (1 + (qint64(row.pixels.width()) * pngtest::channelsOf({"", row.colourType, row.depth, false})
+                                           * row.depth + 7) / 8);
+        ASSERT_TRUE(QFile::resize(path, png.size() + stored / 1032 + 1));
         const std::string name = QFile::encodeName(path).toStdString();
         std::atomic<int> rowsRead{0};
         ReadHook::set([&](const std::string &at, std::int64_t r) { rowsRead += at == name && r >= 0; });

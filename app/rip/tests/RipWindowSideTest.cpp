@@ -444,7 +444,7 @@ TEST_F(RipWindowSideTest, WhatTheMainTopPageShowsOfAPickIsThePicksOwn)
              return previewtest::writeBmp(path, previewtest::quadrantImage(60, 41, 1, 1), 11811, 11811, {6000, 4100});
          },
          false, tooLarge, "picture too large to preview: 6000 x 4100 pixels, held as 6000 x 4100 while decoded", 0},
-        {"huge.jpg", bytes(previewtest::progressiveJpegStating({12000, 12000})), false, tooLarge,
+        {"huge.jpg", bytes(previewtest::jpegStating({12000, 12000})), false, tooLarge,
          "picture too large to preview: 12000 x 12000 pixels in scans held whole while decoded", 0},
         {"topdown.bmp",
          [](const QString &path) {
@@ -754,22 +754,42 @@ QStringList shownBoxes()
             texts << box->findChild<QLabel *>("label_message")->text();
     return texts;
 }
-// Runs road while the operator answers the box asking question with button;
-// whether it was asked.
+// Acts on each message box the moment it shows, while it lives.
+class OnBoxShown : public QObject
+{
+public:
+    explicit OnBoxShown(std::function<void(TLDialog *)> act)
+        : m_act(std::move(act))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~OnBoxShown() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto *box = qobject_cast<TLDialog *>(watched))
+                m_act(box);
+        return false;
+    }
+
+private:
+    std::function<void(TLDialog *)> m_act;
+};
+// Runs road while the operator answers the box asking question with button
+// as it shows; whether it was asked. The question waits for its answer, so
+// the road has asked all it asks once it returns.
 bool answering(const QString &question, const char *button, const std::function<void()> &road)
 {
     bool asked = false;
-    QTimer answerer;
-    QObject::connect(&answerer, &QTimer::timeout, [&] {
-        for (TLDialog *box : TLDialog::openBoxes())
-            if (box->isVisible() && box->findChild<QLabel *>("label_message")->text() == question) {
-                asked = true;
-                box->findChild<QPushButton *>(button)->click();
-            }
+    const OnBoxShown answerer([&](TLDialog *box) {
+        if (box->findChild<QLabel *>("label_message")->text() != question)
+            return;
+        asked = true;
+        // Once the box waits: a click while it is being shown ends no wait.
+        QPushButton *answer = box->findChild<QPushButton *>(button);
+        QMetaObject::invokeMethod(answer, [answer] { answer->click(); }, Qt::QueuedConnection);
     });
-    answerer.start(5);
     road();
-    QTest::qWait(20);
     return asked;
 }
 void closeShownBoxes()

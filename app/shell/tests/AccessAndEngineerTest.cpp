@@ -238,11 +238,13 @@ protected:
         centerConfig()->setClean(m_oldClean);
         SettingsWindowFixture::TearDown();
     }
+    // A parameter file the board takes: the record's groups, params in its first.
     void writeParam(const QString &params)
     {
         ASSERT_TRUE(trelvo::test::writeFile(m_param.toStdString(),
-                                            ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n<group name=\"ui\">\n" +
-                                             params + "</group>\n</config>\n")
+                                            ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<group name=\"TL_PRINTER_CONFIG\">\n"
+                                             "<group name=\"TL_UI_CONFIG\">\n" +
+                                             params + "</group>\n</group>\n")
                                                 .toStdString()));
     }
     static QString param(const char *name, const char *value)
@@ -277,11 +279,12 @@ TEST_F(EngineerSaveTest, ReplacedConfigurationIsSettledStoredAndRestarted)
     saved(6); // both bits: the replaced configuration wins
     const QString file = paramFile();
     // The first of each name is settled; the file is indented by one blank.
-    EXPECT_EQ(file, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n <group name=\"ui\">\n"
+    EXPECT_EQ(file, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<group name=\"TL_PRINTER_CONFIG\">\n"
+                    " <group name=\"TL_UI_CONFIG\">\n"
                     "  <param name=\"szName\" value=\"mine.xml\"/>\n"
                     "  <param name=\"szName\" value=\"second.xml\"/>\n"
                     "  <param name=\"sWaveCfgPathName\" value=\"D:\\app\\wave\\W1\"/>\n"
-                    "  <param name=\"sCleanCfgPathName\" value=\"action/Clean_A.XML\"/>\n </group>\n</config>\n");
+                    "  <param name=\"sCleanCfgPathName\" value=\"action/Clean_A.XML\"/>\n </group>\n</group>\n");
     EXPECT_EQ(centerConfig()->waveDir(), "W1");
     EXPECT_EQ(centerConfig()->clean(), "Clean_A.XML");
     EXPECT_EQ(tlsimCountCommands(("tlBackupCfgPara path=" + m_param.toStdString()).c_str()), 1);
@@ -354,8 +357,7 @@ TEST_F(EngineerSaveTest, HostileOrBrokenParameterFilesChangeNothing)
         EXPECT_EQ(centerConfig()->clean(), "before.xml");
         EXPECT_EQ(tlsimCountCommands("tlBackupCfgPara"), 0);
     }
-    QTest::qWait(30);
-    EXPECT_EQ(restarts(), QString());
+    EXPECT_FALSE(restartComing());
 }
 
 TEST_F(EngineerSaveTest, ConfigurationNotOnTheBoardRestartsWithoutTheFile)
@@ -403,8 +405,7 @@ TEST_F(EngineerSaveTest, OtherSavesRefreshTheRecordAndRetextOnlyAfterALanguageCh
     saveConfig(cfg);
     saved(4);
     EXPECT_EQ(window->config().stCommonConfig.stCorrectPrintConfig.nDbDirMicorCorrect, 321);
-    QTest::qWait(30);
-    EXPECT_EQ(restarts(), QString());
+    EXPECT_FALSE(restartComing());
 }
 
 TEST_F(EngineerSaveTest, ConfigurationSwitchAsksRefusesEmptyAndRestarts)
@@ -433,8 +434,7 @@ TEST_F(EngineerSaveTest, ConfigurationSwitchAsksRefusesEmptyAndRestarts)
     EXPECT_EQ(boxes(), QStringList{"Invalid parameter!"});
     closeBoxes();
     EXPECT_EQ(centerConfig()->path(), "mine.xml");
-    QTest::qWait(30);
-    EXPECT_EQ(restarts(), QString());
+    EXPECT_FALSE(restartComing());
 
     files->addItem("other.xml");
     Operator ok([](TLDialog *box) { click(box, "btn_ok"); });
@@ -465,8 +465,7 @@ TEST_F(EngineerSaveTest, ConfigurationSwitchTheSettingsFileCannotTake)
     EXPECT_EQ(boxes(), QStringList{"The parameter file was not switched: " + ini + " cannot be written."});
     closeBoxes();
     EXPECT_EQ(centerConfig()->path(), "mine.xml");
-    QTest::qWait(30);
-    EXPECT_EQ(restarts(), QString());
+    EXPECT_FALSE(restartComing());
 
     ok.arm();
     child<QPushButton>("btn_configChang")->click();
@@ -513,8 +512,7 @@ TEST_F(EngineerSaveTest, AConfigurationSwitchTheBoardDoesNotStoreIsRefused)
         EXPECT_TRUE(boxes().contains(row.told)) << boxes().join("\n").toStdString();
         closeBoxes();
         EXPECT_EQ(centerConfig()->path(), "mine.xml");
-        QTest::qWait(30);
-        EXPECT_EQ(restarts(), QString());
+        EXPECT_FALSE(restartComing());
         ASSERT_EQ(tlsimSetPlugged(nullptr, true), 0);
     }
 }

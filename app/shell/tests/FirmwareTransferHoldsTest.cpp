@@ -288,9 +288,8 @@ TEST_F(FirmwareTransferHolds, EveryEndAndRestartWaitsForIt)
             row.road();
         }
         EXPECT_TRUE(waitUntil([&] { return boxes().contains(kHolding); }, 3000)) << boxes().join(" | ").toStdString();
-        QTest::qWait(30); // a restart's timer would have fired
         EXPECT_EQ(boxes().count(kHolding), 1);
-        EXPECT_EQ(restarts(), QString());
+        EXPECT_FALSE(restartComing());
         EXPECT_EQ(leaves, 0);
         EXPECT_TRUE(systemCalls.empty());
         EXPECT_TRUE(window->isVisible());

@@ -27,6 +27,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QDropEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -599,4 +601,75 @@ TEST_F(PreviewPageTest, APictureDoubleClickedIsRippedInTheRipDialogAndItsPrintFi
     driver::doubleClick(list, indexOf("badge.prn"));
     EXPECT_EQ(taskNames(), QStringList{"badge.prn"});
     EXPECT_EQ(window->taskTables().cellText(0, TaskTableModel::Path), desktopFile("badge.prn"));
+}
+
+// Several files of the RIP's road (a print file's suffix in capitals is
+// one) added at once go to the one RIP dialog in turn, in their order,
+// whether added from the list's selection or dropped with their folder:
+// each is offered once the operator has closed the dialog of the one
+// before, and none is dropped without a word.
+TEST_F(PreviewPageTest, SeveralFilesForTheRipAddedAtOnceAreOfferedInTheRipDialogInTurn)
+{
+    const QString rip = program + "/RIP/Rip.so";
+    QDir(program).mkpath("RIP");
+    if (!QFileInfo::exists(rip)) {
+        ASSERT_TRUE(QFile::copy(QString::fromStdString(trelvo::test::binDir()) + "/RIP/Rip.so", rip));
+    }
+    const QString folder = desktopFile("pictures");
+    QDir().mkpath(folder);
+    QStringList files;
+    for (const char *name : {"first.PRN", "second.PRN", "third.PRN"}) {
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        ASSERT_TRUE(image.save(folder + "/" + name, "PNG"));
+        // The preview an earlier look left, so that the list offers it.
+        ASSERT_TRUE(image.save(folder + "/" + name + ".bmp", "BMP"));
+        files << folder + "/" + name;
+    }
+    build();
+    const struct
+    {
+        const char *name;
+        std::function<void()> add;
+    } roads[] = {
+        {"a drop of their folder on the window",
+         [&] {
+             QMimeData dropped;
+             dropped.setUrls({QUrl::fromLocalFile(folder)});
+             QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(window.get(), &enter);
+             ASSERT_TRUE(enter.isAccepted());
+             QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(window.get(), &drop);
+         }},
+        {"Add Selected of the list",
+         [&] {
+             window->findChild<QLineEdit *>("lineEdit_search")->clear();
+             list->showFolder(folder, 0, QString());
+             ASSERT_TRUE(shows({"first.PRN", "second.PRN", "third.PRN"})) << shown().join(",").toStdString();
+             driver::click(list, indexOf("first.PRN"));
+             driver::click(list, indexOf("second.PRN"), Qt::ControlModifier);
+             driver::click(list, indexOf("third.PRN"), Qt::ControlModifier);
+             menuOn("third.PRN", "Add Selected");
+         }},
+    };
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.name);
+        road.add();
+        QStringList offered;
+        for (int turn = 0; turn < 3; ++turn) {
+            SCOPED_TRACE(turn);
+            RipDlg *dialog = nullptr;
+            ASSERT_TRUE(waitUntil([&] { return (dialog = window->ripDialog()) && dialog->isVisible(); }, 5000));
+            offered << dialog->findChild<QLineEdit *>("lineEdit_PicPath")->text();
+            dialog->findChild<QPushButton *>("btn_close")->click();
+            ASSERT_TRUE(waitUntil([&] { return window->ripDialog() != dialog; }, 5000));
+        }
+        EXPECT_EQ(offered, files);
+        // The last closed, none is left to offer.
+        ASSERT_TRUE(waitUntil([&] { return window->ripDialog() == nullptr; }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window->ripDialog(), nullptr);
+        EXPECT_EQ(taskNames(), QStringList());
+    }
 }

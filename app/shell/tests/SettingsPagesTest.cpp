@@ -5,12 +5,16 @@
 #include "AdapterReset.h"
 #include "AppStartup.h"
 #include "BoardCopy.h"
+#include "CPrintParam.h"
+#include "ConfigRecordNotice.h"
+#include "ConfigPack.h"
 #include "DeviceCommand.h"
 #include "EngineerBoardStore.h"
 #include "EngineerSetWidget.h"
 #include "NamespaceSupport.h"
 #include "PermissionBits.h"
 #include "QtGbk.h"
+#include "RecordText.h"
 #include "RunningOpenWorker.h"
 #include "SettingsWindowFixture.h"
 #include "SysfsFolder.h"
@@ -19,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -119,6 +124,8 @@ protected:
     void startProgram()
     {
         build(0);
+        followUps = std::make_unique<QSignalSpy>(window.get(), &TrelvoPrinterClassic::sigConnectSuccessed);
+        settled = 0;
         window->setDeviceSleep(boardSleep());
         window->findChild<QTimer *>("timer_checkDevice")->setInterval(20);
         worker = std::make_unique<RunningOpenWorker>(centerConfig());
@@ -140,8 +147,13 @@ protected:
         ASSERT_TRUE(connected(in));
     }
     // The connection's follow-ups (the record taken over, the pages filled
-    // again) run a second after the board was found ready.
-    static void settle() { QTest::qWait(1200); }
+    // again) run a second after the board was found ready: waits until those
+    // of the next connection have run.
+    void settle()
+    {
+        ASSERT_TRUE(waitUntil([&] { return followUps->count() > settled; }));
+        settled = followUps->count();
+    }
     // The board's stored copy: what a connection in the "Board" load mode takes.
     static TL_PRINTER_CONFIG boardCopy()
     {
@@ -163,7 +175,181 @@ protected:
         return engineer;
     }
 
+    // The program ended and started again on the same board.
+    void restartProgram()
+    {
+        stopProgram();
+        tlCloseAll();
+        tlsimReset();
+        tlsimSetProgramDir(appDir().toLocal8Bit().constData());
+        tlsimSetTimeScale(0);
+        startProgram();
+    }
+
+    // A parameter file of the record with the margins, the name, the
+    // waveform set ("" for none, as the shipped file) and the cleaning file.
+    static void writeParamFile(const QString &path, const char *name, double x1, double y1, const char *wave,
+                               const char *clean)
+    {
+        TL_PRINTER_CONFIG cfg = readConfig();
+        RecordText::write(cfg.stUiConfig.szName, QString::fromLatin1(name));
+        cfg.stCommonConfig.stMarginConfig.fX1Margin = x1;
+        cfg.stCommonConfig.stMarginConfig.fY1Margin = y1;
+        RecordText::write(cfg.stCommonConfig.sWaveCfgPathName, QStringLiteral("wave\\") + QLatin1String(wave));
+        RecordText::write(cfg.stCommonConfig.sCleanCfgPathName, QStringLiteral("action\\") + QLatin1String(clean));
+        ASSERT_TRUE(CPrintParam().saveConfigFile(QFile::encodeName(path).constData(), cfg));
+    }
+
+    // The "Board" load mode on "mine.xml" (margins 7 and 1, set W1, cleaning
+    // file Mine.xml), stored on the board; "Shop.xml" (42 and 9, set W2,
+    // Shop_Clean.xml) beside it and kept outside the program folder; the
+    // shipped file as it comes.
+    void prepareBoardFiles()
+    {
+        const QString folder = processFolder();
+        for (const char *sub : {"wave/W1", "wave/W2", "Action", "SoftConfig", "outside"})
+            ASSERT_TRUE(QDir(folder).mkpath(QLatin1String(sub)));
+        for (const char *clean : {"Action/Mine.xml", "Action/Shop_Clean.xml"})
+            ASSERT_TRUE(trelvo::test::writeFile((folder + "/" + clean).toStdString(), "<config><a/></config>"));
+        writeParamFile(folder + "/SoftConfig/Shop.xml", "Shop.xml", 42, 9, "W2", "Shop_Clean.xml");
+        writeParamFile(folder + "/outside/Shop.xml", "Shop.xml", 42, 9, "W2", "Shop_Clean.xml");
+        QFile::remove(folder + "/SoftConfig/trelvo_default.xml");
+        ASSERT_TRUE(QFile::copy(QString::fromStdString(trelvo::test::binDir()) + "/SoftConfig/trelvo_default.xml",
+                                folder + "/SoftConfig/trelvo_default.xml"));
+        const QString mine = folder + "/SoftConfig/mine.xml";
+        writeParamFile(mine, "mine.xml", 7, 1, "W1", "Mine.xml");
+        TL_PRINTER_CONFIG cfg;
+        ASSERT_TRUE(CPrintParam().loadConfigFile(QFile::encodeName(mine).constData(), cfg));
+        saveConfig(cfg);
+        ASSERT_EQ(tlBackupCfgPara(openReady(), nullptr), 0);
+        tlCloseAll();
+        ASSERT_TRUE(centerConfig()->setPath("mine.xml"));
+        ASSERT_TRUE(centerConfig()->setWaveDir("W1"));
+        ASSERT_TRUE(centerConfig()->setClean("Mine.xml"));
+        ASSERT_TRUE(centerConfig()->setLoadConfigSel(2));
+    }
+    // The roads that store a whole parameter file on the board, as the
+    // engineer takes them: the page's "Save bord" and Save with the file
+    // chosen, "Import config" and the pack import of a file from outside.
+    void chooseOnEngineering(const char *file)
+    {
+        EngineerSetWidget *engineer = openEngineering();
+        ASSERT_NE(engineer, nullptr);
+        auto *files = engineer->findChild<QComboBox *>("comboBox_7");
+        ASSERT_GE(files->findText(file), 0);
+        files->setCurrentIndex(files->findText(file));
+    }
+    void clickEngineering(const char *button, bool answerOk)
+    {
+        Operator ok([](TLDialog *box) { click(box, "btn_ok"); });
+        if (answerOk)
+            ok.arm();
+        QTest::mouseClick(window->engineerSetWidget()->findChild<QPushButton *>(button), Qt::LeftButton);
+    }
+    void saveToBoardOnEngineering(const char *file)
+    {
+        chooseOnEngineering(file);
+        clickEngineering("btn_saveToBoard", true);
+    }
+    void saveOnEngineering(const char *file)
+    {
+        chooseOnEngineering(file);
+        clickEngineering("btn_save", true);
+    }
+    void importOnEngineering(const QString &chosen)
+    {
+        EngineerSetWidget *engineer = openEngineering();
+        ASSERT_NE(engineer, nullptr);
+        engineer->setFileDialogs({{}, [chosen](QWidget *, const QString &, const QString &, const QString &) {
+                                      return chosen;
+                                  }});
+        clickEngineering("btn_inportConfig", true);
+    }
+    void importPackOnEngineering(const QString &paramFile)
+    {
+        const QString pack = processFolder() + "/outside/shop.cfg";
+        const QByteArray param = QByteArray::fromStdString(trelvo::test::readFile(paramFile.toStdString()));
+        ASSERT_TRUE(trelvo::test::writeFile(
+            pack.toStdString(),
+            ConfigPack::entryBytes(ConfigPack::ParamFile, param, QFileInfo(paramFile).fileName()).toStdString()));
+        EngineerSetWidget *engineer = openEngineering();
+        ASSERT_NE(engineer, nullptr);
+        engineer->setFileDialogs({{}, [pack](QWidget *, const QString &, const QString &, const QString &) {
+                                      return pack;
+                                  }});
+        engineer->setPackChoices([](QWidget *, const QSet<quint32> &offered) -> std::optional<QSet<quint32>> {
+            return offered;
+        });
+        clickEngineering("btn_importConfigPack", false);
+    }
+    // One head with X-left 11, 22 and 33 and X-right 5 for the three
+    // materials, M1 chosen.
+    static TL_PRINTER_CONFIG adjustMachine()
+    {
+        TL_PRINTER_CONFIG cfg = gearMachine();
+        TL_HEAD_CONFIG &h = cfg.stHeadConfig;
+        h.nHeadCount = 1;
+        h.nHeadsXLPos[0] = 11;
+        h.nHeadsXLPos1[0] = 22;
+        h.nHeadsXLPos2[0] = 33;
+        h.nHeadsXRPos[0] = h.nHeadsXRPos1[0] = h.nHeadsXRPos2[0] = 5;
+        return cfg;
+    }
+    // On the adjust page the operator picks M3 and types 77 as the head's
+    // X-right, saving neither.
+    void pickM3AndTypeXRight()
+    {
+        QTest::mouseClick(child<QToolButton>("btn_adjustSet"), Qt::LeftButton);
+        child<QComboBox>("comboBox_16")->setCurrentIndex(2);
+        auto *table = child<QTableView>("tableView_headCorrect");
+        const QAbstractItemModel *rows = table->model();
+        ASSERT_EQ(rows->index(0, 1).data().toString(), "33");
+        const QModelIndex xRight = rows->index(0, 2);
+        table->setCurrentIndex(xRight);
+        table->edit(xRight);
+        QLineEdit *cell = nullptr;
+        for (QLineEdit *editor : table->viewport()->findChildren<QLineEdit *>())
+            if (editor->isVisible())
+                cell = editor;
+        ASSERT_NE(cell, nullptr);
+        cell->selectAll();
+        QTest::keyClicks(cell, "77");
+        QTest::keyClick(cell, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the view takes the edit queued
+        ASSERT_EQ(rows->index(0, 2).data().toString(), "77");
+    }
+    // The program started on the board holding cfg as its copy and record.
+    void startOnBoardCopy(const TL_PRINTER_CONFIG &cfg)
+    {
+        saveConfig(cfg);
+        ASSERT_EQ(tlBackupCfgPara(openReady(), nullptr), 0);
+        tlCloseAll();
+        startProgram();
+        ASSERT_TRUE(connected(true)) << connectedText().toStdString();
+    }
+    // The board's copy changed behind the program's back (another program
+    // stored it); the record here stays.
+    void changeBoardCopy(const std::function<void(TL_PRINTER_CONFIG &)> &change)
+    {
+        const TL_PRINTER_CONFIG here = readConfig();
+        TL_PRINTER_CONFIG board = here;
+        change(board);
+        saveConfig(board);
+        ASSERT_EQ(tlBackupCfgPara(window->deviceHandle(), nullptr), 0);
+        saveConfig(here);
+    }
+    // The configuration list of the print settings page on name.
+    void chooseConfiguration(const char *name)
+    {
+        auto *files = child<QComboBox>("comboBox_configFile");
+        if (files->findText(name) < 0)
+            files->addItem(name);
+        files->setCurrentIndex(files->findText(name));
+    }
+
     std::unique_ptr<RunningOpenWorker> worker;
+    std::unique_ptr<QSignalSpy> followUps; // of the program started last
+    int settled = 0;                       // follow-ups waited for
 };
 
 // The operator's language as an install sets it ("en", "cn"); the one
@@ -198,6 +384,25 @@ private:
     static IAppCenterConfig *config() { return AppCenterEnvConfig::instance()->config(); }
     QString m_language;
     QString m_translation;
+};
+
+// The engineering page's Save in English with its store on the board made at
+// once, the configuration kept on the board; as before once it goes.
+class EngineeringSavesOnBoard
+{
+public:
+    EngineeringSavesOnBoard()
+    {
+        m_language.install("en");
+        EngineerSetWidget::setStoreDelayMs(0);
+        AppCenterEnvConfig::instance()->config()->setLoadConfigSel(2);
+    }
+    ~EngineeringSavesOnBoard() { EngineerSetWidget::setStoreDelayMs(EngineerBoardStore::kStoreDelayMs); }
+    EngineeringSavesOnBoard(const EngineeringSavesOnBoard &) = delete;
+    EngineeringSavesOnBoard &operator=(const EngineeringSavesOnBoard &) = delete;
+
+private:
+    InstalledLanguage m_language;
 };
 
 // The PC's two PCI Express cards, the on-board "ethA" and the plug-in card
@@ -480,12 +685,7 @@ TEST_F(SettingsPagesTest, ASaveWhileThePrinterIsAwayReachesItWhenItIsBack)
         closeBoxes();
 
         if (row.restart) {
-            stopProgram();
-            tlCloseAll();
-            tlsimReset();
-            tlsimSetProgramDir(appDir().toLocal8Bit().constData());
-            tlsimSetTimeScale(0);
-            startProgram();
+            restartProgram();
         } else {
             plug(true);
         }
@@ -505,7 +705,7 @@ TEST_F(SettingsPagesTest, ASaveWhileThePrinterIsAwayReachesItWhenItIsBack)
         tlsimClearCommands();
         plug(true);
         ASSERT_TRUE(waitUntil([] { return tlsimCountCommands("tlRestoreCfgPara") == 1; }));
-        QTest::qWait(50);
+        settle();
         EXPECT_TRUE(boxes().isEmpty());
         EXPECT_EQ(tlsimCountCommands("tlBackupCfgPara"), 0);
         EXPECT_EQ(xMargin(), row.value);
@@ -518,9 +718,11 @@ TEST_F(SettingsPagesTest, ASaveWhileThePrinterIsAwayReachesItWhenItIsBack)
 // copy as the record unless this computer's record is newer. Each store of
 // the window that the board's copy does not follow (a bar field, the array
 // print switch, the gear confirm; a margin typed while the printer is away;
-// a Save the board refused to store) is written to the board at the next
-// connection instead of being replaced, and the operator is told what was
-// written. A connection after that takes the board's copy again.
+// a Save the board refused to store, or could not store as the cable was
+// pulled; a field stored while a Save's store on the board ended) is written
+// to the board at the next connection instead of being replaced, and the
+// operator is told what was written. A connection after that takes the
+// board's copy again.
 TEST_F(SettingsPagesTest, InTheBoardModeTheWindowsStoresSurviveTheNextConnection)
 {
     centerConfig()->setLoadConfigSel(2);
@@ -567,6 +769,39 @@ TEST_F(SettingsPagesTest, InTheBoardModeTheWindowsStoresSurviveTheNextConnection
          },
          [](const TL_PRINTER_CONFIG &c) { return c.stCommonConfig.stMarginConfig.fY1Margin; }, 4.5,
          "Parameters the printer had refused to store were written to the printer."},
+        {"the tool bar's Save, the cable pulled during its store on the board", false,
+         [this] {
+             type("lineEdit_2", "4.5", false);
+             TrelvoPrinterClassic::SettingsRuntime &runtime = TrelvoPrinterClassic::settingsRuntime();
+             const DeviceWait::Sleep waited = runtime.deviceSleep;
+             const auto back = qScopeGuard([&] { runtime.deviceSleep = waited; });
+             runtime.deviceSleep = [waited](int ms) {
+                 ASSERT_EQ(tlsimSetPlugged(nullptr, false), 0);
+                 waited(ms);
+             };
+             QTest::mouseClick(child<QToolButton>("tbtn_SaveConfig"), Qt::LeftButton);
+             ASSERT_TRUE(waitUntil([] { return boxes() == QStringList{"Backup parameters error!"}; }));
+         },
+         [](const TL_PRINTER_CONFIG &c) { return c.stCommonConfig.stMarginConfig.fY1Margin; }, 4.5,
+         "Parameters saved while the printer was away were written to the printer."},
+        {"the array print switch clicked while the tool bar's Save stores on the board", false,
+         [this] {
+             // Clicked once the board took the record, before its store ended.
+             static std::function<void()> clicked;
+             clicked = [this] {
+                 QMetaObject::invokeMethod(
+                     window.get(), [this] { QTest::mouseClick(child<QCheckBox>("checkBox_arrayPrint"), Qt::LeftButton); },
+                     Qt::BlockingQueuedConnection);
+             };
+             ASSERT_EQ(tlsimAfterNext("tlBackupCfgPara",
+                                      [](void *hook) { (*static_cast<decltype(clicked) *>(hook))(); }, &clicked),
+                       0);
+             auto *save = child<QToolButton>("tbtn_SaveConfig");
+             QTest::mouseClick(save, Qt::LeftButton);
+             ASSERT_TRUE(waitUntil([&] { return save->isEnabled(); }));
+             ASSERT_EQ(boardCopy().stCommonConfig.nArrayPrintMode, 0u);
+         },
+         [](const TL_PRINTER_CONFIG &c) { return double(c.stCommonConfig.nArrayPrintMode); }, 1, changed},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.what);
@@ -613,6 +848,182 @@ TEST_F(SettingsPagesTest, InTheBoardModeTheWindowsStoresSurviveTheNextConnection
         EXPECT_TRUE(boxes().isEmpty());
         EXPECT_DOUBLE_EQ(row.value(readConfig()), row.stored);
         window.reset();
+    }
+}
+
+// In the "Board" load mode a road that stores a whole parameter file on the
+// board makes the record that file at once: a store of one field after it
+// (the bar's Y margin) changes that file, and the next connection, a
+// reconnection or a restart, neither writes the older file's record over it
+// nor names the older file again. The switches settle the file's waveform
+// set and cleaning file too; the shipped file (no set, no cleaning file) is
+// taken as it is.
+TEST_F(SettingsPagesTest, AParameterFileStoredOnTheBoardStaysTheConfigurationThroughLaterStores)
+{
+    const auto unmark = qScopeGuard([] { BoardCopy::setOutdated(centerConfig(), false); });
+    const QString outside = processFolder() + "/outside/Shop.xml";
+    const auto fromOutside = [] { ASSERT_TRUE(QFile::remove(processFolder() + "/SoftConfig/Shop.xml")); };
+    const struct
+    {
+        const char *what;
+        std::function<void()> store;
+        bool restarts;     // the road restarts the program
+        const char *name;  // the file the record and the board hold after it
+        const char *x1;    // its X margin
+        const char *waveDir; // the settings after it
+        const char *clean;
+    } rows[] = {
+        {"the engineering page's Save to board", [this] { saveToBoardOnEngineering("Shop.xml"); }, false, "Shop.xml",
+         "42.00", "W1", "Mine.xml"},
+        {"the tool bar's configuration switch",
+         [this] {
+             chooseConfiguration("Shop.xml");
+             Operator ok([](TLDialog *box) { click(box, "btn_ok"); });
+             ok.arm();
+             QTest::mouseClick(child<QPushButton>("btn_configChang"), Qt::LeftButton);
+         },
+         true, "Shop.xml", "42.00", "W1", "Mine.xml"},
+        {"the engineering page's Save with another parameter file", [this] { saveOnEngineering("Shop.xml"); }, true,
+         "Shop.xml", "42.00", "W2", "Shop_Clean.xml"},
+        {"the engineering page's Save with the shipped parameter file",
+         [this] { saveOnEngineering("trelvo_default.xml"); }, true, "trelvo_default.xml", "0.00", "", ""},
+        {"the engineering page's Import config",
+         [&] {
+             fromOutside();
+             importOnEngineering(outside);
+         },
+         true, "Shop.xml", "42.00", "W2", "Shop_Clean.xml"},
+        {"the engineering page's configuration pack import",
+         [&] {
+             fromOutside();
+             importPackOnEngineering(outside);
+         },
+         true, "Shop.xml", "42.00", "W2", "Shop_Clean.xml"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        prepareBoardFiles();
+        startProgram();
+        ASSERT_TRUE(connected(true));
+        ASSERT_EQ(child<QLineEdit>("lineEdit")->text(), "7.00");
+
+        row.store();
+        if (row.restarts) {
+            EXPECT_TRUE(waitUntil([&] { return !restarts().isEmpty(); }));
+        }
+        closeBoxes();
+        // One field stored before the restart or the next reconnection.
+        type("lineEdit_2", "3.5");
+        ASSERT_DOUBLE_EQ(readConfig().stCommonConfig.stMarginConfig.fY1Margin, 3.5);
+
+        const auto holdsTheFile = [&](const char *when) {
+            SCOPED_TRACE(when);
+            const auto x1 = [](const TL_PRINTER_CONFIG &c) {
+                return QString::number(c.stCommonConfig.stMarginConfig.fX1Margin, 'f', 2);
+            };
+            // The bar follows the record the connection left.
+            ASSERT_TRUE(waitUntil([&] { return child<QLineEdit>("lineEdit")->text() == x1(readConfig()); }));
+            for (const TL_PRINTER_CONFIG &held : {readConfig(), boardCopy()}) {
+                EXPECT_EQ(RecordText::read(held.stUiConfig.szName), row.name);
+                EXPECT_EQ(x1(held), row.x1);
+                EXPECT_DOUBLE_EQ(held.stCommonConfig.stMarginConfig.fY1Margin, 3.5);
+            }
+            EXPECT_EQ(centerConfig()->path(), row.name);
+            EXPECT_EQ(centerConfig()->waveDir(), row.waveDir);
+            EXPECT_EQ(centerConfig()->clean(), row.clean);
+            EXPECT_FALSE(BoardCopy::isOutdated(centerConfig()));
+        };
+        plug(false);
+        plug(true);
+        ASSERT_TRUE(waitUntil([] { return !BoardCopy::isOutdated(centerConfig()); }));
+        holdsTheFile("reconnected");
+        closeBoxes();
+        restartProgram();
+        ASSERT_TRUE(connected(true));
+        holdsTheFile("restarted");
+        stopProgram();
+        ASSERT_TRUE(trelvo::test::writeFile(file("restarts.txt"), ""));
+    }
+}
+
+// In the "Board" load mode a switch of the parameter file on the
+// engineering page (Save with another file, "Import config", a pack import)
+// that the board would not keep is refused before anything is told as done,
+// saying why: the printer away, the board refusing the file, a file whose
+// waveform set is not there, a settings file that cannot name the file. The
+// settings keep the file, nothing restarts, and the record and the board's
+// copy keep the old file through a restart.
+TEST_F(SettingsPagesTest, AnEngineeringSwitchTheBoardWouldNotKeepIsRefusedSayingWhy)
+{
+    const auto unmark = qScopeGuard([] { BoardCopy::setOutdated(centerConfig(), false); });
+    const QString outside = processFolder() + "/outside/Shop.xml";
+    const struct
+    {
+        const char *what;
+        std::function<void()> take;
+        QString told; // before the reason
+        QString after; // after it
+    } roads[] = {
+        {"the engineering page's Save with another parameter file", [this] { saveOnEngineering("Shop.xml"); }, "",
+         "\nNothing was saved."},
+        {"the engineering page's Import config", [&] { importOnEngineering(outside); }, "", ""},
+        {"the engineering page's configuration pack import", [&] { importPackOnEngineering(outside); },
+         "Parameter Configuration: ", ""},
+    };
+    const QString ini = processFolder() + "/System/DeviceConfig.ini";
+    const trelvo::test::PermissionBits asOwner; // read-only for root too
+    const struct
+    {
+        const char *what;
+        std::function<void()> fault;
+        QString why;
+        std::function<void()> over = [] {};
+    } faults[] = {
+        {"the printer away", [this] { plug(false); },
+         "The parameter file was not switched: the printer is not connected, and its copy of the parameters would "
+         "come back at the next start."},
+        {"the board refusing the file", [] { ASSERT_EQ(tlsimFailNext("tlBackupCfgPara", 9), 0); },
+         "The parameter file was not switched: the printer did not store it (result 9)."},
+        {"a waveform set that is not there",
+         [&] {
+             for (const QString &path : {outside, processFolder() + "/SoftConfig/Shop.xml"})
+                 writeParamFile(path, "Shop.xml", 42, 9, "W9", "Shop_Clean.xml");
+         },
+         "The parameter file was not switched: its waveform folder W9 is not in the program's wave folder."},
+        {"the settings file read-only", [&] { ::chmod(QFile::encodeName(ini).constData(), 0444); },
+         "The parameter file was not switched: " + ini + " cannot be written.",
+         [&] { ::chmod(QFile::encodeName(ini).constData(), 0644); }},
+    };
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.what);
+        for (const auto &fault : faults) {
+            SCOPED_TRACE(fault.what);
+            prepareBoardFiles();
+            startProgram();
+            ASSERT_TRUE(connected(true));
+            fault.fault();
+            road.take();
+            fault.over();
+            const QString told = road.told + fault.why + road.after;
+            EXPECT_TRUE(waitUntil([&] { return boxes().contains(told); })) << boxes().join("\n").toStdString();
+            // Refused before the main window heard of a switch: no restart comes.
+            EXPECT_TRUE(restarts().isEmpty());
+            EXPECT_EQ(centerConfig()->path(), "mine.xml");
+            EXPECT_EQ(centerConfig()->waveDir(), "W1");
+            EXPECT_EQ(centerConfig()->clean(), "Mine.xml");
+            closeBoxes();
+            if (!DeviceCommand::isValid(window->deviceHandle()))
+                plug(true);
+            // The connection has taken the board's copy, or written the record, once it says so.
+            restartProgram();
+            ASSERT_TRUE(connected(true));
+            for (const TL_PRINTER_CONFIG &held : {readConfig(), boardCopy()}) {
+                EXPECT_EQ(RecordText::read(held.stUiConfig.szName), "mine.xml");
+                EXPECT_DOUBLE_EQ(held.stCommonConfig.stMarginConfig.fX1Margin, 7);
+            }
+            EXPECT_EQ(centerConfig()->path(), "mine.xml");
+            stopProgram();
+        }
     }
 }
 
@@ -812,36 +1223,13 @@ TEST_F(SettingsPagesTest, AnEngineeringSaveLeavesTheAdjustPageOnTheMaterialItSho
     };
     for (const auto &save : saves) {
         SCOPED_TRACE(save.what);
-        TL_PRINTER_CONFIG cfg = gearMachine();
-        TL_HEAD_CONFIG &h = cfg.stHeadConfig;
-        h.nHeadCount = 1;
-        h.nHeadsXLPos[0] = 11;
-        h.nHeadsXLPos1[0] = 22;
-        h.nHeadsXLPos2[0] = 33;
-        h.nHeadsXRPos[0] = h.nHeadsXRPos1[0] = h.nHeadsXRPos2[0] = 5;
-        saveConfig(cfg);
+        saveConfig(adjustMachine());
         build(openReady());
         window->show();
         fillNumbers();
-        QTest::mouseClick(child<QToolButton>("btn_adjustSet"), Qt::LeftButton);
+        pickM3AndTypeXRight();
         auto *material = child<QComboBox>("comboBox_16");
-        material->setCurrentIndex(2);
-        auto *table = child<QTableView>("tableView_headCorrect");
-        const QAbstractItemModel *rows = table->model();
-        ASSERT_EQ(rows->index(0, 1).data().toString(), "33");
-        const QModelIndex xRight = rows->index(0, 2);
-        table->setCurrentIndex(xRight);
-        table->edit(xRight);
-        QLineEdit *cell = nullptr;
-        for (QLineEdit *editor : table->viewport()->findChildren<QLineEdit *>())
-            if (editor->isVisible())
-                cell = editor;
-        ASSERT_NE(cell, nullptr);
-        cell->selectAll();
-        QTest::keyClicks(cell, "77");
-        QTest::keyClick(cell, Qt::Key_Return);
-        QCoreApplication::processEvents(); // the view takes the edit queued
-        ASSERT_EQ(rows->index(0, 2).data().toString(), "77");
+        const QAbstractItemModel *rows = child<QTableView>("tableView_headCorrect")->model();
 
         EngineerSetWidget *engineer = openEngineering();
         ASSERT_NE(engineer, nullptr);
@@ -865,6 +1253,65 @@ TEST_F(SettingsPagesTest, AnEngineeringSaveLeavesTheAdjustPageOnTheMaterialItSho
         }
         EXPECT_EQ(material->currentIndex(), 2);
         EXPECT_EQ(rows->index(0, 1).data().toString(), "33");
+    }
+}
+
+// The same pick of M3 and typed X-right, neither saved: a reconnection of
+// the printer, or the tool bar's "Load Board" of a copy holding the same
+// record, leaves the list on M3 and the table on M3's rows with the typed
+// cell, and the adjust page's Save stores them.
+TEST_F(SettingsPagesTest, AReconnectionOrLoadBoardLeavesTheAdjustPagesUnsavedPickAndCells)
+{
+    // The connection's follow-ups end by naming the cleaning file.
+    const auto followUps = [this] { return log().count("clean:"); };
+    int followed = 0;
+    QSignalSpy told(ConfigRecordNotice::instance(), &ConfigRecordNotice::sigStored);
+    const struct
+    {
+        const char *what;
+        std::function<void()> take;
+        std::function<bool()> taken; // the record is shown again
+    } rows[] = {
+        {"a reconnection",
+         [this] {
+             plug(false);
+             plug(true);
+         },
+         [&] { return followUps() > followed; }},
+        {"the tool bar's Load Board",
+         [this] {
+             // The buttons follow the board, as in the running program.
+             auto *load = child<QToolButton>("tbtn_load");
+             ASSERT_TRUE(waitUntil([&] { return load->isEnabled(); }));
+             load->click();
+         },
+         [&] { return !told.isEmpty(); }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        followed = followUps();
+        startOnBoardCopy(adjustMachine());
+        ASSERT_TRUE(waitUntil([&] { return followUps() > followed; }));
+        window->show();
+        fillNumbers();
+        pickM3AndTypeXRight();
+        followed = followUps();
+        told.clear();
+        row.take();
+        ASSERT_TRUE(waitUntil(row.taken));
+        closeBoxes();
+        const QAbstractItemModel *cells = child<QTableView>("tableView_headCorrect")->model();
+        EXPECT_EQ(child<QComboBox>("comboBox_16")->currentIndex(), 2);
+        EXPECT_EQ(cells->index(0, 1).data().toString(), "33");
+        EXPECT_EQ(cells->index(0, 2).data().toString(), "77");
+
+        QTest::mouseClick(child<QToolButton>("tbtn_SaveConfig"), Qt::LeftButton);
+        closeBoxes();
+        const TL_PRINTER_CONFIG stored = readConfig();
+        EXPECT_EQ(stored.stCommonConfig.stCorrectPrintConfig.nMaterialSel, 2u);
+        EXPECT_EQ(stored.stHeadConfig.nHeadsXRPos2[0], 77);
+        EXPECT_EQ(stored.stHeadConfig.nHeadsXRPos[0], 5);
+        stopProgram();
     }
 }
 
@@ -1780,17 +2227,13 @@ TEST_F(SettingsPagesTest, TheOpenEngineeringPageFollowsTheMainWindowAndItsSaveKe
 }
 
 // A field typed on the engineering page that another road stores too before
-// the page's Save (the gear confirm, which tells the open pages; the
-// connection's restore of the board's copy in the "Board" load mode, which
-// does not) is stored as typed, never a mix of both numbers, and the Save
-// says which value another road had stored there.
+// the page's Save (the gear confirm; the connection's restore of the board's
+// copy in the "Board" load mode; both tell the open pages) is stored as
+// typed, never a mix of both numbers, and the Save says which value another
+// road had stored there.
 TEST_F(SettingsPagesTest, AFieldTypedOnTheEngineeringPageIsStoredAsTypedAndAnotherRoadsStoreIsTold)
 {
-    InstalledLanguage language;
-    language.install("en");
-    EngineerSetWidget::setStoreDelayMs(0);
-    const auto storeDelay = qScopeGuard([] { EngineerSetWidget::setStoreDelayMs(EngineerBoardStore::kStoreDelayMs); });
-    centerConfig()->setLoadConfigSel(2);
+    const EngineeringSavesOnBoard onBoard;
     using Field = double (*)(TL_PRINTER_CONFIG &, const double *);
     const Field yGear = [](TL_PRINTER_CONFIG &c, const double *v) {
         double &f = c.stMotorSpeedConfig.stYMotorSpeedConfig.fGear;
@@ -1819,7 +2262,6 @@ TEST_F(SettingsPagesTest, AFieldTypedOnTheEngineeringPageIsStoredAsTypedAndAnoth
         QString lines;
     } rows[] = {
         {"a double stored by the gear confirm", yGear, "lineEdit_31", 500, "510", 510, false, 500.78125,
-         "stCommonConfig.stCorrectPrintConfig.fMaterialGear[0]: 510 (another road had stored 500.78125)\n"
          "Y Motor: Gear rate: 510 (another road had stored 500.78125)"},
         {"a double brought by the connection's restore", yGear, "lineEdit_31", 500, "510", 510, true, 500.78125,
          "Y Motor: Gear rate: 510 (another road had stored 500.78125)"},
@@ -1835,11 +2277,7 @@ TEST_F(SettingsPagesTest, AFieldTypedOnTheEngineeringPageIsStoredAsTypedAndAnoth
         TL_PRINTER_CONFIG cfg = gearMachine();
         cfg.stFunctionConfig.stUvConfig.bEn = true; // its entries take keys
         row.field(cfg, &row.shown);
-        saveConfig(cfg);
-        ASSERT_EQ(tlBackupCfgPara(openReady(), nullptr), 0);
-        tlCloseAll();
-        startProgram();
-        ASSERT_TRUE(connected(true)) << connectedText().toStdString();
+        startOnBoardCopy(cfg);
         settle();
         EngineerSetWidget *engineer = openEngineering();
         ASSERT_NE(engineer, nullptr);
@@ -1848,13 +2286,7 @@ TEST_F(SettingsPagesTest, AFieldTypedOnTheEngineeringPageIsStoredAsTypedAndAnoth
         QTest::keyClicks(edit, row.typed);
 
         if (row.restore) {
-            // The board's copy changed meanwhile (another program stored it).
-            const TL_PRINTER_CONFIG before = readConfig();
-            TL_PRINTER_CONFIG board = before;
-            row.field(board, &row.other);
-            saveConfig(board);
-            ASSERT_EQ(tlBackupCfgPara(window->deviceHandle(), nullptr), 0);
-            saveConfig(before);
+            changeBoardCopy([&](TL_PRINTER_CONFIG &board) { row.field(board, &row.other); });
             plug(false);
             tlsimClearCommands();
             plug(true);
@@ -1883,6 +2315,133 @@ TEST_F(SettingsPagesTest, AFieldTypedOnTheEngineeringPageIsStoredAsTypedAndAnoth
         if (row.field == yGear) {
             EXPECT_EQ(child<QLineEdit>("lineEdit_12")->text(), "510.0000");
         }
+        stopProgram();
+    }
+}
+
+// A mask the engineering page edits one check box at a time (the test
+// image's ink channels, its kinds, the UV lamps' directions) is merged bit
+// by bit with what another road stored meanwhile (here the board's copy a
+// reconnection brought): ticking one box keeps the other road's bit, and
+// nothing is told. A field both changed is named in the Save's notice by the
+// caption the page shows it under.
+TEST_F(SettingsPagesTest, TheEngineeringPagesMasksMergeBitByBitAndClashesAreNamedByTheirCaptions)
+{
+    const EngineeringSavesOnBoard onBoard;
+    const QString told = "Another road stored these fields while they were edited here; the values typed here are "
+                         "now stored:\n";
+    using Field = int32_t &(*)(TL_PRINTER_CONFIG &);
+    const Field channels = [](TL_PRINTER_CONFIG &c) -> int32_t & { return c.stTestCfgPrnPara.nInkChlEn; };
+    const Field kinds = [](TL_PRINTER_CONFIG &c) -> int32_t & { return c.stTestCfgPrnPara.nPrnType; };
+    const Field lamps = [](TL_PRINTER_CONFIG &c) -> int32_t & {
+        return reinterpret_cast<int32_t &>(c.stFunctionConfig.stUvConfig.nDirectionUVEn);
+    };
+    const Field dbDir = [](TL_PRINTER_CONFIG &c) -> int32_t & { return c.stCommonConfig.stCorrectPrintConfig.nDbDirMicorAdj; };
+    const struct
+    {
+        const char *what;
+        const char *page;     // the side bar's button of the page
+        std::function<void(EngineerSetWidget *)> edit;
+        Field field;
+        int32_t shown;        // what the record held when the page opened
+        int32_t other;        // what the other road stored
+        int32_t stored;       // what the Save stores
+        QString clash;        // the notice's line, none when empty
+    } rows[] = {
+        {"an ink channel ticked while another road switched another on", "btn_advancedSet",
+         [](EngineerSetWidget *e) { QTest::mouseClick(e->findChild<QCheckBox *>("checkBox_12"), Qt::LeftButton); },
+         channels, 0x1, 0x3, 0x7, ""},
+        {"a test image kind ticked while another road switched another on", "btn_advancedSet",
+         [](EngineerSetWidget *e) { QTest::mouseClick(e->findChild<QCheckBox *>("checkBox_19"), Qt::LeftButton); },
+         kinds, 0x4, 0xC, 0xD, ""},
+        {"a lamp direction ticked while another road switched another on", "btn_UVSet",
+         [](EngineerSetWidget *e) { QTest::mouseClick(e->findChild<QCheckBox *>("checkBox"), Qt::LeftButton); },
+         lamps, 0x0, 0x4, 0x6, ""},
+        {"a number both changed", "btn_advancedSet",
+         [](EngineerSetWidget *e) {
+             auto *spin = e->findChild<QSpinBox *>("spinBox");
+             spin->selectAll();
+             QTest::keyClicks(spin, "3");
+         },
+         dbDir, 0, 2, 3, "Advanced: DbDir Rectify: 3 (another road had stored 2)"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        TL_PRINTER_CONFIG cfg = readConfig();
+        cfg.stFunctionConfig.stUvConfig.bEn = true; // its controls take clicks
+        cfg.stTestCfgPrnPara.nPrnType = 0x4;        // the ink channels' group on
+        row.field(cfg) = row.shown;
+        startOnBoardCopy(cfg);
+        EngineerSetWidget *engineer = openEngineering();
+        ASSERT_NE(engineer, nullptr);
+        QTest::mouseClick(engineer->findChild<QToolButton *>(row.page), Qt::LeftButton);
+        row.edit(engineer);
+
+        changeBoardCopy([&](TL_PRINTER_CONFIG &board) { row.field(board) = row.other; });
+        plug(false);
+        plug(true);
+        ASSERT_TRUE(waitUntil([&] {
+            TL_PRINTER_CONFIG shown = window->config();
+            return row.field(shown) == row.other;
+        }));
+        closeBoxes();
+
+        QTest::mouseClick(engineer->findChild<QPushButton *>("btn_save"), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([] { return TLDialog::openMode() != TLDialog::ModeWait; }));
+        TL_PRINTER_CONFIG stored = readConfig();
+        EXPECT_EQ(row.field(stored), row.stored);
+        // (This program folder holds no waveform set: the page says so too.)
+        const QStringList notices = boxes().filter(told);
+        EXPECT_EQ(notices, row.clash.isEmpty() ? QStringList() : QStringList{told + row.clash});
+        stopProgram();
+    }
+}
+
+// The open engineering page follows a record the board gave the program
+// (the connection's restore of the board's copy in the "Board" load mode,
+// the tool bar's "Load Board"): it shows the board's values, and the value
+// it showed before, typed back, is the operator's edit that its Save stores.
+TEST_F(SettingsPagesTest, TheOpenEngineeringPageFollowsTheRecordTheBoardGave)
+{
+    const EngineeringSavesOnBoard onBoard;
+    const auto xGear = [](const TL_PRINTER_CONFIG &c) { return c.stMotorSpeedConfig.stXMotorSpeedConfig.fGear; };
+    const struct
+    {
+        const char *what;
+        std::function<void()> take;
+    } rows[] = {
+        {"a reconnection", [this] {
+             plug(false);
+             plug(true);
+         }},
+        {"the tool bar's Load Board", [this] {
+             // The buttons follow the board, as in the running program.
+             auto *load = child<QToolButton>("tbtn_load");
+             ASSERT_TRUE(waitUntil([&] { return load->isEnabled(); }));
+             load->click();
+         }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        TL_PRINTER_CONFIG cfg = readConfig();
+        cfg.stMotorSpeedConfig.stXMotorSpeedConfig.fGear = 100;
+        startOnBoardCopy(cfg);
+        EngineerSetWidget *engineer = openEngineering();
+        ASSERT_NE(engineer, nullptr);
+        auto *gear = engineer->findChild<QLineEdit *>("lineEdit_XMotorGeraRate");
+        ASSERT_EQ(gear->text(), "100.0000");
+
+        changeBoardCopy([](TL_PRINTER_CONFIG &board) { board.stMotorSpeedConfig.stXMotorSpeedConfig.fGear = 200; });
+        row.take();
+        EXPECT_TRUE(waitUntil([&] { return gear->text() == "200.0000"; })) << gear->text().toStdString();
+        closeBoxes();
+
+        gear->selectAll();
+        QTest::keyClicks(gear, "100");
+        QTest::mouseClick(engineer->findChild<QPushButton *>("btn_save"), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([] { return TLDialog::openMode() != TLDialog::ModeWait; }));
+        EXPECT_DOUBLE_EQ(xGear(readConfig()), 100);
+        EXPECT_DOUBLE_EQ(xGear(boardCopy()), 100);
         stopProgram();
     }
 }
@@ -2143,5 +2702,90 @@ TEST_F(SettingsPagesTest, ANetworkAddressTypedAndNotSetOutlivesARefillOfThePage)
         EXPECT_TRUE(applied);
         // The recorded commands change nothing: the card shows what it holds.
         EXPECT_EQ(networkFields(), card);
+    }
+}
+
+// The operator is typing in the parameter bar or on the print settings page
+// and has not finished (no Return, no Save) when the printer is connected
+// again, its record changed meanwhile: the refill keeps what is typed or
+// chosen, stores nothing and says nothing, and a field nobody touched shows
+// what the board holds now. The operator's own finish then stores what was
+// typed.
+TEST_F(SettingsPagesTest, WhatTheOperatorHasNotFinishedOutlivesAReconnection)
+{
+    using Record = TL_PRINTER_CONFIG;
+    const auto text = [this](const char *name) { return [this, name] { return child<QLineEdit>(name)->text(); }; };
+    const auto finishBar = [this](const char *rest) {
+        return [this, rest] {
+            auto *bar = child<QLineEdit>("lineEdit");
+            bar->end(false);
+            QTest::keyClicks(bar, rest);
+            QTest::keyClick(bar, Qt::Key_Return);
+        };
+    };
+    const auto save = [this] { QTest::mouseClick(child<QToolButton>("tbtn_SaveConfig"), Qt::LeftButton); };
+    const struct
+    {
+        const char *what;
+        std::function<void()> change; // the operator's hand, not finished
+        std::function<QString()> shown;
+        QString held;                 // what the control holds once changed
+        std::function<void(Record &)> elsewhere; // the same field changed on the board meanwhile
+        std::function<void()> finish;
+        std::function<double(const Record &)> field;
+        double finished;
+    } rows[] = {
+        {"the bar's X margin, \"1\" of 12.5", [this] { type("lineEdit", "1", false); }, text("lineEdit"), "1",
+         [](Record &c) { c.stCommonConfig.stMarginConfig.fX1Margin = 7; }, finishBar("2.5"),
+         [](const Record &c) { return c.stCommonConfig.stMarginConfig.fX1Margin; }, 12.5},
+        {"the bar's X margin, \"-\" of -5", [this] { type("lineEdit", "-", false); }, text("lineEdit"), "-",
+         [](Record &c) { c.stCommonConfig.stMarginConfig.fX1Margin = 7; }, finishBar("5"),
+         [](const Record &c) { return c.stCommonConfig.stMarginConfig.fX1Margin; }, -5},
+        {"a print settings field", [this] { type("lineEdit_7", "12.5", false); }, text("lineEdit_7"), "12.5",
+         [](Record &c) { c.stActionConfig.nYMoveDistanceStartPrint = 9; }, save,
+         [](const Record &c) { return double(c.stActionConfig.nYMoveDistanceStartPrint); }, 12.5},
+        {"a print settings list", [this] { QTest::keyClick(child<QComboBox>("comboBox_9"), Qt::Key_Down); },
+         [this] { return QString::number(child<QComboBox>("comboBox_9")->currentIndex()); }, "1",
+         [](Record &c) { c.stCommonConfig.nSpacePrintMode = 2; }, save,
+         [](const Record &c) { return double(c.stCommonConfig.nSpacePrintMode); }, 1},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        Record cfg = readConfig();
+        cfg.stCommonConfig.stMarginConfig.fX1Margin = 3;
+        cfg.stActionConfig.nYMoveDistanceStartPrint = 4;
+        cfg.stActionConfig.nYMoveDistanceEndPrint = 6;
+        cfg.stCommonConfig.nSpacePrintMode = 0;
+        saveConfig(cfg);
+        const TLHANDLE board = openReady();
+        build(board);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QTest::mouseClick(child<QToolButton>("btn_printSet"), Qt::LeftButton);
+        ASSERT_EQ(child<QLineEdit>("lineEdit_6")->text(), "6");
+        r.change();
+        ASSERT_EQ(r.shown(), r.held);
+
+        // Changed on the board behind the window's back: the field itself,
+        // and one nobody touched.
+        Record elsewhere = readConfig();
+        r.elsewhere(elsewhere);
+        elsewhere.stActionConfig.nYMoveDistanceEndPrint = 33;
+        saveConfig(elsewhere);
+        tlsimClearCommands();
+        QSignalSpy connected(window.get(), &TrelvoPrinterClassic::sigConnectSuccessed);
+        TLEvent::post(tlevent::ConnectStatus{board, true});
+        ASSERT_TRUE(waitUntil([&] { return connected.count() == 1; }, 5000));
+        EXPECT_EQ(r.shown(), r.held);
+        EXPECT_EQ(child<QLineEdit>("lineEdit_6")->text(), "33");
+        EXPECT_EQ(saves(), 0);
+        EXPECT_TRUE(boxes().isEmpty()) << boxes().join(" | ").toStdString();
+
+        r.finish();
+        EXPECT_DOUBLE_EQ(r.field(readConfig()), r.finished);
+        EXPECT_DOUBLE_EQ(r.field(window->config()), r.finished);
+        closeBoxes();
+        window.reset();
+        tlCloseAll();
     }
 }

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QThread>
+#include <QTimer>
 
 #include <memory>
 
@@ -91,6 +92,12 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     QString restarts() const { return QString::fromStdString(trelvo::test::readFile(m_restartRecord.toStdString())); }
+    // A restart made, or on its way (its timer running): a road that must
+    // not restart shows neither, whenever the test looks.
+    bool restartComing() const
+    {
+        return !restarts().isEmpty() || child<QTimer>("restartTimer")->isActive();
+    }
 
     std::unique_ptr<TrelvoPrinterClassic> window;
 

@@ -249,8 +249,9 @@ TEST_F(ThumbnailListTest, ALargePictureIsThumbnailedWithoutBeingHeldWhole)
 {
     const QString dir = folder("poster");
     writePicture(dir + "/small.png", "PNG", Qt::blue);
-    // 65535 x 65534 pixels of 16 bits: 34 GB decoded, in a file of kilobytes.
-    ASSERT_TRUE(writeRgbStripTiff(dir + "/huge.tif", 65535, 65534, 1, 16));
+    // 6000 x 4100 pixels that Qt's BMP reader can only decode whole.
+    ASSERT_TRUE(previewtest::writeBmp(dir + "/huge.bmp", previewtest::quadrantImage(60, 41, 1, 1), 11811, 11811,
+                                      {6000, 4100}));
     ASSERT_TRUE(writeRgbStripTiff(dir + "/poster.tif", 8000, 8000, 8000, 8, PLANARCONFIG_CONTIG,
                                   [](uint32_t, uint8_t *row) {
                                       for (int x = 0; x < 8000; ++x) {
@@ -368,10 +369,11 @@ TEST_F(ThumbnailListTest, APosterWhoseStripIsDamagedIsLeftOut)
 }
 
 // A picture whose strip would decode to far more than its pixels (a small
-// file that states thousands of samples a pixel) is listed blank without
-// being decoded, however few pixels it has: 100 x 60 pixels of 65535
-// samples would decode to 393 MB, 1000 x 1000 of 256 samples to 256 MB.
-TEST_F(ThumbnailListTest, AHostilePictureIsListedBlankWithoutBeingDecoded)
+// file that states hundreds of samples a pixel) is left out without being
+// decoded, however few pixels it has, as the RIP refuses it and in its
+// words: 100 x 60 pixels of 65535 samples would decode to 393 MB, 1000 x
+// 1000 of 256 samples to 256 MB.
+TEST_F(ThumbnailListTest, AHostilePictureIsLeftOutWithoutBeingDecoded)
 {
     const QString dir = folder("hostile");
     writePicture(dir + "/small.png", "PNG", Qt::blue);
@@ -381,13 +383,12 @@ TEST_F(ThumbnailListTest, AHostilePictureIsListedBlankWithoutBeingDecoded)
     XListWidget list;
     const long grownKB = peakGrowthKB([&] { load(list, dir, 1); });
     EXPECT_LT(grownKB, 64 * 1024);
-    ASSERT_EQ(texts(list), (QStringList{"samples", "small", "square"}));
-    for (const int row : {0, 2}) {
-        SCOPED_TRACE(row);
-        const QIcon icon = list.item(row)->icon();
-        const QImage blank = icon.pixmap(icon.availableSizes().value(0)).toImage();
-        ASSERT_FALSE(blank.isNull());
-        EXPECT_EQ(blank.pixel(blank.width() / 2, blank.height() / 2), QColor(Qt::lightGray).rgb());
+    EXPECT_EQ(texts(list), QStringList{"small"});
+    for (const char *name : {"/samples.tif", "/square.tif"}) {
+        EXPECT_EQ(log().count("Failed to read image data : " + dir + name + " (QImageReader cannot read image: TIFF "
+                                                                                "size out of range"),
+                  1)
+            << log().toStdString();
     }
 }
 

@@ -239,6 +239,33 @@ TEST_F(PrintEndGapTest, TheOperatorsPrintInTheGapBooksTheEndAndSendsTheSelectedR
     EXPECT_EQ(window->historyTaskManager()->taskCount(), historyBefore + 2);
 }
 
+// With "delete after print" on, the operator presses Print for the task the
+// page shows just after its print ended, before a tick booked the end:
+// booking it removes the task. The operator is told that nothing was
+// printed, and the page shows the task that is left, which the next Print
+// sends.
+TEST_F(PrintEndGapTest, TheOperatorsPrintOfATaskItsEndRemovedSaysNothingWasPrinted)
+{
+    buildRunning(false, [](TL_PRINTER_CONFIG &cfg) { cfg.stFunctionConfig.bTaskListDeleteAfterPrint = 1; });
+    post(prn("first.prn"));
+    post(prn("second.prn"));
+    ASSERT_NO_FATAL_FAILURE(printFirstRowToTheGap());
+    ASSERT_EQ(label("label_42").remove('\n'), "first.prn");
+    tlsimClearCommands();
+    ASSERT_TRUE(waitUntil([&] { return button("tbtn_print")->isEnabled(); }));
+    QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
+    EXPECT_EQ(takeBoxTexts(), QStringList{"The task is no longer in the task list, nothing was printed."});
+    expectFirstBooked();
+    EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), 0);
+    ASSERT_EQ(window->taskTables().rowCount(), 1);
+    EXPECT_EQ(label("label_42").remove('\n'), "second.prn");
+
+    tickOn();
+    ASSERT_TRUE(settle([&] { return button("tbtn_print")->isEnabled(); }));
+    QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
+    EXPECT_EQ(sent("second.prn"), 1);
+}
+
 TEST_F(PrintEndGapTest, APrintTheBoardDroppedIsRecordedAtTheProgressItReached)
 {
     struct Case

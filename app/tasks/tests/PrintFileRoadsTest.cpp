@@ -5,6 +5,7 @@
 // print hot folder and the TCP raster port. Each is refused when it is added
 // and named to whoever added it; the own files of every header kind are
 // taken on the same road afterwards.
+// Files taken on any road leave a margin the operator is typing as typed.
 #include "AutoPrintMamager.h"
 #include "BoxOperator.h"
 #include "PrnTestFiles.h"
@@ -17,7 +18,12 @@
 #include "WidgetDriver.h"
 #include "XListWidget.h"
 
+#include <QApplication>
+#include <QDropEvent>
 #include <QImage>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QToolButton>
@@ -197,6 +203,17 @@ protected:
         return found.isEmpty() ? QModelIndex() : list->model()->index(list->row(found.first()), 0);
     }
 
+    // What the message table says of the print hot folder's files, oldest first.
+    QStringList hotFolderNotes() const
+    {
+        QAbstractItemModel *messages = window->findChild<QTableView *>("tableView_log")->model();
+        QStringList notes;
+        for (int row = 0; row < messages->rowCount(); ++row)
+            if (messages->index(row, 1).data().toString() == "Print hot folder")
+                notes.prepend(messages->index(row, 3).data().toString());
+        return notes;
+    }
+
     QStringList taskNames() const
     {
         QStringList names;
@@ -204,12 +221,14 @@ protected:
             names << window->taskTables().nameAt(row);
         return names;
     }
-    // Something came of an add: a box, or as many tasks (a print from
-    // memory is one too).
-    bool outcome(int tasksBefore, int tasks) const
+    // Something came of an add: a box, a line of the message table, or as
+    // many tasks (a print from memory is one too).
+    bool outcome(int tasksBefore, int tasks, int notesBefore) const
     {
-        return waitUntil(
-            [&] { return openBox() || window->taskTables().rowCount() >= tasksBefore + tasks; });
+        return waitUntil([&] {
+            return openBox() || hotFolderNotes().size() > notesBefore
+                   || window->taskTables().rowCount() >= tasksBefore + tasks;
+        });
     }
 
     // The peer's answer to "add_print_file", the reports sent meanwhile passed over.
@@ -251,14 +270,15 @@ TEST_F(PrintFileRoadsTest, AFileThatCannotPrintAsItsHeaderSaysIsRefusedWhenAdded
 
     // folder: where the road takes its files from (none: they come as a
     // stream); add: adds the named file as the road does and gives what the
-    // peer was answered, empty where none asks.
+    // peer was answered, empty where none asks ("%1": what the operator is told).
+    enum Told { Nobody, Box, MessageTable };
     struct Road
     {
         const char *name;
         QString folder;
         std::function<QString(const Case &)> add;
         const char *answers[4]; // by fault
-        bool boxes;             // the operator is told by a box
+        Told told;              // how the operator is told of a refused file
         bool takesLonger;       // a stream ends with its raster
         int tasksPerFile;
     };
@@ -268,18 +288,18 @@ TEST_F(PrintFileRoadsTest, AFileThatCannotPrintAsItsHeaderSaysIsRefusedWhenAdded
     const auto put = [](const QString &folder, const Case &c) {
         EXPECT_TRUE(trelvo::test::writeFile((folder + "/" + c.name).toStdString(), c.bytes));
     };
-    const char *const wsRefused = "ret false: Add file error!";
+    const char *const wsRefused = "ret false: %1";
     const Road roads[] = {
         {"the TCP raster port, printing from memory", QString(), stream,
-         {"", "", "head data is error!", "Info data is error!"}, false, true, 1},
+         {"", "", "head data is error!", "Info data is error!"}, Nobody, true, 1},
         {"the TCP raster port, saved as a task", QString(), stream,
-         {"", "", "head data is error!", "Info data is error!"}, false, true, 1},
+         {"", "", "head data is error!", "Info data is error!"}, Nobody, true, 1},
         {"a double click in the thumbnail list", listed,
          [&](const Case &c) {
              driver::doubleClick(list, indexOf(c.name));
              return QString();
          },
-         {"", "", "", ""}, true, false, 1},
+         {"", "", "", ""}, Box, false, 1},
         {"the thumbnail list's Horizontal Cut", listed,
          [&](const Case &c) {
              driver::MenuChooser chooser("Horizontal Cut");
@@ -293,7 +313,7 @@ TEST_F(PrintFileRoadsTest, AFileThatCannotPrintAsItsHeaderSaysIsRefusedWhenAdded
              EXPECT_TRUE(waitUntil([] { return TLDialog::openMode() != TLDialog::ModeUntilDone; }));
              return QString();
          },
-         {"", "", "", ""}, true, false, 2},
+         {"", "", "", ""}, Box, false, 2},
         {"UDP \"SetPrintFile\"", remote,
          [&](const Case &c) {
              put(remote, c);
@@ -301,19 +321,19 @@ TEST_F(PrintFileRoadsTest, AFileThatCannotPrintAsItsHeaderSaysIsRefusedWhenAdded
              const QByteArray answer = udp("SetPrintFile " + QByteArray(c.name));
              return QString::fromUtf8(answer.mid(answer.lastIndexOf(':') + 1));
          },
-         {"ok", "err", "err", "err"}, true, false, 1},
+         {"ok", "err", "err", "err"}, Box, false, 1},
         {"WebSocket \"add_print_file\"", remote,
          [&](const Case &c) {
              put(remote, c);
              return addOverWebSocket(c.name);
          },
-         {"ret true", wsRefused, wsRefused, wsRefused}, true, false, 1},
+         {"ret true", wsRefused, wsRefused, wsRefused}, Box, false, 1},
         {"the print hot folder", hot,
          [&](const Case &c) {
              put(hot, c);
              return QString();
          },
-         {"", "", "", ""}, true, false, 1},
+         {"", "", "", ""}, MessageTable, false, 1},
     };
     const auto tempFiles = [&] { return QDir(program + "/temp").entryList({"*.prn"}, QDir::Files); };
     for (const Road &road : roads) {
@@ -325,17 +345,22 @@ TEST_F(PrintFileRoadsTest, AFileThatCannotPrintAsItsHeaderSaysIsRefusedWhenAdded
             const int sentBefore = tlsimCountCommands("tlPrintSendTask");
             const int rowsBefore = tlsimCountCommands("tlSetPrnImageData");
             const QStringList tempBefore = tempFiles();
+            const int notesBefore = hotFolderNotes().size();
+            const QString path = QFileInfo(road.folder).canonicalFilePath() + "/" + c.name;
+            const QString refusal = taken ? QString() : "The print file " + QDir::toNativeSeparators(path) + kBoxEnd[c.fault];
 
-            EXPECT_EQ(road.add(c).toStdString(), std::string(road.answers[c.fault]));
-            if (road.boxes || taken) {
-                EXPECT_TRUE(outcome(tasksBefore, taken ? road.tasksPerFile : 1));
+            EXPECT_EQ(road.add(c), QString::fromLatin1(road.answers[c.fault]).replace("%1", refusal));
+            if (road.told != Nobody || taken) {
+                EXPECT_TRUE(outcome(tasksBefore, taken ? road.tasksPerFile : 1, notesBefore));
             }
             const QStringList told = takeBoxTexts();
+            const QStringList noted = hotFolderNotes().mid(notesBefore);
             QStringList received = tempFiles();
             for (const QString &name : tempBefore)
                 received.removeAll(name);
             if (taken) {
                 EXPECT_EQ(told, QStringList());
+                EXPECT_EQ(noted, QStringList());
                 EXPECT_EQ(window->taskTables().rowCount(), tasksBefore + road.tasksPerFile);
                 if (road.takesLonger) {
                     // The received file holds the raster and nothing after it.
@@ -351,9 +376,8 @@ TEST_F(PrintFileRoadsTest, AFileThatCannotPrintAsItsHeaderSaysIsRefusedWhenAdded
                 }
                 continue;
             }
-            const QString path = QFileInfo(road.folder + "/" + c.name).canonicalFilePath();
-            EXPECT_EQ(told, road.boxes ? QStringList{"The print file " + QDir::toNativeSeparators(path) + kBoxEnd[c.fault]}
-                                       : QStringList());
+            EXPECT_EQ(told, road.told == Box ? QStringList{refusal} : QStringList());
+            EXPECT_EQ(noted, road.told == MessageTable ? QStringList{refusal} : QStringList());
             EXPECT_EQ(window->taskTables().rowCount(), tasksBefore);
             EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), sentBefore);
             EXPECT_EQ(tlsimCountCommands("tlSetPrnImageData"), rowsBefore);
@@ -362,4 +386,209 @@ TEST_F(PrintFileRoadsTest, AFileThatCannotPrintAsItsHeaderSaysIsRefusedWhenAdded
     }
     // The cut made halves of the own files only.
     EXPECT_EQ(QDir(listed).entryList({"*_half_*.prn"}, QDir::Files).size(), 8);
+}
+
+// A print file without a whole header (emptied, or cut inside its header)
+// was dropped by these roads with a log line only: the operator and the
+// peer that named it now hear which file and why, and nothing of it reaches
+// the task list or the board.
+TEST_F(PrintFileRoadsTest, AFileWithoutAWholeHeaderIsRefusedByNameOnTheRoadsThatTakeFiles)
+{
+    buildConnected();
+    const std::string whole = printFile(kOwn, {});
+    const std::vector<Case> files = {
+        {"emptied.prn", std::string(), Whole, 0},
+        {"two_bytes.prn", whole.substr(0, 2), Whole, 0},
+        {"own_header_cut.prn", whole.substr(0, 30), Whole, 0},
+        {"byhx_header_cut.prn", printFile(kByhx, {}).substr(0, 60), Whole, 0},
+    };
+    showListed(files);
+    const QString remote = remoteFolder();
+    const auto put = [&](const Case &c) {
+        EXPECT_TRUE(trelvo::test::writeFile((remote + "/" + c.name).toStdString(), c.bytes));
+    };
+    // folder: where the road finds the file; add: adds it as the road does
+    // and gives what the peer was answered ("%1": the operator's words),
+    // empty where none asks.
+    const struct
+    {
+        const char *name;
+        QString folder;
+        std::function<QString(const Case &)> add;
+        const char *answer;
+    } roads[] = {
+        {"a double click in the thumbnail list", listed,
+         [&](const Case &c) {
+             driver::doubleClick(list, indexOf(c.name));
+             return QString();
+         },
+         ""},
+        {"a drop on the window", listed,
+         [&](const Case &c) {
+             QMimeData dropped;
+             dropped.setUrls({QUrl::fromLocalFile(listed + "/" + c.name)});
+             QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(window.get(), &enter);
+             EXPECT_TRUE(enter.isAccepted());
+             QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(window.get(), &drop);
+             return QString();
+         },
+         ""},
+        {"UDP \"SetPrintFile\"", remote,
+         [&](const Case &c) {
+             put(c);
+             const QByteArray answer = udp("SetPrintFile " + QByteArray(c.name));
+             return QString::fromUtf8(answer.mid(answer.lastIndexOf(':') + 1));
+         },
+         "err"},
+        {"WebSocket \"add_print_file\"", remote,
+         [&](const Case &c) {
+             put(c);
+             return addOverWebSocket(c.name);
+         },
+         "ret false: %1"},
+        {"serial \"add_print_file\"", remote,
+         [&](const Case &c) {
+             put(c);
+             const QList<QJsonObject> replies = serial(command("add_print_file", {{"path", c.name}}));
+             const QJsonObject data = replies.value(0).value("data").toObject();
+             return data.value("ret").toBool() ? QStringLiteral("ret true")
+                                               : "ret false: " + data.value("message").toString();
+         },
+         "ret false: %1"},
+    };
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.name);
+        for (const Case &c : files) {
+            SCOPED_TRACE(c.name);
+            const int sentBefore = tlsimCountCommands("tlPrintSendTask");
+            const QString told = "The print file " + QDir::toNativeSeparators(QFileInfo(road.folder).canonicalFilePath())
+                                 + "/" + c.name + " has no whole header and was not added.";
+            EXPECT_EQ(road.add(c), QString::fromLatin1(road.answer).replace("%1", told));
+            EXPECT_TRUE(waitUntil([] { return openBox() != nullptr; }));
+            EXPECT_EQ(takeBoxTexts(), QStringList{told});
+            EXPECT_EQ(window->taskTables().rowCount(), 0);
+            EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), sentBefore);
+        }
+    }
+}
+
+// The operator has typed "1" into the parameter bar's X margin on the way to
+// "12.5", or "-" on the way to "-5", and not finished it, when a peer, the
+// print hot folder or the raster port adds a print file. The task is made
+// and the task page shown; the field keeps what is typed, the board's record
+// keeps the margin stored, and no box comes up. A peer's start after its add
+// prints with the margin stored. The operator then finishes the margin and
+// it is stored.
+TEST_F(PrintFileRoadsTest, AnAddOnEveryRoadLeavesTheMarginTheOperatorIsTyping)
+{
+    const std::string job = printFile(kOwn, {});
+    const QString remote = remoteFolder();
+    const auto put = [&](const QString &folder, const QString &name) {
+        EXPECT_TRUE(trelvo::test::writeFile((folder + "/" + name).toStdString(), job));
+    };
+    const auto streamJob = [this] {
+        streamTo(window->remoteChannels()->ripTcpServer(), QByteArray::fromStdString(printFile(kOwn, {})));
+    };
+    const auto added = [this](int before) { return waitUntil([&] { return window->taskTables().rowCount() > before; }); };
+    struct Road
+    {
+        const char *what;
+        std::function<void()> before; // what happened before the operator began typing
+        std::function<void(const QString &name)> add;
+    };
+    const Road roads[] = {
+        {"WebSocket \"add_print_file\"", {},
+         [&](const QString &name) {
+             put(remote, name);
+             EXPECT_EQ(addOverWebSocket(name), "ret true");
+         }},
+        {"serial \"add_print_file\"", {},
+         [&](const QString &name) {
+             put(remote, name);
+             const QList<QJsonObject> answers = serial(command("add_print_file", {{"path", name}}));
+             ASSERT_EQ(answers.size(), 1);
+             EXPECT_TRUE(answers.first().value("data").toObject().value("ret").toBool());
+         }},
+        {"UDP \"SetPrintFile\"", {},
+         [&](const QString &name) {
+             put(remote, name);
+             EXPECT_EQ(udp("SetPrintFile " + name.toUtf8()), "SetPrintFile " + name.toUtf8() + ":ok");
+         }},
+        {"the print hot folder", {},
+         [&](const QString &name) {
+             const int before = window->taskTables().rowCount();
+             put(hot, name);
+             EXPECT_TRUE(added(before));
+         }},
+        // A raster printing from memory keeps the board busy: the next is kept as a task.
+        {"the TCP raster port, kept as a task", streamJob,
+         [&](const QString &) {
+             const int before = window->taskTables().rowCount();
+             streamJob();
+             EXPECT_TRUE(added(before));
+         }},
+        {"serial \"add_print_file\" and \"print_start\"", {},
+         [&](const QString &name) {
+             put(remote, name);
+             const QList<QJsonObject> answers = serial(command("add_print_file", {{"path", name}}));
+             ASSERT_EQ(answers.size(), 1);
+             const QString uuid = answers.first().value("data").toObject().value("uuid").toString();
+             ASSERT_FALSE(uuid.isEmpty());
+             const QList<QJsonObject> started = serial(command("print_start", {{"uuid", uuid}}));
+             ASSERT_EQ(started.size(), 1);
+             EXPECT_EQ(started.first().value("data").toObject(),
+                       QJsonObject({{"ret", true}, {"message", "Print start."}}));
+             EXPECT_EQ(tlsimCountCommands(("tlPrintSendTask file=" + name).toUtf8().constData()), 1);
+         }},
+    };
+    const struct
+    {
+        const char *typed, *finished;
+        double stored;
+    } typing[] = {{"1", "2.5", 12.5}, {"-", "5", -5}};
+    int n = 0;
+    for (const Road &road : roads) {
+        for (const auto &t : typing) {
+            SCOPED_TRACE(std::string(road.what) + ", \"" + t.typed + "\" typed");
+            ASSERT_NO_FATAL_FAILURE(buildConnected());
+            if (road.before)
+                road.before();
+            const double margin = readConfig().stCommonConfig.stMarginConfig.fX1Margin;
+            window->show();
+            QApplication::setActiveWindow(window.get());
+            QTest::mouseClick(window->findChild<QToolButton *>("btn_printSet"), Qt::LeftButton);
+            auto *bar = window->findChild<QLineEdit *>("lineEdit");
+            driver::type(bar, t.typed);
+            ASSERT_TRUE(bar->hasFocus());
+            tlsimClearCommands();
+
+            road.add(QStringLiteral("typing%1.prn").arg(n++));
+            EXPECT_EQ(window->findChild<QStackedWidget *>("stackedWidget_content")->currentWidget(),
+                      window->findChild<QWidget *>("page_taskSet"));
+            EXPECT_EQ(takeBoxTexts(), QStringList());
+            EXPECT_EQ(bar->text(), t.typed);
+            EXPECT_EQ(tlsimCountCommands("tlSaveCfgPara"), 0);
+            EXPECT_DOUBLE_EQ(readConfig().stCommonConfig.stMarginConfig.fX1Margin, margin);
+            EXPECT_DOUBLE_EQ(window->config().stCommonConfig.stMarginConfig.fX1Margin, margin);
+
+            // The operator's own end of the edit stores it, once no print holds the bar.
+            tlsimAdvanceTime(600000);
+            ASSERT_TRUE(waitUntil([&] {
+                tlsimAdvanceTime(1000);
+                window->onStateCheckTimeout();
+                return bar->isEnabled() && !window->isPrintFlg();
+            }));
+            QTest::mouseClick(bar, Qt::LeftButton);
+            bar->end(false);
+            QTest::keyClicks(bar, t.finished);
+            QTest::keyClick(bar, Qt::Key_Return);
+            EXPECT_DOUBLE_EQ(readConfig().stCommonConfig.stMarginConfig.fX1Margin, t.stored);
+            EXPECT_EQ(takeBoxTexts(), QStringList());
+            peer.reset();
+            window.reset();
+            tlCloseAll();
+        }
+    }
 }

@@ -83,7 +83,9 @@ TEST_F(PrintRoadWindowTest, AFinishedPrintIsLoggedAndTheNextRowStarts)
     window->onPreviewItemDoubleClicked(prn("first.prn"));
     window->onPreviewItemDoubleClicked(prn("second.prn"));
     QTableView *table = window->findChild<QTableView *>("tableView_task");
+    // Shown on the task page, as a click on its row shows it: the task a start prints.
     table->setCurrentIndex(table->model()->index(0, 0));
+    window->onTaskTableItemClicked(table->currentIndex());
     const qint64 before = logSize();
     tlsimClearCommands();
     window->onBtnPrintStartClicked();
@@ -512,25 +514,39 @@ TEST_F(PrintRoadWindowTest, EachHotFolderFileWaitsOnItsOwnAtTheRealTick)
 
 // Files whose header promises what they do not hold, dropped into the print
 // hot folder or found there at start: one whose header states nothing to
-// print is refused by name and adds no row; one still being copied is taken
-// once it is whole, never lost.
+// print is refused by name in the message table and adds no row; one still
+// being copied (its rows, or its header not yet whole) is taken once it is
+// whole, never lost.
 TEST_F(PrintRoadWindowTest, AHotFolderFileBecomesATaskOnlyWhenItHoldsWhatItsHeaderSays)
 {
     const std::vector<uint8_t> rows = tasks_test::noise(4 * 40 * 4, 5);
     const std::string whole = tasks_test::qmrxFile(16, 40, 4, 2, rows);
     const QString nothing = QStringLiteral(" states a resolution or size of 0 and was not added.");
+    // Copies still under way (the rows, or the header not yet whole) are
+    // written whole later.
     const struct
     {
         const char *name;
         std::string bytes;
         bool refused;
     } files[] = {
-        {"copying.prn", whole.substr(0, whole.size() / 2), false}, // written whole later
+        {"copying.prn", whole.substr(0, whole.size() / 2), false},
+        {"started.prn", whole.substr(0, 30), false},
+        {"created.prn", std::string(), false},
         {"nodpi.prn", tasks_test::qmrxFile(16, 40, 4, 2, rows, 0, 720), true},
         {"noydpi.prn", tasks_test::qmrxFile(16, 40, 4, 2, rows, 720, 0), true},
         {"nowidth.prn", tasks_test::qmrxFile(0, 40, 4, 2, rows), true},
         {"noheight.prn", tasks_test::qmrxFile(16, 0, 4, 2, rows), true},
         {"whole.prn", whole, false},
+    };
+    QAbstractItemModel *messages = nullptr;
+    // What the message table says of the hot folder's files.
+    const auto noted = [&] {
+        QStringList notes;
+        for (int row = 0; messages && row < messages->rowCount(); ++row)
+            if (messages->index(row, 1).data().toString() == "Print hot folder")
+                notes << messages->index(row, 3).data().toString();
+        return notes;
     };
     const struct
     {
@@ -557,6 +573,7 @@ TEST_F(PrintRoadWindowTest, AHotFolderFileBecomesATaskOnlyWhenItHoldsWhatItsHead
         AutoPrintMamager *watcher = watchHotFolders(clock);
         ASSERT_NE(watcher, nullptr);
         no.timer.stop();
+        messages = window->findChild<QTableView *>("tableView_log")->model();
         watcher->setCheckInterval(5);
         QTimer *timer = watcher->findChild<QTimer *>();
         ASSERT_NE(timer, nullptr);
@@ -578,7 +595,9 @@ TEST_F(PrintRoadWindowTest, AHotFolderFileBecomesATaskOnlyWhenItHoldsWhatItsHead
         const int seen = tick;
         EXPECT_TRUE(waitUntil([&] { return tick >= seen + 10; }, 5000));
         EXPECT_EQ(names(), QStringList{"whole.prn"});
-        const QStringList told = takeBoxTexts();
+        // Nobody waits at the window for them: said in the message table, no box.
+        EXPECT_EQ(takeBoxTexts(), QStringList());
+        const QStringList told = noted();
         for (const auto &f : files) {
             SCOPED_TRACE(f.name);
             EXPECT_EQ(told.filter(QLatin1Char('/') + QLatin1String(f.name) + nothing).size(), f.refused ? 1 : 0)
@@ -586,11 +605,13 @@ TEST_F(PrintRoadWindowTest, AHotFolderFileBecomesATaskOnlyWhenItHoldsWhatItsHead
         }
         EXPECT_EQ(told.size(), 4) << told.join(" | ").toStdString();
 
-        // The copy ends: the file is taken, and nothing more is said.
-        ASSERT_TRUE(trelvo::test::writeFile((hot + "/copying.prn").toStdString(), whole));
-        EXPECT_TRUE(waitUntil([&] { return names().contains("copying.prn"); }, 5000));
-        EXPECT_EQ(names(), (QStringList{"copying.prn", "whole.prn"}));
-        EXPECT_EQ(takeBoxTexts().filter("was not added"), QStringList());
+        // The copies end: the files are taken, and nothing more is said.
+        for (const char *copy : {"copying.prn", "started.prn", "created.prn"})
+            ASSERT_TRUE(trelvo::test::writeFile((hot + "/" + copy).toStdString(), whole));
+        EXPECT_TRUE(waitUntil([&] { return names().size() == 4; }, 5000));
+        EXPECT_EQ(names(), (QStringList{"copying.prn", "created.prn", "started.prn", "whole.prn"}));
+        EXPECT_EQ(takeBoxTexts(), QStringList());
+        EXPECT_EQ(noted(), told);
         QObject::disconnect(counting);
         window.reset();
         QDir(hot).removeRecursively();
@@ -680,6 +701,7 @@ TEST_F(PrintRoadWindowTest, ARowRemovedAboveThePrintingTaskLeavesItsProgressInIt
     window->onPreviewItemDoubleClicked(prn("below.prn"));
     QTableView *table = window->findChild<QTableView *>("tableView_task");
     table->setCurrentIndex(table->model()->index(1, 0));
+    window->onTaskTableItemClicked(table->currentIndex());
     window->onBtnPrintStartClicked();
     ASSERT_EQ(tlsimCountCommands("tlPrintSendTask file=printed.prn"), 1);
 
@@ -1013,6 +1035,7 @@ TEST_F(PrintRoadWindowTest, OnlyAHalfTheCutWroteGoesAfterItsPrint)
         const int rowsBefore = window->taskTables().rowCount();
         QTableView *table = window->findChild<QTableView *>("tableView_task");
         table->setCurrentIndex(table->model()->index(row, 0));
+        window->onTaskTableItemClicked(table->currentIndex());
         tlsimClearCommands();
         window->onBtnPrintStartClicked();
         ASSERT_EQ(tlsimCountCommands(QStringLiteral("tlPrintSendTask file=%1").arg(r.printed).toUtf8().constData()), 1);

@@ -57,8 +57,8 @@ TEST_F(TaskAddRoadTest, WhichFilesTheRoadTakes)
         {"missing", QString::fromStdString(dir.file("gone.prn")), Outcome::NoFile},
         {"empty path", QString(), Outcome::NoFile},
         {"a folder", QString::fromStdString(dir.file("folder.prn")), Outcome::NoFile},
-        {"three bytes", put("short.prn", "qmr"), Outcome::CreationFailed},
-        {"empty file", put("empty.prn", ""), Outcome::CreationFailed},
+        {"three bytes", put("short.prn", "qmr"), Outcome::Unprintable},
+        {"empty file", put("empty.prn", ""), Outcome::Unprintable},
         {"zero resolution", put("zero.prn", tasks_test::header(0x1234, 48, {{16, 4}, {20, 16}, {12, 2}})),
          Outcome::Unprintable},
     };
@@ -76,7 +76,7 @@ TEST_F(TaskAddRoadTest, WhichFilesTheRoadTakes)
         }
     }
     // Previews are made for the files that reach task creation, not again once there.
-    EXPECT_EQ(previews.size(), 4);
+    EXPECT_EQ(previews.size(), 2);
     ASSERT_TRUE(writeFile(dir.file("a.prn.bmp"), "BM"));
     previews.clear();
     road.add(QString::fromStdString(dir.file("a.prn")), {});

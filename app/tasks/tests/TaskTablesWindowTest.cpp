@@ -262,10 +262,12 @@ TEST_F(TaskTablesWindowTest, TheHistoryMenuAndDoubleClickPutTasksBack)
 }
 
 // A file put back from the history is judged as every added file is: one
-// that changed since it printed (cut short, or bytes after its raster) is
-// named and not put back, by "Add To Task", "Print Start" and a double click
-// alike, and nothing reaches the board; put right again, it is put back.
-TEST_F(TaskTablesWindowTest, AHistoryTaskWhoseFileNoLongerPrintsAsItsHeaderSaysIsNotPutBack)
+// that changed since it printed (cut short, bytes after its raster, its
+// planes 0, emptied or cut inside its header) is named and not put back, by
+// "Add To Task", "Print Start" and a double click alike, and nothing reaches
+// the board. Written again whole (a RIP over it), it is put back as it is
+// now: its size, resolution and the pass a fresh add of it gives.
+TEST_F(TaskTablesWindowTest, AHistoryTaskWhoseFileChangedIsPutBackAsTheFileIsNowOrNamedAndRefused)
 {
     buildRunning(false);
     const QString path = prn("printed.prn");
@@ -274,9 +276,12 @@ TEST_F(TaskTablesWindowTest, AHistoryTaskWhoseFileNoLongerPrintsAsItsHeaderSaysI
     QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
     ASSERT_TRUE(settle([&] { return state(0) == "Finished"; }));
     ASSERT_EQ(window->taskTables().historyCount(), 1);
+    ASSERT_EQ(lastHistory().stTask.ePass, 4) << "720 dpi at the default heads";
     window->findChild<QPushButton *>("btn_historyTaskTable")->click();
 
     const std::string whole = trelvo::test::readFile(path.toStdString());
+    std::string noPlanes = whole;
+    noPlanes[24] = 0; // the own header's planes
     const struct
     {
         const char *what;
@@ -285,6 +290,10 @@ TEST_F(TaskTablesWindowTest, AHistoryTaskWhoseFileNoLongerPrintsAsItsHeaderSaysI
     } changes[] = {
         {"cut short", whole.substr(0, whole.size() - 16), " is shorter than its header says and was not added."},
         {"padded", whole + std::string(16, '\0'), " is longer than its header says and was not added."},
+        {"planes 0", noPlanes, " states a raster layout the printer cannot print and was not added."},
+        {"emptied", std::string(), " has no whole header and was not added."},
+        {"cut inside its header at 2 bytes", whole.substr(0, 2), " has no whole header and was not added."},
+        {"cut inside its header at 30 bytes", whole.substr(0, 30), " has no whole header and was not added."},
     };
     // The menu runs until it closes; one that a late activation of the
     // window (after the last box) closed before it was seen is opened again.
@@ -300,10 +309,11 @@ TEST_F(TaskTablesWindowTest, AHistoryTaskWhoseFileNoLongerPrintsAsItsHeaderSaysI
     {
         const char *name;
         std::function<void()> putBack;
+        bool prints;
     } roads[] = {
-        {"Add To Task", [&] { choose("Add To Task"); }},
-        {"Print Start", [&] { choose("Print Start"); }},
-        {"a double click", [&] { driver::doubleClick(historyTable(), historyRow(0)); }},
+        {"Add To Task", [&] { choose("Add To Task"); }, false},
+        {"Print Start", [&] { choose("Print Start"); }, true},
+        {"a double click", [&] { driver::doubleClick(historyTable(), historyRow(0)); }, false},
     };
     for (const auto &change : changes) {
         SCOPED_TRACE(change.what);
@@ -317,11 +327,45 @@ TEST_F(TaskTablesWindowTest, AHistoryTaskWhoseFileNoLongerPrintsAsItsHeaderSaysI
             EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), 0);
         }
     }
-    ASSERT_TRUE(trelvo::test::writeFile(path.toStdString(), whole));
-    choose("Add To Task");
-    EXPECT_EQ(takeBoxTexts(), QStringList());
-    ASSERT_EQ(window->taskTables().rowCount(), 2);
-    EXPECT_EQ(window->taskTables().nameAt(1), "printed.prn");
+
+    // A RIP over it: 64 x 40 dots at 1440 dpi.
+    const uint32_t lineBytes = 64 * 2 / 8;
+    ASSERT_TRUE(trelvo::test::writeFile(
+        path.toStdString(),
+        tasks_test::qmrxFile(64, 40, 4, 2, tasks_test::noise(lineBytes * 4 * 40, 11), 1440, 1440)));
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.name);
+        ASSERT_TRUE(settle([&] { return button("tbtn_print")->isEnabled(); }));
+        tlsimClearCommands();
+        const int rows = window->taskTables().rowCount();
+        road.putBack();
+        EXPECT_EQ(takeBoxTexts(), QStringList());
+        ASSERT_EQ(window->taskTables().rowCount(), rows + 1);
+        TL_PRINT_TASK_EA put;
+        ASSERT_TRUE(window->printTaskManager()->getTask(&put, window->taskTables().taskIdAt(rows)));
+        const TL_PRN_IMAGE_INFO &info = put.stTask.stPrnInfo;
+        EXPECT_EQ(info.nWidth, 64u);
+        EXPECT_EQ(info.nHeight, 40u);
+        EXPECT_EQ(info.nXDPI, 1440u);
+        EXPECT_EQ(info.nYDPI, 1440u);
+        EXPECT_EQ(info.nBytesPerLine, lineBytes);
+        // As a fresh add of the file gives at the default heads.
+        EXPECT_EQ(put.stTask.ePass, 16);
+        EXPECT_EQ(put.stTask.Roi.w, 64u);
+        EXPECT_EQ(put.stTask.Roi.h, 40u);
+        EXPECT_EQ(window->taskTables().cellText(rows, TaskTableModel::Dpi), "1440 * 1440");
+        EXPECT_EQ(window->taskTables().cellText(rows, TaskTableModel::Size), "1.1 * 0.7");
+        EXPECT_EQ(tlsimCountCommands("tlPrintSendTask file=printed.prn"), road.prints ? 1 : 0);
+        if (road.prints) {
+            TL_PRINT_TASK board;
+            ASSERT_EQ(tlsimGetLastTask(nullptr, &board), 0);
+            EXPECT_EQ(board.stPrnInfo.nWidth, 64u);
+            EXPECT_EQ(board.stPrnInfo.nHeight, 40u);
+            EXPECT_EQ(board.stPrnInfo.nXDPI, 1440u);
+            EXPECT_EQ(board.ePass, 16);
+            ASSERT_TRUE(settle([&] { return state(rows) == "Finished"; }));
+        }
+    }
 }
 
 // The task shown is the one printing: when its print finishes, the panel
@@ -526,4 +570,72 @@ TEST_F(TaskTablesWindowTest, HotFolderFilesWaitingForRoomAreTakenInTheOrderTheyC
     EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), 1);
     EXPECT_EQ(tlsimCountCommands("tlPrintSendTask file=c.prn"), 1);
     EXPECT_EQ(openBox(), nullptr);
+}
+
+// "Del Task" on the task the page shows: the page then shows the task of the
+// row now current, never the one deleted, and Print sends what it shows.
+// With the last task deleted, or the list cleared, the page names none, and
+// Print says the list is empty.
+TEST_F(TaskTablesWindowTest, DelTaskOfTheShownTaskLeavesThePageOnAListedTask)
+{
+    buildRunning(false);
+    post(prn("a.prn"));
+    post(prn("b.prn"));
+    post(prn("c.prn"));
+    driver::click(taskTable(), taskRow(1));
+    ASSERT_EQ(label("label_42").remove('\n'), "b.prn");
+
+    menu(taskTable(), taskRow(1), "Del Task");
+    ASSERT_EQ(window->taskTables().rowCount(), 2);
+    const QString current = window->taskTables().nameAt(taskTable()->currentIndex().row());
+    EXPECT_EQ(label("label_42").remove('\n'), current);
+    tlsimClearCommands();
+    QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
+    EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), 1);
+    EXPECT_EQ(sent(current.toUtf8().constData()), 1);
+    printToEnd();
+    ASSERT_TRUE(settle([&] { return !window->isPrintFlg() && button("tbtn_print")->isEnabled(); }));
+
+    // The other task deleted, then the one shown; or a task added and the
+    // list cleared: the page names none, and Print says the list is empty.
+    const int shown = window->taskTables().nameAt(0) == current ? 0 : 1;
+    menu(taskTable(), taskRow(1 - shown), "Del Task");
+    ASSERT_EQ(window->taskTables().rowCount(), 1);
+    EXPECT_EQ(label("label_42").remove('\n'), current);
+    const struct
+    {
+        const char *entry;
+        std::function<void()> before;
+    } lasts[] = {
+        {"Del Task", {}},
+        {"Clear All Task", [this] { post(prn("d.prn")); }},
+    };
+    for (const auto &last : lasts) {
+        SCOPED_TRACE(last.entry);
+        if (last.before)
+            last.before();
+        ASSERT_FALSE(label("label_42").isEmpty());
+        menu(taskTable(), taskRow(0), last.entry);
+        ASSERT_EQ(window->taskTables().rowCount(), 0);
+        for (const char *name : {"label_42", "label_44", "label_46", "label_48", "label_50", "label_52", "label_54"})
+            EXPECT_EQ(label(name), QString()) << name;
+        tlsimClearCommands();
+        QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
+        EXPECT_EQ(takeBoxTexts(), QStringList{"Task list is empty, please add task."});
+        EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), 0);
+    }
+}
+
+// While one task prints, the task menu offers Print Pause and Print Stop on
+// its row only: on another row, where they would do nothing, they are off.
+TEST_F(TaskTablesWindowTest, PrintPauseAndStopAreOfferedOnThePrintingRowOnly)
+{
+    buildRunning(false);
+    post(tallPrn("first.prn"));
+    post(prn("second.prn"));
+    driver::click(taskTable(), taskRow(0));
+    QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
+    ASSERT_TRUE(settle([&] { return state(0).startsWith("Printing:"); }));
+    EXPECT_EQ(menu(taskTable(), taskRow(1)).enabled, (QStringList{"Del Task", "File Info"}));
+    EXPECT_EQ(menu(taskTable(), taskRow(0)).enabled, (QStringList{"Print Pause", "Print Stop", "Del Task", "File Info"}));
 }

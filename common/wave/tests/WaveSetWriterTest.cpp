@@ -17,7 +17,8 @@ using trelvo::test::TempDir;
 namespace {
 
 // A set's files put in place after both were staged: when a replace fails,
-// the result names what was written and no temporary file stays behind.
+// the result names what was written and no temporary file stays behind; a set
+// left of two saves keeps the note that tells it so when it is opened.
 TEST(WaveSetWriter, AReplaceThatFailsAfterTheStagesIsNamed)
 {
     enum Node { NewNode, OldNode, Folder };
@@ -28,10 +29,11 @@ TEST(WaveSetWriter, AReplaceThatFailsAfterTheStagesIsNamed)
         WaveSetWriter::Result result;
         const char *configHeadName; // in the configuration file after it; none: a folder
         Node node;
+        bool noted; // the set's note stays beside it
     } rows[] = {
-        {"both replaced", nullptr, WaveSetWriter::Result::Saved, "New", NewNode},
-        {"the configuration file", "PW.bat", WaveSetWriter::Result::ConfigNotWritten, nullptr, OldNode},
-        {"the node file", "PWV.bat", WaveSetWriter::Result::OnlyConfigWritten, "New", Folder},
+        {"both replaced", nullptr, WaveSetWriter::Result::Saved, "New", NewNode, false},
+        {"the configuration file", "PW.bat", WaveSetWriter::Result::ConfigNotWritten, nullptr, OldNode, false},
+        {"the node file", "PWV.bat", WaveSetWriter::Result::OnlyConfigWritten, "New", Folder, true},
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.what);
@@ -70,7 +72,8 @@ TEST(WaveSetWriter, AReplaceThatFailsAfterTheStagesIsNamed)
             (void)e;
             ++entries;
         }
-        EXPECT_EQ(entries, 2u) << "no temporary file is left";
+        EXPECT_EQ(entries, r.noted ? 3u : 2u) << "no temporary file is left";
+        EXPECT_EQ(std::filesystem::exists(config + WaveSetWriter::kNoteSuffix), r.noted);
     }
 }
 

@@ -209,6 +209,11 @@ int PrintEngine::resume(double now)
 int PrintEngine::stop(double now)
 {
     update(now);
+    if (m_state == State::Printing && m_faults.on("stop_after_end")) {
+        // The print printed its last row before the stop came.
+        m_rowsDone = m_totalRows;
+        end(now, false);
+    }
     if (m_state == State::Printing)
         end(now, true);
     return TL_OK;

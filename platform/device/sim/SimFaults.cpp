@@ -7,7 +7,7 @@ const char *const kNames[] = {"open_fails",         "refuse_commands",      "pri
                               "print_finish_short", "flash_refuse_start",   "flash_poll_error",
                               "flash_short_progress", "scanner_silent",     "scanner_stray_byte",
                               "scanner_short_reply", "power_loss",         "print_bit_late",
-                              "config_store_refused"};
+                              "config_store_refused", "stop_after_end"};
 }
 
 bool SimFaults::isKnown(const std::string &name)
@@ -39,10 +39,21 @@ int SimFaults::takeFailure(const char *function)
     return code;
 }
 
+std::function<void()> SimFaults::takeAfter(const char *function)
+{
+    auto it = m_after.find(function);
+    if (it == m_after.end())
+        return {};
+    std::function<void()> hook = std::move(it->second);
+    m_after.erase(it);
+    return hook;
+}
+
 void SimFaults::clear()
 {
     m_on.clear();
     m_next.clear();
+    m_after.clear();
 }
 
 } // namespace tlsim

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -22,6 +23,8 @@ namespace tlsim {
 //   "print_bit_late"       a sent task shows no print bit in the status word for
 //                          its first PrintEngine::kLateBitMs of board time
 //   "config_store_refused" tlSaveCfgPara returns 16 and the record stays as it was
+//   "stop_after_end"       a print stop reaches the board only after the running print
+//                          has printed its last row (a stop sent in its last moment)
 class SimFaults
 {
 public:
@@ -35,11 +38,18 @@ public:
     // Takes a pending one-shot failure of function; 0 when there is none.
     int takeFailure(const char *function);
 
+    // What happens right after the next command of the named function has
+    // returned (another thread's work between that call and its caller's next step).
+    void afterNext(const std::string &function, std::function<void()> hook) { m_after[function] = std::move(hook); }
+    // Takes it; empty when there is none.
+    std::function<void()> takeAfter(const char *function);
+
     void clear();
 
 private:
     std::set<std::string> m_on;
     std::map<std::string, int> m_next;
+    std::map<std::string, std::function<void()>> m_after;
 };
 
 } // namespace tlsim

@@ -2,11 +2,16 @@
 #include "CWavePreview.h"
 #include "WaveBenchTestKit.h"
 #include "WaveNodeFile.h"
+#include "WaveSetWriter.h"
 
 #include <PermissionBits.h>
 #include <TestSupport.h>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFocusEvent>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QDir>
@@ -14,6 +19,7 @@
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
@@ -766,3 +772,160 @@ TEST_F(CWaveBenchDlgTest, AboutBoxShowsTheVersionAndClosesWithOk)
 }
 
 } // namespace
+
+namespace {
+
+// A Save killed at any point (a kill, a power cut) leaves a set that the next
+// open reads as one save, the one before or the one killed, with nothing of
+// the killed write left beside it; a set that cannot be made one save again
+// is told as broken when it is opened.
+TEST_F(CWaveBenchDlgTest, ASaveKilledAnywhereReadsBackAsOneSaveOrIsToldBroken)
+{
+    using Step = WaveSetWriter::Step;
+    const QByteArray nodes = sampleNodes();
+    const auto filesIn = [](const TempDir &folder) {
+        return QDir(QString::fromStdString(folder.path()))
+            .entryList(QDir::Files | QDir::Hidden, QDir::Name)
+            .join(' ')
+            .toStdString();
+    };
+    const auto editBoth = [this] {
+        edit(1004)->setText("0x26"); // the configuration
+        typeInto(1037, "7");         // a node
+    };
+    // What the same edits make when the save runs to its end.
+    TempDir whole{"waveset"};
+    const std::string wholePath = whole.file("PW.bat");
+    writeIni(wholePath, kFourHeads);
+    ASSERT_TRUE(writeFile(whole.file("PWV.bat"), nodes.toStdString()));
+    const std::string configBefore = readFile(wholePath);
+    open(wholePath);
+    editBoth();
+    button(1)->click();
+    ASSERT_EQ(messages.texts(), QStringList({"保存成功"}));
+    const std::string configSaved = readFile(wholePath);
+    const std::string nodeSaved = readFile(whole.file("PWV.bat"));
+    ASSERT_NE(configSaved, configBefore);
+    ASSERT_NE(nodeSaved, nodes.toStdString());
+    // Which save a file holds.
+    const auto saveOf = [](const std::string &bytes, const std::string &before, const std::string &saved) {
+        return bytes == before ? "before" : bytes == saved ? "killed" : "neither";
+    };
+
+    const struct
+    {
+        const char *what;
+        Step killedAt;
+        bool stagedNodeGone; // something else removed the staged node file before the open
+        const char *config;  // the save each file then holds
+        const char *node;
+        const char *shown;   // the first dot mode's first waveforms
+    } rows[] = {
+        {"killed with both files staged", Step::Staged, false, "before", "before", "0X00000021"},
+        {"killed once the save is noted", Step::Noted, false, "killed", "killed", "0X00000026"},
+        {"killed between the two files", Step::ConfigReplaced, false, "killed", "killed", "0X00000026"},
+        {"killed with both in place", Step::NodeReplaced, false, "killed", "killed", "0X00000026"},
+        {"killed between the two files, the staged node file gone", Step::ConfigReplaced, true, "killed", "before",
+         "0X00000026"},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        TempDir folder{"waveset"};
+        const std::string path = folder.file("PW.bat");
+        const std::string nodePath = folder.file("PWV.bat");
+        writeIni(path, kFourHeads);
+        ASSERT_TRUE(writeFile(nodePath, nodes.toStdString()));
+        open(path);
+        editBoth();
+        messages.clear();
+        WaveSetWriter::setStepHook([&r](Step step) {
+            if (step == r.killedAt)
+                std::raise(SIGKILL);
+        });
+        EXPECT_EXIT(button(1)->click(), ::testing::KilledBySignal(SIGKILL), "");
+        WaveSetWriter::setStepHook({});
+        ASSERT_NE(filesIn(folder), "PW.bat PWV.bat") << "the killed save left its files";
+        if (r.stagedNodeGone) {
+            const QStringList staged = QDir(QString::fromStdString(folder.path())).entryList({"PWV.bat.*"}, QDir::Files);
+            ASSERT_EQ(staged.size(), 1);
+            ASSERT_TRUE(QFile::remove(QString::fromStdString(folder.file(staged[0].toStdString()))));
+        }
+
+        open(path);
+        const bool twoSaves = std::string(r.config) != r.node;
+        EXPECT_STREQ(saveOf(readFile(path), configBefore, configSaved), r.config);
+        EXPECT_STREQ(saveOf(readFile(nodePath), nodes.toStdString(), nodeSaved), r.node);
+        EXPECT_EQ(edit(1004)->text().toStdString(), r.shown);
+        if (twoSaves) {
+            ASSERT_EQ(messages.boxes.size(), 1u);
+            EXPECT_EQ(messages.boxes[0].text,
+                      QString("配置文件 %1 与节点文件 %2 不是同一次保存的, 上次保存未能完成! 请检查波形后重新保存。")
+                          .arg(QString::fromStdString(path), QString::fromStdString(nodePath)));
+            EXPECT_EQ(messages.boxes[0].icon, QMessageBox::Warning);
+            // Saved again, the set is one save and says so no more.
+            messages.clear();
+            button(1)->click();
+            EXPECT_EQ(messages.texts(), QStringList({"保存成功"}));
+            open(path);
+            EXPECT_EQ(messages.texts(), QStringList({"保存成功"}));
+        } else {
+            EXPECT_TRUE(messages.boxes.empty()) << messages.texts().join("|").toStdString();
+        }
+        EXPECT_EQ(filesIn(folder), "PW.bat PWV.bat");
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The note of a save is a file like any other: one that names files but the
+// set's own two and their staged files moves nothing, and the set is told
+// as broken.
+TEST_F(CWaveBenchDlgTest, ANoteNamingOtherFilesMovesNothing)
+{
+    const QByteArray nodes = sampleNodes();
+    const std::string path = writeSet("PW", kFourHeads, &nodes);
+    const std::string config = readFile(path);
+    const std::string outside = dir.file("kept.txt");
+    const std::string planted = "planted";
+    const QString digest =
+        QCryptographicHash::hash(QByteArray::fromStdString(planted), QCryptographicHash::Sha256).toHex();
+    const std::string nodePath = dir.file("PWV.bat");
+    const struct
+    {
+        const char *what;
+        std::string staged; // holds planted
+        std::string target; // the first file the note names
+    } rows[] = {
+        {"a target outside the set", dir.file("planted.txt"), outside},
+        {"a file no save staged", dir.file("planted.txt"), path},
+        {"the node file in the configuration file's place", nodePath + ".trelvo-staged.1.0", nodePath},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        ASSERT_TRUE(writeFile(outside, "kept"));
+        ASSERT_TRUE(writeFile(r.staged, planted));
+        const QJsonObject entry{{"staged", QString::fromStdString(r.staged)},
+                                {"target", QString::fromStdString(r.target)},
+                                {"sha256", digest}};
+        const QJsonObject own{{"staged", QString::fromStdString(path)}, {"target", QString::fromStdString(path)},
+                              {"sha256", "0"}};
+        ASSERT_TRUE(writeFile(path + WaveSetWriter::kNoteSuffix,
+                              QJsonDocument(QJsonObject{{"writer", 0}, {"files", QJsonArray{entry, own}}})
+                                  .toJson()
+                                  .toStdString()));
+        messages.clear();
+        open(path);
+        ASSERT_EQ(messages.boxes.size(), 1u) << r.what;
+        EXPECT_TRUE(messages.boxes[0].text.startsWith("配置文件 ")) << messages.boxes[0].text.toStdString();
+        EXPECT_EQ(readFile(outside), "kept");
+        EXPECT_EQ(readFile(path), config);
+        EXPECT_EQ(readFile(nodePath), nodes.toStdString());
+        EXPECT_EQ(readFile(r.staged), planted);
+        QFile::remove(QString::fromStdString(r.staged));
+    }
+}
+
+} // namespace
+

@@ -15,14 +15,18 @@ public:
     };
     static Road road(int code) { return (code & 2) ? Road::ConfigurationReplaced : Road::OtherChange; }
 
+    // Why a file was not settled.
+    enum class Failure { None, OpenFailed, ParseFailed, RefusedName, WaveNotFound, CleanNotFound, WriteFailed };
     struct Settled
     {
         bool ok = false;
+        Failure failure = Failure::None;
         QString error; // the log line when not ok
+        QString refused; // the name a RefusedName, WaveNotFound or CleanNotFound failure is about
         bool hasWave = false;
-        QString waveDir;
+        QString waveDir; // empty: the file names no waveform set
         bool hasClean = false;
-        QString clean;
+        QString clean;   // empty: the file names no cleaning file
     };
 
     // Reads the parameter file at path, sets its first "szName" to the file's
@@ -31,7 +35,9 @@ public:
     // A waveform folder must be a plain name of a folder in the program's
     // "wave" folder, a cleaning file a plain name of a file in its "Action"
     // folder, each fitting the record's 260 bytes behind its prefix; else
-    // nothing is written. The file is written back (indented one space)
+    // nothing is written. An entry that names the "wave" folder itself or
+    // nothing (as the shipped default file) names no set, an empty cleaning
+    // entry no cleaning file. The file is written back (indented one space)
     // through a temporary file; the caller stores the names only after that.
     static Settled settleParamFile(const QString &path, const QString &appDir);
 

@@ -26,22 +26,33 @@ QString findEntry(const QString &folder, const QString &name, QDir::Filters kind
 
 // A name from the file that becomes a path below the program's folder sub.
 bool acceptName(const QString &appDir, const char *sub, const QString &name, QDir::Filters kind,
-                const char *recordPrefix, QString *error)
+                const char *recordPrefix, EngineerSaveRoads::Failure notFound, EngineerSaveRoads::Settled *s)
 {
     const QString folder = findEntry(appDir, QLatin1String(sub), QDir::Dirs);
     const std::optional<std::string> gbk = trelvo::text::toGbkChecked(QLatin1String(recordPrefix) + name);
+    s->refused = name;
     if (!trelvo::paths::isPlainFileName(name.toStdString()) || !gbk ||
         gbk->size() >= std::size_t(EngineerSaveRoads::kRecordPathBytes)) {
-        *error = QStringLiteral("Refused name in parameter file: ") + name;
+        s->failure = EngineerSaveRoads::Failure::RefusedName;
+        s->error = QStringLiteral("Refused name in parameter file: ") + name;
         return false;
     }
     const QString base = appDir + QLatin1Char('/') + folder;
     const QString entry = folder.isEmpty() ? QString() : findEntry(base, name, kind);
     if (entry.isEmpty() || !trelvo::paths::isInside(base.toStdString(), (base + QLatin1Char('/') + entry).toStdString())) {
-        *error = QStringLiteral("Not found in %1: %2").arg(QLatin1String(sub), name);
+        s->failure = notFound;
+        s->error = QStringLiteral("Not found in %1: %2").arg(QLatin1String(sub), name);
         return false;
     }
+    s->refused.clear();
     return true;
+}
+
+// The waveform entry names the "wave" folder itself, or nothing: no set.
+bool namesNoWaveSet(const QString &value)
+{
+    const QString v = value.trimmed();
+    return EngineerSaveRoads::lastComponent(v).isEmpty() || v.compare(QLatin1String("wave"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -57,6 +68,7 @@ EngineerSaveRoads::Settled EngineerSaveRoads::settleParamFile(const QString &pat
     Settled s;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
+        s.failure = Failure::OpenFailed;
         s.error = QStringLiteral("Failed to open file: ") + path;
         return s;
     }
@@ -75,18 +87,20 @@ EngineerSaveRoads::Settled EngineerSaveRoads::settleParamFile(const QString &pat
             hasName = true;
         } else if (name == QLatin1String("sWaveCfgPathName") && !s.hasWave) {
             s.hasWave = true;
-            s.waveDir = lastComponent(value);
+            s.waveDir = namesNoWaveSet(value) ? QString() : lastComponent(value);
         } else if (name == QLatin1String("sCleanCfgPathName") && !s.hasClean) {
             s.hasClean = true;
             s.clean = lastComponent(value);
         }
     }
     if (bytes.isEmpty() || reader.hasError()) {
+        s.failure = Failure::ParseFailed;
         s.error = QStringLiteral("XML parse failed: ") + path;
         return s;
     }
-    if ((s.hasWave && !acceptName(appDir, "wave", s.waveDir, QDir::Dirs, "wave\\", &s.error)) ||
-        (s.hasClean && !acceptName(appDir, "Action", s.clean, QDir::Files, "action\\", &s.error)))
+    if ((!s.waveDir.isEmpty() && !acceptName(appDir, "wave", s.waveDir, QDir::Dirs, "wave\\", Failure::WaveNotFound, &s))
+        || (!s.clean.isEmpty()
+            && !acceptName(appDir, "Action", s.clean, QDir::Files, "action\\", Failure::CleanNotFound, &s)))
         return s;
 
     // Second pass: the same document with the file's own name, indented by
@@ -151,6 +165,7 @@ EngineerSaveRoads::Settled EngineerSaveRoads::settleParamFile(const QString &pat
 
     QSaveFile save(path);
     if (!save.open(QIODevice::WriteOnly) || save.write(out) != out.size() || !save.commit()) {
+        s.failure = Failure::WriteFailed;
         s.error = QStringLiteral("Open file failed: ") + path;
         return s;
     }

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 
 class QIODevice;
@@ -14,9 +15,15 @@ class QIODevice;
 // TIFF band read samples them. Only a row of the file's picture is held,
 // whatever its size: Qt's PNG reader decodes all but 8-bit RGB pictures
 // stored row by row whole before it scales them, 4 bytes a pixel and more.
+// Read at its own size, it gives the file's pixels where Qt's reader does
+// not (qtMisreads).
 class PngRowReader
 {
 public:
+    // The source pixel (row or column) that pixel `at` of a picture shown
+    // `shownLength` long shows: the one under its centre.
+    static uint32_t sampled(int at, int shownLength, uint32_t sourceLength);
+
     struct Limits
     {
         qint64 maxRowBytes = 0; // a row, as stored

@@ -1,7 +1,5 @@
 #include "PngRowReader.h"
 
-#include "RipPreviewLoader.h"
-
 #include <QIODevice>
 
 #include <png.h>
@@ -189,6 +187,11 @@ bool startPng(PngDecoder *d, QIODevice *device)
 
 } // namespace
 
+uint32_t PngRowReader::sampled(int at, int shownLength, uint32_t sourceLength)
+{
+    return uint32_t((2 * qint64(at) + 1) * sourceLength / (2 * qint64(shownLength)));
+}
+
 PngRowReader::Result PngRowReader::read(QIODevice *device, const QSize &size, const Limits &limits)
 {
     Result out;
@@ -229,10 +232,10 @@ PngRowReader::Result PngRowReader::read(QIODevice *device, const QSize &size, co
 
     std::vector<png_uint_32> previewRows(std::size_t(size.height()));
     for (int y = 0; y < size.height(); ++y)
-        previewRows[std::size_t(y)] = RipPreviewLoader::sampled(y, size.height(), height);
+        previewRows[std::size_t(y)] = PngRowReader::sampled(y, size.height(), height);
     std::vector<png_uint_32> columns(std::size_t(size.width()));
     for (int x = 0; x < size.width(); ++x)
-        columns[std::size_t(x)] = RipPreviewLoader::sampled(x, size.width(), width);
+        columns[std::size_t(x)] = PngRowReader::sampled(x, size.width(), width);
     PngPass passes[PNG_INTERLACE_ADAM7_PASSES];
     std::vector<png_uint_32> taken[PNG_INTERLACE_ADAM7_PASSES];
     for (int p = 0; p < passCount; ++p) {
