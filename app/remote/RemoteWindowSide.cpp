@@ -430,7 +430,7 @@ bool RemoteWindowSide::RipSetCmdAnalysis(const QByteArray &bytes)
         return true;
     }
     if (text == QLatin1String("Flush"))
-        return m_window.onBtnFlashClicked();
+        return m_window.flashByPeer();
     if (text == QLatin1String("Altimetry"))
         return RemoteDevice(deviceHandle()).altimetry();
     if (text.startsWith(QLatin1String("WaveConfigSet")))
@@ -555,7 +555,7 @@ void RemoteWindowSide::answerDialog(bool ok)
 
 bool RemoteWindowSide::flash()
 {
-    return m_window.onBtnFlashClicked();
+    return m_window.flashByPeer();
 }
 
 // ---------------------------------------------------------------- task queries

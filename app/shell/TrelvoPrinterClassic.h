@@ -5,6 +5,7 @@
 #include "CutHalfRecord.h"
 #include "DeviceErrorDialog.h"
 #include "DeviceWait.h"
+#include "FlashSwitch.h"
 #include "FramelessWindow.h"
 #include "InkCounterHost.h"
 #include "LanguageList.h"
@@ -615,7 +616,10 @@ public slots:
     void onBtnPrintSetSaveClicked();
     bool onBtnPrintPauseClicked();
     bool onBtnHeadStatusClicked();
+    // The flash switch: a switch the board refuses is told to the operator.
     bool onBtnFlashClicked();
+    // The same switch for a peer, who is answered instead.
+    bool flashByPeer();
     void onGXMarginChanged();
     void onGYMarginChanged();
     void onGZMarginChanged();
@@ -710,6 +714,9 @@ private:
     QTimer *m_exitTimer = nullptr;
     bool m_endAfterFirmwareUpdate = false; // a termination signal waits for the transfer's end
     int m_exitStopWaitMs = 15000;
+    // Flash spraying switched from the board's state; held while the board
+    // writes its firmware (said, with what was refused).
+    FlashSwitch::Outcome toggleFlash(const char *refused);
     int m_keyJogState = 0;
     QMap<QString, QString> m_deviceEventNames;
     QMap<QString, QString> m_deviceEventTexts;

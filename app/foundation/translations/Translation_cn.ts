@@ -5918,6 +5918,10 @@
         <translation>板卡拒绝了停止打印（代码 %1）。</translation>
     </message>
     <message>
+        <source>The board refused to switch the flash spraying (code %1).</source>
+        <translation>板卡拒绝了切换闪喷（代码 %1）。</translation>
+    </message>
+    <message>
         <source>The task read error!</source>
         <translation>读取任务失败！</translation>
     </message>
