@@ -234,8 +234,9 @@ void AppStartup::quitOnTerminationSignals()
     sa.sa_handler = onTerminationSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &sa, nullptr);
-    ::sigaction(SIGINT, &sa, nullptr);
+    // A desktop's shut-down sends SIGHUP after SIGTERM; SIGQUIT ends as they do.
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT})
+        ::sigaction(sig, &sa, nullptr);
 }
 
 void AppStartup::setTerminationHandler(std::function<void()> handler)

@@ -65,8 +65,9 @@ public:
     // the first zero byte, read as Latin-1.
     static QString boardKey(const char *field, int size);
 
-    // SIGTERM and SIGINT end the event loop, so that the normal shut-down
-    // runs; once a handler is set, they reach it instead (on the GUI thread).
+    // SIGTERM, SIGINT, SIGHUP and SIGQUIT end the event loop, so that the
+    // normal shut-down runs; once a handler is set, they reach it instead
+    // (on the GUI thread).
     static void quitOnTerminationSignals();
     // What a termination signal does; none: the event loop ends.
     static void setTerminationHandler(std::function<void()> handler);

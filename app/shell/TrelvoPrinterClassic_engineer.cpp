@@ -60,6 +60,9 @@ void TrelvoPrinterClassic::engineerRoadA()
                                       .arg(ini),
                                   translate("Yes"), false, translate("No"), false, 0);
         }
+        // A print settings Save's board store goes first: after this one it
+        // would put the old record back over the new file.
+        waitForBoardSave();
         const std::optional<std::string> local = trelvo::text::toGbkChecked(path);
         if (!local || tlBackupCfgPara(handle, local->c_str()) != 0)
             XLOG_ERROR(QStringLiteral("Failed to backup file to params: ") + path);
