@@ -107,8 +107,10 @@ void NetworkImageDownloader::onDownloadFinished(QNetworkReply *reply)
     }
     // A picture of many megapixels takes seconds to decode: off this thread.
     auto *watcher = new QFutureWatcher<QString>(this);
+    ++m_checksRunning;
     connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher, savePath] {
         watcher->deleteLater();
+        --m_checksRunning;
         const QString error = watcher->result();
         if (!error.isEmpty())
             fail(savePath, error);

@@ -49,6 +49,8 @@ public:
 
     // Starts a GET of url; the result comes as saved, finished or error.
     void download(const QUrl &url, const QString &savePath);
+    // How many fetched pictures are being checked (and stored) now.
+    int checksRunning() const { return m_checksRunning; }
 
 signals:
     void finished();
@@ -72,4 +74,5 @@ private:
     Limits m_limits;
     std::function<void()> m_checkObserver;
     std::shared_ptr<std::atomic<bool>> m_callOff;
+    int m_checksRunning = 0;
 };
