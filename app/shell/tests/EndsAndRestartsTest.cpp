@@ -819,7 +819,7 @@ TEST_F(EndsAndRestarts, EveryRoadAsksWhatItWouldCutAndLeavesNothingHalfDone)
                 EXPECT_EQ(boxes().count(work.reason), 1);
                 EXPECT_EQ(asked, QString());
                 EXPECT_FALSE(road.done());
-                EXPECT_EQ(restarts(), QString());
+                EXPECT_FALSE(restartComing());
                 EXPECT_EQ(leaves, 0);
                 EXPECT_TRUE(systemCalls.empty());
                 EXPECT_TRUE(window->isVisible());
