@@ -74,6 +74,9 @@ int main(int argc, char *argv[])
         return 1;
     }
     XLOG_INFO(QStringLiteral("********Program started********"));
+    // A restart's instance: the old one lets go of its files, the board and
+    // the single instance first.
+    AppStartup::waitForReplacedProgram([](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); });
 
     SettingsStores stores = AppStartup::openSettingsStores();
     AppUiEnvConfig::instance()->setConfig(stores.ui.release());

@@ -47,6 +47,7 @@ FlashSwitch::Outcome FlashSwitch::toggle(TLHANDLE handle, TL_PRINTER_CONFIG *win
                        .arg(refused));
         storeFlashEnable(handle, windowCopy, spraying, &frequency, "flash spraying refused");
         out.result = Result::Refused;
+        out.code = refused;
         return out;
     }
     out.spraying = on;

@@ -13,7 +13,8 @@ public:
         NoDevice,   // nothing asked
         Unknown,    // the board's state could not be read: nothing switched
         NotStored,  // the record was not read or stored: nothing switched
-        Refused,    // the board refused: the record put back
+        Refused,    // the board refused (code): the record put back
+        Held,       // the caller holds the board for other work: nothing asked
     };
     struct Outcome
     {
@@ -24,6 +25,8 @@ public:
         // Switched, and the record took it, but the board's copy is not
         // marked older (ConfigRecordEdit::StoredNotKept): the caller says so.
         bool notKept = false;
+        // The board's refusal, when Refused.
+        int code = 0;
     };
 
     // windowCopy gets the record as stored (see ConfigRecordEdit).

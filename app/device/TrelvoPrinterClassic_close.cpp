@@ -1,11 +1,9 @@
-// The close button of the frameless window: refused while a print, a RIP job
-// or a firmware update runs, otherwise asked, then the program's parts are
-// ended in order.
+// The close button of the frameless window: refused while a long work runs
+// (LeavingGuard), otherwise asked, then the program's parts are ended in
+// order.
 #include "TrelvoPrinterClassic.h"
 #include "ui_TrelvoPrinterClassic.h"
 
-#include "EngineerSetWidget.h"
-#include "HistoryTaskManager.h"
 #include "MaskWidget.h"
 #include "TLDialog.h"
 #include "WebSocketServerWorker.h"
@@ -29,18 +27,9 @@ constexpr OwnedWindow kOwnedWindows[] = {
 
 } // namespace
 
-bool TrelvoPrinterClassic::refuseCloseWhilePrinting()
-{
-    if (!printBusy())
-        return false;
-    TLDialog::showMessage(translate("warning"), translate("Printing action is in progress!"), translate("Ok"), false,
-                          translate("Cancel"), false, 0);
-    return true;
-}
-
 bool TrelvoPrinterClassic::closeHeld()
 {
-    return refuseCloseWhilePrinting() || ripHoldsClose() || leavingHeld("Close");
+    return leavingHeld(LeavingGuard::Road::CloseButton, "Close");
 }
 
 void TrelvoPrinterClassic::onBtnCloseClicked()
@@ -77,10 +66,6 @@ void TrelvoPrinterClassic::onBtnCloseClicked()
         delete m_sketchProcess;
         m_sketchProcess = nullptr;
     }
-    m_historyTaskManager->saveHistoryTask();
-    // Only now that leaving is confirmed, and only what this run made and
-    // nothing still names: tasks and history keep their files.
-    removeScratchFiles();
     MaskWidget::releaseInstance();
-    close();
+    close(); // the window's close ends the run (finishRun)
 }

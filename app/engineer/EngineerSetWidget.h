@@ -82,11 +82,19 @@ public:
     bool firmwareUpdateHolds(const char *refused);
     // What that refusal says, in English (peers are told it so).
     static const char *const kFirmwareUpdateInProgress;
+    // Whether a firmware transfer of this page runs, said to nobody; one
+    // poll first, so that an end the board reported is taken.
+    bool firmwareUpdateRunning();
+    // What the page asks before a restart road (the imports, the Save that
+    // switches the parameter file) writes or stores anything: true when
+    // the restart may not come now, said and logged with what was refused;
+    // false once what must go first has. Without one set, only the page's
+    // own firmware transfer holds it.
+    using RestartHeld = std::function<bool(const char *refused)>;
+    void setRestartHeld(RestartHeld held) { m_restartHeld = std::move(held); }
 
 signals:
     void sigClose();
-    // A firmware transfer of this page has ended, however it ended.
-    void sigFirmwareUpdateEnded();
     // The saved-changes flags: 2 the parameter file changed (takes effect
     // after a restart), 4 the cleaning file or the waveform set changed.
     void sigSaved(int reboot);
@@ -367,8 +375,6 @@ private:
     void ShowMBIOState();
     void startFirmwareUpdate(bool mainBoard);
     void endFirmwareUpdate();
-    // One poll first, so that an end the board reported is taken.
-    bool firmwareUpdateRunning();
     FirmwareUpdate m_firmware;
     QTimer m_speedTimer, m_rwFlashTimer;
     // The data-speed test this page started; the page stops it when it goes.
@@ -382,5 +388,7 @@ private:
     void wireFiles();
     static std::optional<QSet<quint32>> askPackChoices(QWidget *parent, const QSet<quint32> &offered);
     PackChoices m_packChoices;
+    RestartHeld m_restartHeld;
+    bool restartHeld(const char *refused);
     packageFirmwareWidget *m_packBuilder = nullptr;
 };

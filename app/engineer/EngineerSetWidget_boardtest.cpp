@@ -255,7 +255,6 @@ void EngineerSetWidget::endFirmwareUpdate()
     ui->btn_mainBoardUpdata->setEnabled(true);
     ui->btn_headBoardUpdata->setEnabled(true);
     ui->btn_stop->setEnabled(false);
-    emit sigFirmwareUpdateEnded();
 }
 
 void EngineerSetWidget::onRWFlashTimeOut()

@@ -78,8 +78,16 @@ void EngineerSetWidget::onBtnExportConfigClicked()
     }
 }
 
+bool EngineerSetWidget::restartHeld(const char *refused)
+{
+    return m_restartHeld ? m_restartHeld(refused) : firmwareUpdateHolds(refused);
+}
+
 void EngineerSetWidget::onBtnInportConfigClicked()
 {
+    // The import restarts the program: refused before anything is written or stored.
+    if (restartHeld("Import config"))
+        return;
     const QString chosen = m_fileDialogs.openFile(nullptr, EngineerTexts::translate("Config file"), desktop(),
                                                   EngineerTexts::translate("xml file (*.xml)"));
     if (chosen.isEmpty())
@@ -225,6 +233,8 @@ std::optional<QSet<quint32>> EngineerSetWidget::askPackChoices(QWidget *parent, 
 
 void EngineerSetWidget::onBtnInportConfigPackClicked()
 {
+    if (restartHeld("Import config pack"))
+        return;
     const QString path = m_fileDialogs.openFile(nullptr, EngineerTexts::translate("Config pack file"), desktop(),
                                                 EngineerTexts::translate("cfg file (*.cfg)"));
     if (path.isEmpty())

@@ -265,6 +265,9 @@ void EngineerSetWidget::saveConfigParameters()
                                  .arg(entries.names()));
         return;
     }
+    // A switch of the parameter file restarts the program: refused before anything is stored.
+    if ((got.choiceFlags & EngineerFileChoices::kParamFileChanged) && restartHeld("Parameter file switch"))
+        return;
 
     // The block on the board may have changed since it was loaded (the
     // waveform's parameters, another page): the edits go onto it as it is.

@@ -9,11 +9,14 @@ void TrelvoPrinterClassic::openEngineerSetWidget()
         auto *page = new EngineerSetWidget();
         m_engineerSetWidget = page;
         connect(page, &EngineerSetWidget::sigSaved, this, &TrelvoPrinterClassic::onEngineerSetSaved);
-        // A termination signal held off by the transfer ends the program now.
-        connect(page, &EngineerSetWidget::sigFirmwareUpdateEnded, this, [this] {
-            if (m_endAfterFirmwareUpdate)
-                onTerminationSignal();
-        }, Qt::QueuedConnection);
+        // Its imports and its parameter file switch restart the program; a
+        // print settings Save's board store goes before what they store.
+        page->setRestartHeld([this](const char *refused) {
+            if (leavingHeld(LeavingGuard::Road::Restart, refused))
+                return true;
+            waitForBoardSave();
+            return false;
+        });
         // The page emits sigClose from its own button's slot: it goes once
         // that slot has returned.
         connect(page, &EngineerSetWidget::sigClose, this, [this, page] {

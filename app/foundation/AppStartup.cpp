@@ -17,12 +17,14 @@
 #include <QSaveFile>
 #include <QSocketNotifier>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
 
 const char *const AppStartup::kDefaultResource = ":/common/Resources/common/trelvo_default.xml";
 const char *const AppStartup::kDefaultFileName = "trelvo_default.xml";
+const char *const AppStartup::kReplacedVariable = "TRELVO_REPLACES_PID";
 
 int AppStartup::waitSeconds(const QStringList &arguments)
 {
@@ -104,7 +106,54 @@ bool AppStartup::startReplacement()
         file.write((program + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')) + QLatin1Char('\n')).toUtf8());
         return true;
     }
-    return QProcess::startDetached(program, arguments, QDir::currentPath());
+    // The new instance waits for this one to let go of the board.
+    QProcess replacement;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kReplacedVariable), QString::number(QCoreApplication::applicationPid()));
+    replacement.setProcessEnvironment(environment);
+    replacement.setProgram(program);
+    replacement.setArguments(arguments);
+    replacement.setWorkingDirectory(QDir::currentPath());
+    return replacement.startDetached();
+}
+
+namespace {
+
+// Whether the process runs (a zombie, which holds nothing, does not).
+bool processRuns(qint64 pid)
+{
+    if (::kill(pid_t(pid), 0) != 0 && errno != EPERM)
+        return false;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    // "pid (name) S ...": the state follows the name's closing parenthesis.
+    const QByteArray line = stat.readAll();
+    const int close = line.lastIndexOf(')');
+    return close < 0 || line.size() < close + 3 || line.at(close + 2) != 'Z';
+}
+
+} // namespace
+
+qint64 AppStartup::waitForReplacedProgram(const std::function<void(int)> &sleep)
+{
+    const QByteArray value = qgetenv(kReplacedVariable);
+    if (value.isEmpty())
+        return 0;
+    // Not handed on to a program this one starts.
+    qunsetenv(kReplacedVariable);
+    bool ok = false;
+    const qint64 pid = value.toLongLong(&ok);
+    if (!ok || pid <= 0 || pid == QCoreApplication::applicationPid())
+        return 0;
+    XLOG_INFO(QStringLiteral("Replacing the program of process %1").arg(pid));
+    if (!processRuns(pid))
+        return pid;
+    XLOG_INFO(QStringLiteral("Waiting for the program this one replaces (process %1) to end").arg(pid));
+    while (processRuns(pid))
+        sleep(kReplacedPollMs);
+    XLOG_INFO(QStringLiteral("The program this one replaces has ended"));
+    return pid;
 }
 
 namespace {
@@ -201,8 +250,9 @@ void AppStartup::quitOnTerminationSignals()
     sa.sa_handler = onTerminationSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &sa, nullptr);
-    ::sigaction(SIGINT, &sa, nullptr);
+    // A desktop's shut-down sends SIGHUP after SIGTERM; SIGQUIT ends as they do.
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT})
+        ::sigaction(sig, &sa, nullptr);
 }
 
 void AppStartup::setTerminationHandler(std::function<void()> handler)

@@ -42,10 +42,18 @@ public:
     static bool installDefaultConfiguration(IAppCenterConfig *config);
 
     // Starts the own executable detached with the single argument "#2" in
-    // the current folder. When TRELVO_RESTART_RECORD names a file, the
-    // command is appended to that file instead (the start-up tests watch the
-    // restart this way without starting a chain of programs).
+    // the current folder, telling it this process's id (kReplacedVariable).
+    // When TRELVO_RESTART_RECORD names a file, the command is appended to
+    // that file instead (the start-up tests watch the restart this way
+    // without starting a chain of programs).
     static bool startReplacement();
+    // A program started as a replacement waits, before it takes the single
+    // instance, until the one it replaces has ended: that one may take long
+    // to leave (a board that answers slowly, a print stopped first). Logged;
+    // the id waited for, 0 when this program replaces none. sleep(ms) waits.
+    static qint64 waitForReplacedProgram(const std::function<void(int)> &sleep);
+    static const char *const kReplacedVariable;
+    static constexpr int kReplacedPollMs = 50;
 
     // The temporary files that writes of the program's own stores (history,
     // settings, parameter files and their backups, action files, RIP
@@ -59,8 +67,9 @@ public:
     // the first zero byte, read as Latin-1.
     static QString boardKey(const char *field, int size);
 
-    // SIGTERM and SIGINT end the event loop, so that the normal shut-down
-    // runs; once a handler is set, they reach it instead (on the GUI thread).
+    // SIGTERM, SIGINT, SIGHUP and SIGQUIT end the event loop, so that the
+    // normal shut-down runs; once a handler is set, they reach it instead
+    // (on the GUI thread).
     static void quitOnTerminationSignals();
     // What a termination signal does; none: the event loop ends.
     static void setTerminationHandler(std::function<void()> handler);

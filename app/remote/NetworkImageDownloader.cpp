@@ -141,8 +141,10 @@ void NetworkImageDownloader::onDownloadFinished(QNetworkReply *reply)
     }
     // A picture of many megapixels takes seconds to decode: off this thread.
     auto *watcher = new QFutureWatcher<QString>(this);
+    ++m_checksRunning;
     connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher, savePath, id] {
         watcher->deleteLater();
+        --m_checksRunning;
         if (!m_underway.remove(id))
             return; // called off: nobody hears of it
         const QString error = watcher->result();

@@ -60,6 +60,9 @@ public:
     // aborted and their checks end at their next band or row, with their
     // copies removed; none is reported.
     void callOffAll();
+    // How many fetched pictures are being checked (and stored) now, those
+    // called off until their check has ended.
+    int checksRunning() const { return m_checksRunning; }
 
 signals:
     void finished();
@@ -93,4 +96,5 @@ private:
     std::function<void()> m_checkObserver;
     QHash<quint64, Underway> m_underway;
     quint64 m_lastId = 0;
+    int m_checksRunning = 0;
 };

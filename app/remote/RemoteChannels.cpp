@@ -180,3 +180,11 @@ WebSocketClientWorker *RemoteChannels::webSocketClient() const
 {
     return m_wsClient;
 }
+
+bool RemoteChannels::pictureChecksRunning() const
+{
+    for (const NetworkImageDownloader *downloader : {m_clientDownloader, m_serialDownloader})
+        if (downloader && downloader->checksRunning() > 0)
+            return true;
+    return false;
+}

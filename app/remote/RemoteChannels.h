@@ -62,6 +62,8 @@ public:
     SerialPortManager *serialLine() const { return m_serial; }
     NetworkImageDownloader *webSocketClientDownloader() const { return m_clientDownloader; }
     NetworkImageDownloader *serialDownloader() const { return m_serialDownloader; }
+    // Whether either picture downloader is checking a picture it fetched.
+    bool pictureChecksRunning() const;
     QThread *webSocketServerThread() const { return m_wsServerThread; }
     QThread *serialThread() const { return m_serialThread; }
 

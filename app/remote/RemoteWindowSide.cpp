@@ -430,7 +430,7 @@ bool RemoteWindowSide::RipSetCmdAnalysis(const QByteArray &bytes)
         return true;
     }
     if (text == QLatin1String("Flush"))
-        return m_window.onBtnFlashClicked();
+        return m_window.flashByPeer();
     if (text == QLatin1String("Altimetry"))
         return RemoteDevice(deviceHandle()).altimetry();
     if (text.startsWith(QLatin1String("WaveConfigSet")))
@@ -555,7 +555,7 @@ void RemoteWindowSide::answerDialog(bool ok)
 
 bool RemoteWindowSide::flash()
 {
-    return m_window.onBtnFlashClicked();
+    return m_window.flashByPeer();
 }
 
 // ---------------------------------------------------------------- task queries
@@ -714,8 +714,17 @@ void RemoteWindowSide::onDownloadFailed(RipCompletion::Kind kind, const QString 
 QString RemoteWindowSide::leaveRefusal(const QString &command)
 {
     const QByteArray refused = "Remote " + command.toLatin1();
+    // Answered true once: a second end would never come, the first one goes.
+    if (m_window.m_leaveAccepted || (m_window.m_exit && !m_window.m_exit->isDone())) {
+        XLOG_WARN(QStringLiteral("%1 refused: the program is already ending").arg(QLatin1String(refused)));
+        return QStringLiteral("The program is already ending.");
+    }
+    const LeavingGuard::Road road = command == QLatin1String("exit_app")      ? LeavingGuard::Road::PeerExit
+                                    : command == QLatin1String("restart_app") ? LeavingGuard::Road::PeerRestart
+                                                                              : LeavingGuard::Road::PeerPowerOff;
     QString why;
-    m_window.leavingHeld(refused.constData(), &why);
+    if (!m_window.leavingHeld(road, refused.constData(), &why))
+        m_window.m_leaveAccepted = true;
     return why;
 }
 
@@ -730,10 +739,12 @@ void RemoteWindowSide::restartApp()
         XLOG_INFO(QStringLiteral("restart"));
         // It leaves as on exit; the new instance starts only once this one
         // is going (its devices closed), never while it stays.
-        m_window.exitApp([] {
-            if (!AppStartup::startReplacement())
-                XLOG_ERROR(QStringLiteral("restart failed: the program could not be started"));
-        });
+        m_window.exitApp(
+            [] {
+                if (!AppStartup::startReplacement())
+                    XLOG_ERROR(QStringLiteral("restart failed: the program could not be started"));
+            },
+            LeavingGuard::Road::PeerRestart);
     });
 }
 

@@ -160,12 +160,15 @@ void TrelvoPrinterClassic::setPowerCommandRunner(std::unique_ptr<CommandRunner> 
 void TrelvoPrinterClassic::powerOffAfterExit(bool reboot)
 {
     // The print stops and the devices close before the PC goes down.
-    exitApp([reboot] {
-        const std::vector<std::string> argv{"systemctl", reboot ? "reboot" : "poweroff"};
-        const int code = powerRunner()->run(argv);
-        if (code != 0)
-            XLOG_ERROR(QStringLiteral("%1 failed: %2").arg(QLatin1String(reboot ? "reboot" : "poweroff")).arg(code));
-    });
+    exitApp(
+        [reboot] {
+            const std::vector<std::string> argv{"systemctl", reboot ? "reboot" : "poweroff"};
+            const int code = powerRunner()->run(argv);
+            if (code != 0)
+                XLOG_ERROR(
+                    QStringLiteral("%1 failed: %2").arg(QLatin1String(reboot ? "reboot" : "poweroff")).arg(code));
+        },
+        LeavingGuard::Road::PeerPowerOff);
 }
 
 void TrelvoPrinterClassic::onSerialPortMessage(const QString &msg)

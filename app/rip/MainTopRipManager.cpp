@@ -33,6 +33,8 @@ HeadFamily familyOf(int headType)
     return {"I3200", "qv3200.prs", "qv3200.txt"};
 }
 
+constexpr int kUserCancel = 1;
+
 const struct
 {
     int code;
@@ -211,12 +213,33 @@ bool MainTopRipManager::SetMainTopRipStart()
     XLOG_INFO(QString::fromUtf8(job));
     emit sigMainTopRipMessage(translated("RIP is working"));
     XLOG_INFO(QStringLiteral("RIP working!"));
+    m_calledOff = false;
     m_jobs.addFuture(QtConcurrent::run([this, job] { ansyRunMainTop(job, quint64(job.size()) + 1); }));
     return true;
 }
 
+bool MainTopRipManager::isRunning() const
+{
+    for (const QFuture<void> &job : m_jobs.futures())
+        if (!job.isFinished())
+            return true;
+    return false;
+}
+
+void MainTopRipManager::cancelJobs()
+{
+    if (!m_cancel || !isRunning())
+        return;
+    m_calledOff = true;
+    m_cancel();
+}
+
 void MainTopRipManager::ansyRunMainTop(const QByteArray &request, quint64 count)
 {
+    if (m_calledOff) {
+        sendRipMessage(kUserCancel);
+        return;
+    }
     uint64_t n = count;
     char *reply = m_rip(request.constData(), &n);
     if (!reply) {

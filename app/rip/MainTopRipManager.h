@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <atomic>
 #include <cstdint>
 
 // The MainTop engine ("MT/bin/libmtrip.so" of the program folder, loaded by
@@ -52,6 +53,11 @@ public:
     static QString resultText(int code);
     // Waits for the running jobs (tests).
     void waitForJobs() { m_jobs.waitForFinished(); }
+    // Whether a job is queued or runs.
+    bool isRunning() const;
+    // Calls the running job off: the engine ends it at its next row and
+    // removes its partial print file. Again for a job not yet started.
+    void cancelJobs();
 
     // Largest mode list read.
     static constexpr qint64 kMaxModeListBytes = 1 << 20;
@@ -80,4 +86,6 @@ private:
     QJsonDocument m_modes;
     QStringList m_dpiList, m_inkList, m_paperList;
     QFutureSynchronizer<void> m_jobs;
+    // A job called off before the engine took it does not start.
+    std::atomic<bool> m_calledOff{false};
 };

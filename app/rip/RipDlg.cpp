@@ -98,11 +98,7 @@ RipDlg::RipDlg(const QString &appDir, RipParamStore *store, QWidget *parent, Rip
     connect(ui->btn_close, &QPushButton::clicked, this, &RipDlg::onBtnCloseClicked);
     // Every end of the program ends its event loop: a job it cuts leaves no
     // half-written print file.
-    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
-        const QString dropped = m_driver->dropPartialOutput();
-        if (!dropped.isEmpty())
-            XLOG_WARN(QStringLiteral("RIP job cut by the program's end: removed ") + dropped);
-    });
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &RipDlg::cutJobAtEnd);
     connect(ui->btn_SchemeManager, &QPushButton::clicked, this, &RipDlg::onButtonSchemeManagerClicked);
     connect(ui->radioButton, &QRadioButton::toggled, this, &RipDlg::onAutoToTaskChanged);
     connect(ui->radioButton_2, &QRadioButton::toggled, this, &RipDlg::onUseSchemeChanged);
@@ -633,6 +629,13 @@ bool RipDlg::RipLayoutFileFun(const QString &tiffPath)
 int RipDlg::ripState() const
 {
     return m_driver->state();
+}
+
+void RipDlg::cutJobAtEnd()
+{
+    const QString dropped = m_driver->dropPartialOutput();
+    if (!dropped.isEmpty())
+        XLOG_WARN(QStringLiteral("RIP job cut by the program's end: removed ") + dropped);
 }
 
 int RipDlg::ripProgress(double *progress) const

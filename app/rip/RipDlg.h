@@ -49,6 +49,9 @@ public:
 
     // 0 never started, 1 running, 2 ended.
     int ripState() const;
+    // The program ends with a job running: its partial print file goes (the
+    // engine cannot be called off), and the log says so.
+    void cutJobAtEnd();
     // The state; progress: the running job's percentage, 100 once ended, 0 before.
     int ripProgress(double *progress) const;
 

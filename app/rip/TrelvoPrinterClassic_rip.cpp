@@ -1,5 +1,5 @@
-// The main window's side of the RIP front end: the one RIP dialog it keeps
-// (the close button waits for its job), the UDP text RIP request, pictures
+// The main window's side of the RIP front end: the one RIP dialog it keeps,
+// the UDP text RIP request, pictures
 // opened from the file list, and the MainTop page.
 #include "TrelvoPrinterClassic.h"
 #include "ui_TrelvoPrinterClassic.h"
@@ -43,17 +43,6 @@ void TrelvoPrinterClassic::releaseRipDlg()
     // The next of several pictures added at once, once this one is done with.
     if (!m_offeredPictures.isEmpty())
         QTimer::singleShot(0, this, [this] { offerNextPicture(); });
-}
-
-bool TrelvoPrinterClassic::ripHoldsClose()
-{
-    // Leaving would cut the job and leave its print file half written.
-    if (!m_ripDlg || m_ripDlg->ripState() != 1)
-        return false;
-    XLOG_WARN(QStringLiteral("Close refused: a RIP job is running"));
-    TLDialog::showMessage(translate("warning"), translate("RIP in progress, please try again later."), translate("Ok"),
-                          false, translate("Cancel"), false, 0);
-    return true;
 }
 
 void TrelvoPrinterClassic::onRIPStartEvent(const QString &path)

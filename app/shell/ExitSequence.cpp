@@ -10,36 +10,63 @@ ExitSequence::ExitSequence(Steps steps, int stopWaitMs)
 
 bool ExitSequence::begin(qint64 nowMs)
 {
-    if (m_done || m_waiting)
-        return m_done;
-    if ((m_steps.functionStatus() & kPrintStateBits) && m_steps.startStop()) {
-        m_waiting = true;
-        m_deadlineMs = nowMs + m_stopWaitMs;
+    if (m_phase != Phase::Idle)
+        return isDone();
+    if (m_steps.workRuns()) {
+        m_phase = Phase::Works;
         return false;
     }
-    end();
-    return true;
+    return startPrintPhase(nowMs);
 }
 
 bool ExitSequence::poll(qint64 nowMs)
 {
-    if (m_done)
-        return true;
-    if (!m_waiting)
+    switch (m_phase) {
+    case Phase::Idle:
         return false;
-    const bool stopped = m_steps.stopFinished();
-    if (!stopped && nowMs < m_deadlineMs)
-        return false;
-    if (!stopped)
-        XLOG_WARN(QStringLiteral("print stop did not end within %1 ms, closing the devices").arg(m_stopWaitMs));
-    m_waiting = false;
-    end();
+    case Phase::Works:
+        return m_steps.workRuns() ? false : startPrintPhase(nowMs);
+    case Phase::Print:
+        return pollPrint(nowMs);
+    case Phase::Left:
+    case Phase::Stayed:
+        break;
+    }
     return true;
 }
 
-void ExitSequence::end()
+bool ExitSequence::startPrintPhase(qint64 nowMs)
 {
-    m_done = true;
+    if (!m_steps.printRuns())
+        return end();
+    m_phase = Phase::Print;
+    m_deadlineMs = nowMs + m_stopWaitMs;
+    return pollPrint(nowMs);
+}
+
+bool ExitSequence::pollPrint(qint64 nowMs)
+{
+    if (!m_steps.printRuns())
+        return end();
+    if (!m_stopSent) {
+        const int answer = m_steps.stopPrint();
+        if (answer > 0) {
+            m_phase = Phase::Stayed;
+            m_steps.stopRefused(answer);
+            return true;
+        }
+        m_stopSent = answer == 0;
+    }
+    if (nowMs < m_deadlineMs)
+        return false;
+    XLOG_WARN(QStringLiteral("print stop did not end within %1 ms, closing the devices").arg(m_stopWaitMs));
+    return end();
+}
+
+bool ExitSequence::end()
+{
+    m_phase = Phase::Left;
     m_steps.closeDevices();
     m_steps.finish();
+    return true;
 }

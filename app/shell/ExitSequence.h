@@ -3,39 +3,45 @@
 
 #include <functional>
 
-// Leaving the program on a remote request: a running print is handed to the
-// stop worker first, and the devices are closed only once that stop has
-// ended or a bound has passed, so the board is not left printing. One pass
-// at a time; the caller brings the time and polls.
+// Leaving the program once the long work it would cut is out of the way:
+// first the works leaving waits for (those called off included) have
+// ended, then a running print is stopped through the operator's own stop
+// and its end booked (bounded); only then are the devices closed and the
+// program left. A stop the board refuses keeps the program. One pass at a
+// time; the caller brings the time and polls.
 class ExitSequence
 {
 public:
     struct Steps
     {
-        std::function<unsigned()> functionStatus;  // the device's status word, 0 when unread
-        std::function<bool()> startStop;           // hands a print stop over; true when it started
-        std::function<bool()> stopFinished;        // the print stop has ended
+        std::function<bool()> workRuns;       // a work leaving waits for still runs
+        std::function<bool()> printRuns;      // a print to stop runs, its end not booked yet
+        std::function<int()> stopPrint;       // 0 taken, > 0 refused by the board, < 0 not now
+        std::function<void(int)> stopRefused; // the board refused the stop with this code
         std::function<void()> closeDevices;
-        std::function<void()> finish;              // closes the window and leaves the event loop
+        std::function<void()> finish;         // closes the window and leaves the event loop
     };
 
-    static constexpr unsigned kPrintStateBits = 0x380000;
     static constexpr int kDefaultStopWaitMs = 15000;
 
     ExitSequence(Steps steps, int stopWaitMs = kDefaultStopWaitMs);
 
-    // Starts leaving. True when everything is done; false while a stop is
-    // awaited, then poll until it reports done.
+    // Starts leaving. True once the sequence has ended (left, or kept the
+    // program after a refused stop); false while it waits: poll until true.
     bool begin(qint64 nowMs);
     bool poll(qint64 nowMs);
-    bool isWaiting() const { return m_waiting; }
+    bool isDone() const { return m_phase == Phase::Left || m_phase == Phase::Stayed; }
+    bool hasLeft() const { return m_phase == Phase::Left; }
 
 private:
-    void end();
+    enum class Phase { Idle, Works, Print, Left, Stayed };
+    bool startPrintPhase(qint64 nowMs);
+    bool pollPrint(qint64 nowMs);
+    bool end();
 
     Steps m_steps;
     int m_stopWaitMs;
-    bool m_waiting = false;
-    bool m_done = false;
+    Phase m_phase = Phase::Idle;
+    bool m_stopSent = false;
     qint64 m_deadlineMs = 0;
 };

@@ -172,20 +172,15 @@ MainWindowTexts::Translate TrelvoPrinterClassic::translator() const
 
 void TrelvoPrinterClassic::closeEvent(QCloseEvent *event)
 {
-    // Not while the board writes its firmware, whoever asks the window to close.
-    if (leavingHeld("Close")) {
-        event->ignore();
-        return;
-    }
-    // The window system's close checks what the close button does: a print
-    // or a rip cut here would never be booked or would leave half a file.
-    // The button's confirmed close and an exit have checked or stopped them.
-    if (!m_closing && !m_exit && (refuseCloseWhilePrinting() || ripHoldsClose())) {
+    // The window system's close asks what the close button asks; the
+    // button's confirmed close and every other end have asked already, or
+    // dealt with the work they would cut.
+    if (!m_closing && leavingHeld(LeavingGuard::Road::WindowClose, "Close")) {
         event->ignore();
         return;
     }
     // The devices close once the window has: a board store ends first.
-    waitForBoardSave();
+    finishRun();
     MaskWidget::releaseInstance();
     FramelessWindow<QWidget>::closeEvent(event);
 }

@@ -5,9 +5,12 @@
 #include "CutHalfRecord.h"
 #include "DeviceErrorDialog.h"
 #include "DeviceWait.h"
+#include "ExitSequence.h"
+#include "FlashSwitch.h"
 #include "FramelessWindow.h"
 #include "InkCounterHost.h"
 #include "LanguageList.h"
+#include "LeavingGuard.h"
 #include "MacAdapterInfo.h"
 #include "MainWindowTexts.h"
 #include "NozzleTempTable.h"
@@ -59,7 +62,6 @@ class ColorChannelSlider;
 class CommandRunner;
 class ConfigFileBackup;
 class EngineerSetWidget;
-class ExitSequence;
 class FloatingToolBar;
 class HistoryTaskManager;
 class MainTopRipManager;
@@ -125,19 +127,29 @@ public:
     void initTitleLabelText();
     // The program's version resource.
     static QString readVersionString(const QString &key);
-    // Leaves the program on a remote request: a running print is stopped
-    // first, the devices are closed once the stop has ended (bounded).
-    // afterClose runs once the devices are closed, before the event loop ends.
-    void exitApp(std::function<void()> afterClose = {});
+    // Leaves the program on a remote request (road: which one): what the
+    // road calls off is called off, what it waits for has ended, a running
+    // print is stopped as the operator's Stop stops it and booked (bounded);
+    // then the devices are closed. afterClose runs once the devices are
+    // closed, before the event loop ends. A stop the board refuses keeps the
+    // program, and the operator is told.
+    void exitApp(std::function<void()> afterClose = {},
+                 LeavingGuard::Road road = LeavingGuard::Road::PeerExit);
     void setExitStopWaitMs(int ms) { m_exitStopWaitMs = ms; }
-    // Whether the program may not end or restart now: while the board writes
-    // the firmware the engineering page sends. Every end and restart asks
-    // it first; a refusal is shown and logged with what was refused, and
-    // why gets its English text (for peers).
-    bool leavingHeld(const char *refused, QString *why = nullptr);
+    // Whether the road may not end or restart the program now (LeavingGuard
+    // answers which work refuses it): the refusal is shown and logged with
+    // what was refused, and why gets its English text (for peers).
+    bool leavingHeld(LeavingGuard::Road road, const char *refused, QString *why = nullptr);
+    // Whether the long work runs now, as the roads that end the program ask.
+    bool workRuns(LeavingGuard::Work work);
     // A termination signal (a desktop's shut-down or log-out): the program
-    // ends, during a firmware transfer once the transfer has ended.
+    // ends once the work the signal waits for has ended, a print stopped
+    // and booked.
     void onTerminationSignal();
+    // The last step of every end and restart: a board store and a network
+    // change end first, a RIP dialog's job cut leaves no partial file, the
+    // history is stored, and the scratch files go.
+    void finishRun();
     // Leaving: removes from "temp" the files this run made (ScratchFiles)
     // that no task of the list or record of the history names.
     void removeScratchFiles();
@@ -402,8 +414,10 @@ public:
     // and step corrections) that the saves put into the record.
     // The adjust page's material choice, stored by the next Save or Confirm.
     unsigned workingMaterial() const { return m_workingMaterial; }
-    // Restarts the program: a detached new instance with "#2" (it waits two
-    // seconds), then this instance leaves its event loop.
+    // Restarts the program once no long work runs (a road that asks for a
+    // restart is refused while one does): a detached new instance with "#2"
+    // (it waits for this one to end, then two seconds), then this instance
+    // leaves its event loop.
     void reStart();
     EngineerSetWidget *engineerSetWidget() const { return m_engineerSetWidget; }
     // True while the print settings save stores the configuration on the board.
@@ -622,7 +636,10 @@ public slots:
     void onBtnPrintSetSaveClicked();
     bool onBtnPrintPauseClicked();
     bool onBtnHeadStatusClicked();
+    // The flash switch: a switch the board refuses is told to the operator.
     bool onBtnFlashClicked();
+    // The same switch for a peer, who is answered instead.
+    bool flashByPeer();
     void onGXMarginChanged();
     void onGYMarginChanged();
     void onGZMarginChanged();
@@ -716,10 +733,25 @@ private:
     std::unique_ptr<Ui::TrelvoPrinterClassicClass> ui;
     AppEventDispatch m_dispatch;
     std::function<bool(const QUrl &)> m_urlOpener;
+    // What the roads that end the program ask, and the one leaving under way.
+    LeavingGuard m_leavingGuard{[this](LeavingGuard::Work work) { return workRuns(work); }};
     std::unique_ptr<ExitSequence> m_exit;
     QTimer *m_exitTimer = nullptr;
-    bool m_endAfterFirmwareUpdate = false; // a termination signal waits for the transfer's end
+    // A peer's end was answered and is on its way.
+    bool m_leaveAccepted = false;
     int m_exitStopWaitMs = 15000;
+    // The steps of leaving by the road up to closing the devices: the works
+    // it calls off and waits for, the print it stops.
+    ExitSequence::Steps leavingSteps(LeavingGuard::Road road);
+    // Calls a RIP job or an export off that the road cuts.
+    void callOff(LeavingGuard::Work work);
+    // Leaves by these steps, unless a leaving is under way already.
+    void leave(ExitSequence::Steps steps);
+    // The operator is told the board refused to stop the print.
+    void tellStopRefused(int code);
+    // Flash spraying switched from the board's state; held while the board
+    // writes its firmware (said, with what was refused).
+    FlashSwitch::Outcome toggleFlash(const char *refused);
     int m_keyJogState = 0;
     QMap<QString, QString> m_deviceEventNames;
     QMap<QString, QString> m_deviceEventTexts;
@@ -828,10 +860,7 @@ private:
     bool m_skipNextActionTick = false;
     bool m_actionTickFlashTurn = false;
     bool m_closing = false;
-    // "Printing action is in progress!" while the board prints: no close.
-    bool refuseCloseWhilePrinting();
-    // What holds the close button's close (a print, a RIP, a firmware
-    // update), told by its box.
+    // What holds the close button's close, told by its box.
     bool closeHeld();
     // Press-and-hold jog: 0 none, 1 X left, 2 X right, 3 Y feed, 4 Y back, 5 Z up, 6 Z down.
     int m_jogState = 0;
@@ -1037,9 +1066,6 @@ private:
     // released again when it reports closing.
     RipDlg *replaceRipDlg();
     void releaseRipDlg();
-    // While the RIP dialog rips, the close button may not end the program:
-    // says so and returns true.
-    bool ripHoldsClose();
 
     RipDlg *m_ripDlg = nullptr;
     QMap<QString, QString> m_ripRequestMap;

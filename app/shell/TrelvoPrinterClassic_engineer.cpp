@@ -29,6 +29,9 @@ void TrelvoPrinterClassic::engineerRoadA()
     IAppCenterConfig *config = AppCenterEnvConfig::instance()->config();
     const qint64 handle = m_deviceHandle.load();
     if (config->loadConfigSel() == BoardCopy::kConfigOnBoard) {
+        // A print settings Save's board store goes first: after this one it
+        // would put the old record back over the new file.
+        waitForBoardSave();
         // The next start takes the board's copy: the file is stored there,
         // and is the record from now on, or the switch is not made.
         const ParamFileSwitch::Outcome outcome = ParamFileSwitch::toBoard(handle, config, config->configFilePath());

@@ -1,17 +1,22 @@
 // The main window at the edges of its life: the title, the version resource,
-// what may hold its end, leaving on a remote request or a termination signal,
-// the scratch files and dropped files.
+// what the roads that end the program ask and do about the long work it runs,
+// leaving on a remote request or a termination signal, the last step of every
+// end, the scratch files and dropped files.
 #include "TrelvoPrinterClassic.h"
 #include "ui_TrelvoPrinterClassic.h"
 
 #include "AppCenterConfig.h"
-#include "DeviceCommand.h"
 #include "DropJob.h"
 #include "EngineerSetWidget.h"
 #include "ExitSequence.h"
 #include "HistoryTaskManager.h"
+#include "MainTopRipManager.h"
 #include "PrintTaskManager.h"
+#include "RemoteChannels.h"
+#include "RipCanvas.h"
+#include "RipDlg.h"
 #include "ScratchFiles.h"
+#include "TLDialog.h"
 #include "TLEvent.h"
 #include "TLEventTypes.h"
 #include "TaskRecord.h"
@@ -28,6 +33,9 @@
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
+
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -55,60 +63,151 @@ QString TrelvoPrinterClassic::readVersionString(const QString &key)
     return VersionInfo::value(key);
 }
 
-bool TrelvoPrinterClassic::leavingHeld(const char *refused, QString *why)
+bool TrelvoPrinterClassic::workRuns(LeavingGuard::Work work)
 {
-    // A board whose firmware write is cut may not start again.
-    if (!m_engineerSetWidget || !m_engineerSetWidget->firmwareUpdateHolds(refused))
+    using Work = LeavingGuard::Work;
+    switch (work) {
+    case Work::FirmwareTransfer:
+        return m_engineerSetWidget && m_engineerSetWidget->firmwareUpdateRunning();
+    case Work::Print:
+        return printBusy();
+    case Work::DialogRip:
+        return m_ripDlg && m_ripDlg->ripState() == 1;
+    case Work::MainTopRip:
+        return m_mainTopRipManager && m_mainTopRipManager->isRunning();
+    case Work::LayoutExport:
+        return m_canvas && m_canvas->isExporting();
+    case Work::NetworkChange:
+        return m_networkChange.isRunning();
+    case Work::DownloadCheck:
+        return m_remote && m_remote->pictureChecksRunning();
+    }
+    return false;
+}
+
+bool TrelvoPrinterClassic::leavingHeld(LeavingGuard::Road road, const char *refused, QString *why)
+{
+    const std::optional<LeavingGuard::Holding> held = m_leavingGuard.refusal(road);
+    if (!held)
         return false;
+    const char *reason = LeavingGuard::reason(held->work);
     if (why)
-        *why = QString::fromLatin1(EngineerSetWidget::kFirmwareUpdateInProgress);
+        *why = QString::fromLatin1(reason);
+    // The page that runs the transfer says it in its own words.
+    if (held->work == LeavingGuard::Work::FirmwareTransfer && m_engineerSetWidget->firmwareUpdateHolds(refused))
+        return true;
+    XLOG_WARN(QStringLiteral("%1 refused: %2 runs")
+                  .arg(QLatin1String(refused), QLatin1String(LeavingGuard::name(held->work))));
+    TLDialog::showMessage(translate("warning"), translate(reason), translate("Ok"), false, translate("Cancel"), false,
+                          0);
     return true;
+}
+
+ExitSequence::Steps TrelvoPrinterClassic::leavingSteps(LeavingGuard::Road road)
+{
+    using Answer = LeavingGuard::Answer;
+    const bool restart = road == LeavingGuard::Road::Restart || road == LeavingGuard::Road::PeerRestart;
+    // Each work the end waits for is said once.
+    auto told = std::make_shared<QSet<int>>();
+    ExitSequence::Steps steps;
+    steps.workRuns = [this, road, restart, told] {
+        bool waits = false;
+        for (const LeavingGuard::Holding &h : m_leavingGuard.holding(road)) {
+            // A print is stopped after the rest; a RIP dialog's job is cut as the program goes.
+            if (h.answer == Answer::StopFirst || h.answer == Answer::CutAtEnd)
+                continue;
+            if (h.answer == Answer::CutFirst)
+                callOff(h.work); // again at each look: a job not yet started when first called off
+            waits = true;
+            if (told->contains(int(h.work)))
+                continue;
+            told->insert(int(h.work));
+            if (h.work == LeavingGuard::Work::FirmwareTransfer)
+                m_engineerSetWidget->firmwareUpdateHolds(restart ? "Restart" : "End");
+            XLOG_WARN(QStringLiteral("The program %1 once %2 has ended")
+                          .arg(QLatin1String(restart ? "restarts" : "ends"),
+                               QLatin1String(LeavingGuard::name(h.work))));
+        }
+        return waits;
+    };
+    const bool stopsPrint = LeavingGuard::answer(road, LeavingGuard::Work::Print) == Answer::StopFirst;
+    steps.printRuns = [this, stopsPrint] { return stopsPrint && printBusy(); };
+    steps.stopPrint = [this] { return stopPrint(); };
+    steps.stopRefused = [this](int code) { tellStopRefused(code); };
+    return steps;
+}
+
+void TrelvoPrinterClassic::callOff(LeavingGuard::Work work)
+{
+    if (work == LeavingGuard::Work::MainTopRip && m_mainTopRipManager)
+        m_mainTopRipManager->cancelJobs();
+    else if (work == LeavingGuard::Work::LayoutExport && m_canvas)
+        m_canvas->cancelExport();
+}
+
+void TrelvoPrinterClassic::leave(ExitSequence::Steps steps)
+{
+    if (m_exit && !m_exit->isDone())
+        return; // already leaving
+    m_exit = std::make_unique<ExitSequence>(std::move(steps), m_exitStopWaitMs);
+    if (m_exit->begin(QDateTime::currentMSecsSinceEpoch()))
+        return;
+    XLOG_INFO(QStringLiteral("leaving waits for the work it would cut"));
+    if (!m_exitTimer) {
+        m_exitTimer = new QTimer(this);
+        connect(m_exitTimer, &QTimer::timeout, this, [this] {
+            if (m_exit->poll(QDateTime::currentMSecsSinceEpoch()))
+                m_exitTimer->stop();
+        });
+    }
+    m_exitTimer->start(kExitPollMs);
+}
+
+void TrelvoPrinterClassic::tellStopRefused(int code)
+{
+    // The print goes on: so does the program.
+    m_leaveAccepted = false;
+    XLOG_ERROR(QStringLiteral("The program stays: the board refused to stop the print (%1)").arg(code));
+    TLDialog::showMessage(translate("error"), translate("The board refused to stop the print (code %1).").arg(code),
+                          translate("Yes"), false, QString(), false, 0);
 }
 
 void TrelvoPrinterClassic::onTerminationSignal()
 {
-    if (leavingHeld("End on a termination signal")) {
-        XLOG_WARN(QStringLiteral("The program ends once the firmware update has ended"));
-        m_endAfterFirmwareUpdate = true;
-        return;
-    }
-    m_endAfterFirmwareUpdate = false;
     XLOG_INFO(QStringLiteral("Termination signal: the program ends"));
-    // The devices close once the event loop has ended: a board store ends first.
-    waitForBoardSave();
-    settingsRuntime().leaveEventLoop();
+    ExitSequence::Steps steps = leavingSteps(LeavingGuard::Road::Signal);
+    // The devices close once the event loop has ended.
+    steps.closeDevices = [this] { finishRun(); };
+    steps.finish = [] { settingsRuntime().leaveEventLoop(); };
+    leave(std::move(steps));
 }
 
-void TrelvoPrinterClassic::exitApp(std::function<void()> afterClose)
+void TrelvoPrinterClassic::exitApp(std::function<void()> afterClose, LeavingGuard::Road road)
 {
-    if (m_exit)
-        return; // already leaving
-    if (leavingHeld("Exit"))
-        return;
-    ExitSequence::Steps steps;
-    steps.functionStatus = [this] { return DeviceCommand::functionStatus(m_deviceHandle.load()); };
-    steps.startStop = [this] { return startStopAction(TL_ACTION_PRINT_STOP); };
-    steps.stopFinished = [this] { return !isStopActionRunning(); };
+    ExitSequence::Steps steps = leavingSteps(road);
     steps.closeDevices = [this, afterClose = std::move(afterClose)] {
-        waitForBoardSave();
+        finishRun();
         tlCloseAll();
         if (afterClose)
             afterClose();
     };
     steps.finish = [this] {
+        m_closing = true;
         close();
         QCoreApplication::quit();
     };
-    m_exit = std::make_unique<ExitSequence>(std::move(steps), m_exitStopWaitMs);
-    if (m_exit->begin(QDateTime::currentMSecsSinceEpoch()))
-        return;
-    XLOG_INFO(QStringLiteral("exit waits for the print stop"));
-    m_exitTimer = new QTimer(this);
-    connect(m_exitTimer, &QTimer::timeout, this, [this] {
-        if (m_exit->poll(QDateTime::currentMSecsSinceEpoch()))
-            m_exitTimer->stop();
-    });
-    m_exitTimer->start(kExitPollMs);
+    leave(std::move(steps));
+}
+
+void TrelvoPrinterClassic::finishRun()
+{
+    waitForBoardSave();
+    m_networkChange.waitForFinished();
+    if (m_ripDlg)
+        m_ripDlg->cutJobAtEnd();
+    m_historyTaskManager->saveHistoryTask();
+    // Only what this run made and nothing still names: tasks and history keep their files.
+    removeScratchFiles();
 }
 
 void TrelvoPrinterClassic::removeScratchFiles()

@@ -5,6 +5,7 @@
 #include "ui_TrelvoPrinterClassic.h"
 
 #include "DeviceCommand.h"
+#include "EngineerSetWidget.h"
 #include "FlashSwitch.h"
 #include "GearCorrection.h"
 #include "PauseRule.h"
@@ -104,6 +105,27 @@ void TrelvoPrinterClassic::onBtnF2GearSaveClicked()
 
 bool TrelvoPrinterClassic::onBtnFlashClicked()
 {
+    const FlashSwitch::Outcome out = toggleFlash("Flash switch");
+    if (out.result == FlashSwitch::Result::Refused)
+        TLDialog::showMessage(translate("error"),
+                              translate("The board refused to switch the flash spraying (code %1).").arg(out.code),
+                              translate("Yes"), false, QString(), false, 0);
+    return out.result == FlashSwitch::Result::Switched;
+}
+
+bool TrelvoPrinterClassic::flashByPeer()
+{
+    return toggleFlash("Remote flash").result == FlashSwitch::Result::Switched;
+}
+
+FlashSwitch::Outcome TrelvoPrinterClassic::toggleFlash(const char *refused)
+{
+    // The board switches nothing while it writes its firmware.
+    if (m_engineerSetWidget && m_engineerSetWidget->firmwareUpdateHolds(refused)) {
+        FlashSwitch::Outcome held;
+        held.result = FlashSwitch::Result::Held;
+        return held;
+    }
     const FlashSwitch::Outcome out = FlashSwitch::toggle(m_deviceHandle.load(), &m_config);
     if (out.known)
         m_isFlashOn = out.spraying;
@@ -111,7 +133,7 @@ bool TrelvoPrinterClassic::onBtnFlashClicked()
         m_lastFunctionStatus = kForceRefresh;
     if (out.notKept)
         tellConfigStoreFailure(ConfigRecordEdit::StoredNotKept);
-    return out.result == FlashSwitch::Result::Switched;
+    return out;
 }
 
 bool TrelvoPrinterClassic::onBtnHeadStatusClicked()

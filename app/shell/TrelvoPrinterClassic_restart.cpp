@@ -33,7 +33,7 @@ void TrelvoPrinterClassic::onBtnChangeConfigClicked()
         return;
     }
     // Refused before anything is switched: the same choice works again once the program may restart.
-    if (leavingHeld("Configuration switch"))
+    if (leavingHeld(LeavingGuard::Road::Restart, "Configuration switch"))
         return;
     const qint64 handle = m_deviceHandle.load();
     const bool boardThere = DeviceCommand::isValid(handle);
@@ -50,6 +50,12 @@ void TrelvoPrinterClassic::onBtnChangeConfigClicked()
     if (TLDialog::showMessage(translate("question"), translate("Are you sure to reboot?"), translate("Ok"), true,
                               translate("Cancel"), true, 0) != 1)
         return;
+    // A print or a job started while the question was open (a peer, a hot folder).
+    if (leavingHeld(LeavingGuard::Road::Restart, "Configuration switch"))
+        return;
+    // A print settings Save's board store goes first: after the switch it
+    // would put the old record back over the file switched to.
+    waitForBoardSave();
     const QString before = config->path();
     if (!config->setPath(chosen)) {
         // A restart would load the old file again.
@@ -84,12 +90,17 @@ void TrelvoPrinterClassic::onBtnChangeConfigClicked()
 
 void TrelvoPrinterClassic::reStart()
 {
-    // The new instance is started only once this one is sure to go.
-    if (leavingHeld("Restart"))
-        return;
-    XLOG_INFO(QStringLiteral("restart"));
-    stopSerialWorker();
-    if (!AppStartup::startReplacement())
-        XLOG_ERROR(QStringLiteral("Failed to start the program again"));
-    settingsRuntime().leaveEventLoop();
+    // The road that asked has been refused while a long work ran; one that
+    // started since is waited for: what was switched takes effect then.
+    ExitSequence::Steps steps = leavingSteps(LeavingGuard::Road::Restart);
+    steps.closeDevices = [this] {
+        XLOG_INFO(QStringLiteral("restart"));
+        finishRun();
+        stopSerialWorker();
+        // The new instance is started only once this one is sure to go.
+        if (!AppStartup::startReplacement())
+            XLOG_ERROR(QStringLiteral("Failed to start the program again"));
+    };
+    steps.finish = [] { settingsRuntime().leaveEventLoop(); };
+    leave(std::move(steps));
 }

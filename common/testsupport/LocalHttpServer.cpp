@@ -1,5 +1,6 @@
 #include "LocalHttpServer.h"
 
+#include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -23,6 +24,18 @@ LocalHttpServer::~LocalHttpServer() = default;
 bool LocalHttpServer::isListening() const
 {
     return m_server->isListening();
+}
+
+bool LocalHttpServer::serveFile(const QString &path, const QString &file, const QByteArray &contentType)
+{
+    QFile served(file);
+    if (!served.open(QIODevice::ReadOnly))
+        return false;
+    Response r;
+    r.contentType = contentType;
+    r.body = served.readAll();
+    setResponse(path, r);
+    return true;
 }
 
 void LocalHttpServer::setResponse(const QString &path, const Response &response)

@@ -36,6 +36,8 @@ public:
     bool isListening() const;
     // A path not set answers 404.
     void setResponse(const QString &path, const Response &response);
+    // The path answers with the file's bytes as they are now; false when it cannot be read.
+    bool serveFile(const QString &path, const QString &file, const QByteArray &contentType);
     QUrl url(const QString &path) const;
     // The paths requested so far, in order.
     const QStringList &requests() const { return m_requests; }

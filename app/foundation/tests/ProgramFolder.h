@@ -35,7 +35,8 @@ public:
     std::string path(const std::string &relative) const { return m_app + "/" + relative; }
     std::string restartRecord() const { return m_dir.path() + "/restart.txt"; }
 
-    std::unique_ptr<QProcess> start(const QStringList &args = {})
+    // extra: environment variables set for this start.
+    std::unique_ptr<QProcess> start(const QStringList &args = {}, const QMap<QString, QString> &extra = {})
     {
         auto p = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -46,6 +47,8 @@ public:
         // The board state and library folder of this program folder, not the test's.
         env.remove("TRELVO_BOARD_DIR");
         env.remove("TRELVO_PROGRAM_DIR");
+        for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+            env.insert(it.key(), it.value());
         p->setProcessEnvironment(env);
         p->setWorkingDirectory(QString::fromStdString(m_dir.path()));
         p->start(QString::fromStdString(path("TrelvoPrinterApp")), args);

@@ -11,6 +11,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <algorithm>
@@ -19,6 +20,8 @@
 #include <optional>
 #include <filesystem>
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 using trelvo::test::readFile;
 using trelvo::test::TempDir;
@@ -57,6 +60,53 @@ TEST(StartupProcess, RunsRefusesASecondInstanceAndExitsCleanly)
     const QStringList lines = folder.trace().trimmed().split('\n');
     EXPECT_TRUE(lines.last().endsWith("********Program exited********")) << lines.last().toStdString();
     EXPECT_EQ(folder.trace().count("********Program started********"), 2);
+}
+
+// A restart's new instance ("#2", told the id of the program it replaces)
+// waits for that one to end, however long it takes to let go of the board,
+// and then runs; it never finds the program "already run".
+TEST(StartupProcess, AReplacementRunsOnceTheProgramItReplacesHasEnded)
+{
+    ProgramFolder folder;
+    auto old = folder.start();
+    ASSERT_TRUE(folder.waitForTrace(kRunning));
+    auto replacement = folder.start({"#2"}, {{"TRELVO_REPLACES_PID", QString::number(old->processId())}});
+    ASSERT_TRUE(folder.waitForTrace(
+        QStringLiteral("Waiting for the program this one replaces (process %1) to end").arg(old->processId())))
+        << folder.trace().toStdString();
+    EXPECT_EQ(replacement->state(), QProcess::Running);
+    EXPECT_EQ(folder.trace().count(kRunning), 1);
+
+    ProgramFolder::stop(*old);
+    EXPECT_TRUE(folder.waitForTrace(kRunning, 2)) << folder.trace().toStdString();
+    EXPECT_EQ(replacement->state(), QProcess::Running);
+    ProgramFolder::stop(*replacement);
+    EXPECT_EQ(replacement->exitCode(), 0);
+    EXPECT_FALSE(
+        QString::fromUtf8(replacement->readAllStandardError()).contains(QString::fromUtf8("程序已经在运行！")));
+}
+
+// A restart (here the one after installing the default configuration)
+// tells the instance it starts which program it replaces.
+TEST(StartupProcess, ARestartTellsItsNewInstanceWhichProgramItReplaces)
+{
+    ProgramFolder folder;
+    writeFile(folder.path("SoftConfig/trelvo_default.xml"), kBroken);
+    // Started, not recorded, this once.
+    auto first = folder.start({}, {{"TRELVO_RESTART_RECORD", ""}});
+    const qint64 firstId = first->processId();
+    ASSERT_TRUE(first->waitForFinished(20000));
+    EXPECT_EQ(first->exitCode(), 254); // -2
+    ASSERT_TRUE(folder.waitForTrace(kRunning)) << folder.trace().toStdString();
+    // The new instance's main thread logs under the process's own id: it is ended by it.
+    const QRegularExpressionMatch running =
+        QRegularExpression(QStringLiteral("\\[(\\d+)\\] info [^\\n]*") + kRunning).match(folder.trace());
+    ASSERT_TRUE(running.hasMatch()) << folder.trace().toStdString();
+    const pid_t replacement = pid_t(running.captured(1).toLongLong());
+    ASSERT_EQ(::kill(replacement, SIGTERM), 0);
+    EXPECT_TRUE(folder.waitForTrace("********Program exited********"));
+    EXPECT_TRUE(folder.trace().contains(QStringLiteral("Replacing the program of process %1").arg(firstId)))
+        << folder.trace().toStdString();
 }
 
 TEST(StartupProcess, KilledInstanceDoesNotBlockTheNextStart)

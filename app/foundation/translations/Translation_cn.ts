@@ -5990,6 +5990,22 @@
         <translation>板卡拒绝了停止打印（代码 %1）。</translation>
     </message>
     <message>
+        <source>The board refused to switch the flash spraying (code %1).</source>
+        <translation>板卡拒绝了切换闪喷（代码 %1）。</translation>
+    </message>
+    <message>
+        <source>A layout export is in progress, please try again later.</source>
+        <translation>正在导出版面，请稍后再试。</translation>
+    </message>
+    <message>
+        <source>The network adapter is being changed, please try again later.</source>
+        <translation>正在更改网卡设置，请稍后再试。</translation>
+    </message>
+    <message>
+        <source>A downloaded picture is being checked, please try again later.</source>
+        <translation>正在检查下载的图片，请稍后再试。</translation>
+    </message>
+    <message>
         <source>The task read error!</source>
         <translation>读取任务失败！</translation>
     </message>

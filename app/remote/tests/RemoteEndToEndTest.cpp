@@ -659,12 +659,7 @@ TEST_F(RemoteEndToEndTest, ANetworkPictureOnTheSerialLineEndsAsATask)
     ASSERT_TRUE(http.isListening());
     const QString png = programDir() + "/served.png";
     riptest::writeSolidImage(png.toStdString(), 40, 30, 0, 255, 0);
-    QFile served(png);
-    ASSERT_TRUE(served.open(QIODevice::ReadOnly));
-    trelvo::test::LocalHttpServer::Response picture;
-    picture.contentType = "image/png";
-    picture.body = served.readAll();
-    http.setResponse("/pic.png", picture);
+    ASSERT_TRUE(http.serveFile("/pic.png", png, "image/png"));
     buildWithSerialLine();
 
     const QJsonObject added = serial("add_network_picture_file", {{"url", http.url("/pic.png").toString()}});

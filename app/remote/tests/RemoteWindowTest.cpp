@@ -295,8 +295,8 @@ TEST_F(RemoteWindowTest, AUdpSpecialPrintModeInTheBoardModeSurvivesTheNextConnec
 
 // Flash spraying switched by a peer ("Flush", the JSON "flash") or by the
 // operator's button: a switch the board or the record store refused answers
-// so, leaves the board and the record as they were, and the next press asks
-// for the same switch again.
+// so (the operator's press is told on the screen), leaves the board and the
+// record as they were, and the next press asks for the same switch again.
 TEST_F(RemoteWindowTest, AFlashSwitchTheBoardDidNotMakeIsNoSuccessAndTheNextPressMakesIt)
 {
     const TLHANDLE h = openReady();
@@ -323,19 +323,26 @@ TEST_F(RemoteWindowTest, AFlashSwitchTheBoardDidNotMakeIsNoSuccessAndTheNextPres
         }
         return false;
     };
+    const QString boardRefused = "The board refused to switch the flash spraying (code 16).";
     const struct
     {
         const char *what;
         Road road;
         const char *failNext; // a board call refused once
+        QStringList told;     // what the operator's screen says then
     } rows[] = {
-        {"a peer's Flush, the switch refused", Udp, "tlFlash"},
-        {"a peer's Flush, the record refused", Udp, "tlSaveCfgPara"},
-        {"a peer's JSON flash, the switch refused", Json, "tlFlash"},
-        {"the operator's press, the switch refused", Button, "tlFlash"},
+        {"a peer's Flush, the switch refused", Udp, "tlFlash", {}},
+        {"a peer's Flush, the record refused", Udp, "tlSaveCfgPara", {}},
+        {"a peer's JSON flash, the switch refused", Json, "tlFlash", {}},
+        {"the operator's press, the switch refused", Button, "tlFlash", {boardRefused}},
+    };
+    const auto answerBoxes = [] {
+        for (TLDialog *box : TLDialog::openBoxes())
+            QTest::mouseClick(box->findChild<QPushButton *>("btn_ok"), Qt::LeftButton);
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.what);
+        answerBoxes(); // what the connection said
         ASSERT_FALSE(boardSprays());
         ASSERT_EQ(tlsimFailNext(r.failNext, 16), 0);
         if (r.road != Button) {
@@ -343,6 +350,8 @@ TEST_F(RemoteWindowTest, AFlashSwitchTheBoardDidNotMakeIsNoSuccessAndTheNextPres
         } else {
             press(r.road);
         }
+        EXPECT_EQ(shownBoxes(), r.told);
+        answerBoxes();
         EXPECT_FALSE(boardSprays());
         EXPECT_FALSE(readConfig().stCommonConfig.stFlashConfig.bFlashEn);
 

@@ -67,75 +67,96 @@ TEST(ScratchFiles, LeavingRemovesOnlyUnclaimedFilesThisRunMadeDirectlyInTheFolde
     EXPECT_TRUE(ScratchFiles::instance().isNoted(temp + "/101010002.prn"));
 }
 
-// A device as the exit sequence sees it, recording the order of its calls.
-struct FakeDevice
+// A program as the exit sequence sees it, recording the order of its calls:
+// works it waits for, a print the stop ends once the board takes it.
+struct FakeProgram
 {
-    unsigned status = 0;
-    bool stopAccepted = true;
-    bool stopRunning = false;
+    bool workRuns = false;
+    bool printing = false;
+    int stopAnswer = 0;     // what the board answers to the stop
+    bool stopEnds = true;   // the print ends once the stop was taken
     QStringList calls;
 
     ExitSequence::Steps steps()
     {
         ExitSequence::Steps s;
-        s.functionStatus = [this] { return status; };
-        s.startStop = [this] {
+        s.workRuns = [this] { return workRuns; };
+        s.printRuns = [this] { return printing; };
+        s.stopPrint = [this] {
             calls << QStringLiteral("stop");
-            stopRunning = stopAccepted;
-            return stopAccepted;
+            return stopAnswer;
         };
-        s.stopFinished = [this] { return !stopRunning; };
+        s.stopRefused = [this](int code) { calls << QStringLiteral("refused %1").arg(code); };
         s.closeDevices = [this] { calls << QStringLiteral("close"); };
         s.finish = [this] { calls << QStringLiteral("finish"); };
         return s;
     }
 };
 
-TEST(ExitSequence, IdleDeviceClosesAtOnceWithoutAStop)
+TEST(ExitSequence, AnIdleProgramClosesAtOnceWithoutAStop)
 {
-    FakeDevice device;
-    ExitSequence exit(device.steps(), 1000);
+    FakeProgram program;
+    ExitSequence exit(program.steps(), 1000);
     EXPECT_TRUE(exit.begin(0));
-    EXPECT_EQ(device.calls, QStringList({"close", "finish"}));
+    EXPECT_TRUE(exit.hasLeft());
+    EXPECT_EQ(program.calls, QStringList({"close", "finish"}));
 }
 
-TEST(ExitSequence, PrintIsStoppedBeforeTheDevicesClose)
+TEST(ExitSequence, WorksEndFirstThenThePrintIsStoppedAndBookedBeforeTheDevicesClose)
 {
-    const unsigned printing[] = {0x80000, 0x200000 | 0x80000, 0x100000};
-    for (unsigned status : printing) {
-        SCOPED_TRACE(status);
-        FakeDevice device;
-        device.status = status;
-        ExitSequence exit(device.steps(), 1000);
-        EXPECT_FALSE(exit.begin(0));
-        EXPECT_EQ(device.calls, QStringList({"stop"}));
-        EXPECT_FALSE(exit.poll(100));
-        EXPECT_FALSE(exit.poll(500));
-        device.stopRunning = false; // the stop worker has ended
-        EXPECT_TRUE(exit.poll(600));
-        EXPECT_EQ(device.calls, QStringList({"stop", "close", "finish"}));
-        EXPECT_TRUE(exit.poll(700)); // once only
-        EXPECT_EQ(device.calls.size(), 3);
-    }
+    FakeProgram program;
+    program.workRuns = true;
+    program.printing = true;
+    ExitSequence exit(program.steps(), 1000);
+    EXPECT_FALSE(exit.begin(0));
+    EXPECT_FALSE(exit.poll(5000)); // no bound on a work's own end
+    EXPECT_TRUE(program.calls.isEmpty());
+    program.workRuns = false;
+    EXPECT_FALSE(exit.poll(5100));
+    EXPECT_EQ(program.calls, QStringList({"stop"}));
+    EXPECT_FALSE(exit.poll(5500));
+    program.printing = false; // its end booked
+    EXPECT_TRUE(exit.poll(5600));
+    EXPECT_EQ(program.calls, QStringList({"stop", "close", "finish"}));
+    EXPECT_TRUE(exit.poll(5700)); // once only
+    EXPECT_EQ(program.calls.size(), 3);
 }
 
-TEST(ExitSequence, AStopThatDoesNotEndOrStartDoesNotKeepTheProgram)
+TEST(ExitSequence, AStopNotTakenYetIsAskedAgainAndAStopThatDoesNotEndIsBounded)
 {
-    FakeDevice stuck;
-    stuck.status = 0x80000;
+    // The stop worker busy: asked again at the next look, then taken.
+    FakeProgram busy;
+    busy.printing = true;
+    busy.stopAnswer = -1;
+    ExitSequence again(busy.steps(), 1000);
+    EXPECT_FALSE(again.begin(0));
+    busy.stopAnswer = 0;
+    EXPECT_FALSE(again.poll(100));
+    EXPECT_FALSE(again.poll(200));
+    EXPECT_EQ(busy.calls, QStringList({"stop", "stop"}));
+
+    // A print that goes on after its stop keeps the program for the bound only.
+    FakeProgram stuck;
+    stuck.printing = true;
     ExitSequence bounded(stuck.steps(), 1000);
     EXPECT_FALSE(bounded.begin(5000));
     EXPECT_FALSE(bounded.poll(5999));
     EXPECT_TRUE(bounded.poll(6000));
     EXPECT_EQ(stuck.calls, QStringList({"stop", "close", "finish"}));
+}
 
-    // The stop worker busy: nothing to wait for.
-    FakeDevice busy;
-    busy.status = 0x80000;
-    busy.stopAccepted = false;
-    ExitSequence refused(busy.steps(), 1000);
-    EXPECT_TRUE(refused.begin(0));
-    EXPECT_EQ(busy.calls, QStringList({"stop", "close", "finish"}));
+TEST(ExitSequence, AStopTheBoardRefusesKeepsTheProgram)
+{
+    FakeProgram program;
+    program.printing = true;
+    program.stopAnswer = 16;
+    ExitSequence exit(program.steps(), 1000);
+    EXPECT_TRUE(exit.begin(0));
+    EXPECT_TRUE(exit.isDone());
+    EXPECT_FALSE(exit.hasLeft());
+    EXPECT_EQ(program.calls, QStringList({"stop", "refused 16"}));
+    EXPECT_TRUE(exit.poll(20000));
+    EXPECT_EQ(program.calls.size(), 2);
 }
 
 TEST(VersionInfo, ResourceEntries)

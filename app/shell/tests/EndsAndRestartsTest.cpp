@@ -1,0 +1,1015 @@
+// Every road that ends or restarts the program, taken while each long work
+// the program runs is under way. The operator's roads (the close button, the
+// window system's close, "Change and reboot", the engineering page's
+// parameter file switch and imports) are refused with the work's reason,
+// before they ask or store anything, and go once the work has ended. A
+// peer's end ("exit_app", "restart_app", "shotdown", "reboot") stops a print
+// as the operator's Stop does and books it canceled where it stood, calls a
+// MainTop job or an export off and waits until it has returned, cuts the RIP
+// dialog's job, and waits for a network change or a picture check; a
+// firmware transfer refuses it. A termination signal waits even for the
+// firmware transfer. Every end waits for a board store and removes the
+// scratch files of the run. Read back as they stand when the program leaves:
+// the board, the task row, the history, the print log, the folders the works
+// write. Restarts are recorded, not made; the system's power command is
+// captured; the adapter commands are recorded.
+#include "AccessCodes.h"
+#include "AppStartup.h"
+#include "CommandRunner.h"
+#include "ConfigPack.h"
+#include "DeviceCommand.h"
+#include "EngineerSetWidget.h"
+#include "ExportSettings.h"
+#include "HistoryTaskManager.h"
+#include "LocalHttpServer.h"
+#include "MainTopRipManager.h"
+#include "NetworkImageDownloader.h"
+#include "AdapterReset.h"
+#include "PrintLogFile.h"
+#include "PrnTestFiles.h"
+#include "RemoteChannels.h"
+#include "RemotePeers.h"
+#include "RipCanvas.h"
+#include "RipDlg.h"
+#include "RipTestImages.h"
+#include "RowHold.h"
+#include "ScratchFiles.h"
+#include "SettingsWindowFixture.h"
+#include "SysfsFolder.h"
+#include "TaskTableModel.h"
+#include "WidgetDriver.h"
+#include "XListWidget.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QToolButton>
+
+#include <condition_variable>
+#include <csignal>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+const QString kFirmwareHolds = QStringLiteral("A firmware update is in progress! Wait for it to end or stop it first.");
+const QString kPrinting = QStringLiteral("Printing action is in progress!");
+const QString kRipping = QStringLiteral("RIP in progress, please try again later.");
+const QString kExporting = QStringLiteral("A layout export is in progress, please try again later.");
+const QString kChangingNetwork = QStringLiteral("The network adapter is being changed, please try again later.");
+const QString kCheckingPicture = QStringLiteral("A downloaded picture is being checked, please try again later.");
+const QString kImportQuestion = QStringLiteral("Are you sure to import and overwrite parameters?");
+const QString kSaveNotice =
+    QStringLiteral("Write the Config parameters successfully and take effect after restarting the device.\n"
+                   "The other changes of this page were not stored on the device.");
+const QString kRebootQuestion = QStringLiteral("Are you sure to reboot?");
+const QString kExitQuestion = QStringLiteral("Are you sure to exit?");
+const QString kServiceQuestion = QStringLiteral("Clear the board's service area (64 KiB of flash at 0x20000)?");
+// 256 KiB go in one board second: 187.5 ms of it are 18.75 %.
+constexpr unsigned kImageBytes = 256 * 1024;
+constexpr double kPartMs = 187.5;
+constexpr int kTimerMs = 10;
+
+constexpr char kLoopbackAddress[] =
+    R"([{"ifindex":1,"ifname":"lo","flags":["LOOPBACK","UP","LOWER_UP"],"addr_info":[{"family":"inet",)"
+    R"("local":"127.0.0.1","prefixlen":8,"scope":"254","label":"lo","valid_life_time":4294967295,)"
+    R"("preferred_life_time":4294967295}]}])";
+
+class CapturingRunner : public CommandRunner
+{
+public:
+    explicit CapturingRunner(std::vector<std::vector<std::string>> *calls) : m_calls(calls) {}
+    int run(const std::vector<std::string> &argv) override
+    {
+        m_calls->push_back(argv);
+        return 0;
+    }
+
+private:
+    std::vector<std::vector<std::string>> *m_calls;
+};
+
+// The adapter commands recorded, the first one held until the test lets it
+// go: a DHCP change cut there would leave the adapter without its address.
+class HeldAdapterRunner : public CommandRunner
+{
+public:
+    int run(const std::vector<std::string> &argv) override
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_commands.push_back(argv);
+        if (m_commands.size() == 1)
+            m_released.wait(lock, [this] { return m_free; });
+        return 0;
+    }
+    int captureWithin(const std::vector<std::string> &argv, int, std::string &output) override
+    {
+        const bool route = std::find(argv.begin(), argv.end(), "route") != argv.end();
+        output = route ? "[]" : kLoopbackAddress;
+        return 0;
+    }
+    bool hasProgram(const std::string &) override { return true; }
+    void release()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_free = true;
+        m_released.notify_all();
+    }
+    std::size_t commands()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_commands.size();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_released;
+    std::vector<std::vector<std::string>> m_commands;
+    bool m_free = false;
+};
+
+// A check of a downloaded picture held before it decodes, until released.
+class CheckHold
+{
+public:
+    void install(NetworkImageDownloader *downloader)
+    {
+        downloader->setCheckObserver([this] {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_reached = true;
+            m_released.wait(lock, [this] { return m_free; });
+        });
+    }
+    bool reached()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_reached;
+    }
+    void release()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_free = true;
+        m_released.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_reached = false;
+    bool m_free = false;
+};
+
+// What a road does while a work runs.
+enum class Outcome {
+    Refused, // refused with the work's reason; goes once the work has ended
+    Stopped, // the print stopped through the operator's stop and booked canceled first
+    CutFirst, // the work called off; leaves once it has returned
+    CutAtEnd, // leaves at once; the work's partial file goes with the program
+    Waited,  // leaves once the work has ended on its own
+    Stored,  // leaves once the board store has ended
+};
+
+enum class Kind { Operator, Restart, Peer, Signal };
+
+class EndsAndRestarts : public SettingsWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        SettingsWindowFixture::SetUp();
+        // As the program's start installs it; the window takes the signals.
+        AppStartup::quitOnTerminationSignals();
+        TrelvoPrinterClassic::SettingsRuntime &runtime = TrelvoPrinterClassic::settingsRuntime();
+        runtime.leaveEventLoop = [this] {
+            ++leaves;
+            left();
+        };
+        TrelvoPrinterClassic::setPowerCommandRunner(std::make_unique<CapturingRunner>(&systemCalls));
+        m_oldPath = centerConfig()->path();
+        program = processFolder();
+        const QString bin = QString::fromStdString(trelvo::test::binDir());
+        const QString shipped = bin + "/SoftConfig/trelvo_default.xml";
+        for (const char *folder : {"SoftConfig", "incoming", "temp", "RIP", "exports"})
+            QDir(program).mkpath(folder);
+        for (const char *name : {"SoftConfig/A.xml", "SoftConfig/B.xml", "incoming/C.xml"})
+            ASSERT_TRUE(QFile::copy(shipped, program + "/" + name));
+        ASSERT_TRUE(QFile::copy(bin + "/System/Config.ini", program + "/System/Config.ini"));
+        QFile::link(bin + "/MT", program + "/MT");
+        QFile param(shipped);
+        ASSERT_TRUE(param.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(trelvo::test::writeFile(
+            file("pack.cfg"), ConfigPack::entryBytes(ConfigPack::ParamFile, param.readAll(), "P.xml").toStdString()));
+        ASSERT_TRUE(trelvo::test::writeFile(file("fw.bin"), std::string(kImageBytes, 'f')));
+        picture = program + "/pic.png";
+        ASSERT_TRUE(riptest::writeSolidImage(picture.toStdString(), 40, 30, 0, 255, 0));
+        ASSERT_TRUE(http.serveFile("/pic.png", picture, "image/png"));
+        // The board notes its prints where the window looks for them.
+        tlsimSetProgramDir(program.toLocal8Bit().constData());
+        AppUiEnvConfig::instance()->config()->setPrintLogMode(1);
+        serialLine = remote_test::PtyPair::available();
+        if (serialLine) {
+            ASSERT_TRUE(pty.plug());
+            IAppUiConfig *ui = AppUiEnvConfig::instance()->config();
+            ui->setSerialPortEnable(true);
+            ui->setSerialPortName(pty.programEnd());
+            ui->setSerialPortBaudRate(115200);
+            ASSERT_TRUE(peer.open(pty.peerEnd()));
+        }
+        // An Ethernet board, whose network panel offers the loopback as a
+        // PCI Express card; its commands are recorded only.
+        TL_PRINTER_CONFIG cfg = readConfig();
+        std::strcpy(cfg.stBoardBaseCfg.BoardIp[0], "192.168.0.2");
+        cfg.stUiConfig.nMtRipShowMode = 1;
+        cfg.stHeadConfig.nHeadType = 257;
+        saveConfig(cfg);
+        sys.pciFunction("pci0000:00/0000:00:1f.6", "0x8086", "0x15bc", true, "e1000e");
+        sys.adapter("lo", "pci0000:00/0000:00:1f.6", 1, "00:00:00:00:00:00");
+        AdapterList::Sources sources;
+        sources.sysNet = sys.sysNet();
+        adapterreset::setAdapterSources(sources);
+    }
+    void TearDown() override
+    {
+        // A work a failed row left held ends, so that the window can go.
+        if (mainTopHold)
+            mainTopHold->release();
+        if (adapter)
+            adapter->release();
+        if (check)
+            check->release();
+        trelvo::test::writeFile((program + "/pic.prn.go").toStdString(), "");
+        if (window && window->canvas())
+            window->canvas()->cancelExport();
+        closeBoxes();
+        window.reset();
+        adapterreset::setCommandRunner(nullptr);
+        adapterreset::setAdapterSources({});
+        AppUiEnvConfig::instance()->config()->setSerialPortEnable(false);
+        AppUiEnvConfig::instance()->config()->setPrintLogMode(0);
+        TrelvoPrinterClassic::setPowerCommandRunner(nullptr);
+        SettingsWindowFixture::TearDown();
+        takeBackPendingQuit();
+        centerConfig()->setPath(m_oldPath);
+        centerConfig()->setLoadConfigSel(1);
+    }
+
+    // The window as the program runs on the board: its device timers on a
+    // short interval, its clock and waits the board's, the serial line open
+    // when a peer is there, its engineering page open with the file dialogs
+    // and pack choices answered.
+    void buildRunning()
+    {
+        tlCloseAll();
+        handle = openReady();
+        tlsimClearCommands();
+        centerConfig()->setPath("A.xml");
+        const int opened = log().count("Successfully opened and configured port:");
+        window = std::make_unique<TrelvoPrinterClassic>(readConfig(), 0, false);
+        const QDateTime base = QDateTime::currentDateTime();
+        window->setClock([base] { return base.addMSecs(qint64(tlsimNowMs())); });
+        window->setDeviceSleep(boardSleep());
+        window->setRemoteExitDelayMs(10);
+        for (const char *name : {"timer_checkDevice", "timer_action", "timer_stateCheck"})
+            window->findChild<QTimer *>(QLatin1String(name))->setInterval(kTimerMs);
+        auto *list = window->findChild<XListWidget *>("listWidget_itemPreview");
+        ASSERT_TRUE(waitUntil([&] { return !list->currentFolder().isEmpty(); }));
+        TLEvent::post(tlevent::ConnectStatus{handle, true});
+        ASSERT_TRUE(settle([&] { return button("tbtn_print")->isEnabled(); }));
+        if (serialLine) {
+            ASSERT_TRUE(waitUntil([&] { return log().count("Successfully opened and configured port:") > opened; }));
+            peer.takeFrames();
+        }
+        window->show();
+        window->installEventFilter(&hideWatch);
+        window->openEngineerSetWidget();
+        page = window->engineerSetWidget();
+        ASSERT_NE(page, nullptr);
+        EngineerFileDialogs d;
+        d.openFile = [this](QWidget *, const QString &, const QString &, const QString &) { return answer; };
+        page->setFileDialogs(d);
+        page->setPackChoices([](QWidget *, const QSet<quint32> &) -> std::optional<QSet<quint32>> {
+            return QSet<quint32>{ConfigPack::ParamFile};
+        });
+        page->setDeviceSleep(boardSleep());
+    }
+    QToolButton *button(const char *name) const { return window->findChild<QToolButton *>(QLatin1String(name)); }
+    // Waits while the board's clock moves on by step at each look.
+    static bool settle(const std::function<bool()> &condition, double stepMs = 100)
+    {
+        return waitUntil([&] {
+            tlsimAdvanceTime(stepMs);
+            return condition();
+        });
+    }
+
+    // The road taken with the operator answering its question (the box
+    // showing it) with OK; asked notes the question, or "" when none came.
+    void answering(const QString &question, const std::function<void()> &road)
+    {
+        QString seen;
+        QTimer answerer;
+        answerer.setInterval(5);
+        QObject::connect(&answerer, &QTimer::timeout, [&] {
+            for (TLDialog *box : TLDialog::openBoxes()) {
+                if (box->isVisible() && box->findChild<QLabel *>("label_message")->text() == question) {
+                    seen = question;
+                    click(box, "btn_ok");
+                    return;
+                }
+            }
+        });
+        answerer.start();
+        road();
+        asked = seen;
+    }
+    void clickPage(const char *name) { page->findChild<QPushButton *>(name)->click(); }
+    // A command on the serial line; its answer's "data" as text, "<none>"
+    // when none came.
+    QString serial(const char *name, const QJsonObject &data = {})
+    {
+        peer.write("!" + QJsonDocument(QJsonObject{{"command", name}, {"data", data}}).toJson(QJsonDocument::Compact)
+                   + "#");
+        return serialAnswer(name);
+    }
+    QString serialAnswer(const char *name, int timeoutMs = 10000)
+    {
+        QJsonObject found{{"<none>", true}};
+        waitUntil(
+            [&] {
+                for (const QString &frame : peer.takeFrames()) {
+                    peer.write(("![sessId:" + remote_test::SerialPeer::idOf(frame) + "]#").toUtf8());
+                    const QJsonObject reply =
+                        QJsonDocument::fromJson(frame.mid(frame.indexOf(']') + 1).chopped(1).toUtf8()).object();
+                    if (reply.value("command").toString() == QLatin1String(name))
+                        found = reply.value("data").toObject();
+                }
+                return !found.contains("<none>");
+            },
+            timeoutMs);
+        return QString::fromUtf8(QJsonDocument(found).toJson(QJsonDocument::Compact));
+    }
+
+    // Runs what the test reads at the moment the program leaves: the end of
+    // the event loop, or the window going.
+    void left()
+    {
+        if (atLeave)
+            atLeave();
+        atLeave = {};
+    }
+    class HideWatch : public QObject
+    {
+    public:
+        explicit HideWatch(EndsAndRestarts *test) : m_test(test) {}
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Hide)
+                m_test->left();
+            return false;
+        }
+
+    private:
+        EndsAndRestarts *m_test;
+    };
+
+    // A scratch file of this run that nothing names.
+    QString noteScratch()
+    {
+        const QString scratch = program + "/temp/101010001.jpg";
+        EXPECT_TRUE(trelvo::test::writeFile(scratch.toStdString(), "scratch"));
+        ScratchFiles::instance().note(scratch);
+        return scratch;
+    }
+    // No RIP dialog's job runs (one may be on its way out).
+    bool ripEnded()
+    {
+        return waitUntil([this] {
+            RipDlg *dialog = window->ripDialog();
+            return !dialog || dialog->ripState() != 1;
+        });
+    }
+    // What the log says since the road's work began.
+    QString cellLog() const { return log().mid(m_cellMark); }
+    void markCell() { m_cellMark = log().size(); }
+    QString taskState(int row) const { return window->taskTables().cellText(row, TaskTableModel::Status); }
+    QStringList hiddenExportFiles() const
+    {
+        return QDir(program + "/exports").entryList({".page.tif.*"}, QDir::Files | QDir::Hidden);
+    }
+
+    TLHANDLE handle = 0;
+    QString program, picture, answer, asked;
+    QPointer<EngineerSetWidget> page;
+    int leaves = 0;
+    std::function<void()> atLeave;
+    HideWatch hideWatch{this};
+    // The holds of the works, released at the latest when the test ends.
+    std::unique_ptr<RowHold> mainTopHold;
+    std::unique_ptr<HeldAdapterRunner> adapter;
+    std::unique_ptr<CheckHold> check;
+    std::vector<std::vector<std::string>> systemCalls;
+    bool serialLine = false;
+    trelvo::test::TempDir lineDir{"endsline"};
+    remote_test::PtyPair pty{QString::fromStdString(lineDir.path())};
+    remote_test::SerialPeer peer;
+    trelvo::test::LocalHttpServer http;
+    trelvo::test::TempDir sysDir{"endssys"};
+    SysfsFolder sys{sysDir.file("sys")};
+
+private:
+    QString m_oldPath;
+    int m_cellMark = 0;
+};
+
+} // namespace
+
+TEST_F(EndsAndRestarts, EveryRoadAsksWhatItWouldCutAndLeavesNothingHalfDone)
+{
+    const auto restarted = [this] { return restarts().endsWith(" #2\n"); };
+    const auto gone = [this] { return !window->isVisible(); };
+    struct Road
+    {
+        const char *what;
+        Kind kind;
+        std::function<QString()> take; // a peer's answer, "" for the others
+        std::function<bool()> done;    // what the road did once it went
+        QString question;              // asked on the way once it goes, "" none
+    };
+    const auto otherFile = [this](QComboBox *files) {
+        files->setCurrentIndex(files->findText(centerConfig()->path() == "B.xml" ? "A.xml" : "B.xml"));
+    };
+    const auto signal = [](int sig) {
+        return [sig] {
+            std::raise(sig);
+            return QString();
+        };
+    };
+    const std::vector<Road> roads = {
+        {"the close button", Kind::Operator,
+         [this] {
+             answering(kExitQuestion, [this] { window->findChild<QPushButton *>("btn_close")->click(); });
+             return QString();
+         },
+         gone, kExitQuestion},
+        {"the window system's close", Kind::Operator,
+         [this] {
+             window->close();
+             return QString();
+         },
+         gone, ""},
+        {"Change and reboot", Kind::Restart,
+         [&] {
+             otherFile(child<QComboBox>("comboBox_configFile"));
+             answering(kRebootQuestion, [this] { child<QPushButton>("btn_configChang")->click(); });
+             return QString();
+         },
+         restarted, kRebootQuestion},
+        {"the engineering page's parameter file switch", Kind::Restart,
+         [&] {
+             otherFile(page->findChild<QComboBox *>("comboBox_7"));
+             answering(kSaveNotice, [this] { clickPage("btn_save"); });
+             return QString();
+         },
+         restarted, kSaveNotice},
+        {"Import config", Kind::Restart,
+         [this] {
+             answer = program + "/incoming/C.xml";
+             answering(kImportQuestion, [this] { clickPage("btn_inportConfig"); });
+             return QString();
+         },
+         restarted, kImportQuestion},
+        {"Import config pack", Kind::Restart,
+         [this] {
+             answer = QString::fromStdString(file("pack.cfg"));
+             clickPage("btn_importConfigPack");
+             asked.clear();
+             return QString();
+         },
+         restarted, ""},
+        {"exit_app", Kind::Peer, [this] { return serial("exit_app"); }, gone, ""},
+        {"restart_app", Kind::Peer, [this] { return serial("restart_app"); },
+         [&] { return restarted() && gone(); }, ""},
+        {"shotdown", Kind::Peer, [this] { return serial("shotdown"); },
+         [this] { return systemCalls == std::vector<std::vector<std::string>>{{"systemctl", "poweroff"}}; }, ""},
+        {"reboot", Kind::Peer, [this] { return serial("reboot"); },
+         [this] { return systemCalls == std::vector<std::vector<std::string>>{{"systemctl", "reboot"}}; }, ""},
+        {"SIGTERM", Kind::Signal, signal(SIGTERM), [this] { return leaves == 1; }, ""},
+        {"SIGINT", Kind::Signal, signal(SIGINT), [this] { return leaves == 1; }, ""},
+        {"SIGHUP", Kind::Signal, signal(SIGHUP), [this] { return leaves == 1; }, ""},
+        {"SIGQUIT", Kind::Signal, signal(SIGQUIT), [this] { return leaves == 1; }, ""},
+    };
+
+    // The works, each with what the peers' ends and the signals do about
+    // it; the operator's roads refuse every one but the board store.
+    double printedPercent = 0;
+    const QString ripPrn = program + "/pic.prn";
+    const QString mainTopPrn = program + "/exports/mt.prn";
+    const QString exported = program + "/exports/page.tif";
+    struct Work
+    {
+        const char *what;
+        const char *logged; // as the log names it
+        QString reason;     // why the operator's roads are refused
+        Outcome byPeer, bySignal;
+        std::function<void()> start;   // under way once this returns
+        std::function<void()> letEnd;  // lets it end (a held job called off returns) while a road waits
+        std::function<void()> finish;  // its end, waited for, after a refusal
+        std::function<void()> atLeave; // read as the program leaves by a peer or a signal
+        std::function<void()> cleanup; // before the window goes
+    };
+    const std::vector<Work> works = {
+        {"a firmware transfer", "the firmware update", kFirmwareHolds, Outcome::Refused, Outcome::Waited,
+         [this] {
+             answer = QString::fromStdString(file("fw.bin"));
+             clickPage("btn_mainBoardUpdata");
+             ASSERT_EQ(tlsimCountCommands("tlSpiFlash region=1 dir=0"), 1);
+             tlsimAdvanceTime(kPartMs);
+         },
+         [] { tlsimAdvanceTime(5000); },
+         [this] {
+             tlsimAdvanceTime(5000);
+             auto *update = page->findChild<QPushButton *>("btn_mainBoardUpdata");
+             ASSERT_TRUE(waitUntil([&] { return update->isEnabled(); }, 5000));
+             closeBoxes(); // "Upgrade successful !"
+         },
+         [this] {
+             // The board wrote its firmware whole; nothing stopped it.
+             std::string held(kImageBytes, '\0');
+             EXPECT_EQ(tlsimReadFlash(nullptr, TL_FLASH_REGION_MAIN_LOGIC, 0,
+                                      reinterpret_cast<unsigned char *>(&held[0]), kImageBytes),
+                       0);
+             EXPECT_EQ(held, std::string(kImageBytes, 'f'));
+             EXPECT_EQ(tlsimCountCommands("tlStopSpiFlash"), 0);
+         },
+         {}},
+        {"a print", "the print", kPrinting, Outcome::Stopped, Outcome::Stopped,
+         [&] {
+             const QString prn = program + "/temp/job.prn";
+             ASSERT_TRUE(trelvo::test::writeFile(
+                 prn.toStdString(), tasks_test::qmrxFile(16, 4, 4, 2, tasks_test::noise(4 * 4 * 4, 3))));
+             TLEvent::post(tlevent::AddFile{prn});
+             ASSERT_TRUE(waitUntil([&] { return window->taskTables().rowCount() == 1; }));
+             auto *table = window->findChild<QTableView *>("tableView_task");
+             driver::click(table, table->model()->index(0, 0));
+             QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
+             // The board prints on to 40 %, and stays there.
+             ASSERT_TRUE(settle([&] {
+                 int unused = 0, pages = 0;
+                 float yPages = 0;
+                 double area = 0, length = 0;
+                 tlGetPrintImageStatus(handle, &unused, &printedPercent, &pages, &yPages, &area, &length);
+                 return printedPercent >= 40 && taskState(0).startsWith("Printing:");
+             }));
+             tlsimSetFault("print_stall", true);
+         },
+         {},
+         [this] {
+             tlsimSetFault("print_stall", false);
+             ASSERT_TRUE(settle([&] { return taskState(0) == "Finished"; }));
+             ASSERT_TRUE(settle([&] { return !window->isPrintFlg() && button("tbtn_print")->isEnabled(); }));
+         },
+         [&] {
+             // Stopped, and booked canceled where it stood: the row, the
+             // history and the print log.
+             EXPECT_EQ(tlsimCountCommands("tlPrintStop"), 1);
+             EXPECT_EQ(taskState(0), "Canceled");
+             TL_PRINT_TASK_EA booked{};
+             ASSERT_TRUE(window->historyTaskManager()->getTask(&booked, 0));
+             EXPECT_EQ(booked.nEndState, kPrintRowCanceled);
+             EXPECT_DOUBLE_EQ(booked.fEndProgress, printedPercent);
+             PrintLogRecord record{};
+             QFile printLog(PrintLogFile::filePath(program));
+             ASSERT_TRUE(printLog.open(QIODevice::ReadOnly));
+             ASSERT_EQ(printLog.size(), qint64(sizeof record));
+             printLog.read(reinterpret_cast<char *>(&record), sizeof record);
+             EXPECT_EQ(record.status.state, kPrintRowCanceled);
+             EXPECT_DOUBLE_EQ(record.status.progress, printedPercent);
+         },
+         [] { tlsimSetFault("print_stall", false); }},
+        {"the RIP dialog's job", "the RIP dialog's job", kRipping, Outcome::CutAtEnd, Outcome::CutAtEnd,
+         [&] {
+             QFile::remove(program + "/RIP/Rip.so");
+             ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + "/fake_engine_hold.so",
+                                     program + "/RIP/Rip.so"));
+             window->openRipDialog(picture);
+             RipDlg *dialog = window->ripDialog();
+             ASSERT_NE(dialog, nullptr);
+             auto *autoPrint = dialog->findChild<QRadioButton *>("radioButton");
+             if (autoPrint->isChecked())
+                 QTest::mouseClick(autoPrint, Qt::LeftButton);
+             ASSERT_EQ(dialog->findChild<QLineEdit *>("lineEdit_PrnPath")->text(), ripPrn);
+             QTest::mouseClick(dialog->findChild<QPushButton *>("btn_RIP"), Qt::LeftButton);
+             ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(ripPrn + ".part"); }));
+         },
+         {},
+         [&] {
+             ASSERT_TRUE(trelvo::test::writeFile((ripPrn + ".go").toStdString(), ""));
+             ASSERT_TRUE(waitUntil([&] { return window->ripDialog()->ripState() == 2; }));
+             EXPECT_TRUE(QFileInfo::exists(ripPrn));
+             window->ripDialog()->close();
+         },
+         [&] {
+             // Its partial file is gone with the program; nothing whole was made.
+             EXPECT_FALSE(QFileInfo::exists(ripPrn + ".part"));
+             EXPECT_FALSE(QFileInfo::exists(ripPrn));
+             EXPECT_TRUE(cellLog().contains("RIP job cut by the program's end: removed " + ripPrn + ".part"));
+         },
+         [&] {
+             // The engine's thread, still holding, lets the dialog go.
+             trelvo::test::writeFile((ripPrn + ".go").toStdString(), "");
+             ripEnded();
+             QFile::remove(ripPrn);
+             QFile::remove(ripPrn + ".go");
+         }},
+        {"a MainTop job", "the MainTop job", kRipping, Outcome::CutFirst, Outcome::CutFirst,
+         [&] {
+             // Held where the engine reads the picture (a copy nothing else reads).
+             const QString own = program + "/exports/mt.png";
+             QFile::remove(own);
+             ASSERT_TRUE(QFile::copy(picture, own));
+             mainTopHold = std::make_unique<RowHold>(
+                 [own](const std::string &path) { return path == own.toStdString(); }, ReadHook::kDecode);
+             window->findChild<QLineEdit *>("lineEdit_11")->setText(own);
+             window->findChild<QLineEdit *>("lineEdit_10")->setText(mainTopPrn);
+             window->findChild<QPushButton *>("pushButton_5")->click();
+             ASSERT_TRUE(waitUntil([&] { return mainTopHold->reached(); }));
+         },
+         [&] { mainTopHold->release(); },
+         [&] {
+             mainTopHold->release();
+             auto *info = window->findChild<QLabel *>("label_15");
+             ASSERT_TRUE(waitUntil([&] { return info->text() == "RIP successful"; }));
+             EXPECT_TRUE(QFileInfo::exists(mainTopPrn));
+         },
+         [&] {
+             // Called off, it has returned ("user cancel"): no print file, whole or partial.
+             EXPECT_TRUE(cellLog().contains("result:1"));
+             EXPECT_FALSE(QFileInfo::exists(mainTopPrn + ".part"));
+             EXPECT_FALSE(QFileInfo::exists(mainTopPrn));
+         },
+         [&] {
+             mainTopHold.reset();
+             window->mainTopRipManager()->waitForJobs();
+             QFile::remove(mainTopPrn);
+         }},
+        {"a layout export", "the layout export", kExporting, Outcome::CutFirst, Outcome::CutFirst,
+         [&] {
+             RipCanvas *canvas = window->canvas();
+             canvas->addImages({picture});
+             ExportSettings settings;
+             settings.colorMode = 0;
+             settings.dpi = 600;
+             settings.widthMM = 400;
+             settings.heightMM = 400;
+             ASSERT_EQ(canvas->exportAsTIFF(exported, settings, true), RipCanvas::NoError);
+             ASSERT_TRUE(canvas->isExporting());
+         },
+         {},
+         [&] {
+             // The operator's Cancel ends it.
+             window->canvas()->cancelExport();
+             ASSERT_TRUE(waitUntil([&] { return !window->canvas()->isExporting(); }));
+         },
+         [&] {
+             // Called off: no hidden temporary, no file.
+             EXPECT_FALSE(window->canvas()->isExporting());
+             EXPECT_EQ(hiddenExportFiles(), QStringList());
+             EXPECT_FALSE(QFileInfo::exists(exported));
+         },
+         [&] {
+             if (window->canvas()->isExporting()) {
+                 window->canvas()->cancelExport();
+                 waitUntil([&] { return !window->canvas()->isExporting(); }, 60000);
+             }
+             QFile::remove(exported);
+         }},
+        {"a network change", "the network change", kChangingNetwork, Outcome::Waited, Outcome::Waited,
+         [&] {
+             adapter = std::make_unique<HeldAdapterRunner>();
+             adapterreset::setCommandRunner(adapter.get());
+             QTest::mouseClick(button("btn_engineer"), Qt::LeftButton);
+             auto *cards = window->findChild<QComboBox *>("comboBox_19");
+             ASSERT_TRUE(waitUntil([&] { return cards->count() == 1; }));
+             window->findChild<QCheckBox *>("checkBox_11")->setChecked(true);
+             window->findChild<QPushButton *>("pushButton_22")->click();
+             ASSERT_TRUE(waitUntil([&] { return adapter->commands() == 1; }));
+         },
+         [&] { adapter->release(); },
+         [&] {
+             adapter->release();
+             ASSERT_TRUE(waitUntil([&] { return window->findChild<QPushButton *>("pushButton_22")->isEnabled(); }));
+         },
+         [&] {
+             // The adapter got its address back before the program went.
+             EXPECT_EQ(adapter->commands(), 2u);
+             EXPECT_TRUE(cellLog().contains("Set IP succeeded!"));
+         },
+         [&] {
+             adapter->release();
+             waitUntil([&] { return window->findChild<QPushButton *>("pushButton_22")->isEnabled(); });
+             adapterreset::setCommandRunner(nullptr);
+             adapter.reset();
+         }},
+        {"a picture download's check", "the picture check", kCheckingPicture, Outcome::Waited, Outcome::Waited,
+         [&] {
+             QFile::remove(program + "/RIP/Rip.so");
+             ASSERT_TRUE(QFile::copy(QString::fromStdString(trelvo::test::binDir()) + "/RIP/Rip.so",
+                                     program + "/RIP/Rip.so"));
+             check = std::make_unique<CheckHold>();
+             check->install(window->remoteChannels()->serialDownloader());
+             peer.write("!"
+                        + QJsonDocument(QJsonObject{{"command", "add_network_picture_file"},
+                                                    {"data", QJsonObject{{"url", http.url("/pic.png").toString()}}}})
+                              .toJson(QJsonDocument::Compact)
+                        + "#");
+             ASSERT_TRUE(waitUntil([&] { return check->reached(); }));
+         },
+         [&] { check->release(); },
+         [&] {
+             check->release();
+             // Checked, ripped, and added as a task.
+             EXPECT_TRUE(serialAnswer("add_network_picture_file").contains("\"ret\":true"));
+             ASSERT_TRUE(ripEnded());
+         },
+         [&] {
+             // The check has ended: no copy of the picture is left to it.
+             EXPECT_EQ(QDir(program + "/temp").entryList({"download-*"}, QDir::Files), QStringList());
+         },
+         [&] {
+             check->release();
+             ripEnded();
+             check.reset();
+         }},
+        {"a board store", "", "", Outcome::Stored, Outcome::Stored,
+         [this] {
+             // The print settings Save stores on the board after a while.
+             centerConfig()->setLoadConfigSel(1);
+             TrelvoPrinterClassic::settingsRuntime().boardStoreDelayMs = 400;
+             TrelvoPrinterClassic::settingsRuntime().deviceSleep = [](int ms) {
+                 QThread::msleep(static_cast<unsigned long>(ms));
+             };
+             tlsimClearCommands();
+             QTest::mouseClick(button("tbtn_SaveConfig"), Qt::LeftButton);
+             ASSERT_TRUE(window->isBoardStoreRunning());
+         },
+         {},
+         {},
+         [this] {
+             // Stored before the program goes, and before a switched file
+             // is stored: the board's copy names the file switched to.
+             QStringList backups;
+             for (int i = 0; i < tlsimCommandCount(); ++i) {
+                 char line[512] = {};
+                 tlsimCommandAt(i, line, sizeof line);
+                 if (QString::fromLatin1(line).startsWith("tlBackupCfgPara"))
+                     backups << QString::fromLatin1(line);
+             }
+             ASSERT_FALSE(backups.isEmpty());
+             EXPECT_EQ(backups.first(), "tlBackupCfgPara current -> 0");
+             EXPECT_EQ(backups.filter("current").size(), 1);
+         },
+         [this] {
+             TrelvoPrinterClassic::settingsRuntime().boardStoreDelayMs = 10;
+             TrelvoPrinterClassic::settingsRuntime().deviceSleep = [](int ms) {
+                 tlsimAdvanceTime(ms);
+                 QThread::msleep(1);
+             };
+             centerConfig()->setLoadConfigSel(3);
+         }},
+    };
+
+    for (const Work &work : works) {
+        for (const Road &road : roads) {
+            SCOPED_TRACE(std::string(road.what) + " during " + work.what);
+            if (!serialLine && (road.kind == Kind::Peer || std::string(work.what) == "a picture download's check"))
+                continue;
+            buildRunning();
+            markCell();
+            work.start();
+            const QString scratch = noteScratch();
+            const QString pathBefore = centerConfig()->path();
+            const Outcome outcome = road.kind == Kind::Peer     ? work.byPeer
+                                    : road.kind == Kind::Signal ? work.bySignal
+                                    : work.reason.isEmpty()     ? Outcome::Stored
+                                                                : Outcome::Refused;
+            const QString accepted = QStringLiteral("{\"ret\":true}");
+            asked.clear();
+            // What the program holds as it leaves: the work's end, and the scratch files gone.
+            atLeave = [&] {
+                if (outcome != Outcome::Refused && work.atLeave)
+                    work.atLeave();
+                EXPECT_FALSE(QFileInfo::exists(scratch)) << "the scratch files go on every end";
+            };
+            if (outcome == Outcome::Refused) {
+                // Refused and said once, before anything was asked, stored or started.
+                atLeave = [] { ADD_FAILURE() << "left while refused"; };
+                tlsimClearCommands();
+                const QString answered = road.take();
+                if (road.kind == Kind::Peer) {
+                    EXPECT_EQ(answered, "{\"message\":\"" + work.reason + "\",\"ret\":false}");
+                }
+                EXPECT_TRUE(waitUntil([&] { return boxes().contains(work.reason); }, 3000))
+                    << boxes().join(" | ").toStdString();
+                EXPECT_EQ(boxes().count(work.reason), 1);
+                EXPECT_EQ(asked, QString());
+                EXPECT_FALSE(road.done());
+                EXPECT_FALSE(restartComing());
+                EXPECT_EQ(leaves, 0);
+                EXPECT_TRUE(systemCalls.empty());
+                EXPECT_TRUE(window->isVisible());
+                EXPECT_TRUE(QFileInfo::exists(scratch));
+                EXPECT_EQ(centerConfig()->path(), pathBefore);
+                EXPECT_FALSE(QFileInfo::exists(program + "/SoftConfig/C.xml")) << "nothing imported";
+                EXPECT_FALSE(QFileInfo::exists(program + "/SoftConfig/P.xml")) << "nothing imported";
+                EXPECT_EQ(tlsimCountCommands("tlBackupCfgPara"), 0);
+                EXPECT_EQ(tlsimCountCommands("tlSaveCfgPara"), 0);
+                closeBoxes();
+                // Once the work has ended, the same road goes.
+                work.finish();
+                atLeave = [&] { EXPECT_FALSE(QFileInfo::exists(scratch)); };
+                asked.clear();
+                const QString again = road.take();
+                if (road.kind == Kind::Peer) {
+                    EXPECT_EQ(again, accepted);
+                }
+            } else {
+                const QString answered = road.take();
+                if (road.kind == Kind::Peer) {
+                    EXPECT_EQ(answered, accepted);
+                }
+                if (outcome == Outcome::CutFirst || outcome == Outcome::Waited) {
+                    // Said, and not gone while the work runs.
+                    const QString waits = QStringLiteral("The program %1 once %2 has ended")
+                                              .arg(std::string(road.what) == "restart_app" ? "restarts" : "ends",
+                                                   QLatin1String(work.logged));
+                    ASSERT_TRUE(waitUntil([&] { return cellLog().contains(waits); })) << waits.toStdString();
+                    EXPECT_FALSE(road.done());
+                    EXPECT_TRUE(QFileInfo::exists(scratch));
+                    if (work.letEnd)
+                        work.letEnd();
+                }
+            }
+            EXPECT_TRUE(waitUntil(road.done, 20000)) << restarts().toStdString();
+            EXPECT_EQ(asked, road.question);
+            EXPECT_FALSE(QFileInfo::exists(scratch));
+
+            atLeave = {};
+            if (work.cleanup)
+                work.cleanup();
+            closeBoxes();
+            window.reset();
+            // The close button leaves the RIP dialog to the program's end: it
+            // goes here, and its engine with it.
+            QList<QPointer<QWidget>> dialogs;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->inherits("RipDlg"))
+                    dialogs << w;
+            for (const QPointer<QWidget> &dialog : dialogs)
+                delete dialog.data();
+            takeBackPendingQuit();
+            // The next window starts on no task and no history, and imports anew.
+            QDir(program + "/TrelvoPrinter").removeRecursively();
+            QFile::remove(program + "/SoftConfig/C.xml");
+            QFile::remove(program + "/SoftConfig/P.xml");
+            QFile::remove(QString::fromStdString(file("restarts.txt")));
+            QFile::remove(PrintLogFile::filePath(program));
+            leaves = 0;
+            systemCalls.clear();
+            tlsimSetFault("print_stall", false);
+        }
+    }
+    if (!serialLine) {
+        GTEST_SKIP() << "socat is not installed: the peers' rows were not run";
+    }
+}
+
+// The board reads, writes and switches nothing else while it writes its
+// firmware: the engineering page's "Load board", the login's service
+// action, the flash switch and a peer's "flash" say that a firmware update
+// is in progress (a peer is answered false), send nothing and change
+// nothing; once the transfer has ended each works.
+TEST_F(EndsAndRestarts, AFirmwareTransferHoldsTheBoardLoadTheServiceActionAndTheFlashSwitch)
+{
+    const QString service = QStringLiteral("Sv0987");
+    AccessCodes::store(centerConfig(), AccessCodes::Kind::Service,
+                       AccessCodes::make(service, QByteArray::fromHex("ffeeddccbbaa99887766554433221100")));
+    buildRunning();
+    auto *boardGroup = page->findChild<QWidget *>("groupBox_23");
+    ASSERT_NE(boardGroup, nullptr);
+    const bool groupBefore = boardGroup->isEnabled();
+    const bool sprayingBefore = readConfig().stCommonConfig.stFlashConfig.bFlashEn;
+    answer = QString::fromStdString(file("fw.bin"));
+    clickPage("btn_mainBoardUpdata");
+    ASSERT_EQ(tlsimCountCommands("tlSpiFlash region=1 dir=0"), 1);
+    tlsimAdvanceTime(kPartMs);
+    const auto login = [this, &service] {
+        child<QLineEdit>("lineEdit_49")->setText(service);
+        QTest::keyClick(child<QLineEdit>("lineEdit_49"), Qt::Key_Return);
+    };
+    const struct
+    {
+        const char *what;
+        std::function<QString()> road; // a peer's answer, "" for the others
+        const char *logged;
+        QString answered;
+    } rows[] = {
+        {"Load board",
+         [this] {
+             clickPage("btn_loadBoard");
+             return QString();
+         },
+         "Board parameter load refused", ""},
+        // Refused before its question.
+        {"the service action",
+         [&] {
+             answering(kServiceQuestion, login);
+             return QString();
+         },
+         "Service action refused", ""},
+        {"the flash switch",
+         [this] {
+             QTest::mouseClick(button("tbtn_flash"), Qt::LeftButton);
+             return QString();
+         },
+         "Flash switch refused", ""},
+        {"a peer's flash", [this] { return serial("flash"); }, "Remote flash refused", "{\"ret\":false}"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        if (!serialLine && !row.answered.isEmpty())
+            continue;
+        tlsimClearCommands();
+        asked.clear();
+        EXPECT_EQ(row.road(), row.answered);
+        EXPECT_EQ(boxes(), QStringList{kFirmwareHolds});
+        EXPECT_NE(asked, kServiceQuestion);
+        EXPECT_EQ(tlsimCountCommands("tlSpiFlash"), 0);
+        EXPECT_EQ(tlsimCountCommands("tlFlash"), 0);
+        EXPECT_EQ(tlsimCountCommands("tlSaveCfgPara"), 0);
+        EXPECT_EQ(readConfig().stCommonConfig.stFlashConfig.bFlashEn, sprayingBefore);
+        EXPECT_FALSE(window->isServiceActionRunning());
+        EXPECT_EQ(boardGroup->isEnabled(), groupBefore);
+        EXPECT_TRUE(log().contains(QLatin1String(row.logged) + ": a firmware update is in progress"));
+        // The board still writes, where it was, and nothing stopped it.
+        int finished = 1;
+        ASSERT_EQ(tlGetActionStop(handle, TL_ACTION_SPI_FLASH, &finished), 0);
+        EXPECT_EQ(finished, 0);
+        double percent = 0;
+        ASSERT_EQ(tlGetActionStatus(handle, TL_STATUS_ID_FLASH_PROGRESS, &percent), 0);
+        EXPECT_DOUBLE_EQ(percent, 18.75);
+        EXPECT_EQ(tlsimCountCommands("tlStopSpiFlash"), 0);
+        closeBoxes();
+    }
+
+    // The board ends the transfer; the page's timer sees it.
+    tlsimAdvanceTime(5000);
+    auto *update = page->findChild<QPushButton *>("btn_mainBoardUpdata");
+    ASSERT_TRUE(waitUntil([&] { return update->isEnabled(); }, 5000));
+    std::string held(kImageBytes, '\0');
+    ASSERT_EQ(tlsimReadFlash(nullptr, TL_FLASH_REGION_MAIN_LOGIC, 0, reinterpret_cast<unsigned char *>(&held[0]),
+                             kImageBytes),
+              0);
+    EXPECT_EQ(held, std::string(kImageBytes, 'f'));
+    EXPECT_EQ(boxes(), QStringList{"Upgrade successful !"});
+    closeBoxes();
+
+    tlsimClearCommands();
+    clickPage("btn_loadBoard");
+    EXPECT_EQ(boxes(), QStringList());
+    EXPECT_EQ(tlsimCountCommands("tlSpiFlash region=0 dir=1"), 1);
+    EXPECT_TRUE(boardGroup->isEnabled());
+    QTest::mouseClick(button("tbtn_flash"), Qt::LeftButton);
+    EXPECT_EQ(tlsimCountCommands(sprayingBefore ? "tlFlash on=0" : "tlFlash on=1"), 1);
+    if (serialLine) {
+        EXPECT_EQ(serial("flash"), "{\"ret\":true}");
+        EXPECT_EQ(tlsimCountCommands(sprayingBefore ? "tlFlash on=1" : "tlFlash on=0"), 1);
+    }
+    asked.clear();
+    answering(kServiceQuestion, login);
+    EXPECT_EQ(asked, kServiceQuestion);
+    ASSERT_TRUE(waitUntil([&] { return !window->isServiceActionRunning() && !boxes().isEmpty(); }));
+    EXPECT_EQ(boxes(), QStringList{"The board's service area was cleared."});
+    EXPECT_TRUE(log().contains("Service action: done"));
+    centerConfig()->remove(QStringLiteral("access"));
+}
+
+// A peer's second end while the first is on its way is answered false with
+// why: "exit_app" then "restart_app" ends the program and starts none.
+TEST_F(EndsAndRestarts, ASecondEndWhileOneIsOnItsWayIsRefused)
+{
+    if (!serialLine) {
+        GTEST_SKIP() << "socat is not installed: no serial line";
+    }
+    buildRunning();
+    window->setRemoteExitDelayMs(100);
+    EXPECT_EQ(serial("exit_app"), "{\"ret\":true}");
+    EXPECT_EQ(serial("restart_app"), "{\"message\":\"The program is already ending.\",\"ret\":false}");
+    EXPECT_TRUE(waitUntil([&] { return !window->isVisible(); }));
+    EXPECT_EQ(restarts(), QString());
+}
