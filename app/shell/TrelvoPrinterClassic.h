@@ -1187,8 +1187,10 @@ private:
     std::atomic<bool> m_serviceActionCancel{false};
     QFuture<void> m_boardStore;
     QFuture<void> m_serviceAction;
-    // The network adapter change of the engineer page, off the GUI thread.
+    // The network adapter change of the engineer page, off the GUI thread;
+    // under way until its outcome has been logged and shown.
     QFuture<void> m_networkChange;
+    bool m_networkChanging = false;
     // The DHCP box clicked since the fields were last filled.
     bool m_networkDhcpTyped = false;
 

@@ -78,7 +78,7 @@ bool TrelvoPrinterClassic::workRuns(LeavingGuard::Work work)
     case Work::LayoutExport:
         return m_canvas && m_canvas->isExporting();
     case Work::NetworkChange:
-        return m_networkChange.isRunning();
+        return m_networkChanging;
     case Work::DownloadCheck:
         return m_remote && m_remote->pictureChecksRunning();
     }

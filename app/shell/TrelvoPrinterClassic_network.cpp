@@ -273,7 +273,7 @@ void TrelvoPrinterClassic::onNetworkAdapterChosen(int)
 
 void TrelvoPrinterClassic::onBtnNetworkInfoSetClicked()
 {
-    if (m_networkChange.isRunning())
+    if (m_networkChanging)
         return;
     // The card picked, by its name among the adapters as they are now: the
     // list may have lost an adapter before it, or the card may have come
@@ -317,6 +317,7 @@ void TrelvoPrinterClassic::onBtnNetworkInfoSetClicked()
     auto *watcher = new QFutureWatcher<void>(this);
     connect(watcher, &QFutureWatcher<void>::finished, this, [this, watcher, outcome, address, name] {
         watcher->deleteLater();
+        m_networkChanging = false;
         refreshNetworkPanel();
         ui->widget_49->setEnabled(true);
         // Without a static address, the one the card holds now (a lease's).
@@ -333,6 +334,7 @@ void TrelvoPrinterClassic::onBtnNetworkInfoSetClicked()
         XLOG_ERROR(QString::fromStdString(outcome->second.text));
         showFailure(outcome->second, translator());
     });
+    m_networkChanging = true;
     m_networkChange = QtConcurrent::run([info, outcome] {
         outcome->first = adapterreset::applySettingsWithFailure(info, &outcome->second);
     });
