@@ -468,8 +468,15 @@ RipPreviewLoader::Preview RipPreviewLoader::read(const QString &path, int side, 
         ReadHook::reach(QFile::encodeName(path).toStdString(), ReadHook::kDecode);
         // Qt's JPEG reader holds libjpeg to the end of a picture's scans: a
         // read called off ends at the next piece it reads.
-        if (callOff && format == "jpeg")
+        // The kind is known: told again by content, Qt would read the new
+        // device under the lock all its image readers share, and a slow piece
+        // would hold every picture read of the program, the window's icons too.
+        if (callOff && format == "jpeg") {
             reader.setDevice(file.calledOffDevice(callOff));
+            reader.setDecideFormatFromContent(false);
+            reader.setAutoDetectImageFormat(false);
+            reader.setFormat(format);
+        }
         image = reader.read();
         if (calledOff(callOff))
             return abandoned();

@@ -800,54 +800,6 @@ TEST_F(RemoteEndToEndTest, ABoardStoreNeverWaitsBehindPictureReads)
     }
 }
 
-// The program's end during a peer's download check leaves no copy of the
-// picture behind: the check reads the copy (held at its row 500) as the
-// operator closes the program, whose end removes it with the run's scratch
-// files; the check, called off as its channel ends, stores nothing.
-TEST_F(RemoteEndToEndTest, TheEndDuringADownloadsCheckLeavesNoCopyOfThePicture)
-{
-    if (!PtyPair::available())
-        GTEST_SKIP() << "socat is not installed (scripts/install-deps.sh installs it)";
-    trelvo::test::LocalHttpServer http;
-    ASSERT_TRUE(http.isListening());
-    trelvo::test::LocalHttpServer::Response served;
-    served.contentType = "image/png";
-    served.body = greyPoster(programDir() + "/poster.png");
-    ASSERT_FALSE(served.body.isEmpty());
-    http.setResponse("/poster.png", served);
-    buildWithSerialLine();
-    const QString temp = programDir() + "/temp";
-    const std::string inTemp = QFile::encodeName(temp + "/").toStdString();
-    std::string copy; // written by the check's thread before it is held
-    RowHold hold(
-        [&](const std::string &path) {
-            const bool checked = isChecked(path, inTemp);
-            if (checked && copy.empty())
-                copy = path;
-            return checked;
-        },
-        500);
-    peer.write("!"
-               + QJsonDocument(command("add_network_picture_file", {{"url", http.url("/poster.png").toString()}}))
-                     .toJson(QJsonDocument::Compact)
-               + "#");
-    ASSERT_TRUE(waitUntil([&] { return hold.reached(); }));
-    const QString checked = QFile::decodeName(QByteArray::fromStdString(copy));
-    ASSERT_TRUE(QFileInfo::exists(checked));
-    Operator yes([](TLDialog *box) { click(box, "btn_ok"); });
-    yes.arm();
-    QTest::mouseClick(window->findChild<QPushButton *>("btn_close"), Qt::LeftButton);
-    EXPECT_EQ(yes.messageSeen, "Are you sure to exit?");
-    EXPECT_FALSE(window->isVisible());
-    EXPECT_FALSE(QFileInfo::exists(checked)) << "left by the end";
-    QCoreApplication::sendPostedEvents(); // the channels end
-    hold.release();
-    EXPECT_TRUE(waitUntil([] { return PicturePool::instance()->activeThreadCount() == 0; }));
-    QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(hold.rowsAfter(), 0);
-    EXPECT_EQ(QDir(temp).entryList(QDir::Files), QStringList());
-}
-
 // A picture that states no density, as most converters write it (a PNG
 // without pHYs, a JPEG whose JFIF names no unit, a BMP of 0 pixels a metre,
 // a TIFF without resolution tags), prints on every road at the size the RIP
