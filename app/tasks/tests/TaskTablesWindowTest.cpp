@@ -620,6 +620,8 @@ TEST_F(TaskTablesWindowTest, DelTaskOfTheShownTaskLeavesThePageOnAListedTask)
         for (const char *name : {"label_42", "label_44", "label_46", "label_48", "label_50", "label_52", "label_54"})
             EXPECT_EQ(label(name), QString()) << name;
         tlsimClearCommands();
+        // The last Print's box leaves the button off until the next action tick.
+        ASSERT_TRUE(settle([&] { return button("tbtn_print")->isEnabled(); }));
         QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
         EXPECT_EQ(takeBoxTexts(), QStringList{"Task list is empty, please add task."});
         EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), 0);
