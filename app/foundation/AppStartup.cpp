@@ -158,7 +158,8 @@ qint64 AppStartup::waitForReplacedProgram(const std::function<void(int)> &sleep)
 
 namespace {
 
-// The folders of the program's own stores and the names of their files.
+// The folders of the program's own stores and the names of their files, and
+// the pictures peers have downloaded (checked in a copy beside them).
 struct StoreFolder
 {
     const char *folder;
@@ -171,6 +172,7 @@ constexpr StoreFolder kStoreFolders[] = {
     {"Back", "*.xml"},
     {"Action", "*.xml"},
     {"RIP/Config", "CurveData.bin"},
+    {"temp", "?????????.jpg ?????????_*.jpg"},
 };
 
 } // namespace

@@ -57,9 +57,10 @@ public:
 
     // The temporary files that writes of the program's own stores (history,
     // settings, parameter files and their backups, action files, RIP
-    // settings and curves, waveform sets) left when a process died while
-    // writing: removed when their writer no longer runs. A waveform set save
-    // cut between its two files is finished first. Logged; the files removed.
+    // settings and curves, waveform sets) and the checks of picture
+    // downloads left when a process died while writing or checking: removed
+    // when their writer no longer runs. A waveform set save cut between its
+    // two files is finished first. Logged; the files removed.
     static QStringList removeStaleStoreFiles(const QString &appDir);
 
     // The first board address of a configuration record field: text up to

@@ -1,7 +1,10 @@
 #include "NetworkImageDownloader.h"
 
 #include "PictureKinds.h"
+#include "PicturePool.h"
 #include "RipPreviewLoader.h"
+#include "ScratchFiles.h"
+#include "StagedFile.h"
 #include "XLogger.h"
 
 #include <QBuffer>
@@ -12,8 +15,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
-#include <QTemporaryFile>
 #include <QtConcurrent>
 
 #include <algorithm>
@@ -22,6 +23,8 @@
 namespace {
 
 const char kRefusedProperty[] = "refusedBecause";
+// The request's attribute that names its download.
+const auto kDownloadId = QNetworkRequest::Attribute(QNetworkRequest::User + 1);
 
 bool isWebScheme(const QUrl &url)
 {
@@ -39,30 +42,54 @@ QString shownUrl(const QUrl &url)
 NetworkImageDownloader::NetworkImageDownloader(QObject *parent)
     : QObject(parent)
     , m_manager(new QNetworkAccessManager(this))
-    , m_callOff(std::make_shared<std::atomic<bool>>(false))
 {
     connect(m_manager, &QNetworkAccessManager::finished, this, &NetworkImageDownloader::onDownloadFinished);
 }
 
 NetworkImageDownloader::~NetworkImageDownloader()
 {
-    *m_callOff = true;
+    callOffAll();
+}
+
+void NetworkImageDownloader::callOff(quint64 id)
+{
+    const Underway gone = m_underway.take(id);
+    if (gone.callOff)
+        *gone.callOff = true;
+    // Its end, reported by the manager, finds it no longer under way.
+    if (gone.reply && gone.reply->isRunning())
+        gone.reply->abort();
+}
+
+void NetworkImageDownloader::callOffAll()
+{
+    for (const quint64 id : m_underway.keys())
+        callOff(id);
 }
 
 void NetworkImageDownloader::download(const QUrl &url, const QString &savePath)
 {
+    if (!savePath.isEmpty())
+        for (auto it = m_underway.cbegin(); it != m_underway.cend(); ++it)
+            if (it->savePath == savePath) {
+                callOff(it.key());
+                break;
+            }
     if (!isWebScheme(url) || url.host().isEmpty()) {
         // Local files and resources are never fetched for a peer.
         XLOG_ERROR(QStringLiteral("picture URL refused: %1").arg(shownUrl(url)));
         fail(savePath, QStringLiteral("Download failed: only http and https URLs are fetched"));
         return;
     }
+    const quint64 id = ++m_lastId;
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::User, savePath);
+    request.setAttribute(kDownloadId, id);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setMaximumRedirectsAllowed(m_limits.maxRedirects);
     request.setTransferTimeout(m_limits.timeoutMs);
     QNetworkReply *reply = m_manager->get(request);
+    m_underway.insert(id, {savePath, reply, std::make_shared<std::atomic<bool>>(false)});
     connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl &target) {
         if (isWebScheme(target)) {
             emit reply->redirectAllowed();
@@ -86,14 +113,21 @@ void NetworkImageDownloader::download(const QUrl &url, const QString &savePath)
 void NetworkImageDownloader::onDownloadFinished(QNetworkReply *reply)
 {
     reply->deleteLater();
+    const quint64 id = reply->request().attribute(kDownloadId).toULongLong();
+    if (!m_underway.contains(id))
+        return; // called off: nobody waits for it
     const QString savePath = reply->request().attribute(QNetworkRequest::User).toString();
+    const auto failed = [this, id, &savePath](const QString &message) {
+        m_underway.remove(id);
+        fail(savePath, message);
+    };
     const QString refused = reply->property(kRefusedProperty).toString();
     if (!refused.isEmpty() || reply->error() != QNetworkReply::NoError) {
-        fail(savePath, QStringLiteral("Download failed: ") + (refused.isEmpty() ? reply->errorString() : refused));
+        failed(QStringLiteral("Download failed: ") + (refused.isEmpty() ? reply->errorString() : refused));
         return;
     }
     if (reply->bytesAvailable() > m_limits.maxBytes) {
-        fail(savePath, QStringLiteral("Download failed: the picture is larger than %1 bytes").arg(m_limits.maxBytes));
+        failed(QStringLiteral("Download failed: the picture is larger than %1 bytes").arg(m_limits.maxBytes));
         return;
     }
     const QByteArray body = reply->readAll();
@@ -101,16 +135,18 @@ void NetworkImageDownloader::onDownloadFinished(QNetworkReply *reply)
     if (!savePath.isEmpty()) {
         const QString dir = QFileInfo(savePath).absolutePath();
         if (!QDir().mkpath(dir)) {
-            fail(savePath, QStringLiteral("make path error: ") + savePath);
+            failed(QStringLiteral("make path error: ") + savePath);
             return;
         }
     }
     // A picture of many megapixels takes seconds to decode: off this thread.
     auto *watcher = new QFutureWatcher<QString>(this);
     ++m_checksRunning;
-    connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher, savePath] {
+    connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher, savePath, id] {
         watcher->deleteLater();
         --m_checksRunning;
+        if (!m_underway.remove(id))
+            return; // called off: nobody hears of it
         const QString error = watcher->result();
         if (!error.isEmpty())
             fail(savePath, error);
@@ -121,8 +157,8 @@ void NetworkImageDownloader::onDownloadFinished(QNetworkReply *reply)
     });
     const qint64 maxPixels = m_limits.maxPixels;
     const std::function<void()> observer = m_checkObserver;
-    const std::shared_ptr<std::atomic<bool>> callOff = m_callOff;
-    watcher->setFuture(QtConcurrent::run([body, savePath, maxPixels, observer, callOff] {
+    const std::shared_ptr<std::atomic<bool>> callOff = m_underway.value(id).callOff;
+    watcher->setFuture(QtConcurrent::run(PicturePool::instance(), [body, savePath, maxPixels, observer, callOff] {
         if (observer)
             observer();
         return checkAndStore(body, savePath, maxPixels, callOff.get());
@@ -150,16 +186,22 @@ QString NetworkImageDownloader::checkAndStore(const QByteArray &body, const QStr
             XLOG_ERROR(QStringLiteral("picture of %1 x %2 pixels refused").arg(size.width()).arg(size.height()));
         return invalid;
     }
-    // Read as the preview reads a picture, from a file of its own, within
-    // the same bounds: a large one small (a TIFF band by band, a PNG row by
-    // row, a JPEG coded in one scan at libjpeg's eighths), any other whole
-    // where what its decode holds is bounded.
-    const QString folder = savePath.isEmpty() ? QDir::tempPath() : QFileInfo(savePath).absolutePath();
-    QTemporaryFile picture(folder + QStringLiteral("/download-XXXXXX"));
-    if (!picture.open() || picture.write(body) != body.size() || !picture.flush())
+    // Read as the preview reads a picture, from its file, within the same
+    // bounds: a large one small (a TIFF band by band, a PNG row by row, a
+    // JPEG coded in one scan at libjpeg's eighths), any other whole where
+    // what its decode holds is bounded. The file is written once, beside the
+    // path, and renamed into place once checked; removed otherwise, by the
+    // end's clean-up of scratch files if the program ends meanwhile, and at
+    // the next start if it was killed.
+    const QString target = savePath.isEmpty() ? QDir::tempPath() + QStringLiteral("/download") : savePath;
+    trelvo::paths::StagedFile picture;
+    if (!picture.stage(QFile::encodeName(target).toStdString(), body.constData(), std::size_t(body.size()),
+                       !savePath.isEmpty()))
         return QStringLiteral("Failed to save image to: ") + savePath;
+    const QString copy = QFile::decodeName(QByteArray::fromStdString(picture.temporaryPath()));
+    ScratchFiles::instance().note(copy);
     const RipPreviewLoader::Preview read =
-        RipPreviewLoader::load(picture.fileName(), kCheckSide, RipPreviewLoader::kMaxBandBytes, callOff);
+        RipPreviewLoader::load(copy, kCheckSide, RipPreviewLoader::kMaxBandBytes, callOff);
     if (callOff && *callOff)
         return QStringLiteral("Download failed: the check was called off");
     if (read.image.isNull() && !(read.tooLarge && pixels > RipPreviewLoader::kMaxWholePixels)) {
@@ -171,8 +213,7 @@ QString NetworkImageDownloader::checkAndStore(const QByteArray &body, const QStr
     }
     if (savePath.isEmpty())
         return QString();
-    QSaveFile file(savePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(body) != body.size() || !file.commit())
+    if (!picture.commit() && !picture.replaced())
         return QStringLiteral("Failed to save image to: ") + savePath;
     return QString();
 }

@@ -1,5 +1,7 @@
 #pragma once
+#include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
@@ -13,10 +15,13 @@ class QNetworkReply;
 // Fetches a picture over http or https, checks that it is one the RIP reads
 // (PNG, JPEG, BMP or TIFF, within the RIP's pixel limit) and stores the bytes
 // as they came at a path the caller chooses (whatever the path's suffix
-// says), through a temporary file and a rename. The check decodes the picture
-// on a pool thread, never on the caller's. Several downloads may run at once;
-// each result names its own path. Every failure ends in exactly one error
-// signal and writes nothing.
+// says). The bytes are written once, beside the path, checked there and
+// renamed into place: a download needs room for one copy. The check decodes
+// the picture on the picture readers' pool, never on the caller's thread.
+// Several downloads may run at once; each result names its own path. Every
+// failure ends in exactly one error signal and writes nothing. A download
+// called off (replaced by another to the same path, or all of them, as
+// their peers go) ends without a word and leaves nothing behind.
 class NetworkImageDownloader : public QObject
 {
     Q_OBJECT
@@ -40,16 +45,23 @@ public:
     static constexpr int kCheckSide = 1024;
 
     explicit NetworkImageDownloader(QObject *parent = nullptr);
-    // Calls off the checks still running: nobody hears of them.
+    // Calls off the downloads under way.
     ~NetworkImageDownloader() override;
 
     void setLimits(const Limits &limits) { m_limits = limits; }
     // Called on the thread that checks each picture, before it is decoded (tests).
     void setCheckObserver(std::function<void()> observer) { m_checkObserver = std::move(observer); }
 
-    // Starts a GET of url; the result comes as saved, finished or error.
+    // Starts a GET of url; the result comes as saved, finished or error. A
+    // download to the same path still under way is called off: this one
+    // replaces it.
     void download(const QUrl &url, const QString &savePath);
-    // How many fetched pictures are being checked (and stored) now.
+    // Nobody waits for the downloads under way any more: their transfers are
+    // aborted and their checks end at their next band or row, with their
+    // copies removed; none is reported.
+    void callOffAll();
+    // How many fetched pictures are being checked (and stored) now, those
+    // called off until their check has ended.
     int checksRunning() const { return m_checksRunning; }
 
 signals:
@@ -63,7 +75,16 @@ private slots:
     void onDownloadFinished(QNetworkReply *reply);
 
 private:
+    // A download under way: its transfer, then its check.
+    struct Underway
+    {
+        QString savePath;
+        QPointer<QNetworkReply> reply;
+        std::shared_ptr<std::atomic<bool>> callOff;
+    };
+
     void fail(const QString &savePath, const QString &message);
+    void callOff(quint64 id);
     // The error text, empty when the picture was checked (and stored when
     // savePath is not empty). callOff set: the check ends at its next band
     // or row, and nothing is stored.
@@ -73,6 +94,7 @@ private:
     QNetworkAccessManager *m_manager;
     Limits m_limits;
     std::function<void()> m_checkObserver;
-    std::shared_ptr<std::atomic<bool>> m_callOff;
+    QHash<quint64, Underway> m_underway;
+    quint64 m_lastId = 0;
     int m_checksRunning = 0;
 };

@@ -131,6 +131,10 @@ bool RemoteChannels::startSerialLine()
 
 void RemoteChannels::stopAll()
 {
+    // Their peers go with the channels: nobody waits for their pictures.
+    for (NetworkImageDownloader *downloader : {m_clientDownloader, m_serialDownloader})
+        if (downloader)
+            downloader->callOffAll();
     if (m_udp)
         m_udp->stop();
     if (m_tcp)

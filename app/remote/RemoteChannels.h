@@ -51,7 +51,8 @@ public:
     // --- once the window has been created (onCreated): when the line is on
     // and named, starts its thread and makes its picture downloader ---
     bool startSerialLine();
-    // --- when the program closes ---
+    // --- when the program closes: the picture downloads under way are
+    // called off too ---
     void stopAll();
 
     UdpServerWorker *udpServer() const { return m_udp; }

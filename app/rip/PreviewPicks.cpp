@@ -1,38 +1,98 @@
 #include "PreviewPicks.h"
 
+#include "PicturePool.h"
+
 #include <QFutureWatcher>
 #include <QtConcurrent>
 
-PreviewPicks::PreviewPicks(int side, QObject *parent)
-    : QObject(parent)
-    , m_side(side)
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+// One pick's read, shared with the thread that reads it.
+struct PreviewPicks::Reading
 {
-    // One read at a time: those called off end at their next band or row.
-    m_pool.setMaxThreadCount(1);
+    QString path;
+    std::atomic<bool> callOff{false};
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;                 // under mutex
+    RipPreviewLoader::Preview preview; // under mutex until done
+};
+
+PreviewPicks::PreviewPicks(Read read, QObject *parent)
+    : QObject(parent)
+    , m_read(read)
+{
 }
 
 PreviewPicks::~PreviewPicks()
 {
-    if (m_callOff)
-        *m_callOff = true;
-    m_pool.waitForDone();
+    callOff();
+    for (QFuture<void> &read : m_reads)
+        read.waitForFinished();
 }
 
-void PreviewPicks::pick(const QString &path)
+void PreviewPicks::callOff()
 {
-    if (m_callOff)
-        *m_callOff = true;
-    m_callOff = std::make_shared<std::atomic<bool>>(false);
-    const quint64 pick = ++m_latest;
-    auto *watcher = new QFutureWatcher<RipPreviewLoader::Preview>(this);
-    connect(watcher, &QFutureWatcher<RipPreviewLoader::Preview>::finished, this, [this, watcher, pick, path] {
-        watcher->deleteLater();
-        if (pick == m_latest)
-            emit sigPreviewRead(path, watcher->result());
+    if (m_latest)
+        m_latest->callOff = true;
+    m_latest.reset();
+}
+
+void PreviewPicks::pick(const QString &path, int side)
+{
+    callOff();
+    auto reading = std::make_shared<Reading>();
+    reading->path = path;
+    m_latest = reading;
+    const bool quick = m_read == Read::Quick;
+    const QFuture<void> read = QtConcurrent::run(PicturePool::instance(), [reading, side, quick] {
+        const QString &file = reading->path;
+        RipPreviewLoader::Preview preview =
+            quick ? RipPreviewLoader::loadQuickly(file, side, &reading->callOff)
+                  : RipPreviewLoader::load(file, side, RipPreviewLoader::kMaxBandBytes, &reading->callOff);
+        {
+            const std::lock_guard<std::mutex> lock(reading->mutex);
+            reading->preview = std::move(preview);
+            reading->done = true;
+        }
+        reading->ended.notify_all();
     });
-    const int side = m_side;
-    const std::shared_ptr<std::atomic<bool>> callOff = m_callOff;
-    watcher->setFuture(QtConcurrent::run(&m_pool, [path, side, callOff] {
-        return RipPreviewLoader::load(path, side, RipPreviewLoader::kMaxBandBytes, callOff.get());
-    }));
+    m_reads.append(read);
+    auto *watcher = new QFutureWatcher<void>(this);
+    const std::weak_ptr<Reading> mine = reading;
+    connect(watcher, &QFutureWatcher<void>::finished, this, [this, watcher, mine] {
+        watcher->deleteLater();
+        m_reads.removeOne(watcher->future());
+        if (m_latest && m_latest == mine.lock())
+            handOver();
+    });
+    watcher->setFuture(read);
+}
+
+bool PreviewPicks::waitForRead(int ms)
+{
+    if (!m_latest)
+        return false;
+    {
+        std::unique_lock<std::mutex> lock(m_latest->mutex);
+        if (!m_latest->ended.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_latest->done; }))
+            return false;
+    }
+    handOver();
+    return true;
+}
+
+void PreviewPicks::handOver()
+{
+    const std::shared_ptr<Reading> reading = std::move(m_latest);
+    m_latest.reset();
+    RipPreviewLoader::Preview preview;
+    {
+        const std::lock_guard<std::mutex> lock(reading->mutex);
+        preview = reading->preview;
+    }
+    emit sigPreviewRead(reading->path, preview);
 }

@@ -1,26 +1,41 @@
 #pragma once
 #include "RipPreviewLoader.h"
 
+#include <QFuture>
+#include <QList>
 #include <QObject>
 #include <QString>
-#include <QThreadPool>
 
-#include <atomic>
 #include <memory>
 
-// Reads the preview of each picture the operator picks, on a thread of its
-// own: no read holds Qt's shared pool, which the RIP, board saves and
-// network changes use too. A pick calls off the reads of the picks before
-// it, and only the latest pick's preview is handed on, whatever file it
-// names: a file written over and picked again shows what it holds then.
+// Reads the preview of each picture the operator picks on the picture
+// readers' own pool (PicturePool), never on the window's thread. A pick
+// calls off the reads of the picks before it and does not queue behind
+// them; only the latest pick's preview is handed on, whatever file it names:
+// a file written over and picked again shows what it holds then.
 class PreviewPicks : public QObject
 {
     Q_OBJECT
 public:
-    explicit PreviewPicks(int side, QObject *parent = nullptr);
+    // How a pick is read: as the RIP dialog reads its preview, or, Quick, not
+    // at all where the picture has more pixels than one decoded whole may
+    // have (RipPreviewLoader::loadQuickly).
+    enum class Read { Preview, Quick };
+
+    explicit PreviewPicks(Read read = Read::Preview, QObject *parent = nullptr);
+    // Calls off the reads still running and waits for their ends.
     ~PreviewPicks() override;
 
-    void pick(const QString &path);
+    // Reads the picture at most `side` pixels on its longest side.
+    void pick(const QString &path, int side);
+    // Waits at most ms for the latest pick's read: if it ends meanwhile, its
+    // preview is handed on before this returns (true).
+    bool waitForRead(int ms);
+    // Nobody waits for the picks made: their reads are called off and none
+    // is handed on.
+    void callOff();
+    // Whether the latest pick's preview is still to come.
+    bool isReading() const { return m_latest != nullptr; }
 
 signals:
     // The latest pick's preview, its image null (and its error said) where
@@ -28,8 +43,10 @@ signals:
     void sigPreviewRead(const QString &path, const RipPreviewLoader::Preview &preview);
 
 private:
-    int m_side;
-    quint64 m_latest = 0;
-    std::shared_ptr<std::atomic<bool>> m_callOff;
-    QThreadPool m_pool;
+    struct Reading;
+    void handOver();
+
+    Read m_read;
+    std::shared_ptr<Reading> m_latest; // the pick whose preview is to come
+    QList<QFuture<void>> m_reads;      // not yet ended
 };

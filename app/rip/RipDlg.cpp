@@ -1,6 +1,7 @@
 #include "RipDlg.h"
 
 #include "AppCenterConfig.h"
+#include "PicturePool.h"
 #include "RIPSchemeWidget.h"
 #include "RipImageProbe.h"
 #include "RipJobDriver.h"
@@ -692,7 +693,7 @@ void RipDlg::setImagePath(const QString &path)
     if (m_previewCallOff)
         *m_previewCallOff = true;
     m_previewCallOff = std::make_shared<std::atomic<bool>>(false);
-    m_previewJob = QtConcurrent::run(&RipDlg::ansyRun, path, m_previewBandBytes, m_previewCallOff);
+    m_previewJob = QtConcurrent::run(PicturePool::instance(), &RipDlg::ansyRun, path, m_previewBandBytes, m_previewCallOff);
 }
 
 RipPreviewLoader::Preview RipDlg::ansyRun(const QString &path, qint64 maxBandBytes,

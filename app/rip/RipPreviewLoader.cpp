@@ -298,9 +298,9 @@ RipPreviewLoader::Preview RipPreviewLoader::load(const QString &path, int side, 
     return read(path, side, maxBandBytes, callOff, 0);
 }
 
-RipPreviewLoader::Preview RipPreviewLoader::loadQuickly(const QString &path, int side)
+RipPreviewLoader::Preview RipPreviewLoader::loadQuickly(const QString &path, int side, const std::atomic<bool> *callOff)
 {
-    return read(path, side, kMaxBandBytes, nullptr, kMaxWholePixels);
+    return read(path, side, kMaxBandBytes, callOff, kMaxWholePixels);
 }
 
 RipPreviewLoader::Preview RipPreviewLoader::read(const QString &path, int side, qint64 maxBandBytes,
@@ -378,8 +378,8 @@ RipPreviewLoader::Preview RipPreviewLoader::read(const QString &path, int side, 
         out.error = QStringLiteral("picture too large to preview: ") + why;
         return out;
     };
-    // Read on the window's thread: a picture is read only when it is small
-    // enough to read quickly, whichever road would read it.
+    // A read that must end quickly reads a picture only when it is small
+    // enough, whichever road would read it.
     if (maxPixels > 0 && pixels > maxPixels)
         return refuse(QStringLiteral("%1 x %2 pixels (at most %3 here)").arg(size.width()).arg(size.height()).arg(maxPixels));
     // A large picture is decoded small wherever it can be without holding
@@ -466,7 +466,20 @@ RipPreviewLoader::Preview RipPreviewLoader::read(const QString &path, int side, 
                           + QStringLiteral(", %1 bytes a strip or tile (at most %2)").arg(unitBytes).arg(kMaxWholeUnitBytes));
         }
         ReadHook::reach(QFile::encodeName(path).toStdString(), ReadHook::kDecode);
+        // Qt's JPEG reader holds libjpeg to the end of a picture's scans: a
+        // read called off ends at the next piece it reads.
+        // The kind is known: told again by content, Qt would read the new
+        // device under the lock all its image readers share, and a slow piece
+        // would hold every picture read of the program, the window's icons too.
+        if (callOff && format == "jpeg") {
+            reader.setDevice(file.calledOffDevice(callOff));
+            reader.setDecideFormatFromContent(false);
+            reader.setAutoDetectImageFormat(false);
+            reader.setFormat(format);
+        }
         image = reader.read();
+        if (calledOff(callOff))
+            return abandoned();
         if (image.isNull()) {
             if (file.changedSinceOpened())
                 return changed();

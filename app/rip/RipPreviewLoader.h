@@ -79,10 +79,10 @@ public:
     // with no preview.
     static Preview load(const QString &path, int side, qint64 maxBandBytes = kMaxBandBytes,
                         const std::atomic<bool> *callOff = nullptr);
-    // As load, for a read on the window's thread: a picture of more pixels
-    // than one decoded whole may have is refused whichever road would read
-    // it, so that no read keeps the window waiting.
-    static Preview loadQuickly(const QString &path, int side);
+    // As load, for a read that must end quickly (the bitmap beside a print
+    // file): a picture of more pixels than one decoded whole may have is
+    // refused whichever road would read it.
+    static Preview loadQuickly(const QString &path, int side, const std::atomic<bool> *callOff = nullptr);
 
     // The source pixel (row or column) that preview pixel `at` shows: the one
     // under its centre.

@@ -137,7 +137,7 @@ void TrelvoPrinterClassic::onMainTopRipBrowseClicked()
     // preview's size, off the window's thread. Only the last pick shows;
     // until it does, the page shows no picture beside the path picked.
     if (!m_mainTopPreviews) {
-        m_mainTopPreviews = new PreviewPicks(int(RipDlg::kPreviewSide), this);
+        m_mainTopPreviews = new PreviewPicks(PreviewPicks::Read::Preview, this);
         connect(m_mainTopPreviews, &PreviewPicks::sigPreviewRead, this,
                 [this](const QString &, const RipPreviewLoader::Preview &preview) {
                     const QPixmap scaled = preview.image.isNull() ? QPixmap()
@@ -158,7 +158,7 @@ void TrelvoPrinterClassic::onMainTopRipBrowseClicked()
                 });
     }
     ui->label_5->clear();
-    m_mainTopPreviews->pick(picture);
+    m_mainTopPreviews->pick(picture, int(RipDlg::kPreviewSide));
 }
 
 void TrelvoPrinterClassic::onMainTopRipOutPathBrowseClicked()

@@ -1,6 +1,7 @@
 #include "XListWidget.h"
 
 #include "PDFViewManager.h"
+#include "PicturePool.h"
 #include "PrnToBmpConverter.h"
 #include "RipPreviewLoader.h"
 #include "StyleSheetScale.h"
@@ -229,9 +230,11 @@ void XListWidget::loadFolder(const QString &path, int mode)
         return;
     m_previewMode = mode;
     m_loading = true;
+    m_calledOff = false;
     m_currentFolder = path;
     clear();
     m_addedPaths.clear();
+    m_cancel = std::make_shared<std::atomic<bool>>(false);
 
     auto job = std::make_shared<ScanJob>();
     job->folder = path;
@@ -247,7 +250,15 @@ void XListWidget::loadFolder(const QString &path, int mode)
     job->covers = m_pdfManager;
     job->previews = m_previewPool;
     m_converter->setDevice(m_deviceHandle);
-    m_watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [job] { scan(job); }));
+    m_watcher->setFuture(QtConcurrent::run(PicturePool::instance(), [job] { scan(job); }));
+}
+
+void XListWidget::callOffLoad()
+{
+    if (!m_loading)
+        return;
+    m_cancel->store(true);
+    m_calledOff = true;
 }
 
 void XListWidget::reloadFolder()

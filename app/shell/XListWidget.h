@@ -16,7 +16,7 @@ class QThreadPool;
 
 // The thumbnail list of the preview page: one folder's print files (mode 0,
 // ".prn" and ".prt", with their ".bmp" previews, made where missing) or its
-// images and PDF covers (mode 1). A folder is scanned on the global thread
+// images and PDF covers (mode 1). A folder is scanned on the picture readers'
 // pool; print files' previews are made and read on all cores at once, the
 // scan hands the thumbnails over in order and the items are made here, on
 // the GUI thread. Clicks and the context menu's entries leave as signals
@@ -33,6 +33,13 @@ public:
     // Starts loading a folder; nothing while a load runs or for the folder
     // already shown.
     void loadFolder(const QString &path, int mode);
+    // Nobody waits for the load under way any more (the operator picked
+    // another folder): it ends at its next picture, band or row, and
+    // displayFinished comes as at every end. The folder stays the current
+    // one, shown in part.
+    void callOffLoad();
+    // Whether the last load was called off before its end.
+    bool wasCalledOff() const { return m_calledOff; }
     // The current folder again (the mode, sort and search text kept); nothing
     // while a load runs.
     void reloadFolder();
@@ -153,6 +160,7 @@ private:
     PDFViewManager *m_pdfManager = nullptr;
     QStringList m_addedPaths;
     qint64 m_deviceHandle = 0;
-    // The running scan's stop flag (the list is going).
+    // The running scan's stop flag (called off, or the list is going).
     std::shared_ptr<std::atomic<bool>> m_cancel;
+    bool m_calledOff = false;
 };

@@ -11,19 +11,52 @@
 #include <cstdlib>
 
 ResizableLabel::ResizableLabel(QWidget *parent)
-    : QLabel(parent), m_handleSize(int(uiScaleFactor() * 10))
+    : QLabel(parent)
+    , m_handleSize(int(uiScaleFactor() * 10))
+    , m_imageFile(new PreviewPicks(PreviewPicks::Read::Quick, this))
 {
     setMouseTracking(true);
+    connect(m_imageFile, &PreviewPicks::sigPreviewRead, this, &ResizableLabel::onImageFileRead);
 }
 
 void ResizableLabel::setImageFile(const QString &path)
 {
-    // Read on the window's thread: a bitmap too large to read at once shows
-    // nothing (the program makes them some hundred pixels a side).
-    const RipPreviewLoader::Preview preview = RipPreviewLoader::loadQuickly(path, qMax(1, qMax(width(), height())));
+    // No picture until it is read, not the one before; a blank of its size
+    // keeps the label's place in the page meanwhile (without a picture its
+    // layout would shrink it, and the picture would come at that size). A
+    // bitmap too large to read at once shows nothing (the program makes them
+    // some hundred pixels a side).
+    const QPixmap before = pixmap(Qt::ReturnByValue);
+    if (!before.isNull()) {
+        QPixmap blank(before.size());
+        blank.fill(Qt::transparent);
+        setPixmap(blank);
+    }
+    m_regionOnImage.reset();
+    m_overlayOnImage = false;
+    m_imageFile->pick(path, qMax(1, qMax(width(), height())));
+    // A bitmap read at once shows before this returns, as the owner lays it
+    // out; a slow one shows when it has been read.
+    m_imageFile->waitForRead(kReadAtOnceMs);
+}
+
+bool ResizableLabel::isReadingImageFile() const
+{
+    return m_imageFile->isReading();
+}
+
+void ResizableLabel::onImageFileRead(const QString &path, const RipPreviewLoader::Preview &preview)
+{
     if (preview.tooLarge)
         XLOG_ERROR(QStringLiteral("preview bitmap not shown: ") + preview.error);
-    setImage(QPixmap::fromImage(preview.image));
+    showImage(QPixmap::fromImage(preview.image));
+    if (m_regionOnImage)
+        setImageRect(*m_regionOnImage);
+    if (m_overlayOnImage)
+        placeOverlay();
+    m_regionOnImage.reset();
+    m_overlayOnImage = false;
+    emit sigImageFileRead(path);
 }
 
 PreviewMapping ResizableLabel::mapping() const
@@ -32,6 +65,14 @@ PreviewMapping ResizableLabel::mapping() const
 }
 
 void ResizableLabel::setImage(const QPixmap &pixmap)
+{
+    m_imageFile->callOff();
+    m_regionOnImage.reset();
+    m_overlayOnImage = false;
+    showImage(pixmap);
+}
+
+void ResizableLabel::showImage(const QPixmap &pixmap)
 {
     clear();
     if (pixmap.isNull())
@@ -73,6 +114,8 @@ void ResizableLabel::setRectVisible(bool visible)
 
 bool ResizableLabel::setImageRect(const QRect &imageRect)
 {
+    if (isReadingImageFile())
+        m_regionOnImage = imageRect;
     const PreviewMapping map = mapping();
     if (!map.isValid())
         return false;
@@ -86,6 +129,9 @@ bool ResizableLabel::setImageRect(const QRect &imageRect)
 
 void ResizableLabel::clearImage()
 {
+    m_imageFile->callOff();
+    m_regionOnImage.reset();
+    m_overlayOnImage = false;
     m_shownPixmap = QPixmap();
     m_selectionShown = false;
     m_resizing = m_moving = false;
@@ -96,26 +142,38 @@ void ResizableLabel::clearImage()
 void ResizableLabel::setQRCodeImage(const QRCodeOverlay &overlay)
 {
     m_overlayShown = false;
+    m_overlayCode = QPixmap();
+    // Laid over the picture being read once it shows.
+    m_overlayOnImage = isReadingImageFile();
     if (!overlay.shown) {
         update();
         return;
     }
-    const PreviewMapping map = mapping();
     const qsizetype stride = (qsizetype(overlay.width) + 3) / 4 * 4;
-    // The image must hold every row it claims, and the mapping must stand.
-    if (!overlay.image || overlay.width <= 0 || overlay.height <= 0 || !map.isValid()
+    // The image must hold every row it claims.
+    if (!overlay.image || overlay.width <= 0 || overlay.height <= 0
         || stride * overlay.height > qsizetype(overlay.imageBytes))
         return;
     QImage grey(overlay.image, overlay.width, overlay.height, int(stride), QImage::Format_Grayscale8);
-    const QPixmap code = QPixmap::fromImage(grey.copy());
-    if (code.isNull())
+    m_overlayCode = QPixmap::fromImage(grey.copy());
+    m_overlayMM = QRect(overlay.x, overlay.y, overlay.width, overlay.height);
+    placeOverlay();
+}
+
+void ResizableLabel::placeOverlay()
+{
+    m_overlayShown = false;
+    const PreviewMapping map = mapping();
+    // The mapping must stand.
+    if (m_overlayCode.isNull() || !map.isValid())
         return;
-    m_overlayX = int(m_xDpi * overlay.x / 25.4 / map.sx());
-    m_overlayY = int(m_yDpi * overlay.y / 25.4 / map.sy());
-    const QSize target(int(overlay.width * m_xDpi / 25.4 / map.sx()), int(overlay.height * m_yDpi / 25.4 / map.sy()));
+    m_overlayX = int(m_xDpi * m_overlayMM.x() / 25.4 / map.sx());
+    m_overlayY = int(m_yDpi * m_overlayMM.y() / 25.4 / map.sy());
+    const QSize target(int(m_overlayMM.width() * m_xDpi / 25.4 / map.sx()),
+                       int(m_overlayMM.height() * m_yDpi / 25.4 / map.sy()));
     if (target.isEmpty())
         return;
-    m_overlayPixmap = code.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    m_overlayPixmap = m_overlayCode.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     m_overlayShown = true;
     update();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "PreviewMapping.h"
+#include "PreviewPicks.h"
 #include "QRCodeOverlay.h"
 
 #include <QLabel>
@@ -7,6 +8,8 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+
+#include <optional>
 
 // The task page's print preview: the task's preview bitmap scaled into the
 // label, the print region drawn over it (moved with the mouse, resized at its
@@ -18,14 +21,21 @@ class ResizableLabel : public QLabel
 public:
     explicit ResizableLabel(QWidget *parent = nullptr);
 
+    // Shows the pixmap; a read of setImageFile still under way is called off.
     void setImage(const QPixmap &pixmap);
     // The preview bitmap beside a print file, which may have come with it
     // from a hot folder or a peer: read guarded, as every preview is, so that
     // one cut or written over while it is read shows nothing instead of
-    // ending the program, and decoded no larger than the label. Read on the
-    // window's thread: one of more pixels than a picture decoded whole may
-    // have is not read, and shows nothing.
+    // ending the program, and decoded no larger than the label; one of more
+    // pixels than a picture decoded whole may have is not read, and shows
+    // nothing. Read off the window's thread, which waits for it a moment
+    // (kReadAtOnceMs) at most: a slower one shows when it has been read
+    // (sigImageFileRead), the label showing no picture meanwhile, and a
+    // region or a code set meanwhile is laid on the picture as it shows. The
+    // next setImageFile, setImage or clearImage calls the read off.
+    static constexpr int kReadAtOnceMs = 100;
     void setImageFile(const QString &path);
+    bool isReadingImageFile() const;
     void setImageSize(const QSize &size);
     QSize imageSize() const;
     // Both 0 or more, else nothing changes.
@@ -49,6 +59,9 @@ public:
 signals:
     // The print region the operator drew, in print-file pixels.
     void sigRectChanged(const QRect &rect);
+    // The read of setImageFile ended: its picture shows, or nothing where it
+    // could not be read.
+    void sigImageFileRead(const QString &path);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -60,6 +73,11 @@ protected:
 
 private:
     enum Handle { None, Left, Right, Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight };
+    void showImage(const QPixmap &pixmap);
+    void onImageFileRead(const QString &path, const RipPreviewLoader::Preview &preview);
+    // The code of the last overlay record laid over the image as the
+    // mapping stands now.
+    void placeOverlay();
     PreviewMapping mapping() const;
     Handle handleAt(const QPoint &p) const;
     void updateCursor(const QPoint &p);
@@ -83,6 +101,14 @@ private:
     int m_overlayY = 0;
     bool m_overlayShown = false;
     QPixmap m_overlayPixmap;
+    // The last overlay record's code, unscaled, and its place and size in
+    // millimetres; null when it draws none.
+    QPixmap m_overlayCode;
+    QRect m_overlayMM;
+    // The bitmap's read, and what the owner set for its picture while it ran.
+    PreviewPicks *m_imageFile = nullptr;
+    std::optional<QRect> m_regionOnImage;
+    bool m_overlayOnImage = false;
 
     static constexpr int kMinSideLabelPx = 30;
 };

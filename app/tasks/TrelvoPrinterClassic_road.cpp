@@ -302,20 +302,27 @@ void TrelvoPrinterClassic::applyPreviewRequest()
     // The list takes one load at a time: what the operator asked for while
     // it loaded is done when that load ends (its end calls here again).
     XListWidget *list = ui->listWidget_itemPreview;
-    if (!m_previewPending || list->isLoading())
+    if (!m_previewPending)
         return;
-    m_previewPending = false;
     const QString folder = m_previewFolder.isEmpty() ? list->currentFolder() : m_previewFolder;
     const bool reload = m_previewReload;
+    const int mode = ui->comboBox_previewMode->currentIndex() == 1 ? 1 : 0;
+    const QString search = ui->lineEdit_search->text();
+    // A folder whose load was called off is shown in part: read again.
+    const bool sameFolder = !reload && list->currentFolder() == folder && !list->wasCalledOff();
+    const bool sameMode = list->previewMode() == mode;
+    const bool sameSearch = list->searchText() == search;
+    if (list->isLoading()) {
+        // Nobody waits for the load under way any more: called off, it ends soon.
+        if (!folder.isEmpty() && !(sameFolder && sameMode && sameSearch))
+            list->callOffLoad();
+        return;
+    }
+    m_previewPending = false;
     m_previewFolder.clear();
     m_previewReload = false;
     if (folder.isEmpty())
         return;
-    const int mode = ui->comboBox_previewMode->currentIndex() == 1 ? 1 : 0;
-    const QString search = ui->lineEdit_search->text();
-    const bool sameFolder = !reload && list->currentFolder() == folder;
-    const bool sameMode = list->previewMode() == mode;
-    const bool sameSearch = list->searchText() == search;
     if (sameFolder && sameMode && sameSearch)
         return;
     if (sameFolder && sameSearch)

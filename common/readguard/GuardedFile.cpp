@@ -11,6 +11,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+// Why a file is not read: the call's error, or what the file is.
+std::string notRegular(const struct stat &st, int error)
+{
+    if (S_ISDIR(st.st_mode))
+        return std::strerror(EISDIR);
+    if (S_ISFIFO(st.st_mode))
+        return "a FIFO, not a regular file";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) || S_ISSOCK(st.st_mode))
+        return "a device or a socket, not a regular file";
+    return std::strerror(error);
+}
+
+} // namespace
+
 GuardedFile::~GuardedFile()
 {
     close();
@@ -22,15 +38,26 @@ bool GuardedFile::open(const std::string &path)
     m_error.clear();
     m_path = path;
     m_stamp = FileStamp::of(path);
-    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Only a regular file is read: the open of a FIFO waits for a writer,
+    // and a device or a FIFO may never end. The kind is told before the open
+    // and again of what was opened, without waiting, should the name have
+    // been given to another file between.
     struct stat st{};
-    if (m_fd < 0 || ::fstat(m_fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        m_error = std::strerror(m_fd < 0 || !S_ISDIR(st.st_mode) ? errno : EISDIR);
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        m_error = notRegular(st, errno);
+        return false;
+    }
+    m_fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        m_error = notRegular(st, errno);
         close();
         return false;
     }
-    m_regular = S_ISREG(st.st_mode);
-    m_size = m_regular ? std::uint64_t(st.st_size) : 0;
+    const int flags = ::fcntl(m_fd, F_GETFL);
+    if (flags != -1)
+        ::fcntl(m_fd, F_SETFL, flags & ~O_NONBLOCK);
+    m_regular = true;
+    m_size = std::uint64_t(st.st_size);
     void *base = m_size > 0 ? ::mmap(nullptr, m_size, PROT_READ, MAP_SHARED, m_fd, 0) : MAP_FAILED;
     if (base != MAP_FAILED) {
         if (m_guard.guard(base, m_size))
@@ -72,9 +99,7 @@ std::size_t GuardedFile::read(void *to, std::size_t n, std::uint64_t offset) con
     }
     std::size_t got = 0;
     while (got < n && m_fd >= 0) {
-        ssize_t r = ::pread(m_fd, static_cast<char *>(to) + got, n - got, off_t(offset + got));
-        if (r < 0 && errno == ESPIPE)
-            r = ::read(m_fd, static_cast<char *>(to) + got, n - got);
+        const ssize_t r = ::pread(m_fd, static_cast<char *>(to) + got, n - got, off_t(offset + got));
         if (r < 0 && errno == EINTR)
             continue;
         if (r <= 0)

@@ -10,9 +10,11 @@
 // against the file changing under it (cut short or written over while it is
 // read: a page it no longer has reads as zeros and faulted() says so,
 // instead of ending the program), or, where it is not mapped (empty when
-// opened, not a regular file, not mappable, or while every guard is taken),
-// read with plain reads, whose failure is a return value. Its stamp is noted
-// as it is opened, so that a file written over in place is told too.
+// opened, not mappable, or while every guard is taken), read with plain
+// reads, whose failure is a return value. Its stamp is noted as it is
+// opened, so that a file written over in place is told too. Only a regular
+// file opens: a FIFO, a device or a socket named as a picture is refused at
+// once, never waited for.
 class GuardedFile
 {
 public:
@@ -22,7 +24,8 @@ public:
     GuardedFile &operator=(const GuardedFile &) = delete;
 
     // path: the file's name in the system's encoding (QFile::encodeName).
-    // False when it cannot be opened (error() says why).
+    // False when it cannot be opened or is no regular file (error() says
+    // why); never waits.
     bool open(const std::string &path);
     void close();
     const std::string &path() const { return m_path; }
@@ -36,7 +39,7 @@ public:
     // The size as it is now (the mapping's where mapped).
     std::uint64_t currentSize() const;
     // Up to n bytes at offset, from the mapping or the file; fewer at its
-    // end. A file that cannot seek (a pipe) is read on from where it is.
+    // end.
     std::size_t read(void *to, std::size_t n, std::uint64_t offset) const;
 
     // Whether a page of the mapping could not be read since it was opened.

@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 
 // A picture file for Qt's image readers and libtiff, opened as a GuardedFile:
@@ -21,9 +22,10 @@ public:
     MappedFile(const MappedFile &) = delete;
     MappedFile &operator=(const MappedFile &) = delete;
 
-    // Opens the file and maps it. False when it cannot be opened; a file
-    // that is not mapped (empty, a pipe, a share that cannot be mapped, or
-    // while every guard is taken) stays open to be read, unmapped.
+    // Opens the file and maps it. False when it cannot be opened or is no
+    // regular file (a FIFO is refused, not waited for); a file that is not
+    // mapped (empty, a share that cannot be mapped, or while every guard is
+    // taken) stays open to be read, unmapped.
     bool open();
     void close();
     QString errorString() const { return m_error; }
@@ -43,6 +45,12 @@ public:
     // that Qt does not map: Qt's TIFF reader maps a file handed to it,
     // unguarded.
     QIODevice *readerDevice();
+    // The file as a device for a decoder that cannot be called off itself
+    // (Qt's JPEG reader holds libjpeg to the end of a picture's scans): its
+    // reads fail once callOff is set, and each gives at most kPieceBytes, so
+    // that the decoder comes to its next read soon.
+    static constexpr qint64 kPieceBytes = 512;
+    QIODevice *calledOffDevice(const std::atomic<bool> *callOff);
 
 private:
     class ReadDevice;
@@ -51,5 +59,6 @@ private:
     GuardedFile m_file;
     QBuffer m_buffer;
     std::unique_ptr<ReadDevice> m_device; // where no buffer serves
+    std::unique_ptr<ReadDevice> m_calledOffDevice;
     QString m_error;
 };

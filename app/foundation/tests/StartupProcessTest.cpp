@@ -170,10 +170,11 @@ TEST(StartupProcess, BackupIsRestoredBeforeTheDefault)
     p->waitForFinished();
 }
 
-// A process killed while it wrote a store leaves its temporary file beside
-// the store's file. The next start removes those whose writer has gone, and
-// nothing a running writer may still be writing or someone else put there,
-// named as they may be.
+// A process killed while it wrote a store, or checked a picture a peer had
+// it download, leaves its temporary file beside the store's file or the
+// picture. The next start removes those whose writer has gone, and nothing
+// a running writer may still be writing or someone else put there, named as
+// they may be.
 TEST(StartupProcess, AStartRemovesWhatKilledWritesLeftInTheStores)
 {
     ProgramFolder folder;
@@ -214,6 +215,10 @@ TEST(StartupProcess, AStartRemovesWhatKilledWritesLeftInTheStores)
         {"a user's file named like a temporary one", "System/customer.xml.tmp.20240101.1", false},
         {"a user's, with a process number gone", "SoftConfig/customer.xml.tmp." + dead + ".1", false},
         {"a user's copy of a waveform set", "wave/XP600/PW.bat.tmp." + dead + ".0", false},
+        {"a picture download's check", "temp/120000123.jpg" + staged + dead + ".0", true},
+        {"a numbered picture download's check", "temp/120000123_2.jpg" + staged + dead + ".4", true},
+        {"a picture download's check still running", "temp/120000123.jpg" + staged + running + ".1", false},
+        {"a peer's picture", "temp/upload.jpg" + staged + dead + ".0", false},
     };
     const std::string content(210 * 1024, 'h');
     for (const auto &row : rows)

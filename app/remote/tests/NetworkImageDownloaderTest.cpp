@@ -2,6 +2,7 @@
 #include "DeviceFixture.h"
 #include "LocalHttpServer.h"
 #include "NetworkImageDownloader.h"
+#include "PicturePool.h"
 #include "PngPictures.h"
 #include "ProcessStatus.h"
 #include "RowHold.h"
@@ -19,6 +20,8 @@
 
 #include <tiffio.h>
 #include <zlib.h>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <random>
@@ -314,10 +317,12 @@ TEST_F(DownloaderTest, APictureOfAnyKindIsCheckedInLittleMemory)
               (QStringList{"bits.png", "grey.png", "palette.png", "poster.tif", "progressive.jpg", "topdown.bmp"}));
 }
 
-// A check nobody will hear of is called off: a downloader that goes ends
-// the check it is making at its next row, and stores nothing. A PNG of
-// 6000 x 4000 pixels read row by row, held at its row 500 as the
-// downloader goes, reads no row after it.
+// A check nobody will hear of is called off: it ends at its next row,
+// stores nothing, leaves no copy and is not reported. Nobody hears of it
+// when the downloader goes, when its downloads are called off (their peers
+// went) and when another download to the same path replaces it (which is
+// stored and reported alone). A PNG of 6000 x 4000 pixels read row by row,
+// held at its row 500 meanwhile, reads no row after it.
 TEST_F(DownloaderTest, ACheckNobodyWillHearOfIsCalledOff)
 {
     const QString made = appDir() + "/poster.png";
@@ -325,20 +330,96 @@ TEST_F(DownloaderTest, ACheckNobodyWillHearOfIsCalledOff)
     QFile file(made);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     http.setResponse("/poster.png", image(file.readAll(), "image/png"));
-    RowHold hold([](const std::string &path) { return path.find("/download-") != std::string::npos; }, 500);
-    auto going = std::make_unique<NetworkImageDownloader>();
+    const QByteArray small = encoded(picture(), "PNG");
+    http.setResponse("/small.png", image(small, "image/png"));
+    const struct
+    {
+        const char *what;
+        std::function<void(std::unique_ptr<NetworkImageDownloader> &, const QString &path)> callOff;
+        bool replaced; // by a download of the small picture to the same path
+    } roads[] = {
+        {"the downloader goes", [](std::unique_ptr<NetworkImageDownloader> &d, const QString &) { d.reset(); }, false},
+        {"its downloads are called off",
+         [](std::unique_ptr<NetworkImageDownloader> &d, const QString &) { d->callOffAll(); }, false},
+        {"a download to the same path replaces it",
+         [this](std::unique_ptr<NetworkImageDownloader> &d, const QString &path) {
+             d->download(http.url("/small.png"), path);
+         },
+         true},
+    };
+    const QString temp = appDir() + "/temp";
+    // The check reads a copy of the picture in the folder it goes to.
+    const std::string inTemp = QFile::encodeName(temp + "/").toStdString();
+    const std::string going = QFile::encodeName(temp + "/going.png").toStdString();
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.what);
+        RowHold hold([&](const std::string &path) { return path.rfind(inTemp, 0) == 0 && path != going; }, 500);
+        auto going = std::make_unique<NetworkImageDownloader>();
+        NetworkImageDownloader::Limits limits;
+        limits.maxBytes = 8 << 20;
+        going->setLimits(limits);
+        QSignalSpy saved(going.get(), &NetworkImageDownloader::saved);
+        QSignalSpy errors(going.get(), &NetworkImageDownloader::error);
+        const QString path = temp + "/going.png";
+        going->download(http.url("/poster.png"), path);
+        ASSERT_TRUE(waitUntil([&] { return hold.reached(); }));
+        road.callOff(going, path);
+        hold.release();
+        EXPECT_TRUE(waitUntil([] { return PicturePool::instance()->activeThreadCount() == 0; }));
+        EXPECT_EQ(hold.rowsAfter(), 0);
+        if (road.replaced) {
+            ASSERT_TRUE(waitUntil([&] { return saved.count() + errors.count() > 0; }));
+            EXPECT_TRUE(waitUntil([] { return PicturePool::instance()->activeThreadCount() == 0; }));
+            QCoreApplication::sendPostedEvents();
+            EXPECT_EQ(saved.count(), 1);
+            EXPECT_EQ(errors.count(), 0);
+            QFile stored(path);
+            ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+            EXPECT_EQ(stored.readAll(), small);
+            ASSERT_TRUE(QFile::remove(path));
+        } else {
+            if (going)
+                QCoreApplication::sendPostedEvents();
+            EXPECT_EQ(saved.count() + errors.count(), 0);
+        }
+        EXPECT_EQ(QDir(temp).entryList(QDir::Files), QStringList());
+    }
+}
+
+// A picture is written once: checked in its copy beside the path, that copy
+// is moved into place, so that a download needs room for one copy in its
+// folder (a second copy of a 7 MB picture would fail on a disk with 10 MB
+// free). The file stored is the file checked.
+TEST_F(DownloaderTest, ThePictureCheckedIsMovedIntoPlace)
+{
     NetworkImageDownloader::Limits limits;
     limits.maxBytes = 8 << 20;
-    going->setLimits(limits);
-    const QString path = appDir() + "/temp/going.png";
-    going->download(http.url("/poster.png"), path);
-    ASSERT_TRUE(waitUntil([&] { return hold.reached(); }));
-    going.reset();
-    hold.release();
-    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(20000));
-    EXPECT_EQ(hold.rowsAfter(), 0);
-    EXPECT_FALSE(QFileInfo::exists(path));
-    EXPECT_EQ(QDir(appDir() + "/temp").entryList(QDir::Files), QStringList());
+    downloader.setLimits(limits);
+    const QString made = appDir() + "/poster.png";
+    ASSERT_TRUE(pngtest::writeQuadrantPng(made, 3000, 2000, {"rgb8", PNG_COLOR_TYPE_RGB, 8, false}));
+    QFile file(made);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray body = file.readAll();
+    http.setResponse("/poster.png", image(body, "image/png"));
+    const QString path = appDir() + "/temp/120000123.jpg";
+    const std::string temp = QFile::encodeName(appDir() + "/temp/").toStdString();
+    std::atomic<ino_t> checked{0};
+    ReadHook::set([&](const std::string &read, std::int64_t point) {
+        struct stat st{};
+        if (point == ReadHook::kOpened && read.rfind(temp, 0) == 0 && ::stat(read.c_str(), &st) == 0)
+            checked = st.st_ino;
+    });
+    const QString error = run(http.url("/poster.png"), path);
+    ReadHook::set({});
+    ASSERT_EQ(error, QString());
+    struct stat st{};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_NE(checked.load(), ino_t(0));
+    EXPECT_EQ(st.st_ino, checked.load()) << "the picture was written again";
+    QFile stored(path);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), body);
+    EXPECT_EQ(QDir(appDir() + "/temp").entryList(QDir::Files), QStringList{"120000123.jpg"});
 }
 
 TEST_F(DownloaderTest, RedirectsOverHttpAreFollowedAndEachDownloadKeepsItsPath)

@@ -4,7 +4,9 @@
 // ripped by the RIP stand-in into tasks.
 #include "AdvancedTaskSetWidget.h"
 #include "AutoRipWatcher.h"
+#include "BoxOperator.h"
 #include "LocalHttpServer.h"
+#include "PicturePool.h"
 #include "PrintEndTracker.h"
 #include "PreviewPictures.h"
 #include "PrintTaskManager.h"
@@ -17,6 +19,7 @@
 #include "RipDlg.h"
 #include "RipParamStore.h"
 #include "RipTestImages.h"
+#include "RowHold.h"
 #include "ScratchFiles.h"
 #include "StandbyAction.h"
 #include "TaskRecord.h"
@@ -38,6 +41,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QThread>
+#include <QThreadPool>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -688,6 +692,112 @@ TEST_F(RemoteEndToEndTest, ANetworkPictureOnTheSerialLineEndsAsATask)
         EXPECT_TRUE(answer.value("message").toString().startsWith("Download failed")) << answer.value("message").toString().toStdString();
     }
     EXPECT_EQ(window->printTaskManager()->taskCount(), 1);
+}
+
+namespace {
+
+// A grey PNG of 1600 x 1200 pixels, larger than every preview and check: read
+// row by row on every road.
+QByteArray greyPoster(const QString &path)
+{
+    QImage grey(1600, 1200, QImage::Format_Grayscale8);
+    grey.fill(128);
+    QFile file(path);
+    return grey.save(path, "PNG") && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Whether a picture read in the program's "temp" folder is a download's
+// check (a copy beside the picture it is saved as, which ends in ".jpg").
+bool isChecked(const std::string &path, const std::string &inTemp)
+{
+    const std::string saved = ".jpg";
+    return path.rfind(inTemp, 0) == 0
+           && !(path.size() >= saved.size() && path.compare(path.size() - saved.size(), saved.size(), saved) == 0);
+}
+
+} // namespace
+
+// A board store never waits behind picture reads: the print settings' "Save"
+// stores the board's copy on Qt's shared pool, and pictures are read on a
+// pool of their own. On a computer whose shared pool has one thread, a read
+// of a picture is held at its row 500 on each road in turn: the list of
+// pictures, the RIP dialog's preview (a double click in that list), a peer's
+// download over the serial line. Meanwhile "Save" stores the board's copy and
+// its "Do not operate" box goes.
+TEST_F(RemoteEndToEndTest, ABoardStoreNeverWaitsBehindPictureReads)
+{
+    if (!PtyPair::available())
+        GTEST_SKIP() << "socat is not installed (scripts/install-deps.sh installs it)";
+    installRip();
+    TrelvoPrinterClassic::SettingsRuntime &runtime = TrelvoPrinterClassic::settingsRuntime();
+    const auto putBack = qScopeGuard([] { TrelvoPrinterClassic::settingsRuntime() = {}; });
+    runtime.boardStoreDelayMs = 10;
+    runtime.deviceSleep = [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); };
+    const QString folder = programDir() + "/pictures";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString poster = folder + "/poster.png";
+    trelvo::test::LocalHttpServer http;
+    ASSERT_TRUE(http.isListening());
+    trelvo::test::LocalHttpServer::Response served;
+    served.contentType = "image/png";
+    served.body = greyPoster(poster);
+    ASSERT_FALSE(served.body.isEmpty());
+    http.setResponse("/poster.png", served);
+    buildWithSerialLine();
+    auto *list = window->findChild<XListWidget *>("listWidget_itemPreview");
+    ASSERT_TRUE(waitUntil([&] { return !list->currentFolder().isEmpty() && !list->isLoading(); }));
+    QSignalSpy listed(list, &XListWidget::displayFinished);
+    list->loadFolder(folder, 1);
+    ASSERT_TRUE(listed.wait(20000));
+    ASSERT_EQ(list->count(), 1);
+
+    QThreadPool *shared = QThreadPool::globalInstance();
+    const int threads = shared->maxThreadCount();
+    const auto threadsBack = qScopeGuard([shared, threads] { shared->setMaxThreadCount(threads); });
+    shared->setMaxThreadCount(1);
+    const struct
+    {
+        const char *road;
+        std::function<void()> start;
+    } roads[] = {
+        {"the list of pictures", [&] { list->showFolder(folder, 1, QString()); }},
+        {"the RIP dialog's preview",
+         [&] {
+             const QPoint at = list->visualItemRect(list->item(0)).center();
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+             QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+         }},
+        {"a peer's download",
+         [&] {
+             peer.write("!"
+                        + QJsonDocument(command("add_network_picture_file", {{"url", http.url("/poster.png").toString()}}))
+                              .toJson(QJsonDocument::Compact)
+                        + "#");
+         }},
+    };
+    const std::string posterName = QFile::encodeName(poster).toStdString();
+    const std::string temp = QFile::encodeName(programDir() + "/temp/").toStdString();
+    auto *save = window->findChild<QToolButton *>("tbtn_SaveConfig");
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.road);
+        {
+            RowHold hold(
+                [&](const std::string &path) { return path == posterName || isChecked(path, temp); },
+                500);
+            road.start();
+            ASSERT_TRUE(waitUntil([&] { return hold.reached(); }));
+            tlsimClearCommands();
+            QTest::mouseClick(save, Qt::LeftButton);
+            EXPECT_TRUE(waitUntil([&] { return tlsimCountCommands("tlBackupCfgPara") == 1 && save->isEnabled(); }));
+            EXPECT_TRUE(hold.holding()) << "the board store waited behind the read";
+            EXPECT_FALSE(TLDialog::isOwnBoxOpen(TLDialog::ModeWait, "Saving configuration to board. Do not operate."));
+        }
+        EXPECT_TRUE(waitUntil([] { return PicturePool::instance()->activeThreadCount() == 0; }));
+        if (std::string(road.road) == "a peer's download") {
+            EXPECT_EQ(serialAnswer("add_network_picture_file").value("ret"), QJsonValue(true));
+        }
+        ASSERT_TRUE(waitUntil([&] { return !list->isLoading(); }));
+    }
 }
 
 // A picture that states no density, as most converters write it (a PNG

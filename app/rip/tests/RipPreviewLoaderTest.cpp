@@ -1,5 +1,6 @@
 // The RIP dialog's preview decode: large pictures decoded at the preview's
 // size, their pixel size, density and colours the file's own.
+#include "FifoPicture.h"
 #include "MappingFaultGuard.h"
 #include "PngPictures.h"
 #include "PreviewPictures.h"
@@ -17,8 +18,6 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -29,7 +28,6 @@
 #include <limits>
 #include <memory>
 #include <random>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -856,50 +854,6 @@ TEST(RipPreviewLoader, WhileEveryGuardIsTakenAPictureIsReadWithoutMappingIt)
     EXPECT_TRUE(cut.error.contains("changed")) << cut.error.toStdString();
 }
 
-namespace {
-
-// A FIFO whose writer, on a thread of its own, waits for each reader that
-// opens it and ends what it reads at once: whether anyone opened it. (A
-// reader of a FIFO nobody writes to would wait for ever.)
-class FifoWatch
-{
-public:
-    explicit FifoWatch(const QString &path)
-        : m_path(QFile::encodeName(path).toStdString())
-        , m_made(mkfifo(m_path.c_str(), 0600) == 0)
-    {
-        if (m_made)
-            m_writer = std::thread([this] {
-                while (!m_released) {
-                    const int fd = ::open(m_path.c_str(), O_WRONLY);
-                    m_opened = m_opened || !m_released;
-                    if (fd >= 0)
-                        ::close(fd);
-                }
-            });
-    }
-    ~FifoWatch()
-    {
-        // The writer is let go by a reader of the test's own.
-        m_released = true;
-        const int fd = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK);
-        if (m_writer.joinable())
-            m_writer.join();
-        if (fd >= 0)
-            ::close(fd);
-    }
-    bool made() const { return m_made; }
-    bool opened() const { return m_opened; }
-
-private:
-    std::string m_path;
-    bool m_made;
-    std::atomic<bool> m_opened{false}, m_released{false};
-    std::thread m_writer;
-};
-
-} // namespace
-
 // A picture of a kind the RIP does not rip is not decoded, whatever it is
 // named: Qt's readers of those kinds decode more than the size they state (a
 // GIF its screen, an ICO the PNG it holds, an SVG the picture it holds or
@@ -918,7 +872,7 @@ TEST(RipPreviewLoader, APictureOfAKindTheRipDoesNotTakeIsNotDecoded)
     const QByteArray png = bytesOf(big);
     ASSERT_LT(png.size(), 1024 * 1024);
     const QString fifo = QString::fromStdString(dir.file("fifo.png"));
-    FifoWatch watch(fifo);
+    FifoPicture watch(fifo);
     ASSERT_TRUE(watch.made());
     const QByteArray gif = previewtest::gifOfScreen({4000, 4000});
     ASSERT_EQ(gif.size(), 35);
@@ -979,7 +933,7 @@ TEST(RipPreviewLoader, APictureOfAKindTheRipDoesNotTakeIsNotDecoded)
         // Read quickly, on the window's thread, as the bitmap beside a print file.
         EXPECT_TRUE(RipPreviewLoader::loadQuickly(path, kSide).image.isNull());
     }
-    EXPECT_FALSE(watch.opened()) << "the FIFO an SVG names was opened";
+    EXPECT_FALSE(watch.waited()) << "the FIFO an SVG names was opened";
 }
 
 // A BMP stored top down (its height negative, as several programs write

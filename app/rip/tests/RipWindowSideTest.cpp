@@ -6,6 +6,7 @@
 #include "AppUiConfig.h"
 #include "DeviceFixture.h"
 #include "FileDialogSeen.h"
+#include "PicturePool.h"
 #include "PngPictures.h"
 #include "PreviewPictures.h"
 #include "PrintTaskManager.h"
@@ -24,8 +25,8 @@
 
 #include <QBuffer>
 #include <QComboBox>
-#include <QFutureWatcher>
 #include <QImage>
+#include <QImageWriter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -559,18 +560,104 @@ TEST_F(RipWindowSideTest, FiveQuickMainTopPicksShowOnlyTheLast)
     EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), pool) << "the held read keeps a thread of it";
     release = true;
     // Every read ends, and the page shows the last pick.
-    const auto reading = [&] {
-        int watchers = 0;
-        for (QFutureWatcherBase *w : window->findChildren<QFutureWatcherBase *>())
-            watchers += dynamic_cast<QFutureWatcher<RipPreviewLoader::Preview> *>(w) != nullptr;
-        return watchers;
-    };
-    EXPECT_TRUE(settle([&] { return reading() == 0; }));
+    EXPECT_TRUE(settle([&] {
+        return PicturePool::instance()->activeThreadCount() == 0 && !preview->pixmap(Qt::ReturnByValue).isNull();
+    }));
     ReadHook::set({});
     const QPixmap shown = preview->pixmap(Qt::ReturnByValue);
     ASSERT_FALSE(shown.isNull());
     EXPECT_EQ(shown.toImage().pixelColor(shown.rect().center()), QColor(Qt::blue));
     EXPECT_EQ(log().count("Monta RIP preview image failed!"), failed);
+}
+
+// The next pick of a picture calls off the read of the pick before, and is
+// not queued behind it: on the MainTop page ("Browse") and in the RIP dialog
+// (a double click in the list of pictures, which opens the dialog anew). The
+// picture picked first is held as it is read: a PNG of 6000 x 4000 pixels
+// read row by row, at its row 500; a progressive JPEG of 2000 x 2000 pixels,
+// which Qt's reader decodes whole, at its first piece. A small picture picked
+// next is read and shows meanwhile. Released, the first read reads no row or
+// piece after it.
+TEST_F(RipWindowSideTest, TheNextPickCallsOffTheReadBeforeAndIsNotQueuedBehindIt)
+{
+    showMainTopPage();
+    const QString folder = program + "/pictures";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString poster = folder + "/poster.png";
+    ASSERT_TRUE(pngtest::writeQuadrantPng(poster, 6000, 4000, {"grey8", PNG_COLOR_TYPE_GRAY, 8, false}));
+    const QString photo = folder + "/photo.jpg";
+    {
+        QImageWriter writer(photo, "jpeg");
+        writer.setProgressiveScanWrite(true);
+        ASSERT_TRUE(writer.write(previewtest::quadrantImage(2000, 2000, 11811, 11811)));
+    }
+    const QString small = folder + "/small.bmp";
+    ASSERT_TRUE(previewtest::writeBmp(small, previewtest::quadrantImage(60, 40, 1, 1), 11811, 11811));
+    auto *list = window->findChild<XListWidget *>("listWidget_itemPreview");
+    ASSERT_TRUE(settle([&] { return !list->currentFolder().isEmpty() && !list->isLoading(); }));
+    QSignalSpy listed(list, &XListWidget::displayFinished);
+    list->loadFolder(folder, 1);
+    ASSERT_TRUE(listed.wait(20000));
+    const auto doubleClick = [list](const QString &name) {
+        const QList<QListWidgetItem *> found = list->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << name.toStdString();
+        const QPoint at = list->visualItemRect(found.first()).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    };
+    auto *browse = window->findChild<QPushButton *>("pushButton_4");
+    auto *mainTopPreview = window->findChild<QLabel *>("label_5");
+    const struct
+    {
+        const char *road;
+        std::function<void(const QString &path)> pick;
+        std::function<bool()> shows; // the small picture
+    } roads[] = {
+        {"MainTop's Browse",
+         [&](const QString &path) {
+             ASSERT_TRUE(pickInNextFileDialog([&] { QTest::mouseClick(browse, Qt::LeftButton); }, path));
+         },
+         [&] { return !mainTopPreview->pixmap(Qt::ReturnByValue).isNull(); }},
+        {"the RIP dialog, from the list",
+         [&](const QString &path) { doubleClick(QFileInfo(path).completeBaseName()); },
+         [&] {
+             RipDlg *dialog = window->ripDialog();
+             return dialog && !dialog->findChild<QLabel *>("label_10")->pixmap(Qt::ReturnByValue).isNull();
+         }},
+    };
+    const struct
+    {
+        const char *what;
+        QString path;
+        std::int64_t heldAt;
+    } firsts[] = {
+        {"a PNG read row by row", poster, 500},
+        {"a JPEG decoded whole", photo, ReadHook::kPiece},
+    };
+    const std::string smallName = QFile::encodeName(small).toStdString();
+    for (const auto &road : roads) {
+        for (const auto &first : firsts) {
+            SCOPED_TRACE(road.road);
+            SCOPED_TRACE(first.what);
+            const std::string firstName = QFile::encodeName(first.path).toStdString();
+            std::atomic<bool> smallRead{false};
+            RowHold hold(
+                [&](const std::string &path) {
+                    smallRead = smallRead || path == smallName;
+                    return path == firstName;
+                },
+                first.heldAt);
+            road.pick(first.path);
+            ASSERT_TRUE(settle([&] { return hold.reached(); }));
+            road.pick(small);
+            EXPECT_TRUE(settle([&] { return smallRead && road.shows(); }));
+            EXPECT_TRUE(hold.holding()) << "the next pick waited for the read before";
+            hold.release();
+            EXPECT_TRUE(settle([] { return PicturePool::instance()->activeThreadCount() == 0; }));
+            EXPECT_EQ(hold.rowsAfter(), 0);
+            EXPECT_TRUE(road.shows());
+        }
+    }
 }
 
 TEST_F(RipWindowSideTest, ARedCircleRippedOnAFreshBoardPreviewsRedOnTheTaskPage)
@@ -638,6 +725,7 @@ TEST_F(RipWindowSideTest, ARedCircleRippedOnAFreshBoardPreviewsRedOnTheTaskPage)
                       table->visualRect(table->model()->index(0, 1)).center());
     auto *preview = window->findChild<ResizableLabel *>("label_40");
     ASSERT_TRUE(preview->isVisible());
+    ASSERT_TRUE(settle([&] { return !preview->isReadingImageFile(); }));
     const QRect image = preview->imageRect();
     ASSERT_GE(image.width(), 40);
     ASSERT_GE(image.height(), 40);

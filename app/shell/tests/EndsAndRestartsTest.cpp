@@ -738,8 +738,8 @@ TEST_F(EndsAndRestarts, EveryRoadAsksWhatItWouldCutAndLeavesNothingHalfDone)
              ASSERT_TRUE(ripEnded());
          },
          [&] {
-             // The check has ended: no copy of the picture is left to it.
-             EXPECT_EQ(QDir(program + "/temp").entryList({"download-*"}, QDir::Files), QStringList());
+             // The check has ended: its copy was moved into place, none is left beside it.
+             EXPECT_EQ(QDir(program + "/temp").entryList({"*.trelvo-staged.*"}, QDir::Files), QStringList());
          },
          [&] {
              check->release();

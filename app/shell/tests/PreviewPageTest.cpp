@@ -7,10 +7,13 @@
 #include "BoxOperator.h"
 #include "CustomTreeView.h"
 #include "DeviceFixture.h"
+#include "FifoPicture.h"
 #include "OwnHome.h"
+#include "PngPictures.h"
 #include "PrnCutter.h"
 #include "PrnTestFiles.h"
 #include "RipDlg.h"
+#include "RowHold.h"
 #include "TaskTableModel.h"
 #include "TrelvoPrinterClassic.h"
 #include "WidgetDriver.h"
@@ -305,6 +308,60 @@ TEST_F(PreviewPageTest, ADoubleClickInEitherTreeShowsTheFolderInTheCurrentMode)
     writePicture(desktopFile("jobs/tile.png"), Qt::yellow);
     driver::doubleClick(desktopTree, desktopTreeIndex("jobs"));
     EXPECT_TRUE(shows({"logo", "tile"})) << shown().join(",").toStdString();
+}
+
+// A folder picked while another loads calls that load off: nobody waits for
+// it any more. A folder holding a PNG of 6000 x 4000 pixels, read row by row
+// and held at its row 500, then another folder picked in the desktop tree:
+// the read reads no row after it, and the list shows the folder picked.
+// Picked again, the first folder is read whole.
+TEST_F(PreviewPageTest, AFolderPickedWhileAnotherLoadsCallsThatLoadOff)
+{
+    home.mkdir("posters");
+    home.mkdir("jobs");
+    const QString poster = desktopFile("posters/poster.png");
+    ASSERT_TRUE(pngtest::writeQuadrantPng(poster, 6000, 4000, {"grey8", PNG_COLOR_TYPE_GRAY, 8, false}));
+    writePicture(desktopFile("jobs/logo.png"));
+    build();
+    window->show();
+    chooseMode(1);
+    ASSERT_TRUE(waitUntil([&] { return !list->isLoading(); }));
+    auto *desktopTree = window->findChild<CustomTreeView *>("treeView");
+    const std::string held = QFile::encodeName(poster).toStdString();
+    {
+        RowHold hold([&held](const std::string &path) { return path == held; }, 500);
+        driver::doubleClick(desktopTree, desktopTreeIndex("posters"));
+        ASSERT_TRUE(waitUntil([&] { return hold.reached(); }));
+        driver::doubleClick(desktopTree, desktopTreeIndex("jobs"));
+        hold.release();
+        EXPECT_TRUE(shows({"logo"})) << shown().join(",").toStdString();
+        EXPECT_EQ(QDir::cleanPath(list->currentFolder()), desktopFile("jobs"));
+        EXPECT_EQ(hold.rowsAfter(), 0);
+    }
+    driver::doubleClick(desktopTree, desktopTreeIndex("posters"));
+    EXPECT_TRUE(shows({"poster"})) << shown().join(",").toStdString();
+}
+
+// A FIFO named as a print file's preview bitmap, which nobody writes to, is
+// refused without a wait: the folder's load ends without it, and the next
+// folder picked shows.
+TEST_F(PreviewPageTest, AFifoNamedAsAPreviewBitmapEndsNoFoldersLoad)
+{
+    home.mkdir("piped");
+    home.mkdir("jobs");
+    writePrn(desktopFile("piped/held.prn"));
+    FifoPicture fifo(desktopFile("piped/held.prn.bmp"));
+    ASSERT_TRUE(fifo.made());
+    writePrn(desktopFile("jobs/job.prn"));
+    build();
+    window->show();
+    auto *desktopTree = window->findChild<CustomTreeView *>("treeView");
+    driver::doubleClick(desktopTree, desktopTreeIndex("piped"));
+    EXPECT_TRUE(shows({})) << shown().join(",").toStdString();
+    EXPECT_EQ(QDir::cleanPath(list->currentFolder()), desktopFile("piped"));
+    driver::doubleClick(desktopTree, desktopTreeIndex("jobs"));
+    EXPECT_TRUE(shows({"job.prn"})) << shown().join(",").toStdString();
+    EXPECT_FALSE(fifo.waited()) << "a reader waited on the FIFO for a writer";
 }
 
 TEST_F(PreviewPageTest, TheSearchLineFiltersWhatTheOperatorTyped)

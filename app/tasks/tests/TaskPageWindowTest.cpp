@@ -2,6 +2,7 @@
 // window opened from its button, the pass list, and the test charts the
 // program folder ships, added by Ctrl+P and printed by the adjustment buttons.
 #include "DeviceCommand.h"
+#include "FifoPicture.h"
 #include "FileDialogSeen.h"
 #include "PngPictures.h"
 #include "PrintRoadWindowFixture.h"
@@ -10,6 +11,7 @@
 #include "QRCodeWid.h"
 #include "ReadChange.h"
 #include "ResizableLabel.h"
+#include "RowHold.h"
 #include "TaskConfigManager.h"
 #include "WidgetDriver.h"
 
@@ -58,6 +60,19 @@ protected:
         return found;
     }
     static void confirm(QRCodeWid *qr) { QTest::mouseClick(in<QPushButton>(qr, "pushButton"), Qt::LeftButton); }
+    // Runs road, which shows a print file's preview bitmap on the task page,
+    // and waits for the end of the bitmap's read.
+    void bitmapReadBy(const std::function<void()> &road)
+    {
+        QSignalSpy read(window->findChild<ResizableLabel *>("label_40"), &ResizableLabel::sigImageFileRead);
+        road();
+        EXPECT_TRUE(waitUntil([&] { return !read.isEmpty(); }));
+    }
+    void clickTaskRow(int row)
+    {
+        QTest::mouseClick(taskTable()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          taskTable()->visualRect(taskTable()->model()->index(row, 1)).center());
+    }
     // What is stored, read as the next window would.
     template <typename Read>
     auto stored(Read read) const
@@ -205,10 +220,6 @@ TEST_F(TaskPageWindowTest, APreviewBitmapChangedWhileItIsReadShowsNothingAndTheP
     ASSERT_TRUE(replacement.open(QIODevice::ReadOnly));
     const QByteArray small = replacement.read(4096); // a TIFF's head, the rest of it gone
     const auto shown = [&] { return preview->pixmap(Qt::ReturnByValue); };
-    const auto clickRow = [&](int row) {
-        QTest::mouseClick(taskTable()->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          taskTable()->visualRect(taskTable()->model()->index(row, 1)).center());
-    };
     int row = 0;
     for (const ReadChange::Named &way : ReadChange::kEveryWay) {
         SCOPED_TRACE(way.name);
@@ -216,28 +227,28 @@ TEST_F(TaskPageWindowTest, APreviewBitmapChangedWhileItIsReadShowsNothingAndTheP
         const QString bitmap = path + ".bmp";
         ASSERT_TRUE(QFile::copy(original, bitmap));
         ASSERT_TRUE(ReadChange::makeOlder(bitmap));
-        EXPECT_TRUE(ReadChange::whileRead(bitmap, way.how, small, [&] { post(path); }));
+        EXPECT_TRUE(ReadChange::whileRead(bitmap, way.how, small, [&] { bitmapReadBy([&] { post(path); }); }));
         EXPECT_TRUE(shown().isNull()) << "as the file becomes a task";
         // Put back, the row's click shows it; changed again, nothing.
         QFile::remove(bitmap);
         ASSERT_TRUE(QFile::copy(original, bitmap));
-        clickRow(row);
+        bitmapReadBy([&] { clickTaskRow(row); });
         ASSERT_FALSE(shown().isNull());
         EXPECT_EQ(shown().toImage().pixelColor(shown().rect().center()), QColor(Qt::red));
         ASSERT_TRUE(ReadChange::makeOlder(bitmap));
-        EXPECT_TRUE(ReadChange::whileRead(bitmap, way.how, small, [&] { clickRow(row); }));
+        EXPECT_TRUE(ReadChange::whileRead(bitmap, way.how, small, [&] { bitmapReadBy([&] { clickTaskRow(row); }); }));
         EXPECT_TRUE(shown().isNull()) << "as its row is clicked";
         ++row;
     }
 }
 
 // The preview bitmap beside a print file handed over by a hot folder or a
-// peer may be any picture, and is read on the window's thread. One of more
-// pixels than a picture decoded whole may have is not read at all: a grey or
-// palette PNG of 16000 x 16000 pixels or a 1-bit one of 30000 x 30000, some
-// hundred kilobytes each, which Qt's reader would decode whole (1 to 4 GB,
-// for seconds). The page shows nothing and the log says why. One within it
-// shows, read row by row, whatever its kind.
+// peer may be any picture. One of more pixels than a picture decoded whole
+// may have is not read at all: a grey or palette PNG of 16000 x 16000 pixels
+// or a 1-bit one of 30000 x 30000, some hundred kilobytes each, which Qt's
+// reader would decode whole (1 to 4 GB, for seconds). The page shows nothing
+// and the log says why. One within it shows, read row by row, whatever its
+// kind.
 TEST_F(TaskPageWindowTest, APreviewBitmapIsShownWithinTheBoundOrNotReadAtAll)
 {
     build(false);
@@ -263,7 +274,7 @@ TEST_F(TaskPageWindowTest, APreviewBitmapIsShownWithinTheBoundOrNotReadAtAll)
         ASSERT_TRUE(pngtest::writeQuadrantPng(path + ".bmp", b.pixels.width(), b.pixels.height(), b.kind));
         ASSERT_LT(QFileInfo(path + ".bmp").size(), 1024 * 1024);
         const int mark = log().size();
-        const long grownKB = peakGrowthKB([&] { post(path); });
+        const long grownKB = peakGrowthKB([&] { bitmapReadBy([&] { post(path); }); });
         EXPECT_LT(grownKB, 32 * 1024);
         const QPixmap shown = preview->pixmap(Qt::ReturnByValue);
         ASSERT_EQ(!shown.isNull(), b.shown);
@@ -313,7 +324,7 @@ TEST_F(TaskPageWindowTest, APreviewBitmapIsShownAsThePreviewReadsAPicture)
         SCOPED_TRACE(b.name);
         const QString path = prn(QStringLiteral("bitmap-%1.prn").arg(b.name));
         ASSERT_TRUE(b.write(path + ".bmp"));
-        const long grownKB = peakGrowthKB([&] { post(path); });
+        const long grownKB = peakGrowthKB([&] { bitmapReadBy([&] { post(path); }); });
         EXPECT_LT(grownKB, 32 * 1024);
         const QPixmap shown = preview->pixmap(Qt::ReturnByValue);
         EXPECT_EQ(!shown.isNull(), b.shown);
@@ -324,6 +335,91 @@ TEST_F(TaskPageWindowTest, APreviewBitmapIsShownAsThePreviewReadsAPicture)
         } else {
             EXPECT_EQ(previewtest::quadrantsShown(shown.toImage()), previewtest::kQuadrantsInPlace);
         }
+    }
+}
+
+// The bitmap beside a print file handed over by a peer or a hot folder may
+// be slow to read (a picture of any kind, on a slow share) or a FIFO named
+// so, on every road that shows it: the file handed over, a click on its
+// row. It is read off the window's thread: while its read is held, the road
+// has returned, the window's timers fire and the page shows no picture (not
+// the one before); released, the bitmap shows. A FIFO is refused without a
+// wait: nobody opens it, and the page shows nothing.
+TEST_F(TaskPageWindowTest, APreviewBitmapIsReadOffTheWindowsThread)
+{
+    build(false);
+    auto *preview = window->findChild<ResizableLabel *>("label_40");
+    const auto shown = [&] { return preview->pixmap(Qt::ReturnByValue); };
+    // What shows while a bitmap is read holds no picture.
+    const auto blank = [&] {
+        const QImage seen = shown().toImage();
+        return seen.isNull() || seen.pixelColor(seen.rect().center()).alpha() == 0;
+    };
+    const auto bitmap = [](const QString &path, const QColor &colour) {
+        QImage image(60, 40, QImage::Format_RGB32);
+        image.fill(colour);
+        return image.save(path, "BMP");
+    };
+    // A task whose bitmap shows before each road's.
+    const QString first = prn("first.prn");
+    ASSERT_TRUE(bitmap(first + ".bmp", Qt::blue));
+    bitmapReadBy([&] { post(first); });
+    int rows = 1;
+    const auto showFirst = [&] {
+        bitmapReadBy([&] { clickTaskRow(0); });
+        ASSERT_FALSE(shown().isNull());
+    };
+    const struct
+    {
+        const char *road;
+        bool handedOver; // the road adds the file; else it was added, and its row is clicked
+    } roads[] = {{"the file handed over", true}, {"a click on its row", false}};
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.road);
+        const auto add = [&](const QString &path) {
+            post(path);
+            ++rows;
+        };
+        const auto prepare = [&](const QString &path) {
+            if (!road.handedOver)
+                bitmapReadBy([&] { add(path); });
+        };
+        const auto show = [&](const QString &path) {
+            if (road.handedOver)
+                add(path);
+            else
+                clickTaskRow(rows - 1);
+        };
+
+        // A slow read, held once the bitmap is opened.
+        const QString slow = prn(QStringLiteral("slow-%1.prn").arg(rows));
+        ASSERT_TRUE(bitmap(slow + ".bmp", Qt::red));
+        prepare(slow);
+        showFirst();
+        {
+            const std::string held = QFile::encodeName(slow + ".bmp").toStdString();
+            RowHold hold([&held](const std::string &path) { return path == held; }, ReadHook::kOpened);
+            show(slow);
+            bool ticked = false;
+            QTimer::singleShot(0, window.get(), [&ticked] { ticked = true; });
+            ASSERT_TRUE(waitUntil([&] { return hold.reached() || hold.reachedOnWindowThread(); }));
+            EXPECT_FALSE(hold.reachedOnWindowThread()) << "read on the window's thread";
+            EXPECT_TRUE(waitUntil([&] { return ticked; })) << "the window answers while the bitmap is read";
+            EXPECT_TRUE(blank()) << "the picture before, beside the task being read";
+            hold.release();
+            ASSERT_TRUE(waitUntil([&] { return !blank(); }));
+        }
+        EXPECT_EQ(shown().toImage().pixelColor(shown().rect().center()), QColor(Qt::red));
+
+        // A FIFO, which nobody writes to.
+        const QString piped = prn(QStringLiteral("fifo-%1.prn").arg(rows));
+        FifoPicture fifo(piped + ".bmp");
+        ASSERT_TRUE(fifo.made());
+        prepare(piped);
+        showFirst();
+        bitmapReadBy([&] { show(piped); });
+        EXPECT_FALSE(fifo.waited()) << "a reader waited on the FIFO for a writer";
+        EXPECT_TRUE(shown().isNull());
     }
 }
 
