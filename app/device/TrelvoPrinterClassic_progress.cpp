@@ -62,6 +62,7 @@ void TrelvoPrinterClassic::startInkCount()
     if (m_inkCountRunning)
         return;
     m_inkCountRunning = true;
+    m_inkCountFile = TaskRecord::filePath(m_printTracker.currentTask().stTask);
     counter->setHandle(m_deviceHandle.load());
     counter->setTask(m_printTracker.currentTask().stTask);
     emit sigToInkCount();

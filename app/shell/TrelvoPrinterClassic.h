@@ -814,6 +814,8 @@ private:
     void startInkCount();
     // The last ink count rescaled to what the print used, into the log.
     void logInkUse();
+    // Removes the printed files that waited for the ink count reading them.
+    void removeFilesAfterInkCount();
     void loadRipFolderLibraries();
     bool boardReady(unsigned *status, unsigned *runState);
     void runFirstConnection();
@@ -899,6 +901,10 @@ private:
     int m_boardStoreDelayMs = 2000;
     QFuture<void> m_saveBoardJob;
     bool m_inkCountRunning = false;
+    // The file the running ink count reads, and the removals of printed
+    // files that wait for that count to end.
+    QString m_inkCountFile;
+    QList<std::function<void()>> m_afterInkCount;
     DeviceWait::Sleep m_deviceSleep;
     std::function<std::vector<MacAdapterInfo>()> m_adapterSource;
     std::function<QAction *(QMenu *)> m_menuChooser;

@@ -206,6 +206,8 @@ void TrelvoPrinterClassic::finishRun()
     if (m_ripDlg)
         m_ripDlg->cutJobAtEnd();
     m_historyTaskManager->saveHistoryTask();
+    // A printed file whose ink count has not ended goes as its print's end asked.
+    removeFilesAfterInkCount();
     // Only what this run made and nothing still names: tasks and history keep their files.
     removeScratchFiles();
 }

@@ -1,6 +1,8 @@
 // The main window's side of its own ink counter (InkCounterHost runs it).
 #include "TrelvoPrinterClassic.h"
 
+#include <utility>
+
 void TrelvoPrinterClassic::initInkCounter()
 {
     // sigToInkCount runs a count on the counter's thread; its end comes back
@@ -19,4 +21,13 @@ void TrelvoPrinterClassic::onInkCountFinished()
     counter->getTask(&m_inkCountTask);
     // The counts follow the ends of prints: what the print used, per channel.
     logInkUse();
+    // The printed files it read may go now.
+    removeFilesAfterInkCount();
+}
+
+void TrelvoPrinterClassic::removeFilesAfterInkCount()
+{
+    const QList<std::function<void()>> removals = std::exchange(m_afterInkCount, {});
+    for (const std::function<void()> &remove : removals)
+        remove();
 }

@@ -362,7 +362,14 @@ void TrelvoPrinterClassic::removePrintedTask(bool deleteFile)
         const QStringList folders = handOverFolders();
         const bool cutHalf = m_cutHalves.wrote(path);
         m_cutHalves.forget(path);
-        QThreadPool::globalInstance()->start([path, folders, cutHalf] { deletePrnFile(path, folders, cutHalf); });
+        const auto remove = [path, folders, cutHalf] {
+            QThreadPool::globalInstance()->start([path, folders, cutHalf] { deletePrnFile(path, folders, cutHalf); });
+        };
+        // The print's ink count reads the file on its own thread: it goes once read.
+        if (m_inkCountRunning && m_inkCountFile == path)
+            m_afterInkCount << remove;
+        else
+            remove();
     }
 }
 

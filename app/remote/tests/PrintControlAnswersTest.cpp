@@ -9,6 +9,7 @@
 #include "RemoteChannels.h"
 #include "RemotePeers.h"
 #include "StandbyAction.h"
+#include "TLInkCountControl.h"
 #include "UdpServerWorker.h"
 #include "WebSocketServerWorker.h"
 #include "WidgetDriver.h"
@@ -19,6 +20,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkDatagram>
+#include <QScopeGuard>
+#include <QThread>
+#include <QThreadPool>
 #include <QUdpSocket>
 
 #include <atomic>
@@ -797,8 +801,22 @@ TEST_F(PrintControlAnswersTest, ATaskWhoseFileWasWrittenAgainWholeIsPrintedAsThe
         EXPECT_EQ(board.Roi.h, 40u);
 
         const qint64 logBefore = logSize();
-        printToEnd();
-        ASSERT_TRUE(settle([&] { return logSize() > logBefore && !window->isPrintFlg(); }));
+        {
+            // The ink count starts once the print's end has been dealt with
+            // whole, as a loaded machine may have it: a file the end removes
+            // is still there for it.
+            const auto countMayStart = std::make_shared<std::atomic<bool>>(false);
+            const auto letCountStart = qScopeGuard([countMayStart] { *countMayStart = true; });
+            QMetaObject::invokeMethod(
+                window->inkCounter(), [countMayStart] {
+                    while (!*countMayStart)
+                        QThread::yieldCurrentThread();
+                },
+                Qt::QueuedConnection);
+            printToEnd();
+            ASSERT_TRUE(settle([&] { return logSize() > logBefore && !window->isPrintFlg(); }));
+            QThreadPool::globalInstance()->waitForDone();
+        }
         EXPECT_STREQ(lastLog().filePath, path.toLocal8Bit().constData());
         EXPECT_EQ(lastLog().status.state, kPrintRowFinished);
         // One copy of 64 x 40 dots at 1440 dpi: 1.129 mm x 0.706 mm.
