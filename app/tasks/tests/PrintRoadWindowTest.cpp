@@ -19,6 +19,7 @@
 #include "TLEventTypes.h"
 #include "TLPrnFileInfo.h"
 #include "TaskConfigManager.h"
+#include "TaskRecord.h"
 #include "TaskTableModel.h"
 #include "PrintRoadWindowFixture.h"
 #include "TrelvoPrinterClassic.h"
@@ -1043,6 +1044,10 @@ TEST_F(PrintRoadWindowTest, OnlyAHalfTheCutWroteGoesAfterItsPrint)
         ASSERT_TRUE(waitUntil([&] {
             tickWindow(*window, 500);
             return !window->isPrintFlg();
+        }));
+        // A file the end removes goes once the print's ink count has read it.
+        ASSERT_TRUE(waitUntil([&] {
+            return QDir::cleanPath(TaskRecord::filePath(window->inkCountTask())) == QDir::cleanPath(top);
         }));
         QThreadPool::globalInstance()->waitForDone();
         EXPECT_EQ(!QFileInfo::exists(top), r.goes);
