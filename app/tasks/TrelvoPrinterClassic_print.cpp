@@ -8,6 +8,7 @@
 
 #include "AppCenterConfig.h"
 #include "DeviceCommand.h"
+#include "FileStamp.h"
 #include "PrintFileCheck.h"
 #include "PrintFinishRules.h"
 #include "PrintLogFile.h"
@@ -19,6 +20,7 @@
 #include "XLogger.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardItemModel>
 #include <QThreadPool>
@@ -365,11 +367,19 @@ void TrelvoPrinterClassic::removePrintedTask(bool deleteFile)
         const auto remove = [path, folders, cutHalf] {
             QThreadPool::globalInstance()->start([path, folders, cutHalf] { deletePrnFile(path, folders, cutHalf); });
         };
-        // The print's ink count reads the file on its own thread: it goes once read.
-        if (m_inkCountRunning && m_inkCountFile == path)
-            m_afterInkCount << remove;
-        else
+        // The print's ink count reads the file on its own thread: it goes once
+        // read, unless it was written again meanwhile (the next job of its name).
+        if (m_inkCountRunning && m_inkCountFile == path) {
+            const std::string name = QFile::encodeName(path).toStdString();
+            m_afterInkCount << [remove, path, name, printed = FileStamp::of(name)] {
+                if (FileStamp::of(name) == printed)
+                    remove();
+                else
+                    XLOG_INFO(QStringLiteral("printed file written again since its print, kept: ") + path);
+            };
+        } else {
             remove();
+        }
     }
 }
 

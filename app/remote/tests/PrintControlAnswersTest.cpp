@@ -841,6 +841,69 @@ TEST_F(PrintControlAnswersTest, ATaskWhoseFileWasWrittenAgainWholeIsPrintedAsThe
     }
 }
 
+// A print hot folder's file goes after its print once the print's ink
+// count has read it; one put under its name while the count ran (the next
+// job of that name) is another job and stays. The counter's thread is held
+// until the print's end has been dealt with, as a loaded machine may have it.
+TEST_F(PrintControlAnswersTest, AHotFolderFileWrittenAgainWhileItsPrintIsCountedStays)
+{
+    const QString hot = printHotFolder("hotcount");
+    ASSERT_NO_FATAL_FAILURE(buildRunning(true));
+    ASSERT_NO_FATAL_FAILURE(connectPeers());
+    AutoPrintMamager *watcher = window->autoPrintWatcher();
+    ASSERT_TRUE(watcher && watcher->isWatching());
+    QDateTime clock = QDateTime::currentDateTime();
+    watcher->setClock([&clock] { return clock; });
+    const std::string next = tasks_test::qmrxFile(16, 4, 4, 2, tasks_test::noise(64, 8));
+    const struct
+    {
+        const char *what;
+        bool writtenAgain;
+    } rows[] = {
+        {"left as it was printed", false},
+        {"written again while the count ran", true},
+    };
+    int jobs = 0;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        const QByteArray name = QStringLiteral("job%1.prn").arg(jobs++).toLatin1();
+        const QString path = hot + "/" + QLatin1String(name);
+        made << path;
+        ASSERT_TRUE(trelvo::test::writeFile(path.toStdString(),
+                                            tasks_test::qmrxFile(16, 4, 4, 2, tasks_test::noise(64, 3))));
+        for (int tick = 0; tick < 3; ++tick) {
+            clock = clock.addSecs(1);
+            watcher->onDirectoryChanged(hot);
+            watcher->onFileCheckTimeout();
+        }
+        ASSERT_TRUE(settle([&] { return sent(name.constData()) == 1; }));
+        const qint64 logBefore = logSize();
+        const auto countMayStart = std::make_shared<std::atomic<bool>>(false);
+        const auto letCountStart = qScopeGuard([countMayStart] { *countMayStart = true; });
+        QMetaObject::invokeMethod(
+            window->inkCounter(), [countMayStart] {
+                while (!*countMayStart)
+                    QThread::yieldCurrentThread();
+            },
+            Qt::QueuedConnection);
+        printToEnd();
+        ASSERT_TRUE(settle([&] { return logSize() > logBefore && !window->isPrintFlg(); }));
+        QThreadPool::globalInstance()->waitForDone();
+        EXPECT_TRUE(QFileInfo::exists(path)) << "removed before its count read it";
+        if (row.writtenAgain) {
+            ASSERT_TRUE(trelvo::test::writeFile(path.toStdString(), next));
+        }
+        *countMayStart = true;
+        if (row.writtenAgain) {
+            EXPECT_TRUE(waitUntil([&] { return log().contains("written again since its print, kept: " + path); }));
+            QThreadPool::globalInstance()->waitForDone();
+            EXPECT_EQ(trelvo::test::readFile(path.toStdString()), next);
+        } else {
+            EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(path); }));
+        }
+    }
+}
+
 // The task page shows the task made again from its file also when the board
 // then refuses it: a save of the page keeps what the task became, not the
 // pass and region of the file it was made from.
