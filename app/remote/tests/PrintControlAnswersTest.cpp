@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkDatagram>
-#include <QScopeGuard>
 #include <QThread>
 #include <QThreadPool>
 #include <QUdpSocket>
@@ -42,6 +41,30 @@ namespace {
 
 const QJsonObject kSucceeded{{"ret", true}, {"message", "Execution succeeded!"}};
 const QJsonObject kFailed{{"ret", false}, {"message", "Execution failed!"}};
+
+// Holds the ink counter's thread until released or gone: the next count
+// starts only then, as on a loaded machine.
+class InkCountHold
+{
+public:
+    explicit InkCountHold(QObject *counter)
+        : m_go(std::make_shared<std::atomic<bool>>(false))
+    {
+        QMetaObject::invokeMethod(
+            counter, [go = m_go] {
+                while (!*go)
+                    QThread::yieldCurrentThread();
+            },
+            Qt::QueuedConnection);
+    }
+    ~InkCountHold() { release(); }
+    InkCountHold(const InkCountHold &) = delete;
+    InkCountHold &operator=(const InkCountHold &) = delete;
+    void release() { *m_go = true; }
+
+private:
+    std::shared_ptr<std::atomic<bool>> m_go;
+};
 
 class PrintControlAnswersTest : public PrintRoadWindowFixture
 {
@@ -805,14 +828,7 @@ TEST_F(PrintControlAnswersTest, ATaskWhoseFileWasWrittenAgainWholeIsPrintedAsThe
             // The ink count starts once the print's end has been dealt with
             // whole, as a loaded machine may have it: a file the end removes
             // is still there for it.
-            const auto countMayStart = std::make_shared<std::atomic<bool>>(false);
-            const auto letCountStart = qScopeGuard([countMayStart] { *countMayStart = true; });
-            QMetaObject::invokeMethod(
-                window->inkCounter(), [countMayStart] {
-                    while (!*countMayStart)
-                        QThread::yieldCurrentThread();
-                },
-                Qt::QueuedConnection);
+            InkCountHold count(window->inkCounter());
             printToEnd();
             ASSERT_TRUE(settle([&] { return logSize() > logBefore && !window->isPrintFlg(); }));
             QThreadPool::globalInstance()->waitForDone();
@@ -878,14 +894,7 @@ TEST_F(PrintControlAnswersTest, AHotFolderFileWrittenAgainWhileItsPrintIsCounted
         }
         ASSERT_TRUE(settle([&] { return sent(name.constData()) == 1; }));
         const qint64 logBefore = logSize();
-        const auto countMayStart = std::make_shared<std::atomic<bool>>(false);
-        const auto letCountStart = qScopeGuard([countMayStart] { *countMayStart = true; });
-        QMetaObject::invokeMethod(
-            window->inkCounter(), [countMayStart] {
-                while (!*countMayStart)
-                    QThread::yieldCurrentThread();
-            },
-            Qt::QueuedConnection);
+        InkCountHold count(window->inkCounter());
         printToEnd();
         ASSERT_TRUE(settle([&] { return logSize() > logBefore && !window->isPrintFlg(); }));
         QThreadPool::globalInstance()->waitForDone();
@@ -893,7 +902,7 @@ TEST_F(PrintControlAnswersTest, AHotFolderFileWrittenAgainWhileItsPrintIsCounted
         if (row.writtenAgain) {
             ASSERT_TRUE(trelvo::test::writeFile(path.toStdString(), next));
         }
-        *countMayStart = true;
+        count.release();
         if (row.writtenAgain) {
             EXPECT_TRUE(waitUntil([&] { return log().contains("written again since its print, kept: " + path); }));
             QThreadPool::globalInstance()->waitForDone();
