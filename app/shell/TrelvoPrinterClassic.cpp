@@ -157,6 +157,7 @@ void TrelvoPrinterClassic::finishStartup()
     // configured, the WebSocket client connects; then the first device steps.
     emit siginited();
     onCreated();
+    emit sigStarted();
 }
 
 QString TrelvoPrinterClassic::translate(const char *text) const

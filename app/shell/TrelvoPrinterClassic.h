@@ -501,6 +501,8 @@ signals:
     void sigPrintCanceled();
     // --- Shell ---
     void siginited();
+    // The start step has run: the history read, the preview folder's load begun.
+    void sigStarted();
     void sigApplicationQuit();
     void sigToInkCount();
     // --- Device control ---

@@ -1,8 +1,9 @@
 #pragma once
-// The main window offscreen over a ready simulated board, connected as the
-// open worker connects it (the posted connection event, the device check),
-// its device buttons applied by the action tick; short background waits; the
-// operator's clicks, typing and jog presses on its real widgets.
+// The main window offscreen over a ready simulated board, started and
+// connected as the open worker connects it (the posted connection event, the
+// device check, the connection's follow-ups), its device buttons applied by
+// the action tick; short background waits; the operator's clicks, typing and
+// jog presses on its real widgets.
 #include "AppCenterConfig.h"
 #include "AppUiConfig.h"
 #include "BoxOperator.h"
@@ -12,11 +13,13 @@
 #include "TLEvent.h"
 #include "TLEventTypes.h"
 #include "TrelvoPrinterClassic.h"
+#include "WindowStart.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QThread>
 
 #include <functional>
@@ -48,7 +51,8 @@ protected:
     }
 
     // A window over a board just switched on (again, for each row of a
-    // table), the record changed first; the command record starts empty.
+    // table), the record changed first, once its start step and the
+    // connection's follow-ups have run; the command record starts empty.
     TrelvoPrinterClassic *connected(const std::function<void(TL_PRINTER_CONFIG &)> &change = {})
     {
         window.reset();
@@ -65,17 +69,26 @@ protected:
         window = std::make_unique<TrelvoPrinterClassic>(cfg, 0, false);
         window->setDeviceSleep(boardSleep());
         window->setBoardDelaysMs(5, 5);
+        EXPECT_TRUE(window_start::started(*window));
+        followUps = std::make_unique<QSignalSpy>(window.get(), &TrelvoPrinterClassic::sigConnectSuccessed);
         TLEvent::post(tlevent::ConnectStatus{handle, true});
         QCoreApplication::sendPostedEvents();
         window->onCheckDeviceTimeout();
+        settle();
         QApplication::setActiveWindow(window.get());
         actionTicks();
         tlsimClearCommands();
         return window.get();
     }
     // The connection's follow-ups (the record taken over, the pages filled
-    // again) run a second after the board was found ready.
-    void settle() { QTest::qWait(1200); }
+    // again) run a second after the board was found ready: waits until they
+    // have (connected() waits for them).
+    void settle() const
+    {
+        ASSERT_TRUE(followUps);
+        EXPECT_TRUE(!followUps->isEmpty() || followUps->wait(window_start::kLimitMs))
+            << "the connection's follow-ups did not run";
+    }
     // The action tick twice: its flash turn and its status turn.
     void actionTicks()
     {
@@ -146,5 +159,6 @@ protected:
     static TL_MARGIN_CONFIG storedMargins() { return readConfig().stCommonConfig.stMarginConfig; }
 
     std::unique_ptr<TrelvoPrinterClassic> window;
+    std::unique_ptr<QSignalSpy> followUps; // the window's sigConnectSuccessed
     TLHANDLE handle = 0;
 };

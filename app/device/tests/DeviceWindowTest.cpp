@@ -16,6 +16,7 @@
 #include "TLEventTypes.h"
 #include "TaskConfigManager.h"
 #include "TrelvoPrinterClassic.h"
+#include "WindowStart.h"
 
 #include <QAction>
 #include <QApplication>
@@ -66,7 +67,9 @@ protected:
         DeviceFixture::TearDown();
     }
 
-    // A window over a ready board, told of the connection as the open worker would.
+    // A window over a ready board, once it has started, told of the
+    // connection as the open worker would, once the connection's follow-ups
+    // have run.
     TrelvoPrinterClassic *connected(const std::function<void(TL_PRINTER_CONFIG &)> &change = {})
     {
         TL_PRINTER_CONFIG cfg = readConfig();
@@ -75,12 +78,20 @@ protected:
             saveConfig(cfg);
         }
         handle = openReady();
+        build(cfg);
+        window->setBoardDelaysMs(5, 5);
+        EXPECT_TRUE(window_start::connected(*window, [this] {
+            window->onConnectStatusChanged(handle, true);
+            window->onCheckDeviceTimeout();
+        }));
+        return window.get();
+    }
+    // The window on the record, once its start step has run.
+    void build(const TL_PRINTER_CONFIG &cfg)
+    {
         window = std::make_unique<TrelvoPrinterClassic>(cfg, 0, false);
         window->setDeviceSleep(boardSleep());
-        window->setBoardDelaysMs(5, 5);
-        window->onConnectStatusChanged(handle, true);
-        window->onCheckDeviceTimeout();
-        return window.get();
+        EXPECT_TRUE(window_start::started(*window));
     }
 
     template <typename T = QWidget>
@@ -147,15 +158,13 @@ TEST_F(DeviceWindowTest, ConnectUnplugAndReplug)
     EXPECT_TRUE(log().contains("Device connected"));
     EXPECT_EQ(text("label_connectInfo"), "usb3.0");
     EXPECT_EQ(icon("label_connectPicture"), "Connect_USB");
-    EXPECT_EQ(text("label_connectStateInfo"), "Connected!");
     EXPECT_TRUE(log().contains("board id:"));
     EXPECT_FALSE(timer("timer_checkDevice")->isActive());
     EXPECT_TRUE(timer("timer_action")->isActive());
     EXPECT_TRUE(timer("timer_stateCheck")->isActive());
-    EXPECT_EQ(window->lastFunctionStatus(), kForce);
     actionTicks();
     EXPECT_TRUE(child("tbtn_print")->isEnabled());
-    ASSERT_TRUE(waitUntil([&] { return timer("timer_deviceInfo")->isActive(); }));
+    EXPECT_TRUE(timer("timer_deviceInfo")->isActive());
 
     // Unplugged: the window says so, the device timers stop, messages go on.
     ASSERT_EQ(tlsimSetPlugged(nullptr, false), 0);
@@ -187,6 +196,8 @@ TEST_F(DeviceWindowTest, ConnectUnplugAndReplug)
     window->onCheckDeviceTimeout();
     EXPECT_EQ(text("label_connectStateInfo"), "Connected!");
     EXPECT_FALSE(timer("timer_checkDevice")->isActive());
+    // The next action tick takes a fresh look at the board, whatever it saw last.
+    EXPECT_EQ(window->lastFunctionStatus(), kForce);
 }
 
 // A fresh install stores no Z adjust speed and shows 0: the board cannot
@@ -248,8 +259,7 @@ TEST_F(DeviceWindowTest, BoardConfigurationTakenAtConnectionKeepsThePathWhenUnre
     saveConfig(cfg);
     handle = openReady();
     ASSERT_EQ(tlBackupCfgPara(handle, nullptr), 0);
-    window = std::make_unique<TrelvoPrinterClassic>(cfg, 0, false);
-    window->setDeviceSleep(boardSleep());
+    build(cfg);
     window->onConnectStatusChanged(handle, true);
     // The restore goes through, the record's read does not: the path stays.
     ASSERT_EQ(tlsimFailNext("tlReadCfgPara", 11), 0);

@@ -8,6 +8,7 @@
 #include "TLEvent.h"
 #include "TLEventTypes.h"
 #include "TrelvoPrinterClassic.h"
+#include "WindowStart.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -214,12 +215,15 @@ protected:
     void SetUp() override
     {
         DeviceFixture::SetUp();
+        TrelvoPrinterClassic::setStartupDelayMs(30);
         window = std::make_unique<TrelvoPrinterClassic>(readConfig(), 0, false);
+        ASSERT_TRUE(window_start::started(*window));
     }
     void TearDown() override
     {
         window->close(); // as the program ends it: the overlay lets go of the window
         window.reset();
+        TrelvoPrinterClassic::setStartupDelayMs(500);
         DeviceFixture::TearDown();
     }
     std::unique_ptr<TrelvoPrinterClassic> window;

@@ -6,6 +6,7 @@
 #include "TLDialog.h"
 #include "TLEvent.h"
 #include "TrelvoPrinterClassic.h"
+#include "WindowStart.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -69,13 +70,16 @@ protected:
     {
         DeviceFixture::SetUp();
         seen = std::make_unique<PostedEvents>(); // before the window: sees what the window lets pass
+        TrelvoPrinterClassic::setStartupDelayMs(30);
         window = std::make_unique<TrelvoPrinterClassic>(readConfig(), 0, false);
+        ASSERT_TRUE(window_start::started(*window));
     }
     void TearDown() override
     {
         window->close(); // as the program ends it: the overlay lets go of the window
         window.reset();
         seen.reset();
+        TrelvoPrinterClassic::setStartupDelayMs(500);
         DeviceFixture::TearDown();
     }
     std::unique_ptr<PostedEvents> seen;

@@ -3,9 +3,11 @@
 #include "DeviceFixture.h"
 #include "PrintProgressWatchdog.h"
 #include "TrelvoPrinterClassic.h"
+#include "WindowStart.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 namespace {
@@ -122,7 +124,10 @@ TEST_F(WatchdogTest, ThreadStopsOnItsOwn)
 // command line.
 TEST_F(WatchdogTest, WindowReportsTheStall)
 {
+    TrelvoPrinterClassic::setStartupDelayMs(30);
+    const auto startupDelay = qScopeGuard([] { TrelvoPrinterClassic::setStartupDelayMs(500); });
     TrelvoPrinterClassic window(readConfig(), 0, false);
+    ASSERT_TRUE(window_start::started(window));
     QSignalSpy sent(&window, &TrelvoPrinterClassic::sigSerialPortMessage);
     emit window.printWatchdog()->sigPrintStuck(37.5, 180250);
     ASSERT_TRUE(waitUntil([&] { return !sent.isEmpty(); }, 2000));

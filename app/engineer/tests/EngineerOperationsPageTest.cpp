@@ -9,6 +9,7 @@
 #include "TLEvent.h"
 #include "TLEventTypes.h"
 #include "TrelvoPrinterClassic.h"
+#include "WindowStart.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -215,8 +216,7 @@ TEST_F(EngineerOperations, AFirmwareTransferHoldsTheWindowsOpenUntilTheBoardEnds
             tlSpiFlash(m_handle, TL_FLASH_REGION_MAIN_LOGIC, TL_FLASH_WRITE, zero.data(), 0, unsigned(zero.size())), 0);
         tlsimAdvanceTime(5000);
         auto window = std::make_unique<TrelvoPrinterClassic>(currentConfig(), m_handle, false);
-        QSignalSpy started(window.get(), &TrelvoPrinterClassic::siginited);
-        ASSERT_TRUE(started.wait(5000));
+        ASSERT_TRUE(window_start::started(*window));
         window->show();
         window->openEngineerSetWidget();
         QPointer<EngineerSetWidget> p = window->engineerSetWidget();

@@ -14,6 +14,7 @@
 #include "TLEventTypes.h"
 #include "Translator.h"
 #include "TrelvoPrinterClassic.h"
+#include "WindowStart.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -357,7 +358,10 @@ TEST_F(EngineerPage, AVoltageSavedWhileThePrinterIsAwayReachesItWhenItIsBack)
     auto window = std::make_unique<TrelvoPrinterClassic>(currentConfig(), 0, false);
     window->setDeviceSleep([](int ms) { tlsimAdvanceTime(ms); });
     window->findChild<QTimer *>("timer_checkDevice")->setInterval(20);
-    auto worker = std::make_unique<RunningOpenWorker>(m_center.get());
+    ASSERT_TRUE(window_start::started(*window));
+    // The open worker finds the board: the connection's follow-ups run before the test unplugs it.
+    std::unique_ptr<RunningOpenWorker> worker;
+    ASSERT_TRUE(window_start::connected(*window, [&] { worker = std::make_unique<RunningOpenWorker>(m_center.get()); }));
     const auto plugged = [&](bool in) {
         return trelvo::test::waitUntil([&] {
             QApplication::processEvents();
@@ -1156,6 +1160,7 @@ TEST_F(EngineerPage, OneAtATimeFromTheMainWindow)
 {
     TrelvoPrinterClassic::setStartupDelayMs(30);
     auto window = std::make_unique<TrelvoPrinterClassic>(currentConfig(), m_handle, false);
+    ASSERT_TRUE(window_start::started(*window));
     window->openEngineerSetWidget();
     const auto pages = [] {
         QList<EngineerSetWidget *> found;

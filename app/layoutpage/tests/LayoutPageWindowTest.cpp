@@ -30,6 +30,7 @@
 #include "TiffFixtures.h"
 #include "TrelvoPrinterClassic.h"
 #include "UdpServerWorker.h"
+#include "WindowStart.h"
 #include "ZoomGraphicsView.h"
 
 #include <QApplication>
@@ -146,9 +147,11 @@ protected:
         QCoreApplication::sendPostedEvents();
     }
 
+    // The window shown, once its start step has run.
     TrelvoPrinterClassic *build(qint64 handle = 0)
     {
         window = std::make_unique<TrelvoPrinterClassic>(readConfig(), handle, false);
+        EXPECT_TRUE(window_start::started(*window));
         window->resize(1600, 900);
         window->show();
         QCoreApplication::processEvents();

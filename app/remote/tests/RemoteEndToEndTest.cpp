@@ -187,18 +187,18 @@ protected:
     }
 
     // The connection stands (the servers and the hot folders start) and the
-    // window is shown with its file list filled: the list, taking pictures,
-    // or null where that did not come.
+    // window is shown with its file list filled (build() waited for the
+    // window's start): the list, taking pictures, or null where that did not
+    // come.
     XListWidget *connectAndShowTheList()
     {
-        QSignalSpy inited(window.get(), &TrelvoPrinterClassic::siginited);
         window->onConnectSuccessed();
         if (!window->autoRipWatcher() || !window->autoRipWatcher()->isEnabled())
             return nullptr;
         window->autoRipWatcher()->setCheckInterval(20);
         window->show();
         auto *list = window->findChild<XListWidget *>("listWidget_itemPreview");
-        if (!list || !waitUntil([&] { return inited.count() > 0 && !list->isLoading(); }, 20000))
+        if (!list || list->isLoading())
             return nullptr;
         list->setPreviewMode(1);
         return list;
@@ -745,7 +745,6 @@ TEST_F(RemoteEndToEndTest, ABoardStoreNeverWaitsBehindPictureReads)
     http.setResponse("/poster.png", served);
     buildWithSerialLine();
     auto *list = window->findChild<XListWidget *>("listWidget_itemPreview");
-    ASSERT_TRUE(waitUntil([&] { return !list->currentFolder().isEmpty() && !list->isLoading(); }));
     QSignalSpy listed(list, &XListWidget::displayFinished);
     list->loadFolder(folder, 1);
     ASSERT_TRUE(listed.wait(20000));

@@ -1,7 +1,8 @@
 #pragma once
 // The main window offscreen on the simulated board with its remote channels:
 // the UDP and TCP servers on ports of the system's choice, the others off
-// unless a test turns them on before build().
+// unless a test turns them on before build(). build() returns once the
+// window's start step has run.
 #include "AppCenterConfig.h"
 #include "AppUiConfig.h"
 #include "CommandRunner.h"
@@ -13,6 +14,7 @@
 #include "TLEventTypes.h"
 #include "TrelvoPrinterClassic.h"
 #include "UdpServerWorker.h"
+#include "WindowStart.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -70,6 +72,7 @@ protected:
     TrelvoPrinterClassic *build(TLHANDLE handle)
     {
         window = std::make_unique<TrelvoPrinterClassic>(readConfig(), handle, false);
+        EXPECT_TRUE(window_start::started(*window));
         if (client.state() != QAbstractSocket::BoundState) {
             EXPECT_TRUE(client.bind(QHostAddress(QHostAddress::LocalHost), 0));
         }

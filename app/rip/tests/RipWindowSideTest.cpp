@@ -21,6 +21,7 @@
 #include "TLEvent.h"
 #include "TLEventTypes.h"
 #include "TrelvoPrinterClassic.h"
+#include "WindowStart.h"
 #include "XListWidget.h"
 
 #include <QBuffer>
@@ -67,9 +68,11 @@ protected:
         TrelvoPrinterClassic::setStartupDelayMs(500);
         DeviceFixture::TearDown();
     }
+    // The window, once its start step has run.
     TrelvoPrinterClassic *build(const TL_PRINTER_CONFIG &cfg)
     {
         window = std::make_unique<TrelvoPrinterClassic>(cfg, 0, false);
+        EXPECT_TRUE(window_start::started(*window));
         return window.get();
     }
     bool settle(const std::function<bool()> &condition) { return waitUntil(condition, 20000); }
@@ -192,12 +195,9 @@ TEST_F(RipWindowSideTest, APictureTheOperatorRipsInTheDialogStaysWhereverItLies)
 TEST_F(RipWindowSideTest, AJobFromTheFileListEndsInTheOpenDialog)
 {
     build(readConfig());
-    QSignalSpy inited(window.get(), &TrelvoPrinterClassic::siginited);
     window->show();
     auto *list = window->findChild<XListWidget *>("listWidget_itemPreview");
     ASSERT_NE(list, nullptr);
-    // The window fills the list from its folder once it is up: after that.
-    ASSERT_TRUE(settle([&] { return inited.count() > 0 && !list->isLoading(); }));
     list->setPreviewMode(1);
     list->ListAddItem(picture);
     ASSERT_EQ(list->count(), 1);
@@ -676,13 +676,9 @@ TEST_F(RipWindowSideTest, ARedCircleRippedOnAFreshBoardPreviewsRedOnTheTaskPage)
     ASSERT_TRUE(circle.save(folder + "/circle.png"));
 
     build(readConfig());
-    QSignalSpy started(window.get(), &TrelvoPrinterClassic::siginited);
     window->show();
-    // The window is up and has listed its first folder.
     auto *list = window->findChild<XListWidget *>("listWidget_itemPreview");
     ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(started.wait(10000));
-    ASSERT_TRUE(settle([&] { return !list->isLoading(); }));
     // The operator double-clicks the picture in the preview list (showing
     // pictures) and rips it.
     QSignalSpy listed(list, &XListWidget::displayFinished);

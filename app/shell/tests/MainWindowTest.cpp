@@ -19,6 +19,7 @@
 #include "TaskConfigManager.h"
 #include "HistoryTaskManager.h"
 #include "TrelvoPrinterClassic.h"
+#include "WindowStart.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -71,10 +72,12 @@ protected:
         DeviceFixture::TearDown();
     }
 
+    // The window, once its start step has run.
     TrelvoPrinterClassic *build(const TL_PRINTER_CONFIG &cfg, qint64 handle = 0)
     {
         window.reset();
         window = std::make_unique<TrelvoPrinterClassic>(cfg, handle, false);
+        EXPECT_TRUE(window_start::started(*window));
         return window.get();
     }
     TrelvoPrinterClassic *build() { return build(readConfig()); }
@@ -115,7 +118,7 @@ TEST_F(MainWindowTest, StartsOnThePreviewPageInEnglishWithDeviceButtonsOff)
     EXPECT_TRUE(child<QPushButton>("btn_taskTable")->isChecked());
     EXPECT_EQ(child<QStackedWidget>("stackedWidget_canvas")->currentIndex(), 0);
     EXPECT_TRUE(child<QPushButton>("btn_canvasView")->isChecked());
-    EXPECT_TRUE(child("widget_23")->isHidden());
+    EXPECT_FALSE(child("widget_23")->isHidden()); // the preview mode, shown once the window has started
     EXPECT_TRUE(child("btn_RipLayout")->isHidden());
 
     // The form's placeholders are replaced by the English texts.
@@ -157,11 +160,12 @@ TEST_F(MainWindowTest, StartsOnThePreviewPageInEnglishWithDeviceButtonsOff)
     EXPECT_EQ(child("btn_42vInfo")->property("IconState").toString(), "Disable");
     EXPECT_FALSE(child("btn_taskSetSave")->isEnabled());
 
-    // The device timers exist and wait for the connection.
+    // The device timers exist and wait for the connection; the device
+    // information's runs from the window's start on.
     const QList<QTimer *> timers = window->findChildren<QTimer *>(QRegularExpression(QStringLiteral("^timer_")));
     EXPECT_EQ(timers.size(), 5);
     for (QTimer *t : timers)
-        EXPECT_FALSE(t->isActive()) << t->objectName().toStdString();
+        EXPECT_EQ(t->isActive(), t->objectName() == "timer_deviceInfo") << t->objectName().toStdString();
 }
 
 TEST_F(MainWindowTest, RecordDecidesConnectionKindHeadsAndShownGroups)
@@ -215,11 +219,11 @@ TEST_F(MainWindowTest, RecordDecidesConnectionKindHeadsAndShownGroups)
 
 TEST_F(MainWindowTest, StartupAnnouncementComesOnceAfterTheDelay)
 {
-    build();
+    // Made here, not by build(): the test watches the start step itself.
+    window = std::make_unique<TrelvoPrinterClassic>(readConfig(), 0, false);
     QSignalSpy inited(window.get(), &TrelvoPrinterClassic::siginited);
     EXPECT_EQ(inited.count(), 0);
-    ASSERT_TRUE(waitUntil([&] { return inited.count() == 1; }, 2000));
-    QTest::qWait(60);
+    ASSERT_TRUE(window_start::started(*window));
     EXPECT_EQ(inited.count(), 1);
 }
 
@@ -494,10 +498,8 @@ TEST_F(MainWindowTest, TheCloseButtonRemovesOnlyScratchFilesThisRunMadeThatNothi
         {"a peer's picture in the remote folder", "RemoteFiles/pic.png", false, Nothing, true},
         {"a print file ripped into the remote folder", "RemoteFiles/pic.prn", true, Nothing, true},
     };
+    // The history is read from its file at start (build() waits for it): the records come after.
     build();
-    // The history is read from its file at start: the records come after.
-    QSignalSpy started(window.get(), &TrelvoPrinterClassic::siginited);
-    ASSERT_TRUE(started.wait(5000));
     TempDir records("closehistory");
     window->historyTaskManager()->setFilePath(QString::fromStdString(records.file("historyTask.dat")));
     const QString program = AppCenterEnvConfig::instance()->config()->appDirPath();

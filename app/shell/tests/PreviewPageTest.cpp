@@ -17,6 +17,7 @@
 #include "TaskTableModel.h"
 #include "TrelvoPrinterClassic.h"
 #include "WidgetDriver.h"
+#include "WindowStart.h"
 #include "XListWidget.h"
 
 #include <QApplication>
@@ -61,7 +62,7 @@ protected:
         DeviceFixture::TearDown();
     }
 
-    // The window on a board that answers, once it shows the desktop.
+    // The window on a board that answers, once its start step shows the desktop.
     void build()
     {
         TL_PRINTER_CONFIG cfg = readConfig();
@@ -72,7 +73,8 @@ protected:
         window->setCutEventPauseMs(0);
         list = window->findChild<XListWidget *>("listWidget_itemPreview");
         mode = window->findChild<QComboBox *>("comboBox_previewMode");
-        ASSERT_TRUE(waitUntil([&] { return list->currentFolder() == home.desktop() && !list->isLoading(); }));
+        ASSERT_TRUE(window_start::started(*window));
+        ASSERT_EQ(list->currentFolder(), home.desktop());
     }
 
     QString desktopFile(const QString &name) const { return home.desktop() + QLatin1Char('/') + name; }

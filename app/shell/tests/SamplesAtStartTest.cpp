@@ -10,6 +10,7 @@
 #include "QtGbk.h"
 #include "TaskTableModel.h"
 #include "TrelvoPrinterClassic.h"
+#include "WindowStart.h"
 #include "XListWidget.h"
 
 #include <QDir>
@@ -45,9 +46,8 @@ protected:
     {
         window.reset();
         window = std::make_unique<TrelvoPrinterClassic>(cfg, 0, false);
-        auto *list = window->findChild<XListWidget *>("listWidget_itemPreview");
-        EXPECT_TRUE(waitUntil([&] { return !list->currentFolder().isEmpty() && !list->isLoading(); }));
-        return list;
+        EXPECT_TRUE(window_start::started(*window));
+        return window->findChild<XListWidget *>("listWidget_itemPreview");
     }
     static QStringList shown(const XListWidget *list)
     {

@@ -125,7 +125,7 @@ protected:
     {
         build(0);
         followUps = std::make_unique<QSignalSpy>(window.get(), &TrelvoPrinterClassic::sigConnectSuccessed);
-        settled = 0;
+        connectionsBefore = connectionsLogged();
         window->setDeviceSleep(boardSleep());
         window->findChild<QTimer *>("timer_checkDevice")->setInterval(20);
         worker = std::make_unique<RunningOpenWorker>(centerConfig());
@@ -137,9 +137,12 @@ protected:
         worker.reset();
     }
     QString connectedText() const { return child<QLabel>("label_connectStateInfo")->text(); }
+    // The window shows the board connected, once the connection's follow-ups
+    // have run, or not connected.
     bool connected(bool in) const
     {
-        return waitUntil([&] { return connectedText() == (in ? "Connected!" : "Disconnected!"); });
+        return waitUntil([&] { return connectedText() == (in ? "Connected!" : "Disconnected!"); })
+               && (!in || followedUp());
     }
     void plug(bool in)
     {
@@ -148,12 +151,17 @@ protected:
     }
     // The connection's follow-ups (the record taken over, the pages filled
     // again) run a second after the board was found ready: waits until those
-    // of the next connection have run.
-    void settle()
+    // of every connection the program made have run.
+    void settle() const { ASSERT_TRUE(followedUp()); }
+    bool followedUp() const
     {
-        ASSERT_TRUE(waitUntil([&] { return followUps->count() > settled; }));
-        settled = followUps->count();
+        if (!followUps)
+            return true; // no program started: nothing connects
+        const int connections = connectionsLogged() - connectionsBefore;
+        return waitUntil([&] { return followUps->count() >= connections; });
     }
+    // The window logs the board's id at each connection, once it finds the board ready.
+    int connectionsLogged() const { return log().count("board id:"); }
     // The board's stored copy: what a connection in the "Board" load mode takes.
     static TL_PRINTER_CONFIG boardCopy()
     {
@@ -349,7 +357,7 @@ protected:
 
     std::unique_ptr<RunningOpenWorker> worker;
     std::unique_ptr<QSignalSpy> followUps; // of the program started last
-    int settled = 0;                       // follow-ups waited for
+    int connectionsBefore = 0;             // logged before it started
 };
 
 // The operator's language as an install sets it ("en", "cn"); the one

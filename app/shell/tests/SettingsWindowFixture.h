@@ -11,6 +11,7 @@
 #include "TLEvent.h"
 #include "TLEventTypes.h"
 #include "TrelvoPrinterClassic.h"
+#include "WindowStart.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -57,10 +58,12 @@ protected:
         DeviceFixture::TearDown();
     }
 
+    // The window, once its start step has run.
     TrelvoPrinterClassic *build(qint64 handle)
     {
         window.reset();
         window = std::make_unique<TrelvoPrinterClassic>(readConfig(), handle, false);
+        EXPECT_TRUE(window_start::started(*window));
         return window.get();
     }
 

@@ -10,6 +10,7 @@
 #include "TLDialog.h"
 #include "TLEvent.h"
 #include "TrelvoPrinterClassic.h"
+#include "WindowStart.h"
 #include "XListWidget.h"
 
 #include <QApplication>
@@ -38,8 +39,10 @@ protected:
     {
         DeviceFixture::SetUp();
         ensureProcessSettings();
+        TrelvoPrinterClassic::setStartupDelayMs(30);
         window = std::make_unique<TrelvoPrinterClassic>(readConfig(), 0, false);
         window->setCutEventPauseMs(1);
+        ASSERT_TRUE(window_start::started(*window));
         added = std::make_unique<PostedEvents>(); // after the window: sees what it takes
     }
     void TearDown() override
@@ -50,6 +53,7 @@ protected:
         added.reset();
         for (unsigned depth : {1u, 4u})
             QFile::remove(maskPath(depth));
+        TrelvoPrinterClassic::setStartupDelayMs(500);
         DeviceFixture::TearDown();
     }
 
@@ -228,8 +232,10 @@ protected:
         TL_PRINTER_CONFIG cfg = readConfig();
         cfg.stUiConfig.nPrnDivideShowMode = 1;
         saveConfig(cfg);
+        TrelvoPrinterClassic::setStartupDelayMs(30);
         window = std::make_unique<TrelvoPrinterClassic>(cfg, 0, false);
         window->setCutEventPauseMs(1);
+        ASSERT_TRUE(window_start::started(*window));
         added = std::make_unique<PostedEvents>();
     }
     void TearDown() override
@@ -242,6 +248,7 @@ protected:
         window.reset();
         added.reset();
         AppCenterEnvConfig::instance()->setConfig(previousCenter);
+        TrelvoPrinterClassic::setStartupDelayMs(500);
         DeviceFixture::TearDown();
     }
 

@@ -177,7 +177,9 @@ protected:
     }
 
     // Every file in the listed folder, each with the preview an earlier look
-    // left beside it, so that the list offers every one to the operator.
+    // left beside it, so that the list offers every one to the operator. The
+    // folder is picked once the window's start step has listed its own
+    // (build() waited for it): nothing of the window loads over the pick.
     void showListed(const std::vector<Case> &files)
     {
         for (const Case &c : files) {
@@ -186,7 +188,7 @@ protected:
             preview.fill(Qt::gray);
             ASSERT_TRUE(preview.save(listed + "/" + c.name + ".bmp"));
         }
-        ASSERT_TRUE(waitUntil([&] { return !list->isLoading(); }));
+        ASSERT_FALSE(list->isLoading());
         list->showFolder(listed, 0, QString());
         ASSERT_TRUE(waitUntil([&] { return !list->isLoading() && list->count() == int(files.size()); }))
             << list->count();

@@ -270,15 +270,15 @@ TEST_F(PrintRoadRunningTest, FilesWaitingInThePrintFolderAskOnceWhetherToPrintDi
     } rows[] = {{"No leaves them waiting", "btn_cancel", 0}, {"Ok prints", "btn_ok", 1}};
     for (const auto &r : rows) {
         SCOPED_TRACE(r.what);
+        const char *answer = r.answer;
+        Operator op([answer](TLDialog *box) { click(box, answer); });
+        op.arm();
+        tlsimClearCommands();
+        // The hot folders start once the connection stands.
         buildRunning(false, [&](TL_PRINTER_CONFIG &cfg) {
             cfg.stFunctionConfig.stAutoPrint.nAutoPrintMode = 2;
             trelvo::text::toGbkField(cfg.stFunctionConfig.stAutoPrint.cImageFilePath, hot + "/one.prn");
         });
-        tlsimClearCommands();
-        const char *answer = r.answer;
-        Operator op([answer](TLDialog *box) { click(box, answer); });
-        op.arm();
-        // The hot folders start once the connection stands.
         ASSERT_TRUE(waitUntil([&] { return op.modeSeen >= 0; }, 10000));
         EXPECT_EQ(op.messageSeen, "Do you want to print directly?");
         EXPECT_TRUE(op.cancelShown);

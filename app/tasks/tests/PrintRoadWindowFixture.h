@@ -1,7 +1,9 @@
 #pragma once
 // The main window offscreen on the simulated board for the print road: a
 // program folder whose "temp" holds the test's PRN files, the print log
-// on, and the board noting its prints where the window looks for them.
+// on, and the board noting its prints where the window looks for them. The
+// window's start step and the connection's follow-ups have run before a
+// test acts.
 #include "AppCenterConfig.h"
 #include "AppUiConfig.h"
 #include "AutoPrintMamager.h"
@@ -16,6 +18,7 @@
 #include "TLEventTypes.h"
 #include "TaskTableModel.h"
 #include "TrelvoPrinterClassic.h"
+#include "WindowStart.h"
 #include "XListWidget.h"
 
 #include <QDir>
@@ -68,25 +71,25 @@ protected:
         handle = openReady();
         reopenWindow();
     }
-    // The window again, on the board that stayed on.
+    // The window again, on the board that stayed on, told of it as the open
+    // worker tells it; its device check finds the board ready at once.
     void reopenWindow()
     {
         window = std::make_unique<TrelvoPrinterClassic>(readConfig(), 0, false);
+        timer("timer_checkDevice")->setInterval(kTimerMs);
         waitForStartup();
-        window->onConnectStatusChanged(handle, true);
+        EXPECT_TRUE(window_start::connected(*window, [this] { window->onConnectStatusChanged(handle, true); }));
     }
-    // The step after construction has read the history (and shows a folder):
-    // what a test adds to the history afterwards stays.
-    void waitForStartup()
-    {
-        auto *list = window->findChild<XListWidget *>("listWidget_itemPreview");
-        ASSERT_TRUE(waitUntil([&] { return !list->currentFolder().isEmpty(); }));
-    }
+    // The step after construction has read the history (and listed its
+    // folder): what a test adds to the history afterwards stays.
+    void waitForStartup() { ASSERT_TRUE(window_start::started(*window)); }
     // The window as the program runs once the device-open worker reports the
     // board: its device timers fire on their own at a shortened interval, and
     // its clock and its waits are the board's, which moves on while the test
-    // waits (settle).
-    void buildRunning(bool arrayMode, const std::function<void(TL_PRINTER_CONFIG &)> &configure = {})
+    // waits (settle). beforeConnection acts on the started window before the
+    // worker reports the board.
+    void buildRunning(bool arrayMode, const std::function<void(TL_PRINTER_CONFIG &)> &configure = {},
+                      const std::function<void()> &beforeConnection = {})
     {
         TL_PRINTER_CONFIG cfg = readConfig();
         cfg.stCommonConfig.nArrayPrintMode = arrayMode ? 1 : 0;
@@ -102,9 +105,16 @@ protected:
         for (const char *name : {"timer_checkDevice", "timer_action", "timer_stateCheck"})
             timer(name)->setInterval(kTimerMs);
         waitForStartup();
+        if (beforeConnection)
+            beforeConnection();
+        QSignalSpy followUps(window.get(), &TrelvoPrinterClassic::sigConnectSuccessed);
         TLEvent::post(tlevent::ConnectStatus{handle, true});
-        // Ready once the action tick has shown the idle board's buttons.
-        ASSERT_TRUE(settle([&] { return button("tbtn_print")->isEnabled(); }));
+        // Ready once the action tick has shown the idle board's buttons and the
+        // connection's follow-ups have run. The board's clock stands still
+        // from those on: what they start (a print) is the test's to follow.
+        ASSERT_TRUE(settle([&] { return button("tbtn_print")->isEnabled() || !followUps.isEmpty(); }));
+        ASSERT_TRUE(!followUps.isEmpty() || followUps.wait(window_start::kLimitMs))
+            << "the connection's follow-ups did not run";
     }
     QTimer *timer(const char *name) const { return window->findChild<QTimer *>(QLatin1String(name)); }
     QToolButton *button(const char *name) const { return window->findChild<QToolButton *>(QLatin1String(name)); }

@@ -921,7 +921,10 @@ TEST_F(PrintRoadWindowTest, AHotFolderOfTheRecordLiesBelowTheProgramFolderOrNowh
         EXPECT_EQ(log().mid(logStart).count(refused), 1);
         EXPECT_TRUE(names().isEmpty()) << names().join(' ').toStdString();
         if (r.printHere) {
-            const QString handed = here(r.printHere) + "/handed.prn";
+            // Below the print folder, out of its watcher's sight (it takes
+            // the folder's own files, from the connection on).
+            const QString handed = here(r.printHere) + "/handed/handed.prn";
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(handed).path()));
             ASSERT_TRUE(writePrn(handed));
             made << handed;
             TLEvent::post(tlevent::AddReceivedPrintFile{handed});
@@ -1280,14 +1283,8 @@ TEST_F(PrintRoadWindowTest, TheWindowsFilesLieInItsOwnProgramFolder)
     };
     const QStringList before = besideTheTests();
     // A window whose start-up has read the history, which it writes only then.
-    const auto openStarted = [&] {
-        window = std::make_unique<TrelvoPrinterClassic>(readConfig(), 0, false);
-        QSignalSpy started(window.get(), &TrelvoPrinterClassic::siginited);
-        window->onConnectStatusChanged(handle, true);
-        return !started.isEmpty() || started.wait(10000);
-    };
     handle = openReady();
-    ASSERT_TRUE(openStarted());
+    ASSERT_NO_FATAL_FAILURE(reopenWindow());
     window->onPreviewItemDoubleClicked(prn("filed.prn"));
     QTest::mouseClick(window->findChild<QToolButton *>("btn_taskSet"), Qt::LeftButton);
     QTableView *table = window->findChild<QTableView *>("tableView_task");
@@ -1336,7 +1333,7 @@ TEST_F(PrintRoadWindowTest, TheWindowsFilesLieInItsOwnProgramFolder)
     }));
     ASSERT_EQ(window->taskTables().historyCount(), historyBefore + 1);
     window.reset();
-    ASSERT_TRUE(openStarted());
+    ASSERT_NO_FATAL_FAILURE(reopenWindow());
     ASSERT_EQ(window->taskTables().historyCount(), historyBefore + 1);
     EXPECT_EQ(window->taskTables().historyText(0, TaskTableModel::HName).toStdString(), "filed.prn");
     EXPECT_TRUE(QFileInfo::exists(program + "/TrelvoPrinter/historyTask.dat"));

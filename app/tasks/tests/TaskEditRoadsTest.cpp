@@ -131,11 +131,10 @@ protected:
         Operator yes([](TLDialog *box) { click(box, "btn_ok"); });
         yes.arm();
         window.reset();
-        buildRunning(true, [](TL_PRINTER_CONFIG &cfg) {
-            cfg.stFunctionConfig.stPowerOffContinuePrint.nContinuePrintMode = 1;
-        });
-        post(prn("before.prn"));
-        window->onConnectSuccessed();
+        buildRunning(
+            true,
+            [](TL_PRINTER_CONFIG &cfg) { cfg.stFunctionConfig.stPowerOffContinuePrint.nContinuePrintMode = 1; },
+            [&] { post(prn("before.prn")); });
         EXPECT_EQ(yes.messageSeen, "Is continue print last file?");
         const QString id = window->lastCreatedTaskId();
         EXPECT_EQ(window->taskTables().rowOfTask(id), 1);
