@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -123,8 +124,8 @@ TEST_F(RipWindowSideTest, AUdpRequestRipsThePictureAndItsPrnTakesTheAddRoad)
         const int before = window->printTaskManager()->taskCount();
         TLEvent::post(tlevent::RipStart{picture});
         ASSERT_TRUE(settle([&] { return window->ripDialog() != nullptr; }));
+        // The window lets the dialog go once it has made the job's task, or not.
         ASSERT_TRUE(settle([&] { return window->ripDialog() == nullptr; }));
-        QTest::qWait(20);
         EXPECT_EQ(window->printTaskManager()->taskCount() - before, row.addsTask ? 1 : 0);
         EXPECT_TRUE(QFileInfo::exists(program + "/pic.prn"));
     }
@@ -137,8 +138,9 @@ TEST_F(RipWindowSideTest, ARequestNamesOnlyAnExistingPicture)
     trelvo::test::writeFile((program + "/System/notes.txt").toStdString(), "x");
     for (const QString &path : {program + "/System/notes.txt", program + "/temp/../pic.bmp", QString()}) {
         SCOPED_TRACE(path.toStdString());
+        const int refused = log().count("RIP picture file error:");
         TLEvent::post(tlevent::RipStart{path});
-        QTest::qWait(20);
+        ASSERT_TRUE(waitUntil([&] { return log().count("RIP picture file error:") > refused; }));
         EXPECT_EQ(window->ripDialog(), nullptr);
         EXPECT_TRUE(log().contains("RIP picture file error:" + path));
     }
@@ -241,7 +243,11 @@ TEST_F(RipWindowSideTest, AJobFromTheFileListEndsInTheOpenDialog)
         // A fresh program rips with "Use Scheme" and no scheme: what it used
         // follows the result.
         ASSERT_TRUE(settle([&] { return status->text().startsWith(row.status); })) << status->text().toStdString();
-        QTest::qWait(50);
+        // The end is told last; what its receivers posted or let go is taken now.
+        const QPointer<RipDlg> kept(dialog);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(kept.isNull());
         EXPECT_EQ(window->ripDialog(), dialog);
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(dialog->findChild<QProgressBar *>("ProBar_Rip")->value(), row.bar);

@@ -1472,11 +1472,14 @@ TEST_F(SettingsPagesTest, PauseByButtonAndByRemoteRequest)
     // Remote requests act only in the state they name: an idle machine is
     // neither paused nor continued.
     const int before = tlsimCommandCount();
+    const auto ignored = [this] { return log().count("ignored: device status"); };
+    const int ignoredBefore = ignored();
     for (const char *command : {"PAUSE", "CONTINUE", "", "pause"}) {
         TLEvent::post(tlevent::PrintPause{QString::fromLatin1(command)});
         QCoreApplication::sendPostedEvents();
     }
-    QTest::qWait(20);
+    // Each request has been judged and left the board alone.
+    EXPECT_TRUE(waitUntil([&] { return ignored() == ignoredBefore + 4; })) << ignored() - ignoredBefore;
     EXPECT_EQ(tlsimCountCommands("tlPrintPause"), 1);
     EXPECT_EQ(tlsimCountCommands("tlPrintContinue"), 0);
     EXPECT_GE(tlsimCommandCount(), before);
