@@ -783,6 +783,11 @@ TEST_F(RemoteEndToEndTest, ABoardStoreNeverWaitsBehindPictureReads)
             RowHold hold(
                 [&](const std::string &path) { return path == posterName || isChecked(path, temp); },
                 500);
+            // The held read goes on once let go, and ends before its hold does.
+            const auto letGo = qScopeGuard([&] {
+                hold.release();
+                EXPECT_TRUE(waitUntil([] { return PicturePool::instance()->activeThreadCount() == 0; }));
+            });
             road.start();
             ASSERT_TRUE(waitUntil([&] { return hold.reached(); }));
             tlsimClearCommands();
@@ -791,7 +796,6 @@ TEST_F(RemoteEndToEndTest, ABoardStoreNeverWaitsBehindPictureReads)
             EXPECT_TRUE(hold.holding()) << "the board store waited behind the read";
             EXPECT_FALSE(TLDialog::isOwnBoxOpen(TLDialog::ModeWait, "Saving configuration to board. Do not operate."));
         }
-        EXPECT_TRUE(waitUntil([] { return PicturePool::instance()->activeThreadCount() == 0; }));
         if (std::string(road.road) == "a peer's download") {
             EXPECT_EQ(serialAnswer("add_network_picture_file").value("ret"), QJsonValue(true));
         }

@@ -1,5 +1,6 @@
 // The RIP dialog offscreen: what the operator sees and what reaches the engine.
 #include "PDFViewManager.h"
+#include "PicturePool.h"
 #include "PngPictures.h"
 #include "PreviewPictures.h"
 #include "RIPSchemeWidget.h"
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QThreadPool>
@@ -537,15 +539,22 @@ TEST_F(RipDlgTest, APreviewNobodyWillSeeIsCalledOff)
         {"another picture", [&](std::unique_ptr<RipDlg> &d) { d->setImagePath(other); }},
         {"the dialog closed", [](std::unique_ptr<RipDlg> &d) { d.reset(); }},
     };
+    // The dialog reads its preview on the picture readers' pool.
+    const auto readsEnded = [] { return PicturePool::instance()->waitForDone(20000); };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.what);
         RowHold hold([&held](const std::string &path) { return path == held; }, 500);
+        // The read it holds ends before the hold does, however the row ends.
+        const auto letGo = qScopeGuard([&] {
+            hold.release();
+            readsEnded();
+        });
         auto d = make();
         d->setImagePath(poster);
         ASSERT_TRUE(trelvo::test::waitUntil([&] { return hold.reached(); }));
         row.leave(d);
         hold.release();
-        EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(20000));
+        EXPECT_TRUE(readsEnded());
         EXPECT_EQ(hold.rowsAfter(), 0);
         if (d) {
             ASSERT_TRUE(waitPreview(*d));
