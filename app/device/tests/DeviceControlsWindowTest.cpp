@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
 
@@ -658,13 +659,14 @@ TEST_F(DeviceControlsWindowTest, PowerLossQuestionIsAskedOncePerRun)
     auto *check = child<QTimer>("timer_checkDevice");
     for (int reconnect = 0; reconnect < 3; ++reconnect) {
         SCOPED_TRACE(reconnect);
+        QSignalSpy followUps(window.get(), &TrelvoPrinterClassic::sigConnectSuccessed);
         TLEvent::post(tlevent::ConnectStatus{handle, false});
         QCoreApplication::sendPostedEvents();
         TLEvent::post(tlevent::ConnectStatus{handle, true});
         QCoreApplication::sendPostedEvents();
         check->setInterval(10);
         ASSERT_TRUE(waitUntil([&] { return child<QLabel>("label_connectStateInfo")->text() == "Connected!"; }, 3000));
-        QTest::qWait(1200); // the connection's follow-ups
+        ASSERT_TRUE(!followUps.isEmpty() || followUps.wait(window_start::kLimitMs)) << "the connection's follow-ups";
     }
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(window->taskTables().rowCount(), 0);
