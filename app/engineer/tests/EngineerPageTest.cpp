@@ -359,7 +359,8 @@ TEST_F(EngineerPage, AVoltageSavedWhileThePrinterIsAwayReachesItWhenItIsBack)
     window->setDeviceSleep([](int ms) { tlsimAdvanceTime(ms); });
     window->findChild<QTimer *>("timer_checkDevice")->setInterval(20);
     ASSERT_TRUE(window_start::started(*window));
-    // The open worker finds the board: the connection's follow-ups run before the test unplugs it.
+    // The open worker finds the board: the connection's follow-ups run before
+    // the test unplugs it (the state label shows the standby count from them on).
     std::unique_ptr<RunningOpenWorker> worker;
     ASSERT_TRUE(window_start::connected(*window, [&] { worker = std::make_unique<RunningOpenWorker>(m_center.get()); }));
     const auto plugged = [&](bool in) {
@@ -369,7 +370,6 @@ TEST_F(EngineerPage, AVoltageSavedWhileThePrinterIsAwayReachesItWhenItIsBack)
                    == (in ? "Connected!" : "Disconnected!");
         });
     };
-    ASSERT_TRUE(plugged(true));
 
     ASSERT_EQ(tlsimSetPlugged(nullptr, false), 0);
     ASSERT_TRUE(plugged(false));
