@@ -276,9 +276,16 @@ bool RemoteWindowSide::pauseOrContinue()
     return m_window.onBtnPrintPauseClicked();
 }
 
-bool RemoteWindowSide::cancelPrint()
+RemoteJsonCommands::Host::Cancel RemoteWindowSide::cancelPrint()
 {
-    return m_window.stopPrint() == 0;
+    switch (m_window.stopPrint()) {
+    case 0:
+        return Cancel::Stopped;
+    case TrelvoPrinterClassic::kStopFoundEnd:
+        return Cancel::AlreadyEnded;
+    default:
+        return Cancel::Refused;
+    }
 }
 
 QString RemoteWindowSide::printingTaskId()
@@ -391,7 +398,7 @@ void RemoteWindowSide::stopMemoryPrint(const QString &path, const QString &why)
                                                         : printingTaskId();
     const bool ours = followed == name
                       && (RemoteDevice(deviceHandle()).functionStatus() & RemoteDevice::kPrintingOrPaused);
-    const bool stopped = ours && cancelPrint();
+    const bool stopped = ours && cancelPrint() == Cancel::Stopped;
     if (ours && !stopped)
         XLOG_ERROR(QStringLiteral("the print of %1 could not be stopped: the board refused or the stop worker is busy")
                        .arg(name));

@@ -288,10 +288,13 @@ public:
     bool startStopAction(int action);
     bool startPauseAction(bool pause);
     // Stops the running print: the board's answer to the stop (0 taken),
-    // kStopNotSent when nothing prints or the stop worker is busy. Only a
-    // stop the board took ends the print as canceled.
+    // kStopNotSent when nothing prints or the stop worker is busy,
+    // kStopFoundEnd when the stop reached the board after the print's end.
+    // Only a stop that cut the print ends it as canceled; one that came too
+    // late leaves the print as the board ended it.
     int stopPrint();
     static constexpr int kStopNotSent = -1;
+    static constexpr int kStopFoundEnd = -2;
     bool isStopActionRunning() const;
     StopFumThread &stopWorker() { return m_stopWorker; }
     // The action tick skips its next pass (the print start, pause and stop set it).

@@ -168,7 +168,8 @@ protected:
     // The first row's print (of "first.prn") booked finished at 100 % in
     // the row, the history, the print log and the peers' report; the array
     // run goes on with "second.prn".
-    void expectFirstFinishedAndRunGoesOn(int historyBefore, qint64 logBefore)
+    // The peers' report gives the progress the board reached.
+    void expectFirstFinishedAndRunGoesOn(int historyBefore, qint64 logBefore, int reported = 100)
     {
         ASSERT_TRUE(settle([&] { return state(0) == "Finished"; })) << state(0).toStdString();
         ASSERT_EQ(window->historyTaskManager()->taskCount(), historyBefore + 1);
@@ -179,7 +180,7 @@ protected:
         EXPECT_EQ(lastLog().status.state, kPrintRowFinished);
         EXPECT_DOUBLE_EQ(lastLog().status.progress, 100.0);
         EXPECT_EQ(udp("Task=info&taskid=" + window->taskTables().taskIdAt(0).toUtf8()), "Task=info&taskid="
-                      + window->taskTables().taskIdAt(0).toUtf8() + ":state 3, progress 100");
+                      + window->taskTables().taskIdAt(0).toUtf8() + ":state 3, progress " + QByteArray::number(reported));
         ASSERT_TRUE(settle([&] { return state(1).startsWith("Printing:") && button("tbtn_stop")->isEnabled(); }));
         EXPECT_EQ(sent("second.prn"), 1);
     }
@@ -550,12 +551,15 @@ TEST_F(PrintControlAnswersTest, APrintAskedForDuringABoardFlashTransferSaysThePr
 }
 
 // A stop that reaches the board once the print has printed its last row
-// (sent in its last moment) finds nothing to stop: the print is booked
-// finished at 100 % in the row, the history, the print log and the peers'
-// report, and the array run goes on with the next task, on every road of
-// the stop.
-TEST_F(PrintControlAnswersTest, AStopThatReachesTheBoardAfterThePrintsEndLeavesItFinished)
+// (sent in its last moment) finds nothing to stop: the print is booked as
+// the board ended it, finished at 100 % in the row, the history, the print
+// log and the peers' report, whether the board ends its prints at their
+// last row or a little short; the array run goes on with the next task,
+// and the peer that asked is told the device was not printing any more, on
+// every road of the stop.
+TEST_F(PrintControlAnswersTest, AStopThatReachesTheBoardAfterThePrintsEndLeavesItAsTheBoardEndedIt)
 {
+    const QJsonObject notPrinting{{"ret", false}, {"message", "The device is not printing!"}};
     struct Case
     {
         const char *what;
@@ -570,27 +574,40 @@ TEST_F(PrintControlAnswersTest, AStopThatReachesTheBoardAfterThePrintsEndLeavesI
              QTest::mouseClick(button("tbtn_stop"), Qt::LeftButton);
              EXPECT_EQ(yes.messageSeen, "Are you sure to cancel?");
          }},
-        {"UDP Stop", [&] { EXPECT_EQ(udp("Stop"), "Stop:ok"); }},
-        {"WebSocket print_cancel", [&] { EXPECT_EQ(ask("print_cancel", uuid()), kSucceeded); }},
-        {"serial print_cancel", [&] { EXPECT_EQ(serial("print_cancel", uuid()), kSucceeded); }},
+        {"UDP Stop", [&] { EXPECT_EQ(udp("Stop"), "Stop:err"); }},
+        {"WebSocket print_cancel", [&] { EXPECT_EQ(ask("print_cancel", uuid()), notPrinting); }},
+        {"serial print_cancel", [&] { EXPECT_EQ(serial("print_cancel", uuid()), notPrinting); }},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        ASSERT_NO_FATAL_FAILURE(buildWithPeers(true, {"first.prn", "second.prn"}));
-        const int historyBefore = window->historyTaskManager()->taskCount();
-        const qint64 logBefore = logSize();
-        ASSERT_NO_FATAL_FAILURE(printRow(0));
-        ASSERT_EQ(tlsimSetFault("stop_after_end", true), 0);
-        tlsimClearCommands();
-        c.stop();
-        ASSERT_EQ(tlsimSetFault("stop_after_end", false), 0);
-        EXPECT_EQ(tlsimCountCommands("tlPrintStop"), 1);
-        EXPECT_EQ(openBox(), nullptr);
+    const struct
+    {
+        const char *what;
+        bool endsShort;
+    } boards[] = {
+        {"a board that ends its prints at their last row", false},
+        {"a board that ends its prints at 97.5 %", true},
+    };
+    for (const auto &board : boards) {
+        SCOPED_TRACE(board.what);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.what);
+            ASSERT_NO_FATAL_FAILURE(buildWithPeers(true, {"first.prn", "second.prn"}));
+            const int historyBefore = window->historyTaskManager()->taskCount();
+            const qint64 logBefore = logSize();
+            ASSERT_EQ(tlsimSetFault("print_finish_short", board.endsShort), 0);
+            ASSERT_NO_FATAL_FAILURE(printRow(0));
+            ASSERT_EQ(tlsimSetFault("stop_after_end", true), 0);
+            tlsimClearCommands();
+            c.stop();
+            ASSERT_EQ(tlsimSetFault("stop_after_end", false), 0);
+            EXPECT_EQ(tlsimCountCommands("tlPrintStop"), 1);
+            EXPECT_EQ(openBox(), nullptr);
 
-        ASSERT_NO_FATAL_FAILURE(expectFirstFinishedAndRunGoesOn(historyBefore, logBefore));
-        closeBoxes();
-        peer.reset();
-        window.reset();
+            ASSERT_NO_FATAL_FAILURE(expectFirstFinishedAndRunGoesOn(historyBefore, logBefore, board.endsShort ? 97 : 100));
+            ASSERT_EQ(tlsimSetFault("print_finish_short", false), 0);
+            closeBoxes();
+            peer.reset();
+            window.reset();
+        }
     }
 }
 
