@@ -304,7 +304,7 @@ QString RemoteWindowSide::startTask(const QString &uuid)
     // A peer's start prints the task as stored: the margins the operator is
     // still typing in the bar stay theirs.
     const PrintStartOutcome outcome = m_window.startPrint(uuid, false);
-    return outcome.sent() ? QString() : outcome.peerMessage();
+    return outcome.sent() ? QString() : outcome.peerMessage(m_files.peerName(outcome.path()));
 }
 
 // ---------------------------------------------------------------- tasks
@@ -331,7 +331,7 @@ bool RemoteWindowSide::clearTasks()
 
 QString RemoteWindowSide::addPrintFile(const QString &path, QString *refusal)
 {
-    return m_window.addRemotePrintFile(path, refusal);
+    return m_window.addRemotePrintFile(path, refusal, m_files.peerName(path));
 }
 
 bool RemoteWindowSide::PrintHeadData(const TL_PRN_IMAGE_INFO &info, const QString &path)

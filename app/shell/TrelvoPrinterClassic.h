@@ -387,8 +387,9 @@ public:
     // A print file named by another program: taken when it lies inside the
     // program's "temp" folder or a configured folder. The id of the task
     // made, empty when none; refusal, when given, gets why a file refused
-    // for what it is was not added (in English, for peers), else empty.
-    QString addRemotePrintFile(const QString &path, QString *refusal = nullptr);
+    // for what it is was not added (in English, for peers, naming the file
+    // as peerName when given), else empty.
+    QString addRemotePrintFile(const QString &path, QString *refusal = nullptr, const QString &peerName = QString());
     QString lastCreatedTaskId() const { return m_lastCreatedTaskId; }
     // Marks a task the remote picture commands made from their ripped file:
     // it leaves the list after its print and its file goes.
@@ -1021,9 +1022,8 @@ private:
     enum class AddTold { Box, HotFolder, HotFolderWaiting };
     // The add road for one file.
     TaskAddRoad::Outcome addTaskFile(const QString &path, AddTold told);
-    // Why the last add refused its file for what it is, in English; empty
-    // when it did not.
-    QString m_lastAddRefusal;
+    // Why the last add refused its file for what it is; None when it did not.
+    PrintFileCheck::Fault m_lastAddFault = PrintFileCheck::None;
     // "The task list is full", one box at a time.
     void tellTaskListFull();
     // The box that names a print file refused for what it is.

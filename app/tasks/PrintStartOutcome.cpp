@@ -3,6 +3,7 @@
 #include "TlBoardRecords.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QtGlobal>
 
 #include <iterator>
@@ -61,14 +62,21 @@ const char *PrintStartOutcome::refusalText() const
     }
 }
 
-QString PrintStartOutcome::argument() const
+QString PrintStartOutcome::filled(const QString &text) const
 {
-    return m_reason == FileRefused ? QDir::toNativeSeparators(m_path) : QString::number(m_code);
+    return fill(text, QDir::toNativeSeparators(m_path));
 }
 
-QString PrintStartOutcome::peerMessage() const
+QString PrintStartOutcome::fill(const QString &text, const QString &file) const
+{
+    // Only a text that names something takes it (the cleaning's names nothing).
+    if (!text.contains(QLatin1String("%1")))
+        return text;
+    return text.arg(fileFault() ? file : QString::number(m_code));
+}
+
+QString PrintStartOutcome::peerMessage(const QString &fileName) const
 {
     const char *text = m_reason == FileRefused ? refusalText() : kPeerMessages[m_reason];
-    const QString message = QString::fromLatin1(text);
-    return message.contains(QLatin1String("%1")) ? message.arg(argument()) : message;
+    return fill(QString::fromLatin1(text), fileName.isEmpty() ? QFileInfo(m_path).fileName() : fileName);
 }

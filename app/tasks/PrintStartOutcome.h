@@ -35,15 +35,23 @@ public:
     bool sent() const { return m_reason == Sent; }
     Reason reason() const { return m_reason; }
     int code() const { return m_code; }
-    // The words of a refusal the operator is shown, "%1" for argument():
-    // the English source of the translation. Empty for the reasons whose
-    // box has words of its own (or none).
+    // The words of a refusal the operator is shown, "%1" for the file or
+    // the board's code: the English source of the translation. Empty for the
+    // reasons whose box has words of its own (or none).
     const char *refusalText() const;
-    QString argument() const;
-    // The answer a peer gets: "Print start." when the task was sent.
-    QString peerMessage() const;
+    // The refusal's words (as translated) with the file, as the operator
+    // names it, or the board's code in place of "%1".
+    QString filled(const QString &text) const;
+    // The answer a peer gets: "Print start." when the task was sent. A file
+    // is named as the peer names it (fileName), never by where it lies here.
+    QString peerMessage(const QString &fileName = QString()) const;
+    // Whether the file kept it from the board.
+    bool fileFault() const { return m_reason == FileRefused; }
+    const QString &path() const { return m_path; }
 
 private:
+    QString fill(const QString &text, const QString &file) const;
+
     Reason m_reason;
     int m_code;
     PrintFileCheck::Fault m_fault = PrintFileCheck::None;

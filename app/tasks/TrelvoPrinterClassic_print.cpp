@@ -143,7 +143,7 @@ PrintStartOutcome TrelvoPrinterClassic::boardRefusal(int code)
 void TrelvoPrinterClassic::tellPrintRefused(const PrintStartOutcome &refused)
 {
     // A peer asking again while the box is up adds none.
-    const QString message = translate(refused.refusalText()).arg(refused.argument());
+    const QString message = refused.filled(translate(refused.refusalText()));
     if (!TLDialog::isOwnBoxOpen(0, message))
         TLDialog::showMessage(translate("error"), message, translate("Yes"), false, QString(), false, 0);
 }

@@ -27,6 +27,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -41,6 +42,45 @@ namespace {
 
 const QJsonObject kSucceeded{{"ret", true}, {"message", "Execution succeeded!"}};
 const QJsonObject kFailed{{"ret", false}, {"message", "Execution failed!"}};
+
+// Qt's own warnings written while it lives (a text built from a template
+// that does not take the values given, say).
+class QtWarnings
+{
+public:
+    QtWarnings()
+    {
+        std::lock_guard<std::mutex> lock(s_lock);
+        s_seen = &m_seen;
+        m_before = qInstallMessageHandler(&QtWarnings::note);
+    }
+    ~QtWarnings()
+    {
+        qInstallMessageHandler(m_before);
+        std::lock_guard<std::mutex> lock(s_lock);
+        s_seen = nullptr;
+    }
+    QtWarnings(const QtWarnings &) = delete;
+    QtWarnings &operator=(const QtWarnings &) = delete;
+    QStringList seen() const
+    {
+        std::lock_guard<std::mutex> lock(s_lock);
+        return m_seen;
+    }
+
+private:
+    // Any thread.
+    static void note(QtMsgType type, const QMessageLogContext &, const QString &message)
+    {
+        std::lock_guard<std::mutex> lock(s_lock);
+        if (type == QtWarningMsg && s_seen)
+            s_seen->append(message);
+    }
+    static inline std::mutex s_lock;
+    static inline QStringList *s_seen = nullptr;
+    QStringList m_seen;
+    QtMessageHandler m_before = nullptr;
+};
 
 // Holds the ink counter's thread until released or gone: the next count
 // starts only then, as on a loaded machine.
@@ -196,10 +236,13 @@ protected:
         for (const Start &start : starts) {
             SCOPED_TRACE(start.what);
             tlsimClearCommands();
+            QtWarnings warnings;
             start.ask();
             EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), 1);
             ASSERT_TRUE(waitUntil([] { return openBox() != nullptr; }));
             EXPECT_EQ(boxText(), why);
+            // Words that name nothing are taken as they are.
+            EXPECT_EQ(warnings.seen().filter("QString::arg"), QStringList());
             EXPECT_FALSE(window->isPrinting());
             closeBoxes();
         }
@@ -643,8 +686,9 @@ const FileChange kUnprintableChanges[] = {
 
 // A listed task's file changed so that it no longer prints as the task says
 // is not sent, whichever road starts it: the operator, and the peer that
-// asked where its answer has room, hear which file and why; an array run
-// that reaches it stops saying so. Nothing of it reaches the board.
+// asked where its answer has room, hear which file (the peer by its name)
+// and why; an array run that reaches it stops saying so. Nothing of it
+// reaches the board.
 TEST_F(PrintControlAnswersTest, ATaskWhoseFileNoLongerPrintsAsItSaysIsRefusedByNameOnEveryStart)
 {
     ASSERT_NO_FATAL_FAILURE(buildWithPeers(true, {}));
@@ -715,8 +759,10 @@ TEST_F(PrintControlAnswersTest, ATaskWhoseFileNoLongerPrintsAsItSaysIsRefusedByN
             }
             const int row = window->taskTables().rowCount() - 1;
             const QString told = "The print file " + QDir::toNativeSeparators(path) + change.told;
+            // The peer hears of the file by its name, not where this program keeps it.
+            const QString toldPeer = "The print file " + name + change.told;
 
-            EXPECT_EQ(road.start(row), QString::fromLatin1(road.answer).replace("%1", told));
+            EXPECT_EQ(road.start(row), QString::fromLatin1(road.answer).replace("%1", toldPeer));
             ASSERT_TRUE(settle([] { return openBox() != nullptr; }));
             EXPECT_EQ(boxText(), told);
             closeBoxes();

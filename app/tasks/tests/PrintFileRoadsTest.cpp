@@ -270,7 +270,8 @@ TEST_F(PrintFileRoadsTest, AFileThatCannotPrintAsItsHeaderSaysIsRefusedWhenAdded
 
     // folder: where the road takes its files from (none: they come as a
     // stream); add: adds the named file as the road does and gives what the
-    // peer was answered, empty where none asks ("%1": what the operator is told).
+    // peer was answered, empty where none asks ("%1": the refusal, naming the
+    // file as the peer did).
     enum Told { Nobody, Box, MessageTable };
     struct Road
     {
@@ -348,8 +349,10 @@ TEST_F(PrintFileRoadsTest, AFileThatCannotPrintAsItsHeaderSaysIsRefusedWhenAdded
             const int notesBefore = hotFolderNotes().size();
             const QString path = QFileInfo(road.folder).canonicalFilePath() + "/" + c.name;
             const QString refusal = taken ? QString() : "The print file " + QDir::toNativeSeparators(path) + kBoxEnd[c.fault];
+            // A peer hears of the file by the name it sent.
+            const QString peerRefusal = taken ? QString() : "The print file " + QLatin1String(c.name) + kBoxEnd[c.fault];
 
-            EXPECT_EQ(road.add(c), QString::fromLatin1(road.answers[c.fault]).replace("%1", refusal));
+            EXPECT_EQ(road.add(c), QString::fromLatin1(road.answers[c.fault]).replace("%1", peerRefusal));
             if (road.told != Nobody || taken) {
                 EXPECT_TRUE(outcome(tasksBefore, taken ? road.tasksPerFile : 1, notesBefore));
             }
@@ -408,8 +411,8 @@ TEST_F(PrintFileRoadsTest, AFileWithoutAWholeHeaderIsRefusedByNameOnTheRoadsThat
         EXPECT_TRUE(trelvo::test::writeFile((remote + "/" + c.name).toStdString(), c.bytes));
     };
     // folder: where the road finds the file; add: adds it as the road does
-    // and gives what the peer was answered ("%1": the operator's words),
-    // empty where none asks.
+    // and gives what the peer was answered ("%1": the operator's words, the
+    // file named as the peer did), empty where none asks.
     const struct
     {
         const char *name;
@@ -465,7 +468,9 @@ TEST_F(PrintFileRoadsTest, AFileWithoutAWholeHeaderIsRefusedByNameOnTheRoadsThat
             const int sentBefore = tlsimCountCommands("tlPrintSendTask");
             const QString told = "The print file " + QDir::toNativeSeparators(QFileInfo(road.folder).canonicalFilePath())
                                  + "/" + c.name + " has no whole header and was not added.";
-            EXPECT_EQ(road.add(c), QString::fromLatin1(road.answer).replace("%1", told));
+            // A peer hears of the file by the name it sent.
+            const QString toldPeer = "The print file " + QLatin1String(c.name) + " has no whole header and was not added.";
+            EXPECT_EQ(road.add(c), QString::fromLatin1(road.answer).replace("%1", toldPeer));
             EXPECT_TRUE(waitUntil([] { return openBox() != nullptr; }));
             EXPECT_EQ(takeBoxTexts(), QStringList{told});
             EXPECT_EQ(window->taskTables().rowCount(), 0);
