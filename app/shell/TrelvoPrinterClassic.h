@@ -9,6 +9,7 @@
 #include "FlashSwitch.h"
 #include "FramelessWindow.h"
 #include "InkCounterHost.h"
+#include "InkCountQueue.h"
 #include "LanguageList.h"
 #include "LeavingGuard.h"
 #include "MacAdapterInfo.h"
@@ -91,6 +92,7 @@ class SketchTools;
 class StandbyAction;
 class FileNameFitter;
 class QRCodeWid;
+class SentPrintFile;
 class AdvancedTaskSetWidget;
 class TaskConfigManager;
 class TLPrnFileInfo;
@@ -815,11 +817,14 @@ private:
     void showPositions(bool *inStation);
     void checkInkLevel();
     void checkHeadBoard42V();
+    // The ended print's ink count, queued behind those not yet done.
     void startInkCount();
-    // The last ink count rescaled to what the print used, into the log.
-    void logInkUse();
-    // Removes the printed files that waited for the ink count reading them.
-    void removeFilesAfterInkCount();
+    void startNextInkCount();
+    // An ended count rescaled to what its print used, into the log.
+    void logInkUse(const InkCountQueue::Count &count);
+    // The program's end: the counts of ended prints are made and logged,
+    // and the files waiting for them go, before it leaves.
+    void finishInkCounts();
     void loadRipFolderLibraries();
     bool boardReady(unsigned *status, unsigned *runState);
     void runFirstConnection();
@@ -904,11 +909,13 @@ private:
     int m_boardLoadRefreshMs = 1000;
     int m_boardStoreDelayMs = 2000;
     QFuture<void> m_saveBoardJob;
-    bool m_inkCountRunning = false;
-    // The file the running ink count reads, and the removals of printed
-    // files that wait for that count to end.
-    QString m_inkCountFile;
-    QList<std::function<void()>> m_afterInkCount;
+    // The counts of ended prints, each with the removal of its file.
+    InkCountQueue m_inkCounts;
+    // The running print's file as it was sent; null for a print of no file.
+    std::shared_ptr<const SentPrintFile> m_sentFile;
+    // The removals of printed files on Qt's global pool: the program's end
+    // waits for them, and does those the pool has not begun itself.
+    QList<QFuture<void>> m_fileRemovals;
     DeviceWait::Sleep m_deviceSleep;
     std::function<std::vector<MacAdapterInfo>()> m_adapterSource;
     std::function<QAction *(QMenu *)> m_menuChooser;
@@ -973,6 +980,9 @@ private:
     PrintStartOutcome boardRefusal(int code);
     // A print not sent, shown by its refusal's words.
     void tellPrintRefused(const PrintStartOutcome &refused);
+    // A task whose file kept it from the board: told, or, for a print hot
+    // folder's file, handed back to the folder (its task leaves the list).
+    PrintStartOutcome refuseTaskFile(const TL_PRINT_TASK_EA &task, const PrintStartOutcome &refused);
     // The task's file as it is now: why it cannot print as the task says
     // (None when it can). A file that holds another whole raster now makes
     // the task again from it (remade: the task changed, not yet stored).
@@ -982,6 +992,13 @@ private:
     void restorePrintControls();
     void writePrintLog(double area);
     void removePrintedTask(bool deleteFile);
+    // The printed file goes if its name still means the file printed and no
+    // other task names it; a file written again under its name is a new job.
+    void removePrintedFile(const std::shared_ptr<const SentPrintFile> &sent, const QString &path, bool cutHalf,
+                           const QString &printedId);
+    // Whether a listed task, or the task printing now (unless it is the
+    // printed one), prints the file.
+    bool taskNamesFile(const QString &path, const QString &printedId) const;
     PrintFinishRules::Flags printEndFlags() const;
     // The task the raster receiver is about to hand over.
     TL_PRINT_TASK_EA m_handedOverTask{};

@@ -30,6 +30,14 @@ QStringList AutoPrintMamager::pending() const
     return out;
 }
 
+bool AutoPrintMamager::takesFile(const QString &path) const
+{
+    const QFileInfo file(path);
+    const QString suffix = file.suffix().toLower();
+    return isWatching() && QDir::cleanPath(file.absolutePath()) == QDir::cleanPath(m_folder)
+           && (suffix == QLatin1String("prn") || suffix == QLatin1String("prt"));
+}
+
 QSet<QString> AutoPrintMamager::scan(const QString &folder) const
 {
     const QStringList names = QDir(folder).entryList({QStringLiteral("*.prt"), QStringLiteral("*.prn")},
@@ -85,6 +93,14 @@ void AutoPrintMamager::requeueFile(const QString &path)
     enqueue(path, now());
     if (m_checkTimer && !m_checkTimer->isActive())
         m_checkTimer->start();
+}
+
+void AutoPrintMamager::forgetFile(const QString &path)
+{
+    if (!takesFile(path) || !m_known.remove(QFileInfo(path).fileName()))
+        return;
+    m_arrivals.remove(m_folder + QLatin1Char('/') + QFileInfo(path).fileName());
+    onDirectoryChanged(m_folder);
 }
 
 void AutoPrintMamager::setCheckInterval(int ms)

@@ -37,6 +37,8 @@ public:
     QString path() const { return m_path; }
     QString folder() const { return m_folder; }
     bool isWatching() const { return m_watcher != nullptr; }
+    // Whether the file is one of the print files of the folder watched.
+    bool takesFile(const QString &path) const;
     QStringList pending() const;
 
     // The tick's interval (also of a running tick) and the clock (tests
@@ -50,6 +52,10 @@ public:
     // refused. One refused as it is handed over is ready again at the next
     // tick unless it changes.
     void requeueFile(const QString &path);
+    // The program removed the file itself: a file of its name, now or
+    // later, is a new one (the folder's change may have been seen with
+    // the name still there).
+    void forgetFile(const QString &path);
 
 signals:
     void sigNewFile(const QString &path);

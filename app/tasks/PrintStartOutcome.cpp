@@ -24,8 +24,10 @@ const char *const kPeerMessages[] = {
     QT_TRANSLATE_NOOP("TrelvoPrinterClassic",
                       "The printer is being updated, please print when the update has ended."),
     nullptr, // the file's fault says it
+    QT_TRANSLATE_NOOP("TrelvoPrinterClassic",
+                      "The print file %1 changed as it was sent to the printer; its print was stopped."),
 };
-static_assert(std::size(kPeerMessages) == PrintStartOutcome::FileRefused + 1, "one answer per reason");
+static_assert(std::size(kPeerMessages) == PrintStartOutcome::FileChanged + 1, "one answer per reason");
 
 } // namespace
 
@@ -33,6 +35,13 @@ PrintStartOutcome PrintStartOutcome::fileRefused(PrintFileCheck::Fault fault, co
 {
     PrintStartOutcome outcome(FileRefused);
     outcome.m_fault = fault;
+    outcome.m_path = path;
+    return outcome;
+}
+
+PrintStartOutcome PrintStartOutcome::fileChanged(const QString &path)
+{
+    PrintStartOutcome outcome(FileChanged);
     outcome.m_path = path;
     return outcome;
 }
@@ -54,6 +63,7 @@ const char *PrintStartOutcome::refusalText() const
     case BoardRefused:
     case Cleaning:
     case Updating:
+    case FileChanged:
         return kPeerMessages[m_reason];
     case FileRefused:
         return PrintFileCheck::text(m_fault, PrintFileCheck::At::Send);

@@ -20,6 +20,7 @@ public:
         Cleaning,     // the board did not take it while it cleans its heads
         Updating,     // the board did not take it while its flash is written
         FileRefused,  // the task's file cannot print as it is now (fileRefused)
+        FileChanged,  // the file's name meant another file after the board took it: stopped
     };
 
     PrintStartOutcome(Reason reason = Sent, int code = 0)
@@ -28,6 +29,9 @@ public:
     }
     // The task's file, judged again at the send, was not sent.
     static PrintStartOutcome fileRefused(PrintFileCheck::Fault fault, const QString &path);
+    // The board opened the file by its name, which meant another file right
+    // after: what it printed is not known, and its print was stopped.
+    static PrintStartOutcome fileChanged(const QString &path);
     // Why the board did not take a task (code: its result), by what it is
     // doing: its status word, and whether a flash transfer runs.
     static PrintStartOutcome boardRefused(int code, unsigned functionStatus, bool flashTransfer);
@@ -46,7 +50,7 @@ public:
     // is named as the peer names it (fileName), never by where it lies here.
     QString peerMessage(const QString &fileName = QString()) const;
     // Whether the file kept it from the board.
-    bool fileFault() const { return m_reason == FileRefused; }
+    bool fileFault() const { return m_reason == FileRefused || m_reason == FileChanged; }
     const QString &path() const { return m_path; }
 
 private:

@@ -8,6 +8,7 @@
 // Files taken on any road leave a margin the operator is typing as typed.
 #include "AutoPrintMamager.h"
 #include "BoxOperator.h"
+#include "HotFolderNotes.h"
 #include "PrnTestFiles.h"
 #include "QStringPrinter.h"
 #include "QtGbk.h"
@@ -204,15 +205,7 @@ protected:
     }
 
     // What the message table says of the print hot folder's files, oldest first.
-    QStringList hotFolderNotes() const
-    {
-        QAbstractItemModel *messages = window->findChild<QTableView *>("tableView_log")->model();
-        QStringList notes;
-        for (int row = 0; row < messages->rowCount(); ++row)
-            if (messages->index(row, 1).data().toString() == "Print hot folder")
-                notes.prepend(messages->index(row, 3).data().toString());
-        return notes;
-    }
+    QStringList hotFolderNotes() const { return ::hotFolderNotes(*window); }
 
     QStringList taskNames() const
     {
