@@ -3,6 +3,7 @@
 // watcher and timer) and files written into it as another program writes
 // them. Read back: what the board was given, the history, the print log, the
 // ink each print logged, the message table and the folders.
+#include "AutoRipWatcher.h"
 #include "HotFolderNotes.h"
 #include "InkCountHold.h"
 #include "PrintRoadWindowFixture.h"
@@ -10,6 +11,7 @@
 
 #include <QAbstractItemModel>
 #include <QFileSystemWatcher>
+#include <QImage>
 #include <QMetaObject>
 #include <QRegularExpression>
 #include <QThread>
@@ -426,5 +428,91 @@ TEST_F(PrintedJobTest, TheEndCountsAPrintsInkAndRemovesItsFileBeforeLeaving)
         }
         window.reset();
         handle = 0;
+    }
+}
+
+// Hot folder jobs the program's end catches (a print file still being
+// copied in; an image whose RIP the end cut) are not counted as present at
+// the next start: once whole they are taken, printed or ripped.
+TEST_F(PrintedJobTest, HotFolderJobsCaughtByAnEndAreTakenAtTheNextStart)
+{
+    const QString images = program + "/hotimages";
+    const QString picture = images + "/pic.png";
+    const QString ripped = images + "/pic.prn";
+    const struct
+    {
+        const char *what;
+        std::function<void()> catchIt;  // the job under way when the end comes
+        std::function<void()> finishIt; // while the program is away
+        std::function<bool()> taken;    // at the next start
+    } rows[] = {
+        {"a print file still being copied in",
+         [&] {
+             const QString path = hotFile("copying.prn");
+             ASSERT_TRUE(trelvo::test::writeFile(path.toStdString(), inked(32, 8).substr(0, 100)));
+             ASSERT_TRUE(waitUntil([&] { return watcher->pending().contains(path); }));
+         },
+         [&] { ASSERT_NO_FATAL_FAILURE(writeInPlace(hot + "/copying.prn", inked(32, 8))); },
+         [&] { return sent("copying.prn") == 1; }},
+        {"an image whose RIP the end cut",
+         [&] {
+             // An engine that holds its job half done.
+             QDir(program).mkpath("RIP");
+             QFile::remove(program + "/RIP/Rip.so");
+             ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + "/fake_engine_hold.so",
+                                     program + "/RIP/Rip.so"));
+             ASSERT_TRUE(waitUntil([&] { return window->autoRipWatcher() && window->autoRipWatcher()->isEnabled(); }));
+             QImage image(40, 30, QImage::Format_RGB32);
+             image.fill(Qt::darkCyan);
+             ASSERT_TRUE(image.save(picture));
+             ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(ripped + ".part"); }));
+         },
+         [&] {
+             // The real engine in place.
+             QFile::remove(program + "/RIP/Rip.so");
+             installRipEngine();
+         },
+         [&] { return QFileInfo::exists(ripped); }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        QDir(images).removeRecursively();
+        QDir().mkpath(images);
+        hot = printHotFolder("hotjobs");
+        const auto watchImages = [&](TL_PRINTER_CONFIG &cfg) {
+            inkOneUnitADot(cfg);
+            cfg.stFunctionConfig.stAutoPrint.nAutoRipMode = 1;
+            trelvo::text::toGbkField(cfg.stFunctionConfig.stAutoPrint.cAutoRipInFilePath, images);
+        };
+        ASSERT_NO_FATAL_FAILURE(buildRunning(false, watchImages));
+        window->setRemoteExitDelayMs(0);
+        ASSERT_TRUE(waitUntil([&] { return window->autoPrintWatcher() && window->autoPrintWatcher()->isWatching(); }));
+        watcher = window->autoPrintWatcher();
+        watcher->setCheckInterval(kTimerMs);
+        ASSERT_TRUE(waitUntil([&] { return window->autoRipWatcher() && window->autoRipWatcher()->isEnabled(); }));
+        window->autoRipWatcher()->setCheckInterval(kTimerMs);
+        tlsimClearCommands();
+
+        ASSERT_NO_FATAL_FAILURE(row.catchIt());
+        EXPECT_EQ(serial("exit_app"), QJsonObject({{"ret", true}}));
+        ASSERT_TRUE(waitUntil([&] { return !window->isVisible(); }));
+        // The program is gone: an engine thread still holding its job is let
+        // go as the window goes, and nothing of it is seen any more.
+        ASSERT_TRUE(trelvo::test::writeFile((ripped + ".go").toStdString(), ""));
+        window.reset();
+        QFile::remove(ripped + ".go");
+        ASSERT_NO_FATAL_FAILURE(row.finishIt());
+
+        // The next start.
+        handle = 0;
+        ASSERT_NO_FATAL_FAILURE(buildRunning(false, watchImages));
+        ASSERT_TRUE(waitUntil([&] { return window->autoPrintWatcher() && window->autoPrintWatcher()->isWatching(); }));
+        window->autoPrintWatcher()->setCheckInterval(kTimerMs);
+        ASSERT_TRUE(waitUntil([&] { return window->autoRipWatcher() && window->autoRipWatcher()->isEnabled(); }));
+        window->autoRipWatcher()->setCheckInterval(kTimerMs);
+        EXPECT_TRUE(settle(row.taken));
+        window.reset();
+        handle = 0;
+        tlCloseAll();
     }
 }
