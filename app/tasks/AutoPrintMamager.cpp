@@ -150,9 +150,13 @@ void AutoPrintMamager::onDirectoryChanged(const QString &path)
         const QDateTime ma = made(a), mb = made(b);
         return ma != mb ? ma < mb : a.fileName() < b.fileName();
     });
+    const QStringList waiting = pending();
     for (const QFileInfo &info : added) {
         const QString file = path + QLatin1Char('/') + info.fileName();
         m_dropped.remove(file);
+        // Already taken up (handed back before this look saw it come).
+        if (waiting.contains(file))
+            continue;
         m_arrivals.remove(file);
         enqueue(file, now());
     }
