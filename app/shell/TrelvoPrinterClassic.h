@@ -991,6 +991,8 @@ private:
     void actOnPrintingRow(const std::function<void()> &slot);
     void restorePrintControls();
     void writePrintLog(double area);
+    // The task's row and record go (the task page then shows another).
+    void removeListedTask(const QString &id);
     void removePrintedTask(bool deleteFile);
     // The printed file goes if its name still means the file printed and no
     // other task names it; a file written again under its name is a new job.

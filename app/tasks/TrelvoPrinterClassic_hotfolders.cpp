@@ -157,10 +157,8 @@ void TrelvoPrinterClassic::onAutoRipNewFile(const QString &srcPath)
         if (m_autoRip)
             m_autoRip->ripEnded(srcPath);
     });
-    if (!dialog->RipFileFun(srcPath,
-                            image.absolutePath() + QLatin1Char('/') + image.completeBaseName() + QStringLiteral(".prn"), 1,
-                            0, 0, 0)
-        && m_autoRip)
+    const QString prn = image.absolutePath() + QLatin1Char('/') + image.completeBaseName() + QStringLiteral(".prn");
+    if (!dialog->RipFileFun(srcPath, prn, 1, 0, 0, 0) && m_autoRip)
         m_autoRip->ripEnded(srcPath);
 }
 

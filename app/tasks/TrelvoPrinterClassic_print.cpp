@@ -13,8 +13,8 @@
 #include "PrintFinishRules.h"
 #include "PrintLogFile.h"
 #include "PrintTaskManager.h"
-#include "SentPrintFile.h"
 #include "QtGbk.h"
+#include "SentPrintFile.h"
 #include "TLDialog.h"
 #include "TaskConfigManager.h"
 #include "TaskRecord.h"
@@ -24,11 +24,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardItemModel>
 #include <QFutureWatcher>
+#include <QStandardItemModel>
 #include <QThreadPool>
-#include <QtConcurrent>
 #include <QTimer>
+#include <QtConcurrent>
 
 #include <algorithm>
 #include <cstring>
@@ -235,6 +235,9 @@ PrintStartOutcome TrelvoPrinterClassic::startPrint(const QString &taskId, bool c
     std::shared_ptr<const SentPrintFile> sent;
     if (TaskRecord::printsFile(task.stTask))
         sent = std::make_shared<const SentPrintFile>(TaskRecord::filePath(task.stTask));
+    // One that does not open is known by nothing (its judge refuses it).
+    if (sent && !sent->isOpen())
+        sent.reset();
     bool remade = false;
     if (const PrintFileCheck::Fault fault = judgeTaskFile(task, &remade); fault != PrintFileCheck::None)
         return refuseTaskFile(task, PrintStartOutcome::fileRefused(fault, TaskRecord::filePath(task.stTask)));
@@ -303,7 +306,7 @@ PrintStartOutcome TrelvoPrinterClassic::startPrint(const QString &taskId, bool c
         w->setEnabled(false);
     // The device side follows the print from here to its one end.
     m_printTracker.beginPrint(followed, row, start);
-    m_sentFile = sent && sent->isOpen() ? sent : nullptr;
+    m_sentFile = sent;
     PrintStatusBlock state{};
     state.state = kPrintRowUploading;
     updateTaskRowState(state, row);
@@ -325,11 +328,7 @@ PrintStartOutcome TrelvoPrinterClassic::refuseTaskFile(const TL_PRINT_TASK_EA &t
         tellPrintRefused(refused);
         return refused;
     }
-    taskTables().removeRow(taskTables().rowOfTask(id));
-    m_printTaskManager->removeTask(id);
-    XLOG_INFO(QStringLiteral("remove task:") + id);
-    if (id == TaskRecord::taskId(m_panelTask))
-        showTaskAfterRemoval();
+    removeListedTask(id);
     noteHotFolderFile(translate("The print file %1 in the print hot folder was being written again when it was to "
                                 "print and was not printed. It is taken again once whole.")
                           .arg(QDir::toNativeSeparators(refused.path())));
@@ -392,10 +391,8 @@ void TrelvoPrinterClassic::writePrintLog(double area)
     PrintLogFile::append(AppCenterEnvConfig::instance()->config()->appDirPath(), log);
 }
 
-void TrelvoPrinterClassic::removePrintedTask(bool deleteFile)
+void TrelvoPrinterClassic::removeListedTask(const QString &id)
 {
-    const QString id = printingTaskId();
-    const QString path = TaskRecord::filePath(m_printTracker.currentTask().stTask);
     // By id: the row and the record are the same task whatever moved.
     taskTables().removeRow(taskTables().rowOfTask(id));
     m_printTaskManager->removeTask(id);
@@ -403,6 +400,13 @@ void TrelvoPrinterClassic::removePrintedTask(bool deleteFile)
     XLOG_INFO(QStringLiteral("remove task:") + id);
     if (id == TaskRecord::taskId(m_panelTask))
         showTaskAfterRemoval();
+}
+
+void TrelvoPrinterClassic::removePrintedTask(bool deleteFile)
+{
+    const QString id = printingTaskId();
+    const QString path = TaskRecord::filePath(m_printTracker.currentTask().stTask);
+    removeListedTask(id);
     if (!deleteFile)
         return;
     const bool cutHalf = m_cutHalves.wrote(path);
@@ -421,7 +425,8 @@ bool TrelvoPrinterClassic::taskNamesFile(const QString &path, const QString &pri
 {
     const QString file = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     const auto names = [&file](const TL_PRINT_TASK &task) {
-        return TaskRecord::printsFile(task) && QDir::cleanPath(QFileInfo(TaskRecord::filePath(task)).absoluteFilePath()) == file;
+        return TaskRecord::printsFile(task)
+               && QDir::cleanPath(QFileInfo(TaskRecord::filePath(task)).absoluteFilePath()) == file;
     };
     if (m_printTracker.isPrintFlg() && !m_printTracker.isAdopted() && printingTaskId() != printedId
         && names(m_printTracker.currentTask().stTask))
@@ -585,6 +590,8 @@ void TrelvoPrinterClassic::onRipHeadData(const QString &name)
     // The adopted print starts now, not when the last one did; followed
     // before its settings show, so that they show it printing.
     m_printTracker.beginPrint(task, row, start);
+    // Received rows, not a file the window sent.
+    m_sentFile = nullptr;
     loadTaskSettings(task);
     PrintStatusBlock state{};
     state.state = kPrintRowPrinting;

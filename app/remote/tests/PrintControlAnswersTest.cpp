@@ -198,7 +198,8 @@ protected:
         EXPECT_EQ(lastLog().status.state, kPrintRowFinished);
         EXPECT_DOUBLE_EQ(lastLog().status.progress, 100.0);
         EXPECT_EQ(udp("Task=info&taskid=" + window->taskTables().taskIdAt(0).toUtf8()), "Task=info&taskid="
-                      + window->taskTables().taskIdAt(0).toUtf8() + ":state 3, progress " + QByteArray::number(reported));
+                      + window->taskTables().taskIdAt(0).toUtf8() + ":state 3, progress "
+                      + QByteArray::number(reported));
         ASSERT_TRUE(settle([&] { return state(1).startsWith("Printing:") && button("tbtn_stop")->isEnabled(); }));
         EXPECT_EQ(sent("second.prn"), 1);
     }
@@ -700,7 +701,8 @@ TEST_F(PrintControlAnswersTest, AStopThatReachesTheBoardAfterThePrintsEndLeavesI
             EXPECT_EQ(tlsimCountCommands("tlPrintStop"), 1);
             EXPECT_EQ(openBox(), nullptr);
 
-            ASSERT_NO_FATAL_FAILURE(expectFirstFinishedAndRunGoesOn(historyBefore, logBefore, board.endsShort ? 97 : 100));
+            ASSERT_NO_FATAL_FAILURE(
+                expectFirstFinishedAndRunGoesOn(historyBefore, logBefore, board.endsShort ? 97 : 100));
             ASSERT_EQ(tlsimSetFault("print_finish_short", false), 0);
             closeBoxes();
             peer.reset();

@@ -343,7 +343,8 @@ TEST_F(PrintFileRoadsTest, AFileThatCannotPrintAsItsHeaderSaysIsRefusedWhenAdded
             const QString path = QFileInfo(road.folder).canonicalFilePath() + "/" + c.name;
             const QString refusal = taken ? QString() : "The print file " + QDir::toNativeSeparators(path) + kBoxEnd[c.fault];
             // A peer hears of the file by the name it sent.
-            const QString peerRefusal = taken ? QString() : "The print file " + QLatin1String(c.name) + kBoxEnd[c.fault];
+            const QString peerRefusal =
+                taken ? QString() : "The print file " + QLatin1String(c.name) + kBoxEnd[c.fault];
 
             EXPECT_EQ(road.add(c), QString::fromLatin1(road.answers[c.fault]).replace("%1", peerRefusal));
             if (road.told != Nobody || taken) {
@@ -462,7 +463,8 @@ TEST_F(PrintFileRoadsTest, AFileWithoutAWholeHeaderIsRefusedByNameOnTheRoadsThat
             const QString told = "The print file " + QDir::toNativeSeparators(QFileInfo(road.folder).canonicalFilePath())
                                  + "/" + c.name + " has no whole header and was not added.";
             // A peer hears of the file by the name it sent.
-            const QString toldPeer = "The print file " + QLatin1String(c.name) + " has no whole header and was not added.";
+            const QString toldPeer =
+                "The print file " + QLatin1String(c.name) + " has no whole header and was not added.";
             EXPECT_EQ(road.add(c), QString::fromLatin1(road.answer).replace("%1", toldPeer));
             EXPECT_TRUE(waitUntil([] { return openBox() != nullptr; }));
             EXPECT_EQ(takeBoxTexts(), QStringList{told});

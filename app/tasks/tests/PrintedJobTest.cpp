@@ -7,6 +7,7 @@
 #include "HotFolderNotes.h"
 #include "InkCountHold.h"
 #include "PrintRoadWindowFixture.h"
+#include "TaskConfigManager.h"
 #include "WidgetDriver.h"
 
 #include <QAbstractItemModel>
@@ -321,7 +322,8 @@ TEST_F(PrintedJobTest, AHotFolderFileNotWholeAtItsTurnGoesBackToTheFolderAndTheQ
         }
         ASSERT_TRUE(settle([&] {
             tlsimAdvanceTime(600000);
-            return sentNames().size() == row.order.size() && !window->isPrintFlg() && window->taskTables().rowCount() == 0;
+            return sentNames().size() == row.order.size() && !window->isPrintFlg()
+                   && window->taskTables().rowCount() == 0;
         }));
         EXPECT_EQ(sentNames(), row.order);
         // b printed as it is now.
@@ -515,4 +517,31 @@ TEST_F(PrintedJobTest, HotFolderJobsCaughtByAnEndAreTakenAtTheNextStart)
         handle = 0;
         tlCloseAll();
     }
+}
+
+// A raster the receiver hands over after a file print is no print of that
+// file: its end counts no ink from the file the print before was given.
+TEST_F(PrintedJobTest, AReceivedRasterAfterAFilePrintCountsNothingOfThatFile)
+{
+    ASSERT_NO_FATAL_FAILURE(buildRunning(false, inkOneUnitADot));
+    logMark = log().size();
+    const QString path = program + "/temp/first.prn";
+    made << path;
+    ASSERT_TRUE(trelvo::test::writeFile(path.toStdString(), inked(16, 4)));
+    post(path);
+    driver::click(taskTable(), taskTable()->model()->index(0, 0));
+    QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
+    ASSERT_TRUE(settle([&] { return window->isPrintFlg(); }));
+    ASSERT_NO_FATAL_FAILURE(printToTheBooking(window->historyTaskManager()->taskCount()));
+    ASSERT_TRUE(waitUntil([&] { return inkLines() == QStringList{inkLine(16, 4)}; }));
+
+    // The receiver announces its raster and hands the print over; it ends.
+    TL_PRN_IMAGE_INFO info{};
+    ASSERT_TRUE(TaskConfigManager::GetPrnFileInfo(path, &info));
+    window->onRipFileInfo(info, "job-7");
+    window->onRipHeadData("job-7");
+    ASSERT_TRUE(settle([&] { return !window->isPrintFlg(); }));
+    // Its count has ended, with nothing it could read.
+    ASSERT_TRUE(waitUntil([&] { return QByteArray(window->inkCountTask().cImageFileName) == "PRINT:MEM"; }));
+    EXPECT_EQ(inkLines(), QStringList{inkLine(16, 4)});
 }
