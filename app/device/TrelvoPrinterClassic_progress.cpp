@@ -7,6 +7,7 @@
 #include "AppCenterConfig.h"
 #include "HistoryTaskManager.h"
 #include "LastPrintFile.h"
+#include "SentPrintFile.h"
 #include "TaskRecord.h"
 #include "InkResultScaler.h"
 #include "XLogger.h"
@@ -54,34 +55,48 @@ void TrelvoPrinterClassic::PrintEndAdapter::onPrintCancelhed()
 
 void TrelvoPrinterClassic::startInkCount()
 {
+    if (!inkCounter())
+        return;
+    // What the print was, kept with its count: the next print may have
+    // started, and ended, by the time it is counted.
+    InkCountQueue::Count count;
+    count.task = m_printTracker.currentTask().stTask;
+    count.printed.canceled = m_printTracker.lastPrintCanceled();
+    count.printed.xPages = count.task.nXPage;
+    count.printed.yPages = count.task.nYPage;
+    count.printed.progress = m_printTracker.lastProgress();
+    count.printed.pagesDone = m_printTracker.lastPage();
+    count.file = m_sentFile;
+    m_inkCounts.add(std::move(count));
+    startNextInkCount();
+}
+
+void TrelvoPrinterClassic::startNextInkCount()
+{
     TLInkCountControl *counter = inkCounter();
-    if (!counter)
+    const InkCountQueue::Count *next = counter ? m_inkCounts.startNext() : nullptr;
+    if (!next)
         return;
-    // The counter takes its task while it is idle; a count still running
-    // keeps its own and this print goes uncounted.
-    if (m_inkCountRunning)
-        return;
-    m_inkCountRunning = true;
-    m_inkCountFile = TaskRecord::filePath(m_printTracker.currentTask().stTask);
+    // The counter takes its task while it is idle.
     counter->setHandle(m_deviceHandle.load());
-    counter->setTask(m_printTracker.currentTask().stTask);
+    counter->setTask(next->task);
+    if (next->file)
+        counter->setFile(next->file->heldName());
     emit sigToInkCount();
 }
 
-void TrelvoPrinterClassic::logInkUse()
+void TrelvoPrinterClassic::logInkUse(const InkCountQueue::Count &count)
 {
-    m_inkCountRunning = false;
     if (!inkCounter() || !inkCounter()->isResultValid())
         return;
-    InkResultScaler::Printed printed;
-    printed.canceled = m_printTracker.lastPrintCanceled();
-    const TL_PRINT_TASK &task = m_printTracker.currentTask().stTask;
-    printed.xPages = task.nXPage;
-    printed.yPages = task.nYPage;
-    printed.progress = m_printTracker.lastProgress();
-    printed.pagesDone = m_printTracker.lastPage();
+    // Written over in place since it was printed: what was read is not what printed.
+    if (count.file && !count.file->isUnchanged()) {
+        XLOG_WARN(QStringLiteral("ink not counted, the printed file was written over since its print: ")
+                  + count.file->path());
+        return;
+    }
     InkResultScaler::Usage usage;
-    if (!InkResultScaler::rescale(m_inkCountResult, m_inkCountTask, m_config, printed, &usage)) {
+    if (!InkResultScaler::rescale(m_inkCountResult, m_inkCountTask, m_config, count.printed, &usage)) {
         XLOG_WARN(QStringLiteral("ink count of %1 planes not shown").arg(m_inkCountResult.prnInfo.nColorChannelNum));
         return;
     }

@@ -226,9 +226,14 @@ int TrelvoPrinterClassic::stopPrint()
         return kStopNotSent;
     const int answer = runStopWorker(stopBy(TL_ACTION_PRINT_STOP));
     // A refused stop leaves the print to its end, which is then a finish.
-    if (answer == 0)
-        m_printTracker.requestStop();
-    return answer;
+    if (answer != 0)
+        return answer;
+    if (m_stopWorker.stopFoundNothing()) {
+        XLOG_INFO(QStringLiteral("The stop reached the board after the print had ended"));
+        return kStopFoundEnd;
+    }
+    m_printTracker.requestStop();
+    return 0;
 }
 
 void TrelvoPrinterClassic::deviceWait(int ms)

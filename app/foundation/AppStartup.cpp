@@ -166,7 +166,7 @@ struct StoreFolder
     const char *names; // wildcards, blank-separated, any letter case
 };
 constexpr StoreFolder kStoreFolders[] = {
-    {"TrelvoPrinter", "historyTask.dat TaskList.dat"},
+    {"TrelvoPrinter", "historyTask.dat TaskList.dat HotFolderPrintJobs.txt HotFolderImageJobs.txt"},
     {"System", "*.ini *.xml"},
     {"SoftConfig", "*.xml"},
     {"Back", "*.xml"},

@@ -54,6 +54,15 @@ QString RemoteFiles::peerFile(const QString &path) const
     return real;
 }
 
+QString RemoteFiles::peerName(const QString &path) const
+{
+    const QString real = QFileInfo(path).canonicalFilePath();
+    const QString root = QFileInfo(m_folder).canonicalFilePath();
+    if (!real.isEmpty() && !root.isEmpty() && real.startsWith(root + QLatin1Char('/')))
+        return QDir(root).relativeFilePath(real);
+    return QFileInfo(path).fileName();
+}
+
 QString RemoteFiles::uploadedFile(const QString &appDir, const QString &fileName)
 {
     if (fileName.isEmpty() || fileName == QLatin1String(".") || fileName == QLatin1String("..")

@@ -23,6 +23,9 @@ public:
     // logged (the first time with the setting that names the folder) and
     // answered like a file that is not there.
     QString peerFile(const QString &path) const;
+    // How a peer names the file: its path inside the folder, or only its
+    // name for a file elsewhere; never where the program keeps its files.
+    QString peerName(const QString &path) const;
 
     // "upload_file": the uploaded file named by a plain file name (no folder
     // part, not "." or "..") in the program's "temp" folder; empty otherwise.

@@ -379,7 +379,11 @@ void RemoteJsonCommands::printCancel(const Call &call)
         return call.answer(retMessage(false, "The device is not printing!"));
     if (uuid.isEmpty() || uuid != m_host.printingTaskId())
         return call.answer(retMessage(false, "The task is not printing!"));
-    const bool ok = (status() & RemoteDevice::kPrinting) && m_host.cancelPrint();
+    const Host::Cancel done = (status() & RemoteDevice::kPrinting) ? m_host.cancelPrint() : Host::Cancel::Refused;
+    // Too late: the print has ended, as a cancel a moment later is told.
+    if (done == Host::Cancel::AlreadyEnded)
+        return call.answer(retMessage(false, "The device is not printing!"));
+    const bool ok = done == Host::Cancel::Stopped;
     // Only an accepted cancel ends the print reports.
     if (ok && call.channel == WebSocketServer)
         m_host.setPrintReports(false);

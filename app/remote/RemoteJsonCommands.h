@@ -63,9 +63,12 @@ public:
         // Pauses (true) or continues (false); a print already so stays so.
         // False when the board refused or the stop worker is busy.
         virtual bool pauseTowards(bool paused) = 0;
-        // Stops the running print, which then ends as canceled; false when
-        // the board refused the stop or the stop worker is busy.
-        virtual bool cancelPrint() = 0;
+        // Stops the running print, which then ends as canceled (Stopped);
+        // Refused when the board refused the stop or the stop worker is
+        // busy; AlreadyEnded when the stop reached the board after the
+        // print's end, which leaves the print as the board ended it.
+        enum class Cancel { Stopped, Refused, AlreadyEnded };
+        virtual Cancel cancelPrint() = 0;
         virtual void answerDialog(bool ok) = 0;
         virtual std::map<std::string, std::string> &printParameters() = 0;
         virtual const RemoteFiles &remoteFiles() = 0;

@@ -276,9 +276,16 @@ bool RemoteWindowSide::pauseOrContinue()
     return m_window.onBtnPrintPauseClicked();
 }
 
-bool RemoteWindowSide::cancelPrint()
+RemoteJsonCommands::Host::Cancel RemoteWindowSide::cancelPrint()
 {
-    return m_window.stopPrint() == 0;
+    switch (m_window.stopPrint()) {
+    case 0:
+        return Cancel::Stopped;
+    case TrelvoPrinterClassic::kStopFoundEnd:
+        return Cancel::AlreadyEnded;
+    default:
+        return Cancel::Refused;
+    }
 }
 
 QString RemoteWindowSide::printingTaskId()
@@ -297,7 +304,7 @@ QString RemoteWindowSide::startTask(const QString &uuid)
     // A peer's start prints the task as stored: the margins the operator is
     // still typing in the bar stay theirs.
     const PrintStartOutcome outcome = m_window.startPrint(uuid, false);
-    return outcome.sent() ? QString() : outcome.peerMessage();
+    return outcome.sent() ? QString() : outcome.peerMessage(m_files.peerName(outcome.path()));
 }
 
 // ---------------------------------------------------------------- tasks
@@ -324,7 +331,7 @@ bool RemoteWindowSide::clearTasks()
 
 QString RemoteWindowSide::addPrintFile(const QString &path, QString *refusal)
 {
-    return m_window.addRemotePrintFile(path, refusal);
+    return m_window.addRemotePrintFile(path, refusal, m_files.peerName(path));
 }
 
 bool RemoteWindowSide::PrintHeadData(const TL_PRN_IMAGE_INFO &info, const QString &path)
@@ -391,7 +398,7 @@ void RemoteWindowSide::stopMemoryPrint(const QString &path, const QString &why)
                                                         : printingTaskId();
     const bool ours = followed == name
                       && (RemoteDevice(deviceHandle()).functionStatus() & RemoteDevice::kPrintingOrPaused);
-    const bool stopped = ours && cancelPrint();
+    const bool stopped = ours && cancelPrint() == Cancel::Stopped;
     if (ours && !stopped)
         XLOG_ERROR(QStringLiteral("the print of %1 could not be stopped: the board refused or the stop worker is busy")
                        .arg(name));

@@ -76,7 +76,7 @@ public:
     QString printingTaskId() override;
     bool pauseOrContinue() override;
     bool pauseTowards(bool paused) override;
-    bool cancelPrint() override;
+    Cancel cancelPrint() override;
     void answerDialog(bool ok) override;
     std::map<std::string, std::string> &printParameters() override;
     const RemoteFiles &remoteFiles() override { return m_files; }

@@ -9,6 +9,7 @@
 #include "FlashSwitch.h"
 #include "FramelessWindow.h"
 #include "InkCounterHost.h"
+#include "InkCountQueue.h"
 #include "LanguageList.h"
 #include "LeavingGuard.h"
 #include "MacAdapterInfo.h"
@@ -91,6 +92,7 @@ class SketchTools;
 class StandbyAction;
 class FileNameFitter;
 class QRCodeWid;
+class SentPrintFile;
 class AdvancedTaskSetWidget;
 class TaskConfigManager;
 class TLPrnFileInfo;
@@ -288,10 +290,13 @@ public:
     bool startStopAction(int action);
     bool startPauseAction(bool pause);
     // Stops the running print: the board's answer to the stop (0 taken),
-    // kStopNotSent when nothing prints or the stop worker is busy. Only a
-    // stop the board took ends the print as canceled.
+    // kStopNotSent when nothing prints or the stop worker is busy,
+    // kStopFoundEnd when the stop reached the board after the print's end.
+    // Only a stop that cut the print ends it as canceled; one that came too
+    // late leaves the print as the board ended it.
     int stopPrint();
     static constexpr int kStopNotSent = -1;
+    static constexpr int kStopFoundEnd = -2;
     bool isStopActionRunning() const;
     StopFumThread &stopWorker() { return m_stopWorker; }
     // The action tick skips its next pass (the print start, pause and stop set it).
@@ -384,8 +389,9 @@ public:
     // A print file named by another program: taken when it lies inside the
     // program's "temp" folder or a configured folder. The id of the task
     // made, empty when none; refusal, when given, gets why a file refused
-    // for what it is was not added (in English, for peers), else empty.
-    QString addRemotePrintFile(const QString &path, QString *refusal = nullptr);
+    // for what it is was not added (in English, for peers, naming the file
+    // as peerName when given), else empty.
+    QString addRemotePrintFile(const QString &path, QString *refusal = nullptr, const QString &peerName = QString());
     QString lastCreatedTaskId() const { return m_lastCreatedTaskId; }
     // Marks a task the remote picture commands made from their ripped file:
     // it leaves the list after its print and its file goes.
@@ -813,11 +819,14 @@ private:
     void showPositions(bool *inStation);
     void checkInkLevel();
     void checkHeadBoard42V();
+    // The ended print's ink count, queued behind those not yet done.
     void startInkCount();
-    // The last ink count rescaled to what the print used, into the log.
-    void logInkUse();
-    // Removes the printed files that waited for the ink count reading them.
-    void removeFilesAfterInkCount();
+    void startNextInkCount();
+    // An ended count rescaled to what its print used, into the log.
+    void logInkUse(const InkCountQueue::Count &count);
+    // The program's end: the counts of ended prints are made and logged,
+    // and the files waiting for them go, before it leaves.
+    void finishInkCounts();
     void loadRipFolderLibraries();
     bool boardReady(unsigned *status, unsigned *runState);
     void runFirstConnection();
@@ -902,11 +911,13 @@ private:
     int m_boardLoadRefreshMs = 1000;
     int m_boardStoreDelayMs = 2000;
     QFuture<void> m_saveBoardJob;
-    bool m_inkCountRunning = false;
-    // The file the running ink count reads, and the removals of printed
-    // files that wait for that count to end.
-    QString m_inkCountFile;
-    QList<std::function<void()>> m_afterInkCount;
+    // The counts of ended prints, each with the removal of its file.
+    InkCountQueue m_inkCounts;
+    // The running print's file as it was sent; null for a print of no file.
+    std::shared_ptr<const SentPrintFile> m_sentFile;
+    // The removals of printed files on Qt's global pool: the program's end
+    // waits for them, and does those the pool has not begun itself.
+    QList<QFuture<void>> m_fileRemovals;
     DeviceWait::Sleep m_deviceSleep;
     std::function<std::vector<MacAdapterInfo>()> m_adapterSource;
     std::function<QAction *(QMenu *)> m_menuChooser;
@@ -971,6 +982,9 @@ private:
     PrintStartOutcome boardRefusal(int code);
     // A print not sent, shown by its refusal's words.
     void tellPrintRefused(const PrintStartOutcome &refused);
+    // A task whose file kept it from the board: told, or, for a print hot
+    // folder's file, handed back to the folder (its task leaves the list).
+    PrintStartOutcome refuseTaskFile(const TL_PRINT_TASK_EA &task, const PrintStartOutcome &refused);
     // The task's file as it is now: why it cannot print as the task says
     // (None when it can). A file that holds another whole raster now makes
     // the task again from it (remade: the task changed, not yet stored).
@@ -979,7 +993,16 @@ private:
     void actOnPrintingRow(const std::function<void()> &slot);
     void restorePrintControls();
     void writePrintLog(double area);
+    // The task's row and record go (the task page then shows another).
+    void removeListedTask(const QString &id);
     void removePrintedTask(bool deleteFile);
+    // The printed file goes if its name still means the file printed and no
+    // other task names it; a file written again under its name is a new job.
+    void removePrintedFile(const std::shared_ptr<const SentPrintFile> &sent, const QString &path, bool cutHalf,
+                           const QString &printedId);
+    // Whether a listed task, or the task printing now (unless it is the
+    // printed one), prints the file.
+    bool taskNamesFile(const QString &path, const QString &printedId) const;
     PrintFinishRules::Flags printEndFlags() const;
     // The task the raster receiver is about to hand over.
     TL_PRINT_TASK_EA m_handedOverTask{};
@@ -1020,9 +1043,8 @@ private:
     enum class AddTold { Box, HotFolder, HotFolderWaiting };
     // The add road for one file.
     TaskAddRoad::Outcome addTaskFile(const QString &path, AddTold told);
-    // Why the last add refused its file for what it is, in English; empty
-    // when it did not.
-    QString m_lastAddRefusal;
+    // Why the last add refused its file for what it is; None when it did not.
+    PrintFileCheck::Fault m_lastAddFault = PrintFileCheck::None;
     // "The task list is full", one box at a time.
     void tellTaskListFull();
     // The box that names a print file refused for what it is.

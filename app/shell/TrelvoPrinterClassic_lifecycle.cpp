@@ -206,8 +206,9 @@ void TrelvoPrinterClassic::finishRun()
     if (m_ripDlg)
         m_ripDlg->cutJobAtEnd();
     m_historyTaskManager->saveHistoryTask();
-    // A printed file whose ink count has not ended goes as its print's end asked.
-    removeFilesAfterInkCount();
+    // Every ended print's ink is counted and logged, and a printed file that
+    // waits for its count goes as its print's end asked, before the end.
+    finishInkCounts();
     // Only what this run made and nothing still names: tasks and history keep their files.
     removeScratchFiles();
 }

@@ -30,6 +30,14 @@ QStringList AutoPrintMamager::pending() const
     return out;
 }
 
+bool AutoPrintMamager::takesFile(const QString &path) const
+{
+    const QFileInfo file(path);
+    const QString suffix = file.suffix().toLower();
+    return isWatching() && QDir::cleanPath(file.absolutePath()) == QDir::cleanPath(m_folder)
+           && (suffix == QLatin1String("prn") || suffix == QLatin1String("prt"));
+}
+
 QSet<QString> AutoPrintMamager::scan(const QString &folder) const
 {
     const QStringList names = QDir(folder).entryList({QStringLiteral("*.prt"), QStringLiteral("*.prn")},
@@ -48,6 +56,14 @@ void AutoPrintMamager::start()
     m_folder = QFileInfo(m_path).absolutePath();
     m_watcher->addPath(m_folder);
     m_known = scan(m_folder);
+    // Caught by the last run's end before they were handed over: new files.
+    for (const QString &owed : m_jobs.read()) {
+        const QFileInfo file(owed);
+        if (QDir::cleanPath(file.absolutePath()) != QDir::cleanPath(m_folder) || !m_known.remove(file.fileName()))
+            continue;
+        XLOG_INFO(QStringLiteral("Hot folder file not handed over before the last end, taken when ready: ") + owed);
+        enqueue(m_folder + QLatin1Char('/') + file.fileName(), now());
+    }
     if (m_mode == 2 && !m_known.isEmpty()) {
         QStringList list;
         for (const QString &name : m_known)
@@ -55,6 +71,14 @@ void AutoPrintMamager::start()
         emit sigFileList(list);
     }
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &AutoPrintMamager::onDirectoryChanged);
+    if (!m_pending.isEmpty())
+        m_checkTimer->start();
+    keepJobs();
+}
+
+void AutoPrintMamager::keepJobs()
+{
+    m_jobs.keep(pending());
 }
 
 quint64 AutoPrintMamager::arrivalOf(const QString &path)
@@ -85,6 +109,15 @@ void AutoPrintMamager::requeueFile(const QString &path)
     enqueue(path, now());
     if (m_checkTimer && !m_checkTimer->isActive())
         m_checkTimer->start();
+    keepJobs();
+}
+
+void AutoPrintMamager::forgetFile(const QString &path)
+{
+    if (!takesFile(path) || !m_known.remove(QFileInfo(path).fileName()))
+        return;
+    m_arrivals.remove(m_folder + QLatin1Char('/') + QFileInfo(path).fileName());
+    onDirectoryChanged(m_folder);
 }
 
 void AutoPrintMamager::setCheckInterval(int ms)
@@ -117,9 +150,13 @@ void AutoPrintMamager::onDirectoryChanged(const QString &path)
         const QDateTime ma = made(a), mb = made(b);
         return ma != mb ? ma < mb : a.fileName() < b.fileName();
     });
+    const QStringList waiting = pending();
     for (const QFileInfo &info : added) {
         const QString file = path + QLatin1Char('/') + info.fileName();
         m_dropped.remove(file);
+        // Already taken up (handed back before this look saw it come).
+        if (waiting.contains(file))
+            continue;
         m_arrivals.remove(file);
         enqueue(file, now());
     }
@@ -131,6 +168,7 @@ void AutoPrintMamager::onDirectoryChanged(const QString &path)
     if (!added.isEmpty() && m_checkTimer && !m_checkTimer->isActive())
         m_checkTimer->start();
     m_known = names;
+    keepJobs();
 }
 
 bool AutoPrintMamager::isComplete(const QString &path)
@@ -217,6 +255,7 @@ void AutoPrintMamager::onFileCheckTimeout()
         }
         it = m_pending.erase(it);
     }
+    keepJobs();
     // Handed over once the queue is settled, in the order they came: a
     // receiver may run an event loop, and with it the next tick.
     for (const QString &path : givenUp)

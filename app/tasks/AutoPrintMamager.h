@@ -1,4 +1,6 @@
 #pragma once
+#include "HotFolderJobs.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QMap>
@@ -23,6 +25,9 @@ class QTimer;
 // again as soon as its size or time changes. A slow copy is never given up
 // while it still grows, and a broken one holds up no other file.
 // Mode 2 also hands over, once, the files present when watching starts.
+// The files not yet handed over are kept in a jobs file: one the program's
+// end caught (still being copied in, waiting for room) is not counted as
+// present at the next start but taken as it gets ready.
 class AutoPrintMamager : public QObject
 {
     Q_OBJECT
@@ -37,6 +42,8 @@ public:
     QString path() const { return m_path; }
     QString folder() const { return m_folder; }
     bool isWatching() const { return m_watcher != nullptr; }
+    // Whether the file is one of the print files of the folder watched.
+    bool takesFile(const QString &path) const;
     QStringList pending() const;
 
     // The tick's interval (also of a running tick) and the clock (tests
@@ -44,12 +51,18 @@ public:
     void setCheckInterval(int ms);
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
+    // Where the files not yet handed over are kept (set before start).
+    void setJobsFile(const QString &file) { m_jobs = HotFolderJobs(file); }
     void start();
     // Takes the file up again, to be handed over once it is ready, in its
     // place by arrival: a file still being copied, or one a full task list
     // refused. One refused as it is handed over is ready again at the next
     // tick unless it changes.
     void requeueFile(const QString &path);
+    // The program removed the file itself: a file of its name, now or
+    // later, is a new one (the folder's change may have been seen with
+    // the name still there).
+    void forgetFile(const QString &path);
 
 signals:
     void sigNewFile(const QString &path);
@@ -86,6 +99,8 @@ private:
     QSet<QString> scan(const QString &folder) const;
     QDateTime now() const { return m_clock ? m_clock() : QDateTime::currentDateTime(); }
     static bool isComplete(const QString &path);
+    // The files owed now into the jobs file.
+    void keepJobs();
 
     QFileSystemWatcher *m_watcher = nullptr;
     QSet<QString> m_known;
@@ -100,4 +115,5 @@ private:
     QMap<QString, Dropped> m_dropped;
     int m_checkMs = kCheckMs;
     std::function<QDateTime()> m_clock;
+    HotFolderJobs m_jobs;
 };

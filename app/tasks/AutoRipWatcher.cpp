@@ -8,6 +8,8 @@
 #include <QFileSystemWatcher>
 #include <QTimer>
 
+#include <utility>
+
 AutoRipWatcher::AutoRipWatcher(QObject *parent)
     : QObject(parent), m_watcher(new QFileSystemWatcher(this)), m_checkTimer(new QTimer(this))
 {
@@ -46,9 +48,17 @@ QSet<QString> AutoRipWatcher::imageFiles() const
     return out;
 }
 
+void AutoRipWatcher::setJobsFile(const QString &file)
+{
+    m_jobs = HotFolderJobs(file);
+    m_lastRunJobs = m_jobs.read();
+}
+
 void AutoRipWatcher::start(bool enabled, const QString &folder, FolderFinder finder)
 {
     stop();
+    // Owed by the last run: taken up by this run's first start only.
+    const QStringList lastRun = std::exchange(m_lastRunJobs, {});
     if (!enabled || folder.isEmpty())
         return;
     m_enabled = true;
@@ -56,6 +66,9 @@ void AutoRipWatcher::start(bool enabled, const QString &folder, FolderFinder fin
     m_finder = std::move(finder);
     if (QFileInfo(folder).isDir()) {
         m_baseline = imageFiles();
+        for (const QString &owed : lastRun)
+            if (m_baseline.remove(owed))
+                XLOG_INFO(QStringLiteral("Hot folder image not ripped before the last end, taken again: ") + owed);
         m_seen = m_baseline;
     }
     m_watcher->addPath(folder);
@@ -77,11 +90,28 @@ void AutoRipWatcher::stop()
     m_finder = nullptr;
 }
 
+void AutoRipWatcher::keepJobs()
+{
+    QStringList owed = m_candidates.keys();
+    for (const QString &path : qAsConst(m_ripping))
+        if (!m_candidates.contains(path))
+            owed << path;
+    m_jobs.keep(owed);
+}
+
+void AutoRipWatcher::ripEnded(const QString &path)
+{
+    if (m_ripping.remove(path))
+        keepJobs();
+}
+
 void AutoRipWatcher::requeueFile(const QString &path)
 {
     m_taken.remove(path);
+    m_ripping.remove(path);
     if (!m_candidates.contains(path))
         m_candidates.insert(path, RipCandidate{-1, 0, now()});
+    keepJobs();
 }
 
 void AutoRipWatcher::onDirectoryChanged(const QString &path)
@@ -107,6 +137,7 @@ void AutoRipWatcher::scan()
     for (const QString &gone : m_seen - current) {
         m_candidates.remove(gone);
         m_taken.remove(gone);
+        m_ripping.remove(gone);
     }
     for (const QString &path : current)
         if (!m_baseline.contains(path) && !m_seen.contains(path) && !m_candidates.contains(path))
@@ -115,6 +146,7 @@ void AutoRipWatcher::scan()
     // A folder made after the start is watched once it is there.
     if (!m_watcher->directories().contains(m_folder))
         m_watcher->addPath(m_folder);
+    keepJobs();
 }
 
 void AutoRipWatcher::onCheckTick()
@@ -145,6 +177,7 @@ void AutoRipWatcher::onCheckTick()
                 file.close();
                 it = m_candidates.erase(it);
                 m_taken.insert(path);
+                m_ripping.insert(path);
                 emit sigNewFile(path);
                 continue;
             }
@@ -156,4 +189,5 @@ void AutoRipWatcher::onCheckTick()
         }
         ++it;
     }
+    keepJobs();
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "HotFolderJobs.h"
+
 #include <QDateTime>
 #include <QMap>
 #include <QObject>
@@ -17,6 +19,9 @@ class QTimer;
 // present when watching starts are old. A file not ready after kGiveUpMs is
 // dropped until it leaves the folder and comes back. A folder that is not
 // there is looked for again at every look, where the finder says it is now.
+// The images not yet seen through (not announced yet, or announced and their
+// RIP not ended) are kept in a jobs file: at the program's next start they
+// are not counted as present but taken again.
 class AutoRipWatcher : public QObject
 {
     Q_OBJECT
@@ -36,11 +41,16 @@ public:
     // Where the folder is now; empty when it names none.
     using FolderFinder = std::function<QString()>;
 
+    // Where the images owed are kept; what the last run left there is taken
+    // at the first start after it (set before that start).
+    void setJobsFile(const QString &file);
     // Without a finder the folder is looked for under its own name only.
     void start(bool enabled, const QString &folder, FolderFinder finder = {});
     void stop();
     // Takes the file up again (the RIP was busy).
     void requeueFile(const QString &path);
+    // The RIP of an announced image has ended (done, failed or refused).
+    void ripEnded(const QString &path);
 
     bool isEnabled() const { return m_enabled; }
     QStringList candidates() const { return m_candidates.keys(); }
@@ -62,6 +72,7 @@ private:
     };
     QSet<QString> imageFiles() const;
     void scan();
+    void keepJobs();
     QDateTime now() const { return m_clock ? m_clock() : QDateTime::currentDateTime(); }
 
     QFileSystemWatcher *m_watcher = nullptr;
@@ -72,6 +83,9 @@ private:
     QSet<QString> m_taken;
     QSet<QString> m_seen;
     QSet<QString> m_baseline;
+    QSet<QString> m_ripping; // announced, their RIP not ended
+    HotFolderJobs m_jobs;
+    QStringList m_lastRunJobs; // taken at the first start
     FolderFinder m_finder;
     std::function<QDateTime()> m_clock;
 };

@@ -3,6 +3,7 @@
 #include "TlBoardRecords.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QtGlobal>
 
 #include <iterator>
@@ -23,8 +24,10 @@ const char *const kPeerMessages[] = {
     QT_TRANSLATE_NOOP("TrelvoPrinterClassic",
                       "The printer is being updated, please print when the update has ended."),
     nullptr, // the file's fault says it
+    QT_TRANSLATE_NOOP("TrelvoPrinterClassic",
+                      "The print file %1 changed as it was sent to the printer; its print was stopped."),
 };
-static_assert(std::size(kPeerMessages) == PrintStartOutcome::FileRefused + 1, "one answer per reason");
+static_assert(std::size(kPeerMessages) == PrintStartOutcome::FileChanged + 1, "one answer per reason");
 
 } // namespace
 
@@ -32,6 +35,13 @@ PrintStartOutcome PrintStartOutcome::fileRefused(PrintFileCheck::Fault fault, co
 {
     PrintStartOutcome outcome(FileRefused);
     outcome.m_fault = fault;
+    outcome.m_path = path;
+    return outcome;
+}
+
+PrintStartOutcome PrintStartOutcome::fileChanged(const QString &path)
+{
+    PrintStartOutcome outcome(FileChanged);
     outcome.m_path = path;
     return outcome;
 }
@@ -53,6 +63,7 @@ const char *PrintStartOutcome::refusalText() const
     case BoardRefused:
     case Cleaning:
     case Updating:
+    case FileChanged:
         return kPeerMessages[m_reason];
     case FileRefused:
         return PrintFileCheck::text(m_fault, PrintFileCheck::At::Send);
@@ -61,14 +72,21 @@ const char *PrintStartOutcome::refusalText() const
     }
 }
 
-QString PrintStartOutcome::argument() const
+QString PrintStartOutcome::filled(const QString &text) const
 {
-    return m_reason == FileRefused ? QDir::toNativeSeparators(m_path) : QString::number(m_code);
+    return fill(text, QDir::toNativeSeparators(m_path));
 }
 
-QString PrintStartOutcome::peerMessage() const
+QString PrintStartOutcome::fill(const QString &text, const QString &file) const
+{
+    // Only a text that names something takes it (the cleaning's names nothing).
+    if (!text.contains(QLatin1String("%1")))
+        return text;
+    return text.arg(fileFault() ? file : QString::number(m_code));
+}
+
+QString PrintStartOutcome::peerMessage(const QString &fileName) const
 {
     const char *text = m_reason == FileRefused ? refusalText() : kPeerMessages[m_reason];
-    const QString message = QString::fromLatin1(text);
-    return message.contains(QLatin1String("%1")) ? message.arg(argument()) : message;
+    return fill(QString::fromLatin1(text), fileName.isEmpty() ? QFileInfo(m_path).fileName() : fileName);
 }

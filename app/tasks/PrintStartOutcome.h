@@ -20,6 +20,7 @@ public:
         Cleaning,     // the board did not take it while it cleans its heads
         Updating,     // the board did not take it while its flash is written
         FileRefused,  // the task's file cannot print as it is now (fileRefused)
+        FileChanged,  // the file's name meant another file after the board took it: stopped
     };
 
     PrintStartOutcome(Reason reason = Sent, int code = 0)
@@ -28,6 +29,9 @@ public:
     }
     // The task's file, judged again at the send, was not sent.
     static PrintStartOutcome fileRefused(PrintFileCheck::Fault fault, const QString &path);
+    // The board opened the file by its name, which meant another file right
+    // after: what it printed is not known, and its print was stopped.
+    static PrintStartOutcome fileChanged(const QString &path);
     // Why the board did not take a task (code: its result), by what it is
     // doing: its status word, and whether a flash transfer runs.
     static PrintStartOutcome boardRefused(int code, unsigned functionStatus, bool flashTransfer);
@@ -35,15 +39,23 @@ public:
     bool sent() const { return m_reason == Sent; }
     Reason reason() const { return m_reason; }
     int code() const { return m_code; }
-    // The words of a refusal the operator is shown, "%1" for argument():
-    // the English source of the translation. Empty for the reasons whose
-    // box has words of its own (or none).
+    // The words of a refusal the operator is shown, "%1" for the file or
+    // the board's code: the English source of the translation. Empty for the
+    // reasons whose box has words of its own (or none).
     const char *refusalText() const;
-    QString argument() const;
-    // The answer a peer gets: "Print start." when the task was sent.
-    QString peerMessage() const;
+    // The refusal's words (as translated) with the file, as the operator
+    // names it, or the board's code in place of "%1".
+    QString filled(const QString &text) const;
+    // The answer a peer gets: "Print start." when the task was sent. A file
+    // is named as the peer names it (fileName), never by where it lies here.
+    QString peerMessage(const QString &fileName = QString()) const;
+    // Whether the file kept it from the board.
+    bool fileFault() const { return m_reason == FileRefused || m_reason == FileChanged; }
+    const QString &path() const { return m_path; }
 
 private:
+    QString fill(const QString &text, const QString &file) const;
+
     Reason m_reason;
     int m_code;
     PrintFileCheck::Fault m_fault = PrintFileCheck::None;

@@ -15,6 +15,7 @@ TLInkCountControl::TLInkCountControl(QObject *parent) : QObject(parent)
 void TLInkCountControl::setTask(const TL_PRINT_TASK &task)
 {
     m_task = task;
+    m_file.clear();
     m_result.prnInfo = task.stPrnInfo;
 }
 
@@ -55,7 +56,8 @@ void TLInkCountControl::work()
         emit sigCountFinished();
         return;
     }
-    if (InkDotCounter::countDots(TaskRecord::filePath(m_task), m_task.stPrnInfo, m_dotCounts, &m_progress,
+    const QString file = m_file.isEmpty() ? TaskRecord::filePath(m_task) : m_file;
+    if (InkDotCounter::countDots(file, m_task.stPrnInfo, m_dotCounts, &m_progress,
                                  &m_stop)) {
         const auto &ink = cfg->stUiConfig.dbInkCount;
         for (int k = 0; k < 15; ++k) {

@@ -27,7 +27,11 @@ public:
     explicit TLInkCountControl(QObject *parent = nullptr);
 
     void setHandle(qint64 handle) { m_handle = handle; }
+    // Also reads the task's own file again, until setFile names another.
     void setTask(const TL_PRINT_TASK &task);
+    // The file to read instead of the one the task names: the file as it
+    // was printed, held open since (its name may mean another file now).
+    void setFile(const QString &path) { m_file = path; }
     TL_PRINT_TASK *getTask(TL_PRINT_TASK *out) const;
     void clearResult();
     InkCountResult *getInkResult(InkCountResult *out) const;
@@ -49,6 +53,7 @@ private:
     std::atomic<double> m_progress{0.0};
     std::atomic<bool> m_stop{false};
     TL_PRINT_TASK m_task{};
+    QString m_file;
     InkCountResult m_result{};
     bool m_valid = false;
 };

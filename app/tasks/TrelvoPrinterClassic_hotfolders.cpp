@@ -37,6 +37,7 @@ void TrelvoPrinterClassic::startHotFolders()
         if (hot.nAutoRipMode == 1 && ripFolder.isEmpty())
             XLOG_WARN(QStringLiteral("Image hot folder names no folder here, not watched: ") + ripPath);
         m_autoPrint = new AutoPrintMamager(int(hot.nAutoPrintMode), printFile, this);
+        m_autoPrint->setJobsFile(appDir + QStringLiteral("/TrelvoPrinter/HotFolderPrintJobs.txt"));
         connect(m_autoPrint, &AutoPrintMamager::sigNewFile, this, &TrelvoPrinterClassic::onNewAutoPrintFile);
         connect(m_autoPrint, &AutoPrintMamager::sigFileList, this, &TrelvoPrinterClassic::onAutoPrintFileList);
         connect(m_autoPrint, &AutoPrintMamager::sigFileGivenUp, this, &TrelvoPrinterClassic::onAutoPrintFileGivenUp);
@@ -51,6 +52,7 @@ void TrelvoPrinterClassic::startHotFolders()
     }
     if (!m_autoRip) {
         m_autoRip = new AutoRipWatcher(this);
+        m_autoRip->setJobsFile(appDir + QStringLiteral("/TrelvoPrinter/HotFolderImageJobs.txt"));
         connect(m_autoRip, &AutoRipWatcher::sigNewFile, this, &TrelvoPrinterClassic::onAutoRipNewFile,
                 Qt::UniqueConnection);
     }
@@ -149,8 +151,15 @@ void TrelvoPrinterClassic::onAutoRipNewFile(const QString &srcPath)
     }
     const QFileInfo image(srcPath);
     RipDlg *dialog = replaceRipDlg();
-    dialog->RipFileFun(srcPath, image.absolutePath() + QLatin1Char('/') + image.completeBaseName() + QStringLiteral(".prn"),
-                       1, 0, 0, 0);
+    // Owed by the watcher until its RIP has ended: one the program's end cuts
+    // is taken again at the next start.
+    connect(dialog, &RipDlg::sigRipTaskFinished, this, [this, srcPath] {
+        if (m_autoRip)
+            m_autoRip->ripEnded(srcPath);
+    });
+    const QString prn = image.absolutePath() + QLatin1Char('/') + image.completeBaseName() + QStringLiteral(".prn");
+    if (!dialog->RipFileFun(srcPath, prn, 1, 0, 0, 0) && m_autoRip)
+        m_autoRip->ripEnded(srcPath);
 }
 
 void TrelvoPrinterClassic::PowerDownContinuePrintFile()

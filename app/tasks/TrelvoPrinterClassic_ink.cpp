@@ -1,6 +1,9 @@
 // The main window's side of its own ink counter (InkCounterHost runs it).
 #include "TrelvoPrinterClassic.h"
 
+#include "TaskRecord.h"
+#include "XLogger.h"
+
 #include <utility>
 
 void TrelvoPrinterClassic::initInkCounter()
@@ -19,15 +22,31 @@ void TrelvoPrinterClassic::onInkCountFinished()
     TLInkCountControl *counter = m_inkCounter->counter();
     counter->getInkResult(&m_inkCountResult);
     counter->getTask(&m_inkCountTask);
+    // No ended print's count (or one the program's end has already taken).
+    if (!m_inkCounts.isRunning())
+        return;
+    const InkCountQueue::Count count = m_inkCounts.takeRunning();
     // The counts follow the ends of prints: what the print used, per channel.
-    logInkUse();
-    // The printed files it read may go now.
-    removeFilesAfterInkCount();
+    logInkUse(count);
+    // The printed file it read may go now.
+    for (const std::function<void()> &after : count.after)
+        after();
+    startNextInkCount();
 }
 
-void TrelvoPrinterClassic::removeFilesAfterInkCount()
+void TrelvoPrinterClassic::finishInkCounts()
 {
-    const QList<std::function<void()>> removals = std::exchange(m_afterInkCount, {});
-    for (const std::function<void()> &remove : removals)
-        remove();
+    TLInkCountControl *counter = inkCounter();
+    while (counter && !m_inkCounts.isEmpty()) {
+        startNextInkCount();
+        XLOG_INFO(QStringLiteral("The end waits for the ink count of ")
+                  + TaskRecord::filePath(m_inkCounts.running().task));
+        // Returns once the counter's thread has ended the running count.
+        QMetaObject::invokeMethod(counter, [] {}, Qt::BlockingQueuedConnection);
+        onInkCountFinished();
+    }
+    // A removal the pool has not begun yet runs here: a busy pool loses none.
+    for (QFuture<void> &removal : m_fileRemovals)
+        removal.waitForFinished();
+    m_fileRemovals.clear();
 }

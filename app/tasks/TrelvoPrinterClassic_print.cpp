@@ -7,25 +7,30 @@
 #include "ui_TrelvoPrinterClassic.h"
 
 #include "AppCenterConfig.h"
+#include "AutoPrintMamager.h"
 #include "DeviceCommand.h"
-#include "FileStamp.h"
 #include "PrintFileCheck.h"
 #include "PrintFinishRules.h"
 #include "PrintLogFile.h"
 #include "PrintTaskManager.h"
 #include "QtGbk.h"
+#include "SentPrintFile.h"
 #include "TLDialog.h"
 #include "TaskConfigManager.h"
 #include "TaskRecord.h"
 #include "XLogger.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QStandardItemModel>
 #include <QThreadPool>
 #include <QTimer>
+#include <QtConcurrent>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -143,7 +148,7 @@ PrintStartOutcome TrelvoPrinterClassic::boardRefusal(int code)
 void TrelvoPrinterClassic::tellPrintRefused(const PrintStartOutcome &refused)
 {
     // A peer asking again while the box is up adds none.
-    const QString message = translate(refused.refusalText()).arg(refused.argument());
+    const QString message = refused.filled(translate(refused.refusalText()));
     if (!TLDialog::isOwnBoxOpen(0, message))
         TLDialog::showMessage(translate("error"), message, translate("Yes"), false, QString(), false, 0);
 }
@@ -224,14 +229,18 @@ PrintStartOutcome TrelvoPrinterClassic::startPrint(const QString &taskId, bool c
         rearmDeviceButtons();
         return PrintStartOutcome::Unreadable;
     }
-    // The file as it is now, not as it was when the task was made.
+    // The file as it is now, not as it was when the task was made; held
+    // from before it is judged, so that the print is known by the file it
+    // was given, whatever its name comes to mean.
+    std::shared_ptr<const SentPrintFile> sent;
+    if (TaskRecord::printsFile(task.stTask))
+        sent = std::make_shared<const SentPrintFile>(TaskRecord::filePath(task.stTask));
+    // One that does not open is known by nothing (its judge refuses it).
+    if (sent && !sent->isOpen())
+        sent.reset();
     bool remade = false;
-    if (const PrintFileCheck::Fault fault = judgeTaskFile(task, &remade); fault != PrintFileCheck::None) {
-        const PrintStartOutcome refused = PrintStartOutcome::fileRefused(fault, TaskRecord::filePath(task.stTask));
-        tellPrintRefused(refused);
-        rearmDeviceButtons();
-        return refused;
-    }
+    if (const PrintFileCheck::Fault fault = judgeTaskFile(task, &remade); fault != PrintFileCheck::None)
+        return refuseTaskFile(task, PrintStartOutcome::fileRefused(fault, TaskRecord::filePath(task.stTask)));
     if (remade) {
         m_printTaskManager->updateTask(task, id);
         taskTables().setRowImage(row, task.stTask.stPrnInfo);
@@ -261,6 +270,20 @@ PrintStartOutcome TrelvoPrinterClassic::startPrint(const QString &taskId, bool c
         rearmDeviceButtons();
         return refused;
     }
+    // The board opens the file by its name: one that means another file
+    // right after may have given it that one. Not followed as the file judged.
+    if (sent && !sent->isNamed()) {
+        XLOG_ERROR(QStringLiteral("The print file changed as it was sent, its print is stopped: ") + sent->path());
+        if (startStopAction(TL_ACTION_PRINT_STOP)) {
+            // The task after it may go once the board has let this one go.
+            for (int waited = 0; waited < ExitSequence::kDefaultStopWaitMs
+                                 && (DeviceCommand::functionStatus(handle) & TL_FS_PRINT_FAMILY);
+                 waited += StopFumThread::kPollMs)
+                deviceWait(StopFumThread::kPollMs);
+            return refuseTaskFile(task, PrintStartOutcome::fileChanged(sent->path()));
+        }
+        XLOG_ERROR(QStringLiteral("The board did not take the stop: the print is followed as sent"));
+    }
     // The window's clock, which the print-state timer measures the print with.
     const QDateTime start = now();
     TL_PRINT_TASK_EA followed = task;
@@ -283,6 +306,7 @@ PrintStartOutcome TrelvoPrinterClassic::startPrint(const QString &taskId, bool c
         w->setEnabled(false);
     // The device side follows the print from here to its one end.
     m_printTracker.beginPrint(followed, row, start);
+    m_sentFile = sent;
     PrintStatusBlock state{};
     state.state = kPrintRowUploading;
     updateTaskRowState(state, row);
@@ -291,6 +315,25 @@ PrintStartOutcome TrelvoPrinterClassic::startPrint(const QString &taskId, bool c
         onTaskTableItemClicked(current);
     ui->widget_taskSetWid->setEnabled(false);
     return PrintStartOutcome::Sent;
+}
+
+PrintStartOutcome TrelvoPrinterClassic::refuseTaskFile(const TL_PRINT_TASK_EA &task, const PrintStartOutcome &refused)
+{
+    rearmDeviceButtons();
+    const QString id = TaskRecord::taskId(task);
+    // A print hot folder's file that another program is writing again: it
+    // goes back to the folder's queue, comes back as a new job once whole,
+    // and the tasks behind it go on.
+    if (!task.isMemoryTaskTail || !m_autoPrint || !m_autoPrint->takesFile(refused.path())) {
+        tellPrintRefused(refused);
+        return refused;
+    }
+    removeListedTask(id);
+    noteHotFolderFile(translate("The print file %1 in the print hot folder was being written again when it was to "
+                                "print and was not printed. It is taken again once whole.")
+                          .arg(QDir::toNativeSeparators(refused.path())));
+    m_autoPrint->requeueFile(refused.path());
+    return refused;
 }
 
 void TrelvoPrinterClassic::onBtnPrintStopClicked()
@@ -348,10 +391,8 @@ void TrelvoPrinterClassic::writePrintLog(double area)
     PrintLogFile::append(AppCenterEnvConfig::instance()->config()->appDirPath(), log);
 }
 
-void TrelvoPrinterClassic::removePrintedTask(bool deleteFile)
+void TrelvoPrinterClassic::removeListedTask(const QString &id)
 {
-    const QString id = printingTaskId();
-    const QString path = TaskRecord::filePath(m_printTracker.currentTask().stTask);
     // By id: the row and the record are the same task whatever moved.
     taskTables().removeRow(taskTables().rowOfTask(id));
     m_printTaskManager->removeTask(id);
@@ -359,28 +400,85 @@ void TrelvoPrinterClassic::removePrintedTask(bool deleteFile)
     XLOG_INFO(QStringLiteral("remove task:") + id);
     if (id == TaskRecord::taskId(m_panelTask))
         showTaskAfterRemoval();
-    if (deleteFile) {
-        // The folders are read here: the window's record is the GUI thread's.
-        const QStringList folders = handOverFolders();
-        const bool cutHalf = m_cutHalves.wrote(path);
-        m_cutHalves.forget(path);
-        const auto remove = [path, folders, cutHalf] {
-            QThreadPool::globalInstance()->start([path, folders, cutHalf] { deletePrnFile(path, folders, cutHalf); });
-        };
-        // The print's ink count reads the file on its own thread: it goes once
-        // read, unless it was written again meanwhile (the next job of its name).
-        if (m_inkCountRunning && m_inkCountFile == path) {
-            const std::string name = QFile::encodeName(path).toStdString();
-            m_afterInkCount << [remove, path, name, printed = FileStamp::of(name)] {
-                if (FileStamp::of(name) == printed)
-                    remove();
-                else
-                    XLOG_INFO(QStringLiteral("printed file written again since its print, kept: ") + path);
-            };
-        } else {
-            remove();
-        }
+}
+
+void TrelvoPrinterClassic::removePrintedTask(bool deleteFile)
+{
+    const QString id = printingTaskId();
+    const QString path = TaskRecord::filePath(m_printTracker.currentTask().stTask);
+    removeListedTask(id);
+    if (!deleteFile)
+        return;
+    const bool cutHalf = m_cutHalves.wrote(path);
+    m_cutHalves.forget(path);
+    const std::shared_ptr<const SentPrintFile> sent = m_sentFile;
+    const auto remove = [this, sent, path, cutHalf, id] { removePrintedFile(sent, path, cutHalf, id); };
+    // The print's ink count (queued as its end was seen) reads the file on
+    // its own thread: the file goes once it has been read.
+    if (InkCountQueue::Count *count = m_inkCounts.newest())
+        count->after << remove;
+    else
+        remove();
+}
+
+bool TrelvoPrinterClassic::taskNamesFile(const QString &path, const QString &printedId) const
+{
+    const QString file = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const auto names = [&file](const TL_PRINT_TASK &task) {
+        return TaskRecord::printsFile(task)
+               && QDir::cleanPath(QFileInfo(TaskRecord::filePath(task)).absoluteFilePath()) == file;
+    };
+    if (m_printTracker.isPrintFlg() && !m_printTracker.isAdopted() && printingTaskId() != printedId
+        && names(m_printTracker.currentTask().stTask))
+        return true;
+    for (int i = 0; i < m_printTaskManager->taskCount(); ++i) {
+        TL_PRINT_TASK_EA task;
+        if (m_printTaskManager->getTaskAt(&task, i) && names(task.stTask))
+            return true;
     }
+    return false;
+}
+
+void TrelvoPrinterClassic::removePrintedFile(const std::shared_ptr<const SentPrintFile> &sent, const QString &path,
+                                             bool cutHalf, const QString &printedId)
+{
+    // The next job of that name, made a task since, is that task's.
+    if (taskNamesFile(path, printedId)) {
+        XLOG_INFO(QStringLiteral("printed file kept, a task names it: ") + path);
+        return;
+    }
+    if (sent && !sent->isNamed()) {
+        if (!QFileInfo::exists(path))
+            return;
+        // Written again under its name since it was sent: another job, which
+        // the print hot folder takes as it takes a new file.
+        XLOG_INFO(QStringLiteral("printed file written again since its print, kept: ") + path);
+        if (m_autoPrint && m_autoPrint->takesFile(path))
+            m_autoPrint->requeueFile(path);
+        return;
+    }
+    // The folders are read here: the window's record is the GUI thread's.
+    const QStringList folders = handOverFolders();
+    auto *removed = new QFutureWatcher<void>(this);
+    connect(removed, &QFutureWatcher<void>::finished, this, [this, removed, path] {
+        removed->deleteLater();
+        // The hot folder's watcher may have seen the name all along: a file
+        // put under it since is new to it.
+        if (m_autoPrint && m_autoPrint->takesFile(path))
+            m_autoPrint->forgetFile(path);
+    });
+    const QFuture<void> removal = QtConcurrent::run(QThreadPool::globalInstance(), [sent, path, folders, cutHalf] {
+        // What the name means is looked at once more just before it goes.
+        if (sent && !sent->isNamed())
+            XLOG_INFO(QStringLiteral("printed file written again since its print, kept: ") + path);
+        else
+            deletePrnFile(path, folders, cutHalf);
+    });
+    removed->setFuture(removal);
+    m_fileRemovals.erase(std::remove_if(m_fileRemovals.begin(), m_fileRemovals.end(),
+                                        [](const QFuture<void> &f) { return f.isFinished(); }),
+                         m_fileRemovals.end());
+    m_fileRemovals << removal;
 }
 
 PrintFinishRules::Flags TrelvoPrinterClassic::printEndFlags() const
@@ -412,15 +510,19 @@ void TrelvoPrinterClassic::onPrintFinished()
         removePrintedTask(removal.deleteFile);
     m_printTracker.endHandled();
 
-    const int count = taskTables().rowCount();
     const int row = m_printTracker.printingRow();
-    if (memoryTail && row >= 0 && row < count) {
+    // The next received or hot folder file, in the row the ended one left.
+    // One handed back to its hot folder leaves that row to the file after it.
+    while (memoryTail && row >= 0 && row < taskTables().rowCount()) {
         TL_PRINT_TASK_EA next;
-        if (m_printTaskManager->getTask(&next, taskTables().taskIdAt(row)) && next.isMemoryTaskTail) {
-            startPrint(TaskRecord::taskId(next), false);
+        if (!m_printTaskManager->getTask(&next, taskTables().taskIdAt(row)) || !next.isMemoryTaskTail)
+            break;
+        const QString nextId = TaskRecord::taskId(next);
+        const PrintStartOutcome outcome = startPrint(nextId, false);
+        if (!outcome.fileFault() || taskTables().rowOfTask(nextId) >= 0)
             return;
-        }
     }
+    const int count = taskTables().rowCount();
     const int nextRow = PrintFinishRules::nextRow(row, m_printTaskManager->taskCount() ? count : 0, removal.remove,
                                                   m_config.stCommonConfig.nArrayPrintMode != 0);
     if (nextRow < 0)
@@ -488,6 +590,8 @@ void TrelvoPrinterClassic::onRipHeadData(const QString &name)
     // The adopted print starts now, not when the last one did; followed
     // before its settings show, so that they show it printing.
     m_printTracker.beginPrint(task, row, start);
+    // Received rows, not a file the window sent.
+    m_sentFile = nullptr;
     loadTaskSettings(task);
     PrintStatusBlock state{};
     state.state = kPrintRowPrinting;

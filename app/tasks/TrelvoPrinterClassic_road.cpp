@@ -43,7 +43,7 @@ void TrelvoPrinterClassic::onPreviewItemDoubleClicked(const QString &path)
 
 TaskAddRoad::Outcome TrelvoPrinterClassic::addTaskFile(const QString &path, AddTold told)
 {
-    m_lastAddRefusal.clear();
+    m_lastAddFault = PrintFileCheck::None;
     // The requests belong to this file alone, whatever becomes of it.
     TaskAddRoad::Requests requests;
     requests.markMemory = m_automaticTask;
@@ -80,7 +80,7 @@ TaskAddRoad::Outcome TrelvoPrinterClassic::addTaskFile(const QString &path, AddT
         return r.outcome;
     case TaskAddRoad::Outcome::Unprintable:
         m_lastCreatedTaskId.clear();
-        m_lastAddRefusal = r.message;
+        m_lastAddFault = r.fault;
         if (told == AddTold::Box)
             tellUnprintable(path, r.fault);
         else
@@ -248,14 +248,17 @@ void TrelvoPrinterClassic::addFileFrom(const QString &path, bool memory, const c
     onPreviewItemDoubleClicked(file);
 }
 
-QString TrelvoPrinterClassic::addRemotePrintFile(const QString &path, QString *refusal)
+QString TrelvoPrinterClassic::addRemotePrintFile(const QString &path, QString *refusal, const QString &peerName)
 {
     // Only a task this call makes is named, and only this file's refusal.
     m_lastCreatedTaskId.clear();
-    m_lastAddRefusal.clear();
+    m_lastAddFault = PrintFileCheck::None;
     addFileFrom(path, false, "Remote");
     if (refusal)
-        *refusal = m_lastAddRefusal;
+        *refusal = m_lastAddFault == PrintFileCheck::None
+                       ? QString()
+                       : QString::fromLatin1(PrintFileCheck::text(m_lastAddFault, PrintFileCheck::At::Add))
+                             .arg(peerName.isEmpty() ? path : peerName);
     return m_lastCreatedTaskId;
 }
 

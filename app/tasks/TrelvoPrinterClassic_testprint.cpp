@@ -36,8 +36,10 @@ bool TrelvoPrinterClassic::printTestFile(int code, bool commitBar)
     const unsigned ucode = unsigned(code);
     TL_PRN_IMAGE_INFO templateInfo{};
     if (ucode == TestTaskBuilder::kTemplateCode) {
-        const QModelIndex current = ui->tableView_task->currentIndex();
-        if (!current.isValid()) {
+        // The task the page shows, not the row an arrow key or a peer's
+        // query made current without showing it.
+        const QString id = actedTaskId();
+        if (id.isEmpty()) {
             TLDialog::showMessage(translate("information"),
                                   translate("Please select a task as the positioning template!"), translate("Yes"),
                                   false, QString(), false, 0);
@@ -45,7 +47,7 @@ bool TrelvoPrinterClassic::printTestFile(int code, bool commitBar)
         }
         TL_PRINT_TASK_EA task;
         std::memset(&task, 0, sizeof task);
-        if (!m_printTaskManager->getTask(&task, taskTables().taskIdAt(current.row()))) {
+        if (!m_printTaskManager->getTask(&task, id)) {
             XLOG_INFO(QStringLiteral("Failed to get task"));
             TLDialog::showMessage(translate("error"), translate("The task read error!"), translate("Yes"), false,
                                   QString(), false, 0);

@@ -13,10 +13,19 @@ std::int64_t fileTimeNs(const timespec &t)
 
 FileStamp FileStamp::of(const std::string &path)
 {
-    FileStamp stamp;
     struct stat st{};
-    if (::stat(path.c_str(), &st) != 0)
-        return stamp;
+    return ::stat(path.c_str(), &st) == 0 ? fromStat(st) : FileStamp();
+}
+
+FileStamp FileStamp::ofOpen(int fd)
+{
+    struct stat st{};
+    return fd >= 0 && ::fstat(fd, &st) == 0 ? fromStat(st) : FileStamp();
+}
+
+FileStamp FileStamp::fromStat(const struct stat &st)
+{
+    FileStamp stamp;
     stamp.m_exists = true;
     stamp.m_device = st.st_dev;
     stamp.m_inode = st.st_ino;
@@ -28,6 +37,11 @@ FileStamp FileStamp::of(const std::string &path)
 
 bool FileStamp::operator==(const FileStamp &other) const
 {
+    return sameContent(other) && m_changed == other.m_changed;
+}
+
+bool FileStamp::sameContent(const FileStamp &other) const
+{
     return m_exists == other.m_exists && m_device == other.m_device && m_inode == other.m_inode
-           && m_size == other.m_size && m_modified == other.m_modified && m_changed == other.m_changed;
+           && m_size == other.m_size && m_modified == other.m_modified;
 }

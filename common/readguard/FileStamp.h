@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+struct stat;
+
 // Which file a path names and the state of its content: its device and
 // inode, size and the times it was last written and changed. A file cut
 // short, written over or replaced while it is read has another stamp after
@@ -11,11 +13,20 @@ class FileStamp
 public:
     // path: the file's name in the system's encoding (QFile::encodeName).
     static FileStamp of(const std::string &path);
+    // The file an open descriptor reads, whatever names it now.
+    static FileStamp ofOpen(int fd);
 
+    bool exists() const { return m_exists; }
     bool operator==(const FileStamp &other) const;
     bool operator!=(const FileStamp &other) const { return !(*this == other); }
+    // The same file with the same content: its device, inode, size and
+    // write time. What changes with a new name or link count (the change
+    // time) is left out: a file renamed, linked or unlinked keeps its content.
+    bool sameContent(const FileStamp &other) const;
 
 private:
+    static FileStamp fromStat(const struct stat &st);
+
     bool m_exists = false;
     std::uint64_t m_device = 0;
     std::uint64_t m_inode = 0;

@@ -5966,6 +5966,14 @@
         <translation>打印热文件夹中的打印文件 %1 在 5 分钟后仍不完整，未添加。文件改变后将再次处理。</translation>
     </message>
     <message>
+        <source>The print file %1 in the print hot folder was being written again when it was to print and was not printed. It is taken again once whole.</source>
+        <translation>打印热文件夹中的打印文件 %1 在轮到打印时正在被重新写入，未打印。文件完整后将再次处理。</translation>
+    </message>
+    <message>
+        <source>The print file %1 changed as it was sent to the printer; its print was stopped.</source>
+        <translation>打印文件 %1 在发送到打印机时发生了变化，其打印已停止。</translation>
+    </message>
+    <message>
         <source>Do you want to print directly?</source>
         <translation>是否直接打印？</translation>
     </message>

@@ -3,6 +3,7 @@
 // simulated board: each is answered after the board has acted, with what it
 // did, and what is recorded of a print follows what the board did with it.
 #include "HistoryTaskManager.h"
+#include "InkCountHold.h"
 #include "PrintRoadWindowFixture.h"
 #include "PrintTaskManager.h"
 #include "QStringPrinter.h"
@@ -26,7 +27,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -42,28 +45,43 @@ namespace {
 const QJsonObject kSucceeded{{"ret", true}, {"message", "Execution succeeded!"}};
 const QJsonObject kFailed{{"ret", false}, {"message", "Execution failed!"}};
 
-// Holds the ink counter's thread until released or gone: the next count
-// starts only then, as on a loaded machine.
-class InkCountHold
+// Qt's own warnings written while it lives (a text built from a template
+// that does not take the values given, say).
+class QtWarnings
 {
 public:
-    explicit InkCountHold(QObject *counter)
-        : m_go(std::make_shared<std::atomic<bool>>(false))
+    QtWarnings()
     {
-        QMetaObject::invokeMethod(
-            counter, [go = m_go] {
-                while (!*go)
-                    QThread::yieldCurrentThread();
-            },
-            Qt::QueuedConnection);
+        std::lock_guard<std::mutex> lock(s_lock);
+        s_seen = &m_seen;
+        m_before = qInstallMessageHandler(&QtWarnings::note);
     }
-    ~InkCountHold() { release(); }
-    InkCountHold(const InkCountHold &) = delete;
-    InkCountHold &operator=(const InkCountHold &) = delete;
-    void release() { *m_go = true; }
+    ~QtWarnings()
+    {
+        qInstallMessageHandler(m_before);
+        std::lock_guard<std::mutex> lock(s_lock);
+        s_seen = nullptr;
+    }
+    QtWarnings(const QtWarnings &) = delete;
+    QtWarnings &operator=(const QtWarnings &) = delete;
+    QStringList seen() const
+    {
+        std::lock_guard<std::mutex> lock(s_lock);
+        return m_seen;
+    }
 
 private:
-    std::shared_ptr<std::atomic<bool>> m_go;
+    // Any thread.
+    static void note(QtMsgType type, const QMessageLogContext &, const QString &message)
+    {
+        std::lock_guard<std::mutex> lock(s_lock);
+        if (type == QtWarningMsg && s_seen)
+            s_seen->append(message);
+    }
+    static inline std::mutex s_lock;
+    static inline QStringList *s_seen = nullptr;
+    QStringList m_seen;
+    QtMessageHandler m_before = nullptr;
 };
 
 class PrintControlAnswersTest : public PrintRoadWindowFixture
@@ -168,7 +186,8 @@ protected:
     // The first row's print (of "first.prn") booked finished at 100 % in
     // the row, the history, the print log and the peers' report; the array
     // run goes on with "second.prn".
-    void expectFirstFinishedAndRunGoesOn(int historyBefore, qint64 logBefore)
+    // The peers' report gives the progress the board reached.
+    void expectFirstFinishedAndRunGoesOn(int historyBefore, qint64 logBefore, int reported = 100)
     {
         ASSERT_TRUE(settle([&] { return state(0) == "Finished"; })) << state(0).toStdString();
         ASSERT_EQ(window->historyTaskManager()->taskCount(), historyBefore + 1);
@@ -179,7 +198,8 @@ protected:
         EXPECT_EQ(lastLog().status.state, kPrintRowFinished);
         EXPECT_DOUBLE_EQ(lastLog().status.progress, 100.0);
         EXPECT_EQ(udp("Task=info&taskid=" + window->taskTables().taskIdAt(0).toUtf8()), "Task=info&taskid="
-                      + window->taskTables().taskIdAt(0).toUtf8() + ":state 3, progress 100");
+                      + window->taskTables().taskIdAt(0).toUtf8() + ":state 3, progress "
+                      + QByteArray::number(reported));
         ASSERT_TRUE(settle([&] { return state(1).startsWith("Printing:") && button("tbtn_stop")->isEnabled(); }));
         EXPECT_EQ(sent("second.prn"), 1);
     }
@@ -195,10 +215,13 @@ protected:
         for (const Start &start : starts) {
             SCOPED_TRACE(start.what);
             tlsimClearCommands();
+            QtWarnings warnings;
             start.ask();
             EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), 1);
             ASSERT_TRUE(waitUntil([] { return openBox() != nullptr; }));
             EXPECT_EQ(boxText(), why);
+            // Words that name nothing are taken as they are.
+            EXPECT_EQ(warnings.seen().filter("QString::arg"), QStringList());
             EXPECT_FALSE(window->isPrinting());
             closeBoxes();
         }
@@ -210,6 +233,83 @@ protected:
         EXPECT_EQ(ask("print_start", {{"uuid", taskId}}), QJsonObject({{"ret", true}, {"message", "Print start."}}));
         EXPECT_EQ(sent(file), 1);
         EXPECT_EQ(openBox(), nullptr);
+    }
+
+    // The roads that start a listed task, each starting the last row: the
+    // answer the peer that asked gets ("%1": the file's refusal as that peer
+    // hears it), empty where nobody asks; run: a whole task prints before it.
+    // atSend runs right before the road's own send.
+    struct StartRoad
+    {
+        const char *name;
+        std::function<QString(int row)> start;
+        const char *answer;
+        bool run;
+    };
+    std::vector<StartRoad> startRoads(std::function<void()> atSend = [] {})
+    {
+        const auto peerAnswer = [](const QJsonObject &data) {
+            return data.value("ret").toBool() ? QStringLiteral("ret true")
+                                              : "ret false: " + data.value("message").toString();
+        };
+        return {
+            {"the tool bar's Print",
+             [=](int row) {
+                 driver::click(taskTable(), taskTable()->model()->index(row, 0));
+                 atSend();
+                 QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
+                 return QString();
+             },
+             "", false},
+            {"the task menu's Print Start",
+             [=](int row) {
+                 driver::MenuChooser chooser("Print Start");
+                 atSend();
+                 driver::rightClick(taskTable(), taskTable()->model()->index(row, 0));
+                 EXPECT_TRUE(waitUntil([&] { return chooser.done(); }));
+                 return QString();
+             },
+             "", false},
+            {"UDP SetPrintStart 0",
+             [=](int row) {
+                 driver::click(taskTable(), taskTable()->model()->index(row, 0));
+                 atSend();
+                 return QString::fromLatin1(udp("SetPrintStart 0"));
+             },
+             "SetPrintStart 0:err", false},
+            {"WebSocket print_start",
+             [=](int row) {
+                 atSend();
+                 return peerAnswer(ask("print_start", {{"uuid", window->taskTables().taskIdAt(row)}}));
+             },
+             "ret false: %1", false},
+            {"serial print_start",
+             [=](int row) {
+                 atSend();
+                 return peerAnswer(serial("print_start", {{"uuid", window->taskTables().taskIdAt(row)}}));
+             },
+             "ret false: %1", false},
+            {"the array run's next task",
+             [=](int row) {
+                 printRow(row - 1);
+                 atSend();
+                 printToEnd();
+                 return QString();
+             },
+             "", true},
+        };
+    }
+    // The road's own task, the list cleared (a whole task first for a
+    // run): the path of its file, named name.
+    QString listTaskFor(const StartRoad &road, const QString &name)
+    {
+        EXPECT_TRUE(settle([&] { return button("tbtn_print")->isEnabled() && !window->isPrintFlg(); }));
+        EXPECT_TRUE(window->clearAllTasks());
+        if (road.run)
+            post(prn("whole_" + name));
+        const QString path = prn(name);
+        post(path);
+        return path;
     }
 
     std::unique_ptr<remote_test::WebSocketPeer> peer;
@@ -550,12 +650,15 @@ TEST_F(PrintControlAnswersTest, APrintAskedForDuringABoardFlashTransferSaysThePr
 }
 
 // A stop that reaches the board once the print has printed its last row
-// (sent in its last moment) finds nothing to stop: the print is booked
-// finished at 100 % in the row, the history, the print log and the peers'
-// report, and the array run goes on with the next task, on every road of
-// the stop.
-TEST_F(PrintControlAnswersTest, AStopThatReachesTheBoardAfterThePrintsEndLeavesItFinished)
+// (sent in its last moment) finds nothing to stop: the print is booked as
+// the board ended it, finished at 100 % in the row, the history, the print
+// log and the peers' report, whether the board ends its prints at their
+// last row or a little short; the array run goes on with the next task,
+// and the peer that asked is told the device was not printing any more, on
+// every road of the stop.
+TEST_F(PrintControlAnswersTest, AStopThatReachesTheBoardAfterThePrintsEndLeavesItAsTheBoardEndedIt)
 {
+    const QJsonObject notPrinting{{"ret", false}, {"message", "The device is not printing!"}};
     struct Case
     {
         const char *what;
@@ -570,27 +673,41 @@ TEST_F(PrintControlAnswersTest, AStopThatReachesTheBoardAfterThePrintsEndLeavesI
              QTest::mouseClick(button("tbtn_stop"), Qt::LeftButton);
              EXPECT_EQ(yes.messageSeen, "Are you sure to cancel?");
          }},
-        {"UDP Stop", [&] { EXPECT_EQ(udp("Stop"), "Stop:ok"); }},
-        {"WebSocket print_cancel", [&] { EXPECT_EQ(ask("print_cancel", uuid()), kSucceeded); }},
-        {"serial print_cancel", [&] { EXPECT_EQ(serial("print_cancel", uuid()), kSucceeded); }},
+        {"UDP Stop", [&] { EXPECT_EQ(udp("Stop"), "Stop:err"); }},
+        {"WebSocket print_cancel", [&] { EXPECT_EQ(ask("print_cancel", uuid()), notPrinting); }},
+        {"serial print_cancel", [&] { EXPECT_EQ(serial("print_cancel", uuid()), notPrinting); }},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        ASSERT_NO_FATAL_FAILURE(buildWithPeers(true, {"first.prn", "second.prn"}));
-        const int historyBefore = window->historyTaskManager()->taskCount();
-        const qint64 logBefore = logSize();
-        ASSERT_NO_FATAL_FAILURE(printRow(0));
-        ASSERT_EQ(tlsimSetFault("stop_after_end", true), 0);
-        tlsimClearCommands();
-        c.stop();
-        ASSERT_EQ(tlsimSetFault("stop_after_end", false), 0);
-        EXPECT_EQ(tlsimCountCommands("tlPrintStop"), 1);
-        EXPECT_EQ(openBox(), nullptr);
+    const struct
+    {
+        const char *what;
+        bool endsShort;
+    } boards[] = {
+        {"a board that ends its prints at their last row", false},
+        {"a board that ends its prints at 97.5 %", true},
+    };
+    for (const auto &board : boards) {
+        SCOPED_TRACE(board.what);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.what);
+            ASSERT_NO_FATAL_FAILURE(buildWithPeers(true, {"first.prn", "second.prn"}));
+            const int historyBefore = window->historyTaskManager()->taskCount();
+            const qint64 logBefore = logSize();
+            ASSERT_EQ(tlsimSetFault("print_finish_short", board.endsShort), 0);
+            ASSERT_NO_FATAL_FAILURE(printRow(0));
+            ASSERT_EQ(tlsimSetFault("stop_after_end", true), 0);
+            tlsimClearCommands();
+            c.stop();
+            ASSERT_EQ(tlsimSetFault("stop_after_end", false), 0);
+            EXPECT_EQ(tlsimCountCommands("tlPrintStop"), 1);
+            EXPECT_EQ(openBox(), nullptr);
 
-        ASSERT_NO_FATAL_FAILURE(expectFirstFinishedAndRunGoesOn(historyBefore, logBefore));
-        closeBoxes();
-        peer.reset();
-        window.reset();
+            ASSERT_NO_FATAL_FAILURE(
+                expectFirstFinishedAndRunGoesOn(historyBefore, logBefore, board.endsShort ? 97 : 100));
+            ASSERT_EQ(tlsimSetFault("print_finish_short", false), 0);
+            closeBoxes();
+            peer.reset();
+            window.reset();
+        }
     }
 }
 
@@ -626,70 +743,19 @@ const FileChange kUnprintableChanges[] = {
 
 // A listed task's file changed so that it no longer prints as the task says
 // is not sent, whichever road starts it: the operator, and the peer that
-// asked where its answer has room, hear which file and why; an array run
-// that reaches it stops saying so. Nothing of it reaches the board.
+// asked where its answer has room, hear which file (the peer by its name)
+// and why; an array run that reaches it stops saying so. Nothing of it
+// reaches the board.
 TEST_F(PrintControlAnswersTest, ATaskWhoseFileNoLongerPrintsAsItSaysIsRefusedByNameOnEveryStart)
 {
     ASSERT_NO_FATAL_FAILURE(buildWithPeers(true, {}));
-    const auto peerAnswer = [](const QJsonObject &data) {
-        return data.value("ret").toBool() ? QStringLiteral("ret true") : "ret false: " + data.value("message").toString();
-    };
-    // start: starts the last row as the road does; its answer ("%1": what
-    // the operator is told), empty where nobody asks.
-    const struct
-    {
-        const char *name;
-        std::function<QString(int row)> start;
-        const char *answer;
-        bool run; // a whole task before it prints first
-    } roads[] = {
-        {"the tool bar's Print",
-         [&](int row) {
-             driver::click(taskTable(), taskTable()->model()->index(row, 0));
-             QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
-             return QString();
-         },
-         "", false},
-        {"the task menu's Print Start",
-         [&](int row) {
-             driver::MenuChooser chooser("Print Start");
-             driver::rightClick(taskTable(), taskTable()->model()->index(row, 0));
-             EXPECT_TRUE(waitUntil([&] { return chooser.done(); }));
-             return QString();
-         },
-         "", false},
-        {"UDP SetPrintStart 0",
-         [&](int row) {
-             driver::click(taskTable(), taskTable()->model()->index(row, 0));
-             return QString::fromLatin1(udp("SetPrintStart 0"));
-         },
-         "SetPrintStart 0:err", false},
-        {"WebSocket print_start",
-         [&](int row) { return peerAnswer(ask("print_start", {{"uuid", window->taskTables().taskIdAt(row)}})); },
-         "ret false: %1", false},
-        {"serial print_start",
-         [&](int row) { return peerAnswer(serial("print_start", {{"uuid", window->taskTables().taskIdAt(row)}})); },
-         "ret false: %1", false},
-        {"the array run's next task",
-         [&](int row) {
-             printRow(row - 1);
-             printToEnd();
-             return QString();
-         },
-         "", true},
-    };
     int jobs = 0;
     for (const FileChange &change : kUnprintableChanges) {
         SCOPED_TRACE(change.what);
-        for (const auto &road : roads) {
+        for (const StartRoad &road : startRoads()) {
             SCOPED_TRACE(road.name);
-            ASSERT_TRUE(settle([&] { return button("tbtn_print")->isEnabled() && !window->isPrintFlg(); }));
-            ASSERT_TRUE(window->clearAllTasks());
-            if (road.run)
-                post(prn(QStringLiteral("whole%1.prn").arg(jobs)));
             const QString name = QStringLiteral("job%1.prn").arg(jobs++);
-            const QString path = prn(name);
-            post(path);
+            const QString path = listTaskFor(road, name);
             const std::optional<std::string> changed = change.change(trelvo::test::readFile(path.toStdString()));
             if (changed) {
                 ASSERT_TRUE(trelvo::test::writeFile(path.toStdString(), *changed));
@@ -698,8 +764,10 @@ TEST_F(PrintControlAnswersTest, ATaskWhoseFileNoLongerPrintsAsItSaysIsRefusedByN
             }
             const int row = window->taskTables().rowCount() - 1;
             const QString told = "The print file " + QDir::toNativeSeparators(path) + change.told;
+            // The peer hears of the file by its name, not where this program keeps it.
+            const QString toldPeer = "The print file " + name + change.told;
 
-            EXPECT_EQ(road.start(row), QString::fromLatin1(road.answer).replace("%1", told));
+            EXPECT_EQ(road.start(row), QString::fromLatin1(road.answer).replace("%1", toldPeer));
             ASSERT_TRUE(settle([] { return openBox() != nullptr; }));
             EXPECT_EQ(boxText(), told);
             closeBoxes();
@@ -707,6 +775,73 @@ TEST_F(PrintControlAnswersTest, ATaskWhoseFileNoLongerPrintsAsItSaysIsRefusedByN
             EXPECT_EQ(state(row), "Standby");
             EXPECT_FALSE(window->isPrintFlg());
         }
+    }
+}
+
+namespace {
+
+// The file renamed over the task's file right after the board took it.
+QString g_swapped;
+std::string g_swappedBytes;
+
+void renameOverTheSentFile(void *)
+{
+    const QString temp = g_swapped + ".next";
+    trelvo::test::writeFile(temp.toStdString(), g_swappedBytes);
+    std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(g_swapped).constData());
+}
+
+} // namespace
+
+// The board opens a task's file by its name as it takes the task: a file
+// renamed over the name right then may be what it took, not the file the
+// window judged. Whichever road started it, that print is stopped and said
+// (the peer hears of the file by its name), and nothing of it is booked:
+// no history, no print log, the row as it stood. Started again, the task
+// prints the file as it is now.
+TEST_F(PrintControlAnswersTest, AFileRenamedOverAsTheBoardTookItIsStoppedAndNotBookedAsTheFileJudged)
+{
+    ASSERT_NO_FATAL_FAILURE(buildWithPeers(true, {}));
+    g_swappedBytes = tasks_test::qmrxFile(64, 40, 4, 1, std::vector<uint8_t>(8 * 4 * 40, 0xFF), 1440, 1440);
+    // The file renamed over the task's as the board takes the road's send.
+    const auto renameOver = [] { ASSERT_EQ(tlsimAfterNext("tlPrintSendTask", &renameOverTheSentFile, nullptr), 0); };
+    int jobs = 0;
+    for (const StartRoad &road : startRoads(renameOver)) {
+        SCOPED_TRACE(road.name);
+        const QString name = QStringLiteral("swapped%1.prn").arg(jobs++);
+        const QByteArray file = name.toLatin1();
+        const QString path = listTaskFor(road, name);
+        const int row = window->taskTables().rowCount() - 1;
+        const int historyBefore = window->historyTaskManager()->taskCount() + (road.run ? 1 : 0);
+        const qint64 logBefore = logSize() + (road.run ? qint64(sizeof(PrintLogRecord)) : 0);
+        g_swapped = path;
+        tlsimClearCommands();
+
+        const QString told = " changed as it was sent to the printer; its print was stopped.";
+        EXPECT_EQ(road.start(row), QString::fromLatin1(road.answer).replace("%1", "The print file " + name + told));
+        ASSERT_TRUE(settle([] { return openBox() != nullptr; }));
+        EXPECT_EQ(boxText(), "The print file " + QDir::toNativeSeparators(path) + told);
+        closeBoxes();
+        EXPECT_EQ(sent(file), 1);
+        EXPECT_EQ(tlsimCountCommands("tlPrintStop"), 1);
+        EXPECT_FALSE(window->isPrintFlg());
+        ASSERT_TRUE(settle([&] { return !(boardStatus() & TL_FS_PRINT_FAMILY); }));
+        EXPECT_EQ(state(row), "Standby");
+        EXPECT_EQ(window->historyTaskManager()->taskCount(), historyBefore);
+        EXPECT_EQ(logSize(), logBefore);
+
+        // Started again, the task prints the file that now has the name.
+        ASSERT_TRUE(settle([&] { return button("tbtn_print")->isEnabled(); }));
+        driver::click(taskTable(), taskTable()->model()->index(row, 0));
+        QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
+        ASSERT_TRUE(settle([&] { return sent(file) == 2 && window->isPrintFlg(); }));
+        TL_PRINT_TASK board;
+        ASSERT_EQ(tlsimGetLastTask(nullptr, &board), 0);
+        EXPECT_EQ(board.stPrnInfo.nWidth, 64u);
+        printToEnd();
+        ASSERT_TRUE(settle([&] { return window->historyTaskManager()->taskCount() == historyBefore + 1; }));
+        EXPECT_EQ(lastHistory().stTask.stPrnInfo.nWidth, 64u);
+        EXPECT_EQ(openBox(), nullptr);
     }
 }
 

@@ -86,6 +86,21 @@ bool followBoard(TrelvoPrinterClassic &window)
     return waitUntil([&window] { return window.findChild<QToolButton *>("tbtn_print")->isEnabled(); });
 }
 
+// The window following the board and shown, with a task for each file in
+// order and the first row's task on the task page, as a click on its row
+// shows it; the task table.
+QTableView *showFirstOf(TrelvoPrinterClassic &window, const QStringList &files)
+{
+    EXPECT_TRUE(followBoard(window));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    for (const QString &file : files)
+        window.onPreviewItemDoubleClicked(file);
+    auto *table = window.findChild<QTableView *>("tableView_task");
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(0, 0)).center());
+    return table;
+}
+
 // The texts of the message boxes open now, oldest first.
 QStringList shownBoxes()
 {
@@ -467,14 +482,7 @@ TEST_F(RemoteWindowTest, APeersStartPrintsTheTaskThePageShowsWhereverTheCurrentR
     for (const auto &r : rows) {
         SCOPED_TRACE(r.what);
         build(openReady());
-        ASSERT_TRUE(followBoard(*window));
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        window->onPreviewItemDoubleClicked(temp + "shown.prn");
-        window->onPreviewItemDoubleClicked(temp + "below.prn");
-        auto *table = window->findChild<QTableView *>("tableView_task");
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
-                          table->visualRect(table->model()->index(0, 0)).center());
+        QTableView *table = showFirstOf(*window, {temp + "shown.prn", temp + "below.prn"});
         auto *copies = window->findChild<QLineEdit *>("lineEdit_nPage");
         copies->setFocus();
         copies->selectAll();
@@ -495,6 +503,55 @@ TEST_F(RemoteWindowTest, APeersStartPrintsTheTaskThePageShowsWhereverTheCurrentR
         EXPECT_TRUE(shownBoxes().isEmpty());
         window.reset();
         tlsimAdvanceTime(600000); // the board ends the print
+        tlCloseAll();
+    }
+}
+
+// The positioning-template chart is drawn from the task the page shows (16
+// dots at 720 dpi), not the row below it (64 dots at 1440 dpi) that the
+// Down key or a peer's progress query for it made current without the page
+// following: that task's width and resolution reach the board.
+TEST_F(RemoteWindowTest, TheTemplateChartTakesTheTaskThePageShowsWhereverTheCurrentRowMoved)
+{
+    const QString temp = programDir() + "/temp/";
+    ASSERT_TRUE(trelvo::test::writeFile((temp + "shown.prn").toStdString(),
+                                        tasks_test::qmrxFile(16, 4, 4, 2, tasks_test::noise(4 * 4 * 4, 3))));
+    ASSERT_TRUE(trelvo::test::writeFile(
+        (temp + "below.prn").toStdString(),
+        tasks_test::qmrxFile(64, 40, 4, 1, std::vector<uint8_t>(8 * 4 * 40, 0xFF), 1440, 1440)));
+    const struct
+    {
+        const char *what;
+        std::function<void(QTableView *)> move;
+    } rows[] = {
+        {"the Down key", [](QTableView *table) { QTest::keyClick(table, Qt::Key_Down); }},
+        {"a peer's progress query",
+         [this](QTableView *) {
+             const QList<QJsonObject> answers =
+                 server(command("report_print_progress", {{"uuid", window->taskTables().taskIdAt(1)}}));
+             ASSERT_EQ(answers.size(), 1);
+             EXPECT_EQ(answers.first().value("data").toObject().value("message").toString(), "Not this task!");
+         }},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        build(openReady());
+        QTableView *table = showFirstOf(*window, {temp + "shown.prn", temp + "below.prn"});
+        table->setFocus();
+
+        r.move(table);
+        ASSERT_EQ(table->currentIndex().row(), 1);
+        tlsimClearCommands();
+        QTest::mouseClick(window->findChild<QPushButton *>("btn_printLocationFile"), Qt::LeftButton);
+        EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), 1);
+        TL_PRINT_TASK sent{};
+        ASSERT_EQ(tlsimGetLastTask(nullptr, &sent), 0);
+        EXPECT_EQ(sent.ptdPrintType, 12u);
+        EXPECT_EQ(sent.stPrnInfo.nWidth, 16u);
+        EXPECT_EQ(sent.stPrnInfo.nXDPI, 720u);
+        EXPECT_TRUE(shownBoxes().isEmpty());
+        window.reset();
+        tlsimAdvanceTime(600000); // the board ends the chart
         tlCloseAll();
     }
 }

@@ -141,6 +141,57 @@ TEST_F(HotFolderTest, AFileThatNeverGetsReadyLeavesTheQueue)
     EXPECT_TRUE(watcher.pending().isEmpty());
 }
 
+// The program itself knows of a file before a look at the folder shows it:
+// one it hands back (written again under a printed file's name), and one
+// put under the name of a file it removed, between two looks that both see
+// the name. Each is handed over once.
+TEST_F(HotFolderTest, AFileTheProgramKnowsOfBeforeTheFolderShowsItIsHandedOverOnce)
+{
+    const struct
+    {
+        const char *what;
+        bool takenBefore; // a file of the name handed over before
+        std::function<void(AutoPrintMamager &, const QString &path)> meanwhile;
+    } rows[] = {
+        {"handed back before the look that sees it come", false,
+         [this](AutoPrintMamager &w, const QString &path) {
+             put("job.prn", prnBytes());
+             w.requeueFile(path);
+             w.onDirectoryChanged(folder());
+         }},
+        {"put under the name of a file the program removed", true,
+         [this](AutoPrintMamager &w, const QString &path) {
+             QFile::remove(path);
+             put("job.prn", prnBytes(8));
+             w.onDirectoryChanged(folder());
+             w.forgetFile(path);
+         }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        QFile::remove(file("job.prn"));
+        put("marker.txt", "x");
+        AutoPrintMamager watcher(1, file("marker.txt"));
+        watcher.setClock(clock());
+        QSignalSpy taken(&watcher, &AutoPrintMamager::sigNewFile);
+        watcher.start();
+        if (row.takenBefore) {
+            // Handed over, and known to the folder's looks.
+            put("job.prn", prnBytes());
+            watcher.onDirectoryChanged(folder());
+            watcher.onFileCheckTimeout();
+            watcher.onFileCheckTimeout();
+            ASSERT_EQ(taken.count(), 1);
+            taken.clear();
+        }
+        row.meanwhile(watcher, file("job.prn"));
+        EXPECT_EQ(watcher.pending(), QStringList{file("job.prn")});
+        for (int tick = 0; tick < 4; ++tick)
+            watcher.onFileCheckTimeout();
+        EXPECT_EQ(taken.count(), 1);
+    }
+}
+
 TEST_F(HotFolderTest, NothingIsWatchedWithoutAModeOrAPath)
 {
     for (const auto &[mode, path] : {std::pair<int, QString>{0, folder()}, {1, QString()}, {1, file("none/x.prn")}}) {

@@ -8,6 +8,7 @@
 // Files taken on any road leave a margin the operator is typing as typed.
 #include "AutoPrintMamager.h"
 #include "BoxOperator.h"
+#include "HotFolderNotes.h"
 #include "PrnTestFiles.h"
 #include "QStringPrinter.h"
 #include "QtGbk.h"
@@ -206,15 +207,7 @@ protected:
     }
 
     // What the message table says of the print hot folder's files, oldest first.
-    QStringList hotFolderNotes() const
-    {
-        QAbstractItemModel *messages = window->findChild<QTableView *>("tableView_log")->model();
-        QStringList notes;
-        for (int row = 0; row < messages->rowCount(); ++row)
-            if (messages->index(row, 1).data().toString() == "Print hot folder")
-                notes.prepend(messages->index(row, 3).data().toString());
-        return notes;
-    }
+    QStringList hotFolderNotes() const { return ::hotFolderNotes(*window); }
 
     QStringList taskNames() const
     {
@@ -272,7 +265,8 @@ TEST_F(PrintFileRoadsTest, AFileThatCannotPrintAsItsHeaderSaysIsRefusedWhenAdded
 
     // folder: where the road takes its files from (none: they come as a
     // stream); add: adds the named file as the road does and gives what the
-    // peer was answered, empty where none asks ("%1": what the operator is told).
+    // peer was answered, empty where none asks ("%1": the refusal, naming the
+    // file as the peer did).
     enum Told { Nobody, Box, MessageTable };
     struct Road
     {
@@ -350,8 +344,11 @@ TEST_F(PrintFileRoadsTest, AFileThatCannotPrintAsItsHeaderSaysIsRefusedWhenAdded
             const int notesBefore = hotFolderNotes().size();
             const QString path = QFileInfo(road.folder).canonicalFilePath() + "/" + c.name;
             const QString refusal = taken ? QString() : "The print file " + QDir::toNativeSeparators(path) + kBoxEnd[c.fault];
+            // A peer hears of the file by the name it sent.
+            const QString peerRefusal =
+                taken ? QString() : "The print file " + QLatin1String(c.name) + kBoxEnd[c.fault];
 
-            EXPECT_EQ(road.add(c), QString::fromLatin1(road.answers[c.fault]).replace("%1", refusal));
+            EXPECT_EQ(road.add(c), QString::fromLatin1(road.answers[c.fault]).replace("%1", peerRefusal));
             if (road.told != Nobody || taken) {
                 EXPECT_TRUE(outcome(tasksBefore, taken ? road.tasksPerFile : 1, notesBefore));
             }
@@ -410,8 +407,8 @@ TEST_F(PrintFileRoadsTest, AFileWithoutAWholeHeaderIsRefusedByNameOnTheRoadsThat
         EXPECT_TRUE(trelvo::test::writeFile((remote + "/" + c.name).toStdString(), c.bytes));
     };
     // folder: where the road finds the file; add: adds it as the road does
-    // and gives what the peer was answered ("%1": the operator's words),
-    // empty where none asks.
+    // and gives what the peer was answered ("%1": the operator's words, the
+    // file named as the peer did), empty where none asks.
     const struct
     {
         const char *name;
@@ -467,7 +464,10 @@ TEST_F(PrintFileRoadsTest, AFileWithoutAWholeHeaderIsRefusedByNameOnTheRoadsThat
             const int sentBefore = tlsimCountCommands("tlPrintSendTask");
             const QString told = "The print file " + QDir::toNativeSeparators(QFileInfo(road.folder).canonicalFilePath())
                                  + "/" + c.name + " has no whole header and was not added.";
-            EXPECT_EQ(road.add(c), QString::fromLatin1(road.answer).replace("%1", told));
+            // A peer hears of the file by the name it sent.
+            const QString toldPeer =
+                "The print file " + QLatin1String(c.name) + " has no whole header and was not added.";
+            EXPECT_EQ(road.add(c), QString::fromLatin1(road.answer).replace("%1", toldPeer));
             EXPECT_TRUE(waitUntil([] { return openBox() != nullptr; }));
             EXPECT_EQ(takeBoxTexts(), QStringList{told});
             EXPECT_EQ(window->taskTables().rowCount(), 0);

@@ -210,8 +210,9 @@ int PrintEngine::stop(double now)
 {
     update(now);
     if (m_state == State::Printing && m_faults.on("stop_after_end")) {
-        // The print printed its last row before the stop came.
-        m_rowsDone = m_totalRows;
+        // The print printed its last row before the stop came (where a
+        // board that ends its prints short ends them).
+        m_rowsDone = m_faults.on("print_finish_short") ? m_totalRows * kShortFinish : m_totalRows;
         end(now, false);
     }
     if (m_state == State::Printing)

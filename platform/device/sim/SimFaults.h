@@ -24,7 +24,8 @@ namespace tlsim {
 //                          its first PrintEngine::kLateBitMs of board time
 //   "config_store_refused" tlSaveCfgPara returns 16 and the record stays as it was
 //   "stop_after_end"       a print stop reaches the board only after the running print
-//                          has printed its last row (a stop sent in its last moment)
+//                          has printed its last row (a stop sent in its last moment;
+//                          with "print_finish_short", where such a board ends it)
 class SimFaults
 {
 public:

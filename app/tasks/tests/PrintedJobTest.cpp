@@ -1,0 +1,547 @@
+// A print is the file as it was sent, not its name: the running window over
+// the simulated board, with its print hot folder watched as it runs (its own
+// watcher and timer) and files written into it as another program writes
+// them. Read back: what the board was given, the history, the print log, the
+// ink each print logged, the message table and the folders.
+#include "AutoRipWatcher.h"
+#include "HotFolderNotes.h"
+#include "InkCountHold.h"
+#include "PrintRoadWindowFixture.h"
+#include "TaskConfigManager.h"
+#include "WidgetDriver.h"
+
+#include <QAbstractItemModel>
+#include <QFileSystemWatcher>
+#include <QImage>
+#include <QMetaObject>
+#include <QRegularExpression>
+#include <QThread>
+#include <QThreadPool>
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <utility>
+
+namespace {
+
+// Every thread of the global pool taken until it goes, when it waits for
+// what the pool was given meanwhile.
+class BusyPool
+{
+public:
+    BusyPool()
+    {
+        QThreadPool *pool = QThreadPool::globalInstance();
+        for (int i = 0; i < pool->maxThreadCount(); ++i)
+            pool->start([go = m_go] {
+                while (!*go)
+                    QThread::msleep(1);
+            });
+    }
+    ~BusyPool()
+    {
+        *m_go = true;
+        QThreadPool::globalInstance()->waitForDone();
+    }
+
+private:
+    std::shared_ptr<std::atomic<bool>> m_go = std::make_shared<std::atomic<bool>>(false);
+};
+
+// A whole own print file of w x h dots, one bit deep, every dot inked in
+// each of its four planes.
+std::string inked(uint32_t w, uint32_t h)
+{
+    return tasks_test::qmrxFile(w, h, 4, 1, std::vector<uint8_t>((w + 7) / 8 * 4 * h, 0xFF));
+}
+
+// The line the log gives for a print of such a file, at the share given
+// (the ink count set up below: a dot a unit, no price).
+QString inkLine(uint32_t w, uint32_t h, double share = 1.0)
+{
+    const double dots = double(w) * h * share;
+    return QStringLiteral("ink used: K %1/0.000, C %1/0.000, M %1/0.000, Y %1/0.000; total %2, cost 0.000")
+        .arg(dots, 0, 'f', 3)
+        .arg(4 * dots, 0, 'f', 3);
+}
+
+class PrintedJobTest : public PrintRoadWindowFixture
+{
+protected:
+    // The ink count weighs a dot of plane k as one unit of channel k (the
+    // first four), without price, cut ink or closed channels.
+    static void inkOneUnitADot(TL_PRINTER_CONFIG &cfg)
+    {
+        for (int k = 0; k < 15; ++k) {
+            cfg.stUiConfig.dbInkCount[k][0] = 10000;
+            cfg.stUiConfig.dbInkCount[k][1] = cfg.stUiConfig.dbInkCount[k][2] = cfg.stUiConfig.dbInkCount[k][3] = 0;
+            cfg.stUiConfig.nInkCountColor[k] = k < 4 ? uint32_t(k) : 99u;
+        }
+        cfg.stCommonConfig.stCutInkConfig.bEn = 0;
+        cfg.stCommonConfig.stCutInkConfig.nChlIsOpen[0] = 1;
+    }
+    // The running window with its print hot folder watched at a short tick.
+    void buildHot(bool arrayMode = false)
+    {
+        hot = printHotFolder("hotjobs");
+        ASSERT_NO_FATAL_FAILURE(buildRunning(arrayMode, inkOneUnitADot));
+        window->setRemoteExitDelayMs(0);
+        // Watched once the connection stands.
+        ASSERT_TRUE(waitUntil([&] { return window->autoPrintWatcher() && window->autoPrintWatcher()->isWatching(); }));
+        watcher = window->autoPrintWatcher();
+        watcher->setCheckInterval(kTimerMs);
+        logMark = log().size();
+    }
+    QString hotFile(const QString &name)
+    {
+        const QString path = hot + "/" + name;
+        made << path;
+        return path;
+    }
+    // As a RIP hands a job over: written under another name, then renamed
+    // into place (over a file of the name, if there is one).
+    void drop(const QString &name, const std::string &bytes)
+    {
+        const QString temp = hot + "/." + name + ".part";
+        ASSERT_TRUE(trelvo::test::writeFile(temp.toStdString(), bytes));
+        ASSERT_EQ(std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(hotFile(name)).constData()), 0);
+    }
+    // Written again in place: the same file, truncated and filled anew.
+    static void writeInPlace(const QString &path, const std::string &bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(bytes.data(), qint64(bytes.size())), qint64(bytes.size()));
+    }
+    // Removed, and written again once the watcher has seen it go.
+    void removeAndWrite(const QString &path, const std::string &bytes)
+    {
+        QSignalSpy seen(window->autoPrintWatcher()->findChild<QFileSystemWatcher *>(),
+                        &QFileSystemWatcher::directoryChanged);
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(waitUntil([&] { return !seen.isEmpty(); }));
+        ASSERT_TRUE(trelvo::test::writeFile(path.toStdString(), bytes));
+    }
+    // The board prints to its end and the window books it (and may send
+    // the next task at once).
+    void printToTheBooking(int historyBefore)
+    {
+        printToEnd();
+        ASSERT_TRUE(settle([&] { return window->historyTaskManager()->taskCount() > historyBefore; }));
+    }
+    // The ink lines logged since the window stood, oldest first.
+    QStringList inkLines() const
+    {
+        QStringList lines;
+        const QRegularExpression line(QStringLiteral("(ink used: [^\\n]*|ink not counted[^\\n]*)"));
+        for (auto it = line.globalMatch(log().mid(logMark)); it.hasNext();)
+            lines << it.next().captured(1);
+        return lines;
+    }
+    // The names the board was given to print, in order.
+    static QStringList sentNames()
+    {
+        QStringList names;
+        char text[1024];
+        for (int i = 0; i < tlsimCommandCount(); ++i)
+            if (tlsimCommandAt(i, text, sizeof text) == 0 && QByteArray(text).startsWith("tlPrintSendTask file="))
+                names << QString::fromLatin1(text).section(' ', 1, 1).mid(5);
+        return names;
+    }
+    static uint32_t boardWidth()
+    {
+        TL_PRINT_TASK task{};
+        EXPECT_EQ(tlsimGetLastTask(nullptr, &task), 0);
+        return task.stPrnInfo.nWidth;
+    }
+    QStringList hotFolderNotes() const { return ::hotFolderNotes(*window); }
+
+    QString hot;
+    AutoPrintMamager *watcher = nullptr;
+    int logMark = 0;
+};
+
+} // namespace
+
+// A hot folder job written again under its name (in place, by a temporary
+// file renamed over it, or removed and written while the watcher looks) is
+// the next job of that name: during the print, while the print's ink count
+// waits, or after its file went. The first print is booked, counted and
+// removed as the file it printed; the next job is taken, printed and
+// removed in its turn, never removed unprinted.
+TEST_F(PrintedJobTest, AHotFolderFileWrittenAgainUnderItsNameIsTheNextJobAtEveryMoment)
+{
+    enum How { InPlace, RenamedOver, RemovedAndWritten };
+    enum Moment { DuringThePrint, WhileItsCountWaits, AfterItsFileWent };
+    const struct
+    {
+        const char *what;
+        How how;
+        Moment moment;
+    } rows[] = {
+        {"written in place during the print", InPlace, DuringThePrint},
+        {"renamed over during the print", RenamedOver, DuringThePrint},
+        {"removed and written during the print", RemovedAndWritten, DuringThePrint},
+        {"written in place while its ink count waits", InPlace, WhileItsCountWaits},
+        {"renamed over while its ink count waits", RenamedOver, WhileItsCountWaits},
+        {"removed and written while its ink count waits", RemovedAndWritten, WhileItsCountWaits},
+        {"written after its file went", RenamedOver, AfterItsFileWent},
+    };
+    ASSERT_NO_FATAL_FAILURE(buildHot());
+    const std::string first = inked(16, 4), next = inked(32, 8);
+    int jobs = 0;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        const QString name = QStringLiteral("job%1.prn").arg(jobs++);
+        const QByteArray file = name.toLatin1();
+        const QString path = hotFile(name);
+        const int historyBefore = window->historyTaskManager()->taskCount();
+        const int inkBefore = inkLines().size();
+        tlsimClearCommands();
+        ASSERT_NO_FATAL_FAILURE(drop(name, first));
+        ASSERT_TRUE(settle([&] { return sent(file) == 1 && window->isPrintFlg(); }));
+        const auto writeNext = [&] {
+            switch (row.how) {
+            case InPlace: return writeInPlace(path, next);
+            case RenamedOver: return drop(name, next);
+            case RemovedAndWritten: return removeAndWrite(path, next);
+            }
+        };
+        // The pool that removes printed files kept busy, for the moment
+        // the file goes to be the test's.
+        std::unique_ptr<BusyPool> pool;
+        {
+            InkCountHold count(window->inkCounter());
+            if (row.moment == AfterItsFileWent)
+                pool = std::make_unique<BusyPool>();
+            if (row.moment == DuringThePrint) {
+                ASSERT_NO_FATAL_FAILURE(writeNext());
+            }
+            ASSERT_NO_FATAL_FAILURE(printToTheBooking(historyBefore));
+            if (row.moment == WhileItsCountWaits) {
+                ASSERT_NO_FATAL_FAILURE(writeNext());
+            }
+        }
+        if (row.moment == AfterItsFileWent) {
+            // Counted, its file waits for the pool; it goes, and the next job
+            // comes the moment it has gone, before the window looks at the
+            // folder again.
+            ASSERT_TRUE(waitUntil([&] { return inkLines().size() == inkBefore + 1; }));
+            ASSERT_TRUE(QFileInfo::exists(path));
+            pool.reset();
+            ASSERT_FALSE(QFileInfo::exists(path));
+            ASSERT_NO_FATAL_FAILURE(writeNext());
+        }
+        // The first print as it was sent: its header in the history and the log.
+        EXPECT_EQ(lastHistory().stTask.stPrnInfo.nWidth, 16u);
+        EXPECT_STREQ(lastLog().filePath, path.toLocal8Bit().constData());
+
+        // The next job prints, with its own header.
+        ASSERT_TRUE(settle([&] { return sent(file) == 2 && window->isPrintFlg(); }));
+        EXPECT_EQ(boardWidth(), 32u);
+        ASSERT_NO_FATAL_FAILURE(printToTheBooking(historyBefore + 1));
+        EXPECT_EQ(lastHistory().stTask.stPrnInfo.nWidth, 32u);
+        // Once counted, the next job's file goes too; nothing else was printed.
+        ASSERT_TRUE(waitUntil([&] { return !QFileInfo::exists(path) && inkLines().size() == inkBefore + 2; }));
+        EXPECT_EQ(sentNames(), QStringList({name, name}));
+        // The first print's ink is its own raster's; one written over in
+        // place no longer holds it and is not counted.
+        const QString firstInk = row.how == InPlace && row.moment != AfterItsFileWent
+                                     ? "ink not counted, the printed file was written over since its print: " + path
+                                     : inkLine(16, 4);
+        EXPECT_EQ(inkLines().mid(inkBefore), QStringList({firstInk, inkLine(32, 8)}));
+        EXPECT_EQ(openBox(), nullptr);
+    }
+}
+
+// A queued hot folder file that is being written again when its turn comes
+// (its rows, or its header, not yet whole; or renamed over right as the
+// board took it) goes back to the folder and the queue goes on: the files
+// behind it print, a file dropped meanwhile takes its place in the queue,
+// and the file comes back as a new job once whole. The operator reads of
+// it in the message table.
+TEST_F(PrintedJobTest, AHotFolderFileNotWholeAtItsTurnGoesBackToTheFolderAndTheQueueGoesOn)
+{
+    static std::string renamedOver;
+    static QString renamedPath;
+    const struct
+    {
+        const char *what;
+        std::function<void(const QString &path)> writeAgain; // before its turn
+        bool wholeAtOnce;                                    // whole again as it was refused
+        QStringList order;
+    } rows[] = {
+        {"its rows being written",
+         [](const QString &path) { writeInPlace(path, inked(32, 8).substr(0, 64 + 100)); }, false,
+         {"a.prn", "c.prn", "d.prn", "b.prn"}},
+        {"its header being written", [](const QString &path) { writeInPlace(path, inked(32, 8).substr(0, 10)); },
+         false, {"a.prn", "c.prn", "d.prn", "b.prn"}},
+        {"renamed over as the board took it",
+         [](const QString &path) {
+             renamedPath = path;
+             renamedOver = inked(32, 8);
+             tlsimAfterNext("tlPrintSendTask", [](void *) {
+                 const QString temp = renamedPath + ".next";
+                 trelvo::test::writeFile(temp.toStdString(), renamedOver);
+                 std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(renamedPath).constData());
+             }, nullptr);
+         },
+         true, {"a.prn", "b.prn", "c.prn", "b.prn", "d.prn"}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_NO_FATAL_FAILURE(buildHot());
+        tlsimClearCommands();
+        const QString b = hotFile("b.prn");
+        int rows = 0;
+        for (const char *name : {"a.prn", "b.prn", "c.prn"}) {
+            ASSERT_NO_FATAL_FAILURE(drop(name, inked(16, 4)));
+            ASSERT_TRUE(waitUntil([&] { return window->taskTables().rowCount() == rows + 1; }));
+            ++rows;
+        }
+        ASSERT_TRUE(settle([&] { return sent("a.prn") == 1 && window->isPrintFlg(); }));
+        row.writeAgain(b);
+
+        // a ends: b goes back to the folder, c prints.
+        printToEnd();
+        ASSERT_TRUE(settle([&] { return sent("c.prn") == 1 && window->isPrintFlg(); }));
+        EXPECT_EQ(hotFolderNotes(),
+                  QStringList({"The print file " + QDir::toNativeSeparators(b)
+                               + " in the print hot folder was being written again when it was to print and was not "
+                                 "printed. It is taken again once whole."}));
+        EXPECT_EQ(openBox(), nullptr);
+        // A file dropped meanwhile waits its turn; so does b once whole.
+        if (row.wholeAtOnce) {
+            ASSERT_TRUE(waitUntil([&] { return window->taskTables().rowCount() == 2; }));
+        }
+        ASSERT_NO_FATAL_FAILURE(drop("d.prn", inked(16, 4)));
+        ASSERT_TRUE(waitUntil([&] { return window->taskTables().rowCount() == (row.wholeAtOnce ? 3 : 2); }));
+        if (!row.wholeAtOnce) {
+            ASSERT_NO_FATAL_FAILURE(writeInPlace(b, inked(32, 8)));
+        }
+        ASSERT_TRUE(settle([&] {
+            tlsimAdvanceTime(600000);
+            return sentNames().size() == row.order.size() && !window->isPrintFlg()
+                   && window->taskTables().rowCount() == 0;
+        }));
+        EXPECT_EQ(sentNames(), row.order);
+        // b printed as it is now.
+        EXPECT_EQ(window->historyTaskManager()->taskCount(), row.order.size() - (row.wholeAtOnce ? 1 : 0));
+        ASSERT_TRUE(waitUntil([&] { return !QFileInfo::exists(b); }));
+        window.reset();
+    }
+}
+
+// Three prints end while the ink counter is still busy with the one before
+// (the second canceled at its progress): each is counted once, in the order
+// they ended, with its own file and how far it printed.
+TEST_F(PrintedJobTest, EveryEndedPrintIsCountedOnceInOrderWithItsOwnFigures)
+{
+    ASSERT_NO_FATAL_FAILURE(buildRunning(false, inkOneUnitADot));
+    logMark = log().size();
+    const struct
+    {
+        const char *name;
+        uint32_t w, h;
+    } files[] = {{"first.prn", 16, 4}, {"second.prn", 32, 8}, {"third.prn", 48, 4}};
+    for (const auto &f : files) {
+        const QString path = program + "/temp/" + f.name;
+        made << path;
+        ASSERT_TRUE(trelvo::test::writeFile(path.toStdString(), inked(f.w, f.h)));
+        post(path);
+    }
+    double canceledAt = 0;
+    {
+        InkCountHold count(window->inkCounter());
+        for (int row = 0; row < 3; ++row) {
+            const int historyBefore = window->historyTaskManager()->taskCount();
+            driver::click(taskTable(), taskTable()->model()->index(row, 0));
+            ASSERT_TRUE(waitUntil([&] { return button("tbtn_print")->isEnabled(); }));
+            QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
+            ASSERT_TRUE(settle([&] { return state(row).startsWith("Printing:") && button("tbtn_stop")->isEnabled(); }));
+            if (row == 1) {
+                // Half way, the operator stops it.
+                tlsimAdvanceTime(2000);
+                Operator yes{[](TLDialog *box) { click(box, "btn_ok"); }};
+                yes.arm();
+                QTest::mouseClick(button("tbtn_stop"), Qt::LeftButton);
+                ASSERT_TRUE(settle([&] { return state(row) == "Canceled"; }));
+                canceledAt = lastHistory().fEndProgress;
+            } else {
+                ASSERT_NO_FATAL_FAILURE(printToTheBooking(historyBefore));
+            }
+        }
+        EXPECT_EQ(inkLines(), QStringList());
+    }
+    ASSERT_GT(canceledAt, 0);
+    ASSERT_LT(canceledAt, 100);
+    ASSERT_TRUE(waitUntil([&] { return inkLines().size() == 3; }));
+    EXPECT_EQ(inkLines(), QStringList({inkLine(16, 4), inkLine(32, 8, canceledAt / 100), inkLine(48, 4)}));
+}
+
+// The program's end comes while a printed hot folder file waits for its
+// print's ink count, with every thread of the global pool busy: before it
+// leaves, the print's ink is counted and logged and the file is gone, by
+// the operator's close and by a peer's exit.
+TEST_F(PrintedJobTest, TheEndCountsAPrintsInkAndRemovesItsFileBeforeLeaving)
+{
+    const struct
+    {
+        const char *what;
+        std::function<void()> end;
+    } roads[] = {
+        {"the close button",
+         [this] {
+             Operator yes{[](TLDialog *box) { click(box, "btn_ok"); }};
+             yes.arm();
+             window->findChild<QPushButton *>("btn_close")->click();
+             EXPECT_EQ(yes.messageSeen, "Are you sure to exit?");
+         }},
+        {"a peer's exit_app", [this] { EXPECT_EQ(serial("exit_app"), QJsonObject({{"ret", true}})); }},
+    };
+    int jobs = 0;
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.what);
+        ASSERT_NO_FATAL_FAILURE(buildHot());
+        const QString name = QStringLiteral("end%1.prn").arg(jobs++);
+        const QString path = hotFile(name);
+        const int historyBefore = window->historyTaskManager()->taskCount();
+        ASSERT_NO_FATAL_FAILURE(drop(name, inked(16, 4)));
+        ASSERT_TRUE(settle([&] { return sent(name.toLatin1()) == 1 && window->isPrintFlg(); }));
+        {
+            const int mark = LogCapture::instance().mark();
+            // The count goes once the end waits for it.
+            InkCountHold count(window->inkCounter(), [mark, looks = 0]() mutable {
+                // The log read at every 20th look of the hold.
+                if (++looks % 20 != 0)
+                    return false;
+                XLogger::instance()->flush();
+                return LogCapture::instance().since(mark).contains("The end waits for the ink count of ");
+            });
+            ASSERT_NO_FATAL_FAILURE(printToTheBooking(historyBefore));
+            BusyPool busy;
+            ASSERT_TRUE(QFileInfo::exists(path));
+            road.end();
+            ASSERT_TRUE(waitUntil([&] { return !window->isVisible(); }));
+            // As it left: counted, logged, removed.
+            EXPECT_EQ(inkLines(), QStringList({inkLine(16, 4)}));
+            EXPECT_FALSE(QFileInfo::exists(path));
+        }
+        window.reset();
+        handle = 0;
+    }
+}
+
+// Hot folder jobs the program's end catches (a print file still being
+// copied in; an image whose RIP the end cut) are not counted as present at
+// the next start: once whole they are taken, printed or ripped.
+TEST_F(PrintedJobTest, HotFolderJobsCaughtByAnEndAreTakenAtTheNextStart)
+{
+    const QString images = program + "/hotimages";
+    const QString picture = images + "/pic.png";
+    const QString ripped = images + "/pic.prn";
+    const struct
+    {
+        const char *what;
+        std::function<void()> catchIt;  // the job under way when the end comes
+        std::function<void()> finishIt; // while the program is away
+        std::function<bool()> taken;    // at the next start
+    } rows[] = {
+        {"a print file still being copied in",
+         [&] {
+             const QString path = hotFile("copying.prn");
+             ASSERT_TRUE(trelvo::test::writeFile(path.toStdString(), inked(32, 8).substr(0, 100)));
+             ASSERT_TRUE(waitUntil([&] { return watcher->pending().contains(path); }));
+         },
+         [&] { ASSERT_NO_FATAL_FAILURE(writeInPlace(hot + "/copying.prn", inked(32, 8))); },
+         [&] { return sent("copying.prn") == 1; }},
+        {"an image whose RIP the end cut",
+         [&] {
+             // An engine that holds its job half done.
+             QDir(program).mkpath("RIP");
+             QFile::remove(program + "/RIP/Rip.so");
+             ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + "/fake_engine_hold.so",
+                                     program + "/RIP/Rip.so"));
+             ASSERT_TRUE(waitUntil([&] { return window->autoRipWatcher() && window->autoRipWatcher()->isEnabled(); }));
+             QImage image(40, 30, QImage::Format_RGB32);
+             image.fill(Qt::darkCyan);
+             ASSERT_TRUE(image.save(picture));
+             ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(ripped + ".part"); }));
+         },
+         [&] {
+             // The real engine in place.
+             QFile::remove(program + "/RIP/Rip.so");
+             installRipEngine();
+         },
+         [&] { return QFileInfo::exists(ripped); }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        QDir(images).removeRecursively();
+        QDir().mkpath(images);
+        hot = printHotFolder("hotjobs");
+        const auto watchImages = [&](TL_PRINTER_CONFIG &cfg) {
+            inkOneUnitADot(cfg);
+            cfg.stFunctionConfig.stAutoPrint.nAutoRipMode = 1;
+            trelvo::text::toGbkField(cfg.stFunctionConfig.stAutoPrint.cAutoRipInFilePath, images);
+        };
+        ASSERT_NO_FATAL_FAILURE(buildRunning(false, watchImages));
+        window->setRemoteExitDelayMs(0);
+        ASSERT_TRUE(waitUntil([&] { return window->autoPrintWatcher() && window->autoPrintWatcher()->isWatching(); }));
+        watcher = window->autoPrintWatcher();
+        watcher->setCheckInterval(kTimerMs);
+        ASSERT_TRUE(waitUntil([&] { return window->autoRipWatcher() && window->autoRipWatcher()->isEnabled(); }));
+        window->autoRipWatcher()->setCheckInterval(kTimerMs);
+        tlsimClearCommands();
+
+        ASSERT_NO_FATAL_FAILURE(row.catchIt());
+        EXPECT_EQ(serial("exit_app"), QJsonObject({{"ret", true}}));
+        ASSERT_TRUE(waitUntil([&] { return !window->isVisible(); }));
+        // The program is gone: an engine thread still holding its job is let
+        // go as the window goes, and nothing of it is seen any more.
+        ASSERT_TRUE(trelvo::test::writeFile((ripped + ".go").toStdString(), ""));
+        window.reset();
+        QFile::remove(ripped + ".go");
+        ASSERT_NO_FATAL_FAILURE(row.finishIt());
+
+        // The next start.
+        handle = 0;
+        ASSERT_NO_FATAL_FAILURE(buildRunning(false, watchImages));
+        ASSERT_TRUE(waitUntil([&] { return window->autoPrintWatcher() && window->autoPrintWatcher()->isWatching(); }));
+        window->autoPrintWatcher()->setCheckInterval(kTimerMs);
+        ASSERT_TRUE(waitUntil([&] { return window->autoRipWatcher() && window->autoRipWatcher()->isEnabled(); }));
+        window->autoRipWatcher()->setCheckInterval(kTimerMs);
+        EXPECT_TRUE(settle(row.taken));
+        window.reset();
+        handle = 0;
+        tlCloseAll();
+    }
+}
+
+// A raster the receiver hands over after a file print is no print of that
+// file: its end counts no ink from the file the print before was given.
+TEST_F(PrintedJobTest, AReceivedRasterAfterAFilePrintCountsNothingOfThatFile)
+{
+    ASSERT_NO_FATAL_FAILURE(buildRunning(false, inkOneUnitADot));
+    logMark = log().size();
+    const QString path = program + "/temp/first.prn";
+    made << path;
+    ASSERT_TRUE(trelvo::test::writeFile(path.toStdString(), inked(16, 4)));
+    post(path);
+    driver::click(taskTable(), taskTable()->model()->index(0, 0));
+    QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
+    ASSERT_TRUE(settle([&] { return window->isPrintFlg(); }));
+    ASSERT_NO_FATAL_FAILURE(printToTheBooking(window->historyTaskManager()->taskCount()));
+    ASSERT_TRUE(waitUntil([&] { return inkLines() == QStringList{inkLine(16, 4)}; }));
+
+    // The receiver announces its raster and hands the print over; it ends.
+    TL_PRN_IMAGE_INFO info{};
+    ASSERT_TRUE(TaskConfigManager::GetPrnFileInfo(path, &info));
+    window->onRipFileInfo(info, "job-7");
+    window->onRipHeadData("job-7");
+    ASSERT_TRUE(settle([&] { return !window->isPrintFlg(); }));
+    // Its count has ended, with nothing it could read.
+    ASSERT_TRUE(waitUntil([&] { return QByteArray(window->inkCountTask().cImageFileName) == "PRINT:MEM"; }));
+    EXPECT_EQ(inkLines(), QStringList{inkLine(16, 4)});
+}
