@@ -80,11 +80,18 @@ private:
     std::size_t m_at = 0;
 };
 
-// How often each coefficient of each component was coded, scan by scan.
+// How often each coefficient of each component was coded, and each
+// component, scan by scan.
 class ScanCount
 {
 public:
-    void start(const JpegMarkers &m) { m_counts.assign(m.sampling.size(), {}); }
+    void start(const JpegMarkers &m)
+    {
+        m_counts.assign(m.sampling.size(), {});
+        m_scans.assign(m.sampling.size(), 0);
+    }
+    // The most scans one component came in so far.
+    int mostOfAComponent() const { return m_scans.empty() ? 0 : *std::max_element(m_scans.begin(), m_scans.end()); }
 
     // A scan's segment after its length: its components, then the first and
     // last coefficient it codes. The most scans of one coefficient, or more
@@ -105,6 +112,7 @@ public:
             if (it == m.sampling.end())
                 return JpegMarkers::kMostProgressiveScans + 1;
             auto &counts = m_counts[std::size_t(it - m.sampling.begin())];
+            ++m_scans[std::size_t(it - m.sampling.begin())];
             for (int k = first; k <= last; ++k)
                 most = std::max(most, ++counts[std::size_t(k)]);
         }
@@ -113,6 +121,7 @@ public:
 
 private:
     std::vector<std::array<int, 64>> m_counts;
+    std::vector<int> m_scans;
 };
 
 } // namespace
@@ -169,7 +178,8 @@ JpegMarkers JpegMarkers::read(const ReadAt &read, Walk walk)
             if (walk == Walk::ToFirstScan)
                 return h;
             h.mostScansOfACoefficient = std::max(h.mostScansOfACoefficient, counts.add(h, b, rest));
-            if (h.tooManyScans())
+            h.mostScansOfAComponent = counts.mostOfAComponent();
+            if (h.tooManyScans() || h.tooManyScansOfAComponent())
                 return h;
             inScan = true;
             continue;

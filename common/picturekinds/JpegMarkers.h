@@ -25,6 +25,12 @@ struct JpegMarkers
     // sequential one codes each component in one scan.
     static constexpr int kMostProgressiveScans = 14;
     static constexpr int kMostSequentialScans = 1;
+    // The most scans one component may be coded in. Its decode passes over
+    // all its blocks once a scan, whatever few coefficients the scan codes:
+    // libjpeg's own progressive scripts code a component in 6 scans at the
+    // most, encoders that search for the smallest script in not many more;
+    // one coefficient a scan, its bits one at a time, takes 704.
+    static constexpr int kMostScansOfAComponent = 16;
 
     // The last JFIF segment's unit (1 inch, 2 centimetre, 0 none stated or
     // an aspect ratio only) and densities across and down.
@@ -53,10 +59,15 @@ struct JpegMarkers
     int scans = 0;
     std::uint64_t codedBytes = 0;
     int mostScansOfACoefficient = 0;
+    int mostScansOfAComponent = 0;
 
     // Whether the frame codes Huffman tables, sequentially or progressively
     // (0xC0 to 0xC2): the codings whose picture data has a least size.
     bool huffmanCoded() const;
+    // Whether it codes them arithmetically, sequentially or progressively
+    // (0xC9, 0xCA): libjpeg decodes those too, but their picture data has no
+    // least size.
+    bool arithmeticCoded() const { return frameMarker == 0xC9 || frameMarker == 0xCA; }
     bool progressive() const { return frameMarker == 0xC2 || frameMarker == 0xC6 || frameMarker == 0xCA || frameMarker == 0xCE; }
     // Whether its picture comes in one scan of every component, which
     // libjpeg decodes a few rows at a time. Progressive pictures, and ones
@@ -76,4 +87,6 @@ struct JpegMarkers
     std::int64_t fewestCodedBytes() const;
     // Whether more scans code one coefficient than the coding allows.
     bool tooManyScans() const;
+    // Whether one component comes in more scans than kMostScansOfAComponent.
+    bool tooManyScansOfAComponent() const { return mostScansOfAComponent > kMostScansOfAComponent; }
 };
