@@ -85,7 +85,8 @@ RipDlg::RipDlg(const QString &appDir, RipParamStore *store, QWidget *parent, Rip
         qDebug().noquote() << "Load Error Code : " + why;
         XLOG_ERROR(QStringLiteral("Load Error Code : ") + why);
     }
-    m_driver = std::make_unique<RipJobDriver>(m_engine, m_appDir, pluginLastErrorFunction(m_engine));
+    m_driver = std::make_unique<RipJobDriver>(m_engine, m_appDir, pluginLastErrorFunction(m_engine),
+                                              pluginCancelFunction(m_engine));
     ui->comboBox_3->addItems({"SCREEN", "SCREEN64M", "SCREEN268M"});
     ui->ProBar_Rip->setValue(0);
     if (m_engine)
@@ -130,6 +131,8 @@ RipDlg::~RipDlg()
     XLOG_TRACE(QStringLiteral("free!"));
     if (m_previewCallOff)
         *m_previewCallOff = true;
+    // Nobody waits for a job that still runs: it ends at its next row.
+    m_driver->callOff();
     m_driver->wait(); // the job thread uses the engine and its blocks
     if (m_engine) {
         m_engine->Release();
