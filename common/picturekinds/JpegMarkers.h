@@ -25,12 +25,15 @@ struct JpegMarkers
     // sequential one codes each component in one scan.
     static constexpr int kMostProgressiveScans = 14;
     static constexpr int kMostSequentialScans = 1;
-    // The most scans one component may be coded in. Its decode passes over
-    // all its blocks once a scan, whatever few coefficients the scan codes:
-    // libjpeg's own progressive scripts code a component in 6 scans at the
-    // most, encoders that search for the smallest script in not many more;
-    // one coefficient a scan, its bits one at a time, takes 704.
-    static constexpr int kMostScansOfAComponent = 16;
+    // The most passes over blocks a decode may make beyond the one a
+    // picture in one scan takes, all scans told. A decode passes over all
+    // the blocks of a scan's components once a scan, whatever few
+    // coefficients it codes: libjpeg's own progressive scripts code a
+    // component in 6 scans at the most, so that the largest picture whose
+    // coefficients fit the decode budget takes some 20 million; one
+    // coefficient a scan, its bits one at a time, takes 704 scans, 253
+    // million passes beyond one at 4800 x 4800 grey (5.5 s). Some 1.5 s.
+    static constexpr std::uint64_t kMostExtraBlockPasses = std::uint64_t(1) << 26;
 
     // The last JFIF segment's unit (1 inch, 2 centimetre, 0 none stated or
     // an aspect ratio only) and densities across and down.
@@ -59,7 +62,10 @@ struct JpegMarkers
     int scans = 0;
     std::uint64_t codedBytes = 0;
     int mostScansOfACoefficient = 0;
-    int mostScansOfAComponent = 0;
+    // The passes over blocks the scans make, and how many of them are
+    // beyond the one a picture in one scan takes.
+    std::uint64_t blockPasses = 0;
+    std::uint64_t extraBlockPasses() const;
 
     // Whether the frame codes Huffman tables, sequentially or progressively
     // (0xC0 to 0xC2): the codings whose picture data has a least size.
@@ -87,6 +93,11 @@ struct JpegMarkers
     std::int64_t fewestCodedBytes() const;
     // Whether more scans code one coefficient than the coding allows.
     bool tooManyScans() const;
-    // Whether one component comes in more scans than kMostScansOfAComponent.
-    bool tooManyScansOfAComponent() const { return mostScansOfAComponent > kMostScansOfAComponent; }
+    // Whether its scans pass over its blocks more often beyond once than
+    // kMostExtraBlockPasses.
+    bool tooManyBlockPasses() const { return extraBlockPasses() > kMostExtraBlockPasses; }
+    // A component's own blocks, as a scan of it alone codes them: its
+    // samples across and down rounded up to whole blocks; 0 where the
+    // frame's components are not known.
+    std::uint64_t componentBlocks(std::size_t component) const;
 };

@@ -209,9 +209,11 @@ void checkJpeg(const GuardedFile &file, PictureCheck *out)
         out->refusal = "JPEG file with more scans than its coding allows";
         return;
     }
-    if (j.tooManyScansOfAComponent()) {
-        out->refusal = "JPEG file with a component in more than " + std::to_string(JpegMarkers::kMostScansOfAComponent)
-                       + " scans: its decode passes over the picture once a scan";
+    if (j.tooManyBlockPasses()) {
+        out->refusal = "JPEG of " + std::to_string(j.width) + " x " + std::to_string(j.height)
+                       + " pixels whose scans pass over its blocks more than "
+                       + std::to_string(JpegMarkers::kMostExtraBlockPasses)
+                       + " times beyond once: more than its read may take";
         return;
     }
     if (j.huffmanCoded() && j.codedBytes < std::uint64_t(fewest)) {

@@ -809,9 +809,9 @@ enum class JpegCoding { Baseline, Progressive, Arithmetic, ArithmeticProgressive
 
 // A JPEG of w x h in 1, 3 or 4 components (grey, colour, CMYK) through
 // libjpeg. OneCoefficientAScan: each coefficient of each component in scans
-// of its own, its bits one at a time, scansOfAComponent scans a component
-// (704 at the most: 64 coefficients, 11 bits).
-bool writeJpeg(const std::string &path, int w, int h, int components, JpegCoding coding, int scansOfAComponent = 704)
+// of its own, its bits one at a time: 704 scans a component (64
+// coefficients, 11 bits).
+bool writeJpeg(const std::string &path, int w, int h, int components, JpegCoding coding)
 {
     std::FILE *f = std::fopen(path.c_str(), "wb");
     if (!f)
@@ -833,11 +833,9 @@ bool writeJpeg(const std::string &path, int w, int h, int components, JpegCoding
     if (coding == JpegCoding::Arithmetic || coding == JpegCoding::ArithmeticProgressive)
         c.arith_code = TRUE;
     if (coding == JpegCoding::OneCoefficientAScan) {
-        // The DC coefficients of all components together, then each AC
-        // coefficient of each component alone, bit after bit.
         for (int comp = 0; comp < components; ++comp)
-            for (int k = 0; k < 64 && int(script.size()) / components < scansOfAComponent; ++k)
-                for (int al = 10; al >= 0 && int(script.size()) < scansOfAComponent * (comp + 1); --al) {
+            for (int k = 0; k < 64; ++k)
+                for (int al = 10; al >= 0; --al) {
                     jpeg_scan_info s{};
                     s.comps_in_scan = 1;
                     s.component_index[0] = comp;
@@ -1080,16 +1078,15 @@ TEST_F(EngineFixture, AnInkPictureTheMachineCannotGiveIsRefusedByName)
     EXPECT_TRUE(rip(img, prn, defaultRipParam()));
 }
 
-// A JPEG's decode passes over its picture once a scan: one coded in more
-// scans of a component than its read may take is refused before it is
-// decoded, and its time with it (704 scans, one coefficient a scan and its
-// bits one at a time, took 5.5 s for 4800 x 4800). libjpeg's own scripts
-// and 16 scans a component are read.
-TEST(RipReads, AJpegInMoreScansThanItsReadMayTakeIsRefused)
+// A JPEG's decode passes over the blocks of its scans' components once a
+// scan: one whose scans would pass over its blocks more than its read may
+// take beyond once is refused before it is decoded, and its time with it
+// (704 scans, one coefficient a scan and its bits one at a time, took 5.5 s
+// for 4800 x 4800). Small, the same script is read, as are libjpeg's own
+// scripts.
+TEST(RipReads, AJpegWhoseScansPassOverItTooOftenIsRefused)
 {
     TempDir dir("ripreads");
-    const std::string refused = "JPEG file with a component in more than 16 scans: its decode passes over the picture "
-                                "once a scan";
     const struct
     {
         const char *name;
@@ -1099,12 +1096,13 @@ TEST(RipReads, AJpegInMoreScansThanItsReadMayTakeIsRefused)
         {"libjpeg's grey script", [](const std::string &p) { return writeJpeg(p, 64, 64, 1, JpegCoding::Progressive); }, ""},
         {"libjpeg's colour script", [](const std::string &p) { return writeJpeg(p, 64, 64, 3, JpegCoding::Progressive); },
          ""},
-        {"16 scans a component",
-         [](const std::string &p) { return writeJpeg(p, 64, 64, 1, JpegCoding::OneCoefficientAScan, 16); }, ""},
-        {"17 scans a component",
-         [](const std::string &p) { return writeJpeg(p, 64, 64, 1, JpegCoding::OneCoefficientAScan, 17); }, refused},
-        {"704 scans a component",
-         [](const std::string &p) { return writeJpeg(p, 64, 64, 1, JpegCoding::OneCoefficientAScan, 704); }, refused},
+        {"704 scans of 400 x 300",
+         [](const std::string &p) { return writeJpeg(p, 400, 300, 1, JpegCoding::OneCoefficientAScan); }, ""},
+        // 313 x 313 blocks, passed over 703 times beyond once.
+        {"704 scans of 2500 x 2500",
+         [](const std::string &p) { return writeJpeg(p, 2500, 2500, 1, JpegCoding::OneCoefficientAScan); },
+         "JPEG of 2500 x 2500 pixels whose scans pass over its blocks more than 67108864 times beyond once: more than "
+         "its read may take"},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
