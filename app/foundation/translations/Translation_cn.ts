@@ -3912,6 +3912,13 @@
     </message>
 </context>
 <context>
+    <name>PictureRefusal</name>
+    <message>
+        <source>The picture is refused:</source>
+        <translation>图片被拒绝：</translation>
+    </message>
+</context>
+<context>
     <name>RipDlg</name>
     <message>
         <source>Auto Print</source>

@@ -7,6 +7,7 @@
 #include "BoxOperator.h"
 #include "LocalHttpServer.h"
 #include "PicturePool.h"
+#include "PngPictures.h"
 #include "PrintEndTracker.h"
 #include "PreviewPictures.h"
 #include "PrintTaskManager.h"
@@ -33,6 +34,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QImage>
+#include <QImageWriter>
 #include <QLabel>
 #include <QListWidgetItem>
 #include <QScopeGuard>
@@ -992,10 +994,16 @@ QByteArray longestScanScriptJpeg(QSize size)
 // whose bytes cannot hold the picture it claims (a JPEG whose frame states
 // 8000 x 8000, coded in one scan or progressively, an RLE BMP of some
 // hundred bytes stating as much), a progressive JPEG whose last scan comes
-// 2000 times. No road holds more than a few megabytes for it, makes a print
-// file or a task of it, lists it or keeps the download; each takes a PNG.
+// 2000 times, one whose scans pass over its blocks too often (704 scans of
+// 2500 x 2500), and pictures whose decode would hold more than one decode
+// may take (16 MiB set here): a progressive JPEG (its coefficients), an
+// interlaced PNG (held whole), a TIFF in one LZMA strip (decoded whole). No
+// road holds more than a few megabytes for it, makes a print file or a task
+// of it, lists it or keeps the download; each takes a PNG, and the poster,
+// scaled down, as a JPEG in one scan read in rows.
 TEST_F(RemoteEndToEndTest, APictureTheProgramDoesNotTakeIsRefusedOnEveryRoadInTheSameWords)
 {
+    const trelvo::test::ScopedVariable budget("TRELVO_DECODE_BUDGET_MB", "16");
     installRip();
     TL_PRINTER_CONFIG cfg = readConfig();
     const QString hot = imageHotFolder(cfg);
@@ -1137,7 +1145,24 @@ TEST_F(RemoteEndToEndTest, APictureTheProgramDoesNotTakeIsRefusedOnEveryRoadInTh
         return t.write(path);
     });
     const QByteArray png = fileOf("taken.png", saved("PNG"));
-    for (const QByteArray &made : {webp, ppm, jp2, tiled, png})
+    const QByteArray poster = fileOf("poster.jpg", [](const QString &path) {
+        return previewtest::quadrantImage(3000, 1500, 11811, 11811).save(path, "JPG");
+    });
+    const QByteArray coefficients = fileOf("coefficients.jpg", [](const QString &path) {
+        QImageWriter writer(path, "jpeg");
+        writer.setProgressiveScanWrite(true);
+        return writer.write(previewtest::quadrantImage(3000, 3000, 11811, 11811));
+    });
+    const QByteArray interlaced = fileOf("interlaced.png", [](const QString &path) {
+        return pngtest::writeQuadrantPng(path, 2500, 2500, {"rgb8", PNG_COLOR_TYPE_RGB, 8, true});
+    });
+    const QByteArray lzma = fileOf("lzma.tif", [](const QString &path) {
+        SeparatedTiff t = previewtest::quadrantTiff(2500, 2500, PHOTOMETRIC_RGB);
+        t.compression = COMPRESSION_LZMA;
+        t.rowsPerStrip = 2500;
+        return t.write(path);
+    });
+    for (const QByteArray &made : {webp, ppm, jp2, tiled, png, poster, coefficients, interlaced, lzma})
         ASSERT_FALSE(made.isEmpty());
     const QSize huge(8000, 8000);
     const struct
@@ -1164,6 +1189,19 @@ TEST_F(RemoteEndToEndTest, APictureTheProgramDoesNotTakeIsRefusedOnEveryRoadInTh
          "BMP file holds less data than the image it claims"},
         {"a progressive JPEG whose last scan comes 2000 times", "scans.jpg",
          previewtest::jpegWithLastScanRepeated({1200, 1200}, 2000), "JPEG file with more scans than its coding allows"},
+        {"the poster as a JPEG in one scan", "poster.jpg", poster, nullptr},
+        {"a JPEG whose scans pass over it too often", "passes.jpg", longestScanScriptJpeg({2500, 2500}),
+         "JPEG of 2500 x 2500 pixels whose scans pass over its blocks more than 67108864 times beyond once: more than "
+         "its read may take"},
+        {"a progressive JPEG beyond the budget", "coefficients.jpg", coefficients,
+         "JPEG of 3000 x 3000 pixels: its decode holds 28010496 bytes (its coefficients held whole, as a picture in several "
+         "scans is), more than the 16777216 bytes one decode may take"},
+        {"an interlaced PNG beyond the budget", "interlaced.png", interlaced,
+         "PNG of 2500 x 2500 pixels: its decode holds 18772502 bytes (an interlaced picture decoded whole), more than the "
+         "16777216 bytes one decode may take"},
+        {"a TIFF in one LZMA strip beyond the budget", "lzma.tif", lzma,
+         "TIFF of 2500 x 2500 pixels: its decode holds 18750000 bytes (a strip decoded whole), more than the 16777216 "
+         "bytes one decode may take"},
     };
     const auto downloads = [this] { return QDir(programDir() + "/temp").entryList(QDir::Files); };
     QStringList kept; // the downloads of the pictures taken
