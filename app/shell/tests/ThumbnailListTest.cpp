@@ -242,6 +242,26 @@ TEST_F(ThumbnailListTest, PicturesAndPdfCovers)
     EXPECT_EQ(QFileInfo(cover).lastModified(), rendered);
 }
 
+// Opening a folder in picture mode draws a cover beside each PDF within one
+// decode's budget: a PDF of a few hundred bytes stating a page of 200 x 200
+// inches (a cover of 1.6 GB at 100 dpi) gets none and is not listed, the
+// log says why; the folder's other PDF gets its cover.
+TEST_F(ThumbnailListTest, APdfPageLargerThanOneDecodeMayTakeGetsNoCover)
+{
+    const QString dir = folder("pages");
+    ASSERT_TRUE(riptest::writePdf((dir + "/metres.pdf").toStdString(), 14400, 0, 1, 0, 0));
+    ASSERT_TRUE(riptest::writePdf((dir + "/inch.pdf").toStdString(), 72, 1, 0, 0, 0));
+    ASSERT_LT(QFileInfo(dir + "/metres.pdf").size(), 1024);
+    XListWidget list;
+    load(list, dir, 1);
+    EXPECT_EQ(texts(list), QStringList{"inch"});
+    EXPECT_TRUE(QFileInfo::exists(dir + "/gswin_coverinch.tif"));
+    EXPECT_FALSE(QFileInfo::exists(dir + "/gswin_covermetres.tif"));
+    EXPECT_TRUE(log().contains("getPDFCover:PDF page refused: PDF page of 14400 x 14400 points: at 100 dpi its "
+                               "raster of 20000 x 20000 pixels takes 1600000000 bytes"))
+        << log().toStdString();
+}
+
 // A poster of 64 million pixels in one strip gets its thumbnail without the
 // list holding it whole (256 MB decoded); one too large to decode at all (a
 // BMP decoded whole, 98 MB, in a budget of 64 MiB set here) is refused as
