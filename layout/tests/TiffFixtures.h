@@ -9,6 +9,8 @@
 #include <initializer_list>
 #include <vector>
 
+struct jpeg_compress_struct;
+
 // Test files made with libtiff: separated images with spots, alpha
 // channels, ink names, profiles and image resources, and a reader of what
 // an export wrote.
@@ -101,3 +103,19 @@ struct TiffContent
     const uint8_t *pixel(int x, int y) const { return pixels.data() + (size_t(y) * width + x) * samplesPerPixel; }
 };
 TiffContent readTiff(const QString &path);
+
+// The TIFF layouts Qt's reader reads and the RIP does not rip: 1 bit a
+// pixel (plain, or in CCITT group 4), a palette, tiles, planes.
+enum class QtTiffLayout { Bilevel, G4, Palette, Tiled, Planar };
+// A picture of w x h in that layout: its left half black, its right half
+// white (a palette's entries 0 and 1; tiles of 16 pixels; RGB planes in
+// strips of 16 rows).
+bool writeQtTiff(const QString &path, int w, int h, QtTiffLayout layout);
+// A grey JPEG of w x h through libjpeg, each sample as sample(x, y) gives
+// it, coded as `code` sets the compressor up after its defaults.
+QByteArray greyJpeg(int w, int h, const std::function<void(jpeg_compress_struct &)> &code,
+                    const std::function<int(int x, int y)> &sample);
+// A JPEG of w x h, grey in its left half and white in its right, coded
+// arithmetically (libjpeg decodes it, Huffman's tables are not used), in one
+// scan or progressively.
+QByteArray arithmeticJpeg(int w, int h, bool progressive);

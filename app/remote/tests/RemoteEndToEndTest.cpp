@@ -956,33 +956,13 @@ QByteArray longestScanScriptJpeg(QSize size)
         for (int bit = kLowBits; bit > 0; --bit)
             scan(k, k, bit, bit - 1);
     }
-    jpeg_compress_struct c{};
-    jpeg_error_mgr errors{};
-    c.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&c);
-    unsigned char *out = nullptr;
-    unsigned long outBytes = 0;
-    jpeg_mem_dest(&c, &out, &outBytes);
-    c.image_width = JDIMENSION(size.width());
-    c.image_height = JDIMENSION(size.height());
-    c.input_components = 1;
-    c.in_color_space = JCS_GRAYSCALE;
-    jpeg_set_defaults(&c);
-    c.scan_info = script.data();
-    c.num_scans = int(script.size());
-    jpeg_start_compress(&c, TRUE);
-    std::vector<JSAMPLE> row(std::size_t(size.width()));
-    while (c.next_scanline < c.image_height) {
-        for (int x = 0; x < size.width(); ++x)
-            row[std::size_t(x)] = JSAMPLE((x * 3 + int(c.next_scanline) * 5) & 0xff);
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&c, rows, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    const QByteArray bytes(reinterpret_cast<const char *>(out), int(outBytes));
-    std::free(out);
-    return bytes;
+    return greyJpeg(
+        size.width(), size.height(),
+        [&script](jpeg_compress_struct &c) {
+            c.scan_info = script.data();
+            c.num_scans = int(script.size());
+        },
+        [](int x, int y) { return (x * 3 + y * 5) & 0xff; });
 }
 
 } // namespace
