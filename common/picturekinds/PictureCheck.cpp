@@ -209,14 +209,7 @@ void checkJpeg(const GuardedFile &file, PictureCheck *out)
         out->refusal = "JPEG file with more scans than its coding allows";
         return;
     }
-    if (j.tooManyBlockPasses()) {
-        out->refusal = "JPEG of " + std::to_string(j.width) + " x " + std::to_string(j.height)
-                       + " pixels whose scans pass over its blocks more than "
-                       + std::to_string(JpegMarkers::kMostExtraBlockPasses)
-                       + " times beyond once: more than its read may take";
-        return;
-    }
-    if (j.huffmanCoded() && j.codedBytes < std::uint64_t(fewest)) {
+    if (j.huffmanCoded() && !j.tooManyBlockPasses() && j.codedBytes < std::uint64_t(fewest)) {
         out->refusal = holdsLess("JPEG");
         return;
     }
@@ -230,6 +223,15 @@ void checkJpeg(const GuardedFile &file, PictureCheck *out)
     const std::uint64_t coefficients = std::uint64_t(j.coefficientBytes());
     PictureHolds::set(out, rows + coefficients, "its coefficients held whole, as a picture in several scans is",
                       pixels + coefficients, "decoded whole, with its coefficients");
+    // Its walk ended at the passes its read may take (what its scans hold
+    // was not counted to the end). One whose coefficients are more than a
+    // decode may hold is refused for them (budgetRefusal); any other for the
+    // time its scans take.
+    if (j.tooManyBlockPasses() && out->rowsHold <= DecodeBudget::bytes())
+        out->refusal = "JPEG of " + std::to_string(j.width) + " x " + std::to_string(j.height)
+                       + " pixels whose scans pass over its blocks more than "
+                       + std::to_string(JpegMarkers::kMostExtraBlockPasses)
+                       + " times beyond once: more than its read may take";
 }
 
 // What libtiff copies of a strip or tile to decode it: its compressed bytes,
