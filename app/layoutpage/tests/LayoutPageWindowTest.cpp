@@ -23,6 +23,7 @@
 #include "RipCanvas.h"
 #include "RipDlg.h"
 #include "RipTestImages.h"
+#include "RowHold.h"
 #include "TLDialog.h"
 #include "TLEvent.h"
 #include "TLEventTypes.h"
@@ -198,6 +199,18 @@ protected:
                 return !canvas()->isReadingPictures();
             },
             20000));
+    }
+    // A layout document of one image, 30 x 20 mm, naming the picture beside
+    // it.
+    bool writeDocumentNaming(const QString &document, const QString &picture)
+    {
+        const QByteArray doc = QStringLiteral(R"({"canvas": {"heightMM": 200, "widthMM": 300}, "items": [
+            {"type": "image", "pos": [10, 10], "rotation": 0, "mirrorH": false, "mirrorV": false, "z": 0,
+             "image": {"widthMM": 30, "heightMM": 20, "crop": {"x": 0, "y": 0, "w": 30, "h": 20},
+                       "source": {"dpiX": 300, "dpiY": 300, "path": "%1"}}}]})")
+                                   .arg(QFileInfo(picture).fileName())
+                                   .toUtf8();
+        return writeFile(document.toStdString(), doc.toStdString());
     }
     QString boxText()
     {
@@ -677,13 +690,7 @@ TEST_F(LayoutPageWindowTest, APictureIsJudgedByItsContentBeforeThePageDecodesIt)
          }},
         {"a layout document naming it", true,
          [&](const QString &picture) {
-             const QByteArray doc = QStringLiteral(R"({"canvas": {"heightMM": 200, "widthMM": 300}, "items": [
-                 {"type": "image", "pos": [10, 10], "rotation": 0, "mirrorH": false, "mirrorV": false, "z": 0,
-                  "image": {"widthMM": 30, "heightMM": 20, "crop": {"x": 0, "y": 0, "w": 30, "h": 20},
-                            "source": {"dpiX": 300, "dpiY": 300, "path": "%1"}}}]})")
-                                        .arg(QFileInfo(picture).fileName())
-                                        .toUtf8();
-             ASSERT_TRUE(writeFile(document.toStdString(), doc.toStdString()));
+             ASSERT_TRUE(writeDocumentNaming(document, picture));
              answer = document;
              menuEntry("Open layout");
          }},
@@ -738,6 +745,95 @@ TEST_F(LayoutPageWindowTest, APictureIsJudgedByItsContentBeforeThePageDecodesIt)
             EXPECT_EQ(other, 0) << "pixels not opaque in the picture's colour";
         }
     }
+}
+
+// A picture given to the page, by its "Image" button or by a layout document
+// naming it, is decoded off the window's thread: held at its decode, the
+// window goes on (the test runs on its thread meanwhile), the page shows
+// nothing of it yet (a document its image as a placeholder, in its place),
+// and the picture comes once read. When the operator moves on while it is
+// read (another layout document opened), its read is called off: nothing of
+// it comes to the new page nor is told, as a picture added after it, read
+// after it on the same thread, shows.
+TEST_F(LayoutPageWindowTest, APictureIsReadOffTheWindowsThreadAndCalledOffWhenThePageMovesOn)
+{
+    build();
+    openLayoutPage();
+    const QString held = fileIn("held.png");
+    ASSERT_TRUE(previewtest::quadrantImage(60, 40, 11811, 11811).save(held, "PNG"));
+    const QString later = fileIn("later.png");
+    ASSERT_TRUE(previewtest::quadrantImage(30, 20, 11811, 11811).save(later, "PNG"));
+    const QString document = fileIn("page.rpldoc");
+    const QString other = fileIn("other.rpldoc");
+    ASSERT_TRUE(writeFile(other.toStdString(), R"({"canvas": {"heightMM": 100, "widthMM": 100}, "items": []})"));
+    QString answer;
+    FileChooser::setAnswer([&](const FileChooser::Request &) { return QStringList{answer}; });
+    const struct
+    {
+        const char *what;
+        int shownMeanwhile; // items on the page while the picture is read
+        std::function<void()> give;
+    } roads[] = {
+        {"the Image button", 0,
+         [&] {
+             answer = held;
+             child<QAbstractButton>("addImageBtn")->click();
+         }},
+        {"a layout document naming it", 1,
+         [&] {
+             ASSERT_TRUE(writeDocumentNaming(document, held));
+             answer = document;
+             menuEntry("Open layout");
+         }},
+    };
+    const struct
+    {
+        const char *what;
+        bool movesOn;
+    } moments[] = {{"the read ends", false}, {"another layout document is opened", true}};
+    const std::string heldName = QFile::encodeName(held).toStdString();
+    for (const auto &road : roads)
+        for (const auto &moment : moments) {
+            SCOPED_TRACE(std::string(road.what) + ", " + moment.what);
+            for (QGraphicsItem *item : canvas()->canvasChildItems())
+                delete item;
+            takeBoxTexts();
+            {
+                RowHold hold([&heldName](const std::string &path) { return path == heldName; }, ReadHook::kDecode);
+                road.give();
+                ASSERT_TRUE(waitUntil(
+                    [&] {
+                        QCoreApplication::processEvents();
+                        return hold.reached() || hold.reachedOnWindowThread();
+                    },
+                    20000));
+                EXPECT_FALSE(hold.reachedOnWindowThread()) << "decoded on the window's thread";
+                ASSERT_TRUE(hold.holding());
+                EXPECT_TRUE(canvas()->isReadingPictures());
+                ASSERT_EQ(canvas()->canvasItemCount(), road.shownMeanwhile);
+                for (QGraphicsItem *item : canvas()->canvasChildItems())
+                    EXPECT_TRUE(dynamic_cast<ImageItem *>(item)->originalPixmap().isNull());
+                if (moment.movesOn) {
+                    answer = other;
+                    menuEntry("Open layout");
+                    EXPECT_EQ(canvas()->canvasItemCount(), 0);
+                    EXPECT_EQ(canvas()->canvasSizeMM(), QSizeF(100, 100));
+                }
+                hold.release();
+                if (moment.movesOn) {
+                    // Read after the one called off, on the same thread.
+                    answer = later;
+                    child<QAbstractButton>("addImageBtn")->click();
+                }
+                waitForPictures();
+            }
+            EXPECT_EQ(takeBoxTexts(), QStringList());
+            ASSERT_EQ(canvas()->canvasItemCount(), 1);
+            const auto *item = dynamic_cast<ImageItem *>(canvas()->canvasChildItems().first());
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->sourcePath(), moment.movesOn ? later : held);
+            EXPECT_EQ(item->originalPixmap().size(), moment.movesOn ? QSize(30, 20) : QSize(60, 40));
+        }
 }
 
 TEST_F(LayoutPageWindowTest, AVariableCodeFromADataFileAndItsEdit)
