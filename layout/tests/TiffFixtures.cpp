@@ -392,3 +392,31 @@ QByteArray arithmeticJpeg(int w, int h, bool progressive)
         },
         [w](int x, int) { return x < w / 2 ? 128 : 255; });
 }
+
+QByteArray longestScanScriptJpeg(QSize size)
+{
+    std::vector<jpeg_scan_info> script;
+    const auto scan = [&script](int ss, int se, int ah, int al) {
+        jpeg_scan_info s{};
+        s.comps_in_scan = 1;
+        s.component_index[0] = 0;
+        s.Ss = ss;
+        s.Se = se;
+        s.Ah = ah;
+        s.Al = al;
+        script.push_back(s);
+    };
+    constexpr int kLowBits = 10;
+    for (int k = 0; k < 64; ++k) {
+        scan(k, k, 0, kLowBits);
+        for (int bit = kLowBits; bit > 0; --bit)
+            scan(k, k, bit, bit - 1);
+    }
+    return greyJpeg(
+        size.width(), size.height(),
+        [&script](jpeg_compress_struct &c) {
+            c.scan_info = script.data();
+            c.num_scans = int(script.size());
+        },
+        [](int x, int y) { return (x * 3 + y * 5) & 0xff; });
+}

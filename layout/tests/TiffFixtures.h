@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 
 #include <tiffio.h>
@@ -115,6 +116,10 @@ bool writeQtTiff(const QString &path, int w, int h, QtTiffLayout layout);
 // it, coded as `code` sets the compressor up after its defaults.
 QByteArray greyJpeg(int w, int h, const std::function<void(jpeg_compress_struct &)> &code,
                     const std::function<int(int x, int y)> &sample);
+// A progressive grey JPEG of the size given in the longest scan script
+// libjpeg writes: every coefficient in a scan of its own, first without its
+// 10 low bits, then refined a bit at a time, 704 scans in all.
+QByteArray longestScanScriptJpeg(QSize size);
 // A JPEG of w x h, grey in its left half and white in its right, coded
 // arithmetically (libjpeg decodes it, Huffman's tables are not used), in one
 // scan or progressively.

@@ -598,9 +598,11 @@ TEST_F(LayoutPageWindowTest, AddImageTakesTheChosenFilesAndACancelledChoiceNothi
 // the RIP does not take, whose readers decode more than they state), a TIFF
 // of 16 x 16 in one tile of 4096 x 4096 (a tile larger than its picture), a
 // JPEG or an RLE BMP whose bytes cannot hold the 8000 x 8000 pixels they
-// state, a progressive JPEG whose last scan comes 2000 times, a PNG whose
-// decode would hold more than one decode may (3000 x 2000 in a budget of
-// 16 MiB set here). None is placed and none makes the program hold more than
+// state, a progressive JPEG whose last scan comes 2000 times, one whose 704
+// scans would pass over its blocks too often (2500 x 2500, within the
+// budget otherwise: seconds of the reading thread), a PNG whose
+// decode would hold more than one decode may (4000 x 3000 in a budget of
+// 40 MiB set here). None is placed and none makes the program hold more than
 // a few megabytes; a box tells why, in the words every road says it with. A
 // document keeps an image for each, a placeholder, and names it when saved
 // again. What Qt's readers read is placed, in its own pixels: TIFFs of 1 bit
@@ -609,7 +611,7 @@ TEST_F(LayoutPageWindowTest, AddImageTakesTheChosenFilesAndACancelledChoiceNothi
 // has (opaque, in its own colour), and the poster scaled down.
 TEST_F(LayoutPageWindowTest, APictureIsJudgedByItsContentBeforeThePageDecodesIt)
 {
-    const trelvo::test::ScopedVariable budget("TRELVO_DECODE_BUDGET_MB", "16");
+    const trelvo::test::ScopedVariable budget("TRELVO_DECODE_BUDGET_MB", "40");
     build();
     openLayoutPage();
     const QString big = fileIn("big.png");
@@ -634,7 +636,7 @@ TEST_F(LayoutPageWindowTest, APictureIsJudgedByItsContentBeforeThePageDecodesIt)
         return made(name, [l](const QString &path) { return writeQtTiff(path, 60, 40, l); });
     };
     const QByteArray large = made("large.png", [](const QString &path) {
-        return previewtest::quadrantImage(3000, 2000, 11811, 11811).save(path, "PNG");
+        return previewtest::quadrantImage(4000, 3000, 11811, 11811).save(path, "PNG");
     });
     const QByteArray poster = made("poster.jpg", [](const QString &path) {
         return previewtest::quadrantImage(1500, 1000, 11811, 11811).save(path, "JPG");
@@ -670,8 +672,11 @@ TEST_F(LayoutPageWindowTest, APictureIsJudgedByItsContentBeforeThePageDecodesIt)
          "BMP file holds less data than the image it claims"},
         {"a progressive JPEG whose last scan comes 2000 times", "scans.jpg",
          previewtest::jpegWithLastScanRepeated({1200, 1200}, 2000), {}, "JPEG file with more scans than its coding allows"},
+        {"a JPEG whose scans pass over it too often", "passes.jpg", longestScanScriptJpeg({2500, 2500}), {},
+         "JPEG of 2500 x 2500 pixels whose scans pass over its blocks more than 67108864 times beyond once: more than "
+         "its read may take"},
         {"a PNG whose decode holds more than one decode may", "large.png", large, {},
-         "PNG of 3000 x 2000 pixels: its decode holds 24000000 bytes (decoded whole), more than the 16777216 bytes "
+         "PNG of 4000 x 3000 pixels: its decode holds 48000000 bytes (decoded whole), more than the 41943040 bytes "
          "one decode may take"},
     };
     QString answer;

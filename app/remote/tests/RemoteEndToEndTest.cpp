@@ -932,41 +932,6 @@ TEST_F(RemoteEndToEndTest, APictureStatingNoDensityPrintsOnEveryRoadAtTheSizeThe
     }
 }
 
-namespace {
-
-// A progressive grey JPEG of the size given in the longest scan script
-// libjpeg writes: every coefficient in a scan of its own, first without its
-// 10 low bits, then refined a bit at a time, 704 scans in all.
-QByteArray longestScanScriptJpeg(QSize size)
-{
-    std::vector<jpeg_scan_info> script;
-    const auto scan = [&script](int ss, int se, int ah, int al) {
-        jpeg_scan_info s{};
-        s.comps_in_scan = 1;
-        s.component_index[0] = 0;
-        s.Ss = ss;
-        s.Se = se;
-        s.Ah = ah;
-        s.Al = al;
-        script.push_back(s);
-    };
-    constexpr int kLowBits = 10;
-    for (int k = 0; k < 64; ++k) {
-        scan(k, k, 0, kLowBits);
-        for (int bit = kLowBits; bit > 0; --bit)
-            scan(k, k, bit, bit - 1);
-    }
-    return greyJpeg(
-        size.width(), size.height(),
-        [&script](jpeg_compress_struct &c) {
-            c.scan_info = script.data();
-            c.num_scans = int(script.size());
-        },
-        [](int x, int y) { return (x * 3 + y * 5) & 0xff; });
-}
-
-} // namespace
-
 // A picture the program does not take, whatever it is named, is refused on
 // every road that reads one before anything of it is decoded, and each road
 // says why in the same words, the RIP engine's: one of another kind (WebP,
