@@ -945,10 +945,14 @@ TEST_F(RemoteEndToEndTest, APictureStatingNoDensityPrintsOnEveryRoadAtTheSizeThe
 // interlaced PNG (held whole), a TIFF in one LZMA strip (decoded whole). No
 // road holds more than a few megabytes for it, makes a print file or a task
 // of it, lists it or keeps the download; each takes a PNG, and the poster,
-// scaled down, as a JPEG in one scan read in rows.
+// scaled down, as a JPEG in one scan read in rows. A 1-bit palette PNG of
+// 8192 x 8192 (some kilobytes, read in rows) whose ink picture is more than
+// the engine may take (64 MiB set here) is listed, but every road that rips
+// it refuses it so.
 TEST_F(RemoteEndToEndTest, APictureTheProgramDoesNotTakeIsRefusedOnEveryRoadInTheSameWords)
 {
     const trelvo::test::ScopedVariable budget("TRELVO_DECODE_BUDGET_MB", "16");
+    const trelvo::test::ScopedVariable inkRoom("TRELVO_RIP_MEMORY_MB", "64");
     installRip();
     TL_PRINTER_CONFIG cfg = readConfig();
     const QString hot = imageHotFolder(cfg);
@@ -1107,7 +1111,10 @@ TEST_F(RemoteEndToEndTest, APictureTheProgramDoesNotTakeIsRefusedOnEveryRoadInTh
         t.rowsPerStrip = 2500;
         return t.write(path);
     });
-    for (const QByteArray &made : {webp, ppm, jp2, tiled, png, poster, coefficients, interlaced, lzma})
+    const QByteArray bits = fileOf("bits.png", [](const QString &path) {
+        return pngtest::writeQuadrantPng(path, 8192, 8192, {"palette1", PNG_COLOR_TYPE_PALETTE, 1, false});
+    });
+    for (const QByteArray &made : {webp, ppm, jp2, tiled, png, poster, coefficients, interlaced, lzma, bits})
         ASSERT_FALSE(made.isEmpty());
     const QSize huge(8000, 8000);
     const struct
@@ -1116,6 +1123,7 @@ TEST_F(RemoteEndToEndTest, APictureTheProgramDoesNotTakeIsRefusedOnEveryRoadInTh
         const char *name; // as each road takes it
         QByteArray bytes;
         const char *refusal; // as every road says it; none: taken
+        bool listed = false; // refused only where it is ripped: the file list takes it
     } pictures[] = {
         // Taken on every road first: the libraries each road loads are then loaded.
         {"a PNG", "taken.png", png, nullptr},
@@ -1147,6 +1155,9 @@ TEST_F(RemoteEndToEndTest, APictureTheProgramDoesNotTakeIsRefusedOnEveryRoadInTh
         {"a TIFF in one LZMA strip beyond the budget", "lzma.tif", lzma,
          "TIFF of 2500 x 2500 pixels: its decode holds 18750000 bytes (a strip decoded whole), more than the 16777216 "
          "bytes one decode may take"},
+        {"a 1-bit palette PNG whose ink picture the machine cannot give", "bits.png", bits,
+         "picture of 8192 x 8192 pixels: its ink picture takes 268435456 bytes, more than the 67108864 bytes the "
+         "machine can give it", true},
     };
     const auto downloads = [this] { return QDir(programDir() + "/temp").entryList(QDir::Files); };
     QStringList kept; // the downloads of the pictures taken
@@ -1156,7 +1167,7 @@ TEST_F(RemoteEndToEndTest, APictureTheProgramDoesNotTakeIsRefusedOnEveryRoadInTh
             SCOPED_TRACE(std::string(road.what) + ": " + picture.what);
             Outcome outcome;
             const long grownKB = peakGrowthKB([&] { outcome = through(road.road, picture.name, picture.bytes); });
-            if (!picture.refusal) {
+            if (!picture.refusal || (picture.listed && road.road == Road::List)) {
                 EXPECT_TRUE(outcome.taken) << outcome.said.toStdString();
                 continue;
             }
@@ -1172,6 +1183,9 @@ TEST_F(RemoteEndToEndTest, APictureTheProgramDoesNotTakeIsRefusedOnEveryRoadInTh
         const QString base = QFileInfo(picture.name).completeBaseName();
         for (const QString &folder : {programDir(), hot, remoteFolder()})
             EXPECT_FALSE(QFileInfo::exists(folder + "/" + base + ".prn")) << folder.toStdString();
+        // Refused where it is ripped, its download stays, as after any failed rip.
+        if (picture.listed)
+            kept = downloads();
         EXPECT_EQ(downloads(), kept);
     }
 }
