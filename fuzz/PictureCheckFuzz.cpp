@@ -1,6 +1,9 @@
 // The judgement every road makes of a picture file before it decodes any of
-// it, on any bytes, and the RIP engine's read of what it takes: a file taken
-// states a picture its bytes can hold, and the engine reads it whole.
+// it, on any bytes, for the engine's roads and the canvas's, and the RIP
+// engine's read of what it takes: a file taken states a picture its bytes
+// can hold, and the engine reads it in rows within the decode budget (8 MiB
+// here, so that a read stays small).
+#include "DecodeBudget.h"
 #include "FuzzInput.h"
 #include "GuardedFile.h"
 #include "ImageReader.h"
@@ -8,37 +11,67 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <vector>
 
+namespace {
+
+// What every taken picture is, on either road: a kind on the list, a size
+// stated within bounds, what its decode holds told; a JPEG of no more scans
+// than its coding allows, holding what its blocks need where its coding has
+// a least, and passing over its blocks no more than its read may take
+// unless its coefficients are refused by the budget.
+void checkTaken(const PictureCheck &check)
+{
+    if (!check.taken()) {
+        if (check.refusal.empty())
+            __builtin_trap();
+        return;
+    }
+    if (!PictureKinds::taken(check.kind) || check.width <= 0 || check.height <= 0
+        || std::uint32_t(check.width) > PictureCheck::kMaxSide || std::uint32_t(check.height) > PictureCheck::kMaxSide
+        || check.rowsHold == 0 || check.wholeHold == 0)
+        __builtin_trap();
+    const JpegMarkers &jpeg = check.jpeg;
+    const bool overBudget = check.rowsHold > DecodeBudget::bytes();
+    if (check.kind == PictureKinds::Kind::Jpeg
+        && (jpeg.tooManyScans() || (jpeg.tooManyBlockPasses() && !overBudget) || jpeg.fewestCodedBytes() < 0
+            || (jpeg.huffmanCoded() && !jpeg.tooManyBlockPasses()
+                && jpeg.codedBytes < std::uint64_t(jpeg.fewestCodedBytes()))))
+        __builtin_trap();
+    // Refused by the budget exactly when it holds more.
+    for (const auto reading : {PictureCheck::Reading::Rows, PictureCheck::Reading::Whole}) {
+        const std::uint64_t held = reading == PictureCheck::Reading::Rows ? check.rowsHold : check.wholeHold;
+        if (check.budgetRefusal(reading).empty() != (held <= DecodeBudget::bytes()))
+            __builtin_trap();
+    }
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
 {
+    static const bool budget = ::setenv(DecodeBudget::kBudget.variable, "8", 1) == 0;
+    (void)budget;
     const std::string path = fuzzinput::writeTemp(data, size, "");
     GuardedFile file;
     if (!file.open(path))
         return 0;
     const PictureCheck check = PictureCheck::of(file);
-    if (check.taken()) {
-        // Taken: a kind on the list, a size stated within bounds; a JPEG of
-        // no more scans than its coding allows, holding what its blocks need.
-        if (!PictureKinds::taken(check.kind) || check.width <= 0 || check.height <= 0
-            || std::uint32_t(check.width) > PictureCheck::kMaxSide || std::uint32_t(check.height) > PictureCheck::kMaxSide)
-            __builtin_trap();
-        const JpegMarkers &jpeg = check.jpeg;
-        if (check.kind == PictureKinds::Kind::Jpeg
-            && (jpeg.tooManyScans() || jpeg.fewestCodedBytes() < 0
-                || jpeg.codedBytes < std::uint64_t(jpeg.fewestCodedBytes())))
-            __builtin_trap();
-    } else if (check.refusal.empty()) {
+    checkTaken(check);
+    const PictureCheck canvas = PictureCheck::of(file, PictureCheck::Road::Canvas);
+    checkTaken(canvas);
+    // The canvas takes every layout the engine takes, and more.
+    if (check.taken() && !canvas.taken())
         __builtin_trap();
-    }
     file.close();
 
-    // The engine refuses what the judgement refuses, and reads the rest
-    // (or fails to) within what the file holds.
+    // The engine refuses what the judgement refuses, that beyond the budget
+    // included, and reads the rest (or fails to) within what the file holds.
     ripcore::ImageReader reader;
     const bool opened = reader.open(path);
-    if (opened && !check.taken())
+    if (opened && (!check.taken() || !check.budgetRefusal(PictureCheck::Reading::Rows).empty()))
         __builtin_trap();
     if (!opened)
         return 0;

@@ -1,6 +1,7 @@
 // The RIP dialog's preview decode on any bytes, written to a file as the
 // dialog reads pictures: whatever Qt's readers take, TIFF by libtiff; and
 // its PNG row read and a JPEG's segments on the same bytes in memory.
+#include "DecodeBudget.h"
 #include "FuzzInput.h"
 #include "JpegMarkers.h"
 #include "PngRowReader.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
@@ -20,6 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     static char name[] = "fuzz_rip_preview";
     static char *argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
+    // A small decode budget: what a read holds stays small.
+    static const bool budget = ::setenv(DecodeBudget::kBudget.variable, "32", 1) == 0;
+    (void)budget;
     // A small side: a picture a little larger is already sampled. The
     // dialog's band, and one so small that a small TIFF in one strip is
     // read row by row.
@@ -36,13 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     for (const qint64 band : {RipPreviewLoader::kMaxBandBytes, qint64(16) << 10}) {
         const RipPreviewLoader::Preview p = RipPreviewLoader::load(path, kSide, band);
         const qint64 decoded = qint64(p.decodedSize.width()) * p.decodedSize.height();
-        // What the loader bounds: a JPEG held whole in its scans by its
-        // coefficients, whatever size it is decoded at; any other picture by
-        // the pixels held while it is decoded.
+        // What the loader bounds by the decode budget: a JPEG held whole in
+        // its scans by its coefficients, whatever size it is decoded at; any
+        // other picture by the pixels held while it is decoded, 4 bytes each.
+        const qint64 most = qint64(DecodeBudget::bytes());
         const bool inScans = jpeg.frameMarker != 0 && !jpeg.decodesInOneScan()
                              && p.decodedSize == QSize(jpeg.width, jpeg.height);
-        const bool beyond = inScans ? coefficients < 0 || coefficients > RipPreviewLoader::kMaxWholeUnitBytes
-                                    : decoded > RipPreviewLoader::kMaxWholePixels;
+        const bool beyond = inScans ? coefficients < 0 || coefficients > most : decoded * 4 > most;
         if ((!p.image.isNull() && (qMax(p.image.width(), p.image.height()) > kSide || p.tooLarge)) || beyond)
             __builtin_trap();
     }

@@ -14,7 +14,7 @@ PACKAGES=(
   qtbase5-dev qtbase5-dev-tools libqt5websockets5-dev libqt5serialport5-dev
   libqt5svg5-dev qttools5-dev qttools5-dev-tools libqt5opengl5-dev libqt5x11extras5-dev
   libspdlog-dev libfmt-dev
-  libzint-dev libtiff-dev liblcms2-dev libopencv-dev
+  libzint-dev libtiff-dev liblcms2-dev libopencv-dev libjpeg-dev
   libtinyxml-dev libgs-dev libgs-common ghostscript
   libfreexl-dev libquazip5-dev zlib1g-dev libpng-dev qt5-image-formats-plugins
   libgtest-dev libgmock-dev googletest

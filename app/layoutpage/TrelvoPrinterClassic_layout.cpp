@@ -12,6 +12,7 @@
 #include "CanvasPageSize.h"
 #include "FloatingToolBar.h"
 #include "LayoutPageStyle.h"
+#include "PictureRefusal.h"
 #include "RipCanvas.h"
 #include "RipDlg.h"
 #include "RipRequest.h"
@@ -21,6 +22,7 @@
 
 #include <QAction>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QProgressDialog>
@@ -54,6 +56,16 @@ void TrelvoPrinterClassic::initCanvasHost()
             [this](const QString &path, RipCanvas::ErrorCode code) { onCanvasExportFinished(path, code); });
     connect(m_canvas, &RipCanvas::errorOccurred, this,
             [this](RipCanvas::ErrorCode code) { onCanvasErrorOccurred(code); });
+    // Pictures the Image button or a layout document named that could not
+    // be put on the page: each said, in the words every road says it with.
+    connect(m_canvas, &RipCanvas::sigPicturesRefused, this, [this](const QStringList &paths, const QStringList &why) {
+        QString text = translate("These pictures could not be put on the page:");
+        for (int i = 0; i < paths.size(); ++i)
+            text += QLatin1Char('\n') + QFileInfo(paths.at(i)).fileName() + QStringLiteral(": ")
+                    + PictureRefusal::forOperator(why.value(i));
+        XLOG_ERROR(text);
+        TLDialog::showMessage(translate("warning"), text, translate("Yes"), false, translate("No"), false, 0);
+    });
     connect(m_canvas, &RipCanvas::barcodeDoubleClicked, this, &TrelvoPrinterClassic::onEditBarcode);
     initCanvasViewMenu();
 }

@@ -1,6 +1,7 @@
 #include "NetworkImageDownloader.h"
 
 #include "PictureKinds.h"
+#include "PictureRefusal.h"
 #include "PicturePool.h"
 #include "RipPreviewLoader.h"
 #include "ScratchFiles.h"
@@ -176,8 +177,11 @@ QString NetworkImageDownloader::checkAndStore(const QByteArray &body, const QStr
     const PictureKinds::Kind kind = PictureKinds::tell(reinterpret_cast<const std::uint8_t *>(body.constData()),
                                                        std::min<std::size_t>(std::size_t(body.size()), PictureKinds::kHeadBytes));
     if (!PictureKinds::taken(kind)) {
-        XLOG_ERROR(QStringLiteral("picture refused: ") + QString::fromStdString(PictureKinds::refusal(kind)));
-        return invalid;
+        const QString why = QString::fromStdString(PictureKinds::refusal(kind));
+        XLOG_ERROR(QStringLiteral("picture refused: ") + why);
+        // Data that is no picture at all is answered as it always was; a
+        // picture is refused in the words every road says it with.
+        return kind == PictureKinds::Kind::Unknown ? invalid : PictureRefusal::forPeer(why);
     }
     const QSize size = RipPreviewLoader::statedSize(reader);
     const qint64 pixels = size.isValid() ? qint64(size.width()) * size.height() : 0;
@@ -204,7 +208,14 @@ QString NetworkImageDownloader::checkAndStore(const QByteArray &body, const QStr
         RipPreviewLoader::load(copy, kCheckSide, RipPreviewLoader::kMaxBandBytes, callOff);
     if (callOff && *callOff)
         return QStringLiteral("Download failed: the check was called off");
-    if (read.image.isNull() && !(read.tooLarge && pixels > RipPreviewLoader::kMaxWholePixels)) {
+    // Judged as the engine judges it: what it refuses is never stored.
+    if (read.refused) {
+        XLOG_ERROR(QStringLiteral("picture refused: ") + read.refusal);
+        return PictureRefusal::forPeer(read.refusal);
+    }
+    // One too large to preview but not refused is read by the engine in
+    // rows, within the same budget.
+    if (read.image.isNull() && !read.tooLarge) {
         XLOG_ERROR(QStringLiteral("picture of %1 x %2 pixels cannot be decoded: %3")
                        .arg(size.width())
                        .arg(size.height())

@@ -37,11 +37,12 @@ public:
     };
 
     // The side of the check: a picture is read as the preview reads it, at
-    // this size where it is larger, within the preview's bounds. One too
-    // large to read within them is vouched for by its header where it has
-    // more pixels than may be decoded whole (the RIP reads it again
-    // anyway); one of fewer that still cannot be read within them is
-    // refused.
+    // this size where it is larger, judged first as the RIP engine judges
+    // it (its kind, its layout, what its decode holds): one the engine
+    // refuses is refused, in the same words. One the preview alone cannot
+    // read within its own bounds (rows of more bytes than it reads in time,
+    // a strip larger than a band in a file it cannot map) is taken: the
+    // engine reads it again, in rows.
     static constexpr int kCheckSide = 1024;
 
     explicit NetworkImageDownloader(QObject *parent = nullptr);

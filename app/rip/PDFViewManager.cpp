@@ -1,6 +1,7 @@
 #include "PDFViewManager.h"
 
 #include "AppCenterConfig.h"
+#include "DecodeBudget.h"
 #include "NumberedFile.h"
 #include "PdfToTiff.h"
 #include "XLogger.h"
@@ -39,8 +40,10 @@ QString PDFViewManager::defaultCoverPath(const QString &pdfPath)
 bool PDFViewManager::getPDFCover(const QString &pdfPath, const QString &outPath)
 {
     const QString out = outPath.isEmpty() ? defaultCoverPath(pdfPath) : outPath;
+    // A cover is a picture the list then reads: its page within one
+    // decode's budget.
     return convert(pdfPath, out, kCoverResolution, false, "getPDFCover",
-                   QStringLiteral("Create tiff cover output path failed: "));
+                   QStringLiteral("Create tiff cover output path failed: "), DecodeBudget::bytes());
 }
 
 QString PDFViewManager::claimTiffCover(const QString &pdfPath) const
@@ -67,12 +70,14 @@ QString PDFViewManager::claimTiffCover(const QString &pdfPath) const
 
 bool PDFViewManager::getTiffCover(const QString &pdfPath, const QString &outPath)
 {
+    // The page becomes the engine's ink picture at the same 4 bytes a
+    // pixel: no page the machine cannot give it is drawn.
     return convert(pdfPath, outPath, int(m_resolution), true, "getTiffCover",
-                   QStringLiteral("Create temp tif path failed: "));
+                   QStringLiteral("Create temp tif path failed: "), DecodeBudget::inkRoomBytes());
 }
 
 bool PDFViewManager::convert(const QString &pdfPath, const QString &outPath, int resolution, bool lzw,
-                             const char *function, const QString &folderError)
+                             const char *function, const QString &folderError, std::uint64_t maxBytes)
 {
     if (pdfPath.isEmpty() || !QFileInfo(pdfPath).isFile()) {
         XLOG_FOR(XLogger::Error, function, QStringLiteral("Input path invalid!"));
@@ -93,8 +98,14 @@ bool PDFViewManager::convert(const QString &pdfPath, const QString &outPath, int
     PdfToTiff::Options options;
     options.resolution = resolution;
     options.lzw = lzw;
+    options.maxBytes = maxBytes;
+    std::string why;
     const PdfToTiff::Result r = PdfToTiff::run(QFile::encodeName(pdfPath).toStdString(),
-                                               QFile::encodeName(outPath).toStdString(), options);
+                                               QFile::encodeName(outPath).toStdString(), options, &why);
+    if (r == PdfToTiff::Result::TooLarge) {
+        XLOG_FOR(XLogger::Error, function, QStringLiteral("PDF page refused: ") + QString::fromStdString(why));
+        return false;
+    }
     if (r == PdfToTiff::Result::NoInstance || r == PdfToTiff::Result::NoInput) {
         XLOG_FOR(XLogger::Error, function, QStringLiteral("GS init failed!"));
         return false;

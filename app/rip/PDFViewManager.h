@@ -2,6 +2,8 @@
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
+
 // The first page of a PDF as a 32-bit CMYK TIFF through the shared
 // Ghostscript conversion: a small cover beside the PDF for the thumbnail
 // list, or the page for the RIP in the application's "temp" folder. Any
@@ -16,10 +18,12 @@ public:
     PDFViewManager(const QString &appDir, QObject *parent);
 
     // Page 1 at 100 dpi into outPath, or, when empty, into
-    // "<pdf folder>/gswin_cover<complete base name>.tif".
+    // "<pdf folder>/gswin_cover<complete base name>.tif"; false for a page
+    // whose raster takes more than one decode may (DecodeBudget).
     bool getPDFCover(const QString &pdfPath, const QString &outPath);
     // Page 1 at the configured resolution, LZW-compressed, into outPath (a
-    // file of the program's own, from claimTiffCover).
+    // file of the program's own, from claimTiffCover); false for a page the
+    // engine could not take as its ink picture (DecodeBudget::inkRoomBytes).
     bool getTiffCover(const QString &pdfPath, const QString &outPath);
 
     // "<app>/temp/<complete base name>.tif".
@@ -41,7 +45,7 @@ public:
 
 private:
     bool convert(const QString &pdfPath, const QString &outPath, int resolution, bool lzw, const char *function,
-                 const QString &folderError);
+                 const QString &folderError, std::uint64_t maxBytes);
 
     QString m_appDir;
     unsigned m_resolution = 800;

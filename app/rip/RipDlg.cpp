@@ -2,6 +2,7 @@
 
 #include "AppCenterConfig.h"
 #include "PicturePool.h"
+#include "PictureRefusal.h"
 #include "RIPSchemeWidget.h"
 #include "RipImageProbe.h"
 #include "RipJobDriver.h"
@@ -85,7 +86,8 @@ RipDlg::RipDlg(const QString &appDir, RipParamStore *store, QWidget *parent, Rip
         qDebug().noquote() << "Load Error Code : " + why;
         XLOG_ERROR(QStringLiteral("Load Error Code : ") + why);
     }
-    m_driver = std::make_unique<RipJobDriver>(m_engine, m_appDir, pluginLastErrorFunction(m_engine));
+    m_driver = std::make_unique<RipJobDriver>(m_engine, m_appDir, pluginLastErrorFunction(m_engine),
+                                              pluginCancelFunction(m_engine));
     ui->comboBox_3->addItems({"SCREEN", "SCREEN64M", "SCREEN268M"});
     ui->ProBar_Rip->setValue(0);
     if (m_engine)
@@ -130,6 +132,8 @@ RipDlg::~RipDlg()
     XLOG_TRACE(QStringLiteral("free!"));
     if (m_previewCallOff)
         *m_previewCallOff = true;
+    // Nobody waits for a job that still runs: it ends at its next row.
+    m_driver->callOff();
     m_driver->wait(); // the job thread uses the engine and its blocks
     if (m_engine) {
         m_engine->Release();
@@ -710,19 +714,24 @@ void RipDlg::onCheckTimeOut()
     if (!m_previewJob.isFinished())
         return;
     const RipPreviewLoader::Preview p = m_previewJob.result();
-    if (p.image.isNull() && !p.tooLarge)
+    if (p.image.isNull() && !p.tooLarge && !p.refused)
         return; // nothing to show; the timer runs on without effect
     m_checkTimer.stop();
-    // The picture's own size, whether it can be shown or not.
-    m_picWidthMM = p.widthMM;
-    m_picHeightMM = p.heightMM;
-    ui->lineEdit->setText(QString::number(m_picWidthMM, 'f', 1));
-    ui->lineEdit_2->setText(QString::number(m_picHeightMM, 'f', 1));
-    connect(ui->lineEdit, &QLineEdit::textChanged, this, &RipDlg::onWidthChanged, Qt::UniqueConnection);
-    connect(ui->lineEdit_2, &QLineEdit::textChanged, this, &RipDlg::onHeightChanged, Qt::UniqueConnection);
-    if (p.tooLarge) {
+    // The picture's own size, whether it can be shown or not, where its
+    // header told it.
+    if (!p.pixels.isEmpty()) {
+        m_picWidthMM = p.widthMM;
+        m_picHeightMM = p.heightMM;
+        ui->lineEdit->setText(QString::number(m_picWidthMM, 'f', 1));
+        ui->lineEdit_2->setText(QString::number(m_picHeightMM, 'f', 1));
+        connect(ui->lineEdit, &QLineEdit::textChanged, this, &RipDlg::onWidthChanged, Qt::UniqueConnection);
+        connect(ui->lineEdit_2, &QLineEdit::textChanged, this, &RipDlg::onHeightChanged, Qt::UniqueConnection);
+    }
+    if (p.refused || p.tooLarge) {
+        // Where the operator looks, in the words every road says it with.
         ui->label_10->setWordWrap(true);
-        ui->label_10->setText(translated("The picture is too large to preview."));
+        ui->label_10->setText(p.refused ? PictureRefusal::forOperator(p.refusal)
+                                        : translated("The picture is too large to preview."));
         return;
     }
     m_previewImage = p.image;

@@ -11,10 +11,12 @@
 #include <algorithm>
 #include <string>
 
-RipJobDriver::RipJobDriver(IImageRipApi *engine, const QString &appDir, RipLastErrorFn lastError)
+RipJobDriver::RipJobDriver(IImageRipApi *engine, const QString &appDir, RipLastErrorFn lastError,
+                           RipCancelFn cancel)
     : m_engine(engine)
     , m_appDir(appDir)
     , m_lastError(lastError)
+    , m_cancel(cancel)
 {
 }
 
@@ -27,6 +29,12 @@ void RipJobDriver::wait()
 {
     if (m_thread.joinable())
         m_thread.join();
+}
+
+void RipJobDriver::callOff()
+{
+    if (m_state == 1 && m_cancel && !m_threadDone.load(std::memory_order_acquire))
+        m_cancel(m_engine);
 }
 
 QString RipJobDriver::dropPartialOutput()

@@ -24,8 +24,10 @@ public:
 
     // engine may be null (not loaded): then nothing starts. lastError, the
     // engine library's reason of a failed job (null: it gives none), goes
-    // into the log after such a job.
-    RipJobDriver(IImageRipApi *engine, const QString &appDir, RipLastErrorFn lastError = nullptr);
+    // into the log after such a job; cancel, the library's call-off of a
+    // running job (null: it has none).
+    RipJobDriver(IImageRipApi *engine, const QString &appDir, RipLastErrorFn lastError = nullptr,
+                 RipCancelFn cancel = nullptr);
     ~RipJobDriver();
     RipJobDriver(const RipJobDriver &) = delete;
     RipJobDriver &operator=(const RipJobDriver &) = delete;
@@ -45,6 +47,9 @@ public:
     Poll poll();
     // Blocks until no job thread runs.
     void wait();
+    // Nobody waits for the running job any more: the engine is asked to end
+    // it (where it can be asked), so that a wait for it is short.
+    void callOff();
     // The program ends under the running job: its thread dies with the
     // process before the engine names the PRN file, so the engine's partial
     // file goes now (what the engine still writes goes nowhere). The file
@@ -72,6 +77,7 @@ private:
     IImageRipApi *m_engine;
     QString m_appDir;
     RipLastErrorFn m_lastError;
+    RipCancelFn m_cancel;
     __STRUCT_RIP_PATH_INFO m_paths{};
     __STRUCT_RIP_PARAM m_param = defaultRipParam();
     QString m_removeAfter;

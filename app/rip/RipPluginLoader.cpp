@@ -66,12 +66,27 @@ void freePluginHandle(IImageRipApi *object)
     }
 }
 
-RipLastErrorFn pluginLastErrorFunction(IImageRipApi *object)
+namespace {
+
+// An export of the object's library, or null.
+void *pluginExport(IImageRipApi *object, const char *name)
 {
     for (const PluginHandleEntry &entry : table())
         if (entry.object == object && object)
-            return reinterpret_cast<RipLastErrorFn>(dlsym(entry.library, "GetRipLastError"));
+            return dlsym(entry.library, name);
     return nullptr;
+}
+
+} // namespace
+
+RipLastErrorFn pluginLastErrorFunction(IImageRipApi *object)
+{
+    return reinterpret_cast<RipLastErrorFn>(pluginExport(object, "GetRipLastError"));
+}
+
+RipCancelFn pluginCancelFunction(IImageRipApi *object)
+{
+    return reinterpret_cast<RipCancelFn>(pluginExport(object, "CancelRip"));
 }
 
 QString pluginLoadError()

@@ -16,6 +16,8 @@ void freePluginHandle(IImageRipApi *object);
 // The object's library's GetRipLastError, or null when it has none or the
 // object is of no entry.
 RipLastErrorFn pluginLastErrorFunction(IImageRipApi *object);
+// The same for its CancelRip.
+RipCancelFn pluginCancelFunction(IImageRipApi *object);
 // Why the last loadPluginHandle gave null: the loader's own error text.
 QString pluginLoadError();
 // Entries in the table (tests).

@@ -1,5 +1,6 @@
 #include "RipPreviewLoader.h"
 
+#include "DecodeBudget.h"
 #include "MappedFile.h"
 #include "PictureCheck.h"
 #include "PictureDensity.h"
@@ -335,10 +336,14 @@ RipPreviewLoader::Preview RipPreviewLoader::read(const QString &path, int side, 
     if (file.readFailed())
         return changed();
     if (!check.taken()) {
-        out.error = QStringLiteral("QImageReader cannot read image: %1: %2")
-                        .arg(QString::fromStdString(check.refusal), path);
+        out.refused = true;
+        out.refusal = QString::fromStdString(check.refusal);
+        out.error = QStringLiteral("QImageReader cannot read image: %1: %2").arg(out.refusal, path);
         return out;
     }
+    // What its read holds, judged as the engine judges it.
+    const std::uint64_t budget = DecodeBudget::bytes();
+    const QString over = QString::fromStdString(check.budgetRefusal(PictureCheck::Reading::Rows, budget));
     QImageReader reader(file.readerDevice());
     reader.setDecideFormatFromContent(true);
     // Rows as the file stores them, whatever orientation it states: the RIP
@@ -378,6 +383,12 @@ RipPreviewLoader::Preview RipPreviewLoader::read(const QString &path, int side, 
         out.error = QStringLiteral("picture too large to preview: ") + why;
         return out;
     };
+    if (!over.isEmpty()) {
+        refuse(over);
+        out.refused = true;
+        out.refusal = over;
+        return out;
+    }
     // A read that must end quickly reads a picture only when it is small
     // enough, whichever road would read it.
     if (maxPixels > 0 && pixels > maxPixels)
@@ -442,8 +453,10 @@ RipPreviewLoader::Preview RipPreviewLoader::read(const QString &path, int side, 
         const qint64 unitBytes = held == size && format == "tiff" ? tiffUnitBytes(path) : 0;
         // A JPEG held whole in its scans is judged by what libjpeg holds of
         // it, whatever size it is decoded at; any other by the picture held.
-        const bool tooMuch = scanBytes >= 0 ? scanBytes > kMaxWholeUnitBytes
-                                            : heldPixels > kMaxWholePixels || unitBytes > kMaxWholeUnitBytes;
+        // Held whole by Qt's readers at 4 bytes a pixel.
+        const qint64 mostPixels = qint64(budget / 4);
+        const qint64 mostBytes = qint64(budget);
+        const bool tooMuch = scanBytes >= 0 ? scanBytes > mostBytes : heldPixels > mostPixels || unitBytes > mostBytes;
         // Not "too large" when its strips were read and are damaged: a
         // picture that cannot be decoded, whatever its size.
         if (damaged && tooMuch) {
@@ -455,15 +468,15 @@ RipPreviewLoader::Preview RipPreviewLoader::read(const QString &path, int side, 
             if (scanBytes >= 0)
                 return refuse(pictured + QStringLiteral(" in scans held whole while decoded, %1 bytes (at most %2)")
                                              .arg(scanBytes)
-                                             .arg(kMaxWholeUnitBytes));
+                                             .arg(mostBytes));
             const QString heldAs = QStringLiteral(", held as %1 x %2 while decoded (at most %3 pixels)")
                                        .arg(held.width())
                                        .arg(held.height())
-                                       .arg(kMaxWholePixels);
+                                       .arg(mostPixels);
             if (format != "tiff")
                 return refuse(pictured + heldAs);
             return refuse(pictured + heldAs
-                          + QStringLiteral(", %1 bytes a strip or tile (at most %2)").arg(unitBytes).arg(kMaxWholeUnitBytes));
+                          + QStringLiteral(", %1 bytes a strip or tile (at most %2)").arg(unitBytes).arg(mostBytes));
         }
         ReadHook::reach(QFile::encodeName(path).toStdString(), ReadHook::kDecode);
         // Qt's JPEG reader holds libjpeg to the end of a picture's scans: a

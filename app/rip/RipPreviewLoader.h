@@ -35,16 +35,10 @@ public:
     // larger strip it reads through a mapping of the file, and refuses as
     // too large where the file cannot be mapped.
     static constexpr qint64 kMaxBandBytes = qint64(64) << 20;
-    // The most pixels a picture may have to be decoded whole: Qt's readers
-    // hold some 7 bytes a pixel while they decode 8-bit samples and up to 14
-    // for 16-bit ones, 170 to 330 MB at this size.
+    // The most pixels a picture may have to be read quickly (loadQuickly):
+    // Qt's readers hold some 7 bytes a pixel while they decode 8-bit samples
+    // and up to 14 for 16-bit ones, 170 to 330 MB at this size.
     static constexpr qint64 kMaxWholePixels = 24'000'000;
-    // The most bytes libtiff may decode at once (a strip or a tile) for a
-    // TIFF decoded whole: such a picture's samples in 16-bit RGBA. A file of
-    // a few kilobytes may state thousands of samples a pixel, or tiles far
-    // larger than its picture. The most libjpeg may hold of a JPEG that does
-    // not come in one scan (its coefficients, whole) too.
-    static constexpr qint64 kMaxWholeUnitBytes = kMaxWholePixels * 8;
     // The most bytes of stored rows a picture read row by row (a PNG) may
     // decode: the time a read takes follows them (some 3 s a gigabyte), not
     // its file's size, which may be a thousandth of them. A 30000 x 30000
@@ -65,14 +59,21 @@ public:
         // had to be decoded whole; empty when nothing was decoded.
         QSize decodedSize;
         QString error; // why there is no image
-        // Refused: what its read would hold has more than kMaxWholePixels
-        // pixels (or, a TIFF decoded whole, strips or tiles of more than
-        // kMaxWholeUnitBytes; a JPEG not in one scan, coefficients of more
-        // than that), or, read row by row, a strip of more compressed bytes
-        // than a band may hold in a file that cannot be mapped, or rows of
-        // more than kMaxRowReadBytes as stored; or, read by loadQuickly, the
-        // picture has more than kMaxWholePixels pixels.
+        // Too large to preview: what its read would hold is more than one
+        // decode may take (DecodeBudget: its pixels decoded whole, a TIFF
+        // decoded whole in strips or tiles of more, a JPEG not in one scan
+        // in coefficients of more), or, read row by row, a strip of more
+        // compressed bytes than a band may hold in a file that cannot be
+        // mapped, or rows of more than kMaxRowReadBytes as stored; or, read
+        // by loadQuickly, the picture has more than kMaxWholePixels pixels.
         bool tooLarge = false;
+        // Refused as every road refuses it, before anything of it was
+        // decoded (PictureCheck): of a kind or layout the RIP does not take,
+        // holding less than it claims, or whose decode holds more than one
+        // decode may take (then too large as well). refusal: why, in the
+        // words every road says it with.
+        bool refused = false;
+        QString refusal;
     };
 
     // callOff, when given and set, ends the read at its next band or row

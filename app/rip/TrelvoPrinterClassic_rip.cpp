@@ -6,6 +6,7 @@
 
 #include "AppUiConfig.h"
 #include "MainTopRipManager.h"
+#include "PictureRefusal.h"
 #include "PreviewPicks.h"
 #include "QtGbk.h"
 #include "RipDlg.h"
@@ -149,8 +150,14 @@ void TrelvoPrinterClassic::onMainTopRipBrowseClicked()
                                  QStringLiteral("Monta RIP preview image failed!"));
                         if (!preview.error.isEmpty())
                             XLOG_FOR(XLogger::Error, "onMainTopRipBrowseClicked", preview.error);
-                        if (preview.tooLarge)
+                        // Where the operator looks, in the words every road
+                        // says it with.
+                        if (preview.refused) {
+                            ui->label_5->setWordWrap(true);
+                            ui->label_5->setText(PictureRefusal::forOperator(preview.refusal));
+                        } else if (preview.tooLarge) {
                             ui->label_5->setText(translate("The picture is too large to preview."));
+                        }
                         return;
                     }
                     ui->label_5->setAlignment(Qt::AlignCenter);

@@ -360,15 +360,16 @@ XListWidget::Thumbnail XListWidget::prepare(const QString &path, int side, const
     // Every picture is read within the RIP dialog's preview limits: a large
     // one is decoded small, a few times finer than the thumbnail so that it
     // scales down smoothly, and never held whole; a hostile one is refused.
-    // One refused as too large is listed all the same, blank, so that it can
-    // still be opened and ripped. A read the list no longer waits for ends
-    // at its next band or row.
+    // One too large to preview that the engine still reads (in rows) is
+    // listed all the same, blank, so that it can still be opened and ripped;
+    // one the engine refuses is not listed, whatever it is refused for. A
+    // read the list no longer waits for ends at its next band or row.
     const RipPreviewLoader::Preview preview =
         RipPreviewLoader::load(path, side * kSampling, RipPreviewLoader::kMaxBandBytes, callOff);
     if (callOff && callOff->load())
         return thumb;
     QImage image = preview.image;
-    if (preview.tooLarge) {
+    if (preview.tooLarge && !preview.refused) {
         image = QImage(RipPreviewLoader::fitted(preview.pixels, QSize(side, side)), QImage::Format_RGB32);
         image.fill(Qt::lightGray);
     }

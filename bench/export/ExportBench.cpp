@@ -105,7 +105,10 @@ bool writeSources(const QString &dir, QStringList &paths)
 // The sources and their clones, items in all, in a grid over the page.
 bool fill(RipCanvas &canvas, const QStringList &paths, int items)
 {
+    // The pictures are read off the window's thread: on the page once read.
     canvas.addImages(paths);
+    while (canvas.isReadingPictures())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const QList<QGraphicsItem *> sources = canvas.canvasChildItems();
     if (sources.size() != paths.size())
         return false;

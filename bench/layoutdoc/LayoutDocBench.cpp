@@ -121,9 +121,15 @@ int main(int argc, char **argv)
             canvas.show();
             QApplication::processEvents();
             int loaded = 0;
+            // Open until its pictures, read off the window's thread, are on the page.
+            const auto pictures = [&canvas] {
+                while (canvas.isReadingPictures())
+                    QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                return true;
+            };
             const bench::Timing load = bench::timeRuns(1, [&] {
                 QString error;
-                const bool ok = canvas.loadDocument(path, &error);
+                const bool ok = canvas.loadDocument(path, &error) && pictures();
                 loaded = canvas.canvasItemCount();
                 if (!ok)
                     std::printf("refused: %s\n", qPrintable(error));
@@ -140,7 +146,7 @@ int main(int argc, char **argv)
             std::snprintf(what, sizeof what, "open %d %s", n, kind);
             std::snprintf(note, sizeof note, "%d on the page; %s", loaded, bench::load().c_str());
             // Opened again, the page it replaces goes first.
-            const bench::Timing again = bench::timeRuns(1, [&] { return canvas.loadDocument(path, nullptr); });
+            const bench::Timing again = bench::timeRuns(1, [&] { return canvas.loadDocument(path, nullptr) && pictures(); });
             bench::printRow(what, load, nullptr, {}, note);
             std::snprintf(what, sizeof what, "  then its first repaint");
             bench::printRow(what, paint);

@@ -80,11 +80,13 @@ private:
     std::size_t m_at = 0;
 };
 
-// How often each coefficient of each component was coded, scan by scan.
+// How often each coefficient of each component was coded, scan by scan,
+// and the passes over blocks the scans make.
 class ScanCount
 {
 public:
     void start(const JpegMarkers &m) { m_counts.assign(m.sampling.size(), {}); }
+    std::uint64_t blockPasses() const { return m_passes; }
 
     // A scan's segment after its length: its components, then the first and
     // last coefficient it codes. The most scans of one coefficient, or more
@@ -105,6 +107,7 @@ public:
             if (it == m.sampling.end())
                 return JpegMarkers::kMostProgressiveScans + 1;
             auto &counts = m_counts[std::size_t(it - m.sampling.begin())];
+            m_passes += m.componentBlocks(std::size_t(it - m.sampling.begin()));
             for (int k = first; k <= last; ++k)
                 most = std::max(most, ++counts[std::size_t(k)]);
         }
@@ -113,6 +116,7 @@ public:
 
 private:
     std::vector<std::array<int, 64>> m_counts;
+    std::uint64_t m_passes = 0;
 };
 
 } // namespace
@@ -169,7 +173,8 @@ JpegMarkers JpegMarkers::read(const ReadAt &read, Walk walk)
             if (walk == Walk::ToFirstScan)
                 return h;
             h.mostScansOfACoefficient = std::max(h.mostScansOfACoefficient, counts.add(h, b, rest));
-            if (h.tooManyScans())
+            h.blockPasses = counts.blockPasses();
+            if (h.tooManyScans() || h.tooManyBlockPasses())
                 return h;
             inScan = true;
             continue;
@@ -250,21 +255,36 @@ std::int64_t JpegMarkers::coefficientBytes() const
     return bytes;
 }
 
+std::uint64_t JpegMarkers::componentBlocks(std::size_t component) const
+{
+    int mostAcross = 1, mostDown = 1;
+    if (component >= sampling.size() || !mostSampling(*this, &mostAcross, &mostDown))
+        return 0;
+    const auto blocks = [](std::uint64_t pixels, int factor, int most) {
+        return ((pixels * std::uint64_t(factor) + std::uint64_t(most) - 1) / std::uint64_t(most) + 7) / 8;
+    };
+    const Sampling &s = sampling[component];
+    return blocks(std::uint64_t(width), s.across, mostAcross) * blocks(std::uint64_t(height), s.down, mostDown);
+}
+
+std::uint64_t JpegMarkers::extraBlockPasses() const
+{
+    std::uint64_t once = 0;
+    for (std::size_t c = 0; c < sampling.size(); ++c)
+        once += componentBlocks(c);
+    return blockPasses > once ? blockPasses - once : 0;
+}
+
 std::int64_t JpegMarkers::fewestCodedBytes() const
 {
     int mostAcross = 1, mostDown = 1;
     if (!mostSampling(*this, &mostAcross, &mostDown))
         return -1;
-    // Each component's own blocks, as a scan of it alone codes them: its
-    // samples across and down, rounded up to whole blocks.
-    const auto blocks = [](std::int64_t pixels, int factor, int most) {
-        return ((pixels * factor + most - 1) / most + 7) / 8;
-    };
-    std::int64_t count = 0;
-    for (const Sampling &s : sampling)
-        count += blocks(width, s.across, mostAcross) * blocks(height, s.down, mostDown);
-    const int bitsABlock = progressive() ? 1 : 2;
-    return (count * bitsABlock + 7) / 8;
+    std::uint64_t count = 0;
+    for (std::size_t c = 0; c < sampling.size(); ++c)
+        count += componentBlocks(c);
+    const std::uint64_t bitsABlock = progressive() ? 1 : 2;
+    return std::int64_t((count * bitsABlock + 7) / 8);
 }
 
 bool JpegMarkers::tooManyScans() const

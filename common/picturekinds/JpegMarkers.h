@@ -25,6 +25,15 @@ struct JpegMarkers
     // sequential one codes each component in one scan.
     static constexpr int kMostProgressiveScans = 14;
     static constexpr int kMostSequentialScans = 1;
+    // The most passes over blocks a decode may make beyond the one a
+    // picture in one scan takes, all scans told. A decode passes over all
+    // the blocks of a scan's components once a scan, whatever few
+    // coefficients it codes: libjpeg's own progressive scripts code a
+    // component in 6 scans at the most, so that the largest picture whose
+    // coefficients fit the decode budget takes some 20 million; one
+    // coefficient a scan, its bits one at a time, takes 704 scans, 253
+    // million passes beyond one at 4800 x 4800 grey (5.5 s). Some 1.5 s.
+    static constexpr std::uint64_t kMostExtraBlockPasses = std::uint64_t(1) << 26;
 
     // The last JFIF segment's unit (1 inch, 2 centimetre, 0 none stated or
     // an aspect ratio only) and densities across and down.
@@ -53,10 +62,18 @@ struct JpegMarkers
     int scans = 0;
     std::uint64_t codedBytes = 0;
     int mostScansOfACoefficient = 0;
+    // The passes over blocks the scans make, and how many of them are
+    // beyond the one a picture in one scan takes.
+    std::uint64_t blockPasses = 0;
+    std::uint64_t extraBlockPasses() const;
 
     // Whether the frame codes Huffman tables, sequentially or progressively
     // (0xC0 to 0xC2): the codings whose picture data has a least size.
     bool huffmanCoded() const;
+    // Whether it codes them arithmetically, sequentially or progressively
+    // (0xC9, 0xCA): libjpeg decodes those too, but their picture data has no
+    // least size.
+    bool arithmeticCoded() const { return frameMarker == 0xC9 || frameMarker == 0xCA; }
     bool progressive() const { return frameMarker == 0xC2 || frameMarker == 0xC6 || frameMarker == 0xCA || frameMarker == 0xCE; }
     // Whether its picture comes in one scan of every component, which
     // libjpeg decodes a few rows at a time. Progressive pictures, and ones
@@ -76,4 +93,11 @@ struct JpegMarkers
     std::int64_t fewestCodedBytes() const;
     // Whether more scans code one coefficient than the coding allows.
     bool tooManyScans() const;
+    // Whether its scans pass over its blocks more often beyond once than
+    // kMostExtraBlockPasses.
+    bool tooManyBlockPasses() const { return extraBlockPasses() > kMostExtraBlockPasses; }
+    // A component's own blocks, as a scan of it alone codes them: its
+    // samples across and down rounded up to whole blocks; 0 where the
+    // frame's components are not known.
+    std::uint64_t componentBlocks(std::size_t component) const;
 };

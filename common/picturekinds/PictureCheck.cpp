@@ -1,12 +1,27 @@
 #include "PictureCheck.h"
 
+#include "DecodeBudget.h"
 #include "GuardedFile.h"
 #include "GuardedTiff.h"
 #include "TiffStrips.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
+
+// Sets what a decode of a picture holds, with what each figure stands for.
+struct PictureHolds
+{
+    static void set(PictureCheck *out, std::uint64_t rows, const char *rowsWhat, std::uint64_t whole,
+                    const char *wholeWhat)
+    {
+        out->rowsHold = rows;
+        out->wholeHold = whole;
+        out->m_rowsWhat = rowsWhat;
+        out->m_wholeWhat = wholeWhat;
+    }
+};
 
 namespace {
 
@@ -14,6 +29,9 @@ using Kind = PictureKinds::Kind;
 
 // Chunks looked at before the picture data of a PNG, at most.
 constexpr int kMaxPngChunks = 4096;
+
+constexpr const char *kInRows = "read in rows";
+constexpr const char *kWhole = "decoded whole";
 
 std::uint32_t be32(const std::uint8_t *p)
 {
@@ -45,9 +63,18 @@ bool sizeTaken(std::uint64_t width, std::uint64_t height)
     return width > 0 && height > 0 && width <= PictureCheck::kMaxSide && height <= PictureCheck::kMaxSide;
 }
 
+// The pixels Qt's readers decode a picture into: 4 bytes each, 8 for 16-bit
+// samples.
+std::uint64_t qtPixelBytes(const PictureCheck &c, int bitsASample)
+{
+    return std::uint64_t(c.width) * std::uint64_t(c.height) * (bitsASample > 8 ? 8 : 4);
+}
+
 // A PNG holds its rows when its compressed data, from its first IDAT chunk
 // to the end of the file, can inflate to them: deflate codes 1032 bytes in
-// one at the most.
+// one at the most. Read in rows it holds two stored rows and one widened
+// (to the engine's 1 to 4 channels, as OpenCV widens them); an interlaced
+// one, whose rows come in passes over the whole picture, is held whole.
 void checkPng(const GuardedFile &file, std::uint64_t fileBytes, PictureCheck *out)
 {
     std::uint8_t ihdr[25];
@@ -57,6 +84,7 @@ void checkPng(const GuardedFile &file, std::uint64_t fileBytes, PictureCheck *ou
     }
     const std::uint32_t width = be32(ihdr + 8), height = be32(ihdr + 12);
     const int depth = ihdr[16], colourType = ihdr[17];
+    const bool interlaced = ihdr[20] == 1;
     const int channels = colourType == 0 || colourType == 3 ? 1 : colourType == 4 ? 2 : colourType == 2 ? 3 : 4;
     const bool known = colourType == 0 || colourType == 2 || colourType == 3 || colourType == 4 || colourType == 6;
     if (!sizeTaken(width, height) || !known || depth < 1 || depth > 16) {
@@ -67,15 +95,23 @@ void checkPng(const GuardedFile &file, std::uint64_t fileBytes, PictureCheck *ou
     out->height = int(height);
     const std::uint64_t rowBytes = (std::uint64_t(width) * channels * depth + 7) / 8;
     const std::uint64_t stored = std::uint64_t(height) * (rowBytes + 1);
+    bool seeThrough = false;
     std::uint64_t at = 8;
     for (int chunk = 0; chunk < kMaxPngChunks; ++chunk) {
         std::uint8_t head[8];
         if (file.read(head, 8, at) != 8)
             break;
+        if (std::memcmp(head + 4, "tRNS", 4) == 0)
+            seeThrough = true;
         if (std::memcmp(head + 4, "IDAT", 4) == 0) {
             const std::uint64_t held = fileBytes > at ? fileBytes - at : 0;
             if (held * TiffStrips::maxExpansion(COMPRESSION_DEFLATE) < stored)
                 break;
+            const int widened = colourType == 0 ? 1 : colourType == 4 || colourType == 6 ? 4 : seeThrough ? 4 : 3;
+            const std::uint64_t widenedRow = std::uint64_t(width) * widened * (depth == 16 ? 2 : 1);
+            const std::uint64_t rows = 2 * (rowBytes + 1) + widenedRow + (interlaced ? widenedRow * height : 0);
+            PictureHolds::set(out, rows, interlaced ? "an interlaced picture decoded whole" : kInRows,
+                              qtPixelBytes(*out, depth), kWhole);
             return;
         }
         at += 12 + std::uint64_t(be32(head));
@@ -84,7 +120,8 @@ void checkPng(const GuardedFile &file, std::uint64_t fileBytes, PictureCheck *ou
 }
 
 // A BMP holds its rows when they follow its headers whole, uncompressed, or
-// when its RLE data has a byte for every 127.5 pixels.
+// when its RLE data has a byte for every 127.5 pixels. Every reader decodes
+// it whole, at 4 bytes a pixel at the most.
 void checkBmp(const GuardedFile &file, std::uint64_t fileBytes, PictureCheck *out)
 {
     std::uint8_t h[34];
@@ -134,13 +171,19 @@ void checkBmp(const GuardedFile &file, std::uint64_t fileBytes, PictureCheck *ou
         // Rows padded to 4 bytes, the last one perhaps not.
         needed = std::uint64_t(height - 1) * ((rowBits + 31) / 32 * 4) + (rowBits + 7) / 8;
     }
-    if (held < needed)
+    if (held < needed) {
         out->refusal = holdsLess("BMP");
+        return;
+    }
+    PictureHolds::set(out, pixels * 4, kWhole, pixels * 4, kWhole);
 }
 
 // A JPEG holds its picture when its scans hold the bytes its blocks need at
-// the least, in a coding whose least is known, in no more scans than its
-// coding allows.
+// the least, in a coding libjpeg decodes (Huffman or arithmetic, sequential
+// or progressive), in no more scans than its coding allows and its read may
+// take. Arithmetic coding has no least: a blank picture takes next to
+// nothing. Read in rows it holds a few rows of blocks where it comes in one
+// scan, and its coefficients whole where it does not.
 void checkJpeg(const GuardedFile &file, PictureCheck *out)
 {
     out->jpeg = JpegMarkers::read(
@@ -153,8 +196,8 @@ void checkJpeg(const GuardedFile &file, PictureCheck *out)
     }
     out->width = j.width;
     out->height = j.height;
-    if (!j.huffmanCoded()) {
-        out->refusal = "JPEG of a coding the RIP does not take (arithmetic, lossless or hierarchical)";
+    if (!j.huffmanCoded() && !j.arithmeticCoded()) {
+        out->refusal = "JPEG of a coding the RIP does not take (lossless or hierarchical)";
         return;
     }
     const std::int64_t fewest = j.fewestCodedBytes();
@@ -166,11 +209,41 @@ void checkJpeg(const GuardedFile &file, PictureCheck *out)
         out->refusal = "JPEG file with more scans than its coding allows";
         return;
     }
-    if (j.codedBytes < std::uint64_t(fewest))
+    if (j.huffmanCoded() && !j.tooManyBlockPasses() && j.codedBytes < std::uint64_t(fewest)) {
         out->refusal = holdsLess("JPEG");
+        return;
+    }
+    // A few rows of blocks of every component, as libjpeg buffers them.
+    const std::uint64_t rows = (std::uint64_t(j.width) + 31) / 32 * 32 * std::uint64_t(j.frameComponents) * 32 * 3;
+    const std::uint64_t pixels = qtPixelBytes(*out, 8);
+    if (j.decodesInOneScan()) {
+        PictureHolds::set(out, rows, kInRows, pixels, kWhole);
+        return;
+    }
+    const std::uint64_t coefficients = std::uint64_t(j.coefficientBytes());
+    PictureHolds::set(out, rows + coefficients, "its coefficients held whole, as a picture in several scans is",
+                      pixels + coefficients, "decoded whole, with its coefficients");
+    // Its walk ended at the passes its read may take (what its scans hold
+    // was not counted to the end). One whose coefficients are more than a
+    // decode may hold is refused for them (budgetRefusal); any other for the
+    // time its scans take.
+    if (j.tooManyBlockPasses() && out->rowsHold <= DecodeBudget::bytes())
+        out->refusal = "JPEG of " + std::to_string(j.width) + " x " + std::to_string(j.height)
+                       + " pixels whose scans pass over its blocks more than "
+                       + std::to_string(JpegMarkers::kMostExtraBlockPasses)
+                       + " times beyond once: more than its read may take";
 }
 
-void checkTiff(const GuardedFile &file, std::uint64_t fileBytes, PictureCheck *out)
+// What libtiff copies of a strip or tile to decode it: its compressed bytes,
+// unless it decodes them from the file's mapping as they stand.
+std::uint64_t copiedUnit(TIFF *tiff, const GuardedFile &file)
+{
+    std::uint16_t fillOrder = FILLORDER_MSB2LSB;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_FILLORDER, &fillOrder);
+    return file.isMapped() && fillOrder == FILLORDER_MSB2LSB ? 0 : TiffStrips::largestStoredUnit(tiff);
+}
+
+void checkTiff(const GuardedFile &file, std::uint64_t fileBytes, PictureCheck::Road road, PictureCheck *out)
 {
     GuardedTiff access(file);
     TIFF *tiff = access.openSilently();
@@ -179,19 +252,51 @@ void checkTiff(const GuardedFile &file, std::uint64_t fileBytes, PictureCheck *o
         return;
     }
     uint32_t width = 0, height = 0;
+    uint16_t bits = 8, samples = 1, planar = PLANARCONFIG_CONTIG, photometric = 0, compression = COMPRESSION_NONE;
     TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric);
     if (sizeTaken(width, height)) {
         out->width = int(width);
         out->height = int(height);
     }
-    out->refusal = PictureCheck::tiffRefusal(tiff, fileBytes);
+    out->refusal = road == PictureCheck::Road::Rip ? PictureCheck::tiffRefusal(tiff, fileBytes)
+                                                   : PictureCheck::tiffCanvasRefusal(tiff, fileBytes);
+    if (out->taken()) {
+        const std::uint64_t planes = planar == PLANARCONFIG_SEPARATE ? samples : 1;
+        out->unitBytes = (TIFFIsTiled(tiff) ? TIFFTileSize64(tiff) : TIFFStripSize64(tiff)) * planes;
+        out->copiedUnitBytes = copiedUnit(tiff, file);
+        // Read in rows (the engine's strips): a row where libtiff decodes
+        // the coding row by row, else a strip.
+        const bool byRows = TiffStrips::decodesByRows(compression);
+        const std::uint64_t rows =
+            (byRows ? TIFFScanlineSize64(tiff) + TiffStrips::rowDecoderBytes(compression, out->unitBytes) : out->unitBytes)
+            + out->copiedUnitBytes;
+        // Decoded whole by Qt: its pixels, a strip or tile, and the file's own
+        // separations where the canvas keeps them.
+        std::uint64_t whole = qtPixelBytes(*out, bits) + out->unitBytes + out->copiedUnitBytes;
+        if (photometric == PHOTOMETRIC_SEPARATED && bits == 8 && samples >= 4 && planar == PLANARCONFIG_CONTIG)
+            whole += std::uint64_t(width) * height * samples;
+        PictureHolds::set(out, rows, byRows ? kInRows : "a strip decoded whole", whole, kWhole);
+    }
     TIFFClose(tiff);
+}
+
+std::string upper(const char *name)
+{
+    std::string out(name);
+    for (char &c : out)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return out;
 }
 
 } // namespace
 
-PictureCheck PictureCheck::of(const GuardedFile &file)
+PictureCheck PictureCheck::of(const GuardedFile &file, Road road)
 {
     PictureCheck out;
     std::uint8_t head[PictureKinds::kHeadBytes];
@@ -208,7 +313,7 @@ PictureCheck PictureCheck::of(const GuardedFile &file)
     case Kind::Png: checkPng(file, fileBytes, &out); break;
     case Kind::Bmp: checkBmp(file, fileBytes, &out); break;
     case Kind::Jpeg: checkJpeg(file, &out); break;
-    default: checkTiff(file, fileBytes, &out); break;
+    default: checkTiff(file, fileBytes, road, &out); break;
     }
     return out;
 }
@@ -248,4 +353,68 @@ std::string PictureCheck::tiffRefusal(TIFF *t, std::uint64_t fileBytes)
     if (!TiffStrips::holdTheirRows(t, fileBytes, h, rowsPerStrip, rowBytes))
         return holdsLess("TIFF");
     return {};
+}
+
+std::string PictureCheck::tiffCanvasRefusal(TIFF *t, std::uint64_t fileBytes)
+{
+    uint32_t w = 0, h = 0;
+    uint16_t spp = 1, bps = 1, photo = 0, planar = PLANARCONFIG_CONTIG;
+    TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &w);
+    TIFFGetField(t, TIFFTAG_IMAGELENGTH, &h);
+    TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &spp);
+    TIFFGetFieldDefaulted(t, TIFFTAG_BITSPERSAMPLE, &bps);
+    TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &planar);
+    if (!TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &photo))
+        return "TIFF without photometric tag";
+    if (!sizeTaken(w, h) || spp == 0 || spp > 32)
+        return "TIFF size out of range";
+    if (bps != 1 && bps != 2 && bps != 4 && bps != 8 && bps != 16)
+        return "unsupported TIFF layout (1 to 16 bits a sample)";
+    // Qt reads bilevel, grey and palette pictures itself, any other through
+    // libtiff's RGBA reader.
+    char why[1024] = {};
+    const bool ownKind = photo == PHOTOMETRIC_MINISBLACK || photo == PHOTOMETRIC_MINISWHITE || photo == PHOTOMETRIC_PALETTE;
+    if (!ownKind && TIFFRGBAImageOK(t, why) != 1)
+        return std::string("unsupported TIFF colour space (") + why + ")";
+    if (TIFFIsTiled(t)) {
+        uint32_t tileW = 0, tileH = 0;
+        TIFFGetField(t, TIFFTAG_TILEWIDTH, &tileW);
+        TIFFGetField(t, TIFFTAG_TILELENGTH, &tileH);
+        // Tiles are whole multiples of 16 pixels: a picture's last ones
+        // reach past it by less than that.
+        const auto covers = [](uint32_t tile, uint32_t side) { return tile > 0 && tile <= (uint64_t(side) + 15) / 16 * 16; };
+        if (!covers(tileW, w) || !covers(tileH, h))
+            return "TIFF tiles of " + std::to_string(tileW) + " x " + std::to_string(tileH)
+                   + " pixels, larger than its picture of " + std::to_string(w) + " x " + std::to_string(h);
+        if (!TiffStrips::tilesHoldTheirPixels(t, fileBytes))
+            return holdsLess("TIFF");
+        return {};
+    }
+    uint32_t rowsPerStrip = 0;
+    TIFFGetFieldDefaulted(t, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+    if (rowsPerStrip == 0 || rowsPerStrip > h)
+        rowsPerStrip = h;
+    const uint64_t rowBytes = TIFFScanlineSize64(t);
+    if (rowBytes == 0)
+        return "bad TIFF strip size";
+    const uint32_t planes = planar == PLANARCONFIG_SEPARATE ? spp : 1;
+    if (!TiffStrips::holdTheirRows(t, fileBytes, h, rowsPerStrip, std::size_t(rowBytes), planes))
+        return holdsLess("TIFF");
+    return {};
+}
+
+std::string PictureCheck::budgetRefusal(Reading reading, std::uint64_t budget) const
+{
+    const std::uint64_t held = reading == Reading::Rows ? rowsHold : wholeHold;
+    if (!taken() || held <= budget)
+        return {};
+    return upper(PictureKinds::name(kind)) + " of " + std::to_string(width) + " x " + std::to_string(height)
+           + " pixels: its decode holds " + std::to_string(held) + " bytes ("
+           + (reading == Reading::Rows ? m_rowsWhat : m_wholeWhat) + "), more than the " + std::to_string(budget)
+           + " bytes one decode may take";
+}
+
+std::string PictureCheck::budgetRefusal(Reading reading) const
+{
+    return budgetRefusal(reading, DecodeBudget::bytes());
 }

@@ -160,3 +160,24 @@ uint64_t fingerprint(const void *bytes, std::size_t size, uint64_t h)
 }
 
 } // namespace trelvo::test
+
+namespace trelvo::test {
+
+ScopedVariable::ScopedVariable(const char *name, const std::string &value) : m_name(name)
+{
+    if (const char *old = std::getenv(name)) {
+        m_had = true;
+        m_old = old;
+    }
+    ::setenv(name, value.c_str(), 1);
+}
+
+ScopedVariable::~ScopedVariable()
+{
+    if (m_had)
+        ::setenv(m_name.c_str(), m_old.c_str(), 1);
+    else
+        ::unsetenv(m_name.c_str());
+}
+
+} // namespace trelvo::test

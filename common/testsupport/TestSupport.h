@@ -56,6 +56,23 @@ private:
     TempDir m_home{"trelvo-home"};
 };
 
+// A variable of the environment set for the object's life, then as it was:
+// a setting the program reads there (the decode budget, the engine's
+// memory), made small so that a test shows a refusal without gigabytes.
+class ScopedVariable
+{
+public:
+    ScopedVariable(const char *name, const std::string &value);
+    ~ScopedVariable();
+    ScopedVariable(const ScopedVariable &) = delete;
+    ScopedVariable &operator=(const ScopedVariable &) = delete;
+
+private:
+    std::string m_name;
+    std::string m_old;
+    bool m_had = false;
+};
+
 // Writes bytes to a file, making its folders; returns false on failure.
 bool writeFile(const std::string &path, const std::string &bytes);
 std::string readFile(const std::string &path);

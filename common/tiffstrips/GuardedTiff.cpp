@@ -1,5 +1,6 @@
 #include "GuardedTiff.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <limits>
@@ -49,9 +50,11 @@ TIFF *GuardedTiff::open(TIFFOpenOptions *options)
     return TIFFClientOpenExt(m_file.path().c_str(), "r", this, read, write, seek, close, size, map, unmap, options);
 }
 
-TIFF *GuardedTiff::openSilently()
+TIFF *GuardedTiff::openSilently(std::uint64_t maxAlloc)
 {
     TIFFOpenOptions *options = TIFFOpenOptionsAlloc();
+    if (maxAlloc > 0)
+        TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(std::min<std::uint64_t>(maxAlloc, std::numeric_limits<tmsize_t>::max())));
     TIFFOpenOptionsSetErrorHandlerExtR(options, silentTiffHandler, nullptr);
     TIFFOpenOptionsSetWarningHandlerExtR(options, silentTiffHandler, nullptr);
     TIFF *tiff = open(options);

@@ -18,8 +18,9 @@ public:
     // the TIFF leaves the file open.
     TIFF *open(TIFFOpenOptions *options);
     // As open, with libtiff's errors and warnings kept quiet: the caller
-    // turns a TIFF that cannot be read into its own result.
-    TIFF *openSilently();
+    // turns a TIFF that cannot be read into its own result. maxAlloc, when
+    // not 0, is libtiff's own bound of any one buffer it takes.
+    TIFF *openSilently(std::uint64_t maxAlloc = 0);
 
 private:
     const GuardedFile &m_file;

@@ -4,9 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 
-// What the strips of a TIFF can hold, told from its directory alone. A file
-// of a few bytes that claims a huge picture holds far fewer bytes than its
-// rows need; one whose strips hold enough but do not decode is damaged.
+// What the strips or tiles of a TIFF can hold, told from its directory
+// alone. A file of a few bytes that claims a huge picture holds far fewer
+// bytes than its rows need; one whose strips hold enough but do not decode
+// is damaged.
 class TiffStrips
 {
 public:
@@ -15,7 +16,19 @@ public:
     static std::uint64_t maxExpansion(std::uint16_t compression);
     // True when every strip of rows [0, height) lies inside a file of
     // fileBytes and its data can decode to the rows it stands for
-    // (rowsPerStrip a strip, rowBytes a row).
+    // (rowsPerStrip a strip, rowBytes a row), in each of `planes` planes
+    // stored one after another.
     static bool holdTheirRows(TIFF *tiff, std::uint64_t fileBytes, std::uint32_t height, std::uint32_t rowsPerStrip,
-                              std::size_t rowBytes);
+                              std::size_t rowBytes, std::uint32_t planes = 1);
+    // The same for a tiled TIFF: every tile of every plane lies inside the
+    // file and can decode to its pixels.
+    static bool tilesHoldTheirPixels(TIFF *tiff, std::uint64_t fileBytes);
+    // Whether libtiff decodes a strip in this coding a row at a time, so
+    // that a read by rows holds a row of it, not the strip.
+    static bool decodesByRows(std::uint16_t compression);
+    // What the decoder of such a coding keeps beside the row it decodes,
+    // for a strip that decodes to stripBytes.
+    static std::uint64_t rowDecoderBytes(std::uint16_t compression, std::uint64_t stripBytes);
+    // The most compressed bytes one strip or tile states.
+    static std::uint64_t largestStoredUnit(TIFF *tiff);
 };

@@ -10,17 +10,32 @@ CanvasItemFactory::Picture::Picture(Picture &&) noexcept = default;
 CanvasItemFactory::Picture &CanvasItemFactory::Picture::operator=(Picture &&) noexcept = default;
 CanvasItemFactory::Picture::~Picture() = default;
 
-bool CanvasItemFactory::readPicture(const QString &path, Picture *out)
+CanvasItemFactory::Picture CanvasItemFactory::picture(LoadedImage &&loaded)
 {
-    LoadedImage loaded;
-    if (!ImageLoader::load(path, &loaded))
-        return false;
+    Picture out;
     // Moved, so that a large picture is not held twice.
-    out->pixmap = QPixmap::fromImage(std::move(loaded.image));
-    out->dpiX = loaded.dpiX;
-    out->dpiY = loaded.dpiY;
-    out->cmyk = std::move(loaded.cmyk);
-    return true;
+    out.pixmap = QPixmap::fromImage(std::move(loaded.image));
+    out.dpiX = loaded.dpiX;
+    out.dpiY = loaded.dpiY;
+    out.cmyk = std::move(loaded.cmyk);
+    return out;
+}
+
+CanvasItemFactory::Picture CanvasItemFactory::copy(const Picture &picture)
+{
+    Picture out;
+    out.pixmap = picture.pixmap;
+    out.dpiX = picture.dpiX;
+    out.dpiY = picture.dpiY;
+    if (picture.cmyk)
+        out.cmyk = std::make_unique<CmykSource>(*picture.cmyk);
+    return out;
+}
+
+void CanvasItemFactory::fill(ImageItem *item, Picture &picture)
+{
+    item->setPicture(picture.pixmap, picture.dpiX, picture.dpiY);
+    item->setCmykSource(picture.cmyk.release());
 }
 
 ImageItem *CanvasItemFactory::image(Picture &picture, const QString &path)

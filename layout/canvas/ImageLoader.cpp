@@ -2,6 +2,7 @@
 
 #include "CmykSource.h"
 #include "CmykTiffSource.h"
+#include "DecodeBudget.h"
 #include "ImageExif.h"
 #include "ImageIcc.h"
 #include "MappedFile.h"
@@ -13,7 +14,11 @@
 #include <QFile>
 #include <QImageReader>
 
+#include <climits>
+
 LoadedImage::LoadedImage() = default;
+LoadedImage::LoadedImage(LoadedImage &&) noexcept = default;
+LoadedImage &LoadedImage::operator=(LoadedImage &&) noexcept = default;
 LoadedImage::~LoadedImage() = default;
 
 namespace {
@@ -21,12 +26,13 @@ namespace {
 // A PNG Qt's reader would give other pixels of (a 16-bit RGB picture with a
 // see-through colour), read row by row at its own size; its density the
 // one its header states, as Qt's reader takes it.
-QImage pngAsStored(MappedFile &file, const QSize &size, qint64 maxPixels)
+QImage pngAsStored(MappedFile &file, const QSize &size, qint64 maxBytes, const std::atomic<bool> *callOff)
 {
     QIODevice *device = file.readerDevice();
     PngRowReader::Limits limits;
-    limits.maxRowBytes = maxPixels * 8; // 16-bit RGBA
-    limits.maxStoredBytes = maxPixels * 8;
+    limits.maxRowBytes = maxBytes;
+    limits.maxStoredBytes = maxBytes;
+    limits.callOff = callOff;
     if (!device->seek(0))
         return QImage();
     QImage image = PngRowReader::read(device, size, limits).image;
@@ -49,12 +55,14 @@ bool qtMisreadsPng(QIODevice *device)
 
 } // namespace
 
-bool ImageLoader::load(const QString &path, LoadedImage *out, qint64 maxPixels)
+bool ImageLoader::load(const QString &path, LoadedImage *out, const std::atomic<bool> *callOff)
 {
     const auto refuse = [out](const QString &why) {
         out->error = why;
         return false;
     };
+    const auto calledOff = [callOff] { return callOff && callOff->load(std::memory_order_relaxed); };
+    const QString abandoned = QStringLiteral("the read was called off");
     // A file cut short, written over or replaced while it is read is not
     // read at all: neither what came of it, nor another reader's try. Qt's
     // readers decode from the file's pages, mapped and guarded: Qt's TIFF
@@ -64,24 +72,24 @@ bool ImageLoader::load(const QString &path, LoadedImage *out, qint64 maxPixels)
         return refuse(file.errorString());
     // Judged before any reader is asked anything: Qt's readers of other
     // kinds state a size other than the one they decode (a GIF its screen,
-    // an ICO or SVG the picture it holds or names) or read other files.
-    const PictureCheck check = PictureCheck::of(file.guarded());
+    // an ICO or SVG the picture it holds or names) or read other files. Every
+    // layout Qt's TIFF reader reads is taken: the canvas hands the RIP its
+    // own export, never the file.
+    const PictureCheck check = PictureCheck::of(file.guarded(), PictureCheck::Road::Canvas);
     if (file.readFailed())
         return refuse(QStringLiteral("the file changed while it was read"));
     if (!check.taken())
         return refuse(QString::fromStdString(check.refusal));
-    const qint64 pixels = qint64(check.width) * check.height;
-    const QString tooLarge = QStringLiteral("%1 x %2 pixels, more than %3").arg(check.width).arg(check.height).arg(maxPixels);
-    if (pixels > maxPixels)
-        return refuse(tooLarge);
-    // libjpeg holds a JPEG that does not come in one scan whole in its
-    // coefficients while it decodes it.
-    if (check.kind == PictureKinds::Kind::Jpeg && !check.jpeg.decodesInOneScan()
-        && check.jpeg.coefficientBytes() > maxPixels * 4)
-        return refuse(tooLarge);
+    // Decoded whole: its pixels, and what its coding buffers beside them.
+    const std::uint64_t budget = DecodeBudget::bytes();
+    const std::string over = check.budgetRefusal(PictureCheck::Reading::Whole, budget);
+    if (!over.empty())
+        return refuse(QString::fromStdString(over));
+    if (calledOff())
+        return refuse(abandoned);
     if (check.kind == PictureKinds::Kind::Tiff) {
         CmykTiffImage separated;
-        const bool cmyk = CmykTiffSource::read(path, &separated, std::min(CmykTiffSource::kMaxSampleBytes, maxPixels * 4));
+        const bool cmyk = CmykTiffSource::read(path, &separated, std::min<qint64>(CmykTiffSource::kMaxSampleBytes, qint64(budget)));
         if (file.changedSinceOpened())
             return refuse(QStringLiteral("the file changed while it was read"));
         if (cmyk) {
@@ -100,15 +108,32 @@ bool ImageLoader::load(const QString &path, LoadedImage *out, qint64 maxPixels)
     out->format = reader.format();
     if (out->format != PictureKinds::name(check.kind))
         return refuse(QString::fromStdString(PictureKinds::refusal(PictureKinds::Kind::Unknown)));
-    const QSize size = reader.size();
-    if (!size.isValid() || qint64(size.width()) * size.height() > maxPixels)
-        return refuse(tooLarge);
+    // The size judged is the one the reader decodes (a BMP stored top down
+    // states its height negative).
+    QSize size = reader.size();
+    if (out->format == "bmp" && size.height() < 0 && size.height() != INT_MIN)
+        size.setHeight(-size.height());
+    if (size != QSize(check.width, check.height))
+        return refuse(QStringLiteral("the picture cannot be decoded"));
     ReadHook::reach(QFile::encodeName(path).toStdString(), ReadHook::kDecode);
-    QImage image = out->format == "png" && qtMisreadsPng(file.readerDevice()) ? pngAsStored(file, size, maxPixels)
-                                                                              : reader.read();
+    // Qt's JPEG reader holds libjpeg to the end of a picture's scans: read
+    // through a device that fails once the read is called off. The kind is
+    // known: told again by content, Qt would read the new device under the
+    // lock all its image readers share.
+    if (callOff && out->format == "jpeg") {
+        reader.setDevice(file.calledOffDevice(callOff));
+        reader.setDecideFormatFromContent(false);
+        reader.setAutoDetectImageFormat(false);
+        reader.setFormat(out->format);
+    }
+    QImage image = out->format == "png" && qtMisreadsPng(file.readerDevice())
+                       ? pngAsStored(file, size, qint64(budget), callOff)
+                       : reader.read();
+    if (calledOff())
+        return refuse(abandoned);
     if (file.changedSinceOpened())
         return refuse(QStringLiteral("the file changed while it was read"));
-    if (image.isNull() || qint64(image.width()) * image.height() > maxPixels)
+    if (image.isNull() || image.size() != size)
         return refuse(QStringLiteral("the picture cannot be decoded"));
 #ifndef PLATE_LAYOUT_D
     image = ImageIcc::decodeToWorkingRgb(path, std::move(image));

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 
 struct CmykSource;
@@ -20,25 +21,28 @@ struct LoadedImage
     QString error;
 
     LoadedImage();
+    LoadedImage(LoadedImage &&) noexcept;
+    LoadedImage &operator=(LoadedImage &&) noexcept;
     ~LoadedImage();
 };
 
 // Reads image files: separated TIFFs through their own reader, which keeps
 // the separations, everything else through Qt's readers. Files are hostile:
 // each is judged first as every road that reads a picture judges it
-// (PictureCheck: of a kind the RIP takes, told by content, in a layout it
-// rips, holding what the picture it claims needs), then its size, and an
-// image beyond the pixel bound is refused before it is decoded.
+// (PictureCheck, for the canvas: of a kind the RIP takes, told by content,
+// in a layout Qt's reader reads, holding what the picture it claims needs),
+// and by what its decode whole will hold (its pixels and what its coding
+// buffers), which must fit the one decode budget (DecodeBudget), before it
+// is decoded. Any thread: the canvas reads off the window's.
 class ImageLoader
 {
 public:
-    // 2^28 pixels: 1 GiB as 32-bit pixels. What libjpeg holds of a JPEG
-    // held whole in its scans (its coefficients) is bounded by as many bytes.
-    static constexpr qint64 kMaxPixels = qint64(1) << 28;
     // Resolution taken when the file states none.
     static constexpr double kDefaultDpi = 300;
 
-    // False when the file cannot be read, is not taken, holds no image or is
-    // too large (out->error says why).
-    static bool load(const QString &path, LoadedImage *out, qint64 maxPixels = kMaxPixels);
+    // False when the file cannot be read, is not taken, holds no image, is
+    // too large, or the read was called off (callOff set: a JPEG's read ends
+    // at its next piece); out->error says why, in the words every road says
+    // a refusal with.
+    static bool load(const QString &path, LoadedImage *out, const std::atomic<bool> *callOff = nullptr);
 };

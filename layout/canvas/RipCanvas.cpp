@@ -31,6 +31,7 @@ RipCanvas::RipCanvas(QWidget *parent) : QWidget(parent), m_export(std::make_uniq
     qRegisterMetaType<TextItem *>();
     qRegisterMetaType<BarcodeItem *>();
     m_undoStack = new QUndoStack(this);
+    m_pictureReads = new CanvasPictureReads(this);
     setupUI();
 
     m_scene = new CanvasScene(this);
@@ -71,7 +72,10 @@ RipCanvas::RipCanvas(QWidget *parent) : QWidget(parent), m_export(std::make_uniq
 
 RipCanvas::~RipCanvas()
 {
-    // Quietly: nobody is left to hear of an export that ends here.
+    // Quietly: nobody is left to hear of an export that ends here, nor of
+    // the pictures still being read.
+    m_pictureReads->blockSignals(true);
+    m_pictureReads->callOffAll();
     dropExport();
     m_scene->disconnect(this);
     m_undoStack->disconnect(this);
@@ -208,6 +212,7 @@ QString RipCanvas::errorString(int code)
         {ExportNothingToExport, QT_TR_NOOP("Export failed: there is no content to export.")},
         {ExportCancelled, QT_TR_NOOP("Export cancelled.")},
         {ExportInProgress, QT_TR_NOOP("Export already in progress.")},
+        {ExportPicturesPending, QT_TR_NOOP("The pictures of the page are still being read. Export once they show.")},
         {FileOpenFailed, QT_TR_NOOP("Failed to open the file.")},
         {FileWriteFailed, QT_TR_NOOP("Failed to write the file.")},
 #ifndef PLATE_LAYOUT_D
@@ -411,6 +416,8 @@ void RipCanvas::clearClipboard()
 
 void RipCanvas::clearScene()
 {
+    // Nobody waits for the pictures of the page that goes.
+    m_pictureReads->callOffAll();
     // The export holds the items that are about to go.
     if (m_export->exporting)
         finishExport(ExportCancelled);

@@ -1,5 +1,6 @@
 #pragma once
 #include "BarcodeTypes.h"
+#include "CanvasPictureReads.h"
 #include "ExportSettings.h"
 #include "LayoutEngine.h"
 
@@ -53,6 +54,7 @@ public:
         ExportNothingToExport = 302,
         ExportCancelled = 303,
         ExportInProgress = 304,
+        ExportPicturesPending = 305,
         FileOpenFailed = 400,
         FileWriteFailed = 401,
         AlignNothingSelected = 500,
@@ -126,8 +128,20 @@ public:
 #endif
     bool selectedItemSize(double &wMM, double &hMM) const;
 
-    // Adding.
+    // Adding. Pictures are read off the window's thread: addImages returns
+    // at once, and the pictures read go on the page in one step once the
+    // last of them is read; those that cannot be are told by
+    // sigPicturesRefused. Reads the operator moves on from (the page
+    // cleared, a document opened, the canvas gone) are called off.
     void addImages(const QStringList &paths);
+    // Reads pictures for the page off the window's thread: `place` runs on
+    // the window's thread with them, in the paths' order; those that could
+    // not be read are then told by sigPicturesRefused, and sigPicturesRead
+    // follows. The layout document fills its images so.
+    using PicturesRead = std::function<void(std::vector<CanvasPictureReads::Read> &reads)>;
+    void readPictures(const QStringList &paths, PicturesRead place);
+    // Whether pictures are being read for the page (an export waits).
+    bool isReadingPictures() const;
     void addText(const QString &text, const QString &fontFamily, double sizePt, const QColor &color, bool bold,
                  bool italic);
     void addBarcodeItem(BarcodeType type, int symbology, BarcodeMode mode, const QMap<int, QString> &rowData,
@@ -212,6 +226,12 @@ signals:
     void viewZoomChanged(double factor);
     void canvasSizeChanged(double widthMM, double heightMM);
     void errorOccurred(RipCanvas::ErrorCode code);
+    // Pictures that could not be put on the page, and why, each in the
+    // words every road says it with.
+    void sigPicturesRefused(const QStringList &paths, const QStringList &reasons);
+    // The pictures of an add or of a document's images were read and are
+    // on the page.
+    void sigPicturesRead();
     void exportProgress(int percent);
     void exportFinished(const QString &filePath, RipCanvas::ErrorCode result);
 
@@ -348,6 +368,7 @@ private:
     double m_outlineWidthMM = 1.0;
 #endif
     std::unique_ptr<ExportJob> m_export;
+    CanvasPictureReads *m_pictureReads = nullptr;
 };
 
 Q_DECLARE_METATYPE(RipCanvas::ErrorCode)

@@ -42,23 +42,46 @@ void RipCanvas::registerNewItem(QGraphicsItem *item, const QSizeF &sizeMM, QList
 
 void RipCanvas::addImages(const QStringList &paths)
 {
-    if (pageHeldByExport())
+    if (pageHeldByExport() || paths.isEmpty())
         return;
-    QList<QGraphicsItem *> added;
-    ImageItem *last = nullptr;
-    for (const QString &path : paths) {
-        CanvasItemFactory::Picture picture;
-        if (!CanvasItemFactory::readPicture(path, &picture))
-            continue; // unreadable, not an image, or too large: skipped
-        ImageItem *item = CanvasItemFactory::image(picture, path);
-        registerNewItem(item, QSizeF(item->localWidthMM(), item->localHeightMM()), added);
-        last = item;
-    }
-    if (added.isEmpty())
-        return;
-    m_undoStack->push(new AddItemsCommand(this, m_scene, m_undoStack, added, tr("Add Images")));
-    updateSceneRect();
-    m_view->ensureVisible(last, 10, 10);
+    readPictures(paths, [this](std::vector<CanvasPictureReads::Read> &reads) {
+        QList<QGraphicsItem *> added;
+        ImageItem *last = nullptr;
+        for (CanvasPictureReads::Read &read : reads) {
+            if (!read.ok)
+                continue; // told once all are placed
+            CanvasItemFactory::Picture picture = CanvasItemFactory::picture(std::move(read.loaded));
+            ImageItem *item = CanvasItemFactory::image(picture, read.path);
+            registerNewItem(item, QSizeF(item->localWidthMM(), item->localHeightMM()), added);
+            last = item;
+        }
+        if (added.isEmpty())
+            return;
+        m_undoStack->push(new AddItemsCommand(this, m_scene, m_undoStack, added, tr("Add Images")));
+        updateSceneRect();
+        m_view->ensureVisible(last, 10, 10);
+    });
+}
+
+void RipCanvas::readPictures(const QStringList &paths, PicturesRead place)
+{
+    m_pictureReads->read(paths, [this, place](std::vector<CanvasPictureReads::Read> &reads) {
+        place(reads);
+        QStringList refused, reasons;
+        for (const CanvasPictureReads::Read &read : reads)
+            if (!read.ok) {
+                refused.append(read.path);
+                reasons.append(read.loaded.error);
+            }
+        if (!refused.isEmpty())
+            emit sigPicturesRefused(refused, reasons);
+        emit sigPicturesRead();
+    });
+}
+
+bool RipCanvas::isReadingPictures() const
+{
+    return m_pictureReads->busy();
 }
 
 void RipCanvas::addText(const QString &text, const QString &fontFamily, double sizePt, const QColor &color, bool bold,

@@ -284,6 +284,9 @@ RipCanvas::ErrorCode RipCanvas::exportAsTIFF(const QString &path, const ExportSe
     };
     if (job.exporting)
         return refuse(ExportInProgress);
+    // The page is not yet what it will be: pictures still to come.
+    if (isReadingPictures())
+        return refuse(ExportPicturesPending);
     if (pageItems().isEmpty())
         return refuse(ExportNothingToExport);
     const QRectF region = settings.region == 1 ? QRectF(0, 0, m_pageWidthMM, m_pageHeightMM) : exportBoundsMM();

@@ -3,7 +3,6 @@
 #include "AtomicFile.h"
 #include "BarcodeItem.h"
 #include "CanvasItemFactory.h"
-#include "CmykSource.h"
 #include "GroupItem.h"
 #include "ImageItem.h"
 #include "LayoutDocumentJson.h"
@@ -15,11 +14,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGraphicsScene>
+#include <QPointer>
 #include <QUndoStack>
 
 #include <algorithm>
 #include <climits>
 #include <map>
+#include <memory>
+#include <vector>
 
 namespace CanvasDoc {
 
@@ -75,28 +77,52 @@ DocItem describe(QGraphicsItem *item)
 // (each item made alike, joined to the page, connected and selected in
 // turn), but straight at its stored place: no free spot is looked for, no
 // undo step is made and nothing is repainted per item, so that a document
-// of many items opens in time.
+// of many items opens in time. Pictures are read off the window's thread:
+// each image is built as a placeholder that keeps its place, size and crop,
+// and takes its picture once it is read; one whose picture is missing or
+// cannot be read stays a placeholder, and the document keeps naming it.
 
 class Builder
 {
 public:
     Builder(RipCanvas *canvas, const QDir &folder) : m_canvas(canvas), m_folder(folder) {}
 
-    // How many images show each picture file, so that its last one takes the
-    // picture's separations instead of a copy.
-    void countPictures(const QVector<DocItem> &items)
-    {
-        for (const DocItem &item : items) {
-            if (item.type == "image")
-                ++m_pictures[resolved(item.image.path)].uses;
-            countPictures(item.children);
-        }
-    }
-
     void build(const QVector<DocItem> &items, GroupItem *parent)
     {
         for (const DocItem &item : items)
             buildItem(item, parent);
+    }
+
+    // The pictures of the images built, read off the window's thread: each
+    // file once, its last image taking the picture's separations, the others
+    // copies.
+    void readPictures()
+    {
+        if (m_waiting.empty())
+            return;
+        QStringList paths;
+        for (const auto &file : m_waiting)
+            paths.append(file.first);
+        auto waiting = std::make_shared<std::map<QString, std::vector<Waiting>>>(std::move(m_waiting));
+        RipCanvas *canvas = m_canvas;
+        canvas->readPictures(paths, [canvas, waiting](std::vector<CanvasPictureReads::Read> &reads) {
+            for (CanvasPictureReads::Read &read : reads) {
+                if (!read.ok)
+                    continue; // a placeholder it stays
+                std::vector<Waiting> &images = (*waiting)[read.path];
+                CanvasItemFactory::Picture picture = CanvasItemFactory::picture(std::move(read.loaded));
+                for (std::size_t k = 0; k < images.size(); ++k) {
+                    const Waiting &w = images[k];
+                    if (!w.image)
+                        continue;
+                    CanvasItemFactory::Picture one =
+                        k + 1 == images.size() ? std::move(picture) : CanvasItemFactory::copy(picture);
+                    CanvasItemFactory::fill(w.image, one);
+                    w.image->setCropResult(w.crop, w.widthMM, w.heightMM);
+                }
+            }
+            canvas->updateSceneRect();
+        });
     }
 
     // Each add selected its item alone, and joining a group deselects: the
@@ -127,21 +153,17 @@ private:
     {
         const DocImage &i = d.image;
         const QString path = resolved(i.path);
-        if (QFileInfo::exists(path)) {
-            ImageItem *image = fromFile(path);
-            if (!image)
-                return; // unreadable: skipped
-            turned(image, d);
-            added(image, d, parent);
-            image->setCropResult(i.crop, i.widthMM, i.heightMM);
-            return;
-        }
         // A placeholder keeps the picture's place, size and crop.
         auto *image = new ImageItem(QPixmap(), i.dpiX, i.dpiY, i.widthMM, i.heightMM);
         image->setSourcePath(path);
         image->setCropResult(i.crop, i.widthMM, i.heightMM);
         turned(image, d);
-        placed(image, d, parent);
+        if (!QFileInfo::exists(path)) {
+            placed(image, d, parent);
+            return;
+        }
+        added(image, d, parent);
+        m_waiting[path].push_back({image, i.crop, i.widthMM, i.heightMM});
     }
 
     // A relative path names a file beside the document, not one in
@@ -149,31 +171,6 @@ private:
     QString resolved(const QString &path) const
     {
         return QDir::isRelativePath(path) ? QDir::cleanPath(m_folder.filePath(path)) : path;
-    }
-
-    // The picture of a file that the page shows more than once is read once;
-    // it is let go with its last image.
-    ImageItem *fromFile(const QString &path)
-    {
-        PictureUse &use = m_pictures[path];
-        if (!use.read) {
-            use.read = true;
-            CanvasItemFactory::readPicture(path, &use.picture); // a failure leaves it empty
-        }
-        const bool last = --use.uses <= 0;
-        ImageItem *image = nullptr;
-        if (!use.picture.pixmap.isNull()) {
-            CanvasItemFactory::Picture copy;
-            copy.pixmap = use.picture.pixmap;
-            copy.dpiX = use.picture.dpiX;
-            copy.dpiY = use.picture.dpiY;
-            if (use.picture.cmyk)
-                copy.cmyk = last ? std::move(use.picture.cmyk) : std::make_unique<CmykSource>(*use.picture.cmyk);
-            image = CanvasItemFactory::image(copy, path);
-        }
-        if (last)
-            m_pictures.erase(path);
-        return image;
     }
 
     void buildBarcode(const DocItem &d, GroupItem *parent)
@@ -242,16 +239,18 @@ private:
         item->setZValue(d.z);
     }
 
-    struct PictureUse
+    // An image waiting for its picture, with what the document stated of it.
+    struct Waiting
     {
-        int uses = 0;
-        bool read = false;
-        CanvasItemFactory::Picture picture;
+        QPointer<ImageItem> image;
+        QRectF crop;
+        double widthMM = 0;
+        double heightMM = 0;
     };
 
     RipCanvas *m_canvas;
     QDir m_folder;
-    std::map<QString, PictureUse> m_pictures;
+    std::map<QString, std::vector<Waiting>> m_waiting; // by picture file
     QGraphicsItem *m_lastAdded = nullptr;
     bool m_lastAddedJoined = false;
 };
@@ -330,7 +329,6 @@ bool loadDocument(RipCanvas *canvas, const QString &path, QString *error)
     canvas->clearScene();
     canvas->setCanvasSize(doc.widthMM, doc.heightMM);
     Builder builder(canvas, QFileInfo(path).absoluteDir());
-    builder.countPictures(doc.items);
     builder.build(doc.items, nullptr);
     builder.selectLastAdded();
     canvas->undoStack()->clear();
@@ -338,6 +336,7 @@ bool loadDocument(RipCanvas *canvas, const QString &path, QString *error)
     canvas->updateRulers();
     canvas->updateSelectionInfo();
     canvas->fitView();
+    builder.readPictures();
     return true;
 }
 

@@ -188,6 +188,23 @@ void ImageItem::setPixmap(const QPixmap &pixmap)
     update();
 }
 
+void ImageItem::setPicture(const QPixmap &pixmap, double dpiX, double dpiY)
+{
+    prepareGeometryChange();
+    m_source = pixmap;
+    m_dpiX = dpiX;
+    m_dpiY = dpiY;
+    m_originalWidthMM = m_localWidthMM = pixmap.width() / dpiX * 25.4;
+    m_originalHeightMM = m_localHeightMM = pixmap.height() / dpiY * 25.4;
+    m_cropInOriginal = QRectF(0, 0, m_originalWidthMM, m_originalHeightMM);
+    regeneratePreview();
+    if (m_outline)
+        m_outlineDirty = true;
+    setTransformOriginPoint(boundingRect().center());
+    rebuildTransform();
+    update();
+}
+
 QRect ImageItem::sourcePixelRect() const
 {
     const QRectF r = m_cropInOriginal.normalized();

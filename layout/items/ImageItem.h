@@ -94,6 +94,10 @@ public:
     void resetTransform();
 
     void setPixmap(const QPixmap &pixmap);
+    // Takes a picture read later in place of the one it showed (a layout
+    // document's placeholder): at its own resolution and size, uncropped,
+    // turned and mirrored as the item is.
+    void setPicture(const QPixmap &pixmap, double dpiX, double dpiY);
     // Shows rect (mm of the whole source) at the given local size.
     void setCropResult(const QRectF &cropInOriginal, double widthMM, double heightMM);
     void setCroppingEnabled(bool on);

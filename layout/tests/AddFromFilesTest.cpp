@@ -35,7 +35,7 @@ TEST_F(AddFromFiles, SeparatedFilesKeepTheirSeparationsOthersGoToQt)
     deep.bits = 16;
     ASSERT_TRUE(deep.write(file("deep.tif")));
 
-    m_canvas->addImages({file("six.tif"), file("deep.tif")});
+    addPictures({file("six.tif"), file("deep.tif")});
     const QList<QGraphicsItem *> items = m_canvas->canvasChildItems();
     ImageItem *first = nullptr, *second = nullptr;
     for (QGraphicsItem *item : items) {
@@ -87,7 +87,7 @@ TEST_F(AddFromFiles, AJpegTakesItsExifResolution)
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.what);
-        m_canvas->addImages({file(r.name)});
+        addPictures({file(r.name)});
         ImageItem *image = m_canvas->currentSelectedImage();
         ASSERT_TRUE(image);
         // Qt keeps JFIF densities as whole dots per metre: 72 dpi reads 71.98.

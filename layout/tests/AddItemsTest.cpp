@@ -4,12 +4,18 @@
 
 #include "ImageLoader.h"
 #include "ReadChange.h"
+#include "ReadHook.h"
 #include "TiffFixtures.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QSignalSpy>
+#include <QThread>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
@@ -81,7 +87,7 @@ TEST_F(AddItems, ImagesOfEveryFormatLandClearOfEachOtherInOneStep)
         writeImage("c.bmp", 300, 200, 254, QColor(0, 150, 0), "BMP"),
         writeImage("d.tif", 250, 350, 254, QColor(90, 90, 90), "TIFF"),
     };
-    m_canvas->addImages(paths);
+    addPictures(paths);
     const QList<QGraphicsItem *> items = m_canvas->canvasChildItems();
     ASSERT_EQ(items.size(), 4);
     EXPECT_EQ(m_canvas->undoStack()->count(), 1);
@@ -126,7 +132,7 @@ TEST_F(AddItems, ResolutionAndTransparencyComeFromTheFile)
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.what);
-        m_canvas->addImages({r.path});
+        addPictures({r.path});
         ImageItem *image = m_canvas->currentSelectedImage();
         ASSERT_NE(image, nullptr);
         EXPECT_NEAR(image->originalDpiX(), r.dpi, 0.05);
@@ -138,7 +144,12 @@ TEST_F(AddItems, ResolutionAndTransparencyComeFromTheFile)
     }
 }
 
-TEST_F(AddItems, UnreadableAndHostileFilesAreSkippedSilently)
+// Files that cannot be put on the page are skipped and told, each with why,
+// in the words every road says it with; the others of the same add go on
+// the page in one step, and no canvas error is raised. A picture whose
+// decode would hold more than one decode may (600 x 600 at 4 bytes a pixel,
+// in a budget of 1 MiB set here) is refused before it is decoded.
+TEST_F(AddItems, UnreadableAndHostileFilesAreSkippedAndTold)
 {
     QByteArray png;
     {
@@ -151,20 +162,28 @@ TEST_F(AddItems, UnreadableAndHostileFilesAreSkippedSilently)
         writeBytes("cut.png", png.left(png.size() / 2)),    writeBytes("huge.png", pngHeaderOnly(100000, 100000)),
         QString::fromStdString(m_dir->file("missing.png")),
     };
-    QElapsedTimer timer;
-    timer.start();
-    m_canvas->addImages(bad);
+    QSignalSpy refused(m_canvas.get(), &RipCanvas::sigPicturesRefused);
+    addPictures(bad);
     EXPECT_EQ(m_canvas->canvasItemCount(), 0);
     EXPECT_EQ(m_canvas->undoStack()->count(), 0);
     EXPECT_EQ(m_canvas->lastError(), RipCanvas::NoError);
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_EQ(refused.at(0).at(0).toStringList(), bad);
+    const QStringList why = refused.at(0).at(1).toStringList();
+    ASSERT_EQ(why.size(), bad.size());
+    EXPECT_EQ(why.at(0), "no picture of a kind the RIP takes (PNG, JPEG, BMP or TIFF)");
+    EXPECT_EQ(why.at(3), "PNG file holds less data than the image it claims");
 
-    m_canvas->addImages(QStringList(bad) << writeImage("good.png", 60, 60, 300));
+    addPictures(QStringList(bad) << writeImage("good.png", 60, 60, 300));
     EXPECT_EQ(m_canvas->canvasItemCount(), 1);
     EXPECT_EQ(m_canvas->undoStack()->count(), 1);
+    EXPECT_EQ(refused.size(), 2);
 
+    const trelvo::test::ScopedVariable budget("TRELVO_DECODE_BUDGET_MB", "1");
     LoadedImage loaded;
-    EXPECT_FALSE(ImageLoader::load(bad[3], &loaded)) << "refused by its declared size";
-    EXPECT_FALSE(ImageLoader::load(writeImage("small.png", 64, 64, 300), &loaded, 64 * 63));
+    EXPECT_FALSE(ImageLoader::load(writeImage("large.png", 600, 600, 300), &loaded));
+    EXPECT_EQ(loaded.error, "PNG of 600 x 600 pixels: its decode holds 1440000 bytes (decoded whole), more than the "
+                            "1048576 bytes one decode may take");
 }
 
 // A picture whose file is cut short, written over with a small picture (as
@@ -213,13 +232,13 @@ TEST_F(AddItems, APictureChangedWhileItIsReadIsSkipped)
             const int before = m_canvas->canvasItemCount();
             {
                 const ReadChange change(path, read.atRow, way.how, smallBytes);
-                m_canvas->addImages({path});
+                addPictures({path});
                 EXPECT_TRUE(change.happened());
                 EXPECT_GT(change.mappingsBefore(), 0);
             }
             EXPECT_EQ(m_canvas->canvasItemCount(), before);
             EXPECT_EQ(ReadChange::mappingsOf(path), 0);
-            m_canvas->addImages({path});
+            addPictures({path});
             // Zeroed, its directory at the end of the file is gone too.
             EXPECT_EQ(m_canvas->canvasItemCount(), before + (way.how == ReadChange::How::CopiedOver ? 1 : 0));
         }
@@ -297,4 +316,160 @@ TEST_F(AddItems, UndoneAdditionsOwnTheirItems)
     QPointer<TextItem> keptGuard(kept);
     m_canvas->undoStack()->clear();
     EXPECT_FALSE(keptGuard.isNull()) << "an item on the page stays";
+}
+
+namespace {
+
+// Holds the read of one picture where its decode begins until the test lets
+// it go, and tells on which thread it was reached. A read reached on the
+// window's thread is never held: the test could not let it go.
+class DecodeHold
+{
+public:
+    explicit DecodeHold(const QString &path) : m_name(QFile::encodeName(path).toStdString())
+    {
+        ReadHook::set([this](const std::string &path, std::int64_t point) {
+            if (path != m_name || point != ReadHook::kDecode)
+                return;
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_onWindowThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+            m_reached = true;
+            m_changed.notify_all();
+            if (!m_onWindowThread)
+                m_changed.wait_for(lock, std::chrono::seconds(20), [this] { return m_released; });
+        });
+    }
+    ~DecodeHold()
+    {
+        release();
+        ReadHook::set({});
+    }
+    // Waits for the read to come to its decode.
+    bool reached()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(20), [this] { return m_reached; });
+    }
+    bool onWindowThread()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_onWindowThread;
+    }
+    void release()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_released = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::string m_name;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_reached = false, m_released = false, m_onWindowThread = false;
+};
+
+} // namespace
+
+// Pictures are read off the window's thread: the add returns while the
+// read is held at its decode, the page is not exported meanwhile (its
+// pictures still to come), and the picture goes on the page once read. A
+// read the operator moves on from (the page cleared) is called off: nothing
+// of it is placed or told, as a later add, read after it on the same thread,
+// shows.
+TEST_F(AddItems, PicturesAreReadOffTheWindowsThreadAndCalledOffWhenThePageGoes)
+{
+    const QString first = writeImage("first.png", 600, 300, 300);
+    {
+        DecodeHold hold(first);
+        m_canvas->addImages({first});
+        ASSERT_TRUE(hold.reached());
+        EXPECT_FALSE(hold.onWindowThread());
+        EXPECT_TRUE(m_canvas->isReadingPictures());
+        EXPECT_EQ(m_canvas->canvasItemCount(), 0);
+        EXPECT_EQ(m_canvas->exportAsTIFF(QString::fromStdString(m_dir->file("page.tif")), ExportSettings(), true),
+                  RipCanvas::ExportPicturesPending);
+        hold.release();
+        waitForPictures();
+    }
+    EXPECT_EQ(m_canvas->canvasItemCount(), 1);
+    ASSERT_NE(m_canvas->currentSelectedImage(), nullptr);
+    EXPECT_EQ(m_canvas->currentSelectedImage()->originalPixmap().size(), QSize(600, 300));
+
+    const QString second = writeImage("second.png", 200, 100, 300);
+    QSignalSpy read(m_canvas.get(), &RipCanvas::sigPicturesRead);
+    QSignalSpy refused(m_canvas.get(), &RipCanvas::sigPicturesRefused);
+    {
+        DecodeHold hold(second);
+        m_canvas->addImages({second});
+        ASSERT_TRUE(hold.reached());
+        m_canvas->clearScene();
+        EXPECT_FALSE(m_canvas->isReadingPictures());
+    }
+    addPictures({writeImage("third.png", 100, 100, 300)});
+    EXPECT_EQ(read.size(), 1);
+    EXPECT_EQ(refused.size(), 0);
+    ASSERT_EQ(m_canvas->canvasItemCount(), 1);
+    EXPECT_EQ(m_canvas->currentSelectedImage()->sourcePath(), QString::fromStdString(m_dir->file("third.png")));
+}
+
+// The canvas takes every picture Qt's readers read, within the decode
+// budget: TIFFs of 1 bit a pixel (plain and CCITT group 4), a palette,
+// tiles, planes; arithmetic-coded JPEGs, in one scan or progressive. Each
+// shows its own pixels. A TIFF whose one tile is far larger than its picture
+// (16 x 16 in a tile of 4096 x 4096) is refused, and told.
+TEST_F(AddItems, EveryPictureQtsReadersReadIsTaken)
+{
+    const struct
+    {
+        const char *name;
+        std::function<bool(const QString &)> write;
+        QRgb left, right;
+    } rows[] = {
+        {"bilevel.tif", [](const QString &p) { return writeQtTiff(p, 64, 48, QtTiffLayout::Bilevel); }, qRgb(0, 0, 0),
+         qRgb(255, 255, 255)},
+        {"g4.tif", [](const QString &p) { return writeQtTiff(p, 64, 48, QtTiffLayout::G4); }, qRgb(0, 0, 0),
+         qRgb(255, 255, 255)},
+        {"palette.tif", [](const QString &p) { return writeQtTiff(p, 64, 48, QtTiffLayout::Palette); }, qRgb(0, 0, 0),
+         qRgb(255, 255, 255)},
+        {"tiled.tif", [](const QString &p) { return writeQtTiff(p, 64, 48, QtTiffLayout::Tiled); }, qRgb(0, 0, 0),
+         qRgb(255, 255, 255)},
+        {"planar.tif", [](const QString &p) { return writeQtTiff(p, 64, 48, QtTiffLayout::Planar); }, qRgb(0, 0, 0),
+         qRgb(255, 255, 255)},
+        {"arithmetic.jpg",
+         [this](const QString &p) { return !writeBytes(QFileInfo(p).fileName(), arithmeticJpeg(64, 48, false)).isEmpty(); },
+         qRgb(128, 128, 128), qRgb(255, 255, 255)},
+        {"arithmetic-progressive.jpg",
+         [this](const QString &p) { return !writeBytes(QFileInfo(p).fileName(), arithmeticJpeg(64, 48, true)).isEmpty(); },
+         qRgb(128, 128, 128), qRgb(255, 255, 255)},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = QString::fromStdString(m_dir->file(row.name));
+        ASSERT_TRUE(row.write(path));
+        m_canvas->clearScene();
+        addPictures({path});
+        ASSERT_EQ(m_canvas->canvasItemCount(), 1);
+        const QImage shown = m_canvas->currentSelectedImage()->originalPixmap().toImage();
+        ASSERT_EQ(shown.size(), QSize(64, 48));
+        EXPECT_EQ(shown.pixel(8, 24) | 0xff000000u, row.left);
+        EXPECT_EQ(shown.pixel(56, 24) | 0xff000000u, row.right);
+    }
+
+    SeparatedTiff oneTile;
+    oneTile.width = oneTile.height = 16;
+    oneTile.channels = 3;
+    oneTile.photometric = PHOTOMETRIC_RGB;
+    oneTile.tiled = true;
+    oneTile.tileSide = 4096;
+    oneTile.compression = COMPRESSION_ADOBE_DEFLATE;
+    const QString tile = QString::fromStdString(m_dir->file("tile.tif"));
+    ASSERT_TRUE(oneTile.write(tile));
+    m_canvas->clearScene();
+    QSignalSpy refused(m_canvas.get(), &RipCanvas::sigPicturesRefused);
+    addPictures({tile});
+    EXPECT_EQ(m_canvas->canvasItemCount(), 0);
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_EQ(refused.at(0).at(1).toStringList(),
+              QStringList{"TIFF tiles of 4096 x 4096 pixels, larger than its picture of 16 x 16"});
 }

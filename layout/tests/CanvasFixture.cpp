@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGraphicsItem>
+#include <QSignalSpy>
 #include <QTextStream>
 
 void CanvasFixture::SetUp()
@@ -43,8 +44,22 @@ ImageItem *CanvasFixture::addImage(double widthMM, double heightMM)
 {
     static int n = 0;
     const int w = int(widthMM / 25.4 * 300 + 0.5), h = int(heightMM / 25.4 * 300 + 0.5);
-    m_canvas->addImages({writeImage(QStringLiteral("img%1.png").arg(++n), w, h, 300)});
+    addPictures({writeImage(QStringLiteral("img%1.png").arg(++n), w, h, 300)});
     return m_canvas->currentSelectedImage();
+}
+
+void CanvasFixture::addPictures(const QStringList &paths)
+{
+    m_canvas->addImages(paths);
+    waitForPictures();
+}
+
+void CanvasFixture::waitForPictures()
+{
+    QSignalSpy read(m_canvas.get(), &RipCanvas::sigPicturesRead);
+    for (int turns = 0; m_canvas->isReadingPictures() && turns < 100; ++turns)
+        read.wait(200);
+    EXPECT_FALSE(m_canvas->isReadingPictures());
 }
 
 TextItem *CanvasFixture::addText(const QString &text)

@@ -35,6 +35,11 @@ public:
                        const char *format = "PNG");
     // One image item of widthMM x heightMM (at 300 dpi), added and selected.
     ImageItem *addImage(double widthMM, double heightMM);
+    // Adds pictures as the Image button does, and waits until their reads
+    // have put them on the page (or told why not).
+    void addPictures(const QStringList &paths);
+    // Waits until the pictures being read for the page are read.
+    void waitForPictures();
     TextItem *addText(const QString &text = QStringLiteral("Lot 42"));
     BarcodeItem *addCode(double widthMM = 20, double heightMM = 20, BarcodeMode mode = BarcodeModeStatic,
                          int startRow = 0);

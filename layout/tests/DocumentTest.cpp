@@ -126,6 +126,7 @@ TEST_F(Document, APageComesBackWithEveryItem)
     m_canvas->setCanvasSize(50, 50);
     QSignalSpy size(m_canvas.get(), &RipCanvas::canvasSizeChanged);
     ASSERT_TRUE(m_canvas->loadDocument(path(), &error)) << error.toStdString();
+    waitForPictures();
     EXPECT_EQ(m_canvas->canvasSizeMM(), QSizeF(300, 200));
     EXPECT_EQ(size.size(), 1);
     EXPECT_EQ(rounded(), before);
@@ -140,6 +141,7 @@ TEST_F(Document, ADocumentWrittenBeforeOpensAsItDidThen)
     addText(QStringLiteral("goes with the load"));
     QString error;
     ASSERT_TRUE(m_canvas->loadDocument(doc, &error)) << error.toStdString();
+    waitForPictures();
     settle();
 
     // What opening it gave before its loading was rebuilt, item by item.
@@ -410,6 +412,7 @@ TEST_F(Document, MissingPicturesBecomePlaceholdersAndAreListed)
                                           ",{\"type\":\"group\",\"group\":{\"children\":[" + image(alsoMissing) +
                                           "]}}"));
     ASSERT_TRUE(m_canvas->loadDocument(doc, nullptr));
+    waitForPictures();
     EXPECT_EQ(m_canvas->missingImagePaths(), (QStringList{QString(missing), QString(alsoMissing)}));
     ImageItem *placeholder = nullptr;
     for (QGraphicsItem *item : m_canvas->canvasChildItems())
@@ -425,6 +428,93 @@ TEST_F(Document, MissingPicturesBecomePlaceholdersAndAreListed)
     EXPECT_EQ(placeholder->originalDpiY(), 300);
 }
 
+// A document never loses an item it cannot place now: each picture it
+// names is read off the window's thread into an image that keeps its place,
+// size and crop meanwhile. The layouts Qt's readers read come with their
+// pictures (TIFFs of 1 bit, in CCITT group 4, with a palette, in tiles, in
+// planes; an arithmetic-coded JPEG); a picture refused (a GIF named .png, a
+// PNG whose decode would hold more than one decode may: 600 x 600 in a
+// budget of 1 MiB set here) stays a placeholder and is told, with why, as a
+// missing one stays one and is listed. Saved again, the document names
+// every picture it named.
+TEST_F(Document, ADocumentKeepsEveryItemAndSaysWhichPicturesItCannotPlace)
+{
+    const trelvo::test::ScopedVariable budget("TRELVO_DECODE_BUDGET_MB", "1");
+    const struct
+    {
+        const char *name;
+        std::function<bool(const QString &)> write;
+        const char *refusal; // none: placed with its picture
+    } pictures[] = {
+        {"bilevel.tif", [](const QString &p) { return writeQtTiff(p, 64, 48, QtTiffLayout::Bilevel); }, nullptr},
+        {"g4.tif", [](const QString &p) { return writeQtTiff(p, 64, 48, QtTiffLayout::G4); }, nullptr},
+        {"palette.tif", [](const QString &p) { return writeQtTiff(p, 64, 48, QtTiffLayout::Palette); }, nullptr},
+        {"tiled.tif", [](const QString &p) { return writeQtTiff(p, 64, 48, QtTiffLayout::Tiled); }, nullptr},
+        {"planar.tif", [](const QString &p) { return writeQtTiff(p, 64, 48, QtTiffLayout::Planar); }, nullptr},
+        {"arithmetic.jpg",
+         [](const QString &p) { return trelvo::test::writeFile(p.toStdString(), arithmeticJpeg(64, 48, true).toStdString()); },
+         nullptr},
+        {"large.png",
+         [](const QString &p) {
+             QImage large(600, 600, QImage::Format_RGB32);
+             large.fill(Qt::green);
+             return large.save(p, "PNG");
+         },
+         "PNG of 600 x 600 pixels: its decode holds 1440000 bytes (decoded whole), more than the 1048576 bytes one "
+         "decode may take"},
+        {"screen.png", [](const QString &p) { return trelvo::test::writeFile(p.toStdString(), "GIF89a\x01\x00\x01\x00\x00\x00\x00;"); },
+         "a picture of the kind \"gif\", which the RIP does not take"},
+    };
+    QByteArray items;
+    // Told in the order the files' paths sort in, each file read once.
+    QStringList named, refused, why;
+    for (const auto &picture : pictures) {
+        const QString file = path(picture.name);
+        ASSERT_TRUE(picture.write(file)) << picture.name;
+        named << file;
+        if (picture.refusal) {
+            refused << file;
+            why << QString::fromLatin1(picture.refusal);
+        }
+        items += QByteArray(items.isEmpty() ? "" : ",") + "{\"type\":\"image\",\"pos\":[5,6],\"image\":{\"widthMM\":30,"
+                 "\"heightMM\":20,\"crop\":{\"x\":0,\"y\":0,\"w\":30,\"h\":20},\"source\":{\"path\":\"" + picture.name + "\"}}}";
+    }
+    const QString missing = path("gone.png");
+    named << missing;
+    items += ",{\"type\":\"image\",\"image\":{\"widthMM\":30,\"heightMM\":20,\"source\":{\"path\":\"gone.png\"}}}";
+    QSignalSpy told(m_canvas.get(), &RipCanvas::sigPicturesRefused);
+    ASSERT_TRUE(m_canvas->loadDocument(writeDoc(itemsDoc(items)), nullptr));
+    waitForPictures();
+    ASSERT_EQ(m_canvas->canvasItemCount(), int(std::size(pictures)) + 1);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told.at(0).at(0).toStringList(), refused);
+    EXPECT_EQ(told.at(0).at(1).toStringList(), why);
+    EXPECT_EQ(m_canvas->missingImagePaths(), QStringList{missing});
+    for (QGraphicsItem *item : m_canvas->canvasChildItems()) {
+        const auto *image = dynamic_cast<ImageItem *>(item);
+        ASSERT_NE(image, nullptr);
+        SCOPED_TRACE(image->sourcePath().toStdString());
+        const bool placed = !refused.contains(image->sourcePath()) && image->sourcePath() != missing;
+        EXPECT_EQ(image->originalPixmap().isNull(), !placed);
+        if (placed) {
+            EXPECT_EQ(image->originalPixmap().size(), QSize(64, 48));
+        }
+        EXPECT_EQ(image->localWidthMM(), 30);
+        EXPECT_EQ(image->localHeightMM(), 20);
+    }
+    QString error;
+    ASSERT_TRUE(m_canvas->saveDocument(path("again.rpldoc"), &error)) << error.toStdString();
+    QFile again(path("again.rpldoc"));
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    const LayoutDocument saved = parsed(again.readAll());
+    QStringList savedPaths;
+    for (const DocItem &item : saved.items)
+        savedPaths << item.image.path;
+    savedPaths.sort();
+    named.sort();
+    EXPECT_EQ(savedPaths, named);
+}
+
 TEST_F(Document, ImagesOfOneSeparatedFileEachKeepTheirOwnSeparations)
 {
     SeparatedTiff tiff;
@@ -437,6 +527,7 @@ TEST_F(Document, ImagesOfOneSeparatedFileEachKeepTheirOwnSeparations)
     const QByteArray image =
         "{\"type\":\"image\",\"image\":{\"widthMM\":30,\"heightMM\":20,\"source\":{\"path\":\"spot.tif\"}}}";
     ASSERT_TRUE(m_canvas->loadDocument(writeDoc(itemsDoc(image + "," + image + "," + image)), nullptr));
+    waitForPictures();
     QList<ImageItem *> images;
     for (QGraphicsItem *item : m_canvas->canvasChildItems())
         images << dynamic_cast<ImageItem *>(item);
@@ -466,6 +557,7 @@ TEST_F(Document, RelativePicturePathsAreReadBesideTheDocument)
     const QString cwd = QDir::currentPath();
     QDir::setCurrent(QDir::tempPath());
     const bool loaded = m_canvas->loadDocument(doc, nullptr);
+    waitForPictures();
     QDir::setCurrent(cwd);
     ASSERT_TRUE(loaded);
     ImageItem *image = m_canvas->currentSelectedImage();

@@ -44,7 +44,7 @@ protected:
     ImageItem *addSeparated(SeparatedTiff &tiff, const char *name, QPointF at = QPointF())
     {
         EXPECT_TRUE(tiff.write(out(name)));
-        m_canvas->addImages({out(name)});
+        addPictures({out(name)});
         ImageItem *image = m_canvas->currentSelectedImage();
         EXPECT_TRUE(image && image->hasCmyk()) << name;
         if (image)
@@ -464,9 +464,9 @@ TEST_F(Export, WhatIsPaintedAboveASeparatedImageMixesInByItsCoverage)
     tiff.icc = rgbProfileBytes(); // the preview takes the formula: red 255 where no ink is
     addSeparated(tiff, "under.tif");
     // Black at half coverage over the left half, opaque black over the right.
-    m_canvas->addImages({writeImage("half.png", 4, 4, 25.4, QColor(0, 0, 0, 128))});
+    addPictures({writeImage("half.png", 4, 4, 25.4, QColor(0, 0, 0, 128))});
     m_canvas->currentSelectedImage()->setPos(0, 0);
-    m_canvas->addImages({writeImage("full.png", 4, 4, 25.4, QColor(0, 0, 0))});
+    addPictures({writeImage("full.png", 4, 4, 25.4, QColor(0, 0, 0))});
     m_canvas->currentSelectedImage()->setPos(4, 0);
     const TiffContent t = exportPage(settings(1, 25.4));
     ASSERT_EQ(t.samplesPerPixel, 5);
@@ -514,7 +514,7 @@ TEST_F(Export, StackingDecidesWhoseColoursShow)
         m_canvas->setCanvasSize(10, 10);
         SeparatedTiff tiff = separated(10, 10, 5, [](int, int, int c) { return c == 4 ? 77 : 11; });
         ImageItem *sep = addSeparated(tiff, "sep.tif");
-        m_canvas->addImages({writeImage("rgb.png", 10, 10, 25.4, QColor(0, 255, 0))});
+        addPictures({writeImage("rgb.png", 10, 10, 25.4, QColor(0, 255, 0))});
         ImageItem *rgb = m_canvas->currentSelectedImage();
         rgb->setPos(0, 0);
         (separatedOnTop ? sep : rgb)->setZValue(5);
@@ -580,7 +580,7 @@ TEST_F(Export, GroupedImagesRenderAtTheExportResolution)
     checker.setDotsPerMeterY(int(600 / 0.0254 + 0.5));
     const QString path = out("checker.png");
     ASSERT_TRUE(checker.save(path));
-    m_canvas->addImages({path});
+    addPictures({path});
     ImageItem *image = m_canvas->currentSelectedImage();
     TextItem *text = addText(QStringLiteral("."));
     select({image, text});
@@ -649,7 +649,7 @@ TEST_F(Export, APageBeingExportedTakesNoChangeAndWritesAsItWasAtTheStart)
         {"select all", [&] { m_canvas->selectAll(); }},
         {"paste", [&] { m_canvas->paste(); }},
         {"add a text", [&] { m_canvas->addText("new", "DejaVu Sans", 12, Qt::black, false, false); }},
-        {"add a picture", [&] { m_canvas->addImages({writeImage("more.png", 50, 50, 300)}); }},
+        {"add a picture", [&] { addPictures({writeImage("more.png", 50, 50, 300)}); }},
         {"add a code",
          [&] {
              m_canvas->addBarcodeItem(BarcodeTypeQr, 58, BarcodeModeStatic, {}, "X", {}, 10, 10, Qt::black, Qt::white,
@@ -707,7 +707,7 @@ TEST_F(Export, PagesOfManyItemsKeepTheirBytes)
                             [](int x, int y) { return qRgb(x * 2, y * 2, (x * y) % 256); }));
     ASSERT_TRUE(saveEllipse("ellipse.png", 80, 60, 3937, QColor(20, 120, 40, 180), 4));
 
-    m_canvas->addImages({out("gradient.png")});
+    addPictures({out("gradient.png")});
     ImageItem *picture = m_canvas->currentSelectedImage();
     ASSERT_TRUE(picture);
     picture->setPos(3.3, 2.7);
@@ -717,7 +717,7 @@ TEST_F(Export, PagesOfManyItemsKeepTheirBytes)
         copy->setPos(3.3 + 55.7 * i, 2.7 + 0.37 * i);
         m_canvas->addCanvasItem(copy);
     }
-    m_canvas->addImages({out("ellipse.png")});
+    addPictures({out("ellipse.png")});
     ImageItem *round = m_canvas->currentSelectedImage();
     ASSERT_TRUE(round);
     round->setPos(20.25, 10.5);
@@ -790,7 +790,7 @@ TEST_F(Export, CopiesAlikeInSizeKeepTheirBytes)
     m_canvas->setCanvasSize(200, 190);
     ASSERT_TRUE(savePicture("alike.png", 90, 70, QImage::Format_ARGB32, 3937,
                             [](int x, int y) { return qRgba(x * 2, y * 3, (x + y) % 256, 100 + (x * y) % 156); }));
-    m_canvas->addImages({out("alike.png")});
+    addPictures({out("alike.png")});
     ImageItem *picture = m_canvas->currentSelectedImage();
     ASSERT_TRUE(picture);
     picture->setPhysicalSize(31.3, 24.1);
@@ -870,7 +870,7 @@ TEST_F(Export, ReducedSeparatedImagesKeepTheirBytes)
         m_canvas->addCanvasItem(copy);
     }
     ASSERT_TRUE(saveEllipse("reduced-over.png", 80, 60, 1969, QColor(10, 90, 200, 140), 3));
-    m_canvas->addImages({out("reduced-over.png")});
+    addPictures({out("reduced-over.png")});
     ImageItem *over = m_canvas->currentSelectedImage();
     ASSERT_TRUE(over);
     over->setPos(30.5, 20.5);
@@ -912,11 +912,11 @@ TEST_F(Export, APageOfManyBandsKeepsItsBytesExportedBandByBand)
     tiff.inkNames = nulJoined({"Cyan", "Magenta", "Yellow", "Black", "Gold", "Silver"});
     ImageItem *separatedImage = addSeparated(tiff, "band.tif", QPointF(55.2, 150.3));
     ASSERT_TRUE(separatedImage);
-    m_canvas->addImages({out("band-gradient.png")});
+    addPictures({out("band-gradient.png")});
     ImageItem *picture = m_canvas->currentSelectedImage();
     ASSERT_TRUE(picture);
     picture->setPos(3.1, 155.6);
-    m_canvas->addImages({out("band-ellipse.png")});
+    addPictures({out("band-ellipse.png")});
     ImageItem *round = m_canvas->currentSelectedImage();
     ASSERT_TRUE(round);
     round->setPos(50.7, 160.2);

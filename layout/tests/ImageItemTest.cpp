@@ -171,7 +171,7 @@ TEST(ImageItem, CropHandlesAreFoundInMillimetres)
 
 TEST_F(ImageItems, HandleResizesFromThePage)
 {
-    m_canvas->addImages({writeImage("r.png", 200, 100, 254)}); // 20 x 10 mm
+    addPictures({writeImage("r.png", 200, 100, 254)}); // 20 x 10 mm
     ImageItem *image = m_canvas->currentSelectedImage();
     image->setPos(40, 40);
     const int steps = m_canvas->undoStack()->index();

@@ -5,6 +5,10 @@
 
 #include <lcms2.h>
 
+#include <cstdio>
+// After <cstdio>: libjpeg names FILE.
+#include <jpeglib.h>
+
 #include <algorithm>
 
 uint8_t &SeparatedTiff::at(int x, int y, int c)
@@ -288,4 +292,131 @@ QByteArray nulJoined(std::initializer_list<const char *> names)
     for (const char *n : names)
         b += QByteArray(n) + '\0';
     return b;
+}
+
+bool writeQtTiff(const QString &path, int w, int h, QtTiffLayout layout)
+{
+    TIFF *t = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    if (!t)
+        return false;
+    const bool bilevel = layout == QtTiffLayout::Bilevel || layout == QtTiffLayout::G4;
+    const bool rgb = layout == QtTiffLayout::Tiled || layout == QtTiffLayout::Planar;
+    const int samples = rgb ? 3 : 1;
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(w));
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(h));
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, uint16_t(samples));
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, uint16_t(bilevel ? 1 : 8));
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, rgb ? PHOTOMETRIC_RGB : layout == QtTiffLayout::Palette ? PHOTOMETRIC_PALETTE
+                                                                                                  : PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, layout == QtTiffLayout::Planar ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, layout == QtTiffLayout::G4 ? COMPRESSION_CCITTFAX4 : COMPRESSION_NONE);
+    std::vector<uint16_t> map(256, 0);
+    if (layout == QtTiffLayout::Palette) {
+        map[1] = 65535; // 0 black, 1 white
+        TIFFSetField(t, TIFFTAG_COLORMAP, map.data(), map.data(), map.data());
+    }
+    // Sample s of pixel x: black in the left half, white in the right.
+    const auto white = [w](int x) { return x >= w / 2; };
+    bool ok = true;
+    if (layout == QtTiffLayout::Tiled) {
+        const int side = 16;
+        TIFFSetField(t, TIFFTAG_TILEWIDTH, uint32_t(side));
+        TIFFSetField(t, TIFFTAG_TILELENGTH, uint32_t(side));
+        std::vector<uint8_t> tile(std::size_t(side) * side * 3);
+        for (int ty = 0; ty < h && ok; ty += side)
+            for (int tx = 0; tx < w && ok; tx += side) {
+                for (int y = 0; y < side; ++y)
+                    for (int x = 0; x < side; ++x)
+                        for (int s = 0; s < 3; ++s)
+                            tile[(std::size_t(y) * side + x) * 3 + s] = white(tx + x) ? 255 : 0;
+                ok = TIFFWriteTile(t, tile.data(), uint32_t(tx), uint32_t(ty), 0, 0) >= 0;
+            }
+    } else {
+        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, uint32_t(layout == QtTiffLayout::Planar ? 16 : h));
+        std::vector<uint8_t> row(static_cast<std::size_t>(w));
+        for (int s = 0; s < samples && ok; ++s)
+            for (int y = 0; y < h && ok; ++y) {
+                std::fill(row.begin(), row.end(), 0);
+                for (int x = 0; x < w; ++x) {
+                    if (bilevel)
+                        row[std::size_t(x) / 8] |= white(x) ? uint8_t(0x80 >> (x % 8)) : 0;
+                    else
+                        row[std::size_t(x)] = white(x) ? (layout == QtTiffLayout::Palette ? 1 : 255) : 0;
+                }
+                ok = TIFFWriteScanline(t, row.data(), uint32_t(y), uint16_t(s)) == 1;
+            }
+    }
+    TIFFClose(t);
+    return ok;
+}
+
+QByteArray greyJpeg(int w, int h, const std::function<void(jpeg_compress_struct &)> &code,
+                    const std::function<int(int x, int y)> &sample)
+{
+    jpeg_compress_struct c{};
+    jpeg_error_mgr errors{};
+    c.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&c);
+    unsigned char *out = nullptr;
+    unsigned long outBytes = 0;
+    jpeg_mem_dest(&c, &out, &outBytes);
+    c.image_width = JDIMENSION(w);
+    c.image_height = JDIMENSION(h);
+    c.input_components = 1;
+    c.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&c);
+    code(c);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(w));
+    while (c.next_scanline < c.image_height) {
+        for (int x = 0; x < w; ++x)
+            row[std::size_t(x)] = JSAMPLE(sample(x, int(c.next_scanline)));
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&c, rows, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    const QByteArray bytes(reinterpret_cast<const char *>(out), int(outBytes));
+    std::free(out);
+    return bytes;
+}
+
+QByteArray arithmeticJpeg(int w, int h, bool progressive)
+{
+    return greyJpeg(
+        w, h,
+        [progressive](jpeg_compress_struct &c) {
+            c.arith_code = TRUE;
+            if (progressive)
+                jpeg_simple_progression(&c);
+        },
+        [w](int x, int) { return x < w / 2 ? 128 : 255; });
+}
+
+QByteArray longestScanScriptJpeg(QSize size)
+{
+    std::vector<jpeg_scan_info> script;
+    const auto scan = [&script](int ss, int se, int ah, int al) {
+        jpeg_scan_info s{};
+        s.comps_in_scan = 1;
+        s.component_index[0] = 0;
+        s.Ss = ss;
+        s.Se = se;
+        s.Ah = ah;
+        s.Al = al;
+        script.push_back(s);
+    };
+    constexpr int kLowBits = 10;
+    for (int k = 0; k < 64; ++k) {
+        scan(k, k, 0, kLowBits);
+        for (int bit = kLowBits; bit > 0; --bit)
+            scan(k, k, bit, bit - 1);
+    }
+    return greyJpeg(
+        size.width(), size.height(),
+        [&script](jpeg_compress_struct &c) {
+            c.scan_info = script.data();
+            c.num_scans = int(script.size());
+        },
+        [](int x, int y) { return (x * 3 + y * 5) & 0xff; });
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 
 #include <tiffio.h>
@@ -8,6 +9,8 @@
 #include <functional>
 #include <initializer_list>
 #include <vector>
+
+struct jpeg_compress_struct;
 
 // Test files made with libtiff: separated images with spots, alpha
 // channels, ink names, profiles and image resources, and a reader of what
@@ -101,3 +104,23 @@ struct TiffContent
     const uint8_t *pixel(int x, int y) const { return pixels.data() + (size_t(y) * width + x) * samplesPerPixel; }
 };
 TiffContent readTiff(const QString &path);
+
+// The TIFF layouts Qt's reader reads and the RIP does not rip: 1 bit a
+// pixel (plain, or in CCITT group 4), a palette, tiles, planes.
+enum class QtTiffLayout { Bilevel, G4, Palette, Tiled, Planar };
+// A picture of w x h in that layout: its left half black, its right half
+// white (a palette's entries 0 and 1; tiles of 16 pixels; RGB planes in
+// strips of 16 rows).
+bool writeQtTiff(const QString &path, int w, int h, QtTiffLayout layout);
+// A grey JPEG of w x h through libjpeg, each sample as sample(x, y) gives
+// it, coded as `code` sets the compressor up after its defaults.
+QByteArray greyJpeg(int w, int h, const std::function<void(jpeg_compress_struct &)> &code,
+                    const std::function<int(int x, int y)> &sample);
+// A progressive grey JPEG of the size given in the longest scan script
+// libjpeg writes: every coefficient in a scan of its own, first without its
+// 10 low bits, then refined a bit at a time, 704 scans in all.
+QByteArray longestScanScriptJpeg(QSize size);
+// A JPEG of w x h, grey in its left half and white in its right, coded
+// arithmetically (libjpeg decodes it, Huffman's tables are not used), in one
+// scan or progressively.
+QByteArray arithmeticJpeg(int w, int h, bool progressive);

@@ -13,7 +13,7 @@ protected:
     ImageItem *exactImage(int w, int h)
     {
         static int n = 0;
-        m_canvas->addImages({writeImage(QStringLiteral("t%1.png").arg(++n), w * 10, h * 10, 254)});
+        addPictures({writeImage(QStringLiteral("t%1.png").arg(++n), w * 10, h * 10, 254)});
         return m_canvas->currentSelectedImage();
     }
     QString lastInfo()

@@ -1,10 +1,13 @@
 #include "ImageReader.h"
 
+#include "DecodeBudget.h"
 #include "GuardedFile.h"
 #include "GuardedTiff.h"
 #include "PictureCheck.h"
 #include "PictureDensity.h"
+#include "PictureRows.h"
 #include "ReadHook.h"
+#include "TiffStrips.h"
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
@@ -29,6 +32,8 @@ std::string changedError(const std::string &path)
     return "the picture changed or could not be read while it was read: " + path;
 }
 
+constexpr const char *kCalledOff = "the read was called off";
+
 void setDensity(ImageInfo &info, const PictureDensity &stated)
 {
     info.dpiX = stated.dpiX();
@@ -43,12 +48,16 @@ void setDensity(ImageInfo &info, const PictureDensity &stated)
 struct ImageReader::Impl
 {
     GuardedFile file;
+    std::uint64_t budget = 0;
     // TIFF
     GuardedTiff access{file};
     TIFF *tif = nullptr;
     uint16_t bits = 8;
     bool invert = false; // min-is-white
     uint32_t rowsPerStrip = 0;
+    // Read a row at a time where a strip would hold more than the budget:
+    // its coding decodes rows in order, which the rows read here come in.
+    bool byScanlines = false;
     // Not zero-filled: pages are only touched as a strip really decodes, so a
     // header that claims a huge strip costs nothing until data backs it.
     std::unique_ptr<uint8_t[]> strip;
@@ -56,7 +65,11 @@ struct ImageReader::Impl
     int64_t stripIndex = -1;
     std::size_t stripBytes = 0;
     std::size_t srcRowBytes = 0;
-    // OpenCV
+    // PNG and JPEG, a row at a time from the next one.
+    bool png = false;
+    std::unique_ptr<PictureRows> rows;
+    int32_t nextRow = 0;
+    // BMP, decoded whole by OpenCV.
     cv::Mat mat;
     int swapCode = -1; // the cvtColor code that turns a decoded row into RGB(A)
 
@@ -98,15 +111,22 @@ bool ImageReader::open(const std::string &path)
         return false;
     }
     // Judged before anything of it is decoded, as every road that reads a
-    // picture judges it: its kind by content, its layout, and whether it
-    // holds the bytes the picture it claims needs.
+    // picture judges it: its kind by content, its layout, whether it holds
+    // the bytes the picture it claims needs, and what its decode will hold.
     const PictureCheck check = PictureCheck::of(file);
     if (file.faulted() || !check.taken()) {
         m_error = file.faulted() ? changedError(path) : check.refusal;
         return false;
     }
+    impl->budget = DecodeBudget::bytes();
+    const std::string over = check.budgetRefusal(PictureCheck::Reading::Rows, impl->budget);
+    if (!over.empty()) {
+        m_error = over;
+        return false;
+    }
     if (check.kind == PictureKinds::Kind::Tiff) {
-        impl->tif = impl->access.openSilently();
+        // libtiff's own bound too: no buffer beyond the budget.
+        impl->tif = impl->access.openSilently(impl->budget);
         if (!impl->tif || file.faulted()) {
             m_error = file.faulted() ? changedError(path) : "cannot open TIFF " + path;
             return false;
@@ -149,19 +169,44 @@ bool ImageReader::open(const std::string &path)
         if (impl->rowsPerStrip == 0 || impl->rowsPerStrip > h)
             impl->rowsPerStrip = h;
         impl->srcRowBytes = std::size_t(w) * spp * (bps / 8);
-        const tmsize_t stripSize = TIFFStripSize(t);
-        impl->strip.reset(new (std::nothrow) uint8_t[std::size_t(stripSize)]);
+        const uint64_t stripSize = TIFFStripSize64(t);
+        // A strip decoded whole beside what libtiff copies of it; else a row
+        // (the check refused a coding that decodes no fewer than a strip).
+        impl->byScanlines = stripSize + check.copiedUnitBytes > impl->budget;
+        const std::size_t buffer = impl->byScanlines ? std::size_t(TIFFScanlineSize64(t)) : std::size_t(stripSize);
+        impl->strip.reset(new (std::nothrow) uint8_t[buffer]);
         if (!impl->strip) {
             m_error = "out of memory";
             return false;
         }
-        impl->stripCapacity = std::size_t(stripSize);
+        impl->stripCapacity = buffer;
         m_info = info;
         d = std::move(impl);
         return true;
     }
-    // Decoded from the file's bytes, never by name: OpenCV's own reading of
-    // a file maps a TIFF unguarded (a file may have become one since).
+    if (check.kind == PictureKinds::Kind::Png || check.kind == PictureKinds::Kind::Jpeg) {
+        impl->png = check.kind == PictureKinds::Kind::Png;
+        std::string error;
+        ReadHook::reach(path, ReadHook::kDecode);
+        impl->rows = PictureRows::open(file, impl->png, impl->budget, m_callOff, &error);
+        if (!impl->rows || file.changedSinceOpened()) {
+            m_error = file.changedSinceOpened() ? changedError(path) : error;
+            return false;
+        }
+        ImageInfo info;
+        info.width = impl->rows->width();
+        info.height = impl->rows->height();
+        info.channels = impl->rows->channels();
+        info.model = info.channels == 1 ? ColorModel::Grey : ColorModel::Rgb;
+        info.alpha = info.channels == 4;
+        setDensity(info, PictureDensity::stated(file));
+        m_info = info;
+        d = std::move(impl);
+        return true;
+    }
+    // A BMP, decoded whole from the file's bytes, never by name: OpenCV's own
+    // reading of a file maps a TIFF unguarded (a file may have become one
+    // since).
     if (file.size() == 0 || file.size() > std::uint64_t(std::numeric_limits<int>::max())) {
         m_error = "cannot read image " + path;
         return false;
@@ -184,9 +229,7 @@ bool ImageReader::open(const std::string &path)
         m_error = file.changedSinceOpened() ? changedError(path) : "cannot read image " + path;
         return false;
     }
-    if (m.depth() == CV_16U)
-        m.convertTo(m, CV_8U, 1.0 / 257.0);
-    else if (m.depth() != CV_8U) {
+    if (m.depth() != CV_8U) {
         m_error = "unsupported image depth";
         return false;
     }
@@ -212,42 +255,96 @@ bool ImageReader::readRows(uint8_t *dst, int32_t first, int32_t end, std::size_t
 {
     if (!d || !dst || first < 0 || end > m_info.height || first > end || dstStride < m_info.rowBytes())
         return false;
+    if (d->tif)
+        return readTiffRows(dst, first, end, dstStride);
+    if (d->rows)
+        return readPictureRows(dst, first, end, dstStride);
     const std::size_t rowBytes = m_info.rowBytes();
-    if (!d->tif) {
-        for (int32_t y = first; y < end; ++y) {
-            uint8_t *out = dst + std::size_t(y - first) * dstStride;
-            if (d->swapCode < 0) {
-                std::memcpy(out, d->mat.ptr(y), rowBytes);
-            } else {
-                cv::Mat to(1, m_info.width, d->mat.type(), out);
-                cv::cvtColor(d->mat.row(y), to, d->swapCode);
-            }
+    for (int32_t y = first; y < end; ++y) {
+        uint8_t *out = dst + std::size_t(y - first) * dstStride;
+        if (d->swapCode < 0) {
+            std::memcpy(out, d->mat.ptr(y), rowBytes);
+        } else {
+            cv::Mat to(1, m_info.width, d->mat.type(), out);
+            cv::cvtColor(d->mat.row(y), to, d->swapCode);
         }
-        return true;
     }
+    return true;
+}
+
+bool ImageReader::readPictureRows(uint8_t *dst, int32_t first, int32_t end, std::size_t dstStride)
+{
+    // Rows come in order; one before the next is read from the start again.
+    if (first < d->nextRow) {
+        std::string error;
+        d->rows = PictureRows::open(d->file, d->png, d->budget, m_callOff, &error);
+        d->nextRow = 0;
+        if (!d->rows) {
+            m_error = d->file.changedSinceOpened() ? changedError(d->file.path()) : error;
+            return false;
+        }
+    }
+    std::vector<uint8_t> skipped;
+    for (int32_t y = d->nextRow; y < end; ++y) {
+        ReadHook::reach(d->file.path(), y);
+        uint8_t *out = nullptr;
+        if (y < first) {
+            skipped.resize(m_info.rowBytes());
+            out = skipped.data();
+        } else {
+            out = dst + std::size_t(y - first) * dstStride;
+        }
+        if (!d->rows->next(out)) {
+            m_error = d->file.changedSinceOpened() ? changedError(d->file.path()) : d->rows->error();
+            d->rows.reset();
+            d->nextRow = m_info.height; // read again from the start, if at all
+            return false;
+        }
+        d->nextRow = y + 1;
+    }
+    return true;
+}
+
+bool ImageReader::readTiffRows(uint8_t *dst, int32_t first, int32_t end, std::size_t dstStride)
+{
+    const std::size_t rowBytes = m_info.rowBytes();
     for (int32_t y = first; y < end; ++y) {
         ReadHook::reach(d->file.path(), y);
-        int64_t s = y / int64_t(d->rowsPerStrip);
-        if (s != d->stripIndex) {
-            d->stripIndex = -1;
-            tmsize_t got = TIFFReadEncodedStrip(d->tif, uint32_t(s), d->strip.get(), tmsize_t(d->stripCapacity));
-            if (d->file.faulted()) {
-                m_error = changedError(d->file.path());
-                return false;
-            }
-            if (got < 0) {
+        if (m_callOff && m_callOff->load(std::memory_order_relaxed)) {
+            m_error = kCalledOff;
+            return false;
+        }
+        const uint8_t *src = nullptr;
+        if (d->byScanlines) {
+            const int got = TIFFReadScanline(d->tif, d->strip.get(), uint32_t(y), 0);
+            if (d->file.faulted() || got < 0) {
                 m_error = d->file.changedSinceOpened() ? changedError(d->file.path()) : "TIFF decode error";
                 return false;
             }
-            d->stripIndex = s;
-            d->stripBytes = std::size_t(got);
+            src = d->strip.get();
+        } else {
+            int64_t s = y / int64_t(d->rowsPerStrip);
+            if (s != d->stripIndex) {
+                d->stripIndex = -1;
+                tmsize_t got = TIFFReadEncodedStrip(d->tif, uint32_t(s), d->strip.get(), tmsize_t(d->stripCapacity));
+                if (d->file.faulted()) {
+                    m_error = changedError(d->file.path());
+                    return false;
+                }
+                if (got < 0) {
+                    m_error = d->file.changedSinceOpened() ? changedError(d->file.path()) : "TIFF decode error";
+                    return false;
+                }
+                d->stripIndex = s;
+                d->stripBytes = std::size_t(got);
+            }
+            std::size_t off = std::size_t(y - s * int64_t(d->rowsPerStrip)) * d->srcRowBytes;
+            if (off + d->srcRowBytes > d->stripBytes) {
+                m_error = "TIFF strip is short";
+                return false;
+            }
+            src = d->strip.get() + off;
         }
-        std::size_t off = std::size_t(y - s * int64_t(d->rowsPerStrip)) * d->srcRowBytes;
-        if (off + d->srcRowBytes > d->stripBytes) {
-            m_error = "TIFF strip is short";
-            return false;
-        }
-        const uint8_t *src = d->strip.get() + off;
         uint8_t *out = dst + std::size_t(y - first) * dstStride;
         if (d->bits == 16) {
             const auto *s16 = reinterpret_cast<const uint16_t *>(src);

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -32,12 +33,18 @@ struct ImageInfo
 };
 
 // Reads TIFF (8/16-bit, grey, RGB, CMYK, extra channels; strips) through
-// libtiff, and JPEG, PNG, BMP through OpenCV, as 8-bit interleaved rows.
-// Every file is judged first as every road that reads a picture judges it
-// (PictureCheck): a file of another kind or layout, or one holding less than
-// the picture it claims needs, is refused before anything of it is decoded,
-// and error() says why. TIFF rows are decoded strip by strip on demand, so
-// large files need not fit in memory. The file is read from a guarded
+// libtiff, PNG and JPEG through libpng and libjpeg a row at a time, and BMP
+// through OpenCV, as 8-bit interleaved rows, the pixels OpenCV's whole
+// decode gives. Every file is judged first as every road that reads a
+// picture judges it (PictureCheck): a file of another kind or layout, one
+// holding less than the picture it claims needs, or one whose decode would
+// hold more than the decode budget (DecodeBudget) beside the rows it is
+// read into, is refused before anything of it is decoded, and error() says
+// why. Rows are decoded on demand, in order: a TIFF strip by strip, or row
+// by row where a strip would take more than the budget; a PNG or JPEG row by
+// row (an interlaced PNG, or a JPEG in several scans, holds what its coding
+// needs whole, within the budget); so large files need not fit in memory. A
+// read called off (setCallOff) ends at its next row. The file is read from a guarded
 // mapping of it: one cut short or written over while it is read fails the
 // read (an error, never a fault that ends the host program), and
 // changedSinceOpened() tells one written over in place, whose rows read
@@ -52,6 +59,9 @@ public:
 
     bool open(const std::string &path);
     void close();
+    // Set: the reads that follow end at their next row or piece of the file
+    // with an error; null: none (the default). Outlives the reads.
+    void setCallOff(const std::atomic<bool> *callOff) { m_callOff = callOff; }
     bool isOpen() const;
     const ImageInfo &info() const { return m_info; }
     const std::string &error() const { return m_error; }
@@ -67,9 +77,12 @@ public:
 
 private:
     struct Impl;
+    bool readTiffRows(uint8_t *dst, int32_t first, int32_t end, std::size_t dstStride);
+    bool readPictureRows(uint8_t *dst, int32_t first, int32_t end, std::size_t dstStride);
     std::unique_ptr<Impl> d;
     ImageInfo m_info;
     std::string m_error;
+    const std::atomic<bool> *m_callOff = nullptr;
 };
 
 } // namespace ripcore

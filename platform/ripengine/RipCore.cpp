@@ -1,6 +1,7 @@
 #include "RipCore.h"
 
 #include "BandWorkers.h"
+#include "DecodeBudget.h"
 #include "ImageReader.h"
 #include "InkCurves.h"
 #include "PrnFormat.h"
@@ -153,9 +154,11 @@ void naiveRgbToCmyk(const uint8_t *rgb, uint8_t *cmyk, int32_t n)
 }
 
 bool loadInks(const RipJob &job, bool wantSpot, InkImage &ink, std::string *error, RipCore::Failure &kind,
-               BandWorkers &workers)
+               BandWorkers &workers, const std::atomic<bool> *cancel)
 {
     ImageReader reader;
+    // A job called off ends its read at the next row.
+    reader.setCallOff(cancel);
     if (!reader.open(job.image)) {
         *error = reader.error();
         return false;
@@ -203,6 +206,14 @@ bool loadInks(const RipJob &job, bool wantSpot, InkImage &ink, std::string *erro
     ink.dpiX = info.measuredDpiX;
     ink.dpiY = info.measuredDpiY;
     const std::size_t pixels = std::size_t(info.width) * std::size_t(info.height);
+    // Never an ink picture the machine cannot give: what it has available
+    // now, less a reserve for the rest of the program.
+    const bool spot = wantSpot && spotIndex >= 0;
+    const std::string room = DecodeBudget::inkRefusal(std::uint64_t(info.width), std::uint64_t(info.height), spot ? 5 : 4);
+    if (!room.empty()) {
+        *error = room;
+        return false;
+    }
     ink.cmyk = allocateLarge(pixels * 4);
     if (ink.cmyk && wantSpot && spotIndex >= 0)
         ink.spot = allocateLarge(pixels);
@@ -598,8 +609,11 @@ RipCore::Result RipCore::run(const RipJob &job, RipProgress &progress, const std
     BandWorkers workers(job.threads);
     InkImage ink;
     Failure inkFailure = Failure::Input;
-    if (!loadInks(job, wantSpot, ink, error, inkFailure, workers))
+    if (!loadInks(job, wantSpot, ink, error, inkFailure, workers, cancel)) {
+        if (cancel && cancel->load())
+            return cancelled();
         return failed(*error, inkFailure);
+    }
     if (cancel && cancel->load())
         return cancelled();
     Geometry g;

@@ -25,7 +25,7 @@ bool RipEngine::Rip(const __STRUCT_RIP_PATH_INFO *paths, const __STRUCT_RIP_PARA
     std::string error;
     ripcore::RipCore::Result r;
     try {
-        r = ripcore::RipCore::run(ripcore::jobFromBlocks(*paths, *param), m_progress, nullptr, &error);
+        r = ripcore::RipCore::run(ripcore::jobFromBlocks(*paths, *param), m_progress, &m_cancel, &error);
     } catch (const std::exception &e) {
         error = e.what();
         r = ripcore::RipCore::Result::Failed;
@@ -62,8 +62,10 @@ void RipEngine::GetProgress(int *state, int *total, int *done)
 void RipEngine::Reset()
 {
     std::unique_lock<std::mutex> job(m_jobLock, std::try_to_lock);
-    if (job.owns_lock())
+    if (job.owns_lock()) {
         m_progress.reset();
+        m_cancel = false;
+    }
 }
 
 std::string RipEngine::lastError() const

@@ -2,6 +2,7 @@
 #include "RipCore.h"
 #include "RipEngineApi.h"
 
+#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -19,9 +20,13 @@ public:
 
     // Why the last job failed (empty after success).
     std::string lastError() const;
+    // The running job, if any, ends at its next row; the next Reset forgets
+    // the call-off.
+    void cancel() { m_cancel = true; }
 
 private:
     ripcore::RipProgress m_progress;
+    std::atomic<bool> m_cancel{false};
     std::mutex m_jobLock; // one job at a time
     mutable std::mutex m_errorLock;
     std::string m_lastError;

@@ -135,4 +135,7 @@ typedef void (*RipFreeHandleFn)(IImageRipApi *);
 // zero included; text may be null); returns the reason's whole length. An
 // engine without it gives no reason.
 typedef std::size_t (*RipLastErrorFn)(IImageRipApi *, char *text, std::size_t size);
+// "CancelRip", another: asks the object's running job, if any, to end; its
+// Rip then returns false once it has let go of what it read. Any thread.
+typedef void (*RipCancelFn)(IImageRipApi *);
 }

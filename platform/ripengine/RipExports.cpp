@@ -25,3 +25,9 @@ extern "C" __attribute__((visibility("default"))) std::size_t GetRipLastError(II
     }
     return why.size();
 }
+
+extern "C" __attribute__((visibility("default"))) void CancelRip(IImageRipApi *engine)
+{
+    if (engine)
+        static_cast<RipEngine *>(engine)->cancel();
+}

@@ -3912,6 +3912,13 @@
     </message>
 </context>
 <context>
+    <name>PictureRefusal</name>
+    <message>
+        <source>The picture is refused:</source>
+        <translation>图片被拒绝：</translation>
+    </message>
+</context>
+<context>
     <name>RipDlg</name>
     <message>
         <source>Auto Print</source>
@@ -4713,6 +4720,10 @@
     <message>
         <source>Move</source>
         <translation>移动</translation>
+    </message>
+    <message>
+        <source>The pictures of the page are still being read. Export once they show.</source>
+        <translation>画布上的图片仍在读取中，请在图片显示后再导出。</translation>
     </message>
 </context>
 <context>
@@ -6602,6 +6613,10 @@ Output: %3 x %4 px  (%5 x %6 mm @ %7 DPI)</source>
     <message>
         <source>The parameter file was not switched: the printer did not store it (result %1).</source>
         <translation>参数文件未切换：打印机未保存该文件（结果 %1）。</translation>
+    </message>
+    <message>
+        <source>These pictures could not be put on the page:</source>
+        <translation>以下图片无法放置到画布上：</translation>
     </message>
 </context>
 <context>

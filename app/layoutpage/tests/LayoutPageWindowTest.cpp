@@ -23,6 +23,7 @@
 #include "RipCanvas.h"
 #include "RipDlg.h"
 #include "RipTestImages.h"
+#include "RowHold.h"
 #include "TLDialog.h"
 #include "TLEvent.h"
 #include "TLEventTypes.h"
@@ -191,6 +192,29 @@ protected:
         return selected.isEmpty() ? nullptr : dynamic_cast<TextItem *>(selected.first());
     }
     QString fileIn(const std::string &name) { return appDir() + QLatin1Char('/') + QString::fromStdString(name); }
+    // Waits until the pictures the page reads off the window's thread are on
+    // it (or told).
+    void waitForPictures()
+    {
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                QCoreApplication::processEvents();
+                return !canvas()->isReadingPictures();
+            },
+            20000));
+    }
+    // A layout document of one image, 30 x 20 mm, naming the picture beside
+    // it.
+    bool writeDocumentNaming(const QString &document, const QString &picture)
+    {
+        const QByteArray doc = QStringLiteral(R"({"canvas": {"heightMM": 200, "widthMM": 300}, "items": [
+            {"type": "image", "pos": [10, 10], "rotation": 0, "mirrorH": false, "mirrorV": false, "z": 0,
+             "image": {"widthMM": 30, "heightMM": 20, "crop": {"x": 0, "y": 0, "w": 30, "h": 20},
+                       "source": {"dpiX": 300, "dpiY": 300, "path": "%1"}}}]})")
+                                   .arg(QFileInfo(picture).fileName())
+                                   .toUtf8();
+        return writeFile(document.toStdString(), doc.toStdString());
+    }
     QString boxText()
     {
         TLDialog *box = openBox();
@@ -559,8 +583,10 @@ TEST_F(LayoutPageWindowTest, AddImageTakesTheChosenFilesAndACancelledChoiceNothi
         return asked.size() == 1 ? QStringList() : QStringList{path, path};
     });
     child<QAbstractButton>("addImageBtn")->click();
+    waitForPictures();
     EXPECT_EQ(canvas()->canvasItemCount(), 0);
     child<QAbstractButton>("addImageBtn")->click();
+    waitForPictures();
     EXPECT_EQ(canvas()->canvasItemCount(), 2);
     ASSERT_EQ(asked.size(), 2);
     EXPECT_EQ(asked[0].kind, FileChooser::OpenFiles);
@@ -568,18 +594,27 @@ TEST_F(LayoutPageWindowTest, AddImageTakesTheChosenFilesAndACancelledChoiceNothi
 }
 
 // A picture the layout page is given, by its "Image" button or by a layout
-// document naming it, is judged as every road judges one before any reader
-// is asked anything of it, whatever it is named: a GIF named .png whose
-// screen is 8000 x 8000 round a frame of one pixel, an ICO holding a PNG of
-// 4000 x 4000, an SVG naming that PNG (kinds the RIP does not take, whose
-// readers decode more than they state), a TIFF of 16 x 16 in one tile of
-// 4096 x 4096 (a layout it does not rip), a JPEG or an RLE BMP whose bytes
-// cannot hold the 8000 x 8000 pixels they state, a progressive JPEG whose
-// last scan comes 2000 times. None is placed, and none makes the program
-// hold more than a few megabytes. A 16-bit RGB PNG whose
-// see-through colour no pixel has is placed opaque, in its own colour.
+// document naming it, is read off the window's thread and judged as every
+// road judges one before any reader is asked anything of it, whatever it is
+// named: a GIF named .png whose screen is 8000 x 8000 round a frame of one
+// pixel, an ICO holding a PNG of 4000 x 4000, an SVG naming that PNG (kinds
+// the RIP does not take, whose readers decode more than they state), a TIFF
+// of 16 x 16 in one tile of 4096 x 4096 (a tile larger than its picture), a
+// JPEG or an RLE BMP whose bytes cannot hold the 8000 x 8000 pixels they
+// state, a progressive JPEG whose last scan comes 2000 times, one whose 704
+// scans would pass over its blocks too often (2500 x 2500, within the
+// budget otherwise: seconds of the reading thread), a PNG whose
+// decode would hold more than one decode may (4000 x 3000 in a budget of
+// 40 MiB set here). None is placed and none makes the program hold more than
+// a few megabytes; a box tells why, in the words every road says it with. A
+// document keeps an image for each, a placeholder, and names it when saved
+// again. What Qt's readers read is placed, in its own pixels: TIFFs of 1 bit
+// (plain and CCITT group 4), with a palette, in tiles, in planes, an
+// arithmetic-coded JPEG, a 16-bit RGB PNG whose see-through colour no pixel
+// has (opaque, in its own colour), and the poster scaled down.
 TEST_F(LayoutPageWindowTest, APictureIsJudgedByItsContentBeforeThePageDecodesIt)
 {
+    const trelvo::test::ScopedVariable budget("TRELVO_DECODE_BUDGET_MB", "40");
     build();
     openLayoutPage();
     const QString big = fileIn("big.png");
@@ -587,36 +622,65 @@ TEST_F(LayoutPageWindowTest, APictureIsJudgedByItsContentBeforeThePageDecodesIt)
     QFile bigFile(big);
     ASSERT_TRUE(bigFile.open(QIODevice::ReadOnly));
     const QByteArray png = bigFile.readAll();
-    const QString tile = fileIn("made-tile.tif");
-    SeparatedTiff oneTile = previewtest::quadrantTiff(16, 16, PHOTOMETRIC_RGB);
-    oneTile.tiled = true;
-    oneTile.tileSide = 4096;
-    oneTile.compression = COMPRESSION_ADOBE_DEFLATE;
-    ASSERT_TRUE(oneTile.write(tile));
-    QFile tileFile(tile);
-    ASSERT_TRUE(tileFile.open(QIODevice::ReadOnly));
-    const QString opaque = fileIn("made-opaque.png");
-    ASSERT_TRUE(pngtest::writeSeeThroughPng(opaque, 60, 40, false));
-    QFile opaqueFile(opaque);
-    ASSERT_TRUE(opaqueFile.open(QIODevice::ReadOnly));
+    const auto made = [this](const char *name, const std::function<bool(const QString &)> &write) {
+        const QString path = fileIn(std::string("made-") + name);
+        QFile file(path);
+        return write(path) && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray tile = made("tile.tif", [](const QString &path) {
+        SeparatedTiff oneTile = previewtest::quadrantTiff(16, 16, PHOTOMETRIC_RGB);
+        oneTile.tiled = true;
+        oneTile.tileSide = 4096;
+        oneTile.compression = COMPRESSION_ADOBE_DEFLATE;
+        return oneTile.write(path);
+    });
+    const QByteArray opaque = made("opaque.png", [](const QString &path) { return pngtest::writeSeeThroughPng(path, 60, 40, false); });
+    const auto layout = [&](const char *name, QtTiffLayout l) {
+        return made(name, [l](const QString &path) { return writeQtTiff(path, 60, 40, l); });
+    };
+    const QByteArray large = made("large.png", [](const QString &path) {
+        return previewtest::quadrantImage(4000, 3000, 11811, 11811).save(path, "PNG");
+    });
+    const QByteArray poster = made("poster.jpg", [](const QString &path) {
+        return previewtest::quadrantImage(1500, 1000, 11811, 11811).save(path, "JPG");
+    });
     const QSize huge(8000, 8000);
+    const QString notTaken = "\", which the RIP does not take";
     const struct
     {
         const char *what;
         const char *name;
         QByteArray bytes;
-        bool placed;
+        QSize placed;       // empty: refused
+        QString refusal;    // as every road says it
     } pictures[] = {
-        {"a 16-bit RGB PNG whose see-through colour no pixel has", "opaque.png", opaqueFile.readAll(), true},
-        {"a GIF named .png", "screen.png", previewtest::gifOfScreen(huge), false},
-        {"an ICO holding a large PNG", "icon.png", previewtest::icoHolding(png), false},
-        {"an SVG naming a large PNG", "named.png", previewtest::svgShowing(big), false},
-        {"a TIFF in one large tile", "tile.tif", tileFile.readAll(), false},
-        {"a JPEG in one scan stating 8000 x 8000", "frame.jpg", previewtest::jpegStating(huge, false, false), false},
-        {"a progressive JPEG stating 8000 x 8000", "progressive.jpg", previewtest::jpegStating(huge, true, false), false},
-        {"an RLE BMP stating 8000 x 8000", "rle.bmp", previewtest::rleBmpStating(huge, false), false},
+        {"a 16-bit RGB PNG whose see-through colour no pixel has", "opaque.png", opaque, {60, 40}, {}},
+        {"a TIFF of 1 bit", "bilevel.tif", layout("bilevel.tif", QtTiffLayout::Bilevel), {60, 40}, {}},
+        {"a TIFF of 1 bit in CCITT group 4", "g4.tif", layout("g4.tif", QtTiffLayout::G4), {60, 40}, {}},
+        {"a TIFF with a palette", "palette.tif", layout("palette.tif", QtTiffLayout::Palette), {60, 40}, {}},
+        {"a TIFF in tiles", "tiled.tif", layout("tiled.tif", QtTiffLayout::Tiled), {60, 40}, {}},
+        {"a TIFF in planes", "planar.tif", layout("planar.tif", QtTiffLayout::Planar), {60, 40}, {}},
+        {"an arithmetic-coded JPEG", "arithmetic.jpg", arithmeticJpeg(60, 40, true), {60, 40}, {}},
+        {"the poster, scaled down", "poster.jpg", poster, {1500, 1000}, {}},
+        {"a GIF named .png", "screen.png", previewtest::gifOfScreen(huge), {}, "a picture of the kind \"gif" + notTaken},
+        {"an ICO holding a large PNG", "icon.png", previewtest::icoHolding(png), {}, "a picture of the kind \"ico" + notTaken},
+        {"an SVG naming a large PNG", "named.png", previewtest::svgShowing(big), {}, "a picture of the kind \"svg" + notTaken},
+        {"a TIFF in one large tile", "tile.tif", tile, {},
+         "TIFF tiles of 4096 x 4096 pixels, larger than its picture of 16 x 16"},
+        {"a JPEG in one scan stating 8000 x 8000", "frame.jpg", previewtest::jpegStating(huge, false, false), {},
+         "JPEG file holds less data than the image it claims"},
+        {"a progressive JPEG stating 8000 x 8000", "progressive.jpg", previewtest::jpegStating(huge, true, false), {},
+         "JPEG file holds less data than the image it claims"},
+        {"an RLE BMP stating 8000 x 8000", "rle.bmp", previewtest::rleBmpStating(huge, false), {},
+         "BMP file holds less data than the image it claims"},
         {"a progressive JPEG whose last scan comes 2000 times", "scans.jpg",
-         previewtest::jpegWithLastScanRepeated({1200, 1200}, 2000), false},
+         previewtest::jpegWithLastScanRepeated({1200, 1200}, 2000), {}, "JPEG file with more scans than its coding allows"},
+        {"a JPEG whose scans pass over it too often", "passes.jpg", longestScanScriptJpeg({2500, 2500}), {},
+         "JPEG of 2500 x 2500 pixels whose scans pass over its blocks more than 67108864 times beyond once: more than "
+         "its read may take"},
+        {"a PNG whose decode holds more than one decode may", "large.png", large, {},
+         "PNG of 4000 x 3000 pixels: its decode holds 48000000 bytes (decoded whole), more than the 41943040 bytes "
+         "one decode may take"},
     };
     QString answer;
     FileChooser::setAnswer([&](const FileChooser::Request &) { return QStringList{answer}; });
@@ -624,25 +688,19 @@ TEST_F(LayoutPageWindowTest, APictureIsJudgedByItsContentBeforeThePageDecodesIt)
     const struct
     {
         const char *what;
+        bool keeps; // a placeholder for a picture refused
         std::function<void(const QString &picture)> give;
     } roads[] = {
-        {"the Image button",
+        {"the Image button", false,
          [&](const QString &picture) {
              answer = picture;
              child<QAbstractButton>("addImageBtn")->click();
          }},
-        {"a layout document naming it",
+        {"a layout document naming it", true,
          [&](const QString &picture) {
-             const QByteArray doc = QStringLiteral(R"({"canvas": {"heightMM": 200, "widthMM": 300}, "items": [
-                 {"type": "image", "pos": [10, 10], "rotation": 0, "mirrorH": false, "mirrorV": false, "z": 0,
-                  "image": {"widthMM": 30, "heightMM": 20, "crop": {"x": 0, "y": 0, "w": 30, "h": 20},
-                            "source": {"dpiX": 300, "dpiY": 300, "path": "%1"}}}]})")
-                                        .arg(QFileInfo(picture).fileName())
-                                        .toUtf8();
-             ASSERT_TRUE(writeFile(document.toStdString(), doc.toStdString()));
+             ASSERT_TRUE(writeDocumentNaming(document, picture));
              answer = document;
              menuEntry("Open layout");
-             closeBoxes();
          }},
     };
     for (const auto &picture : pictures) {
@@ -654,17 +712,40 @@ TEST_F(LayoutPageWindowTest, APictureIsJudgedByItsContentBeforeThePageDecodesIt)
             for (QGraphicsItem *item : canvas()->canvasChildItems())
                 delete item;
             ASSERT_EQ(canvas()->canvasItemCount(), 0);
-            const long grownKB = peakGrowthKB([&] { road.give(path); });
-            if (!picture.placed) {
-                EXPECT_EQ(canvas()->canvasItemCount(), 0);
+            takeBoxTexts();
+            const long grownKB = peakGrowthKB([&] {
+                road.give(path);
+                waitForPictures();
+            });
+            const QStringList told = takeBoxTexts();
+            if (picture.placed.isEmpty()) {
                 EXPECT_LT(grownKB, 32 * 1024);
+                EXPECT_EQ(told, QStringList{"These pictures could not be put on the page:\n" + QString(picture.name)
+                                            + ": The picture is refused: " + picture.refusal});
+                ASSERT_EQ(canvas()->canvasItemCount(), road.keeps ? 1 : 0);
+                if (!road.keeps)
+                    continue;
+                const auto *kept = dynamic_cast<ImageItem *>(canvas()->canvasChildItems().first());
+                ASSERT_NE(kept, nullptr);
+                EXPECT_TRUE(kept->originalPixmap().isNull());
+                EXPECT_EQ(kept->sourcePath(), path);
+                // Saved again, the document names it still.
+                answer = document;
+                menuEntry("Save layout");
+                EXPECT_EQ(takeBoxTexts(), QStringList{"Saved successfully!"});
+                QFile again(document);
+                ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+                EXPECT_TRUE(again.readAll().contains(path.toUtf8()));
                 continue;
             }
+            EXPECT_TRUE(told.isEmpty()) << told.join(' ').toStdString();
             ASSERT_EQ(canvas()->canvasItemCount(), 1);
             const auto *item = dynamic_cast<ImageItem *>(canvas()->canvasChildItems().first());
             ASSERT_NE(item, nullptr);
             const QImage placed = item->originalPixmap().toImage().convertToFormat(QImage::Format_ARGB32);
-            ASSERT_EQ(placed.size(), QSize(60, 40));
+            ASSERT_EQ(placed.size(), picture.placed);
+            if (QLatin1String(picture.name) != QLatin1String("opaque.png"))
+                continue;
             int other = 0;
             for (int y = 0; y < placed.height(); ++y)
                 for (int x = 0; x < placed.width(); ++x)
@@ -672,6 +753,95 @@ TEST_F(LayoutPageWindowTest, APictureIsJudgedByItsContentBeforeThePageDecodesIt)
             EXPECT_EQ(other, 0) << "pixels not opaque in the picture's colour";
         }
     }
+}
+
+// A picture given to the page, by its "Image" button or by a layout document
+// naming it, is decoded off the window's thread: held at its decode, the
+// window goes on (the test runs on its thread meanwhile), the page shows
+// nothing of it yet (a document its image as a placeholder, in its place),
+// and the picture comes once read. When the operator moves on while it is
+// read (another layout document opened), its read is called off: nothing of
+// it comes to the new page nor is told, as a picture added after it, read
+// after it on the same thread, shows.
+TEST_F(LayoutPageWindowTest, APictureIsReadOffTheWindowsThreadAndCalledOffWhenThePageMovesOn)
+{
+    build();
+    openLayoutPage();
+    const QString held = fileIn("held.png");
+    ASSERT_TRUE(previewtest::quadrantImage(60, 40, 11811, 11811).save(held, "PNG"));
+    const QString later = fileIn("later.png");
+    ASSERT_TRUE(previewtest::quadrantImage(30, 20, 11811, 11811).save(later, "PNG"));
+    const QString document = fileIn("page.rpldoc");
+    const QString other = fileIn("other.rpldoc");
+    ASSERT_TRUE(writeFile(other.toStdString(), R"({"canvas": {"heightMM": 100, "widthMM": 100}, "items": []})"));
+    QString answer;
+    FileChooser::setAnswer([&](const FileChooser::Request &) { return QStringList{answer}; });
+    const struct
+    {
+        const char *what;
+        int shownMeanwhile; // items on the page while the picture is read
+        std::function<void()> give;
+    } roads[] = {
+        {"the Image button", 0,
+         [&] {
+             answer = held;
+             child<QAbstractButton>("addImageBtn")->click();
+         }},
+        {"a layout document naming it", 1,
+         [&] {
+             ASSERT_TRUE(writeDocumentNaming(document, held));
+             answer = document;
+             menuEntry("Open layout");
+         }},
+    };
+    const struct
+    {
+        const char *what;
+        bool movesOn;
+    } moments[] = {{"the read ends", false}, {"another layout document is opened", true}};
+    const std::string heldName = QFile::encodeName(held).toStdString();
+    for (const auto &road : roads)
+        for (const auto &moment : moments) {
+            SCOPED_TRACE(std::string(road.what) + ", " + moment.what);
+            for (QGraphicsItem *item : canvas()->canvasChildItems())
+                delete item;
+            takeBoxTexts();
+            {
+                RowHold hold([&heldName](const std::string &path) { return path == heldName; }, ReadHook::kDecode);
+                road.give();
+                ASSERT_TRUE(waitUntil(
+                    [&] {
+                        QCoreApplication::processEvents();
+                        return hold.reached() || hold.reachedOnWindowThread();
+                    },
+                    20000));
+                EXPECT_FALSE(hold.reachedOnWindowThread()) << "decoded on the window's thread";
+                ASSERT_TRUE(hold.holding());
+                EXPECT_TRUE(canvas()->isReadingPictures());
+                ASSERT_EQ(canvas()->canvasItemCount(), road.shownMeanwhile);
+                for (QGraphicsItem *item : canvas()->canvasChildItems())
+                    EXPECT_TRUE(dynamic_cast<ImageItem *>(item)->originalPixmap().isNull());
+                if (moment.movesOn) {
+                    answer = other;
+                    menuEntry("Open layout");
+                    EXPECT_EQ(canvas()->canvasItemCount(), 0);
+                    EXPECT_EQ(canvas()->canvasSizeMM(), QSizeF(100, 100));
+                }
+                hold.release();
+                if (moment.movesOn) {
+                    // Read after the one called off, on the same thread.
+                    answer = later;
+                    child<QAbstractButton>("addImageBtn")->click();
+                }
+                waitForPictures();
+            }
+            EXPECT_EQ(takeBoxTexts(), QStringList());
+            ASSERT_EQ(canvas()->canvasItemCount(), 1);
+            const auto *item = dynamic_cast<ImageItem *>(canvas()->canvasChildItems().first());
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->sourcePath(), moment.movesOn ? later : held);
+            EXPECT_EQ(item->originalPixmap().size(), moment.movesOn ? QSize(30, 20) : QSize(60, 40));
+        }
 }
 
 TEST_F(LayoutPageWindowTest, AVariableCodeFromADataFileAndItsEdit)
@@ -1452,6 +1622,7 @@ TEST_F(LayoutPageRipRoadTest, TheCanvasTakesNoEditWhilePrintExportsItsPage)
         SCOPED_TRACE(e.what);
         canvas()->clearScene();
         canvas()->addImages({picture});
+        waitForPictures();
         image = canvas()->currentSelectedImage();
         ASSERT_NE(image, nullptr);
         history = canvas()->undoStack()->index();

@@ -239,16 +239,18 @@ TEST_F(DownloaderTest, FailuresEndInOneErrorAndWriteNothing)
 // it, whatever Qt's readers claim: grey, palette and 1-bit PNG pictures of
 // 8000 x 8000 pixels (some ten kilobytes), which Qt's PNG reader asked for
 // them scaled down decodes whole (some 300 MB), are decoded row by row; a
-// progressive JPEG, which libjpeg holds whole while it decodes it (2 bytes
-// a sample and more), is decoded only where it may be held whole, a larger
-// one vouched for by its header and the bytes its scans hold; a TIFF of 3000
-// x 2000 pixels is read band by band; a BMP stored top down is read as any
-// BMP. Each is stored as it came. One damaged within its rows is refused, as
-// is a TIFF of 16 x 16 pixels in one tile of 8192 x 8192 (201 MB decoded,
-// from a file of 1.4 MB: tiles are not a layout the RIP rips), without being
+// TIFF of 3000 x 2000 pixels is read band by band; a BMP stored top down is
+// read as any BMP. Each is stored as it came. A progressive JPEG, which
+// libjpeg holds whole while it decodes it (2 bytes a sample), is refused
+// where that is more than one decode may take (216 MB in a budget of 96 MiB
+// set here), in the words the engine refuses it with: never stored unread
+// for the engine to decode. One damaged within its rows is refused, as is a
+// TIFF of 16 x 16 pixels in one tile of 8192 x 8192 (201 MB decoded, from a
+// file of 1.4 MB: tiles are not a layout the RIP rips), without being
 // decoded.
 TEST_F(DownloaderTest, APictureOfAnyKindIsCheckedInLittleMemory)
 {
+    const trelvo::test::ScopedVariable budget("TRELVO_DECODE_BUDGET_MB", "96");
     NetworkImageDownloader::Limits limits;
     limits.maxBytes = 8 << 20;
     limits.timeoutMs = 5000;
@@ -259,8 +261,8 @@ TEST_F(DownloaderTest, APictureOfAnyKindIsCheckedInLittleMemory)
         return pngtest::writeQuadrantPng(path, 8000, 8000, kind) && file.open(QIODevice::ReadOnly) ? file.readAll()
                                                                                                    : QByteArray();
     };
-    // A progressive JPEG whose frame states 12000 x 9000 pixels, beyond what
-    // may be decoded whole, in a file holding the bytes so many need.
+    // A progressive JPEG whose frame states 12000 x 9000 pixels, in a file
+    // holding the bytes so many need.
     const QByteArray progressive = previewtest::jpegStating({12000, 9000});
     const auto fileBytes = [](const QString &path) {
         QFile file(path);
@@ -275,20 +277,25 @@ TEST_F(DownloaderTest, APictureOfAnyKindIsCheckedInLittleMemory)
     const int data = damaged.indexOf("IDAT");
     ASSERT_GT(data, 0);
     damaged.replace(data + 8, 64, QByteArray(64, char(0xA5)));
+    const QString invalid = "Invalid image data or unsupported format!";
     const struct
     {
         const char *name;
         QByteArray body;
-        bool stored;
+        QString error; // empty: stored
     } pictures[] = {
-        {"grey.png", png("grey.png", {"grey8", PNG_COLOR_TYPE_GRAY, 8, false}), true},
-        {"palette.png", png("palette.png", {"palette8", PNG_COLOR_TYPE_PALETTE, 8, false}), true},
-        {"bits.png", png("bits.png", {"grey1", PNG_COLOR_TYPE_GRAY, 1, true}), true},
-        {"progressive.jpg", progressive, true},
-        {"damaged.png", damaged, false},
-        {"tile.tif", oneTileTiff(appDir() + "/tile.tif", 16, 16, 8192), false},
-        {"poster.tif", fileBytes(appDir() + "/poster.tif"), true},
-        {"topdown.bmp", fileBytes(appDir() + "/topdown.bmp"), true},
+        {"grey.png", png("grey.png", {"grey8", PNG_COLOR_TYPE_GRAY, 8, false}), ""},
+        {"palette.png", png("palette.png", {"palette8", PNG_COLOR_TYPE_PALETTE, 8, false}), ""},
+        {"bits.png", png("bits.png", {"grey1", PNG_COLOR_TYPE_GRAY, 1, true}), ""},
+        {"progressive.jpg", progressive,
+         // 1500 x 1125 blocks of 64 coefficients, 2 bytes each, and rows.
+         "The picture is refused: JPEG of 12000 x 9000 pixels: its decode holds 217152000 bytes (its coefficients "
+         "held whole, as a picture in several scans is), more than the 100663296 bytes one decode may take"},
+        {"damaged.png", damaged, invalid},
+        {"tile.tif", oneTileTiff(appDir() + "/tile.tif", 16, 16, 8192),
+         "The picture is refused: unsupported TIFF layout (8/16-bit contiguous strips only)"},
+        {"poster.tif", fileBytes(appDir() + "/poster.tif"), ""},
+        {"topdown.bmp", fileBytes(appDir() + "/topdown.bmp"), ""},
     };
     for (const auto &picture : pictures) {
         SCOPED_TRACE(picture.name);
@@ -299,8 +306,8 @@ TEST_F(DownloaderTest, APictureOfAnyKindIsCheckedInLittleMemory)
         QString error;
         const long grownKB = peakGrowthKB([&] { error = run(http.url(QString("/") + picture.name), path); });
         EXPECT_LT(grownKB, 32 * 1024);
-        if (!picture.stored) {
-            EXPECT_EQ(error, "Invalid image data or unsupported format!");
+        if (!picture.error.isEmpty()) {
+            EXPECT_EQ(error.toStdString(), picture.error.toStdString());
             EXPECT_FALSE(QFileInfo::exists(path));
             continue;
         }
@@ -309,12 +316,10 @@ TEST_F(DownloaderTest, APictureOfAnyKindIsCheckedInLittleMemory)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), picture.body);
     }
-    EXPECT_TRUE(log().contains("picture of 16 x 16 pixels cannot be decoded: QImageReader cannot read image: "
-                               "unsupported TIFF layout"))
-        << log().toStdString();
+    EXPECT_TRUE(log().contains("picture refused: unsupported TIFF layout")) << log().toStdString();
     // Nothing of the checks is left beside the pictures.
     EXPECT_EQ(QDir(appDir() + "/temp/new").entryList(QDir::Files),
-              (QStringList{"bits.png", "grey.png", "palette.png", "poster.tif", "progressive.jpg", "topdown.bmp"}));
+              (QStringList{"bits.png", "grey.png", "palette.png", "poster.tif", "topdown.bmp"}));
 }
 
 // A check nobody will hear of is called off: it ends at its next row,

@@ -7,6 +7,7 @@
 #include "BoxOperator.h"
 #include "LocalHttpServer.h"
 #include "PicturePool.h"
+#include "PngPictures.h"
 #include "PrintEndTracker.h"
 #include "PreviewPictures.h"
 #include "PrintTaskManager.h"
@@ -33,6 +34,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QImage>
+#include <QImageWriter>
 #include <QLabel>
 #include <QListWidgetItem>
 #include <QScopeGuard>
@@ -933,61 +935,6 @@ TEST_F(RemoteEndToEndTest, APictureStatingNoDensityPrintsOnEveryRoadAtTheSizeThe
     }
 }
 
-namespace {
-
-// A progressive grey JPEG of the size given in the longest scan script
-// libjpeg writes: every coefficient in a scan of its own, first without its
-// 10 low bits, then refined a bit at a time, 704 scans in all.
-QByteArray longestScanScriptJpeg(QSize size)
-{
-    std::vector<jpeg_scan_info> script;
-    const auto scan = [&script](int ss, int se, int ah, int al) {
-        jpeg_scan_info s{};
-        s.comps_in_scan = 1;
-        s.component_index[0] = 0;
-        s.Ss = ss;
-        s.Se = se;
-        s.Ah = ah;
-        s.Al = al;
-        script.push_back(s);
-    };
-    constexpr int kLowBits = 10;
-    for (int k = 0; k < 64; ++k) {
-        scan(k, k, 0, kLowBits);
-        for (int bit = kLowBits; bit > 0; --bit)
-            scan(k, k, bit, bit - 1);
-    }
-    jpeg_compress_struct c{};
-    jpeg_error_mgr errors{};
-    c.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&c);
-    unsigned char *out = nullptr;
-    unsigned long outBytes = 0;
-    jpeg_mem_dest(&c, &out, &outBytes);
-    c.image_width = JDIMENSION(size.width());
-    c.image_height = JDIMENSION(size.height());
-    c.input_components = 1;
-    c.in_color_space = JCS_GRAYSCALE;
-    jpeg_set_defaults(&c);
-    c.scan_info = script.data();
-    c.num_scans = int(script.size());
-    jpeg_start_compress(&c, TRUE);
-    std::vector<JSAMPLE> row(std::size_t(size.width()));
-    while (c.next_scanline < c.image_height) {
-        for (int x = 0; x < size.width(); ++x)
-            row[std::size_t(x)] = JSAMPLE((x * 3 + int(c.next_scanline) * 5) & 0xff);
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&c, rows, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    const QByteArray bytes(reinterpret_cast<const char *>(out), int(outBytes));
-    std::free(out);
-    return bytes;
-}
-
-} // namespace
-
 // A picture the program does not take, whatever it is named, is refused on
 // every road that reads one before anything of it is decoded, and each road
 // says why in the same words, the RIP engine's: one of another kind (WebP,
@@ -995,10 +942,20 @@ QByteArray longestScanScriptJpeg(QSize size)
 // whose bytes cannot hold the picture it claims (a JPEG whose frame states
 // 8000 x 8000, coded in one scan or progressively, an RLE BMP of some
 // hundred bytes stating as much), a progressive JPEG whose last scan comes
-// 2000 times. No road holds more than a few megabytes for it, makes a print
-// file or a task of it, lists it or keeps the download; each takes a PNG.
+// 2000 times, one whose scans pass over its blocks too often (704 scans of
+// 2500 x 2500), and pictures whose decode would hold more than one decode
+// may take (16 MiB set here): a progressive JPEG (its coefficients), an
+// interlaced PNG (held whole), a TIFF in one LZMA strip (decoded whole). No
+// road holds more than a few megabytes for it, makes a print file or a task
+// of it, lists it or keeps the download; each takes a PNG, and the poster,
+// scaled down, as a JPEG in one scan read in rows. A 1-bit palette PNG of
+// 8192 x 8192 (some kilobytes, read in rows) whose ink picture is more than
+// the engine may take (64 MiB set here) is listed, but every road that rips
+// it refuses it so.
 TEST_F(RemoteEndToEndTest, APictureTheProgramDoesNotTakeIsRefusedOnEveryRoadInTheSameWords)
 {
+    const trelvo::test::ScopedVariable budget("TRELVO_DECODE_BUDGET_MB", "16");
+    const trelvo::test::ScopedVariable inkRoom("TRELVO_RIP_MEMORY_MB", "64");
     installRip();
     TL_PRINTER_CONFIG cfg = readConfig();
     const QString hot = imageHotFolder(cfg);
@@ -1140,7 +1097,27 @@ TEST_F(RemoteEndToEndTest, APictureTheProgramDoesNotTakeIsRefusedOnEveryRoadInTh
         return t.write(path);
     });
     const QByteArray png = fileOf("taken.png", saved("PNG"));
-    for (const QByteArray &made : {webp, ppm, jp2, tiled, png})
+    const QByteArray poster = fileOf("poster.jpg", [](const QString &path) {
+        return previewtest::quadrantImage(3000, 1500, 11811, 11811).save(path, "JPG");
+    });
+    const QByteArray coefficients = fileOf("coefficients.jpg", [](const QString &path) {
+        QImageWriter writer(path, "jpeg");
+        writer.setProgressiveScanWrite(true);
+        return writer.write(previewtest::quadrantImage(3000, 3000, 11811, 11811));
+    });
+    const QByteArray interlaced = fileOf("interlaced.png", [](const QString &path) {
+        return pngtest::writeQuadrantPng(path, 2500, 2500, {"rgb8", PNG_COLOR_TYPE_RGB, 8, true});
+    });
+    const QByteArray lzma = fileOf("lzma.tif", [](const QString &path) {
+        SeparatedTiff t = previewtest::quadrantTiff(2500, 2500, PHOTOMETRIC_RGB);
+        t.compression = COMPRESSION_LZMA;
+        t.rowsPerStrip = 2500;
+        return t.write(path);
+    });
+    const QByteArray bits = fileOf("bits.png", [](const QString &path) {
+        return pngtest::writeQuadrantPng(path, 8192, 8192, {"palette1", PNG_COLOR_TYPE_PALETTE, 1, false});
+    });
+    for (const QByteArray &made : {webp, ppm, jp2, tiled, png, poster, coefficients, interlaced, lzma, bits})
         ASSERT_FALSE(made.isEmpty());
     const QSize huge(8000, 8000);
     const struct
@@ -1149,6 +1126,7 @@ TEST_F(RemoteEndToEndTest, APictureTheProgramDoesNotTakeIsRefusedOnEveryRoadInTh
         const char *name; // as each road takes it
         QByteArray bytes;
         const char *refusal; // as every road says it; none: taken
+        bool listed = false; // refused only where it is ripped: the file list takes it
     } pictures[] = {
         // Taken on every road first: the libraries each road loads are then loaded.
         {"a PNG", "taken.png", png, nullptr},
@@ -1167,6 +1145,22 @@ TEST_F(RemoteEndToEndTest, APictureTheProgramDoesNotTakeIsRefusedOnEveryRoadInTh
          "BMP file holds less data than the image it claims"},
         {"a progressive JPEG whose last scan comes 2000 times", "scans.jpg",
          previewtest::jpegWithLastScanRepeated({1200, 1200}, 2000), "JPEG file with more scans than its coding allows"},
+        {"the poster as a JPEG in one scan", "poster.jpg", poster, nullptr},
+        {"a JPEG whose scans pass over it too often", "passes.jpg", longestScanScriptJpeg({2500, 2500}),
+         "JPEG of 2500 x 2500 pixels whose scans pass over its blocks more than 67108864 times beyond once: more than "
+         "its read may take"},
+        {"a progressive JPEG beyond the budget", "coefficients.jpg", coefficients,
+         "JPEG of 3000 x 3000 pixels: its decode holds 28010496 bytes (its coefficients held whole, as a picture in several "
+         "scans is), more than the 16777216 bytes one decode may take"},
+        {"an interlaced PNG beyond the budget", "interlaced.png", interlaced,
+         "PNG of 2500 x 2500 pixels: its decode holds 18772502 bytes (an interlaced picture decoded whole), more than the "
+         "16777216 bytes one decode may take"},
+        {"a TIFF in one LZMA strip beyond the budget", "lzma.tif", lzma,
+         "TIFF of 2500 x 2500 pixels: its decode holds 18750000 bytes (a strip decoded whole), more than the 16777216 "
+         "bytes one decode may take"},
+        {"a 1-bit palette PNG whose ink picture the machine cannot give", "bits.png", bits,
+         "picture of 8192 x 8192 pixels: its ink picture takes 268435456 bytes, more than the 67108864 bytes the "
+         "machine can give it", true},
     };
     const auto downloads = [this] { return QDir(programDir() + "/temp").entryList(QDir::Files); };
     QStringList kept; // the downloads of the pictures taken
@@ -1176,7 +1170,7 @@ TEST_F(RemoteEndToEndTest, APictureTheProgramDoesNotTakeIsRefusedOnEveryRoadInTh
             SCOPED_TRACE(std::string(road.what) + ": " + picture.what);
             Outcome outcome;
             const long grownKB = peakGrowthKB([&] { outcome = through(road.road, picture.name, picture.bytes); });
-            if (!picture.refusal) {
+            if (!picture.refusal || (picture.listed && road.road == Road::List)) {
                 EXPECT_TRUE(outcome.taken) << outcome.said.toStdString();
                 continue;
             }
@@ -1192,6 +1186,9 @@ TEST_F(RemoteEndToEndTest, APictureTheProgramDoesNotTakeIsRefusedOnEveryRoadInTh
         const QString base = QFileInfo(picture.name).completeBaseName();
         for (const QString &folder : {programDir(), hot, remoteFolder()})
             EXPECT_FALSE(QFileInfo::exists(folder + "/" + base + ".prn")) << folder.toStdString();
+        // Refused where it is ripped, its download stays, as after any failed rip.
+        if (picture.listed)
+            kept = downloads();
         EXPECT_EQ(downloads(), kept);
     }
 }

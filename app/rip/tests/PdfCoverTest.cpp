@@ -125,3 +125,55 @@ TEST_F(PdfCoverTest, APageTakesAFreeNameAndNeverAFileItDidNotMake)
     EXPECT_EQ(trelvo::test::readFile((app + "/temp/report_1.tif").toStdString()), "another");
     EXPECT_FALSE(QFileInfo::exists(app + "/elsewhere.tif"));
 }
+
+// A PDF of a few hundred bytes may state a page of metres: its first page is
+// drawn only where its raster (4 bytes a pixel at the resolution it is drawn
+// at) fits what it may take, one decode's budget for a cover the list then
+// reads, the engine's room for its ink picture for the page the RIP rips
+// (both set small here where the row says). Refused, nothing is written and
+// the log says why, with the sizes. The page of 200 x 200 inches made a
+// cover of 1.6 GB.
+TEST_F(PdfCoverTest, APageLargerThanItMayTakeIsNotDrawn)
+{
+    trelvo::test::writeFile((app + "/System/UiConfig.ini").toStdString(), "[config]\ntifDpi=200\n");
+    const struct
+    {
+        const char *what;
+        int sizePt;
+        const char *variable, *mebibytes; // the setting made small, if any
+        bool cover;                       // getPDFCover, else getTiffCover
+        const char *refusal;              // empty: drawn
+    } rows[] = {
+        {"a cover of 200 x 200 inches", 14400, nullptr, nullptr, true,
+         "getPDFCover:PDF page refused: PDF page of 14400 x 14400 points: at 100 dpi its raster of 20000 x 20000 "
+         "pixels takes 1600000000 bytes, more than the 402653184 bytes it may take"},
+        {"a cover of 10 x 10 inches in 1 MiB", 720, "TRELVO_DECODE_BUDGET_MB", "1", true,
+         "getPDFCover:PDF page refused: PDF page of 720 x 720 points: at 100 dpi its raster of 1000 x 1000 pixels "
+         "takes 4000000 bytes, more than the 1048576 bytes it may take"},
+        {"a cover of an inch in 1 MiB", 72, "TRELVO_DECODE_BUDGET_MB", "1", true, ""},
+        {"a page of 10 x 10 inches in 1 MiB of the engine's", 720, "TRELVO_RIP_MEMORY_MB", "1", false,
+         "getTiffCover:PDF page refused: PDF page of 720 x 720 points: at 200 dpi its raster of 2000 x 2000 pixels "
+         "takes 16000000 bytes, more than the 1048576 bytes it may take"},
+        {"a page of an inch in 1 MiB of the engine's", 72, "TRELVO_RIP_MEMORY_MB", "1", false, ""},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        std::unique_ptr<trelvo::test::ScopedVariable> setting;
+        if (row.variable)
+            setting = std::make_unique<trelvo::test::ScopedVariable>(row.variable, row.mebibytes);
+        const QString pdf = app + "/page.pdf";
+        ASSERT_TRUE(riptest::writePdf(pdf.toStdString(), row.sizePt, 0, 0, 1, 0));
+        PDFViewManager manager(app, nullptr);
+        const QString out = app + "/out.tif";
+        QFile::remove(out);
+        const int mark = LogCapture::instance().mark();
+        const bool drawn = row.cover ? manager.getPDFCover(pdf, out) : manager.getTiffCover(pdf, out);
+        EXPECT_EQ(drawn, *row.refusal == '\0');
+        EXPECT_EQ(readTiff(out).ok, drawn);
+        if (!drawn) {
+            EXPECT_FALSE(QFileInfo::exists(out));
+            const QString log = LogCapture::instance().since(mark);
+            EXPECT_TRUE(log.contains(QString::fromLatin1(row.refusal))) << log.toStdString();
+        }
+    }
+}

@@ -114,6 +114,22 @@ protected:
         XLogger::instance()->flush();
         return LogCapture::instance().since(mark);
     }
+    // What the preview area says of a picture refused, once it says it;
+    // the turn buttons stay off and Width keeps the saved size.
+    std::string refusalShown(const QString &path, const char *savedWidth)
+    {
+        auto d = make();
+        d->setImagePath(path);
+        auto *area = child<QLabel>(d.get(), "label_10");
+        EXPECT_TRUE(trelvo::test::waitUntil([&] {
+            QCoreApplication::processEvents();
+            return !area->text().isEmpty();
+        }));
+        EXPECT_TRUE(area->pixmap(Qt::ReturnByValue).isNull());
+        EXPECT_FALSE(button(d.get(), "btn_turnLeft")->isEnabled());
+        EXPECT_EQ(edit(d.get(), "lineEdit")->text(), savedWidth);
+        return area->text().toStdString();
+    }
     static bool waitEnd(QSignalSpy &spy)
     {
         return trelvo::test::waitUntil([&] {
@@ -384,32 +400,37 @@ TEST_F(RipDlgTest, APosterWhoseStripIsDamagedIsNotTooLargeButUndecodable)
 
 // A picture too large to preview gets none: the preview area says so, and
 // Width and Height take its own size, at the density its header states (96
-// dpi where it states none), for the RIP to take. Too large: one that has to
-// be decoded whole (a BMP of 6000 x 4100 pixels, which Qt's reader cannot
-// decode small), or, to
-// be read row by row, a strip of more compressed bytes than a band may hold
-// whose bits libtiff must reverse, which it would copy whole (a band of 1 MB
-// here).
+// dpi where it states none), for the RIP to take. Refused, in the words
+// every road says it with: one whose decode holds more than one decode may
+// (a BMP of 6000 x 4100 pixels, which every reader decodes whole, 98 MB at 4
+// bytes a pixel, with a budget of 64 MiB set here). Too large to preview
+// only, the engine reading it in rows: to be read row by row, a strip of
+// more compressed bytes than a band may hold whose bits libtiff must
+// reverse, which it would copy whole (a band of 1 MB here).
 TEST_F(RipDlgTest, APictureTooLargeToPreviewSaysSo)
 {
     linkEngine();
     store->setOutputWidth(70);
+    const trelvo::test::ScopedVariable budget("TRELVO_DECODE_BUDGET_MB", "64");
     const QImage sample = previewtest::quadrantImage(60, 41, 1, 1);
+    const std::string refusedBmp = "The picture is refused: BMP of 6000 x 4100 pixels: its decode holds 98400000 bytes "
+                                   "(decoded whole), more than the 67108864 bytes one decode may take";
     const struct
     {
         const char *name;
         std::function<bool(const QString &)> write;
         qint64 bandBytes;
         const char *width, *height;
+        std::string said;
     } rows[] = {
         // 300 dpi in the header (11811 dots a metre): 508.0 x 347.1 mm.
         {"big.bmp", [&](const QString &path) { return previewtest::writeBmp(path, sample, 11811, 11811, {6000, 4100}); },
-         RipPreviewLoader::kMaxBandBytes, "508.0", "347.1"},
+         RipPreviewLoader::kMaxBandBytes, "508.0", "347.1", refusedBmp},
         {"bare.bmp", [&](const QString &path) { return previewtest::writeBmp(path, sample, 0, 0, {6000, 4100}); },
-         RipPreviewLoader::kMaxBandBytes, "1587.3", "1084.7"},
+         RipPreviewLoader::kMaxBandBytes, "1587.3", "1084.7", refusedBmp},
         {"reversed.tif",
          [](const QString &path) { return previewtest::writePhotoStripTiff(path, 1300, 1300, 300, FILLORDER_LSB2MSB); },
-         qint64(1) << 20, "110.1", "110.1"},
+         qint64(1) << 20, "110.1", "110.1", "The picture is too large to preview."},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
@@ -423,7 +444,7 @@ TEST_F(RipDlgTest, APictureTooLargeToPreviewSaysSo)
             QCoreApplication::processEvents();
             return !area->text().isEmpty();
         }));
-        EXPECT_EQ(area->text().toStdString(), "The picture is too large to preview.");
+        EXPECT_EQ(area->text().toStdString(), row.said);
         EXPECT_FALSE(button(d.get(), "btn_turnLeft")->isEnabled());
         EXPECT_EQ(edit(d.get(), "lineEdit")->text().toStdString(), row.width);
         EXPECT_EQ(edit(d.get(), "lineEdit_2")->text().toStdString(), row.height);
@@ -435,8 +456,8 @@ TEST_F(RipDlgTest, APictureTooLargeToPreviewSaysSo)
 // 4000 x 4000, an ICO stating 256 x 256 round a PNG of 4000 x 4000; nor does
 // one the RIP does not rip as it is coded: a TIFF in tiles, or one stating
 // 65535 x 65534 pixels in a file of kilobytes. Width and Height keep the
-// saved size, not the size the picture states; the log says why, in the
-// RIP's words.
+// saved size, not the size the picture states; the preview area says why,
+// in the words every road says it with.
 TEST_F(RipDlgTest, APictureOfAKindTheRipDoesNotTakeShowsNoPreviewNorItsStatedSize)
 {
     linkEngine();
@@ -455,10 +476,10 @@ TEST_F(RipDlgTest, APictureOfAKindTheRipDoesNotTakeShowsNoPreviewNorItsStatedSiz
     {
         const char *name;
         QByteArray bytes;
-        const char *kind; // or why, as the log says it
+        const char *why;
     } rows[] = {
-        {"screen.png", previewtest::gifOfScreen({4000, 4000}), "\"gif\""},
-        {"icon.bmp", previewtest::icoHolding(bigFile.readAll()), "\"ico\""},
+        {"screen.png", previewtest::gifOfScreen({4000, 4000}), "a picture of the kind \"gif\", which the RIP does not take"},
+        {"icon.bmp", previewtest::icoHolding(bigFile.readAll()), "a picture of the kind \"ico\", which the RIP does not take"},
         {"tiles.tif", made("tiles.tif", [](const QString &path) {
              SeparatedTiff t = previewtest::quadrantTiff(3000, 1500, PHOTOMETRIC_RGB);
              t.tiled = true;
@@ -474,8 +495,7 @@ TEST_F(RipDlgTest, APictureOfAKindTheRipDoesNotTakeShowsNoPreviewNorItsStatedSiz
         ASSERT_FALSE(row.bytes.isEmpty());
         const QString path = app + "/" + row.name;
         ASSERT_TRUE(trelvo::test::writeFile(path.toStdString(), row.bytes.toStdString()));
-        const QString log = logOfNoPreview(path, "70.0");
-        EXPECT_TRUE(log.contains(row.kind)) << log.toStdString();
+        EXPECT_EQ(refusalShown(path, "70.0"), std::string("The picture is refused: ") + row.why);
     }
 }
 

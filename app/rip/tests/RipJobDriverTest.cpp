@@ -7,6 +7,7 @@
 #include "RipJobFill.h"
 #include "RipPluginLoader.h"
 #include "RipTestImages.h"
+#include "RowHold.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -299,6 +300,37 @@ TEST_F(RipJobDriverTest, AWholeJobThroughTheEngineStandIn)
         ASSERT_TRUE(prn.ok);
         EXPECT_EQ(prn.info.nColorChannelNum, 4u);
         EXPECT_TRUE(driver.canStart()); // idle again
+    }
+    real->Release();
+    freePluginHandle(real);
+}
+
+// A job nobody waits for any more (its dialog goes while it runs, and the
+// dialog calls it off before it waits for it) ends at the next row the
+// engine stand-in reads: the job fails with the engine's reason and no PRN
+// is left. The read is held at row 100 of 2000 until the call-off.
+TEST_F(RipJobDriverTest, AJobNobodyWaitsForIsCalledOffAtItsNextRow)
+{
+    const std::string rip = trelvo::test::binDir() + "/RIP/Rip.so";
+    IImageRipApi *real = loadPluginHandle(rip.c_str());
+    ASSERT_TRUE(real);
+    real->Init();
+    const QString png = appDir + "/tall.png";
+    ASSERT_TRUE(riptest::writeSolidImage(png.toStdString(), 64, 2000, 0, 255, 255));
+    const std::string name = QFile::encodeName(png).toStdString();
+    {
+        RowHold hold([&name](const std::string &path) { return path == name; }, 100);
+        RipJobDriver driver(real, appDir, pluginLastErrorFunction(real), pluginCancelFunction(real));
+        driver.resetEngine();
+        ASSERT_TRUE(driver.start(pathsFor(png, appDir + "/tall.prn"), defaultRipParam()));
+        ASSERT_TRUE(trelvo::test::waitUntil([&] { return hold.reached(); }));
+        driver.callOff();
+        hold.release();
+        EXPECT_EQ(pollUntilEnd(driver).event, RipJobDriver::Event::Failed);
+        EXPECT_EQ(driver.failure(), "cancelled");
+        EXPECT_LE(hold.rowsAfter(), 1);
+        EXPECT_FALSE(QFileInfo::exists(appDir + "/tall.prn"));
+        EXPECT_FALSE(QFileInfo::exists(appDir + "/tall.prn.part"));
     }
     real->Release();
     freePluginHandle(real);

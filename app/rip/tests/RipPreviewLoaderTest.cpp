@@ -419,11 +419,13 @@ TEST(RipPreviewLoader, OneLargeStripIsReadInLittleMemory)
 // progressive JPEG whole, 2 bytes a sample. A PNG is read row by row and
 // shows its quadrants; a JPEG coded in one scan is decoded at libjpeg's
 // eighths; a progressive one is held whole in its scans, and is read where
-// they hold no more than a picture decoded whole may (a grey poster of 6000
-// x 4100 holds 49 MB), refused where they would (one stating 12000 x 12000).
+// they hold no more than one decode may (a grey poster of 6000 x 4100 holds
+// 49 MB, within a budget of 183 MiB set here), refused where they would
+// (one stating 12000 x 12000).
 TEST(RipPreviewLoader, APictureOfAnyKindIsReadWithinTheBoundOrRefused)
 {
     trelvo::test::TempDir dir("rippreview");
+    const trelvo::test::ScopedVariable budget("TRELVO_DECODE_BUDGET_MB", "183");
     const QSize picture(4800, 3000);
     const QSize shown = picture.scaled(kSide, kSide, Qt::KeepAspectRatio);
     const pngtest::Kind pngs[] = {
@@ -494,10 +496,9 @@ TEST(RipPreviewLoader, APictureOfAnyKindIsReadWithinTheBoundOrRefused)
     } jpegs[] = {
         // 1/8 of its size, then scaled down: 750 x 513.
         {"onescan.jpg", greyJpeg(poster, false), poster, false, QSize(750, 513), 32 * 1024},
-        // Held whole in its scans, 2 bytes a sample (49 MB): less than a
-        // picture decoded whole may hold.
-        {"progressive.jpg", greyJpeg(poster, true), poster, false, poster,
-         long(RipPreviewLoader::kMaxWholeUnitBytes / 1024)},
+        // Held whole in its scans, 2 bytes a sample (49 MB): less than one
+        // decode may hold.
+        {"progressive.jpg", greyJpeg(poster, true), poster, false, poster, 183 * 1024},
         {"smallprogressive.jpg", greyJpeg(photo, true), photo, false, photo, 32 * 1024},
         // 12000 x 12000 in its frame: 288 MB held in its scans.
         {"hugeprogressive.jpg",
@@ -582,12 +583,14 @@ TEST(RipPreviewLoader, ALargePngShowsThePixelsQtsWholeReadShows)
 }
 
 // A picture that would have to be decoded whole and is too large for it is
-// refused before anything is decoded: a BMP of 6000 x 4100 pixels, which Qt's
-// reader can only decode whole, makes the process hold nothing. Its size is
-// the file's own, at the density its header states.
+// refused before anything is decoded: a BMP of 6000 x 4100 pixels, which
+// every reader decodes whole (98 MB, in a budget of 64 MiB set here), makes
+// the process hold nothing. Its size is the file's own, at the density its
+// header states; why is said in the words every road says it with.
 TEST(RipPreviewLoader, APictureTooLargeToDecodeWholeIsRefused)
 {
     trelvo::test::TempDir dir("rippreview");
+    const trelvo::test::ScopedVariable budget("TRELVO_DECODE_BUDGET_MB", "64");
     const struct
     {
         const char *name;
@@ -613,6 +616,9 @@ TEST(RipPreviewLoader, APictureTooLargeToDecodeWholeIsRefused)
         const long grownKB = peakGrowthKB([&] { p = RipPreviewLoader::load(path, kSide); });
         EXPECT_TRUE(p.image.isNull());
         EXPECT_TRUE(p.tooLarge);
+        EXPECT_TRUE(p.refused);
+        EXPECT_EQ(p.refusal.toStdString(), "BMP of 6000 x 4100 pixels: its decode holds 98400000 bytes (decoded whole), "
+                                           "more than the 67108864 bytes one decode may take");
         EXPECT_TRUE(p.error.contains("too large")) << p.error.toStdString();
         EXPECT_EQ(p.pixels, row.pixels);
         EXPECT_NEAR(p.widthMM, row.millimetres.width(), 0.01);
@@ -938,13 +944,15 @@ TEST(RipPreviewLoader, APictureOfAKindTheRipDoesNotTakeIsNotDecoded)
 
 // A BMP stored top down (its height negative, as several programs write
 // it) is read as any BMP: previewed with its rows in place, its size and
-// density its own; one too large to decode whole is refused as too large,
-// with its own size. A banner far longer than the preview keeps a pixel a
-// side, whichever read decodes it: a PNG row by row, a TIFF band by band, a
-// BMP whole, a JPEG at libjpeg's eighths.
+// density its own; one too large to decode whole (98 MB, in a budget of 64
+// MiB set here) is refused as too large, with its own size. A banner far
+// longer than the preview keeps a pixel a side, whichever read decodes it: a
+// PNG row by row, a TIFF band by band, a BMP whole, a JPEG at libjpeg's
+// eighths.
 TEST(RipPreviewLoader, TopDownBmpsAndBannersArePreviewed)
 {
     trelvo::test::TempDir dir("rippreview");
+    const trelvo::test::ScopedVariable budget("TRELVO_DECODE_BUDGET_MB", "64");
     const QImage sample = previewtest::quadrantImage(60, 41, 1, 1);
     const struct
     {

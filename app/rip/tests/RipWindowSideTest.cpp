@@ -408,14 +408,18 @@ TEST_F(RipWindowSideTest, TheMainTopPreviewOfAPictureChangedWhileItIsReadFailsAn
 // What the MainTop page shows of each pick, and what the read holds: the
 // picture where the preview reads it (a BMP stored top down with its rows in
 // place, a PNG banner of 2600 x 1 pixels as a row); where it does not, no
-// picture beside the path picked (not the pick before's), and, for one too
-// large to preview, says so. A GIF named as a PNG (a 35-byte one stating
-// 1 x 1 round a screen of 4000 x 4000) and an ICO named as a BMP (a PNG of
-// 4000 x 4000 inside) are not decoded; the log says why in words for its
-// kind. While a pick is read, the page shows no picture of the pick before.
-// Then the first picture is picked again, and shows.
+// picture beside the path picked (not the pick before's), and, for one
+// refused, says why in the words every road says it with. A GIF named as a
+// PNG (a 35-byte one stating 1 x 1 round a screen of 4000 x 4000) and an ICO
+// named as a BMP (a PNG of 4000 x 4000 inside) are not decoded, nor are
+// pictures whose decode holds more than one decode may (a budget of 64 MiB
+// set here): a BMP of 6000 x 4100, decoded whole, and a progressive JPEG of
+// 12000 x 12000, held whole in its coefficients. While a pick is read, the
+// page shows no picture of the pick before. Then the first picture is
+// picked again, and shows.
 TEST_F(RipWindowSideTest, WhatTheMainTopPageShowsOfAPickIsThePicksOwn)
 {
+    const trelvo::test::ScopedVariable budget("TRELVO_DECODE_BUDGET_MB", "64");
     showMainTopPage();
     auto *preview = window->findChild<QLabel *>("label_5");
     auto *browse = window->findChild<QPushButton *>("pushButton_4");
@@ -433,7 +437,7 @@ TEST_F(RipWindowSideTest, WhatTheMainTopPageShowsOfAPickIsThePicksOwn)
             return !content.isEmpty() && trelvo::test::writeFile(path.toStdString(), content.toStdString());
         };
     };
-    const QString tooLarge = "The picture is too large to preview.";
+    const QString refused = "The picture is refused: ";
     const struct
     {
         const char *name;
@@ -443,15 +447,24 @@ TEST_F(RipWindowSideTest, WhatTheMainTopPageShowsOfAPickIsThePicksOwn)
         const char *logged; // the log's reason, where it shows none
         int rowsShown;      // of a picture shown: 0, the quadrants in place
     } picks[] = {
-        {"gif.png", bytes(previewtest::gifOfScreen({4000, 4000})), false, "", "QImageReader cannot read image: a picture of the kind \"gif\"", 0},
-        {"icon.bmp", bytes(previewtest::icoHolding(png)), false, "", "QImageReader cannot read image: a picture of the kind \"ico\"", 0},
+        {"gif.png", bytes(previewtest::gifOfScreen({4000, 4000})), false,
+         refused + "a picture of the kind \"gif\", which the RIP does not take",
+         "QImageReader cannot read image: a picture of the kind \"gif\"", 0},
+        {"icon.bmp", bytes(previewtest::icoHolding(png)), false,
+         refused + "a picture of the kind \"ico\", which the RIP does not take",
+         "QImageReader cannot read image: a picture of the kind \"ico\"", 0},
         {"large.bmp",
          [](const QString &path) {
              return previewtest::writeBmp(path, previewtest::quadrantImage(60, 41, 1, 1), 11811, 11811, {6000, 4100});
          },
-         false, tooLarge, "picture too large to preview: 6000 x 4100 pixels, held as 6000 x 4100 while decoded", 0},
-        {"huge.jpg", bytes(previewtest::jpegStating({12000, 12000})), false, tooLarge,
-         "picture too large to preview: 12000 x 12000 pixels in scans held whole while decoded", 0},
+         false,
+         refused + "BMP of 6000 x 4100 pixels: its decode holds 98400000 bytes (decoded whole), more than the 67108864 "
+                   "bytes one decode may take",
+         "picture too large to preview: BMP of 6000 x 4100 pixels", 0},
+        {"huge.jpg", bytes(previewtest::jpegStating({12000, 12000})), false,
+         refused + "JPEG of 12000 x 12000 pixels: its decode holds 289152000 bytes (its coefficients held whole, as a "
+                   "picture in several scans is), more than the 67108864 bytes one decode may take",
+         "picture too large to preview: JPEG of 12000 x 12000 pixels", 0},
         {"topdown.bmp",
          [](const QString &path) {
              return previewtest::writeBmp(path, previewtest::quadrantImage(60, 40, 1, 1), 11811, 11811, QSize(), true);

@@ -662,6 +662,7 @@ TEST_F(EndsAndRestarts, EveryRoadAsksWhatItWouldCutAndLeavesNothingHalfDone)
          [&] {
              RipCanvas *canvas = window->canvas();
              canvas->addImages({picture});
+             ASSERT_TRUE(waitUntil([&] { return !canvas->isReadingPictures(); }));
              ExportSettings settings;
              settings.colorMode = 0;
              settings.dpi = 600;

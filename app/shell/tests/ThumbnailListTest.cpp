@@ -242,11 +242,34 @@ TEST_F(ThumbnailListTest, PicturesAndPdfCovers)
     EXPECT_EQ(QFileInfo(cover).lastModified(), rendered);
 }
 
+// Opening a folder in picture mode draws a cover beside each PDF within one
+// decode's budget: a PDF of a few hundred bytes stating a page of 200 x 200
+// inches (a cover of 1.6 GB at 100 dpi) gets none and is not listed, the
+// log says why; the folder's other PDF gets its cover.
+TEST_F(ThumbnailListTest, APdfPageLargerThanOneDecodeMayTakeGetsNoCover)
+{
+    const QString dir = folder("pages");
+    ASSERT_TRUE(riptest::writePdf((dir + "/metres.pdf").toStdString(), 14400, 0, 1, 0, 0));
+    ASSERT_TRUE(riptest::writePdf((dir + "/inch.pdf").toStdString(), 72, 1, 0, 0, 0));
+    ASSERT_LT(QFileInfo(dir + "/metres.pdf").size(), 1024);
+    XListWidget list;
+    load(list, dir, 1);
+    EXPECT_EQ(texts(list), QStringList{"inch"});
+    EXPECT_TRUE(QFileInfo::exists(dir + "/gswin_coverinch.tif"));
+    EXPECT_FALSE(QFileInfo::exists(dir + "/gswin_covermetres.tif"));
+    EXPECT_TRUE(log().contains("getPDFCover:PDF page refused: PDF page of 14400 x 14400 points: at 100 dpi its "
+                               "raster of 20000 x 20000 pixels takes 1600000000 bytes"))
+        << log().toStdString();
+}
+
 // A poster of 64 million pixels in one strip gets its thumbnail without the
-// list holding it whole (256 MB decoded); one too large to decode at all is
-// listed blank; a small picture keeps the whole decode.
+// list holding it whole (256 MB decoded); one too large to decode at all (a
+// BMP decoded whole, 98 MB, in a budget of 64 MiB set here) is refused as
+// the engine refuses it, and not listed; a small picture keeps the whole
+// decode.
 TEST_F(ThumbnailListTest, ALargePictureIsThumbnailedWithoutBeingHeldWhole)
 {
+    const trelvo::test::ScopedVariable budget("TRELVO_DECODE_BUDGET_MB", "64");
     const QString dir = folder("poster");
     writePicture(dir + "/small.png", "PNG", Qt::blue);
     // 6000 x 4100 pixels that Qt's BMP reader can only decode whole.
@@ -261,18 +284,16 @@ TEST_F(ThumbnailListTest, ALargePictureIsThumbnailedWithoutBeingHeldWhole)
                                   }));
     XListWidget list;
     const long grownKB = peakGrowthKB([&] { load(list, dir, 1); });
-    ASSERT_EQ(texts(list), (QStringList{"huge", "poster", "small"}));
+    ASSERT_EQ(texts(list), (QStringList{"poster", "small"}));
     const auto thumbnail = [&](int row) {
         const QIcon icon = list.item(row)->icon();
         return icon.pixmap(icon.availableSizes().value(0)).toImage();
     };
-    const QImage poster = thumbnail(1);
+    const QImage poster = thumbnail(0);
     ASSERT_FALSE(poster.isNull());
     EXPECT_EQ(poster.pixel(poster.width() / 4, poster.height() / 2), qRgb(255, 0, 0));
     EXPECT_EQ(poster.pixel(poster.width() * 3 / 4, poster.height() / 2), qRgb(0, 255, 0));
-    const QImage huge = thumbnail(0);
-    ASSERT_FALSE(huge.isNull());
-    EXPECT_EQ(huge.pixel(huge.width() / 2, huge.height() / 2), QColor(Qt::lightGray).rgb());
+    EXPECT_TRUE(log().contains("BMP of 6000 x 4100 pixels: its decode holds 98400000 bytes")) << log().toStdString();
     EXPECT_LT(grownKB, 64 * 1024);
 }
 

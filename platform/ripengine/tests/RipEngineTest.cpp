@@ -1,5 +1,7 @@
 #include "ImageReader.h"
 #include "PixelSourceApi.h"
+#include "ProcessStatus.h"
+#include "ReadHook.h"
 #include "RipEngineApi.h"
 #include "RipTestBin.h"
 #include "RipTestImages.h"
@@ -7,18 +9,24 @@
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 #include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+#include <png.h>
 
 #include <dlfcn.h>
 #include <sys/resource.h>
 #include <tiffio.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <fstream>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 
@@ -724,4 +732,430 @@ TEST_F(EngineFixture, ReadsEveryImageFormat)
         EXPECT_NEAR(prn.coverage[0], 0.5, 0.02) << c.file;
         EXPECT_NEAR(prn.coverage[1] + prn.coverage[2] + prn.coverage[3], 0.0, 0.01) << c.file;
     }
+}
+
+namespace {
+
+// A PNG of w x h written a row at a time through libpng: grey, palette (a
+// colour for each index, see-through in part where seeThrough), RGB or
+// either with alpha, 1 to 16 bits a sample, interlaced or not. Sample c of
+// pixel (x, y) is sample(x, y, c), within the depth.
+bool writePng(const std::string &path, int w, int h, int colourType, int depth, bool interlaced, bool seeThrough,
+              const std::function<unsigned(int x, int y, int c)> &sample)
+{
+    std::FILE *f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    const int channels = colourType == PNG_COLOR_TYPE_RGB_ALPHA ? 4
+                         : colourType == PNG_COLOR_TYPE_RGB    ? 3
+                         : colourType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                                                                 : 1;
+    std::vector<png_byte> row(std::size_t(w) * channels * 2 + 1);
+    bool ok = false;
+    if (!setjmp(png_jmpbuf(png))) {
+        png_init_io(png, f);
+        png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), depth, colourType,
+                     interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                     PNG_FILTER_TYPE_DEFAULT);
+        std::vector<png_color> palette;
+        std::vector<png_byte> alphas;
+        if (colourType == PNG_COLOR_TYPE_PALETTE) {
+            for (int i = 0; i < (1 << depth); ++i) {
+                palette.push_back({png_byte(37 * i), png_byte(255 - 53 * i), png_byte(91 * i + 7)});
+                alphas.push_back(png_byte(255 - 60 * i));
+            }
+            png_set_PLTE(png, info, palette.data(), int(palette.size()));
+        }
+        png_color_16 clear{};
+        clear.gray = clear.red = 1;
+        clear.green = 2;
+        clear.blue = 3;
+        if (seeThrough)
+            png_set_tRNS(png, info, alphas.data(), colourType == PNG_COLOR_TYPE_PALETTE ? int(alphas.size()) : 0,
+                         &clear);
+        png_write_info(png, info);
+        const int passes = png_set_interlace_handling(png);
+        for (int pass = 0; pass < passes; ++pass)
+            for (int y = 0; y < h; ++y) {
+                std::fill(row.begin(), row.end(), 0);
+                for (int x = 0; x < w; ++x)
+                    for (int c = 0; c < channels; ++c) {
+                        const unsigned v = sample(x, y, c) & ((1u << depth) - 1);
+                        const std::size_t i = std::size_t(x) * channels + c;
+                        if (depth == 16) {
+                            row[2 * i] = png_byte(v >> 8);
+                            row[2 * i + 1] = png_byte(v);
+                        } else if (depth == 8) {
+                            row[i] = png_byte(v);
+                        } else {
+                            const std::size_t bit = i * depth;
+                            row[bit / 8] |= png_byte(v << (8 - depth - int(bit % 8)));
+                        }
+                    }
+                png_write_row(png, row.data());
+            }
+        png_write_end(png, info);
+        ok = true;
+    }
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+    return ok;
+}
+
+// How a JPEG codes its picture.
+enum class JpegCoding { Baseline, Progressive, Arithmetic, ArithmeticProgressive, OneCoefficientAScan };
+
+// A JPEG of w x h in 1, 3 or 4 components (grey, colour, CMYK) through
+// libjpeg. OneCoefficientAScan: each coefficient of each component in scans
+// of its own, its bits one at a time: 704 scans a component (64
+// coefficients, 11 bits).
+bool writeJpeg(const std::string &path, int w, int h, int components, JpegCoding coding)
+{
+    std::FILE *f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    jpeg_stdio_dest(&c, f);
+    c.image_width = JDIMENSION(w);
+    c.image_height = JDIMENSION(h);
+    c.input_components = components;
+    c.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 3 ? JCS_RGB : JCS_CMYK;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 90, TRUE);
+    std::vector<jpeg_scan_info> script;
+    if (coding == JpegCoding::Progressive || coding == JpegCoding::ArithmeticProgressive)
+        jpeg_simple_progression(&c);
+    if (coding == JpegCoding::Arithmetic || coding == JpegCoding::ArithmeticProgressive)
+        c.arith_code = TRUE;
+    if (coding == JpegCoding::OneCoefficientAScan) {
+        for (int comp = 0; comp < components; ++comp)
+            for (int k = 0; k < 64; ++k)
+                for (int al = 10; al >= 0; --al) {
+                    jpeg_scan_info s{};
+                    s.comps_in_scan = 1;
+                    s.component_index[0] = comp;
+                    s.Ss = k;
+                    s.Se = k;
+                    s.Ah = al == 10 ? 0 : al + 1;
+                    s.Al = al;
+                    script.push_back(s);
+                }
+        c.scan_info = script.data();
+        c.num_scans = int(script.size());
+    }
+    jpeg_start_compress(&c, TRUE);
+    std::vector<JSAMPLE> row(std::size_t(w) * components);
+    while (c.next_scanline < c.image_height) {
+        const int y = int(c.next_scanline);
+        for (int x = 0; x < w; ++x)
+            for (int k = 0; k < components; ++k)
+                row[std::size_t(x) * components + k] = JSAMPLE((x * (k + 3) + y * (7 - k)) * 255 / (w + h));
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&c, &r, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    std::fclose(f);
+    return true;
+}
+
+// The rows OpenCV's whole decode gives of a file, as the reader gives them:
+// 8 bits a sample (16-bit samples rounded), red, green and blue in order.
+cv::Mat openCvRows(const std::string &path)
+{
+    cv::Mat m = cv::imread(path, cv::IMREAD_UNCHANGED);
+    if (m.depth() == CV_16U)
+        m.convertTo(m, CV_8U, 1.0 / 257.0);
+    if (m.channels() == 3)
+        cv::cvtColor(m, m, cv::COLOR_BGR2RGB);
+    else if (m.channels() == 4)
+        cv::cvtColor(m, m, cv::COLOR_BGRA2RGBA);
+    return m;
+}
+
+// Reads every row of a picture through a small buffer, as the engine reads
+// it: false with why where it does not.
+bool readAllRows(const std::string &path, std::string *why, cv::Mat *into = nullptr)
+{
+    ripcore::ImageReader reader;
+    if (!reader.open(path)) {
+        *why = reader.error();
+        return false;
+    }
+    const ripcore::ImageInfo &info = reader.info();
+    const int chunk = 16;
+    std::vector<uint8_t> rows(info.rowBytes() * chunk);
+    if (into)
+        *into = cv::Mat(info.height, info.width, CV_8UC(info.channels));
+    for (int y = 0; y < info.height; y += chunk) {
+        const int end = std::min(info.height, y + chunk);
+        if (!reader.readRows(rows.data(), y, end, info.rowBytes())) {
+            *why = reader.error();
+            return false;
+        }
+        if (into)
+            std::memcpy(into->ptr(y), rows.data(), info.rowBytes() * std::size_t(end - y));
+    }
+    return true;
+}
+
+} // namespace
+
+// The engine reads PNG and JPEG pictures a row at a time, and gives the
+// pixels OpenCV's whole decode gave them: every colour type and depth of a
+// PNG (a palette, a see-through colour and grey with alpha widened alike,
+// 16-bit samples rounded to 8), interlaced or not; every JPEG libjpeg
+// decodes, grey, colour or CMYK (turned to colour as OpenCV turns it),
+// sequential or progressive, Huffman or arithmetic coded; a BMP as before.
+TEST(RipReads, EachKindGivesThePixelsOpenCvsWholeDecodeGave)
+{
+    TempDir dir("ripreads");
+    const int w = 37, h = 23;
+    const auto pattern = [](int x, int y, int c) { return unsigned(x * 2654435761u + y * 40503u + c * 977u) >> 7; };
+    struct Row
+    {
+        std::string name;
+        std::function<bool(const std::string &)> write;
+    };
+    std::vector<Row> rows;
+    const struct
+    {
+        int colourType;
+        std::vector<int> depths;
+    } pngKinds[] = {
+        {PNG_COLOR_TYPE_GRAY, {1, 2, 4, 8, 16}}, {PNG_COLOR_TYPE_GRAY_ALPHA, {8, 16}}, {PNG_COLOR_TYPE_PALETTE, {1, 2, 4, 8}},
+        {PNG_COLOR_TYPE_RGB, {8, 16}},           {PNG_COLOR_TYPE_RGB_ALPHA, {8, 16}},
+    };
+    for (const auto &kind : pngKinds)
+        for (const int depth : kind.depths)
+            for (const bool interlaced : {false, true})
+                for (const bool seeThrough : {false, true}) {
+                    if (seeThrough && (kind.colourType & PNG_COLOR_MASK_ALPHA))
+                        continue;
+                    const std::string name = "png type " + std::to_string(kind.colourType) + " depth "
+                                             + std::to_string(depth) + (interlaced ? " interlaced" : "")
+                                             + (seeThrough ? " tRNS" : "") + ".png";
+                    rows.push_back({name, [=](const std::string &path) {
+                                        return writePng(path, w, h, kind.colourType, depth, interlaced, seeThrough,
+                                                        pattern);
+                                    }});
+                }
+    const struct
+    {
+        const char *name;
+        int components;
+        JpegCoding coding;
+    } jpegKinds[] = {
+        {"grey baseline", 1, JpegCoding::Baseline},
+        {"colour baseline", 3, JpegCoding::Baseline},
+        {"cmyk baseline", 4, JpegCoding::Baseline},
+        {"grey progressive", 1, JpegCoding::Progressive},
+        {"colour progressive", 3, JpegCoding::Progressive},
+        {"cmyk progressive", 4, JpegCoding::Progressive},
+        {"colour arithmetic", 3, JpegCoding::Arithmetic},
+        {"colour arithmetic progressive", 3, JpegCoding::ArithmeticProgressive},
+    };
+    for (const auto &kind : jpegKinds)
+        rows.push_back({std::string(kind.name) + ".jpg", [=](const std::string &path) {
+                            return writeJpeg(path, w, h, kind.components, kind.coding);
+                        }});
+    rows.push_back({"colour.bmp", [&](const std::string &path) {
+                        cv::Mat m(h, w, CV_8UC3);
+                        cv::randu(m, 0, 255);
+                        return cv::imwrite(path, m);
+                    }});
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string path = dir.file(row.name);
+        ASSERT_TRUE(row.write(path));
+        const cv::Mat expected = openCvRows(path);
+        ASSERT_FALSE(expected.empty());
+        cv::Mat read;
+        std::string why;
+        ASSERT_TRUE(readAllRows(path, &why, &read)) << why;
+        ASSERT_EQ(read.channels(), expected.channels());
+        ASSERT_EQ(read.size(), expected.size());
+        EXPECT_EQ(cv::norm(read, expected, cv::NORM_INF), 0.0);
+    }
+}
+
+// What a read holds beside the rows it is read into stays within the decode
+// budget (4 MiB set here, 160 MiB for a Zstandard strip, whose window may
+// take 128 MiB), whatever the file states; a picture whose decode would
+// hold more is refused by name, with the sizes, before anything of it is
+// decoded. Read in rows: a 1-bit palette PNG of 8192 x 8192 (8 kB; OpenCV
+// widened it to 201 MB), a grey TIFF in one Zstandard strip of 16384 x 16384
+// (268 MB held whole before), a JPEG-in-TIFF in one strip of 4096 x 4096,
+// and the sound poster scaled down, 3000 x 1500 (13.5 MB decoded whole) as a
+// baseline JPEG, an 8-bit and a 16-bit RGB PNG and a TIFF in strips.
+// Refused: an LZMA strip (its dictionary is as large as its data says), a
+// progressive JPEG (its coefficients held whole), an interlaced PNG and a
+// BMP (both held whole).
+TEST(RipReads, APictureIsReadWithinTheBudgetOrRefusedByName)
+{
+    TempDir dir("ripreads");
+    const auto zero = [](int, int, int) { return 0u; };
+    const auto ramp = [](int x, int y, int c) { return unsigned(x * 21 + y * 7 + c * 5000); };
+    const struct
+    {
+        const char *name;
+        const char *budgetMiB;
+        std::function<bool(const std::string &)> write;
+        std::string refusal; // empty: read
+    } rows[] = {
+        {"bits.png", "4",
+         [&](const std::string &p) { return writePng(p, 8192, 8192, PNG_COLOR_TYPE_PALETTE, 1, false, false, zero); }, ""},
+        {"zstd.tif", "160",
+         [&](const std::string &p) { return writeGreyTiff(p, 16384, 16384, 16384, COMPRESSION_ZSTD, 0); }, ""},
+        {"jpeg.tif", "4", [&](const std::string &p) { return writeGreyTiff(p, 4096, 4096, 4096, COMPRESSION_JPEG, 90); },
+         ""},
+        {"poster.jpg", "4", [&](const std::string &p) { return writeJpeg(p, 3000, 1500, 3, JpegCoding::Baseline); }, ""},
+        {"poster8.png", "4",
+         [&](const std::string &p) { return writePng(p, 3000, 1500, PNG_COLOR_TYPE_RGB, 8, false, false, ramp); }, ""},
+        {"poster16.png", "4",
+         [&](const std::string &p) { return writePng(p, 3000, 1500, PNG_COLOR_TYPE_RGB, 16, false, false, ramp); }, ""},
+        {"poster.tif", "4", [&](const std::string &p) { return writeGreyTiff(p, 3000, 1500, 64, COMPRESSION_LZW, 7); },
+         ""},
+        {"lzma.tif", "4", [&](const std::string &p) { return writeGreyTiff(p, 4096, 4096, 4096, COMPRESSION_LZMA, 0); },
+         "TIFF of 4096 x 4096 pixels: its decode holds 16777216 bytes (a strip decoded whole), more than the 4194304 "
+         "bytes one decode may take"},
+        {"progressive.jpg", "4", [&](const std::string &p) { return writeJpeg(p, 2048, 2048, 1, JpegCoding::Progressive); },
+         "JPEG of 2048 x 2048 pixels: its decode holds 8585216 bytes (its coefficients held whole, as a picture in "
+         "several scans is), more than the 4194304 bytes one decode may take"},
+        {"interlaced.png", "4",
+         [&](const std::string &p) { return writePng(p, 1500, 1000, PNG_COLOR_TYPE_RGB, 8, true, false, ramp); },
+         "PNG of 1500 x 1000 pixels: its decode holds 4513502 bytes (an interlaced picture decoded whole), more than "
+         "the 4194304 bytes one decode may take"},
+        {"whole.bmp", "4", [&](const std::string &p) { return cv::imwrite(p, cv::Mat(1000, 1100, CV_8UC3, cv::Scalar(9))); },
+         "BMP of 1100 x 1000 pixels: its decode holds 4400000 bytes (decoded whole), more than the 4194304 bytes one "
+         "decode may take"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string path = dir.file(row.name);
+        ASSERT_TRUE(row.write(path));
+        const trelvo::test::ScopedVariable budget("TRELVO_DECODE_BUDGET_MB", row.budgetMiB);
+        bool read = false;
+        std::string why;
+        const long grownKB = peakGrowthKB([&] { read = readAllRows(path, &why); });
+        if (!row.refusal.empty()) {
+            EXPECT_FALSE(read);
+            EXPECT_EQ(why, row.refusal);
+            EXPECT_LT(grownKB, 4 * 1024);
+            continue;
+        }
+        EXPECT_TRUE(read) << why;
+        EXPECT_LT(grownKB, 8 * 1024);
+    }
+}
+
+// Before the engine takes its ink picture (4 bytes a pixel of the source,
+// one more for a spot channel), it sees that the machine can give it: the
+// memory available less a reserve, and no more than its setting (1 MiB
+// here). One it cannot is refused by name, with the sizes, through the
+// engine's own reason; no PRN is written.
+TEST_F(EngineFixture, AnInkPictureTheMachineCannotGiveIsRefusedByName)
+{
+    const std::string img = dir.file("solid.png"), prn = dir.file("solid.prn");
+    ASSERT_TRUE(riptest::writeSolidImage(img, 1024, 512, 10, 20, 30));
+    const auto lastError = reinterpret_cast<RipLastErrorFn>(dlsym(lib, "GetRipLastError"));
+    ASSERT_NE(lastError, nullptr);
+    {
+        const trelvo::test::ScopedVariable room("TRELVO_RIP_MEMORY_MB", "1");
+        EXPECT_FALSE(rip(img, prn, defaultRipParam()));
+        char why[512] = {};
+        lastError(engine, why, sizeof why);
+        EXPECT_STREQ(why, "picture of 1024 x 512 pixels: its ink picture takes 2097152 bytes, more than the 1048576 "
+                          "bytes the machine can give it");
+        EXPECT_EQ(access(prn.c_str(), F_OK), -1);
+    }
+    const trelvo::test::ScopedVariable room("TRELVO_RIP_MEMORY_MB", "3");
+    EXPECT_TRUE(rip(img, prn, defaultRipParam()));
+}
+
+// A JPEG's decode passes over the blocks of its scans' components once a
+// scan: one whose scans would pass over its blocks more than its read may
+// take beyond once is refused before it is decoded, and its time with it
+// (704 scans, one coefficient a scan and its bits one at a time, took 5.5 s
+// for 4800 x 4800). Small, the same script is read, as are libjpeg's own
+// scripts.
+TEST(RipReads, AJpegWhoseScansPassOverItTooOftenIsRefused)
+{
+    TempDir dir("ripreads");
+    const struct
+    {
+        const char *name;
+        std::function<bool(const std::string &)> write;
+        std::string refusal;
+    } rows[] = {
+        {"libjpeg's grey script", [](const std::string &p) { return writeJpeg(p, 64, 64, 1, JpegCoding::Progressive); }, ""},
+        {"libjpeg's colour script", [](const std::string &p) { return writeJpeg(p, 64, 64, 3, JpegCoding::Progressive); },
+         ""},
+        {"704 scans of 400 x 300",
+         [](const std::string &p) { return writeJpeg(p, 400, 300, 1, JpegCoding::OneCoefficientAScan); }, ""},
+        // 313 x 313 blocks, passed over 703 times beyond once.
+        {"704 scans of 2500 x 2500",
+         [](const std::string &p) { return writeJpeg(p, 2500, 2500, 1, JpegCoding::OneCoefficientAScan); },
+         "JPEG of 2500 x 2500 pixels whose scans pass over its blocks more than 67108864 times beyond once: more than "
+         "its read may take"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string path = dir.file("scans.jpg");
+        ASSERT_TRUE(row.write(path));
+        std::string why;
+        EXPECT_EQ(readAllRows(path, &why), row.refusal.empty()) << why;
+        EXPECT_EQ(why, row.refusal);
+    }
+}
+
+// A job nobody waits for any more is called off through the engine
+// library's CancelRip: its read ends at its next row, the engine's Rip
+// returns false with the reason, and no PRN is left. The read is held at
+// row 100 of 2000 until the call-off.
+TEST_F(EngineFixture, AJobCalledOffEndsItsReadAtTheNextRow)
+{
+    const auto cancel = reinterpret_cast<RipCancelFn>(dlsym(lib, "CancelRip"));
+    const auto lastError = reinterpret_cast<RipLastErrorFn>(dlsym(lib, "GetRipLastError"));
+    ASSERT_NE(cancel, nullptr);
+    const std::string img = dir.file("tall.png"), prn = dir.file("tall.prn");
+    ASSERT_TRUE(riptest::writeSolidImage(img, 64, 2000, 10, 20, 30));
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool held = false, released = false;
+    std::int64_t lastRow = -1;
+    ReadHook::set([&](const std::string &path, std::int64_t row) {
+        if (path != img || row < 0)
+            return;
+        std::unique_lock<std::mutex> lock(mutex);
+        lastRow = std::max(lastRow, row);
+        if (row == 100) {
+            held = true;
+            changed.notify_all();
+            changed.wait(lock, [&] { return released; });
+        }
+    });
+    bool result = true;
+    std::thread job([&] { result = rip(img, prn, defaultRipParam()); });
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(20), [&] { return held; }));
+        cancel(engine);
+        released = true;
+        changed.notify_all();
+    }
+    job.join();
+    ReadHook::set(nullptr);
+    EXPECT_FALSE(result);
+    EXPECT_LE(lastRow, 101);
+    char why[128] = {};
+    lastError(engine, why, sizeof why);
+    EXPECT_STREQ(why, "cancelled");
+    EXPECT_EQ(access(prn.c_str(), F_OK), -1);
+    EXPECT_EQ(access((prn + ".part").c_str(), F_OK), -1);
 }

@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+// What one decode of a picture may hold at once, and the memory the RIP
+// engine may take for its ink picture: each one setting, read here and
+// nowhere else, so that every road that reads a picture (the engine, the
+// RIP dialog's preview, the file list, the picture download, the MainTop
+// page and the layout canvas) bounds it alike.
+class DecodeBudget
+{
+public:
+    // One setting: its environment variable, in MiB, and its default.
+    struct Setting
+    {
+        const char *variable;
+        std::uint64_t defaultMiB; // 0: none
+        const char *what;
+    };
+    static const Setting kBudget;
+    static const Setting kInkRoom;
+    // Kept free of the memory the machine has available when the engine
+    // takes its ink picture: the program, the window and the other reads
+    // go on beside it.
+    static constexpr std::uint64_t kReserveBytes = std::uint64_t(512) << 20;
+
+    // The most bytes one decode of a picture may hold beside what reads it.
+    static std::uint64_t bytes();
+    // The most bytes the engine may take for its ink picture now: the
+    // memory the machine has available less kReserveBytes, and no more than
+    // kInkRoom where it is set.
+    static std::uint64_t inkRoomBytes();
+    // Why an ink picture of width x height pixels at bytesAPixel does not
+    // fit inkRoomBytes(); empty when it does.
+    static std::string inkRefusal(std::uint64_t width, std::uint64_t height, std::uint64_t bytesAPixel);
+};
