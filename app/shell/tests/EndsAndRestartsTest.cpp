@@ -165,6 +165,39 @@ private:
     bool m_free = false;
 };
 
+// Holds a layout export between two of its strips (each strip is a queued
+// call on the window's thread) until released: the export stays under way,
+// as a long one does, and goes on from where it was.
+class ExportHold : public QObject
+{
+public:
+    explicit ExportHold(RipCanvas *canvas) : m_canvas(canvas) { canvas->installEventFilter(this); }
+    ~ExportHold() override { release(); }
+    // A strip waits.
+    bool holding() const { return m_holding; }
+    void release()
+    {
+        if (!m_canvas)
+            return;
+        m_canvas->removeEventFilter(this);
+        if (m_holding)
+            QMetaObject::invokeMethod(m_canvas, "processNextExportStrip", Qt::QueuedConnection);
+        m_holding = false;
+        m_canvas = nullptr;
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::MetaCall || !m_canvas || !m_canvas->isExporting())
+            return false;
+        m_holding = true;
+        return true;
+    }
+
+private:
+    QPointer<RipCanvas> m_canvas;
+    bool m_holding = false;
+};
+
 // What a road does while a work runs.
 enum class Outcome {
     Refused, // refused with the work's reason; goes once the work has ended
@@ -243,6 +276,7 @@ protected:
             adapter->release();
         if (check)
             check->release();
+        exportHold.reset();
         trelvo::test::writeFile((program + "/pic.prn.go").toStdString(), "");
         if (window && window->canvas())
             window->canvas()->cancelExport();
@@ -413,6 +447,7 @@ protected:
     std::unique_ptr<RowHold> mainTopHold;
     std::unique_ptr<HeldAdapterRunner> adapter;
     std::unique_ptr<CheckHold> check;
+    std::unique_ptr<ExportHold> exportHold;
     std::vector<std::vector<std::string>> systemCalls;
     bool serialLine = false;
     trelvo::test::TempDir lineDir{"endsline"};
@@ -427,9 +462,46 @@ private:
     int m_cellMark = 0;
 };
 
+// A row that ctest runs as a test of its own, beside the others.
+struct NamedRow
+{
+    const char *id;   // the test's name
+    const char *what; // the row's
+};
+
+void PrintTo(const NamedRow &row, std::ostream *out)
+{
+    *out << row.what;
+}
+
+std::string testName(const ::testing::TestParamInfo<NamedRow> &row)
+{
+    return row.param.id;
+}
+
+class EndsAndRestartsRow : public EndsAndRestarts, public ::testing::WithParamInterface<NamedRow>
+{
+};
+
+// The works of the table below, one test each.
+const NamedRow kWorkRows[] = {
+    {"AFirmwareTransfer", "a firmware transfer"},
+    {"APrint", "a print"},
+    {"TheRipDialogsJob", "the RIP dialog's job"},
+    {"AMainTopJob", "a MainTop job"},
+    {"ALayoutExport", "a layout export"},
+    {"ANetworkChange", "a network change"},
+    {"APictureDownloadsCheck", "a picture download's check"},
+    {"ABoardStore", "a board store"},
+};
+
+using EveryRoadDuring = EndsAndRestartsRow;
+
 } // namespace
 
-TEST_F(EndsAndRestarts, EveryRoadAsksWhatItWouldCutAndLeavesNothingHalfDone)
+// Every road into an end or a restart, taken during one work: refused with
+// its reason, or gone once the work is dealt with as the table says.
+TEST_P(EveryRoadDuring, AsksWhatItWouldCutAndLeavesNothingHalfDone)
 {
     const auto restarted = [this] { return restarts().endsWith(" #2\n"); };
     const auto gone = [this] { return !window->isVisible(); };
@@ -669,10 +741,14 @@ TEST_F(EndsAndRestarts, EveryRoadAsksWhatItWouldCutAndLeavesNothingHalfDone)
              settings.heightMM = 400;
              ASSERT_EQ(canvas->exportAsTIFF(exported, settings, true), RipCanvas::NoError);
              ASSERT_TRUE(canvas->isExporting());
+             // Held between two strips, as long as a large page takes.
+             exportHold = std::make_unique<ExportHold>(canvas);
+             ASSERT_TRUE(waitUntil([&] { return exportHold->holding(); }));
          },
-         {},
+         [&] { exportHold->release(); },
          [&] {
              // The operator's Cancel ends it.
+             exportHold->release();
              window->canvas()->cancelExport();
              ASSERT_TRUE(waitUntil([&] { return !window->canvas()->isExporting(); }));
          },
@@ -683,6 +759,7 @@ TEST_F(EndsAndRestarts, EveryRoadAsksWhatItWouldCutAndLeavesNothingHalfDone)
              EXPECT_FALSE(QFileInfo::exists(exported));
          },
          [&] {
+             exportHold.reset();
              if (window->canvas()->isExporting()) {
                  window->canvas()->cancelExport();
                  waitUntil([&] { return !window->canvas()->isExporting(); }, 60000);
@@ -784,8 +861,12 @@ TEST_F(EndsAndRestarts, EveryRoadAsksWhatItWouldCutAndLeavesNothingHalfDone)
          }},
     };
 
+    int cells = 0;
     for (const Work &work : works) {
+        if (std::string(work.what) != GetParam().what)
+            continue;
         for (const Road &road : roads) {
+            ++cells;
             SCOPED_TRACE(std::string(road.what) + " during " + work.what);
             if (!serialLine && (road.kind == Kind::Peer || std::string(work.what) == "a picture download's check"))
                 continue;
@@ -884,10 +965,13 @@ TEST_F(EndsAndRestarts, EveryRoadAsksWhatItWouldCutAndLeavesNothingHalfDone)
             tlsimSetFault("print_stall", false);
         }
     }
+    EXPECT_GT(cells, 0) << "no row for " << GetParam().what;
     if (!serialLine) {
         GTEST_SKIP() << "socat is not installed: the peers' rows were not run";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EndsAndRestarts, EveryRoadDuring, ::testing::ValuesIn(kWorkRows), testName);
 
 // The board reads, writes and switches nothing else while it writes its
 // firmware: the engineering page's "Load board", the login's service
