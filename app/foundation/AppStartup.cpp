@@ -201,6 +201,8 @@ QStringList AppStartup::removeStaleStoreFiles(const QString &appDir)
             XLOG_INFO(QStringLiteral("Finished a waveform set save that was cut between its two files: ") + set);
         for (const QString &set : tidied.broken)
             XLOG_ERROR(QStringLiteral("Waveform set left of two saves by a cut save: ") + set);
+        for (const QString &set : tidied.underWay)
+            XLOG_WARN(QStringLiteral("Waveform set save of a program still running left to it: ") + set);
         removed << tidied.removed;
     }
     for (const QString &path : qAsConst(removed))

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -245,53 +247,70 @@ TEST(StartupProcess, AStartRemovesWhatKilledWritesLeftInTheStores)
 
 // A waveform set saved by a process killed between its two files: the next
 // start of the program finishes that save, so that the set (which the
-// program sends to the board) is the one save whole, and says so.
+// program sends to the board) is the one save whole, and says so. Also
+// when the power went and the writer's number names a process again
+// after the reboot.
 TEST(StartupProcess, AStartFinishesAWaveformSetSaveKilledBetweenItsTwoFiles)
 {
-    ProgramFolder folder;
-    const std::string config = folder.path("wave/XP600/PW.bat");
-    const QString node = QString::fromStdString(folder.path("wave/XP600/PWV.bat"));
-    // The shipped set with its first head type renamed and a node added, as
-    // WaveBench saves it; the same save run to its end elsewhere tells what it writes.
-    TempDir whole{"waveset"};
-    const auto save = [](const std::string &configPath, const QString &nodePath,
-                         std::optional<WaveSetWriter::Step> killedAt) {
-        WaveConfigIni ini;
-        ini.setPath(configPath);
-        HeadTypeTablePtr table = std::make_unique<HeadTypeTable>();
-        ASSERT_TRUE(ini.read(*table));
-        WaveformSet waves;
-        ASSERT_EQ(WaveNodeFile::load(nodePath, waves).result, WaveNodeFile::LoadResult::Loaded);
-        std::snprintf(table->heads[0].szHeadName, sizeof table->heads[0].szHeadName, "Renamed");
-        waves[3].nodes.push_back({100, 10, 1});
-        WaveSetWriter::setStepHook([killedAt](WaveSetWriter::Step step) {
-            if (step == killedAt)
-                std::raise(SIGKILL);
-        });
-        WaveSetWriter writer;
-        EXPECT_EQ(writer.save(ini, *table, nodePath, waves), WaveSetWriter::Result::Saved);
-        WaveSetWriter::setStepHook({});
-    };
-    ASSERT_TRUE(trelvo::test::copyStaged(whole.path(), {"wave/XP600"}));
-    const std::string shipped = readFile(config);
-    save(whole.file("wave/XP600/PW.bat"), QString::fromStdString(whole.file("wave/XP600/PWV.bat")), std::nullopt);
-    const std::string savedConfig = readFile(whole.file("wave/XP600/PW.bat"));
-    const std::string savedNode = readFile(whole.file("wave/XP600/PWV.bat"));
-    ASSERT_NE(savedConfig, shipped);
-    EXPECT_EXIT(save(config, node, WaveSetWriter::Step::ConfigReplaced), ::testing::KilledBySignal(SIGKILL), "");
-    ASSERT_EQ(readFile(config), savedConfig) << "killed with the configuration file in place";
-    ASSERT_NE(readFile(node.toStdString()), savedNode);
+    for (const bool rebooted : {false, true}) {
+        SCOPED_TRACE(rebooted ? "the writer's number alive after a reboot" : "the writer killed");
+        ProgramFolder folder;
+        const std::string config = folder.path("wave/XP600/PW.bat");
+        const QString node = QString::fromStdString(folder.path("wave/XP600/PWV.bat"));
+        // The shipped set with its first head type renamed and a node added, as
+        // WaveBench saves it; the same save run to its end elsewhere tells what it writes.
+        TempDir whole{"waveset"};
+        const auto save = [](const std::string &configPath, const QString &nodePath,
+                             std::optional<WaveSetWriter::Step> killedAt) {
+            WaveConfigIni ini;
+            ini.setPath(configPath);
+            HeadTypeTablePtr table = std::make_unique<HeadTypeTable>();
+            ASSERT_TRUE(ini.read(*table));
+            WaveformSet waves;
+            ASSERT_EQ(WaveNodeFile::load(nodePath, waves).result, WaveNodeFile::LoadResult::Loaded);
+            std::snprintf(table->heads[0].szHeadName, sizeof table->heads[0].szHeadName, "Renamed");
+            waves[3].nodes.push_back({100, 10, 1});
+            WaveSetWriter::setStepHook([killedAt](WaveSetWriter::Step step) {
+                if (step == killedAt)
+                    std::raise(SIGKILL);
+            });
+            WaveSetWriter writer;
+            EXPECT_EQ(writer.save(ini, *table, nodePath, waves), WaveSetWriter::Result::Saved);
+            WaveSetWriter::setStepHook({});
+        };
+        ASSERT_TRUE(trelvo::test::copyStaged(whole.path(), {"wave/XP600"}));
+        const std::string shipped = readFile(config);
+        save(whole.file("wave/XP600/PW.bat"), QString::fromStdString(whole.file("wave/XP600/PWV.bat")), std::nullopt);
+        const std::string savedConfig = readFile(whole.file("wave/XP600/PW.bat"));
+        const std::string savedNode = readFile(whole.file("wave/XP600/PWV.bat"));
+        ASSERT_NE(savedConfig, shipped);
+        EXPECT_EXIT(save(config, node, WaveSetWriter::Step::ConfigReplaced), ::testing::KilledBySignal(SIGKILL), "");
+        ASSERT_EQ(readFile(config), savedConfig) << "killed with the configuration file in place";
+        ASSERT_NE(readFile(node.toStdString()), savedNode);
+        if (rebooted) {
+            // The note as a writer of an earlier boot left it, whose number this
+            // test's own process has now.
+            QFile note(QString::fromStdString(config) + WaveSetWriter::kNoteSuffix);
+            ASSERT_TRUE(note.open(QIODevice::ReadOnly));
+            QJsonObject written = QJsonDocument::fromJson(note.readAll()).object();
+            note.close();
+            ASSERT_TRUE(written.contains("writerStamp"));
+            written["writer"] = int(QCoreApplication::applicationPid());
+            written["writerStamp"] = QStringLiteral("an-earlier-boot/4242");
+            ASSERT_TRUE(writeFile(note.fileName().toStdString(), QJsonDocument(written).toJson().toStdString()));
+        }
 
-    auto p = folder.start();
-    ASSERT_TRUE(folder.waitForTrace(kRunning)) << folder.trace().toStdString();
-    ProgramFolder::stop(*p);
-    EXPECT_EQ(readFile(config), savedConfig);
-    EXPECT_EQ(readFile(node.toStdString()), savedNode);
-    EXPECT_TRUE(folder.trace().contains(
-        QString::fromStdString("Finished a waveform set save that was cut between its two files: " + config)))
-        << folder.trace().toStdString();
-    EXPECT_EQ(QDir(QString::fromStdString(folder.path("wave/XP600"))).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-              QStringList({"PW.bat", "PWV.bat"}));
+        auto p = folder.start();
+        ASSERT_TRUE(folder.waitForTrace(kRunning)) << folder.trace().toStdString();
+        ProgramFolder::stop(*p);
+        EXPECT_EQ(readFile(config), savedConfig);
+        EXPECT_EQ(readFile(node.toStdString()), savedNode);
+        EXPECT_TRUE(folder.trace().contains(
+            QString::fromStdString("Finished a waveform set save that was cut between its two files: " + config)))
+            << folder.trace().toStdString();
+        const QDir set(QString::fromStdString(folder.path("wave/XP600")));
+        EXPECT_EQ(set.entryList(QDir::Files | QDir::Hidden, QDir::Name), QStringList({"PW.bat", "PWV.bat"}));
+    }
 }
 
 TEST(StartupProcess, MissingDeviceConfigurationStopsWithItsMessage)
