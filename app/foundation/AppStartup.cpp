@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QSaveFile>
@@ -133,6 +134,14 @@ bool processRuns(qint64 pid)
     return close < 0 || line.size() < close + 3 || line.at(close + 2) != 'Z';
 }
 
+// Whether the process runs this program's file: a number handed down may
+// name another program by now (its own ended and the number was reused).
+bool runsThisProgram(qint64 pid)
+{
+    const QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+    return !exe.isEmpty() && exe == QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+}
+
 } // namespace
 
 qint64 AppStartup::waitForReplacedProgram(const std::function<void(int)> &sleep)
@@ -149,8 +158,12 @@ qint64 AppStartup::waitForReplacedProgram(const std::function<void(int)> &sleep)
     XLOG_INFO(QStringLiteral("Replacing the program of process %1").arg(pid));
     if (!processRuns(pid))
         return pid;
+    if (!runsThisProgram(pid)) {
+        XLOG_WARN(QStringLiteral("Process %1 does not run this program: not waited for").arg(pid));
+        return pid;
+    }
     XLOG_INFO(QStringLiteral("Waiting for the program this one replaces (process %1) to end").arg(pid));
-    while (processRuns(pid))
+    while (processRuns(pid) && runsThisProgram(pid))
         sleep(kReplacedPollMs);
     XLOG_INFO(QStringLiteral("The program this one replaces has ended"));
     return pid;

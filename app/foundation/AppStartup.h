@@ -49,8 +49,10 @@ public:
     static bool startReplacement();
     // A program started as a replacement waits, before it takes the single
     // instance, until the one it replaces has ended: that one may take long
-    // to leave (a board that answers slowly, a print stopped first). Logged;
-    // the id waited for, 0 when this program replaces none. sleep(ms) waits.
+    // to leave (a board that answers slowly, a print stopped first). A
+    // process that does not run this program's file is not waited for.
+    // Logged; the id waited for, 0 when this program replaces none.
+    // sleep(ms) waits.
     static qint64 waitForReplacedProgram(const std::function<void(int)> &sleep);
     static const char *const kReplacedVariable;
     static constexpr int kReplacedPollMs = 50;

@@ -111,6 +111,24 @@ TEST(StartupProcess, ARestartTellsItsNewInstanceWhichProgramItReplaces)
         << folder.trace().toStdString();
 }
 
+// A restart's new instance told a number that names another program (its
+// own ended and the number was taken) does not wait for that program.
+TEST(StartupProcess, AReplacementDoesNotWaitForAnotherProgramUnderItsNumber)
+{
+    QProcess other;
+    other.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(other.waitForStarted());
+    ProgramFolder folder;
+    auto replacement = folder.start({"#2"}, {{"TRELVO_REPLACES_PID", QString::number(other.processId())}});
+    EXPECT_TRUE(folder.waitForTrace(kRunning)) << folder.trace().toStdString();
+    EXPECT_TRUE(folder.trace().contains(
+        QStringLiteral("Process %1 does not run this program: not waited for").arg(other.processId())));
+    EXPECT_EQ(other.state(), QProcess::Running);
+    ProgramFolder::stop(*replacement);
+    other.kill();
+    other.waitForFinished();
+}
+
 TEST(StartupProcess, KilledInstanceDoesNotBlockTheNextStart)
 {
     ProgramFolder folder;
