@@ -23,8 +23,10 @@ const char *const kPeerMessages[] = {
     QT_TRANSLATE_NOOP("TrelvoPrinterClassic",
                       "The printer is being updated, please print when the update has ended."),
     nullptr, // the file's fault says it
+    QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "The program is ending, nothing new is started."),
+    QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "The program is restarting, nothing new is started."),
 };
-static_assert(std::size(kPeerMessages) == PrintStartOutcome::FileRefused + 1, "one answer per reason");
+static_assert(std::size(kPeerMessages) == PrintStartOutcome::Restarting + 1, "one answer per reason");
 
 } // namespace
 

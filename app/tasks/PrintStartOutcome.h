@@ -20,6 +20,8 @@ public:
         Cleaning,     // the board did not take it while it cleans its heads
         Updating,     // the board did not take it while its flash is written
         FileRefused,  // the task's file cannot print as it is now (fileRefused)
+        Ending,       // the program is ending: nothing new starts
+        Restarting,   // the program is restarting: nothing new starts
     };
 
     PrintStartOutcome(Reason reason = Sent, int code = 0)
