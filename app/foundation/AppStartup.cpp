@@ -19,6 +19,7 @@
 #include <QSocketNotifier>
 
 #include <cerrno>
+#include <cstdio>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -238,6 +239,34 @@ std::function<void()> &terminationHandler()
     return handler;
 }
 
+std::function<void()> &displayLostHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+
+QtMessageHandler g_qtMessages = nullptr;
+
+// Qt's X11 platform says this once its display has gone, and then ends the
+// process with exit(1), which would leave nothing of the end undone but
+// the objects the end uses destroyed first.
+const char kDisplayGone[] = "The X11 connection broke";
+
+void onQtMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (g_qtMessages)
+        g_qtMessages(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    static bool ending = false;
+    if (type != QtWarningMsg || !message.startsWith(QLatin1String(kDisplayGone)) || !displayLostHandler() || ending)
+        return;
+    ending = true;
+    displayLostHandler()();
+    XLogger::instance()->flush();
+    ::_exit(1);
+}
+
 void onTerminationSignal(int)
 {
     const char c = 1;
@@ -273,6 +302,16 @@ void AppStartup::quitOnTerminationSignals()
 void AppStartup::setTerminationHandler(std::function<void()> handler)
 {
     terminationHandler() = std::move(handler);
+}
+
+void AppStartup::setDisplayLostHandler(std::function<void()> handler)
+{
+    static const bool listening = [] {
+        g_qtMessages = qInstallMessageHandler(onQtMessage);
+        return true;
+    }();
+    (void)listening;
+    displayLostHandler() = std::move(handler);
 }
 
 void initFoundationResources()

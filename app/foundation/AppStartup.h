@@ -75,6 +75,11 @@ public:
     static void quitOnTerminationSignals();
     // What a termination signal does; none: the event loop ends.
     static void setTerminationHandler(std::function<void()> handler);
+    // What runs once the display has gone, before Qt's X11 platform ends
+    // the process (it says so in a warning, then calls exit(1)). No event is
+    // handled any more then; the process leaves with 1 once it has run.
+    // None: nothing runs, and Qt ends the process as it does.
+    static void setDisplayLostHandler(std::function<void()> handler);
 
     static const char *const kDefaultResource;
     static const char *const kDefaultFileName;

@@ -17,8 +17,9 @@ using Answer = LeavingGuard::Answer;
 // firmware transfer refuses it before the answer). The RIP dialog's engine
 // cannot be called off: its partial file is removed as the program goes. A
 // termination signal cannot be refused: it waits even for the firmware
-// transfer. The service action and a cut are bounded: a peer's end waits for
-// the one and calls the other off, and no half of either stays.
+// transfer. The display's loss is no one's choice either: it goes as a
+// signal does. The service action and a cut are bounded: a peer's end waits
+// for the one and calls the other off, and no half of either stays.
 struct RoadAnswers
 {
     Work work;
@@ -92,6 +93,7 @@ LeavingGuard::Answer LeavingGuard::answer(Road road, Work work)
     case Road::PeerPowerOff:
         return row.byPeer;
     case Road::Signal:
+    case Road::DisplayLost:
         return row.bySignal;
     case Road::CloseButton:
     case Road::WindowClose:

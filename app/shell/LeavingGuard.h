@@ -22,6 +22,7 @@ public:
         PeerRestart,  // "restart_app"
         PeerPowerOff, // "shotdown", "reboot"
         Signal,       // SIGTERM, SIGINT, SIGHUP, SIGQUIT
+        DisplayLost,  // the display went away: no window can be shown again
     };
     enum class Work {
         FirmwareTransfer, // the engineering page writes the board's firmware

@@ -153,6 +153,11 @@ public:
     // ends once the work the signal waits for has ended, a print stopped
     // and booked.
     void onTerminationSignal();
+    // The display has gone and the process is ending under the program: no
+    // event is handled any more, so the end runs here to its end, without
+    // windows: what a signal calls off is called off, a print is stopped
+    // and booked (bounded), the last step of every end runs.
+    void onDisplayLost();
     // The last step of every end and restart: a board store and a network
     // change end first, a RIP dialog's job cut leaves no partial file, the
     // history is stored, and the scratch files go.

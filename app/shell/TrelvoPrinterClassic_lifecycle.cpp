@@ -250,6 +250,38 @@ void TrelvoPrinterClassic::onTerminationSignal()
     leave(LeavingGuard::Road::Signal, std::move(steps));
 }
 
+void TrelvoPrinterClassic::onDisplayLost()
+{
+    using Answer = LeavingGuard::Answer;
+    XLOG_ERROR(QStringLiteral("The display has gone: the program ends"));
+    acceptEnd(LeavingGuard::Road::DisplayLost);
+    ExitSequence::Steps steps = leavingSteps(LeavingGuard::Road::DisplayLost);
+    // What ends only through events cannot be waited for: what can be called
+    // off is, and the works on threads of their own are waited for below.
+    steps.workRuns = [this] {
+        for (const LeavingGuard::Holding &h : m_leavingGuard.holding(LeavingGuard::Road::DisplayLost))
+            if (h.answer == Answer::CutFirst)
+                callOff(h.work);
+        return false;
+    };
+    steps.stopRefused = [](int code) {
+        XLOG_ERROR(QStringLiteral("The board refused to stop the print (%1); the program goes").arg(code));
+    };
+    steps.closeDevices = [] {};
+    steps.finish = [] {};
+    ExitSequence exit(std::move(steps), m_exitStopWaitMs);
+    for (bool done = exit.begin(QDateTime::currentMSecsSinceEpoch()); !done;
+         done = exit.poll(QDateTime::currentMSecsSinceEpoch()))
+        QThread::msleep(kExitPollMs);
+    if (m_mainTopRipManager)
+        m_mainTopRipManager->waitForJobs();
+    m_cutJobs.waitForDone();
+    m_serviceAction.waitForFinished();
+    finishRun();
+    tlCloseAll();
+    XLOG_INFO(QStringLiteral("********Program exited********"));
+}
+
 void TrelvoPrinterClassic::exitApp(std::function<void()> afterClose, LeavingGuard::Road road)
 {
     ExitSequence::Steps steps = leavingSteps(road);

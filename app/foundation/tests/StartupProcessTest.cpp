@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <algorithm>
@@ -329,6 +330,57 @@ TEST(StartupProcess, AStartFinishesAWaveformSetSaveKilledBetweenItsTwoFiles)
         const QDir set(QString::fromStdString(folder.path("wave/XP600")));
         EXPECT_EQ(set.entryList(QDir::Files | QDir::Hidden, QDir::Name), QStringList({"PW.bat", "PWV.bat"}));
     }
+}
+
+// The display goes while the board prints a hot folder's file (a session's
+// X server ended): the program stops the print and books it before the
+// process goes, instead of leaving with the board printing and nothing
+// written.
+TEST(StartupProcess, TheDisplaysEndStopsAndBooksThePrintBeforeTheProgramGoes)
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty()) {
+        GTEST_SKIP() << "Xvfb is not installed: no display to lose";
+    }
+    QProcess display;
+    display.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+    ASSERT_TRUE(display.waitForStarted());
+    QByteArray number;
+    while (!number.contains('\n') && display.waitForReadyRead(10000))
+        number += display.readAllStandardOutput();
+    ASSERT_FALSE(number.trimmed().isEmpty()) << "Xvfb named no display";
+
+    // A print hot folder in the program folder, taken up on the first connection.
+    ProgramFolder folder;
+    const std::string params = folder.path("SoftConfig/trelvo_default.xml");
+    std::string xml = readFile(params);
+    for (const auto &[name, value] : {std::pair<std::string, std::string>{"nAutoPrintMode", "1"},
+                                      std::pair<std::string, std::string>{"cImageFilePath", "hot/S.prn"}}) {
+        const std::size_t param = xml.find("name=\"" + name + "\"");
+        ASSERT_NE(param, std::string::npos) << name;
+        const std::size_t from = xml.find("value=\"", param) + 7;
+        xml.replace(from, xml.find('"', from) - from, value);
+    }
+    ASSERT_TRUE(writeFile(params, xml));
+    fs::create_directories(folder.path("hot"));
+    ASSERT_TRUE(writeFile(folder.path("hot/S.prn"), ""));
+
+    const QString screen = ":" + QString::fromLatin1(number.trimmed());
+    auto program = folder.start({}, {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", screen}});
+    ASSERT_TRUE(folder.waitForTrace("onConnectSuccessed", 1, 30000)) << folder.trace().toStdString();
+    fs::copy_file(folder.path("Samples/ColourChart.prn"), folder.path("hot/job.prn"));
+    ASSERT_TRUE(folder.waitForTrace("tlPrintSendTask task:", 1, 30000)) << folder.trace().toStdString();
+
+    display.kill();
+    display.waitForFinished();
+    ASSERT_TRUE(program->waitForFinished(30000));
+    EXPECT_EQ(program->exitCode(), 1);
+    const QString trace = folder.trace();
+    EXPECT_TRUE(trace.contains("The display has gone: the program ends")) << trace.toStdString();
+    // Stopped on the board and booked canceled: the row's history record.
+    EXPECT_TRUE(trace.contains("cancled task:")) << trace.toStdString();
+    EXPECT_TRUE(trace.contains("********Program exited********"));
+    EXPECT_EQ(fs::file_size(folder.path("TrelvoPrinter/historyTask.dat")), 2096u);
 }
 
 TEST(StartupProcess, MissingDeviceConfigurationStopsWithItsMessage)
