@@ -40,6 +40,7 @@
 #include <QRect>
 #include <QSet>
 #include <QStringList>
+#include <QThread>
 #include <QUrl>
 #include <QWidget>
 
@@ -447,8 +448,12 @@ public:
         int serviceFlashLimitMs = 30000; // the service action's flash write at most
         int remoteReportMs = 1000;       // the WebSocket server's RIP and print reports
         DeviceWait::Sleep deviceSleep = DeviceWait::realSleep(); // waits of the background device jobs
-        // The last step of a restart and of a termination signal.
-        std::function<void()> leaveEventLoop = [] { QCoreApplication::exit(0); };
+        // The last step of every end. Only a running event loop is ended: Qt
+        // would keep an exit asked while none runs pending for the next one.
+        std::function<void()> leaveEventLoop = [] {
+            if (QThread::currentThread()->loopLevel() > 0)
+                QCoreApplication::exit(0);
+        };
     };
     static SettingsRuntime &settingsRuntime();
     // A remote "PAUSE" or "CONTINUE": acts only in the state it names.
