@@ -133,8 +133,12 @@ int main(int argc, char *argv[])
         const std::unique_ptr<TL_PRINTER_CONFIG> record = readConfigRecord();
         openDevice->start();
         auto *window = new TrelvoPrinterClassic(*record, 0, false);
+        // Qt's X11 platform ends the process once the display has gone: the
+        // end runs first, without windows.
+        AppStartup::setDisplayLostHandler([window] { window->onDisplayLost(); });
         window->show();
         app.exec();
+        AppStartup::setDisplayLostHandler(nullptr);
     }
 
     delete openDevice;

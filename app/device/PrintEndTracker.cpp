@@ -124,6 +124,21 @@ bool PrintEndTracker::settle(unsigned status, const std::function<bool(PrintImag
     return m_isPrintFlg;
 }
 
+void PrintEndTracker::bookUnended(const QDateTime &now)
+{
+    if (!m_isPrintFlg)
+        return;
+    XLOG_ERROR(QStringLiteral("the end of the print of %1 was not seen: booked at %2 %")
+                   .arg(RecordText::read(m_currentTask.stTask.cImageFilePath))
+                   .arg(m_lastProgress, 0, 'f', 1));
+    PrintImageStatus st;
+    st.progress = m_lastProgress;
+    st.pages = m_lastPage;
+    st.length = m_lastPrintLength;
+    m_stopRequested = true;
+    takeEnd(st, now);
+}
+
 void PrintEndTracker::takeEnd(const PrintImageStatus &st, const QDateTime &now)
 {
     if (m_adopted)

@@ -105,6 +105,10 @@ public:
     // whether a print is followed. Between the ticks the device and the
     // window thus never disagree.
     bool settle(unsigned status, const std::function<bool(PrintImageStatus *)> &readStatus, const QDateTime &now);
+    // The program goes and the followed print's end was never seen (its
+    // board stopped answering): booked canceled at what the last tick read,
+    // as a stop there would have ended it.
+    void bookUnended(const QDateTime &now);
 
     // The state tick saw the device print (the finish and cancel handlers clear it).
     void setPrintingAction(bool on) { m_isPrintingAction = on; }

@@ -1,6 +1,6 @@
 // The close button of the frameless window: refused while a long work runs
 // (LeavingGuard), otherwise asked, then the program's parts are ended in
-// order.
+// order; and the last step of every end.
 #include "TrelvoPrinterClassic.h"
 #include "ui_TrelvoPrinterClassic.h"
 
@@ -10,6 +10,7 @@
 #include "XLogger.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 
@@ -44,12 +45,7 @@ void TrelvoPrinterClassic::onBtnCloseClicked()
     // folder): its end would never be booked.
     if (closeHeld())
         return;
-
     XLOG_INFO(QStringLiteral("exit confirmed"));
-    m_closing = true;
-    for (QTimer *timer : {m_checkDeviceTimer, m_deviceInfoTimer, m_actionTimer, m_zAdjustTimer, m_stateCheckTimer})
-        timer->stop();
-    emit sigApplicationQuit();
     // The windows opened from this one go with it; the RIP dialog is only closed.
     for (QWidget *w : QApplication::topLevelWidgets()) {
         for (const OwnedWindow &owned : kOwnedWindows) {
@@ -62,10 +58,36 @@ void TrelvoPrinterClassic::onBtnCloseClicked()
     }
     m_engineerSetWidget = nullptr;
     m_ripDlg = nullptr;
+    endByOperator(LeavingGuard::Road::CloseButton);
+}
+
+void TrelvoPrinterClassic::endProgram()
+{
+    XLOG_INFO(QStringLiteral("The program ends: its windows close"));
+    m_closing = true;
+    for (QTimer *timer : {m_checkDeviceTimer, m_deviceInfoTimer, m_actionTimer, m_zAdjustTimer, m_stateCheckTimer,
+                          m_restartTimer})
+        timer->stop();
+    emit sigApplicationQuit();
+    // Every other window and box of the program goes with this one: none
+    // keeps a program running that nobody sees.
+    QList<QPointer<QWidget>> shown;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible())
+            shown << w;
+    for (const QPointer<QWidget> &w : qAsConst(shown))
+        if (w)
+            w->close();
+    // One that keeps itself open (the RIP dialog over a job its end cuts)
+    // goes out of sight, with a box it raised about it.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible())
+            w->hide();
     if (m_sketchProcess) {
         delete m_sketchProcess;
         m_sketchProcess = nullptr;
     }
     MaskWidget::releaseInstance();
-    close(); // the window's close ends the run (finishRun)
+    close();
+    settingsRuntime().leaveEventLoop();
 }

@@ -92,6 +92,9 @@ public:
     // own firmware transfer holds it.
     using RestartHeld = std::function<bool(const char *refused)>;
     void setRestartHeld(RestartHeld held) { m_restartHeld = std::move(held); }
+    // What the page asks right before a firmware transfer starts: true holds
+    // it back (the asker has said why).
+    void setStartHeld(RestartHeld held) { m_startHeld = std::move(held); }
 
 signals:
     void sigClose();
@@ -389,6 +392,7 @@ private:
     static std::optional<QSet<quint32>> askPackChoices(QWidget *parent, const QSet<quint32> &offered);
     PackChoices m_packChoices;
     RestartHeld m_restartHeld;
+    RestartHeld m_startHeld;
     bool restartHeld(const char *refused);
     packageFirmwareWidget *m_packBuilder = nullptr;
 };

@@ -214,7 +214,7 @@ void EngineerSetWidget::startFirmwareUpdate(bool mainBoard)
 {
     const QString path = m_fileDialogs.openFile(nullptr, EngineerTexts::translate("Select File"), QString(),
                                                 EngineerTexts::translate("Bin Files (*.bin)"));
-    if (path.isEmpty())
+    if (path.isEmpty() || (m_startHeld && m_startHeld("Firmware update")))
         return;
     int code = 0;
     const FirmwareUpdate::Start start = m_firmware.start(m_deviceHandle, selectedDevice().address, mainBoard, path, &code);

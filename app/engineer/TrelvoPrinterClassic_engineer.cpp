@@ -17,6 +17,8 @@ void TrelvoPrinterClassic::openEngineerSetWidget()
             waitForBoardSave();
             return false;
         });
+        // Its firmware transfer is not started while the program ends.
+        page->setStartHeld([this](const char *refused) { return endUnderWay(refused); });
         // The page emits sigClose from its own button's slot: it goes once
         // that slot has returned.
         connect(page, &EngineerSetWidget::sigClose, this, [this, page] {

@@ -12,12 +12,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QSaveFile>
 #include <QSocketNotifier>
 
 #include <cerrno>
+#include <cstdio>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -133,6 +135,14 @@ bool processRuns(qint64 pid)
     return close < 0 || line.size() < close + 3 || line.at(close + 2) != 'Z';
 }
 
+// Whether the process runs this program's file: a number handed down may
+// name another program by now (its own ended and the number was reused).
+bool runsThisProgram(qint64 pid)
+{
+    const QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+    return !exe.isEmpty() && exe == QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+}
+
 } // namespace
 
 qint64 AppStartup::waitForReplacedProgram(const std::function<void(int)> &sleep)
@@ -149,8 +159,12 @@ qint64 AppStartup::waitForReplacedProgram(const std::function<void(int)> &sleep)
     XLOG_INFO(QStringLiteral("Replacing the program of process %1").arg(pid));
     if (!processRuns(pid))
         return pid;
+    if (!runsThisProgram(pid)) {
+        XLOG_WARN(QStringLiteral("Process %1 does not run this program: not waited for").arg(pid));
+        return pid;
+    }
     XLOG_INFO(QStringLiteral("Waiting for the program this one replaces (process %1) to end").arg(pid));
-    while (processRuns(pid))
+    while (processRuns(pid) && runsThisProgram(pid))
         sleep(kReplacedPollMs);
     XLOG_INFO(QStringLiteral("The program this one replaces has ended"));
     return pid;
@@ -201,6 +215,8 @@ QStringList AppStartup::removeStaleStoreFiles(const QString &appDir)
             XLOG_INFO(QStringLiteral("Finished a waveform set save that was cut between its two files: ") + set);
         for (const QString &set : tidied.broken)
             XLOG_ERROR(QStringLiteral("Waveform set left of two saves by a cut save: ") + set);
+        for (const QString &set : tidied.underWay)
+            XLOG_WARN(QStringLiteral("Waveform set save of a program still running left to it: ") + set);
         removed << tidied.removed;
     }
     for (const QString &path : qAsConst(removed))
@@ -221,6 +237,34 @@ std::function<void()> &terminationHandler()
 {
     static std::function<void()> handler;
     return handler;
+}
+
+std::function<void()> &displayLostHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+
+QtMessageHandler g_qtMessages = nullptr;
+
+// Qt's X11 platform says this once its display has gone, and then ends the
+// process with exit(1), which would leave nothing of the end undone but
+// the objects the end uses destroyed first.
+const char kDisplayGone[] = "The X11 connection broke";
+
+void onQtMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (g_qtMessages)
+        g_qtMessages(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    static bool ending = false;
+    if (type != QtWarningMsg || !message.startsWith(QLatin1String(kDisplayGone)) || !displayLostHandler() || ending)
+        return;
+    ending = true;
+    displayLostHandler()();
+    XLogger::instance()->flush();
+    ::_exit(1);
 }
 
 void onTerminationSignal(int)
@@ -258,6 +302,16 @@ void AppStartup::quitOnTerminationSignals()
 void AppStartup::setTerminationHandler(std::function<void()> handler)
 {
     terminationHandler() = std::move(handler);
+}
+
+void AppStartup::setDisplayLostHandler(std::function<void()> handler)
+{
+    static const bool listening = [] {
+        g_qtMessages = qInstallMessageHandler(onQtMessage);
+        return true;
+    }();
+    (void)listening;
+    displayLostHandler() = std::move(handler);
 }
 
 void initFoundationResources()

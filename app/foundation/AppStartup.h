@@ -49,8 +49,10 @@ public:
     static bool startReplacement();
     // A program started as a replacement waits, before it takes the single
     // instance, until the one it replaces has ended: that one may take long
-    // to leave (a board that answers slowly, a print stopped first). Logged;
-    // the id waited for, 0 when this program replaces none. sleep(ms) waits.
+    // to leave (a board that answers slowly, a print stopped first). A
+    // process that does not run this program's file is not waited for.
+    // Logged; the id waited for, 0 when this program replaces none.
+    // sleep(ms) waits.
     static qint64 waitForReplacedProgram(const std::function<void(int)> &sleep);
     static const char *const kReplacedVariable;
     static constexpr int kReplacedPollMs = 50;
@@ -73,6 +75,11 @@ public:
     static void quitOnTerminationSignals();
     // What a termination signal does; none: the event loop ends.
     static void setTerminationHandler(std::function<void()> handler);
+    // What runs once the display has gone, before Qt's X11 platform ends
+    // the process (it says so in a warning, then calls exit(1)). No event is
+    // handled any more then; the process leaves with 1 once it has run.
+    // None: nothing runs, and Qt ends the process as it does.
+    static void setDisplayLostHandler(std::function<void()> handler);
 
     static const char *const kDefaultResource;
     static const char *const kDefaultFileName;

@@ -53,7 +53,7 @@ void TrelvoPrinterClassic::onExportTIFF()
     const ExportSettings settings = settingsDialog.settings();
     const QString path =
         FileChooser::saveFile(this, translate("Export"), QString(), translate("TIFF Files (*.tif *.tiff)"));
-    if (path.isEmpty() || m_canvas->isExporting())
+    if (path.isEmpty() || m_canvas->isExporting() || endUnderWay("Layout export"))
         return;
 
     auto *progress = new QProgressDialog(translate("Exporting..."), translate("Cancel"), 0, 100);
@@ -94,6 +94,8 @@ void TrelvoPrinterClassic::exportPageForRip(bool automatic)
     if (!m_canvas || !canvasReadyForExport())
         return;
     if (automatic && !canvasPrintDeviceReady())
+        return;
+    if (endUnderWay("Layout export"))
         return;
     ExportSettings settings;
     if (AppUiEnvConfig::instance()->config()->canvasPrintMode() == 1)

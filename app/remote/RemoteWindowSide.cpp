@@ -340,6 +340,9 @@ bool RemoteWindowSide::PrintHeadData(const TL_PRN_IMAGE_INFO &info, const QStrin
         XLOG_ERROR(QStringLiteral("device not connted!"));
         return false;
     }
+    QString ending;
+    if (m_window.endUnderWay("Received print", &ending))
+        return false;
     TL_PRINT_TASK_EA task{};
     TL_PRN_IMAGE_INFO image = info;
     if (!m_window.taskConfig()->createMemoryTask(task, image))
@@ -679,6 +682,11 @@ void RemoteWindowSide::startDownload(RipCompletion::Kind kind, const QUrl &url,
                                  {QStringLiteral("message"), QStringLiteral("Download failed: no downloader")}});
         return;
     }
+    QString ending;
+    if (m_window.endUnderWay("Remote picture download", &ending)) {
+        answer(kind, QJsonObject{{QStringLiteral("ret"), false}, {QStringLiteral("message"), ending}});
+        return;
+    }
     const QString path = m_downloads.start(m_appDir, QTime::currentTime(), settings);
     ScratchFiles::instance().note(path);
     downloader->download(url, path);
@@ -721,17 +729,24 @@ void RemoteWindowSide::onDownloadFailed(RipCompletion::Kind kind, const QString 
 QString RemoteWindowSide::leaveRefusal(const QString &command)
 {
     const QByteArray refused = "Remote " + command.toLatin1();
-    // Answered true once: a second end would never come, the first one goes.
-    if (m_window.m_leaveAccepted || (m_window.m_exit && !m_window.m_exit->isDone())) {
-        XLOG_WARN(QStringLiteral("%1 refused: the program is already ending").arg(QLatin1String(refused)));
-        return QStringLiteral("The program is already ending.");
-    }
     const LeavingGuard::Road road = command == QLatin1String("exit_app")      ? LeavingGuard::Road::PeerExit
                                     : command == QLatin1String("restart_app") ? LeavingGuard::Road::PeerRestart
                                                                               : LeavingGuard::Road::PeerPowerOff;
+    // Answered true once: a second end would never come, the first one goes.
+    // An end goes instead of a restart on its way.
+    const std::optional<LeavingGuard::Road> ending = m_window.endingRoad();
+    if (ending && !LeavingGuard::takesPlaceOf(road, *ending)) {
+        XLOG_WARN(QStringLiteral("%1 refused: the program is already ending").arg(QLatin1String(refused)));
+        return QStringLiteral("The program is already ending.");
+    }
     QString why;
-    if (!m_window.leavingHeld(road, refused.constData(), &why))
-        m_window.m_leaveAccepted = true;
+    if (m_window.leavingHeld(road, refused.constData(), &why))
+        return why;
+    // The print it stops is stopped before the answer: a stop the board
+    // refuses keeps the program, and the peer is told so.
+    if (const int code = m_window.stopPrintBeforeEnd(road); code > 0)
+        return QStringLiteral("The board refused to stop the print (code %1).").arg(code);
+    m_window.acceptEnd(road);
     return why;
 }
 

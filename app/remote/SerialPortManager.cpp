@@ -3,6 +3,7 @@
 #include "QtGbk.h"
 #include "XLogger.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSerialPortInfo>
 #include <QTimer>
@@ -19,8 +20,15 @@ SerialPortManager::~SerialPortManager()
 {
     delete m_retryTimer;
     delete m_ackTimer;
-    if (m_port->isOpen())
-        m_port->close();
+    if (!m_port->isOpen())
+        return;
+    // An answer written just before the program's end (a peer's "shotdown")
+    // still reaches the peer: closing drops what is not written yet.
+    QElapsedTimer waited;
+    waited.start();
+    while (m_port->bytesToWrite() > 0 && waited.elapsed() < kLastWriteMs && m_port->waitForBytesWritten(kLastWriteMs))
+        ;
+    m_port->close();
 }
 
 bool SerialPortManager::isOpen() const

@@ -52,6 +52,8 @@ public slots:
 
 private:
     bool openConfiguredPort();
+    // How long the end waits for the last written bytes to leave.
+    static constexpr int kLastWriteMs = 500;
 
     QSerialPort *m_port;
     QString m_portName;

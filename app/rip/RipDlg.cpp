@@ -492,6 +492,8 @@ bool RipDlg::startJob(bool freeOutput, const QString &notice)
 {
     const QString source = RipJobFill::fieldText(m_paths.strImagePath, kRipPathChars);
     const bool ownSource = !m_removeAfter.isEmpty() && source == m_removeAfter;
+    if (m_startHeld && m_startHeld())
+        return false;
     if (!m_driver->start(m_paths, m_param, ownSource ? m_removeAfter : QString()))
         return false;
     if (ownSource)

@@ -66,6 +66,8 @@ public:
     {
         m_chooseSaveFile = std::move(chooser);
     }
+    // Asked before a job starts: true holds it back (its owner has said why).
+    void setStartHeld(std::function<bool()> held) { m_startHeld = std::move(held); }
     // Timer intervals: the progress poll (100 ms), the preview check
     // (1000 ms) and how long the transform buttons stay disabled (300 ms,
     // 1000 ms after a horizontal mirror).
@@ -155,6 +157,7 @@ private:
     RipParamStore *m_store;
     RipMessageFn m_message;
     std::function<QString(const QString &)> m_chooseSaveFile;
+    std::function<bool()> m_startHeld;
     IImageRipApi *m_engine = nullptr;
     bool m_engineReady = true;
     std::unique_ptr<RipJobDriver> m_driver;

@@ -28,6 +28,7 @@ RipDlg *TrelvoPrinterClassic::replaceRipDlg()
     delete m_ripDlg;
     m_ripDlg = new RipDlg;
     RipDlg *dialog = m_ripDlg;
+    dialog->setStartHeld([this] { return endUnderWay("RIP job"); });
     connect(dialog, &RipDlg::windowClosed, this, [this, dialog] {
         if (m_ripDlg == dialog)
             releaseRipDlg();
@@ -196,6 +197,8 @@ void TrelvoPrinterClassic::onMainTopRipStartClicked()
             ui->label_15->setText(translate("Invalid parameter!"));
             return;
         }
+    if (endUnderWay("MainTop job"))
+        return;
     MainTopRipManager *m = m_mainTopRipManager;
     m->setImagePath(ui->lineEdit_11->text());
     m->setOutputPath(ui->lineEdit_10->text());

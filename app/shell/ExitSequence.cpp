@@ -60,6 +60,8 @@ bool ExitSequence::pollPrint(qint64 nowMs)
     if (nowMs < m_deadlineMs)
         return false;
     XLOG_WARN(QStringLiteral("print stop did not end within %1 ms, closing the devices").arg(m_stopWaitMs));
+    if (m_steps.printUnended)
+        m_steps.printUnended();
     return end();
 }
 

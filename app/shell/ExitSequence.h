@@ -6,7 +6,8 @@
 // Leaving the program once the long work it would cut is out of the way:
 // first the works leaving waits for (those called off included) have
 // ended, then a running print is stopped through the operator's own stop
-// and its end booked (bounded); only then are the devices closed and the
+// and its end booked (bounded: a print whose end is not seen by then is
+// booked where it last stood); only then are the devices closed and the
 // program left. A stop the board refuses keeps the program. One pass at a
 // time; the caller brings the time and polls.
 class ExitSequence
@@ -18,6 +19,7 @@ public:
         std::function<bool()> printRuns;      // a print to stop runs, its end not booked yet
         std::function<int()> stopPrint;       // 0 taken, > 0 refused by the board, < 0 not now
         std::function<void(int)> stopRefused; // the board refused the stop with this code
+        std::function<void()> printUnended;   // the stop's end not seen in time: booked as it last stood
         std::function<void()> closeDevices;
         std::function<void()> finish;         // closes the window and leaves the event loop
     };

@@ -17,12 +17,14 @@ using Answer = LeavingGuard::Answer;
 // firmware transfer refuses it before the answer). The RIP dialog's engine
 // cannot be called off: its partial file is removed as the program goes. A
 // termination signal cannot be refused: it waits even for the firmware
-// transfer.
+// transfer. The display's loss is no one's choice either: it goes as a
+// signal does. The service action and a cut are bounded: a peer's end waits
+// for the one and calls the other off, and no half of either stays.
 struct RoadAnswers
 {
     Work work;
     const char *reason;
-    const char *name;
+    const char *name; // as the log and the operator's notice of a wait name it
     Answer byOperator; // the close button, the window system's close, the restarts
     Answer byPeer;
     Answer bySignal;
@@ -30,29 +32,43 @@ struct RoadAnswers
 constexpr RoadAnswers kRoadAnswers[] = {
     {Work::FirmwareTransfer,
      QT_TRANSLATE_NOOP("EngineerSetWidget", "A firmware update is in progress! Wait for it to end or stop it first."),
-     "the firmware update", Answer::Refuse, Answer::Refuse, Answer::WaitFirst},
-    {Work::Print, QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Printing action is in progress!"), "the print",
-     Answer::Refuse, Answer::StopFirst, Answer::StopFirst},
+     QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "the firmware update"),
+     Answer::Refuse, Answer::Refuse, Answer::WaitFirst},
+    {Work::Print, QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Printing action is in progress!"),
+     QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "the print"), Answer::Refuse, Answer::StopFirst, Answer::StopFirst},
     {Work::DialogRip, QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "RIP in progress, please try again later."),
-     "the RIP dialog's job", Answer::Refuse, Answer::CutAtEnd, Answer::CutAtEnd},
+     QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "the RIP dialog's job"),
+     Answer::Refuse, Answer::CutAtEnd, Answer::CutAtEnd},
     {Work::MainTopRip, QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "RIP in progress, please try again later."),
-     "the MainTop job", Answer::Refuse, Answer::CutFirst, Answer::CutFirst},
+     QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "the MainTop job"),
+     Answer::Refuse, Answer::CutFirst, Answer::CutFirst},
     {Work::LayoutExport,
      QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "A layout export is in progress, please try again later."),
-     "the layout export", Answer::Refuse, Answer::CutFirst, Answer::CutFirst},
+     QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "the layout export"),
+     Answer::Refuse, Answer::CutFirst, Answer::CutFirst},
     {Work::NetworkChange,
      QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "The network adapter is being changed, please try again later."),
-     "the network change", Answer::Refuse, Answer::WaitFirst, Answer::WaitFirst},
+     QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "the network change"),
+     Answer::Refuse, Answer::WaitFirst, Answer::WaitFirst},
     {Work::DownloadCheck,
      QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "A downloaded picture is being checked, please try again later."),
-     "the picture check", Answer::Refuse, Answer::WaitFirst, Answer::WaitFirst},
+     QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "the picture check"),
+     Answer::Refuse, Answer::WaitFirst, Answer::WaitFirst},
+    {Work::ServiceAction,
+     QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "The board's service area is being cleared, please try again later."),
+     QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "the service action"),
+     Answer::Refuse, Answer::WaitFirst, Answer::WaitFirst},
+    {Work::PrintFileCut,
+     QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "A print file is being cut, please try again later."),
+     QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "the print file's cut"),
+     Answer::Refuse, Answer::CutFirst, Answer::CutFirst},
 };
 constexpr bool inWorkOrder()
 {
     for (std::size_t i = 0; i < std::size(kRoadAnswers); ++i)
         if (std::size_t(kRoadAnswers[i].work) != i)
             return false;
-    return std::size(kRoadAnswers) == std::size_t(Work::DownloadCheck) + 1;
+    return std::size(kRoadAnswers) == std::size_t(Work::PrintFileCut) + 1;
 }
 static_assert(inWorkOrder(), "one row for each work, in the order of Work");
 
@@ -77,6 +93,7 @@ LeavingGuard::Answer LeavingGuard::answer(Road road, Work work)
     case Road::PeerPowerOff:
         return row.byPeer;
     case Road::Signal:
+    case Road::DisplayLost:
         return row.bySignal;
     case Road::CloseButton:
     case Road::WindowClose:
@@ -94,6 +111,11 @@ const char *LeavingGuard::reason(Work work)
 const char *LeavingGuard::name(Work work)
 {
     return answersOf(work).name;
+}
+
+bool LeavingGuard::restarts(Road road)
+{
+    return road == Road::Restart || road == Road::PeerRestart;
 }
 
 std::vector<LeavingGuard::Holding> LeavingGuard::holding(Road road) const

@@ -173,15 +173,19 @@ MainWindowTexts::Translate TrelvoPrinterClassic::translator() const
 
 void TrelvoPrinterClassic::closeEvent(QCloseEvent *event)
 {
-    // The window system's close asks what the close button asks; the
-    // button's confirmed close and every other end have asked already, or
-    // dealt with the work they would cut.
-    if (!m_closing && leavingHeld(LeavingGuard::Road::WindowClose, "Close")) {
-        event->ignore();
+    // The end step closes the window once it has dealt with the work it
+    // would cut.
+    if (m_closing) {
+        FramelessWindow<QWidget>::closeEvent(event);
         return;
     }
-    // The devices close once the window has: a board store ends first.
-    finishRun();
-    MaskWidget::releaseInstance();
-    FramelessWindow<QWidget>::closeEvent(event);
+    // The window system's close asks what the close button asks, and ends
+    // the whole program as it does: the end step closes this window.
+    event->ignore();
+    if (leavingHeld(LeavingGuard::Road::WindowClose, "Close"))
+        return;
+    endByOperator(LeavingGuard::Road::WindowClose);
+    // It went at once: this close is the end step's own.
+    if (m_closing)
+        FramelessWindow<QWidget>::closeEvent(event);
 }

@@ -41,6 +41,7 @@
 #include <QRect>
 #include <QSet>
 #include <QStringList>
+#include <QThread>
 #include <QUrl>
 #include <QWidget>
 
@@ -144,10 +145,22 @@ public:
     bool leavingHeld(LeavingGuard::Road road, const char *refused, QString *why = nullptr);
     // Whether the long work runs now, as the roads that end the program ask.
     bool workRuns(LeavingGuard::Work work);
+    // Whether an end or a restart is on its way (a restart's timer armed
+    // included): no new work is taken then. A refusal is logged with what
+    // was refused; the operator sees why in a box, or why gets the English
+    // text (for peers) and no box is shown.
+    bool endUnderWay(const char *refused, QString *why = nullptr);
+    // The road of the end or restart on its way, if any.
+    std::optional<LeavingGuard::Road> endingRoad() const;
     // A termination signal (a desktop's shut-down or log-out): the program
     // ends once the work the signal waits for has ended, a print stopped
     // and booked.
     void onTerminationSignal();
+    // The display has gone and the process is ending under the program: no
+    // event is handled any more, so the end runs here to its end, without
+    // windows: what a signal calls off is called off, a print is stopped
+    // and booked (bounded), the last step of every end runs.
+    void onDisplayLost();
     // The last step of every end and restart: a board store and a network
     // change end first, a RIP dialog's job cut leaves no partial file, the
     // history is stored, and the scratch files go.
@@ -441,8 +454,12 @@ public:
         int serviceFlashLimitMs = 30000; // the service action's flash write at most
         int remoteReportMs = 1000;       // the WebSocket server's RIP and print reports
         DeviceWait::Sleep deviceSleep = DeviceWait::realSleep(); // waits of the background device jobs
-        // The last step of a restart and of a termination signal.
-        std::function<void()> leaveEventLoop = [] { QCoreApplication::exit(0); };
+        // The last step of every end. Only a running event loop is ended: Qt
+        // would keep an exit asked while none runs pending for the next one.
+        std::function<void()> leaveEventLoop = [] {
+            if (QThread::currentThread()->loopLevel() > 0)
+                QCoreApplication::exit(0);
+        };
     };
     static SettingsRuntime &settingsRuntime();
     // A remote "PAUSE" or "CONTINUE": acts only in the state it names.
@@ -744,17 +761,28 @@ private:
     // What the roads that end the program ask, and the one leaving under way.
     LeavingGuard m_leavingGuard{[this](LeavingGuard::Work work) { return workRuns(work); }};
     std::unique_ptr<ExitSequence> m_exit;
+    LeavingGuard::Road m_exitRoad = LeavingGuard::Road::CloseButton;
     QTimer *m_exitTimer = nullptr;
-    // A peer's end was answered and is on its way.
-    bool m_leaveAccepted = false;
     int m_exitStopWaitMs = 15000;
     // The steps of leaving by the road up to closing the devices: the works
     // it calls off and waits for, the print it stops.
     ExitSequence::Steps leavingSteps(LeavingGuard::Road road);
     // Calls a RIP job or an export off that the road cuts.
     void callOff(LeavingGuard::Work work);
-    // Leaves by these steps, unless a leaving is under way already.
-    void leave(ExitSequence::Steps steps);
+    // The end (or restart) by road is on its way from here on.
+    void acceptEnd(LeavingGuard::Road road);
+    // Leaves by these steps, unless a leaving is under way already (one a
+    // restart waits for gives way to an end). No new work is taken from here on.
+    void leave(LeavingGuard::Road road, ExitSequence::Steps steps);
+    // The operator's ends (the close button, the window system's close):
+    // nothing they would cut runs, so they go at once.
+    void endByOperator(LeavingGuard::Road road);
+    // The last step of every end: every window and box of the program
+    // closed, the event loop ended.
+    void endProgram();
+    // A peer's end stops a running print before it is answered: the board's
+    // refusal (> 0) keeps the program, and the operator is told.
+    int stopPrintBeforeEnd(LeavingGuard::Road road);
     // The operator is told the board refused to stop the print.
     void tellStopRefused(int code);
     // Flash spraying switched from the board's state; held while the board

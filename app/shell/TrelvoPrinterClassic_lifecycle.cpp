@@ -81,6 +81,10 @@ bool TrelvoPrinterClassic::workRuns(LeavingGuard::Work work)
         return m_networkChanging;
     case Work::DownloadCheck:
         return m_remote && m_remote->pictureChecksRunning();
+    case Work::ServiceAction:
+        return m_serviceActionRunning;
+    case Work::PrintFileCut:
+        return m_cutJobs.running() > 0;
     }
     return false;
 }
@@ -103,10 +107,39 @@ bool TrelvoPrinterClassic::leavingHeld(LeavingGuard::Road road, const char *refu
     return true;
 }
 
+std::optional<LeavingGuard::Road> TrelvoPrinterClassic::endingRoad() const
+{
+    if (const std::optional<LeavingGuard::Road> road = m_leavingGuard.ending())
+        return road;
+    // An engineering save or a switch restarts after a short while.
+    if (m_restartTimer && m_restartTimer->isActive())
+        return LeavingGuard::Road::Restart;
+    return std::nullopt;
+}
+
+bool TrelvoPrinterClassic::endUnderWay(const char *refused, QString *why)
+{
+    const std::optional<LeavingGuard::Road> road = endingRoad();
+    if (!road)
+        return false;
+    const bool restart = LeavingGuard::restarts(*road);
+    XLOG_WARN(QStringLiteral("%1 refused: the program is %2")
+                  .arg(QLatin1String(refused), QLatin1String(restart ? "restarting" : "ending")));
+    const char *text = restart
+                           ? QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "The program is restarting, nothing new is started.")
+                           : QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "The program is ending, nothing new is started.");
+    if (why)
+        *why = QString::fromLatin1(text);
+    else
+        TLDialog::showMessage(translate("warning"), translate(text), translate("Ok"), false, translate("Cancel"),
+                              false, 0);
+    return true;
+}
+
 ExitSequence::Steps TrelvoPrinterClassic::leavingSteps(LeavingGuard::Road road)
 {
     using Answer = LeavingGuard::Answer;
-    const bool restart = road == LeavingGuard::Road::Restart || road == LeavingGuard::Road::PeerRestart;
+    const bool restart = LeavingGuard::restarts(road);
     // Each work the end waits for is said once.
     auto told = std::make_shared<QSet<int>>();
     ExitSequence::Steps steps;
@@ -122,19 +155,40 @@ ExitSequence::Steps TrelvoPrinterClassic::leavingSteps(LeavingGuard::Road road)
             if (told->contains(int(h.work)))
                 continue;
             told->insert(int(h.work));
-            if (h.work == LeavingGuard::Work::FirmwareTransfer)
-                m_engineerSetWidget->firmwareUpdateHolds(restart ? "Restart" : "End");
             XLOG_WARN(QStringLiteral("The program %1 once %2 has ended")
                           .arg(QLatin1String(restart ? "restarts" : "ends"),
                                QLatin1String(LeavingGuard::name(h.work))));
+            // The page that runs the transfer says it in its own words.
+            if (h.work == LeavingGuard::Work::FirmwareTransfer) {
+                m_engineerSetWidget->firmwareUpdateHolds(restart ? "Restart" : "End");
+                continue;
+            }
+            const char *text = restart
+                                   ? QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "The program restarts once %1 has ended.")
+                                   : QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "The program ends once %1 has ended.");
+            TLDialog::showMessage(translate("information"),
+                                  translate(text).arg(translate(LeavingGuard::name(h.work))), translate("Ok"), false,
+                                  translate("Cancel"), false, 0);
         }
         return waits;
     };
     const bool stopsPrint = LeavingGuard::answer(road, LeavingGuard::Work::Print) == Answer::StopFirst;
     steps.printRuns = [this, stopsPrint] { return stopsPrint && printBusy(); };
-    steps.stopPrint = [this] { return stopPrint(); };
+    // A peer's end has stopped it before it was answered.
+    steps.stopPrint = [this] { return m_printTracker.stopRequested() ? 0 : stopPrint(); };
     steps.stopRefused = [this](int code) { tellStopRefused(code); };
+    steps.printUnended = [this] { m_printTracker.bookUnended(now()); };
     return steps;
+}
+
+int TrelvoPrinterClassic::stopPrintBeforeEnd(LeavingGuard::Road road)
+{
+    if (LeavingGuard::answer(road, LeavingGuard::Work::Print) != LeavingGuard::Answer::StopFirst || !printBusy())
+        return 0;
+    const int answer = stopPrint();
+    if (answer > 0)
+        tellStopRefused(answer);
+    return answer;
 }
 
 void TrelvoPrinterClassic::callOff(LeavingGuard::Work work)
@@ -143,12 +197,26 @@ void TrelvoPrinterClassic::callOff(LeavingGuard::Work work)
         m_mainTopRipManager->cancelJobs();
     else if (work == LeavingGuard::Work::LayoutExport && m_canvas)
         m_canvas->cancelExport();
+    else if (work == LeavingGuard::Work::PrintFileCut)
+        m_cutJobs.callOff();
 }
 
-void TrelvoPrinterClassic::leave(ExitSequence::Steps steps)
+void TrelvoPrinterClassic::acceptEnd(LeavingGuard::Road road)
 {
-    if (m_exit && !m_exit->isDone())
+    // An end goes instead of a restart still to come.
+    if (!LeavingGuard::restarts(road))
+        m_restartTimer->stop();
+    m_leavingGuard.beginEnd(road);
+}
+
+void TrelvoPrinterClassic::leave(LeavingGuard::Road road, ExitSequence::Steps steps)
+{
+    if (m_exit && (m_exit->hasLeft() || (!m_exit->isDone() && !LeavingGuard::takesPlaceOf(road, m_exitRoad))))
         return; // already leaving
+    if (m_exit && !m_exit->isDone())
+        XLOG_WARN(QStringLiteral("The restart on its way gives way to the program's end"));
+    acceptEnd(road);
+    m_exitRoad = road;
     m_exit = std::make_unique<ExitSequence>(std::move(steps), m_exitStopWaitMs);
     if (m_exit->begin(QDateTime::currentMSecsSinceEpoch()))
         return;
@@ -166,7 +234,7 @@ void TrelvoPrinterClassic::leave(ExitSequence::Steps steps)
 void TrelvoPrinterClassic::tellStopRefused(int code)
 {
     // The print goes on: so does the program.
-    m_leaveAccepted = false;
+    m_leavingGuard.endTakenBack();
     XLOG_ERROR(QStringLiteral("The program stays: the board refused to stop the print (%1)").arg(code));
     TLDialog::showMessage(translate("error"), translate("The board refused to stop the print (code %1).").arg(code),
                           translate("Yes"), false, QString(), false, 0);
@@ -178,8 +246,40 @@ void TrelvoPrinterClassic::onTerminationSignal()
     ExitSequence::Steps steps = leavingSteps(LeavingGuard::Road::Signal);
     // The devices close once the event loop has ended.
     steps.closeDevices = [this] { finishRun(); };
-    steps.finish = [] { settingsRuntime().leaveEventLoop(); };
-    leave(std::move(steps));
+    steps.finish = [this] { endProgram(); };
+    leave(LeavingGuard::Road::Signal, std::move(steps));
+}
+
+void TrelvoPrinterClassic::onDisplayLost()
+{
+    using Answer = LeavingGuard::Answer;
+    XLOG_ERROR(QStringLiteral("The display has gone: the program ends"));
+    acceptEnd(LeavingGuard::Road::DisplayLost);
+    ExitSequence::Steps steps = leavingSteps(LeavingGuard::Road::DisplayLost);
+    // What ends only through events cannot be waited for: what can be called
+    // off is, and the works on threads of their own are waited for below.
+    steps.workRuns = [this] {
+        for (const LeavingGuard::Holding &h : m_leavingGuard.holding(LeavingGuard::Road::DisplayLost))
+            if (h.answer == Answer::CutFirst)
+                callOff(h.work);
+        return false;
+    };
+    steps.stopRefused = [](int code) {
+        XLOG_ERROR(QStringLiteral("The board refused to stop the print (%1); the program goes").arg(code));
+    };
+    steps.closeDevices = [] {};
+    steps.finish = [] {};
+    ExitSequence exit(std::move(steps), m_exitStopWaitMs);
+    for (bool done = exit.begin(QDateTime::currentMSecsSinceEpoch()); !done;
+         done = exit.poll(QDateTime::currentMSecsSinceEpoch()))
+        QThread::msleep(kExitPollMs);
+    if (m_mainTopRipManager)
+        m_mainTopRipManager->waitForJobs();
+    m_cutJobs.waitForDone();
+    m_serviceAction.waitForFinished();
+    finishRun();
+    tlCloseAll();
+    XLOG_INFO(QStringLiteral("********Program exited********"));
 }
 
 void TrelvoPrinterClassic::exitApp(std::function<void()> afterClose, LeavingGuard::Road road)
@@ -191,12 +291,17 @@ void TrelvoPrinterClassic::exitApp(std::function<void()> afterClose, LeavingGuar
         if (afterClose)
             afterClose();
     };
-    steps.finish = [this] {
-        m_closing = true;
-        close();
-        QCoreApplication::quit();
-    };
-    leave(std::move(steps));
+    steps.finish = [this] { endProgram(); };
+    leave(road, std::move(steps));
+}
+
+void TrelvoPrinterClassic::endByOperator(LeavingGuard::Road road)
+{
+    ExitSequence::Steps steps = leavingSteps(road);
+    // The devices close once the event loop has ended.
+    steps.closeDevices = [this] { finishRun(); };
+    steps.finish = [this] { endProgram(); };
+    leave(road, std::move(steps));
 }
 
 void TrelvoPrinterClassic::finishRun()

@@ -89,6 +89,9 @@ void TrelvoPrinterClassic::runServiceAction()
         XLOG_INFO(QStringLiteral("Service action cancelled"));
         return;
     }
+    // Asked again at the act: an end may have come while the question was open.
+    if (endUnderWay("Service action"))
+        return;
     XLOG_WARN(QStringLiteral("Service action: writing %1 zero bytes to board flash at 0x%2")
                   .arg(kServiceFlashBytes)
                   .arg(kServiceFlashAddress, 0, 16));

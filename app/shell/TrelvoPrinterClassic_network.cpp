@@ -311,6 +311,8 @@ void TrelvoPrinterClassic::onBtnNetworkInfoSetClicked()
     // The commands may wait for a DHCP server: they run off the window's
     // thread, the panel off until they have ended, so that the card and
     // the fields stay those of the change.
+    if (endUnderWay("Network setting"))
+        return;
     ui->widget_49->setEnabled(false);
     const QString address = fields.dhcp ? QString() : ui->lineEdit_50->text();
     auto outcome = std::make_shared<std::pair<bool, AdapterFailure>>(false, AdapterFailure());

@@ -91,7 +91,8 @@ void TrelvoPrinterClassic::onBtnChangeConfigClicked()
 void TrelvoPrinterClassic::reStart()
 {
     // The road that asked has been refused while a long work ran; one that
-    // started since is waited for: what was switched takes effect then.
+    // started since is waited for, and said: what was switched takes effect
+    // then. An end that comes meanwhile goes instead.
     ExitSequence::Steps steps = leavingSteps(LeavingGuard::Road::Restart);
     steps.closeDevices = [this] {
         XLOG_INFO(QStringLiteral("restart"));
@@ -101,6 +102,6 @@ void TrelvoPrinterClassic::reStart()
         if (!AppStartup::startReplacement())
             XLOG_ERROR(QStringLiteral("Failed to start the program again"));
     };
-    steps.finish = [] { settingsRuntime().leaveEventLoop(); };
-    leave(std::move(steps));
+    steps.finish = [this] { endProgram(); };
+    leave(LeavingGuard::Road::Restart, std::move(steps));
 }

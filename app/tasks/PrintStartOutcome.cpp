@@ -26,8 +26,10 @@ const char *const kPeerMessages[] = {
     nullptr, // the file's fault says it
     QT_TRANSLATE_NOOP("TrelvoPrinterClassic",
                       "The print file %1 changed as it was sent to the printer; its print was stopped."),
+    QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "The program is ending, nothing new is started."),
+    QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "The program is restarting, nothing new is started."),
 };
-static_assert(std::size(kPeerMessages) == PrintStartOutcome::FileChanged + 1, "one answer per reason");
+static_assert(std::size(kPeerMessages) == PrintStartOutcome::Restarting + 1, "one answer per reason");
 
 } // namespace
 

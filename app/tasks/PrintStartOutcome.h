@@ -21,6 +21,8 @@ public:
         Updating,     // the board did not take it while its flash is written
         FileRefused,  // the task's file cannot print as it is now (fileRefused)
         FileChanged,  // the file's name meant another file after the board took it: stopped
+        Ending,       // the program is ending: nothing new starts
+        Restarting,   // the program is restarting: nothing new starts
     };
 
     PrintStartOutcome(Reason reason = Sent, int code = 0)

@@ -12,7 +12,8 @@ void PrnCutJobs::run(std::function<void()> job)
 {
     {
         QMutexLocker lock(&m_lock);
-        ++m_running;
+        if (m_running++ == 0)
+            m_cancel = false;
     }
     QThreadPool::globalInstance()->start([this, job = std::move(job)] {
         job();

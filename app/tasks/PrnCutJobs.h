@@ -22,7 +22,10 @@ public:
     // Blocks until no job runs.
     void waitForDone();
     int running() const;
-    // The flag the cuts look at; raised by the destructor.
+    // Running cuts stop and drop their unfinished halves (the program's end
+    // calls them off); the next cut started once none runs goes whole.
+    void callOff() { m_cancel = true; }
+    // The flag the cuts look at; raised by callOff and the destructor.
     const std::atomic<bool> *cancelFlag() const { return &m_cancel; }
 
 private:

@@ -19,6 +19,12 @@
 
 namespace {
 
+std::function<void(const QString &)> &halvesCreatedHook()
+{
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
+
 uint32_t getField(const uint8_t *header, prn::HeaderKind kind, prn::Field field)
 {
     return prn::le32(header + prn::fieldOffset(kind, field));
@@ -97,7 +103,11 @@ public:
             log(QString("half %1 file create error!").arg(secondName));
             return false;
         }
-        return writeFirst(firstHeader, headerBytes) && writeSecond(secondHeader, headerBytes);
+        if (!writeFirst(firstHeader, headerBytes) || !writeSecond(secondHeader, headerBytes))
+            return false;
+        if (halvesCreatedHook())
+            halvesCreatedHook()(m_path);
+        return true;
     }
 
     bool readSource(uint8_t *to, uint64_t n, uint64_t offset)
@@ -175,6 +185,11 @@ private:
 };
 
 } // namespace
+
+void PrnCutter::setHalvesCreatedHook(std::function<void(const QString &)> hook)
+{
+    halvesCreatedHook() = std::move(hook);
+}
 
 QString PrnCutter::halfPath(const QString &source, const char *suffix)
 {

@@ -36,6 +36,10 @@ public:
 
     static QString halfPath(const QString &source, const char *suffix);
 
+    // A seam for tests: called on the cut's thread once both temporary
+    // halves exist, before a row is copied. Empty: none (the default).
+    static void setHalvesCreatedHook(std::function<void(const QString &source)> hook);
+
     // Looked at while a cut runs: once set, the cut stops and writes nothing
     // under the final names (the program is ending).
     void setCancelFlag(const std::atomic<bool> *cancel) { m_cancel = cancel; }

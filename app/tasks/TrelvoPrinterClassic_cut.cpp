@@ -88,6 +88,8 @@ void TrelvoPrinterClassic::previewItemCut(const QString &path, bool horizontal)
             mask = specialPrn().data();
         }
     }
+    if (endUnderWay("Print file cut"))
+        return;
     TLDialog::showMessage(trCut("information"), trCut("The segmentation task is in progress, please wait!"),
                           trCut("Yes"), false, trCut("No"), false, TLDialog::ModeUntilDone);
     m_cutJobs.run([this, path, mask, horizontal] {

@@ -182,6 +182,9 @@ PrintStartOutcome TrelvoPrinterClassic::startPrint(const QString &taskId, bool c
         XLOG_ERROR(QStringLiteral("device not connted!"));
         return PrintStartOutcome::NotConnected;
     }
+    // Also the next task of a run: the end on its way waits for no other print.
+    if (const std::optional<LeavingGuard::Road> ending = endingRoad(); ending && endUnderWay("Print start"))
+        return LeavingGuard::restarts(*ending) ? PrintStartOutcome::Restarting : PrintStartOutcome::Ending;
     // The operator's print takes the margins just typed in the bar; the
     // board prints with the stored ones.
     if (commitBar && !commitParameterBar())

@@ -27,7 +27,7 @@ bool TrelvoPrinterClassic::printTestFile(int code, bool commitBar)
         XLOG_INFO(QStringLiteral("State invalid, cannot print test chart"));
         return false;
     }
-    if (DeviceCommand::functionStatus(handle) != 0)
+    if (DeviceCommand::functionStatus(handle) != 0 || endUnderWay("Test chart"))
         return false;
     // The operator's chart takes the margins the bar shows, typed or not yet
     // confirmed: a tool button takes no focus.

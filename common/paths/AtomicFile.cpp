@@ -59,6 +59,28 @@ bool processRuns(pid_t pid)
     return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
 }
 
+std::string processStamp(pid_t pid)
+{
+    std::ifstream boot("/proc/sys/kernel/random/boot_id");
+    std::string bootId;
+    std::getline(boot, bootId);
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // "pid (name) state ppid ...": the start time is the 22nd field, the
+    // 20th after the name's closing parenthesis (a name may hold blanks).
+    const std::size_t close = line.rfind(')');
+    if (bootId.empty() || close == std::string::npos)
+        return std::string();
+    std::size_t at = close + 1;
+    for (int field = 0; field < 19 && at != std::string::npos; ++field)
+        at = line.find(' ', at + 1);
+    if (at == std::string::npos)
+        return std::string();
+    const std::string started = line.substr(at + 1, line.find(' ', at + 1) - at - 1);
+    return started.empty() ? std::string() : bootId + "/" + started;
+}
+
 bool writeFileAtomically(const std::string &path, const void *data, std::size_t size)
 {
     return replaceFile(path, data, size, true);

@@ -32,6 +32,10 @@ bool writeCacheFileAtomically(const std::string &path, const void *data, std::si
 // Whether a process of that number runs (another user's counts too): what
 // a writer left is its own while it does.
 bool processRuns(pid_t pid);
+// What tells a process from every other that had or will have its number,
+// this boot or after a reboot: the boot it runs in and its start time; ""
+// when it does not run or cannot be read.
+std::string processStamp(pid_t pid);
 
 // A process killed while it writes leaves its temporary file behind:
 // StagedFile::temporaryName beside the file. Removes those in folder whose

@@ -72,7 +72,11 @@ Cut finishCutSave(const QString &notePath, const QString &configPath)
     const QJsonObject saved = QJsonDocument::fromJson(note.readAll()).object();
     note.close();
     const auto writer = static_cast<pid_t>(saved.value(QStringLiteral("writer")).toInt());
-    if (writer != ::getpid() && trelvo::paths::processRuns(writer))
+    // Its number alone may name another process by now (after a reboot
+    // above all): the writer is the one of that boot and start time.
+    const std::string stamp = saved.value(QStringLiteral("writerStamp")).toString().toStdString();
+    if (writer != ::getpid() && trelvo::paths::processRuns(writer)
+        && (stamp.empty() || stamp == trelvo::paths::processStamp(writer)))
         return Cut::Running;
     const QJsonArray files = saved.value(QStringLiteral("files")).toArray();
     const QString setFiles[] = {configPath, WaveNodeFile::nodeFilePath(configPath)};
@@ -138,7 +142,10 @@ bool WaveSetWriter::writeNote() const
                                  {QStringLiteral("target"), fromNative(file->targetPath())},
                                  {QStringLiteral("sha256"), QString::fromLatin1(*digest)}});
     }
-    const QJsonObject note{{QStringLiteral("writer"), static_cast<int>(::getpid())}, {QStringLiteral("files"), files}};
+    const QString stamp = QString::fromStdString(trelvo::paths::processStamp(::getpid()));
+    const QJsonObject note{{QStringLiteral("writer"), static_cast<int>(::getpid())},
+                           {QStringLiteral("writerStamp"), stamp},
+                           {QStringLiteral("files"), files}};
     return trelvo::paths::writeFileAtomically(m_notePath, QJsonDocument(note).toJson().toStdString());
 }
 
@@ -185,6 +192,7 @@ WaveSetWriter::Tidied WaveSetWriter::tidyFolder(const QString &folder)
             tidied.broken << config;
             break;
         case Cut::Running:
+            tidied.underWay << config;
             break;
         }
     }

@@ -52,6 +52,7 @@ public:
     {
         QStringList finished; // a cut save put in place: the set reads as that save
         QStringList broken;   // not to be made whole: its files are of two saves
+        QStringList underWay; // its save's writer runs: left to it
         QStringList removed;  // temporary files of killed writes
     };
     // Finishes the cut saves of the sets in folder whose writer no longer

@@ -10,8 +10,11 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <algorithm>
@@ -107,6 +110,24 @@ TEST(StartupProcess, ARestartTellsItsNewInstanceWhichProgramItReplaces)
     EXPECT_TRUE(folder.waitForTrace("********Program exited********"));
     EXPECT_TRUE(folder.trace().contains(QStringLiteral("Replacing the program of process %1").arg(firstId)))
         << folder.trace().toStdString();
+}
+
+// A restart's new instance told a number that names another program (its
+// own ended and the number was taken) does not wait for that program.
+TEST(StartupProcess, AReplacementDoesNotWaitForAnotherProgramUnderItsNumber)
+{
+    QProcess other;
+    other.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(other.waitForStarted());
+    ProgramFolder folder;
+    auto replacement = folder.start({"#2"}, {{"TRELVO_REPLACES_PID", QString::number(other.processId())}});
+    EXPECT_TRUE(folder.waitForTrace(kRunning)) << folder.trace().toStdString();
+    EXPECT_TRUE(folder.trace().contains(
+        QStringLiteral("Process %1 does not run this program: not waited for").arg(other.processId())));
+    EXPECT_EQ(other.state(), QProcess::Running);
+    ProgramFolder::stop(*replacement);
+    other.kill();
+    other.waitForFinished();
 }
 
 TEST(StartupProcess, KilledInstanceDoesNotBlockTheNextStart)
@@ -245,53 +266,121 @@ TEST(StartupProcess, AStartRemovesWhatKilledWritesLeftInTheStores)
 
 // A waveform set saved by a process killed between its two files: the next
 // start of the program finishes that save, so that the set (which the
-// program sends to the board) is the one save whole, and says so.
+// program sends to the board) is the one save whole, and says so. Also
+// when the power went and the writer's number names a process again
+// after the reboot.
 TEST(StartupProcess, AStartFinishesAWaveformSetSaveKilledBetweenItsTwoFiles)
 {
-    ProgramFolder folder;
-    const std::string config = folder.path("wave/XP600/PW.bat");
-    const QString node = QString::fromStdString(folder.path("wave/XP600/PWV.bat"));
-    // The shipped set with its first head type renamed and a node added, as
-    // WaveBench saves it; the same save run to its end elsewhere tells what it writes.
-    TempDir whole{"waveset"};
-    const auto save = [](const std::string &configPath, const QString &nodePath,
-                         std::optional<WaveSetWriter::Step> killedAt) {
-        WaveConfigIni ini;
-        ini.setPath(configPath);
-        HeadTypeTablePtr table = std::make_unique<HeadTypeTable>();
-        ASSERT_TRUE(ini.read(*table));
-        WaveformSet waves;
-        ASSERT_EQ(WaveNodeFile::load(nodePath, waves).result, WaveNodeFile::LoadResult::Loaded);
-        std::snprintf(table->heads[0].szHeadName, sizeof table->heads[0].szHeadName, "Renamed");
-        waves[3].nodes.push_back({100, 10, 1});
-        WaveSetWriter::setStepHook([killedAt](WaveSetWriter::Step step) {
-            if (step == killedAt)
-                std::raise(SIGKILL);
-        });
-        WaveSetWriter writer;
-        EXPECT_EQ(writer.save(ini, *table, nodePath, waves), WaveSetWriter::Result::Saved);
-        WaveSetWriter::setStepHook({});
-    };
-    ASSERT_TRUE(trelvo::test::copyStaged(whole.path(), {"wave/XP600"}));
-    const std::string shipped = readFile(config);
-    save(whole.file("wave/XP600/PW.bat"), QString::fromStdString(whole.file("wave/XP600/PWV.bat")), std::nullopt);
-    const std::string savedConfig = readFile(whole.file("wave/XP600/PW.bat"));
-    const std::string savedNode = readFile(whole.file("wave/XP600/PWV.bat"));
-    ASSERT_NE(savedConfig, shipped);
-    EXPECT_EXIT(save(config, node, WaveSetWriter::Step::ConfigReplaced), ::testing::KilledBySignal(SIGKILL), "");
-    ASSERT_EQ(readFile(config), savedConfig) << "killed with the configuration file in place";
-    ASSERT_NE(readFile(node.toStdString()), savedNode);
+    for (const bool rebooted : {false, true}) {
+        SCOPED_TRACE(rebooted ? "the writer's number alive after a reboot" : "the writer killed");
+        ProgramFolder folder;
+        const std::string config = folder.path("wave/XP600/PW.bat");
+        const QString node = QString::fromStdString(folder.path("wave/XP600/PWV.bat"));
+        // The shipped set with its first head type renamed and a node added, as
+        // WaveBench saves it; the same save run to its end elsewhere tells what it writes.
+        TempDir whole{"waveset"};
+        const auto save = [](const std::string &configPath, const QString &nodePath,
+                             std::optional<WaveSetWriter::Step> killedAt) {
+            WaveConfigIni ini;
+            ini.setPath(configPath);
+            HeadTypeTablePtr table = std::make_unique<HeadTypeTable>();
+            ASSERT_TRUE(ini.read(*table));
+            WaveformSet waves;
+            ASSERT_EQ(WaveNodeFile::load(nodePath, waves).result, WaveNodeFile::LoadResult::Loaded);
+            std::snprintf(table->heads[0].szHeadName, sizeof table->heads[0].szHeadName, "Renamed");
+            waves[3].nodes.push_back({100, 10, 1});
+            WaveSetWriter::setStepHook([killedAt](WaveSetWriter::Step step) {
+                if (step == killedAt)
+                    std::raise(SIGKILL);
+            });
+            WaveSetWriter writer;
+            EXPECT_EQ(writer.save(ini, *table, nodePath, waves), WaveSetWriter::Result::Saved);
+            WaveSetWriter::setStepHook({});
+        };
+        ASSERT_TRUE(trelvo::test::copyStaged(whole.path(), {"wave/XP600"}));
+        const std::string shipped = readFile(config);
+        save(whole.file("wave/XP600/PW.bat"), QString::fromStdString(whole.file("wave/XP600/PWV.bat")), std::nullopt);
+        const std::string savedConfig = readFile(whole.file("wave/XP600/PW.bat"));
+        const std::string savedNode = readFile(whole.file("wave/XP600/PWV.bat"));
+        ASSERT_NE(savedConfig, shipped);
+        EXPECT_EXIT(save(config, node, WaveSetWriter::Step::ConfigReplaced), ::testing::KilledBySignal(SIGKILL), "");
+        ASSERT_EQ(readFile(config), savedConfig) << "killed with the configuration file in place";
+        ASSERT_NE(readFile(node.toStdString()), savedNode);
+        if (rebooted) {
+            // The note as a writer of an earlier boot left it, whose number this
+            // test's own process has now.
+            QFile note(QString::fromStdString(config) + WaveSetWriter::kNoteSuffix);
+            ASSERT_TRUE(note.open(QIODevice::ReadOnly));
+            QJsonObject written = QJsonDocument::fromJson(note.readAll()).object();
+            note.close();
+            ASSERT_TRUE(written.contains("writerStamp"));
+            written["writer"] = int(QCoreApplication::applicationPid());
+            written["writerStamp"] = QStringLiteral("an-earlier-boot/4242");
+            ASSERT_TRUE(writeFile(note.fileName().toStdString(), QJsonDocument(written).toJson().toStdString()));
+        }
 
-    auto p = folder.start();
-    ASSERT_TRUE(folder.waitForTrace(kRunning)) << folder.trace().toStdString();
-    ProgramFolder::stop(*p);
-    EXPECT_EQ(readFile(config), savedConfig);
-    EXPECT_EQ(readFile(node.toStdString()), savedNode);
-    EXPECT_TRUE(folder.trace().contains(
-        QString::fromStdString("Finished a waveform set save that was cut between its two files: " + config)))
-        << folder.trace().toStdString();
-    EXPECT_EQ(QDir(QString::fromStdString(folder.path("wave/XP600"))).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-              QStringList({"PW.bat", "PWV.bat"}));
+        auto p = folder.start();
+        ASSERT_TRUE(folder.waitForTrace(kRunning)) << folder.trace().toStdString();
+        ProgramFolder::stop(*p);
+        EXPECT_EQ(readFile(config), savedConfig);
+        EXPECT_EQ(readFile(node.toStdString()), savedNode);
+        EXPECT_TRUE(folder.trace().contains(
+            QString::fromStdString("Finished a waveform set save that was cut between its two files: " + config)))
+            << folder.trace().toStdString();
+        const QDir set(QString::fromStdString(folder.path("wave/XP600")));
+        EXPECT_EQ(set.entryList(QDir::Files | QDir::Hidden, QDir::Name), QStringList({"PW.bat", "PWV.bat"}));
+    }
+}
+
+// The display goes while the board prints a hot folder's file (a session's
+// X server ended): the program stops the print and books it before the
+// process goes, instead of leaving with the board printing and nothing
+// written.
+TEST(StartupProcess, TheDisplaysEndStopsAndBooksThePrintBeforeTheProgramGoes)
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty()) {
+        GTEST_SKIP() << "Xvfb is not installed: no display to lose";
+    }
+    QProcess display;
+    display.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+    ASSERT_TRUE(display.waitForStarted());
+    QByteArray number;
+    while (!number.contains('\n') && display.waitForReadyRead(10000))
+        number += display.readAllStandardOutput();
+    ASSERT_FALSE(number.trimmed().isEmpty()) << "Xvfb named no display";
+
+    // A print hot folder in the program folder, taken up on the first connection.
+    ProgramFolder folder;
+    const std::string params = folder.path("SoftConfig/trelvo_default.xml");
+    std::string xml = readFile(params);
+    for (const auto &[name, value] : {std::pair<std::string, std::string>{"nAutoPrintMode", "1"},
+                                      std::pair<std::string, std::string>{"cImageFilePath", "hot/S.prn"}}) {
+        const std::size_t param = xml.find("name=\"" + name + "\"");
+        ASSERT_NE(param, std::string::npos) << name;
+        const std::size_t from = xml.find("value=\"", param) + 7;
+        xml.replace(from, xml.find('"', from) - from, value);
+    }
+    ASSERT_TRUE(writeFile(params, xml));
+    fs::create_directories(folder.path("hot"));
+    ASSERT_TRUE(writeFile(folder.path("hot/S.prn"), ""));
+
+    const QString screen = ":" + QString::fromLatin1(number.trimmed());
+    auto program = folder.start({}, {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", screen}});
+    ASSERT_TRUE(folder.waitForTrace("onConnectSuccessed", 1, 30000)) << folder.trace().toStdString();
+    fs::copy_file(folder.path("Samples/ColourChart.prn"), folder.path("hot/job.prn"));
+    ASSERT_TRUE(folder.waitForTrace("tlPrintSendTask task:", 1, 30000)) << folder.trace().toStdString();
+
+    display.kill();
+    display.waitForFinished();
+    ASSERT_TRUE(program->waitForFinished(30000));
+    EXPECT_EQ(program->exitCode(), 1);
+    const QString trace = folder.trace();
+    EXPECT_TRUE(trace.contains("The display has gone: the program ends")) << trace.toStdString();
+    // Stopped on the board and booked canceled: the row's history record.
+    EXPECT_TRUE(trace.contains("cancled task:")) << trace.toStdString();
+    EXPECT_TRUE(trace.contains("********Program exited********"));
+    EXPECT_EQ(fs::file_size(folder.path("TrelvoPrinter/historyTask.dat")), 2096u);
 }
 
 TEST(StartupProcess, MissingDeviceConfigurationStopsWithItsMessage)

@@ -6025,6 +6025,66 @@
         <translation>正在检查下载的图片，请稍后再试。</translation>
     </message>
     <message>
+        <source>The board's service area is being cleared, please try again later.</source>
+        <translation>正在清除板卡服务区，请稍后再试。</translation>
+    </message>
+    <message>
+        <source>A print file is being cut, please try again later.</source>
+        <translation>正在切分打印文件，请稍后再试。</translation>
+    </message>
+    <message>
+        <source>The program is ending, nothing new is started.</source>
+        <translation>程序正在退出，不再开始新的工作。</translation>
+    </message>
+    <message>
+        <source>The program is restarting, nothing new is started.</source>
+        <translation>程序正在重启，不再开始新的工作。</translation>
+    </message>
+    <message>
+        <source>The program ends once %1 has ended.</source>
+        <translation>%1结束后程序将退出。</translation>
+    </message>
+    <message>
+        <source>The program restarts once %1 has ended.</source>
+        <translation>%1结束后程序将重启。</translation>
+    </message>
+    <message>
+        <source>the firmware update</source>
+        <translation>固件升级</translation>
+    </message>
+    <message>
+        <source>the print</source>
+        <translation>打印</translation>
+    </message>
+    <message>
+        <source>the RIP dialog's job</source>
+        <translation>RIP窗口的任务</translation>
+    </message>
+    <message>
+        <source>the MainTop job</source>
+        <translation>MainTop任务</translation>
+    </message>
+    <message>
+        <source>the layout export</source>
+        <translation>版面导出</translation>
+    </message>
+    <message>
+        <source>the network change</source>
+        <translation>网卡设置更改</translation>
+    </message>
+    <message>
+        <source>the picture check</source>
+        <translation>图片检查</translation>
+    </message>
+    <message>
+        <source>the service action</source>
+        <translation>服务操作</translation>
+    </message>
+    <message>
+        <source>the print file's cut</source>
+        <translation>打印文件切分</translation>
+    </message>
+    <message>
         <source>The task read error!</source>
         <translation>读取任务失败！</translation>
     </message>

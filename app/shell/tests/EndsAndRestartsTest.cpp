@@ -5,14 +5,16 @@
 // before they ask or store anything, and go once the work has ended. A
 // peer's end ("exit_app", "restart_app", "shotdown", "reboot") stops a print
 // as the operator's Stop does and books it canceled where it stood, calls a
-// MainTop job or an export off and waits until it has returned, cuts the RIP
-// dialog's job, and waits for a network change or a picture check; a
-// firmware transfer refuses it. A termination signal waits even for the
-// firmware transfer. Every end waits for a board store and removes the
-// scratch files of the run. Read back as they stand when the program leaves:
-// the board, the task row, the history, the print log, the folders the works
-// write. Restarts are recorded, not made; the system's power command is
-// captured; the adapter commands are recorded.
+// MainTop job, an export or a cut off and waits until it has returned, cuts
+// the RIP dialog's job, and waits for a network change, a picture check or
+// the service action, and says what it waits for; a firmware transfer
+// refuses it. A termination signal waits even for the firmware transfer.
+// Every end waits for a board store, removes the scratch files of the run,
+// closes every window and box and ends the event loop itself; once it is on
+// its way no new work is taken. Read back as they stand when the program
+// leaves: the board, the task row, the history, the print log, the folders
+// the works write. Restarts are recorded, not made; the system's power
+// command is captured; the adapter commands are recorded.
 #include "AccessCodes.h"
 #include "AppStartup.h"
 #include "CommandRunner.h"
@@ -29,6 +31,7 @@
 #include "PrnTestFiles.h"
 #include "RemoteChannels.h"
 #include "RemotePeers.h"
+#include "PrnCutter.h"
 #include "RipCanvas.h"
 #include "RipDlg.h"
 #include "RipTestImages.h"
@@ -47,6 +50,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QToolButton>
 
@@ -71,6 +75,14 @@ const QString kSaveNotice =
 const QString kRebootQuestion = QStringLiteral("Are you sure to reboot?");
 const QString kExitQuestion = QStringLiteral("Are you sure to exit?");
 const QString kServiceQuestion = QStringLiteral("Clear the board's service area (64 KiB of flash at 0x20000)?");
+const QString kServiceCode = QStringLiteral("Sv0987");
+const QByteArray kServiceSalt = QByteArray::fromHex("ffeeddccbbaa99887766554433221100");
+// The service action's flash area, as its question names it.
+constexpr unsigned kServiceAddress = 0x20000;
+constexpr unsigned kServiceBytes = 0x10000;
+const QString kClearingServiceArea =
+    QStringLiteral("The board's service area is being cleared, please try again later.");
+const QString kCutting = QStringLiteral("A print file is being cut, please try again later.");
 // 256 KiB go in one board second: 187.5 ms of it are 18.75 %.
 constexpr unsigned kImageBytes = 256 * 1024;
 constexpr double kPartMs = 187.5;
@@ -134,17 +146,18 @@ private:
     bool m_free = false;
 };
 
-// A check of a downloaded picture held before it decodes, until released.
-class CheckHold
+// A work held on its own thread where it calls wait(), until released: a
+// check of a downloaded picture before it decodes, a cut once its
+// temporary halves exist, the service action's flash write between two
+// polls.
+class Hold
 {
 public:
-    void install(NetworkImageDownloader *downloader)
+    void wait()
     {
-        downloader->setCheckObserver([this] {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            m_reached = true;
-            m_released.wait(lock, [this] { return m_free; });
-        });
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_reached = true;
+        m_released.wait(lock, [this] { return m_free; });
     }
     bool reached()
     {
@@ -163,6 +176,39 @@ private:
     std::condition_variable m_released;
     bool m_reached = false;
     bool m_free = false;
+};
+
+// Holds a layout export between two of its strips (each strip is a queued
+// call on the window's thread) until released: the export stays under way,
+// as a long one does, and goes on from where it was.
+class ExportHold : public QObject
+{
+public:
+    explicit ExportHold(RipCanvas *canvas) : m_canvas(canvas) { canvas->installEventFilter(this); }
+    ~ExportHold() override { release(); }
+    // A strip waits.
+    bool holding() const { return m_holding; }
+    void release()
+    {
+        if (!m_canvas)
+            return;
+        m_canvas->removeEventFilter(this);
+        if (m_holding)
+            QMetaObject::invokeMethod(m_canvas, "processNextExportStrip", Qt::QueuedConnection);
+        m_holding = false;
+        m_canvas = nullptr;
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::MetaCall || !m_canvas || !m_canvas->isExporting())
+            return false;
+        m_holding = true;
+        return true;
+    }
+
+private:
+    QPointer<RipCanvas> m_canvas;
+    bool m_holding = false;
 };
 
 // What a road does while a work runs.
@@ -227,6 +273,7 @@ protected:
         std::strcpy(cfg.stBoardBaseCfg.BoardIp[0], "192.168.0.2");
         cfg.stUiConfig.nMtRipShowMode = 1;
         cfg.stHeadConfig.nHeadType = 257;
+        cfg.stUiConfig.nPrnDivideShowMode = 1; // the list offers its cuts
         saveConfig(cfg);
         sys.pciFunction("pci0000:00/0000:00:1f.6", "0x8086", "0x15bc", true, "e1000e");
         sys.adapter("lo", "pci0000:00/0000:00:1f.6", 1, "00:00:00:00:00:00");
@@ -241,13 +288,17 @@ protected:
             mainTopHold->release();
         if (adapter)
             adapter->release();
-        if (check)
-            check->release();
+        for (Hold *held : {check.get(), cut.get(), service.get()})
+            if (held)
+                held->release();
+        exportHold.reset();
         trelvo::test::writeFile((program + "/pic.prn.go").toStdString(), "");
         if (window && window->canvas())
             window->canvas()->cancelExport();
         closeBoxes();
         window.reset();
+        PrnCutter::setHalvesCreatedHook({});
+        centerConfig()->remove(QStringLiteral("access"));
         adapterreset::setCommandRunner(nullptr);
         adapterreset::setAdapterSources({});
         AppUiEnvConfig::instance()->config()->setSerialPortEnable(false);
@@ -329,6 +380,49 @@ protected:
         asked = seen;
     }
     void clickPage(const char *name) { page->findChild<QPushButton *>(name)->click(); }
+    // The print of the first task booked canceled at progress: its row, the
+    // history and the print log.
+    void expectBookedCanceledAt(double progress)
+    {
+        EXPECT_EQ(taskState(0), "Canceled");
+        TL_PRINT_TASK_EA booked{};
+        ASSERT_TRUE(window->historyTaskManager()->getTask(&booked, 0));
+        EXPECT_EQ(booked.nEndState, kPrintRowCanceled);
+        EXPECT_DOUBLE_EQ(booked.fEndProgress, progress);
+        PrintLogRecord record{};
+        QFile printLog(PrintLogFile::filePath(program));
+        ASSERT_TRUE(printLog.open(QIODevice::ReadOnly));
+        ASSERT_EQ(printLog.size(), qint64(sizeof record));
+        printLog.read(reinterpret_cast<char *>(&record), sizeof record);
+        EXPECT_EQ(record.status.state, kPrintRowCanceled);
+        EXPECT_DOUBLE_EQ(record.status.progress, progress);
+    }
+    // A task of a small print file in the list, added as a dropped file is.
+    void addTask(const QString &name)
+    {
+        const QString prn = program + "/temp/" + name;
+        ASSERT_TRUE(trelvo::test::writeFile(
+            prn.toStdString(), tasks_test::qmrxFile(16, 4, 4, 2, tasks_test::noise(4 * 4 * 4, 3))));
+        const int rows = window->taskTables().rowCount();
+        TLEvent::post(tlevent::AddFile{prn});
+        ASSERT_TRUE(waitUntil([&] { return window->taskTables().rowCount() == rows + 1; }));
+    }
+    // The first task printed with the Print button until the board has
+    // printed 40 % of it; its clock then stands still.
+    void printFirstTo40()
+    {
+        auto *table = window->findChild<QTableView *>("tableView_task");
+        driver::click(table, table->model()->index(0, 0));
+        QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
+        ASSERT_TRUE(settle([&] {
+            int unused = 0, pages = 0;
+            float yPages = 0;
+            double area = 0, length = 0;
+            tlGetPrintImageStatus(handle, &unused, &printedPercent, &pages, &yPages, &area, &length);
+            return printedPercent >= 40 && taskState(0).startsWith("Printing:");
+        }));
+    }
+
     // A command on the serial line; its answer's "data" as text, "<none>"
     // when none came.
     QString serial(const char *name, const QJsonObject &data = {})
@@ -353,6 +447,18 @@ protected:
             },
             timeoutMs);
         return QString::fromUtf8(QJsonDocument(found).toJson(QJsonDocument::Compact));
+    }
+
+    // The close button leaves the RIP dialog to the program's end: it goes
+    // with the window, and its engine with it.
+    static void deleteRipDialogs()
+    {
+        QList<QPointer<QWidget>> dialogs;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->inherits("RipDlg"))
+                dialogs << w;
+        for (const QPointer<QWidget> &dialog : dialogs)
+            delete dialog.data();
     }
 
     // Runs what the test reads at the moment the program leaves: the end of
@@ -398,12 +504,22 @@ protected:
     QString cellLog() const { return log().mid(m_cellMark); }
     void markCell() { m_cellMark = log().size(); }
     QString taskState(int row) const { return window->taskTables().cellText(row, TaskTableModel::Status); }
+    // The windows and boxes of the program shown now, by class.
+    static QStringList shownWindows()
+    {
+        QStringList shown;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                shown << QLatin1String(w->metaObject()->className());
+        return shown;
+    }
     QStringList hiddenExportFiles() const
     {
         return QDir(program + "/exports").entryList({".page.tif.*"}, QDir::Files | QDir::Hidden);
     }
 
     TLHANDLE handle = 0;
+    double printedPercent = 0;
     QString program, picture, answer, asked;
     QPointer<EngineerSetWidget> page;
     int leaves = 0;
@@ -412,7 +528,10 @@ protected:
     // The holds of the works, released at the latest when the test ends.
     std::unique_ptr<RowHold> mainTopHold;
     std::unique_ptr<HeldAdapterRunner> adapter;
-    std::unique_ptr<CheckHold> check;
+    std::unique_ptr<Hold> check;
+    std::unique_ptr<Hold> cut;
+    std::unique_ptr<Hold> service;
+    std::unique_ptr<ExportHold> exportHold;
     std::vector<std::vector<std::string>> systemCalls;
     bool serialLine = false;
     trelvo::test::TempDir lineDir{"endsline"};
@@ -427,9 +546,49 @@ private:
     int m_cellMark = 0;
 };
 
+// A row that ctest runs as a test of its own, beside the others.
+struct NamedRow
+{
+    const char *id;   // the test's name
+    const char *what; // the row's
+};
+
+void PrintTo(const NamedRow &row, std::ostream *out)
+{
+    *out << row.what;
+}
+
+std::string testName(const ::testing::TestParamInfo<NamedRow> &row)
+{
+    return row.param.id;
+}
+
+class EndsAndRestartsRow : public EndsAndRestarts, public ::testing::WithParamInterface<NamedRow>
+{
+};
+
+// The works of the table below, one test each.
+const NamedRow kWorkRows[] = {
+    {"AFirmwareTransfer", "a firmware transfer"},
+    {"APrint", "a print"},
+    {"TheRipDialogsJob", "the RIP dialog's job"},
+    {"AMainTopJob", "a MainTop job"},
+    {"ALayoutExport", "a layout export"},
+    {"ANetworkChange", "a network change"},
+    {"APictureDownloadsCheck", "a picture download's check"},
+    {"TheServiceAction", "the service action"},
+    {"APrintFilesCut", "a print file's cut"},
+    {"ABoardStore", "a board store"},
+};
+
+using EveryRoadDuring = EndsAndRestartsRow;
+
 } // namespace
 
-TEST_F(EndsAndRestarts, EveryRoadAsksWhatItWouldCutAndLeavesNothingHalfDone)
+// Every road into an end or a restart, taken during one work: refused with
+// its reason, or gone once the work is dealt with as the table says, every
+// window and box closed and the event loop ended by the end itself.
+TEST_P(EveryRoadDuring, AsksWhatItWouldCutAndLeavesNothingHalfDone)
 {
     const auto restarted = [this] { return restarts().endsWith(" #2\n"); };
     const auto gone = [this] { return !window->isVisible(); };
@@ -507,10 +666,11 @@ TEST_F(EndsAndRestarts, EveryRoadAsksWhatItWouldCutAndLeavesNothingHalfDone)
 
     // The works, each with what the peers' ends and the signals do about
     // it; the operator's roads refuse every one but the board store.
-    double printedPercent = 0;
     const QString ripPrn = program + "/pic.prn";
     const QString mainTopPrn = program + "/exports/mt.prn";
     const QString exported = program + "/exports/page.tif";
+    const QString jobs = program + "/jobs";
+    const QString poster = jobs + "/poster.prn";
     struct Work
     {
         const char *what;
@@ -550,22 +710,9 @@ TEST_F(EndsAndRestarts, EveryRoadAsksWhatItWouldCutAndLeavesNothingHalfDone)
          {}},
         {"a print", "the print", kPrinting, Outcome::Stopped, Outcome::Stopped,
          [&] {
-             const QString prn = program + "/temp/job.prn";
-             ASSERT_TRUE(trelvo::test::writeFile(
-                 prn.toStdString(), tasks_test::qmrxFile(16, 4, 4, 2, tasks_test::noise(4 * 4 * 4, 3))));
-             TLEvent::post(tlevent::AddFile{prn});
-             ASSERT_TRUE(waitUntil([&] { return window->taskTables().rowCount() == 1; }));
-             auto *table = window->findChild<QTableView *>("tableView_task");
-             driver::click(table, table->model()->index(0, 0));
-             QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
+             addTask("job.prn");
              // The board prints on to 40 %, and stays there.
-             ASSERT_TRUE(settle([&] {
-                 int unused = 0, pages = 0;
-                 float yPages = 0;
-                 double area = 0, length = 0;
-                 tlGetPrintImageStatus(handle, &unused, &printedPercent, &pages, &yPages, &area, &length);
-                 return printedPercent >= 40 && taskState(0).startsWith("Printing:");
-             }));
+             printFirstTo40();
              tlsimSetFault("print_stall", true);
          },
          {},
@@ -575,21 +722,9 @@ TEST_F(EndsAndRestarts, EveryRoadAsksWhatItWouldCutAndLeavesNothingHalfDone)
              ASSERT_TRUE(settle([&] { return !window->isPrintFlg() && button("tbtn_print")->isEnabled(); }));
          },
          [&] {
-             // Stopped, and booked canceled where it stood: the row, the
-             // history and the print log.
+             // Stopped, and booked canceled where it stood.
              EXPECT_EQ(tlsimCountCommands("tlPrintStop"), 1);
-             EXPECT_EQ(taskState(0), "Canceled");
-             TL_PRINT_TASK_EA booked{};
-             ASSERT_TRUE(window->historyTaskManager()->getTask(&booked, 0));
-             EXPECT_EQ(booked.nEndState, kPrintRowCanceled);
-             EXPECT_DOUBLE_EQ(booked.fEndProgress, printedPercent);
-             PrintLogRecord record{};
-             QFile printLog(PrintLogFile::filePath(program));
-             ASSERT_TRUE(printLog.open(QIODevice::ReadOnly));
-             ASSERT_EQ(printLog.size(), qint64(sizeof record));
-             printLog.read(reinterpret_cast<char *>(&record), sizeof record);
-             EXPECT_EQ(record.status.state, kPrintRowCanceled);
-             EXPECT_DOUBLE_EQ(record.status.progress, printedPercent);
+             expectBookedCanceledAt(printedPercent);
          },
          [] { tlsimSetFault("print_stall", false); }},
         {"the RIP dialog's job", "the RIP dialog's job", kRipping, Outcome::CutAtEnd, Outcome::CutAtEnd,
@@ -670,10 +805,14 @@ TEST_F(EndsAndRestarts, EveryRoadAsksWhatItWouldCutAndLeavesNothingHalfDone)
              settings.heightMM = 400;
              ASSERT_EQ(canvas->exportAsTIFF(exported, settings, true), RipCanvas::NoError);
              ASSERT_TRUE(canvas->isExporting());
+             // Held between two strips, as long as a large page takes.
+             exportHold = std::make_unique<ExportHold>(canvas);
+             ASSERT_TRUE(waitUntil([&] { return exportHold->holding(); }));
          },
-         {},
+         [&] { exportHold->release(); },
          [&] {
              // The operator's Cancel ends it.
+             exportHold->release();
              window->canvas()->cancelExport();
              ASSERT_TRUE(waitUntil([&] { return !window->canvas()->isExporting(); }));
          },
@@ -684,6 +823,7 @@ TEST_F(EndsAndRestarts, EveryRoadAsksWhatItWouldCutAndLeavesNothingHalfDone)
              EXPECT_FALSE(QFileInfo::exists(exported));
          },
          [&] {
+             exportHold.reset();
              if (window->canvas()->isExporting()) {
                  window->canvas()->cancelExport();
                  waitUntil([&] { return !window->canvas()->isExporting(); }, 60000);
@@ -722,8 +862,8 @@ TEST_F(EndsAndRestarts, EveryRoadAsksWhatItWouldCutAndLeavesNothingHalfDone)
              QFile::remove(program + "/RIP/Rip.so");
              ASSERT_TRUE(QFile::copy(QString::fromStdString(trelvo::test::binDir()) + "/RIP/Rip.so",
                                      program + "/RIP/Rip.so"));
-             check = std::make_unique<CheckHold>();
-             check->install(window->remoteChannels()->serialDownloader());
+             check = std::make_unique<Hold>();
+             window->remoteChannels()->serialDownloader()->setCheckObserver([this] { check->wait(); });
              peer.write("!"
                         + QJsonDocument(QJsonObject{{"command", "add_network_picture_file"},
                                                     {"data", QJsonObject{{"url", http.url("/pic.png").toString()}}}})
@@ -746,6 +886,84 @@ TEST_F(EndsAndRestarts, EveryRoadAsksWhatItWouldCutAndLeavesNothingHalfDone)
              check->release();
              ripEnded();
              check.reset();
+         }},
+        {"the service action", "the service action", kClearingServiceArea, Outcome::Waited, Outcome::Waited,
+         [&] {
+             // The login's service code; the flash write held between two of its polls.
+             AccessCodes::store(centerConfig(), AccessCodes::Kind::Service,
+                                AccessCodes::make(kServiceCode, kServiceSalt));
+             service = std::make_unique<Hold>();
+             TrelvoPrinterClassic::settingsRuntime().deviceSleep = [this](int ms) {
+                 service->wait();
+                 tlsimAdvanceTime(ms);
+             };
+             answering(kServiceQuestion, [this] {
+                 child<QLineEdit>("lineEdit_49")->setText(kServiceCode);
+                 QTest::keyClick(child<QLineEdit>("lineEdit_49"), Qt::Key_Return);
+             });
+             ASSERT_EQ(asked, kServiceQuestion);
+             ASSERT_TRUE(waitUntil([&] { return service->reached(); }));
+         },
+         [&] { service->release(); },
+         [&] {
+             service->release();
+             ASSERT_TRUE(waitUntil([&] { return !window->isServiceActionRunning() && !boxes().isEmpty(); }));
+             closeBoxes(); // "The board's service area was cleared."
+         },
+         [&] {
+             // The board's service area written whole before the program went.
+             EXPECT_TRUE(cellLog().contains("Service action: done"));
+             std::string area(kServiceBytes, 'x');
+             EXPECT_EQ(tlsimReadFlash(nullptr, TL_FLASH_REGION_PARAM, kServiceAddress,
+                                      reinterpret_cast<unsigned char *>(&area[0]), kServiceBytes),
+                       0);
+             EXPECT_EQ(area, std::string(kServiceBytes, '\0'));
+         },
+         [&] {
+             service->release();
+             waitUntil([&] { return !window->isServiceActionRunning(); });
+             TrelvoPrinterClassic::settingsRuntime().deviceSleep = [](int ms) {
+                 tlsimAdvanceTime(ms);
+                 QThread::msleep(1);
+             };
+             service.reset();
+         }},
+        {"a print file's cut", "the print file's cut", kCutting, Outcome::CutFirst, Outcome::CutFirst,
+         [&] {
+             // 3000 rows at 720 dpi (105.8 mm), cut from the list's menu and
+             // held once its temporary halves stand beside the file.
+             QDir(jobs).removeRecursively();
+             QDir().mkpath(jobs);
+             ASSERT_TRUE(trelvo::test::writeFile(
+                 poster.toStdString(), tasks_test::qmrxFile(8, 3000, 1, 2, tasks_test::noise(3000 * 2, 5))));
+             cut = std::make_unique<Hold>();
+             PrnCutter::setHalvesCreatedHook([this](const QString &) { cut->wait(); });
+             auto *list = window->findChild<XListWidget *>("listWidget_itemPreview");
+             list->loadFolder(jobs, 0);
+             ASSERT_TRUE(waitUntil([&] { return !list->isLoading() && list->count() == 1; }));
+             driver::MenuChooser chooser(QStringLiteral("Horizontal Cut"));
+             driver::rightClick(list, list->model()->index(0, 0));
+             ASSERT_TRUE(chooser.seen().isEnabled("Horizontal Cut")) << chooser.seen().texts.join(", ").toStdString();
+             ASSERT_TRUE(waitUntil([&] { return cut->reached(); }));
+             ASSERT_EQ(QDir(jobs).entryList({"*.part"}, QDir::Files | QDir::Hidden).size(), 2);
+         },
+         [&] { cut->release(); },
+         [&] {
+             cut->release();
+             window->waitForCuts();
+             ASSERT_TRUE(waitUntil([&] { return window->taskTables().rowCount() == 2; }));
+             closeBoxes();
+         },
+         [&] {
+             // Called off: no half, and no temporary beside the operator's file.
+             EXPECT_EQ(QDir(jobs).entryList({"*_half_*"}, QDir::Files | QDir::Hidden), QStringList());
+             EXPECT_TRUE(cellLog().contains("Cut of [" + poster + " ] stopped: the program is ending."));
+         },
+         [&] {
+             cut->release();
+             window->waitForCuts();
+             PrnCutter::setHalvesCreatedHook({});
+             cut.reset();
          }},
         {"a board store", "", "", Outcome::Stored, Outcome::Stored,
          [this] {
@@ -785,12 +1003,16 @@ TEST_F(EndsAndRestarts, EveryRoadAsksWhatItWouldCutAndLeavesNothingHalfDone)
          }},
     };
 
+    int cells = 0;
     for (const Work &work : works) {
+        if (std::string(work.what) != GetParam().what)
+            continue;
         for (const Road &road : roads) {
+            ++cells;
             SCOPED_TRACE(std::string(road.what) + " during " + work.what);
             if (!serialLine && (road.kind == Kind::Peer || std::string(work.what) == "a picture download's check"))
                 continue;
-            buildRunning();
+            ASSERT_NO_FATAL_FAILURE(buildRunning());
             markCell();
             work.start();
             const QString scratch = noteScratch();
@@ -850,6 +1072,13 @@ TEST_F(EndsAndRestarts, EveryRoadAsksWhatItWouldCutAndLeavesNothingHalfDone)
                                               .arg(std::string(road.what) == "restart_app" ? "restarts" : "ends",
                                                    QLatin1String(work.logged));
                     ASSERT_TRUE(waitUntil([&] { return cellLog().contains(waits); })) << waits.toStdString();
+                    // The engineering page says a firmware transfer's wait in its own words.
+                    if (std::string(work.what) != "a firmware transfer") {
+                        const QString told = QStringLiteral("The program %1 once %2 has ended.")
+                                                 .arg(std::string(road.what) == "restart_app" ? "restarts" : "ends",
+                                                      QLatin1String(work.logged));
+                        EXPECT_TRUE(boxes().contains(told)) << boxes().join(" | ").toStdString();
+                    }
                     EXPECT_FALSE(road.done());
                     EXPECT_TRUE(QFileInfo::exists(scratch));
                     if (work.letEnd)
@@ -859,20 +1088,17 @@ TEST_F(EndsAndRestarts, EveryRoadAsksWhatItWouldCutAndLeavesNothingHalfDone)
             EXPECT_TRUE(waitUntil(road.done, 20000)) << restarts().toStdString();
             EXPECT_EQ(asked, road.question);
             EXPECT_FALSE(QFileInfo::exists(scratch));
+            // The end ended the program itself: nothing of it is left shown,
+            // and its event loop was ended once.
+            EXPECT_EQ(shownWindows(), QStringList());
+            EXPECT_EQ(leaves, 1);
 
             atLeave = {};
             if (work.cleanup)
                 work.cleanup();
             closeBoxes();
             window.reset();
-            // The close button leaves the RIP dialog to the program's end: it
-            // goes here, and its engine with it.
-            QList<QPointer<QWidget>> dialogs;
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (w->inherits("RipDlg"))
-                    dialogs << w;
-            for (const QPointer<QWidget> &dialog : dialogs)
-                delete dialog.data();
+            deleteRipDialogs();
             takeBackPendingQuit();
             // The next window starts on no task and no history, and imports anew.
             QDir(program + "/TrelvoPrinter").removeRecursively();
@@ -885,10 +1111,13 @@ TEST_F(EndsAndRestarts, EveryRoadAsksWhatItWouldCutAndLeavesNothingHalfDone)
             tlsimSetFault("print_stall", false);
         }
     }
+    EXPECT_GT(cells, 0) << "no row for " << GetParam().what;
     if (!serialLine) {
         GTEST_SKIP() << "socat is not installed: the peers' rows were not run";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EndsAndRestarts, EveryRoadDuring, ::testing::ValuesIn(kWorkRows), testName);
 
 // The board reads, writes and switches nothing else while it writes its
 // firmware: the engineering page's "Load board", the login's service
@@ -897,7 +1126,7 @@ TEST_F(EndsAndRestarts, EveryRoadAsksWhatItWouldCutAndLeavesNothingHalfDone)
 // nothing; once the transfer has ended each works.
 TEST_F(EndsAndRestarts, AFirmwareTransferHoldsTheBoardLoadTheServiceActionAndTheFlashSwitch)
 {
-    const QString service = QStringLiteral("Sv0987");
+    const QString service = kServiceCode;
     AccessCodes::store(centerConfig(), AccessCodes::Kind::Service,
                        AccessCodes::make(service, QByteArray::fromHex("ffeeddccbbaa99887766554433221100")));
     buildRunning();
@@ -1013,4 +1242,406 @@ TEST_F(EndsAndRestarts, ASecondEndWhileOneIsOnItsWayIsRefused)
     EXPECT_EQ(serial("restart_app"), "{\"message\":\"The program is already ending.\",\"ret\":false}");
     EXPECT_TRUE(waitUntil([&] { return !window->isVisible(); }));
     EXPECT_EQ(restarts(), QString());
+}
+
+namespace {
+
+// The moments an end is on its way, one test each.
+const NamedRow kEndsOnTheirWay[] = {
+    {"APeersExitStoppingAPrint", "exit_app"},
+    {"ATerminationSignalStoppingAPrint", "SIGTERM"},
+    {"ARestartAfterAnImport", "the restart of Import config"},
+};
+
+using NoNewWorkWhile = EndsAndRestartsRow;
+
+} // namespace
+
+// Once an end is on its way (a peer's end or a termination signal waiting
+// for the stop of a print of a run, a restart in its delay), every work
+// that writes is refused where the operator or a peer starts it, with why;
+// the run's next task is not sent; and nothing any of them would have
+// written is there when the program has gone.
+TEST_P(NoNewWorkWhile, AnEndIsOnItsWay)
+{
+    const std::string moment = GetParam().what;
+    if (!serialLine && moment == "exit_app") {
+        GTEST_SKIP() << "socat is not installed: no serial line";
+    }
+    const bool restart = moment == "the restart of Import config";
+    TL_PRINTER_CONFIG cfg = readConfig();
+    cfg.stCommonConfig.nArrayPrintMode = 1;
+    saveConfig(cfg);
+    // The RIP dialog's engine as shipped.
+    QFile::remove(program + "/RIP/Rip.so");
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(trelvo::test::binDir()) + "/RIP/Rip.so", program + "/RIP/Rip.so"));
+    ASSERT_NO_FATAL_FAILURE(buildRunning());
+    markCell();
+    window->setExitStopWaitMs(600000);
+    addTask("first.prn");
+    addTask("second.prn");
+    // The adapter's commands recorded, none held.
+    adapter = std::make_unique<HeldAdapterRunner>();
+    adapter->release();
+    adapterreset::setCommandRunner(adapter.get());
+    if (restart) {
+        TrelvoPrinterClassic::settingsRuntime().restartDelayMs = 600000;
+        answer = program + "/incoming/C.xml";
+        answering(kImportQuestion, [this] { clickPage("btn_inportConfig"); });
+        ASSERT_TRUE(child<QTimer>("restartTimer")->isActive());
+    } else {
+        printFirstTo40();
+        // The stop reaches the board after the last row: the print ends
+        // finished, as a run's task that goes on to the next, once the
+        // board has wound up, which its clock standing still holds.
+        tlsimSetFault("stop_after_end", true);
+        if (moment == "exit_app")
+            ASSERT_EQ(serial("exit_app"), "{\"ret\":true}");
+        else
+            std::raise(SIGTERM);
+        ASSERT_TRUE(waitUntil([&] { return cellLog().contains("leaving waits for the work it would cut"); }));
+    }
+    const QString refusal = restart ? QStringLiteral("The program is restarting, nothing new is started.")
+                                    : QStringLiteral("The program is ending, nothing new is started.");
+    const QString peerRefusal = "{\"message\":\"" + refusal + "\",\"ret\":false}";
+    const QString mainTopPrn = program + "/exports/mt.prn";
+    const QString jobs = program + "/jobs";
+    const int sent = tlsimCountCommands("tlPrintSendTask");
+    struct Start
+    {
+        const char *what;
+        bool peer;
+        bool whilePrinting; // a print runs now does not refuse it first
+        std::function<QString()> start; // a peer's answer; "" for the operator's roads
+        std::function<void()> nothingStarted;
+    };
+    const std::vector<Start> starts = {
+        {"the Print button", false, false,
+         [this] {
+             QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
+             return QString();
+         },
+         [&] { EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), sent); }},
+        {"a peer's print_start", true, false,
+         [this] { return serial("print_start", {{"uuid", window->taskTables().taskIdAt(0)}}); },
+         [&] { EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), sent); }},
+        {"a MainTop job", false, true,
+         [&] {
+             window->findChild<QLineEdit *>("lineEdit_11")->setText(picture);
+             window->findChild<QLineEdit *>("lineEdit_10")->setText(mainTopPrn);
+             window->findChild<QPushButton *>("pushButton_5")->click();
+             return QString();
+         },
+         [&] {
+             EXPECT_FALSE(window->mainTopRipManager()->isRunning());
+             EXPECT_FALSE(QFileInfo::exists(mainTopPrn));
+         }},
+        {"a layout export for the RIP", false, true,
+         [&] {
+             window->canvas()->addImages({picture});
+             QTest::mouseClick(child<QToolButton>("btn_ripParamSet"), Qt::LeftButton);
+             return QString();
+         },
+         [&] {
+             EXPECT_FALSE(window->canvas()->isExporting());
+             EXPECT_EQ(QDir(program + "/temp").entryList({"*.tif*"}, QDir::Files | QDir::Hidden), QStringList());
+         }},
+        {"the RIP dialog's job", false, true,
+         [&] {
+             window->openRipDialog(picture);
+             auto *autoPrint = window->ripDialog()->findChild<QRadioButton *>("radioButton");
+             if (autoPrint->isChecked())
+                 QTest::mouseClick(autoPrint, Qt::LeftButton);
+             QTest::mouseClick(window->ripDialog()->findChild<QPushButton *>("btn_RIP"), Qt::LeftButton);
+             return QString();
+         },
+         [&] {
+             EXPECT_NE(window->ripDialog()->ripState(), 1);
+             EXPECT_FALSE(QFileInfo::exists(program + "/pic.prn.part"));
+         }},
+        {"a peer's picture download", true, true,
+         [&] {
+             return serial("add_network_picture_file", {{"url", http.url("/pic.png").toString()}});
+         },
+         [&] { EXPECT_FALSE(window->workRuns(LeavingGuard::Work::DownloadCheck)); }},
+        {"a print file's cut", false, true,
+         [&] {
+             QDir().mkpath(jobs);
+             EXPECT_TRUE(trelvo::test::writeFile(
+                 (jobs + "/poster.prn").toStdString(),
+                 tasks_test::qmrxFile(8, 3000, 1, 2, tasks_test::noise(3000 * 2, 5))));
+             auto *list = window->findChild<XListWidget *>("listWidget_itemPreview");
+             list->loadFolder(jobs, 0);
+             EXPECT_TRUE(waitUntil([&] { return !list->isLoading() && list->count() == 1; }));
+             driver::MenuChooser chooser(QStringLiteral("Horizontal Cut"));
+             driver::rightClick(list, list->model()->index(0, 0));
+             return QString();
+         },
+         [&] {
+             window->waitForCuts();
+             EXPECT_EQ(QDir(jobs).entryList(QDir::Files | QDir::Hidden).filter("poster_half"), QStringList());
+         }},
+        {"a network change", false, true,
+         [&] {
+             QTest::mouseClick(button("btn_engineer"), Qt::LeftButton);
+             auto *cards = window->findChild<QComboBox *>("comboBox_19");
+             EXPECT_TRUE(waitUntil([&] { return cards->count() == 1; }));
+             window->findChild<QCheckBox *>("checkBox_11")->setChecked(true);
+             window->findChild<QPushButton *>("pushButton_22")->click();
+             return QString();
+         },
+         [&] { EXPECT_EQ(adapter->commands(), 0u); }},
+        {"the service action", false, true,
+         [&] {
+             AccessCodes::store(centerConfig(), AccessCodes::Kind::Service,
+                                AccessCodes::make(kServiceCode, kServiceSalt));
+             answering(kServiceQuestion, [this] {
+                 child<QLineEdit>("lineEdit_49")->setText(kServiceCode);
+                 QTest::keyClick(child<QLineEdit>("lineEdit_49"), Qt::Key_Return);
+             });
+             return QString();
+         },
+         [&] {
+             EXPECT_FALSE(window->isServiceActionRunning());
+             EXPECT_EQ(tlsimCountCommands("tlSpiFlash region=0 dir=0"), 0);
+         }},
+        {"a firmware transfer", false, true,
+         [&] {
+             answer = QString::fromStdString(file("fw.bin"));
+             clickPage("btn_mainBoardUpdata");
+             return QString();
+         },
+         [&] {
+             EXPECT_FALSE(page->firmwareUpdateRunning());
+             EXPECT_EQ(tlsimCountCommands("tlSpiFlash region=1 dir=0"), 0);
+         }},
+    };
+    for (const Start &start : starts) {
+        if ((start.peer && !serialLine) || (!start.whilePrinting && !restart))
+            continue;
+        SCOPED_TRACE(start.what);
+        closeBoxes();
+        const QString answered = start.start();
+        if (start.peer) {
+            EXPECT_EQ(answered, peerRefusal);
+        } else {
+            EXPECT_TRUE(waitUntil([&] { return boxes().contains(refusal); }, 3000))
+                << boxes().join(" | ").toStdString();
+        }
+        start.nothingStarted();
+        EXPECT_EQ(leaves, 0);
+    }
+    closeBoxes();
+
+    // The end goes on and ends the program.
+    if (restart) {
+        child<QTimer>("restartTimer")->start(0);
+        ASSERT_TRUE(waitUntil([&] { return leaves == 1; }));
+        EXPECT_TRUE(restarts().endsWith(" #2\n"));
+    } else {
+        ASSERT_TRUE(settle([&] { return leaves == 1; }));
+        // The stopped print reached its end; the run's next task was not sent.
+        EXPECT_EQ(taskState(0), "Finished");
+        EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), 1);
+        EXPECT_TRUE(cellLog().contains("Print start refused: the program is ending"));
+    }
+    EXPECT_EQ(shownWindows(), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(mainTopPrn));
+    EXPECT_FALSE(QFileInfo::exists(program + "/pic.prn"));
+    EXPECT_EQ(tlsimCountCommands("tlSpiFlash region=0 dir=0"), 0);
+    EXPECT_EQ(tlsimCountCommands("tlSpiFlash region=1 dir=0"), 0);
+    EXPECT_EQ(adapter->commands(), 0u);
+    tlsimSetFault("stop_after_end", false);
+}
+
+INSTANTIATE_TEST_SUITE_P(EndsAndRestarts, NoNewWorkWhile, ::testing::ValuesIn(kEndsOnTheirWay), testName);
+
+// Another window or box of the program left open does not keep the program
+// running unseen: the operator's ends and the others close every window and
+// box and end the event loop themselves; nothing is taken after that.
+TEST_F(EndsAndRestarts, AnEndClosesEveryOtherWindowAndBoxAndEndsTheProgram)
+{
+    struct Open
+    {
+        const char *what;
+        std::function<void()> open;
+    };
+    const std::vector<Open> others = {
+        {"the RIP dialog", [this] { window->openRipDialog(picture); }},
+        {"a box the operator left open",
+         [this] {
+             // Print with an empty task list.
+             QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
+             ASSERT_EQ(boxes(), QStringList{"Task list is empty, please add task."});
+         }},
+        {"the close's own refusal box",
+         [this] {
+             addTask("job.prn");
+             printFirstTo40();
+             window->findChild<QPushButton *>("btn_close")->click();
+             ASSERT_EQ(boxes(), QStringList{kPrinting});
+             ASSERT_TRUE(settle([&] { return taskState(0) == "Finished" && !window->isPrintFlg(); }));
+         }},
+    };
+    struct Road
+    {
+        const char *what;
+        std::function<void()> take;
+    };
+    const std::vector<Road> roads = {
+        {"the close button",
+         [this] {
+             answering(kExitQuestion, [this] { window->findChild<QPushButton *>("btn_close")->click(); });
+         }},
+        {"the window system's close", [this] { window->close(); }},
+        {"SIGTERM", [] { std::raise(SIGTERM); }},
+        {"exit_app", [this] { EXPECT_EQ(serial("exit_app"), "{\"ret\":true}"); }},
+    };
+    for (const Open &other : others) {
+        for (const Road &road : roads) {
+            SCOPED_TRACE(std::string(road.what) + " with " + other.what + " open");
+            if (!serialLine && std::string(road.what) == "exit_app")
+                continue;
+            ASSERT_NO_FATAL_FAILURE(buildRunning());
+            markCell();
+            other.open();
+            ASSERT_GT(shownWindows().size(), 2) << shownWindows().join(", ").toStdString();
+            road.take();
+            ASSERT_TRUE(waitUntil([&] { return leaves == 1; })) << shownWindows().join(", ").toStdString();
+            EXPECT_EQ(shownWindows(), QStringList());
+            // A print a peer starts after the end is not sent.
+            const int sent = tlsimCountCommands("tlPrintSendTask");
+            addTask("late.prn");
+            TLEvent::post(tlevent::PrintStart{});
+            EXPECT_TRUE(waitUntil([&] {
+                return cellLog().contains("Print start refused: the program is ending")
+                       || cellLog().contains("device not connted!");
+            }));
+            EXPECT_EQ(tlsimCountCommands("tlPrintSendTask"), sent);
+            closeBoxes();
+            window.reset();
+            deleteRipDialogs();
+            takeBackPendingQuit();
+            QDir(program + "/TrelvoPrinter").removeRecursively();
+            leaves = 0;
+        }
+    }
+}
+
+// A restart on its way (in its delay, or waiting for a print the board
+// runs for another station) says what it waits for, and gives way to an
+// end: the print is stopped, the program ends and no restart follows.
+TEST_F(EndsAndRestarts, AnEndGoesInsteadOfARestartOnItsWay)
+{
+    const std::vector<std::string> moments = {"in its delay", "waiting for a print"};
+    const std::vector<std::string> ends = {"SIGTERM", "exit_app"};
+    for (const std::string &moment : moments) {
+        for (const std::string &end : ends) {
+            SCOPED_TRACE(end + " while a restart is " + moment);
+            if (!serialLine && end == "exit_app")
+                continue;
+            ASSERT_NO_FATAL_FAILURE(buildRunning());
+            markCell();
+            TrelvoPrinterClassic::settingsRuntime().restartDelayMs = 600000;
+            answer = program + "/incoming/C.xml";
+            answering(kImportQuestion, [this] { clickPage("btn_inportConfig"); });
+            ASSERT_TRUE(child<QTimer>("restartTimer")->isActive());
+            if (moment == "waiting for a print") {
+                // A chart another station started on the board.
+                TL_PRINT_TASK chart;
+                std::memset(&chart, 0, sizeof chart);
+                chart.ptdPrintType = 10;
+                chart.stPrnInfo.nHeight = 200000;
+                chart.isTestFileType = 1;
+                ASSERT_EQ(tlPrintSendTask(handle, &chart, nullptr), 0);
+                child<QTimer>("restartTimer")->start(0);
+                const QString told = QStringLiteral("The program restarts once the print has ended.");
+                ASSERT_TRUE(waitUntil([&] { return boxes().contains(told); })) << boxes().join(" | ").toStdString();
+                EXPECT_EQ(leaves, 0);
+            }
+            if (end == "SIGTERM")
+                std::raise(SIGTERM);
+            else
+                EXPECT_EQ(serial("exit_app"), "{\"ret\":true}");
+            EXPECT_TRUE(settle([&] { return leaves == 1; }));
+            EXPECT_FALSE(child<QTimer>("restartTimer")->isActive());
+            EXPECT_EQ(restarts(), QString());
+            EXPECT_EQ(tlsimCountCommands("tlPrintStop"), moment == "waiting for a print" ? 1 : 0);
+            EXPECT_EQ(DeviceCommand::functionStatus(handle) & TL_FS_PRINTING, 0u);
+            if (moment == "waiting for a print") {
+                EXPECT_TRUE(cellLog().contains("The restart on its way gives way to the program's end"));
+            }
+            closeBoxes();
+            window.reset();
+            takeBackPendingQuit();
+            QFile::remove(program + "/SoftConfig/C.xml");
+            leaves = 0;
+        }
+    }
+}
+
+// A peer's end or a termination signal during a print whose board stopped
+// answering waits for the stop's bound and then books the print canceled
+// where it was last seen, in the history and the print log, before it goes.
+TEST_F(EndsAndRestarts, APrintWhoseBoardStoppedAnsweringIsBookedBeforeTheProgramGoes)
+{
+    for (const std::string road : {"exit_app", "SIGTERM"}) {
+        SCOPED_TRACE(road);
+        if (!serialLine && road == "exit_app")
+            continue;
+        ASSERT_NO_FATAL_FAILURE(buildRunning());
+        window->setExitStopWaitMs(300);
+        addTask("job.prn");
+        printFirstTo40();
+        // The window has seen where the board stands, then loses the board.
+        const double seen = printedPercent;
+        ASSERT_TRUE(waitUntil([&] { return taskState(0) == "Printing:" + QString::number(seen, 'f', 1) + "%"; }));
+        const auto replug = qScopeGuard([] { tlsimSetPlugged("192.168.0.2", true); });
+        ASSERT_EQ(tlsimSetPlugged("192.168.0.2", false), 0);
+        if (road == "SIGTERM")
+            std::raise(SIGTERM);
+        else
+            EXPECT_EQ(serial("exit_app"), "{\"ret\":true}");
+        ASSERT_TRUE(waitUntil([&] { return leaves == 1; }, 20000));
+        expectBookedCanceledAt(seen);
+        window.reset();
+        takeBackPendingQuit();
+        QDir(program + "/TrelvoPrinter").removeRecursively();
+        QFile::remove(PrintLogFile::filePath(program));
+        leaves = 0;
+    }
+}
+
+// A peer's end whose print stop the board refuses is answered false with
+// why, and the program stays with its print; the operator is told too.
+TEST_F(EndsAndRestarts, APeersEndWhoseStopTheBoardRefusesIsAnsweredSoAndTheProgramStays)
+{
+    if (!serialLine) {
+        GTEST_SKIP() << "socat is not installed: no serial line";
+    }
+    const QString refused = QStringLiteral("The board refused to stop the print (code 16).");
+    for (const char *command : {"exit_app", "restart_app", "shotdown", "reboot"}) {
+        SCOPED_TRACE(command);
+        ASSERT_NO_FATAL_FAILURE(buildRunning());
+        addTask("job.prn");
+        printFirstTo40();
+        tlsimFailNext("tlPrintStop", 16);
+        EXPECT_EQ(serial(command), "{\"message\":\"" + refused + "\",\"ret\":false}");
+        EXPECT_EQ(boxes(), QStringList{refused});
+        // Still printing, still here: a later end is answered anew.
+        EXPECT_TRUE(DeviceCommand::functionStatus(handle) & TL_FS_PRINTING);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(leaves, 0);
+        EXPECT_EQ(restarts(), QString());
+        EXPECT_TRUE(systemCalls.empty());
+        closeBoxes();
+        EXPECT_EQ(serial("exit_app"), "{\"ret\":true}");
+        ASSERT_TRUE(settle([&] { return leaves == 1; }));
+        EXPECT_EQ(taskState(0), "Canceled");
+        window.reset();
+        takeBackPendingQuit();
+        QDir(program + "/TrelvoPrinter").removeRecursively();
+        QFile::remove(PrintLogFile::filePath(program));
+        leaves = 0;
+    }
 }

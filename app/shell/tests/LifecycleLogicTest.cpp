@@ -87,6 +87,7 @@ struct FakeProgram
             return stopAnswer;
         };
         s.stopRefused = [this](int code) { calls << QStringLiteral("refused %1").arg(code); };
+        s.printUnended = [this] { calls << QStringLiteral("booked unended"); };
         s.closeDevices = [this] { calls << QStringLiteral("close"); };
         s.finish = [this] { calls << QStringLiteral("finish"); };
         return s;
@@ -135,14 +136,16 @@ TEST(ExitSequence, AStopNotTakenYetIsAskedAgainAndAStopThatDoesNotEndIsBounded)
     EXPECT_FALSE(again.poll(200));
     EXPECT_EQ(busy.calls, QStringList({"stop", "stop"}));
 
-    // A print that goes on after its stop keeps the program for the bound only.
+    // A print that goes on after its stop keeps the program for the bound
+    // only, and is booked as it last stood before the devices close.
     FakeProgram stuck;
     stuck.printing = true;
     ExitSequence bounded(stuck.steps(), 1000);
     EXPECT_FALSE(bounded.begin(5000));
     EXPECT_FALSE(bounded.poll(5999));
+    EXPECT_EQ(stuck.calls, QStringList({"stop"}));
     EXPECT_TRUE(bounded.poll(6000));
-    EXPECT_EQ(stuck.calls, QStringList({"stop", "close", "finish"}));
+    EXPECT_EQ(stuck.calls, QStringList({"stop", "booked unended", "close", "finish"}));
 }
 
 TEST(ExitSequence, AStopTheBoardRefusesKeepsTheProgram)
