@@ -7,7 +7,8 @@
 #include "HotFolderNotes.h"
 #include "InkCountHold.h"
 #include "PrintRoadWindowFixture.h"
-#include "TaskConfigManager.h"
+#include "RemoteWindowFixture.h"
+#include "RipTcpServer.h"
 #include "WidgetDriver.h"
 
 #include <QAbstractItemModel>
@@ -519,29 +520,32 @@ TEST_F(PrintedJobTest, HotFolderJobsCaughtByAnEndAreTakenAtTheNextStart)
     }
 }
 
-// A raster the receiver hands over after a file print is no print of that
-// file: its end counts no ink from the file the print before was given.
-TEST_F(PrintedJobTest, AReceivedRasterAfterAFilePrintCountsNothingOfThatFile)
+// A raster a sender streams after a hot folder file's print, printed from
+// memory, is no print of that file: its end counts the raster received, not
+// the file the print before was given (held until that print was counted).
+TEST_F(PrintedJobTest, AStreamedRasterAfterAFilePrintIsCountedAsTheRasterItPrinted)
 {
-    ASSERT_NO_FATAL_FAILURE(buildRunning(false, inkOneUnitADot));
-    logMark = log().size();
-    const QString path = program + "/temp/first.prn";
-    made << path;
-    ASSERT_TRUE(trelvo::test::writeFile(path.toStdString(), inked(16, 4)));
-    post(path);
-    driver::click(taskTable(), taskTable()->model()->index(0, 0));
-    QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
-    ASSERT_TRUE(settle([&] { return window->isPrintFlg(); }));
+    AppUiEnvConfig::instance()->config()->setRipTcpSverPort(0); // the system's choice
+    ASSERT_NO_FATAL_FAILURE(buildHot());
+    ASSERT_NO_FATAL_FAILURE(drop("first.prn", inked(16, 4)));
+    ASSERT_TRUE(settle([&] { return sent("first.prn") == 1 && window->isPrintFlg(); }));
     ASSERT_NO_FATAL_FAILURE(printToTheBooking(window->historyTaskManager()->taskCount()));
-    ASSERT_TRUE(waitUntil([&] { return inkLines() == QStringList{inkLine(16, 4)}; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return inkLines() == QStringList{inkLine(16, 4)} && !QFileInfo::exists(hot + "/first.prn");
+    }));
+    ASSERT_EQ(window->taskTables().rowCount(), 0);
 
-    // The receiver announces its raster and hands the print over; it ends.
-    TL_PRN_IMAGE_INFO info{};
-    ASSERT_TRUE(TaskConfigManager::GetPrnFileInfo(path, &info));
-    window->onRipFileInfo(info, "job-7");
-    window->onRipHeadData("job-7");
-    ASSERT_TRUE(settle([&] { return !window->isPrintFlg(); }));
-    // Its count has ended, with nothing it could read.
-    ASSERT_TRUE(waitUntil([&] { return QByteArray(window->inkCountTask().cImageFileName) == "PRINT:MEM"; }));
-    EXPECT_EQ(inkLines(), QStringList{inkLine(16, 4)});
+    // The sender streams its raster; the free board prints it from memory to its end.
+    RipTcpServer *tcp = window->remoteChannels()->ripTcpServer();
+    ASSERT_TRUE(waitUntil([&] { return tcp->isRunning(); }));
+    const int historyBefore = window->historyTaskManager()->taskCount();
+    // Every other dot of it inked: not what the file before holds.
+    const std::string halfInked = tasks_test::qmrxFile(8, 2, 4, 1, std::vector<uint8_t>(4 * 2, 0x0F));
+    EXPECT_EQ(streamTo(tcp, QByteArray::fromStdString(halfInked)), QByteArray());
+    ASSERT_TRUE(settle([&] { return window->isPrintFlg(); }));
+    const QByteArray received = window->currentPrintTask().stTask.cImageFileName;
+    ASSERT_NO_FATAL_FAILURE(printToTheBooking(historyBefore));
+    // Its count has ended: the raster received, not the file printed before.
+    ASSERT_TRUE(waitUntil([&] { return QByteArray(window->inkCountTask().cImageFileName) == received; }));
+    EXPECT_EQ(inkLines(), QStringList({inkLine(16, 4), inkLine(8, 2, 0.5)}));
 }
