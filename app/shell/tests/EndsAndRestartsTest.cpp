@@ -1339,6 +1339,7 @@ TEST_P(NoNewWorkWhile, AnEndIsOnItsWay)
         {"a layout export for the RIP", false, true,
          [&] {
              window->canvas()->addImages({picture});
+             EXPECT_TRUE(waitUntil([&] { return !window->canvas()->isReadingPictures(); }));
              QTest::mouseClick(child<QToolButton>("btn_ripParamSet"), Qt::LeftButton);
              return QString();
          },
