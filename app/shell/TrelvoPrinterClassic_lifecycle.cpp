@@ -203,9 +203,17 @@ void TrelvoPrinterClassic::callOff(LeavingGuard::Work work)
 
 void TrelvoPrinterClassic::acceptEnd(LeavingGuard::Road road)
 {
-    // An end goes instead of a restart still to come.
-    if (!LeavingGuard::restarts(road))
+    // An end goes instead of a restart still to come, or still waiting: at
+    // once, before a print the end stops lets the restart go on first.
+    if (!LeavingGuard::restarts(road)) {
         m_restartTimer->stop();
+        if (m_exit && !m_exit->isDone() && LeavingGuard::takesPlaceOf(road, m_exitRoad)) {
+            XLOG_WARN(QStringLiteral("The restart on its way gives way to the program's end"));
+            if (m_exitTimer)
+                m_exitTimer->stop();
+            m_exit.reset();
+        }
+    }
     m_leavingGuard.beginEnd(road);
 }
 
@@ -213,8 +221,6 @@ void TrelvoPrinterClassic::leave(LeavingGuard::Road road, ExitSequence::Steps st
 {
     if (m_exit && (m_exit->hasLeft() || (!m_exit->isDone() && !LeavingGuard::takesPlaceOf(road, m_exitRoad))))
         return; // already leaving
-    if (m_exit && !m_exit->isDone())
-        XLOG_WARN(QStringLiteral("The restart on its way gives way to the program's end"));
     acceptEnd(road);
     m_exitRoad = road;
     m_exit = std::make_unique<ExitSequence>(std::move(steps), m_exitStopWaitMs);

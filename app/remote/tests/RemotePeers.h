@@ -68,10 +68,16 @@ public:
     {
         QStringList frames;
         static const QRegularExpression frame(QStringLiteral("!\\[sessId:(\\d{17})\\]([^#]*)#"));
-        auto it = frame.globalMatch(QString::fromUtf8(buffer));
-        while (it.hasNext())
-            frames << it.next().captured(0);
-        buffer.clear();
+        const QString text = QString::fromUtf8(buffer);
+        int taken = 0;
+        auto it = frame.globalMatch(text);
+        while (it.hasNext()) {
+            const QRegularExpressionMatch match = it.next();
+            frames << match.captured(0);
+            taken = match.capturedEnd(0);
+        }
+        // A frame still arriving stays for the next call.
+        buffer.remove(0, text.left(taken).toUtf8().size());
         return frames;
     }
     static QString idOf(const QString &frame) { return frame.mid(9, 17); }

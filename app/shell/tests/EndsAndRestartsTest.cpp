@@ -1560,6 +1560,9 @@ TEST_F(EndsAndRestarts, AnEndGoesInsteadOfARestartOnItsWay)
                 ASSERT_TRUE(waitUntil([&] { return boxes().contains(told); })) << boxes().join(" | ").toStdString();
                 EXPECT_EQ(leaves, 0);
             }
+            // A peer's end goes a while after its answer, as the program's
+            // own; the print it stops has ended by then.
+            window->setRemoteExitDelayMs(1000);
             if (end == "SIGTERM")
                 std::raise(SIGTERM);
             else
