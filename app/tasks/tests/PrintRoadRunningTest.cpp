@@ -14,6 +14,7 @@
 #include "RemoteFiles.h"
 #include "RemotePeers.h"
 #include "RipDlg.h"
+#include "StandbyAction.h"
 #include "WebSocketServerWorker.h"
 #include "WidgetDriver.h"
 
@@ -23,6 +24,8 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QSignalSpy>
+
+#include <atomic>
 
 namespace {
 
@@ -198,6 +201,13 @@ TEST_F(PrintRoadRunningTest, TheArrayAndInkBoxesGoBackAndSayWhyWhenTheDeviceRefu
          "Failed to save the configuration to the device."},
         {"spot, store refused", "checkBox_spotInk", "tlSaveCfgPara", "Failed to save the configuration to the device."},
     };
+    // The standby worker reads the record too, and could take the refusal
+    // planted for the switch: it is stopped, and its loop seen to have returned.
+    StandbyAction *standby = window->standbyAction();
+    standby->stop();
+    std::atomic<bool> standbyReturned{false};
+    QMetaObject::invokeMethod(standby, [&standbyReturned] { standbyReturned = true; }, Qt::QueuedConnection);
+    ASSERT_TRUE(waitUntil([&] { return standbyReturned.load(); }));
     const auto stored = [] {
         const TL_PRINTER_CONFIG cfg = readConfig();
         const int *open = cfg.stCommonConfig.stCutInkConfig.nChlIsOpen;
