@@ -11,6 +11,7 @@
 #include "DeviceCommand.h"
 #include "EngineerBoardStore.h"
 #include "EngineerSetWidget.h"
+#include "InstalledLanguage.h"
 #include "NamespaceSupport.h"
 #include "PermissionBits.h"
 #include "QtGbk.h"
@@ -139,7 +140,10 @@ protected:
     QString connectedText() const { return child<QLabel>("label_connectStateInfo")->text(); }
     bool connected(bool in) const
     {
-        return waitUntil([&] { return connectedText() == (in ? "Connected!" : "Disconnected!"); });
+        // As the operator reads it in the language installed.
+        const QString state = Translator::instance()->translate(QStringLiteral("TrelvoPrinterClassic"),
+                                                                in ? "Connected!" : "Disconnected!");
+        return waitUntil([&] { return connectedText() == state; });
     }
     void plug(bool in)
     {
@@ -350,40 +354,6 @@ protected:
     std::unique_ptr<RunningOpenWorker> worker;
     std::unique_ptr<QSignalSpy> followUps; // of the program started last
     int settled = 0;                       // follow-ups waited for
-};
-
-// The operator's language as an install sets it ("en", "cn"); the one
-// before comes back with the object.
-class InstalledLanguage
-{
-public:
-    InstalledLanguage()
-    {
-        initFoundationResources();
-        m_language = config()->language();
-        m_translation = AppUiEnvConfig::instance()->config()->translationFile();
-    }
-    ~InstalledLanguage()
-    {
-        config()->setLanguage(m_language);
-        AppUiEnvConfig::instance()->config()->setTranslationFile(m_translation);
-        Translator::instance()->load(config()->appDirPath(), QStringLiteral("absent.ts"), QString());
-    }
-    InstalledLanguage(const InstalledLanguage &) = delete;
-    InstalledLanguage &operator=(const InstalledLanguage &) = delete;
-
-    void install(const char *language)
-    {
-        config()->setLanguage(QString::fromLatin1(language));
-        AppUiEnvConfig::instance()->config()->setTranslationFile(
-            QStringLiteral("Translation_%1.ts").arg(QLatin1String(language)));
-        Translator::instance()->reload();
-    }
-
-private:
-    static IAppCenterConfig *config() { return AppCenterEnvConfig::instance()->config(); }
-    QString m_language;
-    QString m_translation;
 };
 
 // The engineering page's Save in English with its store on the board made at
@@ -1256,12 +1226,15 @@ TEST_F(SettingsPagesTest, AnEngineeringSaveLeavesTheAdjustPageOnTheMaterialItSho
     }
 }
 
-// The same pick of M3 and typed X-right, neither saved: a reconnection of
-// the printer, or the tool bar's "Load Board" of a copy holding the same
-// record, leaves the list on M3 and the table on M3's rows with the typed
-// cell, and the adjust page's Save stores them.
+// The same pick of M3 and typed X-right, neither saved, in the "Board" load
+// mode, where a connection takes the board's copy and the tool bar offers
+// "Load Board": a reconnection of the printer, or "Load Board" of a copy
+// holding the same record, leaves the list on M3 and the table on M3's rows
+// with the typed cell, and the adjust page's Save stores them.
 TEST_F(SettingsPagesTest, AReconnectionOrLoadBoardLeavesTheAdjustPagesUnsavedPickAndCells)
 {
+    centerConfig()->setLoadConfigSel(2);
+    const auto unmark = qScopeGuard([] { BoardCopy::setOutdated(centerConfig(), false); });
     // The connection's follow-ups end by naming the cleaning file.
     const auto followUps = [this] { return log().count("clean:"); };
     int followed = 0;
@@ -1282,8 +1255,8 @@ TEST_F(SettingsPagesTest, AReconnectionOrLoadBoardLeavesTheAdjustPagesUnsavedPic
          [this] {
              // The buttons follow the board, as in the running program.
              auto *load = child<QToolButton>("tbtn_load");
-             ASSERT_TRUE(waitUntil([&] { return load->isEnabled(); }));
-             load->click();
+             ASSERT_TRUE(waitUntil([&] { return load->isVisible() && load->isEnabled(); }));
+             QTest::mouseClick(load, Qt::LeftButton);
          },
          [&] { return !told.isEmpty(); }},
     };
@@ -2328,8 +2301,15 @@ TEST_F(SettingsPagesTest, AFieldTypedOnTheEngineeringPageIsStoredAsTypedAndAnoth
 TEST_F(SettingsPagesTest, TheEngineeringPagesMasksMergeBitByBitAndClashesAreNamedByTheirCaptions)
 {
     const EngineeringSavesOnBoard onBoard;
-    const QString told = "Another road stored these fields while they were edited here; the values typed here are "
-                         "now stored:\n";
+    // The notice as the operator reads it, in each language the program ships.
+    const struct
+    {
+        const char *language;
+        QString told;
+    } languages[] = {
+        {"en", "Another road stored these fields while they were edited here; the values typed here are now stored:\n"},
+        {"cn", "以下字段在此编辑期间被其他途径保存；现已保存此处输入的值：\n"},
+    };
     using Field = int32_t &(*)(TL_PRINTER_CONFIG &);
     const Field channels = [](TL_PRINTER_CONFIG &c) -> int32_t & { return c.stTestCfgPrnPara.nInkChlEn; };
     const Field kinds = [](TL_PRINTER_CONFIG &c) -> int32_t & { return c.stTestCfgPrnPara.nPrnType; };
@@ -2337,6 +2317,10 @@ TEST_F(SettingsPagesTest, TheEngineeringPagesMasksMergeBitByBitAndClashesAreName
         return reinterpret_cast<int32_t &>(c.stFunctionConfig.stUvConfig.nDirectionUVEn);
     };
     const Field dbDir = [](TL_PRINTER_CONFIG &c) -> int32_t & { return c.stCommonConfig.stCorrectPrintConfig.nDbDirMicorAdj; };
+    const Field yWait = [](TL_PRINTER_CONFIG &c) -> int32_t & {
+        return reinterpret_cast<int32_t &>(c.stFunctionConfig.nYPassMoveMode);
+    };
+    const Field irradiation = [](TL_PRINTER_CONFIG &c) -> int32_t & { return c.stHightCyclePrintCfg.nUvLedMode; };
     const struct
     {
         const char *what;
@@ -2346,54 +2330,78 @@ TEST_F(SettingsPagesTest, TheEngineeringPagesMasksMergeBitByBitAndClashesAreName
         int32_t shown;        // what the record held when the page opened
         int32_t other;        // what the other road stored
         int32_t stored;       // what the Save stores
-        QString clash;        // the notice's line, none when empty
+        QString clash[2];     // the notice's line in English and Chinese, none when empty
     } rows[] = {
         {"an ink channel ticked while another road switched another on", "btn_advancedSet",
          [](EngineerSetWidget *e) { QTest::mouseClick(e->findChild<QCheckBox *>("checkBox_12"), Qt::LeftButton); },
-         channels, 0x1, 0x3, 0x7, ""},
+         channels, 0x1, 0x3, 0x7, {"", ""}},
         {"a test image kind ticked while another road switched another on", "btn_advancedSet",
          [](EngineerSetWidget *e) { QTest::mouseClick(e->findChild<QCheckBox *>("checkBox_19"), Qt::LeftButton); },
-         kinds, 0x4, 0xC, 0xD, ""},
+         kinds, 0x4, 0xC, 0xD, {"", ""}},
         {"a lamp direction ticked while another road switched another on", "btn_UVSet",
          [](EngineerSetWidget *e) { QTest::mouseClick(e->findChild<QCheckBox *>("checkBox"), Qt::LeftButton); },
-         lamps, 0x0, 0x4, 0x6, ""},
+         lamps, 0x0, 0x4, 0x6, {"", ""}},
         {"a number both changed", "btn_advancedSet",
          [](EngineerSetWidget *e) {
              auto *spin = e->findChild<QSpinBox *>("spinBox");
              spin->selectAll();
              QTest::keyClicks(spin, "3");
          },
-         dbDir, 0, 2, 3, "Advanced: DbDir Rectify: 3 (another road had stored 2)"},
+         dbDir, 0, 2, 3,
+         {"Advanced: DbDir Rectify: 3 (another road had stored 2)", "高级设置: 双向校正：3（其他途径曾保存 2）"}},
+        // A check box shows 2 ticked as it shows 1; the notice names the number.
+        {"a check box ticked while another road stored another mode", "btn_advancedSet",
+         [](EngineerSetWidget *e) { QTest::mouseClick(e->findChild<QCheckBox *>("checkBox_22"), Qt::LeftButton); },
+         yWait, 0, 2, 1,
+         {"Advanced: Print wait for Y motor: on (another road had stored 2)",
+          "高级设置: 打印等待Y电机：开启（其他途径曾保存 2）"}},
+        {"a list choice picked while another road stored another", "btn_UVSet",
+         [](EngineerSetWidget *e) {
+             auto *modes = e->findChild<QComboBox *>("comboBox_88");
+             modes->setFocus();
+             QTest::keyClick(modes, Qt::Key_Down);
+             ASSERT_EQ(modes->currentIndex(), 1);
+         },
+         irradiation, 0, 3, 1,
+         {"UV Cfg: Irradiation modes: Mode 1 (another road had stored Mode 3)",
+          "UV配置: 照射模式：模式 1（其他途径曾保存 模式 3）"}},
     };
-    for (const auto &row : rows) {
-        SCOPED_TRACE(row.what);
-        TL_PRINTER_CONFIG cfg = readConfig();
-        cfg.stFunctionConfig.stUvConfig.bEn = true; // its controls take clicks
-        cfg.stTestCfgPrnPara.nPrnType = 0x4;        // the ink channels' group on
-        row.field(cfg) = row.shown;
-        startOnBoardCopy(cfg);
-        EngineerSetWidget *engineer = openEngineering();
-        ASSERT_NE(engineer, nullptr);
-        QTest::mouseClick(engineer->findChild<QToolButton *>(row.page), Qt::LeftButton);
-        row.edit(engineer);
+    for (const auto &language : languages) {
+        InstalledLanguage installed;
+        installed.install(language.language);
+        const int chinese = QString(language.language) == "cn";
+        for (const auto &row : rows) {
+            SCOPED_TRACE(std::string(language.language) + ", " + row.what);
+            TL_PRINTER_CONFIG cfg = readConfig();
+            cfg.stFunctionConfig.stUvConfig.bEn = true; // its controls take clicks
+            cfg.stTestCfgPrnPara.nPrnType = 0x4;        // the ink channels' group on
+            row.field(cfg) = row.shown;
+            startOnBoardCopy(cfg);
+            EngineerSetWidget *engineer = openEngineering();
+            ASSERT_NE(engineer, nullptr);
+            engineer->show();
+            QTest::mouseClick(engineer->findChild<QToolButton *>(row.page), Qt::LeftButton);
+            row.edit(engineer);
 
-        changeBoardCopy([&](TL_PRINTER_CONFIG &board) { row.field(board) = row.other; });
-        plug(false);
-        plug(true);
-        ASSERT_TRUE(waitUntil([&] {
-            TL_PRINTER_CONFIG shown = window->config();
-            return row.field(shown) == row.other;
-        }));
-        closeBoxes();
+            changeBoardCopy([&](TL_PRINTER_CONFIG &board) { row.field(board) = row.other; });
+            plug(false);
+            plug(true);
+            ASSERT_TRUE(waitUntil([&] {
+                TL_PRINTER_CONFIG shown = window->config();
+                return row.field(shown) == row.other;
+            }));
+            closeBoxes();
 
-        QTest::mouseClick(engineer->findChild<QPushButton *>("btn_save"), Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([] { return TLDialog::openMode() != TLDialog::ModeWait; }));
-        TL_PRINTER_CONFIG stored = readConfig();
-        EXPECT_EQ(row.field(stored), row.stored);
-        // (This program folder holds no waveform set: the page says so too.)
-        const QStringList notices = boxes().filter(told);
-        EXPECT_EQ(notices, row.clash.isEmpty() ? QStringList() : QStringList{told + row.clash});
-        stopProgram();
+            QTest::mouseClick(engineer->findChild<QPushButton *>("btn_save"), Qt::LeftButton);
+            ASSERT_TRUE(waitUntil([] { return TLDialog::openMode() != TLDialog::ModeWait; }));
+            TL_PRINTER_CONFIG stored = readConfig();
+            EXPECT_EQ(row.field(stored), row.stored);
+            // (This program folder holds no waveform set: the page says so too.)
+            const QStringList notices = boxes().filter(language.told);
+            const QString &clash = row.clash[chinese];
+            EXPECT_EQ(notices, clash.isEmpty() ? QStringList() : QStringList{language.told + clash});
+            stopProgram();
+        }
     }
 }
 
