@@ -13,6 +13,8 @@ namespace {
 
 std::unique_ptr<TL_PRINTER_CONFIG> freshRecord(TLHANDLE handle, int *result)
 {
+    // Not while a store of the record has the board's copy read into it.
+    const std::lock_guard<std::recursive_mutex> guard(BoardCopy::recordLock());
     auto record = std::make_unique<TL_PRINTER_CONFIG>();
     std::memset(record.get(), 0, sizeof(TL_PRINTER_CONFIG));
     *result = tlReadCfgPara(handle, record.get());

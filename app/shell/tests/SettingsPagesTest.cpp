@@ -1716,7 +1716,8 @@ TEST_F(SettingsPagesTest, AReconnectionOrLoadBoardLeavesTheAdjustPagesUnsavedPic
              ASSERT_TRUE(waitUntil([&] { return load->isVisible() && load->isEnabled(); }));
              QTest::mouseClick(load, Qt::LeftButton);
          },
-         [&] { return !told.isEmpty(); }},
+         // The load's end: the record shown again, the buttons back.
+         [&] { return !told.isEmpty() && child<QToolButton>("tbtn_load")->isEnabled(); }},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.what);
@@ -1738,6 +1739,8 @@ TEST_F(SettingsPagesTest, AReconnectionOrLoadBoardLeavesTheAdjustPagesUnsavedPic
 
         QTest::mouseClick(child<QToolButton>("tbtn_SaveConfig"), Qt::LeftButton);
         closeBoxes();
+        // The Save's board store, which reads the board's copy first, has ended.
+        ASSERT_TRUE(waitUntil([] { return !PendingBoardStores::pending(); }));
         const TL_PRINTER_CONFIG stored = readConfig();
         EXPECT_EQ(stored.stCommonConfig.stCorrectPrintConfig.nMaterialSel, 2u);
         EXPECT_EQ(stored.stHeadConfig.nHeadsXRPos2[0], 77);
