@@ -1,5 +1,7 @@
 #include "BoardCopy.h"
 
+#include "BoardFileName.h"
+#include "CPrintParam.h"
 #include "ConfigRecordEdit.h"
 #include "ConfigRecordNotice.h"
 #include "DeviceCommand.h"
@@ -9,8 +11,13 @@
 #include "RecordText.h"
 #include "XLogger.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -20,6 +27,37 @@ namespace {
 const SettingRow &outdatedRow()
 {
     return deviceSettingTable().at(int(DeviceSetting::BoardCopyOutdated));
+}
+
+const SettingRow &identityRow()
+{
+    return deviceSettingTable().at(int(DeviceSetting::BoardCopyIdentity));
+}
+
+int loadMode(ISettingsStore *settings)
+{
+    const SettingRow &row = deviceSettingTable().at(int(DeviceSetting::LoadConfigSel));
+    return settings ? settings->value(row.fullKey(), 1).toInt() : 1;
+}
+
+QString identityOf(const TL_PRINTER_CONFIG &record)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(QByteArray::fromRawData(reinterpret_cast<const char *>(&record), sizeof record),
+                                 QCryptographicHash::Sha256)
+            .toHex());
+}
+
+// The board's copy is now record (none: not known).
+void noteCopy(ISettingsStore *settings, const TL_PRINTER_CONFIG *record)
+{
+    if (!settings)
+        return;
+    const SettingRow &row = identityRow();
+    if (record)
+        settings->setValue(QLatin1String(row.key), identityOf(*record), QLatin1String(row.group));
+    else
+        settings->remove(row.fullKey());
 }
 
 // A mark is set or cleared by one road at a time: a store that clears it
@@ -84,6 +122,20 @@ void clearIfStill(TLHANDLE handle, ISettingsStore *settings, const TL_PRINTER_CO
         mark(settings, false, BoardCopy::Why::Current);
 }
 
+// The record as a parameter file at path, whole or not at all.
+bool keepAsFile(const QString &path, const TL_PRINTER_CONFIG &record)
+{
+    QTemporaryFile temp(QFileInfo(path).absolutePath() + QStringLiteral("/.board-XXXXXX.xml"));
+    if (!temp.open())
+        return false;
+    temp.close();
+    if (!CPrintParam().saveConfigFile(QFile::encodeName(temp.fileName()).constData(), record)
+        || !QFile::rename(temp.fileName(), path))
+        return false;
+    temp.setAutoRemove(false);
+    return true;
+}
+
 } // namespace
 
 BoardCopy::Why BoardCopy::why(ISettingsStore *settings)
@@ -102,11 +154,41 @@ bool BoardCopy::setOutdated(ISettingsStore *settings, bool outdated, Why why)
     return mark(settings, outdated, why);
 }
 
-int BoardCopy::storeRecord(TLHANDLE handle, ISettingsStore *settings)
+std::recursive_mutex &BoardCopy::recordLock()
 {
-    const std::unique_ptr<TL_PRINTER_CONFIG> stored = currentRecord(handle);
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+int BoardCopy::storeRecord(TLHANDLE handle, ISettingsStore *settings, Overwrite overwrite)
+{
+    std::unique_ptr<TL_PRINTER_CONFIG> stored;
+    {
+        // No other road's store comes between the board's copy read and the
+        // record put back.
+        const std::lock_guard<std::recursive_mutex> guard(recordLock());
+        stored = currentRecord(handle);
+        const QString known = settings ? settings->value(identityRow().fullKey()).toString() : QString();
+        if (overwrite == Overwrite::OwnCopy && loadMode(settings) == kConfigOnBoard && stored && !known.isEmpty()
+            && tlRestoreCfgPara(handle, 0) == 0) {
+            // The library reads the board's copy only into the record: it is
+            // read there and the record put back as it was.
+            const std::unique_ptr<TL_PRINTER_CONFIG> onBoard = currentRecord(handle);
+            if (tlSaveCfgPara(handle, stored.get(), 0, true) != 0)
+                XLOG_ERROR(QStringLiteral("The record not put back after reading the board's copy"));
+            if (onBoard && identityOf(*onBoard) != known) {
+                const QString name = RecordText::read(onBoard->stUiConfig.szName);
+                XLOG_WARN(QStringLiteral("The board's copy (%1) was stored by another program: the record is not "
+                                         "written over it")
+                              .arg(name));
+                ConfigRecordNotice::tellCopyChanged(handle, name);
+                return kCopyChangedElsewhere;
+            }
+        }
+    }
     const int result = tlBackupCfgPara(handle, nullptr);
     if (result == 0) {
+        noteCopy(settings, stored.get());
         clearIfStill(handle, settings, stored.get());
         return result;
     }
@@ -124,6 +206,7 @@ int BoardCopy::storeFile(TLHANDLE handle, IAppCenterConfig *center, const QStrin
     if (result != 0)
         return result;
     if (!center || center->loadConfigSel() != kConfigOnBoard) {
+        noteCopy(center, nullptr); // the library made the record of the file
         setOutdated(center, false); // the next connection takes the file
         return result;
     }
@@ -133,10 +216,11 @@ int BoardCopy::storeFile(TLHANDLE handle, IAppCenterConfig *center, const QStrin
                                   "the configuration back")
                        .arg(path)
                        .arg(restored));
-        storeRecord(handle, center);
+        storeRecord(handle, center, Overwrite::Anyway);
         return restored;
     }
     std::unique_ptr<TL_PRINTER_CONFIG> record = currentRecord(handle);
+    noteCopy(center, record.get());
     clearIfStill(handle, center, record.get());
     // The record names the file it holds: the connections take that name as
     // the current parameter file.
@@ -153,6 +237,35 @@ int BoardCopy::storeFile(TLHANDLE handle, IAppCenterConfig *center, const QStrin
     if (record)
         ConfigRecordNotice::tell(handle, *record);
     return result;
+}
+
+bool BoardCopy::took(IAppCenterConfig *center, const TL_PRINTER_CONFIG &record, bool copy)
+{
+    if (copy)
+        noteCopy(center, &record);
+    const QString name = RecordText::read(record.stUiConfig.szName);
+    const QString folder = center->appDirPath() + QStringLiteral("/SoftConfig");
+    if (name.isEmpty() || !BoardFileName::accept(folder, name))
+        return false;
+    const QString path = folder + QLatin1Char('/') + name;
+    // File names match without regard to case, as where the names come from.
+    const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    const bool known = std::any_of(files.begin(), files.end(), [&name](const QString &file) {
+        return file.compare(name, Qt::CaseInsensitive) == 0;
+    });
+    if (!known) {
+        if (keepAsFile(path, record))
+            XLOG_INFO(QStringLiteral("The board's configuration %1 kept as ").arg(name) + path);
+        else
+            XLOG_ERROR(QStringLiteral("The board's configuration %1 not kept: cannot write ").arg(name) + path);
+    }
+    if (name == center->path())
+        return true;
+    if (center->setPath(name))
+        return true;
+    XLOG_ERROR(QStringLiteral("The configuration is %1, but %2 cannot name it")
+                   .arg(name, center->appDirPath() + QStringLiteral("/System/DeviceConfig.ini")));
+    return false;
 }
 
 bool BoardCopy::recordStored(IAppCenterConfig *center, bool boardConnected)

@@ -67,16 +67,30 @@ void ConfigFileList::fill(QComboBox *combo, const QString &appDir, IAppCenterCon
 {
     if (!combo)
         return;
-    const QStringList names = validFiles(appDir, config);
     combo->clear();
+    if (showConfigMode != 1)
+        combo->addItems(validFiles(appDir, config));
+    showCurrent(combo, config, showConfigMode);
+}
+
+void ConfigFileList::showCurrent(QComboBox *combo, IAppCenterConfig *config, int showConfigMode)
+{
+    if (!combo)
+        return;
     const QString current = config->path();
     if (showConfigMode == 1) {
-        combo->addItem(current);
+        if (combo->count() != 1 || combo->itemText(0) != current) {
+            combo->clear();
+            combo->addItem(current);
+        }
         return;
     }
-    combo->addItems(names);
-    const int index = names.indexOf(current);
-    combo->setCurrentIndex(index >= 0 ? index : (names.isEmpty() ? -1 : 0));
+    int index = combo->findText(current, Qt::MatchFixedString);
+    if (index < 0 && !current.isEmpty()) {
+        combo->addItem(current);
+        index = combo->count() - 1;
+    }
+    combo->setCurrentIndex(index);
 }
 
 void ConfigFileList::fillWithStored(QComboBox *combo, IAppCenterConfig *config, const QString &storedName)

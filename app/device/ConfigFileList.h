@@ -15,6 +15,10 @@ public:
 
     // Refills the combo box; showConfigMode 1 shows only the current file.
     static void fill(QComboBox *combo, const QString &appDir, IAppCenterConfig *config, int showConfigMode);
+    // Shows the current configuration as chosen, by its name also when no
+    // valid file of the list stands behind it: a switch then takes only a
+    // file the operator picks.
+    static void showCurrent(QComboBox *combo, IAppCenterConfig *config, int showConfigMode);
 
     // The "*.xml" files of folder (the pattern without regard to case, names
     // beginning with "." left out) whose text holds every one of words, by

@@ -13,6 +13,8 @@ namespace {
 
 std::unique_ptr<TL_PRINTER_CONFIG> freshRecord(TLHANDLE handle, int *result)
 {
+    // Not while a store of the record has the board's copy read into it.
+    const std::lock_guard<std::recursive_mutex> guard(BoardCopy::recordLock());
     auto record = std::make_unique<TL_PRINTER_CONFIG>();
     std::memset(record.get(), 0, sizeof(TL_PRINTER_CONFIG));
     *result = tlReadCfgPara(handle, record.get());
@@ -25,20 +27,28 @@ ConfigRecordEdit::Result ConfigRecordEdit::apply(TLHANDLE handle, TL_PRINTER_CON
                                                  const char *what)
 {
     int result = 0;
-    const std::unique_ptr<TL_PRINTER_CONFIG> record = freshRecord(handle, &result);
-    if (result != 0) {
-        XLOG_ERROR(QStringLiteral("Failed to read config, %1 not stored: %2").arg(QLatin1String(what)).arg(result));
-        return ReadFailed;
-    }
-    const auto before = std::make_unique<TL_PRINTER_CONFIG>(*record);
-    if (!change(*record)) {
-        XLOG_WARN(QStringLiteral("%1 refused, config not stored").arg(QLatin1String(what)));
-        return Refused;
-    }
-    result = tlSaveCfgPara(handle, record.get(), 0, true);
-    if (result != 0) {
-        XLOG_ERROR(QStringLiteral("Failed to save config, %1 not stored: %2").arg(QLatin1String(what)).arg(result));
-        return StoreFailed;
+    std::unique_ptr<TL_PRINTER_CONFIG> record;
+    std::unique_ptr<TL_PRINTER_CONFIG> before;
+    {
+        // No other road's store comes between the read and the store.
+        const std::lock_guard<std::recursive_mutex> guard(BoardCopy::recordLock());
+        record = freshRecord(handle, &result);
+        if (result != 0) {
+            XLOG_ERROR(
+                QStringLiteral("Failed to read config, %1 not stored: %2").arg(QLatin1String(what)).arg(result));
+            return ReadFailed;
+        }
+        before = std::make_unique<TL_PRINTER_CONFIG>(*record);
+        if (!change(*record)) {
+            XLOG_WARN(QStringLiteral("%1 refused, config not stored").arg(QLatin1String(what)));
+            return Refused;
+        }
+        result = tlSaveCfgPara(handle, record.get(), 0, true);
+        if (result != 0) {
+            XLOG_ERROR(
+                QStringLiteral("Failed to save config, %1 not stored: %2").arg(QLatin1String(what)).arg(result));
+            return StoreFailed;
+        }
     }
     const bool changed = std::memcmp(before.get(), record.get(), sizeof(TL_PRINTER_CONFIG)) != 0;
     const bool kept =

@@ -17,3 +17,8 @@ void ConfigRecordNotice::tell(TLHANDLE handle, const TL_PRINTER_CONFIG &record)
 {
     emit instance()->sigStored(static_cast<qint64>(handle), record);
 }
+
+void ConfigRecordNotice::tellCopyChanged(TLHANDLE handle, const QString &name)
+{
+    emit instance()->sigBoardCopyChanged(static_cast<qint64>(handle), name);
+}

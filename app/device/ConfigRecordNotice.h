@@ -2,6 +2,7 @@
 #include "TrelvoPrinter.h"
 
 #include <QObject>
+#include <QString>
 
 // Tells the windows that a road stored the configuration record of a board,
 // with the record as stored, so that every page showing its values shows
@@ -15,9 +16,13 @@ public:
 
     // Any thread: listeners hear it on their own thread.
     static void tell(TLHANDLE handle, const TL_PRINTER_CONFIG &record);
+    // The board's copy (named name) is not the one this program last stored
+    // or took: a store of the record was held back (BoardCopy). Any thread.
+    static void tellCopyChanged(TLHANDLE handle, const QString &name);
 
 signals:
     void sigStored(qint64 handle, const TL_PRINTER_CONFIG &record);
+    void sigBoardCopyChanged(qint64 handle, const QString &name);
 
 private:
     ConfigRecordNotice();

@@ -2,8 +2,6 @@
 
 #include "AppCenterConfig.h"
 #include "BoardCopy.h"
-#include "BoardFileName.h"
-#include "RecordText.h"
 #include "TrelvoPrinter.h"
 #include "XLogger.h"
 
@@ -143,7 +141,8 @@ bool OpenDeviceManager::openForConfigLoad()
         return false;
 
     const TLHANDLE h = m_handle.load();
-    if (BoardCopy::isOutdated(m_config)) {
+    const bool newerHere = BoardCopy::isOutdated(m_config);
+    if (newerHere) {
         // The window's connection writes it to the board.
         XLOG_FOR(XLogger::Info, "work",
                  QStringLiteral("Board config not loaded: parameters saved while the printer was away are newer"));
@@ -156,16 +155,10 @@ bool OpenDeviceManager::openForConfigLoad()
     }
     m_sleep(m_timing.afterConfigLoadMs);
 
-    const QString current = m_config->path();
     auto record = std::make_unique<TL_PRINTER_CONFIG>();
     std::memset(record.get(), 0, sizeof(TL_PRINTER_CONFIG));
-    if (tlReadCfgPara(h, record.get()) == 0) {
-        // The name becomes a file of "SoftConfig": only a plain name is taken.
-        const QString name = RecordText::read(record->stUiConfig.szName);
-        if (!name.isEmpty() && name != current
-            && BoardFileName::accept(m_config->appDirPath() + QStringLiteral("/SoftConfig"), name))
-            m_config->setPath(name);
-    }
+    if (tlReadCfgPara(h, record.get()) == 0)
+        BoardCopy::took(m_config, *record, !newerHere);
 
     tlCloseAll();
     m_sleep(m_timing.beforeReopenMs);

@@ -7,12 +7,13 @@
 #include "AppCenterConfig.h"
 #include "BoardCopy.h"
 #include "DeviceCommand.h"
-#include "RecordText.h"
+#include "PendingBoardStores.h"
 #include "TLDialog.h"
 #include "TLEvent.h"
 #include "TLEventTypes.h"
 #include "XLogger.h"
 
+#include <QScopedValueRollback>
 #include <QThread>
 #include <QTimer>
 #include <QtConcurrent>
@@ -33,26 +34,67 @@ void TrelvoPrinterClassic::onTBtnLoadBoardClicked()
         return;
     m_busyFlags.fetch_or(kLoadBusy);
     setDeviceButtonsEnabled(false);
-    if (tlRestoreCfgPara(h, 0) != 0) {
+    if (!takeBoardCopy()) {
         TLDialog::showMessage(translate("warning"), translate("Read Board Error! Please Check The Board."),
                               translate("Confirm"), false, QString(), false, 0);
         m_busyFlags.fetch_and(~kLoadBusy);
         m_lastFunctionStatus = kForceStatusRefresh;
         return;
     }
-    // The operator took the board's copy: the record is that copy now.
-    BoardCopy::setOutdated(AppCenterEnvConfig::instance()->config(), false);
     TLDialog::showMessage(translate("information"), translate("Read Board Success!"), translate("Confirm"), false,
                           QString(), false, 0);
+    QTimer::singleShot(m_boardLoadRefreshMs, this, [this] { completeBoardParameterLoad(); });
+}
+
+bool TrelvoPrinterClassic::takeBoardCopy()
+{
+    const TLHANDLE h = m_deviceHandle.load();
+    IAppCenterConfig *center = AppCenterEnvConfig::instance()->config();
+    if (tlRestoreCfgPara(h, 0) != 0)
+        return false;
+    // The operator took the board's copy: the record is that copy now.
+    BoardCopy::setOutdated(center, false);
     // A record that cannot be read names nothing: config/path keeps its own.
     auto record = std::make_unique<TL_PRINTER_CONFIG>();
     if (ConfigRecordEdit::read(h, record.get(), "board load")) {
-        IAppCenterConfig *center = AppCenterEnvConfig::instance()->config();
-        const QString name = RecordText::read(record->stUiConfig.szName);
-        if (!name.isEmpty() && name != center->path())
-            center->setPath(name);
+        BoardCopy::took(center, *record);
+        showConfigurationName();
     }
-    QTimer::singleShot(m_boardLoadRefreshMs, this, [this] { completeBoardParameterLoad(); });
+    return true;
+}
+
+void TrelvoPrinterClassic::onBoardCopyChanged(qint64 handle, const QString &name)
+{
+    // One question for the stores that found the copy changed.
+    if (handle != m_deviceHandle.load() || m_askingAboutBoardCopy)
+        return;
+    const QScopedValueRollback<bool> asking(m_askingAboutBoardCopy, true);
+    IAppCenterConfig *center = AppCenterEnvConfig::instance()->config();
+    const int answer = TLDialog::showMessage(
+        translate("question"),
+        translate("Another program stored the parameters \"%1\" on the printer after this computer last stored or "
+                  "read them. Write this computer's parameters over them? Otherwise this computer takes the "
+                  "printer's parameters, and what was changed here since is dropped.")
+            .arg(name),
+        translate("Write this computer's"), true, translate("Keep the printer's"), true, 0);
+    if (answer == 1) {
+        const int result = BoardCopy::storeRecord(handle, center, BoardCopy::Overwrite::Anyway);
+        XLOG_FOR(result == 0 ? XLogger::Info : XLogger::Error, "onBoardCopyChanged",
+                 QStringLiteral("This computer's parameters written over the board's copy %1: result %2")
+                     .arg(name)
+                     .arg(result));
+        if (result != 0)
+            TLDialog::showMessage(translate("information"), translate("Backup parameters error!"), translate("Yes"),
+                                  false, translate("No"), false, 0);
+        return;
+    }
+    XLOG_INFO(QStringLiteral("The board's copy %1 taken as the record").arg(name));
+    if (!takeBoardCopy()) {
+        TLDialog::showMessage(translate("warning"), translate("Read Board Error! Please Check The Board."),
+                              translate("Confirm"), false, QString(), false, 0);
+        return;
+    }
+    completeBoardParameterLoad();
 }
 
 void TrelvoPrinterClassic::onTBtnSaveBoardClicked()
@@ -65,23 +107,29 @@ void TrelvoPrinterClassic::onTBtnSaveBoardClicked()
     TLDialog::showMessage(translate("information"), translate("Please wait while saving parameters!"),
                           translate("Yes"), false, QString(), false, TLDialog::ModeWait);
     m_saveBoardJob = QtConcurrent::run([this] { saveConfigToBoard(); });
+    PendingBoardStores::follow(m_saveBoardJob);
 }
 
 void TrelvoPrinterClassic::waitForBoardSave()
 {
-    // Both stores: "Save Board" and the one "Save" starts after its own.
-    if (m_saveBoardJob.isRunning() || m_boardStore.isRunning())
+    // Both stores: "Save Board" and the one "Save" starts after its own;
+    // and the engineering page's, which may outlive the page.
+    if (m_saveBoardJob.isRunning() || m_boardStore.isRunning() || PendingBoardStores::pending())
         XLOG_INFO(QStringLiteral("waiting for the board save to end"));
     m_saveBoardJob.waitForFinished();
     m_boardStore.waitForFinished();
+    PendingBoardStores::finish();
 }
 
 bool TrelvoPrinterClassic::saveConfigToBoard()
 {
     QThread::msleep(static_cast<unsigned long>(m_boardStoreDelayMs));
-    if (BoardCopy::storeRecord(m_deviceHandle.load(), AppCenterEnvConfig::instance()->config()) == 0) {
+    const int result = BoardCopy::storeRecord(m_deviceHandle.load(), AppCenterEnvConfig::instance()->config());
+    if (result == 0) {
         XLOG_INFO(QStringLiteral("Board config saved successfully!"));
         cancelDialog(TLDialog::ModeWait);
+    } else if (result == BoardCopy::kCopyChangedElsewhere) {
+        cancelDialog(TLDialog::ModeWait); // the operator is asked
     } else {
         XLOG_ERROR(QStringLiteral("Failed to save config!"));
         cancelDialog(TLDialog::ModeWait);

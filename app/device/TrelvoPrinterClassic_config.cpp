@@ -47,6 +47,8 @@ void TrelvoPrinterClassic::onConfigRecordStored(qint64 handle, const TL_PRINTER_
     const auto before = std::make_unique<TL_PRINTER_CONFIG>(m_config);
     std::memcpy(&m_config, &record, sizeof m_config);
     followRecord(*before);
+    // A store of a whole parameter file names it the configuration.
+    showConfigurationName();
 }
 
 void TrelvoPrinterClassic::completeBoardParameterLoad()

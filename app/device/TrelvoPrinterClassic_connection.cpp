@@ -287,11 +287,13 @@ void TrelvoPrinterClassic::runFirstConnection()
     XLOG_INFO(QStringLiteral("board id:") + QString::number(high, 16).toUpper());
 
     IAppCenterConfig *center = centerConfig();
+    const QString named = center->path();
     const int configSel = center->loadConfigSel();
     const bool fromBoard = configSel == kLoadFromBoard;
     // A save made while the board was away is newer than the board's copy:
     // it goes to the board instead of being replaced by that copy.
-    if (configSel < kConfigNotOnBoard && BoardCopy::isOutdated(center))
+    const bool newerHere = configSel < kConfigNotOnBoard && BoardCopy::isOutdated(center);
+    if (newerHere)
         writeAwaySaveToBoard();
     else if (fromBoard)
         restoreBoardConfig();
@@ -299,11 +301,8 @@ void TrelvoPrinterClassic::runFirstConnection()
         deviceWait(kBoardConfigSettleMs);
         // A record that cannot be read has no name: config/path keeps its own.
         auto record = std::make_unique<TL_PRINTER_CONFIG>();
-        if (ConfigRecordEdit::read(h, record.get(), "board configuration name")) {
-            const QString name = RecordText::read(record->stUiConfig.szName);
-            if (!name.isEmpty() && name != center->path())
-                center->setPath(name);
-        }
+        if (ConfigRecordEdit::read(h, record.get(), "board configuration name"))
+            BoardCopy::took(center, *record, !newerHere);
     }
 
     QTimer::singleShot(kSuccessDelayMs, this, &TrelvoPrinterClassic::onConnectSuccessed);
@@ -316,6 +315,9 @@ void TrelvoPrinterClassic::runFirstConnection()
             ui->comboBox_configFile->clear();
             ui->comboBox_configFile->addItem(center->path());
         }
+    } else if (center->path() != named) {
+        // The same board holds another file now: the list shows it.
+        showConfigurationName();
     }
     m_lastFunctionStatus = kForceStatusRefresh;
     m_stateCheckTimer->start();
@@ -349,6 +351,9 @@ void TrelvoPrinterClassic::writeAwaySaveToBoard()
         showSettingsMessage("information", written);
         return;
     }
+    // Another program's copy is there: the operator is asked which stays.
+    if (result == BoardCopy::kCopyChangedElsewhere)
+        return;
     // Not taken from the board either: the next connection tries again.
     XLOG_ERROR(QStringLiteral("Parameters newer than the board's copy not written to the printer: %1, this "
                               "computer's copy kept")

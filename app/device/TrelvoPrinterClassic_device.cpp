@@ -189,6 +189,12 @@ bool TrelvoPrinterClassic::loadConfigFileList()
     return true;
 }
 
+void TrelvoPrinterClassic::showConfigurationName()
+{
+    ConfigFileList::showCurrent(findChild<QComboBox *>(QStringLiteral("comboBox_configFile")), centerConfig(),
+                                AppUiEnvConfig::instance()->config()->showConfigMode());
+}
+
 int TrelvoPrinterClassic::loadSpecialPrn(unsigned n)
 {
     const int size = m_specialPrn.load(appDir(), n);

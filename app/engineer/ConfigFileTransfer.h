@@ -8,8 +8,8 @@ class IAppCenterConfig;
 
 // The engineering page's configuration file copies: the current parameter
 // file out to a file of the operator's, a parameter file in to "SoftConfig"
-// as the current configuration (stored on the board too), and a board
-// parameter file (".bin") into memory.
+// as the current configuration, and a board parameter file (".bin") into
+// memory.
 class ConfigFileTransfer
 {
 public:
@@ -20,20 +20,16 @@ public:
     static ExportResult exportConfig(const QString &source, const QString &destination);
 
     enum class ImportResult {
-        Imported,   // copied, current, stored on the board (or not to be stored)
+        Imported,   // copied and switched to (ParamFileSwitch)
         CopyFailed, // nothing changed
-        StoreFailed, // copied and current, but the board refused it (code)
-        NotCurrent,  // copied, but the settings file did not take it: nothing switched
-        Refused      // copied, but the "Board" load mode's switch was refused (why): nothing switched
+        Refused     // copied, but the switch was refused (why): nothing switched
     };
     // Copies chosen into appDir/SoftConfig under its name, through a
     // temporary file and a rename (the chosen file itself is never removed,
-    // also when it is the destination), makes it the current configuration
-    // and, when loadConfigSel is below 3, stores it on the board; in the
-    // "Board" load mode through ParamFileSwitch, which may refuse it.
+    // also when it is the destination), and switches the configuration to
+    // the copy.
     static ImportResult importConfig(IAppCenterConfig *config, const QString &appDir, TLHANDLE handle,
-                                     const QString &address, const QString &chosen, int *code = nullptr,
-                                     QString *why = nullptr);
+                                     const QString &chosen, QString *why = nullptr);
 
     enum class BinResult { Loaded, OpenFailed, Short };
     // The first 4096 bytes of a board parameter file into block; a shorter

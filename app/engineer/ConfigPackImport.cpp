@@ -1,7 +1,6 @@
 #include "ConfigPackImport.h"
 
 #include "AtomicFile.h"
-#include "BoardCopy.h"
 #include "BoardFileName.h"
 #include "CPrintParam.h"
 #include "DeviceCommand.h"
@@ -82,18 +81,11 @@ std::vector<ConfigPackImport::Outcome> ConfigPackImport::take(TLHANDLE handle, c
     if (wanted(ConfigPack::ParamFile)) {
         const ConfigPackEntry &e = m_entries.at(ConfigPack::ParamFile);
         outcomes.push_back(placeFile(Item::ParamFile, m_appDir + QLatin1String(kSoftConfig), e, true));
-        const QString before = m_config->path();
-        // Placed but not made current: not imported.
-        if (outcomes.back().done && !m_config->setPath(e.name)) {
-            outcomes.back() = {Item::ParamFile, false, EngineerTexts::settingsNotWritten(EngineerTexts::kParamFileNotSwitched, m_appDir)};
-        } else if (outcomes.back().done && m_config->loadConfigSel() == BoardCopy::kConfigOnBoard) {
-            // The next start takes the board's copy: the board must hold the file.
-            const ParamFileSwitch::Outcome outcome = ParamFileSwitch::toBoard(handle, m_config, outcomes.back().detail);
-            if (!outcome.switched) {
-                if (!m_config->setPath(before))
-                    XLOG_ERROR(QStringLiteral("The parameter file switch not taken back: ") + before);
+        // Placed but not switched to: not imported.
+        if (outcomes.back().done) {
+            const ParamFileSwitch::Outcome outcome = ParamFileSwitch::apply(handle, m_config, outcomes.back().detail);
+            if (!outcome.switched)
                 outcomes.back() = {Item::ParamFile, false, outcome.why};
-            }
         }
     }
     if (wanted(ConfigPack::PowerOnBlock)) {

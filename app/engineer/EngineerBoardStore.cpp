@@ -6,6 +6,7 @@
 #include "EngineerTexts.h"
 #include "ModulePaths.h"
 #include "ParamXmlHelper.h"
+#include "PendingBoardStores.h"
 #include "TLDialog.h"
 #include "TLEvent.h"
 #include "TLEventTypes.h"
@@ -14,19 +15,17 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QSaveFile>
-#include <QThread>
 
 #include <cstring>
 
-bool EngineerBoardStore::storeConfigOnBoard(TLHANDLE handle, const QString &address, int delayMs)
+bool EngineerBoardStore::storeConfigOnBoard(TLHANDLE handle, const QString &address)
 {
-    if (delayMs > 0)
-        QThread::msleep(static_cast<unsigned long>(delayMs));
     const int result = BoardCopy::storeRecord(handle, AppCenterEnvConfig::instance()->config());
     XLOG_FOR(result == 0 ? XLogger::Info : XLogger::Error, "backupParamsToBoard",
              QStringLiteral("Configuration stored on board %1: result %2").arg(address).arg(result));
     TLDialog::cancelIfOpen(TLDialog::ModeWait);
-    if (result != 0) {
+    // Another program's copy on the board is asked about by the main window.
+    if (result != 0 && result != BoardCopy::kCopyChangedElsewhere) {
         TLEvent::post(tlevent::ShowMessage{EngineerTexts::translate("information"),
                                            EngineerTexts::translate("Backup parameters error!"),
                                            EngineerTexts::translate("Yes"), false, EngineerTexts::translate("No"),
@@ -61,8 +60,10 @@ EngineerBoardStore::FileResult EngineerBoardStore::storeParamFile(TLHANDLE handl
         }
         XLOG_INFO(QStringLiteral("Config file written successfully: ") + fileName);
     }
-    IAppCenterConfig *center = AppCenterEnvConfig::instance()->config();
-    const int result = BoardCopy::storeFile(handle, center, path);
+    // A store of the record still on its way goes first: after the file it
+    // would put the record back over it.
+    PendingBoardStores::finish();
+    const int result = BoardCopy::storeFile(handle, AppCenterEnvConfig::instance()->config(), path);
     if (result != 0) {
         XLOG_ERROR(QStringLiteral("Failed to backup file to params: %1 (board %2, result %3)")
                        .arg(path, address)
@@ -70,12 +71,6 @@ EngineerBoardStore::FileResult EngineerBoardStore::storeParamFile(TLHANDLE handl
         return FileResult::StoreFailed;
     }
     XLOG_INFO(QStringLiteral("Parameter file %1 stored on board %2").arg(fileName, address));
-    // In the "Board" load mode the record is this file now: it is the
-    // current parameter file, as the next connection would make it.
-    if (center->loadConfigSel() == BoardCopy::kConfigOnBoard && center->path() != fileName && !center->setPath(fileName))
-        XLOG_ERROR(QStringLiteral("%1 is the configuration, but %2 still names %3 until the next connection")
-                       .arg(fileName, center->appDirPath() + QStringLiteral("/System/DeviceConfig.ini"),
-                            center->path()));
     return FileResult::Stored;
 }
 

@@ -16,16 +16,18 @@ class CBoardParam;
 class EngineerBoardStore
 {
 public:
-    // Waits delayMs, stores the library's current configuration on the
-    // board, closes the wait box (mode 9000) and, on failure, asks for the
-    // error box. Takes everything by value and touches no page, so the page
-    // may be gone by then. Any thread.
-    static bool storeConfigOnBoard(TLHANDLE handle, const QString &address, int delayMs);
+    // Stores the library's current configuration on the board, closes the
+    // wait box (mode 9000) and, on failure, asks for the error box. Takes
+    // everything by value and touches no page, so the page may be gone by
+    // then; the page runs it kStoreDelayMs after its Save. Any thread.
+    static bool storeConfigOnBoard(TLHANDLE handle, const QString &address);
     static constexpr int kStoreDelayMs = 2000;
 
     enum class FileResult { Stored, BadName, OpenFailed, ParseFailed, WriteFailed, StoreFailed };
-    // Stores "SoftConfig/<fileName>" on the board; its "szName" first
-    // becomes the file's name when it names another.
+    // Stores "SoftConfig/<fileName>" on the board, after the stores of the
+    // record still on their way; its "szName" first becomes the file's name
+    // when it names another. (In the "Board" load mode the file is switched
+    // to instead: ParamFileSwitch.)
     static FileResult storeParamFile(TLHANDLE handle, const QString &address, const QString &appDir,
                                      const QString &fileName);
 

@@ -32,9 +32,14 @@ EngineerFileChoices::Lists EngineerFileChoices::load(const QString &appDir, IApp
     lists.cleanFiles = ConfigFileList::filesHolding(appDir + QStringLiteral("/Action"),
                                                     ConfigFileList::kCleanFileWords);
     lists.cleanIndex = ConfigFileList::lastIndexOf(lists.cleanFiles, configuredCleanFile(record));
-    // A configured name that is not listed leaves the first file chosen.
-    if (lists.paramIndex < 0 && !lists.paramFiles.isEmpty())
-        lists.paramIndex = 0;
+    // The configuration is shown by its name even when no file of the list
+    // stands behind it (one the board gave): a Save switches only to a file
+    // the engineer picks. A cleaning name that is not listed leaves the
+    // first file chosen.
+    if (lists.paramIndex < 0 && !center.path().isEmpty()) {
+        lists.paramFiles << center.path();
+        lists.paramIndex = lists.paramFiles.size() - 1;
+    }
     if (lists.cleanIndex < 0 && !lists.cleanFiles.isEmpty())
         lists.cleanIndex = 0;
 
@@ -58,7 +63,8 @@ int EngineerFileChoices::collect(const Choice &choice, TL_PRINTER_CONFIG &record
                                  EngineerEntries &entries)
 {
     int flags = 0;
-    if (!choice.paramFile.isEmpty() && center.path() != choice.paramFile)
+    // The list matches names without regard to case, as the file system.
+    if (!choice.paramFile.isEmpty() && choice.paramFile.compare(center.path(), Qt::CaseInsensitive) != 0)
         flags |= kParamFileChanged;
     if (choice.languageIndex == 0 || choice.languageIndex == 1)
         RecordText::write(record.stUiConfig.szLanguageID, QString::fromLatin1(kLanguageIds[choice.languageIndex]));
@@ -84,8 +90,6 @@ EngineerFileChoices::Stored EngineerFileChoices::store(const Choice &choice, IAp
     if (!choice.languageText.isEmpty())
         stored.uiStored =
             keepUiSetting(ui, &IAppUiConfig::translationFile, &IAppUiConfig::setTranslationFile, choice.languageText);
-    if (!choice.paramFile.isEmpty())
-        stored.paramFileStored = center.setPath(choice.paramFile);
     if (!choice.cleanFile.isEmpty())
         center.setClean(choice.cleanFile);
     if (choice.skin >= 0 && choice.skin != ui.uiShowMode()) {

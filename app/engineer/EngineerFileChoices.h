@@ -42,11 +42,11 @@ public:
     // they raise. A cleaning name too long for the record is refused.
     static int collect(const Choice &choice, TL_PRINTER_CONFIG &record, IAppCenterConfig &center,
                        EngineerEntries &entries);
-    // Stores them in the settings (after every entry was accepted).
+    // Stores them in the settings (after every entry was accepted); the
+    // parameter file is switched by ParamFileSwitch, with its values.
     struct Stored
     {
         bool skinChanged = false;
-        bool paramFileStored = true; // false: the settings file kept the old one
         bool uiStored = true;        // false: the language's text file or the skin did not reach their file
     };
     static Stored store(const Choice &choice, IAppCenterConfig &center, IAppUiConfig &ui);

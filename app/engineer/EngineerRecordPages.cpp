@@ -198,7 +198,9 @@ const ComboRow kAdvancedCombos[] = {
 // The record's fields the pages show with a check box, a list or another
 // control of their own, and those a save derives from a shown one: their
 // names for the notice of another road's store. A check box shows one bit
-// (or, bits 0xFFFFFFFF, the whole field); its value reads "on" or "off".
+// (or, bits 0xFFFFFFFF, the whole field); its value reads "on" or "off",
+// and a whole field holding another value than 0 and 1 reads as that
+// number. A list whose items are not their own index reads by its items.
 struct ShownAs
 {
     std::size_t offset;
@@ -209,11 +211,15 @@ struct ShownAs
     const char *caption;
     bool onOff;
     bool numbered;      // the caption is followed by the bit's number from 1 (the ink channels)
+    const char *const *items = nullptr; // the list's items, null ended
 };
 
 #define SHOWN(member) offsetof(TL_PRINTER_CONFIG, member), sizeof(std::declval<TL_PRINTER_CONFIG &>().member)
 constexpr uint32_t kWhole = 0xFFFFFFFFu;
 const char kTestImageInk[] = "Test image ink out enable";
+
+// The items of "Irradiation modes:".
+const char *const kIrradiationModes[] = {"off", "Mode 1", "Mode 2", "Mode 3", nullptr};
 
 const ShownAs kShownAs[] = {
     {SHOWN(stCleanPara.bBeforePrintFlashEn), kWhole, kAdvanced, nullptr, "Before print flash", true, false},
@@ -236,7 +242,8 @@ const ShownAs kShownAs[] = {
      false},
     {SHOWN(stFunctionConfig.stUvConfig.nDirectionUVEn), 1u << 3, kUv, "Right lamp:", "Print to Left Tum on", true,
      false},
-    {SHOWN(stHightCyclePrintCfg.nUvLedMode), kWhole, kUv, nullptr, "Irradiation modes:", false, false},
+    {SHOWN(stHightCyclePrintCfg.nUvLedMode), kWhole, kUv, nullptr, "Irradiation modes:", false, false,
+     kIrradiationModes},
     {SHOWN(stActionConfig.stWhiteCtrConfig.nWhiteInkMixPort), kWhole, kAdvanced, "White ink mix", "Port:", false,
      false},
     {SHOWN(stActionConfig.stWhiteCtrConfig.nWhiteInkLoopPort), kWhole, kAdvanced, "White ink loop", "Port:", false,
@@ -394,9 +401,18 @@ QString EngineerRecordPages::captionOf(const EditMerge::Field &field)
 QString EngineerRecordPages::valueOf(const TL_PRINTER_CONFIG &record, const EditMerge::Field &field)
 {
     const ShownAs *row = shownAs(field);
-    if (row && row->onOff)
-        return EngineerTexts::translate(
-            EditMerge::value(reinterpret_cast<const uint8_t *>(&record), field) != 0 ? "on" : "off");
+    const auto value = [&] { return EditMerge::value(reinterpret_cast<const uint8_t *>(&record), field); };
+    if (row && row->onOff) {
+        const auto v = value();
+        if (v == 0 || v == 1 || row->bits != kWhole)
+            return EngineerTexts::translate(v != 0 ? "on" : "off");
+    }
+    if (row && row->items) {
+        const auto v = value();
+        for (std::size_t i = 0; row->items[i]; ++i)
+            if (v == i)
+                return EngineerTexts::translate(row->items[i]);
+    }
     return ConfigRecordFields::valueText(record, field.offset);
 }
 

@@ -8,6 +8,7 @@
 #include "EngineerConfigIni.h"
 #include "EngineerEntries.h"
 #include "EngineerTexts.h"
+#include "ParamFileSwitch.h"
 #include "XLogger.h"
 #include "ui_EngineerSetWidget.h"
 
@@ -90,6 +91,18 @@ void EngineerSetWidget::onBtnSaveToBoardClicked()
     if (askQuestion("information", "Do you want to save the configuration parameters to the board?") != 1)
         return;
     const EngineerDeviceEntry device = selectedDevice();
+    IAppCenterConfig *center = AppCenterEnvConfig::instance()->config();
+    if (center->loadConfigSel() == BoardCopy::kConfigOnBoard) {
+        // The board's copy is the configuration: the file stored there is
+        // the configuration from now on, its name with its values.
+        const ParamFileSwitch::Outcome outcome = ParamFileSwitch::apply(
+            device.handle, center, appDir() + QStringLiteral("/SoftConfig/") + ui->comboBox_7->currentText());
+        if (!outcome.switched)
+            showMessage("Error", outcome.why);
+        else if (!outcome.warning.isEmpty())
+            showMessage("Error", outcome.warning);
+        return;
+    }
     const EngineerBoardStore::FileResult result =
         EngineerBoardStore::storeParamFile(device.handle, device.address, appDir(), ui->comboBox_7->currentText());
     if (result != EngineerBoardStore::FileResult::Stored)

@@ -85,7 +85,9 @@ bool EngineerSetWidget::restartHeld(const char *refused)
 
 void EngineerSetWidget::onBtnInportConfigClicked()
 {
-    // The import restarts the program: refused before anything is written or stored.
+    // The import restarts the program: refused before anything is asked
+    // while a work runs that the restart would cut, and asked again at the
+    // import itself (a print may have started while the dialogs were open).
     if (restartHeld("Import config"))
         return;
     const QString chosen = m_fileDialogs.openFile(nullptr, EngineerTexts::translate("Config file"), desktop(),
@@ -97,23 +99,21 @@ void EngineerSetWidget::onBtnInportConfigClicked()
                               EngineerTexts::translate("ok"), true, EngineerTexts::translate("cancel"), true, 0)
         != 1)
         return;
-    int code = 0;
+    if (restartHeld("Import config"))
+        return;
     QString why;
     switch (ConfigFileTransfer::importConfig(AppCenterEnvConfig::instance()->config(), appDir(), m_deviceHandle,
-                                             selectedDevice().address, chosen, &code, &why)) {
+                                             chosen, &why)) {
     case ConfigFileTransfer::ImportResult::CopyFailed:
         XLOG_ERROR(QStringLiteral("Import config file error! (%1)").arg(chosen));
         return fileMessage("error!", "Import config file error!");
-    case ConfigFileTransfer::ImportResult::NotCurrent:
-        return showMessage("Error", EngineerTexts::settingsNotWritten(EngineerTexts::kParamFileNotSwitched, appDir()));
     case ConfigFileTransfer::ImportResult::Refused:
         return showMessage("Error", why);
-    case ConfigFileTransfer::ImportResult::StoreFailed:
-        // Copied and current, but the board kept its parameters: say so.
-        showDeviceResult(code);
-        break;
     case ConfigFileTransfer::ImportResult::Imported:
         XLOG_INFO(QStringLiteral("Import config file successful!"));
+        // The settings did not follow the file: said before the restart.
+        if (!why.isEmpty())
+            showMessage("Error", why);
         break;
     }
     m_savedFlags = EngineerFileChoices::kParamFileChanged;
@@ -249,6 +249,10 @@ void EngineerSetWidget::onBtnInportConfigPackClicked()
             offered.insert(type);
     const std::optional<QSet<quint32>> chosen = m_packChoices(this, offered);
     if (!chosen)
+        return;
+    // Asked again at the import itself: a print may have started while the
+    // dialogs were open.
+    if (restartHeld("Import config pack"))
         return;
     const std::vector<ConfigPackImport::Outcome> outcomes =
         import.take(m_deviceHandle, selectedDevice().address, *chosen);

@@ -17,6 +17,7 @@
 #include "EngineerFileChoices.h"
 #include "EngineerTexts.h"
 #include "ParamFileSwitch.h"
+#include "PendingBoardStores.h"
 #include "TLDialog.h"
 #include "TLEvent.h"
 #include "TLEventTypes.h"
@@ -26,7 +27,6 @@
 
 #include <QComboBox>
 #include <QScopedValueRollback>
-#include <QtConcurrent>
 
 #include <cstring>
 #include <new>
@@ -265,9 +265,7 @@ void EngineerSetWidget::saveConfigParameters()
                                  .arg(entries.names()));
         return;
     }
-    // A switch of the parameter file restarts the program: refused before anything is stored.
-    if ((got.choiceFlags & EngineerFileChoices::kParamFileChanged) && restartHeld("Parameter file switch"))
-        return;
+    const bool switching = got.choiceFlags & EngineerFileChoices::kParamFileChanged;
 
     // The block on the board may have changed since it was loaded (the
     // waveform's parameters, another page): the edits go onto it as it is.
@@ -303,26 +301,21 @@ void EngineerSetWidget::saveConfigParameters()
     // The array print switch is offered as the record's array print says.
     record->stUiConfig.nArrayPrintShowMode = record->stCommonConfig.nArrayPrintMode;
 
-    // With the configuration kept on the board, whose copy the next start
-    // takes, another parameter file is switched only once the settings name
-    // it and the board holds it; a switch either does not take saves nothing.
-    if ((got.choiceFlags & EngineerFileChoices::kParamFileChanged) && center->loadConfigSel() == BoardCopy::kConfigOnBoard) {
-        const QString before = center->path();
-        if (!center->setPath(choice.paramFile)) {
-            showMessage("Error", EngineerTexts::settingsNotWritten(EngineerTexts::kParamFileNotSwitched, appDir())
-                                     + QLatin1Char('\n') + EngineerTexts::translate("Nothing was saved."));
+    // Another parameter file: its name and its values are switched together
+    // before anything else is stored, or nothing is saved. The switch
+    // restarts the program: refused while a work runs that the restart would
+    // cut, asked right before the switch is stored.
+    if (switching) {
+        if (restartHeld("Parameter file switch"))
             return;
-        }
         const ParamFileSwitch::Outcome outcome =
-            ParamFileSwitch::toBoard(handle, center, appDir() + QStringLiteral("/SoftConfig/") + choice.paramFile);
-        // Settings that did not follow the file are told by the main window,
-        // which switches again with the same file.
+            ParamFileSwitch::apply(handle, center, appDir() + QStringLiteral("/SoftConfig/") + choice.paramFile);
         if (!outcome.switched) {
-            if (!center->setPath(before))
-                XLOG_ERROR(QStringLiteral("The parameter file switch not taken back: ") + before);
             showMessage("Error", outcome.why + QLatin1Char('\n') + EngineerTexts::translate("Nothing was saved."));
             return;
         }
+        if (!outcome.warning.isEmpty())
+            showMessage("Error", outcome.warning);
     }
 
     // Every entry was accepted: from here on the page's values are stored.
@@ -336,11 +329,15 @@ void EngineerSetWidget::saveConfigParameters()
         waveStored = center->setWaveSel0(*head.waveSel[0]) && waveStored;
     if (head.waveSel[1])
         waveStored = center->setWaveSel1(*head.waveSel[1]) && waveStored;
-    if (head.waveDir)
+    // The file switched to names its waveform folder and cleaning file.
+    if (head.waveDir && !switching)
         waveStored = center->setWaveDir(*head.waveDir) && waveStored;
     if (!head.voltageShown.isEmpty())
         ui->lineEdit_119->setText(head.voltageShown);
-    const EngineerFileChoices::Stored choicesStored = EngineerFileChoices::store(choice, *center, *uiConfig);
+    EngineerFileChoices::Choice settings = choice;
+    if (switching)
+        settings.cleanFile.clear();
+    const EngineerFileChoices::Stored choicesStored = EngineerFileChoices::store(settings, *center, *uiConfig);
     if (choicesStored.skinChanged) {
         const uint skin = static_cast<uint>(choice.skin);
         QTimer::singleShot(100, this, [this, skin] {
@@ -361,15 +358,9 @@ void EngineerSetWidget::saveConfigParameters()
                                    .arg(heads.join(QStringLiteral(", "))));
     }
 
-    if ((m_savedFlags & EngineerFileChoices::kParamFileChanged) && !choicesStored.paramFileStored) {
-        // The next start would load the old file: nothing was switched.
-        m_savedFlags &= ~EngineerFileChoices::kParamFileChanged;
-        showMessage("Error", EngineerTexts::settingsNotWritten(EngineerTexts::kParamFileNotSwitched, center->appDirPath()));
-        return;
-    }
-    if (m_savedFlags & EngineerFileChoices::kParamFileChanged) {
-        // The new parameter file is loaded at the next start; what the
-        // pages hold is not stored on the device now.
+    if (switching) {
+        // The record holds the new parameter file now; what the pages hold
+        // is not stored on the device: the program restarts on the file.
         showMessage("information",
                     EngineerTexts::translate(
                         "Write the Config parameters successfully and take effect after restarting the device.")
@@ -483,10 +474,10 @@ void EngineerSetWidget::saveConfigParameters()
                            .arg(device.address, center->appDirPath() + QStringLiteral("/System/DeviceConfig.ini")));
         showMessage("information", EngineerTexts::translate("Saving configuration to board. Do not operate."), false,
                     TLDialog::ModeWait);
+        // An end, a restart or a store of a parameter file lets it finish first.
         const QString address = device.address;
-        const int delay = storeDelayMs();
-        QtConcurrent::run([handle, address, delay] {
-            return EngineerBoardStore::storeConfigOnBoard(handle, address, delay);
+        PendingBoardStores::start(storeDelayMs(), [handle, address] {
+            EngineerBoardStore::storeConfigOnBoard(handle, address);
         });
     } else if (BoardCopy::setOutdated(center, true)) {
         // The board's copy is written when the board is back.

@@ -1,13 +1,20 @@
 #include "ParamFileSwitch.h"
 
 #include "BoardCopy.h"
+#include "CPrintParam.h"
 #include "DeviceCommand.h"
 #include "EngineerSaveRoads.h"
 #include "EngineerTexts.h"
 #include "IAppCenterConfig.h"
+#include "PendingBoardStores.h"
+#include "RecordText.h"
 #include "XLogger.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -41,11 +48,17 @@ QString unsettled(const EngineerSaveRoads::Settled &s, const QString &path)
 
 } // namespace
 
-ParamFileSwitch::Outcome ParamFileSwitch::toBoard(TLHANDLE handle, IAppCenterConfig *center, const QString &path)
+ParamFileSwitch::Outcome ParamFileSwitch::apply(TLHANDLE handle, IAppCenterConfig *center, const QString &path)
 {
     Outcome out;
     const QString name = QFileInfo(path).fileName();
-    if (!DeviceCommand::isValid(handle)) {
+    // A store of the record still on its way would put the old file's
+    // values over the new one.
+    PendingBoardStores::finish();
+    const int mode = center->loadConfigSel();
+    const bool keptOnBoard = mode == BoardCopy::kConfigOnBoard;
+    const bool boardThere = DeviceCommand::isValid(handle);
+    if (keptOnBoard && !boardThere) {
         XLOG_WARN(QStringLiteral("Parameter file %1 not switched: the printer is not connected").arg(name));
         out.why = EngineerTexts::translate("The parameter file was not switched: the printer is not connected, and "
                                            "its copy of the parameters would come back at the next start.");
@@ -58,16 +71,53 @@ ParamFileSwitch::Outcome ParamFileSwitch::toBoard(TLHANDLE handle, IAppCenterCon
         return out;
     }
     XLOG_INFO(QStringLiteral("Config file written successfully: ") + path);
-    if (const int result = BoardCopy::storeFile(handle, center, path); result != 0) {
-        XLOG_ERROR(QStringLiteral("Failed to backup file to params: %1 (result %2)").arg(path).arg(result));
-        out.why = EngineerTexts::translate("The parameter file was not switched: the printer did not store it "
-                                           "(result %1).")
-                      .arg(result);
+    // The values the name stands for.
+    auto values = std::make_unique<TL_PRINTER_CONFIG>();
+    if (!CPrintParam().loadConfigFile(QFile::encodeName(path).constData(), *values)) {
+        XLOG_ERROR(QStringLiteral("Parameter file %1 not switched: it is no parameter file").arg(path));
+        out.why = EngineerTexts::translate("The parameter file was not switched: %1 is not a parameter file.").arg(path);
         return out;
+    }
+    if (RecordText::read(values->stUiConfig.szName).isEmpty())
+        RecordText::write(values->stUiConfig.szName, name);
+
+    const QString before = center->path();
+    if (!center->setPath(name)) {
+        out.why = EngineerTexts::settingsNotWritten(EngineerTexts::kParamFileNotSwitched, center->appDirPath());
+        return out;
+    }
+    const auto takeBack = [&] {
+        if (!center->setPath(before))
+            XLOG_ERROR(QStringLiteral("The parameter file switch not taken back: ") + before);
+    };
+    if (boardThere && mode < 3) {
+        if (const int result = BoardCopy::storeFile(handle, center, path); result != 0) {
+            XLOG_ERROR(QStringLiteral("Failed to backup file to params: %1 (result %2)").arg(path).arg(result));
+            takeBack();
+            out.why = EngineerTexts::translate("The parameter file was not switched: the printer did not store it "
+                                               "(result %1).")
+                          .arg(result);
+            return out;
+        }
+    }
+    // Where the board's copy is not the record's source, the file's values
+    // are, with the cleaning file's path.
+    const QString clean = settled.hasClean ? settled.clean : center->clean();
+    if (!keptOnBoard) {
+        const auto file = [&values, &clean](TL_PRINTER_CONFIG &record) {
+            record = *values;
+            return recordCleaning(clean)(record);
+        };
+        if (!ConfigRecordEdit::tookRecord(ConfigRecordEdit::apply(handle, nullptr, file, "parameter file"))) {
+            takeBack();
+            out.why = EngineerTexts::translate("The parameter file was not switched: its parameters could not be "
+                                               "stored.");
+            return out;
+        }
     }
     out.switched = true;
 
-    // The settings follow the file once the board holds it.
+    // The settings follow the file once the record holds it.
     bool followed = true;
     if (settled.hasWave) {
         followed = center->setWaveDir(settled.waveDir);
@@ -83,15 +133,21 @@ ParamFileSwitch::Outcome ParamFileSwitch::toBoard(TLHANDLE handle, IAppCenterCon
                                                "stored: %1 cannot be written.")
                           .arg(ini);
     }
-
-    // The record takes the cleaning file's path, and the board that record.
-    if (ConfigRecordEdit::tookRecord(
-            ConfigRecordEdit::apply(handle, nullptr, recordCleaning(center->clean()), "cleaning file"))) {
-        if (const int stored = BoardCopy::storeRecord(handle, center); stored != 0)
-            XLOG_ERROR(QStringLiteral("The cleaning file of %1 not stored on the board (result %2): the next "
-                                      "connection writes it")
-                           .arg(name)
-                           .arg(stored));
+    // The board's record takes the cleaning file's path, and the board that
+    // record; one that holds it already is not stored again.
+    auto record = std::make_unique<TL_PRINTER_CONFIG>();
+    if (keptOnBoard && ConfigRecordEdit::read(handle, record.get(), "cleaning file")) {
+        auto cleaned = std::make_unique<TL_PRINTER_CONFIG>(*record);
+        recordCleaning(clean)(*cleaned);
+        if (std::memcmp(record.get(), cleaned.get(), sizeof *cleaned) != 0
+            && ConfigRecordEdit::tookRecord(
+                ConfigRecordEdit::apply(handle, nullptr, recordCleaning(clean), "cleaning file"))) {
+            if (const int stored = BoardCopy::storeRecord(handle, center); stored != 0)
+                XLOG_ERROR(QStringLiteral("The cleaning file of %1 not stored on the board (result %2): the next "
+                                          "connection writes it")
+                               .arg(name)
+                               .arg(stored));
+        }
     }
     return out;
 }

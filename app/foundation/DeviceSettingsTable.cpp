@@ -41,6 +41,9 @@ constexpr SettingRow kRows[] = {
     // store refused, 3 stored on this computer in the "Board" load mode);
     // absent otherwise
     {id(S::BoardCopyOutdated), "config", "boardCopyOutdated", T::IntFlag, noValue(), intValue(0)},
+    // The board's stored copy as this program last stored it or took it (a
+    // SHA-256 of the record, hexadecimal); absent while not known
+    {id(S::BoardCopyIdentity), "config", "boardCopyIdentity", T::Text, noValue(), textValue("")},
 };
 static_assert(std::size(kRows) == std::size_t(DeviceSetting::Count), "one row per key");
 static_assert(SettingTable::inOrder(kRows), "each row at the place of its id");

@@ -11,7 +11,7 @@ enum class DeviceSetting {
     XMotorMoveDistance, YMotorMoveDistance, Y2MotorMoveDistance,
     TaskIsReverse, TaskIsHorizontalMirror,
     AccessEngineerSalt, AccessEngineerHash, AccessServiceSalt, AccessServiceHash,
-    BoardCopyOutdated,
+    BoardCopyOutdated, BoardCopyIdentity,
     Count
 };
 

@@ -64,6 +64,9 @@ TrelvoPrinterClassic::TrelvoPrinterClassic(TL_PRINTER_CONFIG config, qint64 hand
     initDispatch();
     connect(ConfigRecordNotice::instance(), &ConfigRecordNotice::sigStored, this,
             &TrelvoPrinterClassic::onConfigRecordStored);
+    // Asked once the road that found it has returned.
+    connect(ConfigRecordNotice::instance(), &ConfigRecordNotice::sigBoardCopyChanged, this,
+            &TrelvoPrinterClassic::onBoardCopyChanged, Qt::QueuedConnection);
     qApp->installEventFilter(this);
     m_waveName = RecordText::read(m_config.stCommonConfig.sWaveCfgPathName);
 

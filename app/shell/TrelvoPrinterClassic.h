@@ -241,6 +241,12 @@ public:
     // The end of a board-parameter load: the record read again, the controls
     // refreshed, the periodic checks resumed.
     void completeBoardParameterLoad();
+    // The board's copy taken as the record ("Load Board"): no longer marked
+    // older, the configuration named after it. False when the board gave none.
+    bool takeBoardCopy();
+    // Another program stored a copy on the board that a store of the record
+    // would have replaced: the operator chooses which stays.
+    void onBoardCopyChanged(qint64 handle, const QString &name);
     // The device function status the action tick saw last; 0x10000000 makes
     // the next tick re-evaluate the buttons.
     unsigned lastFunctionStatus() const { return m_lastFunctionStatus.load(); }
@@ -258,6 +264,8 @@ public:
 
     bool LoadTempConfig();
     bool loadConfigFileList();
+    // The configuration list on the current configuration's name.
+    void showConfigurationName();
     int loadSpecialPrn(unsigned n);
     const NozzleTempTable &tempTable() const { return m_tempTable; }
     const SpecialPrnData &specialPrn() const { return m_specialPrn; }
@@ -939,6 +947,7 @@ private:
     int m_boardLoadRefreshMs = 1000;
     int m_boardStoreDelayMs = 2000;
     QFuture<void> m_saveBoardJob;
+    bool m_askingAboutBoardCopy = false;
     // The counts of ended prints, each with the removal of its file.
     InkCountQueue m_inkCounts;
     // The running print's file as it was sent; null for a print of no file.

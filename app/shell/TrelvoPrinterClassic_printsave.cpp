@@ -12,6 +12,7 @@
 #include "FieldCaption.h"
 #include "GearCorrection.h"
 #include "HeadCorrectTable.h"
+#include "PendingBoardStores.h"
 #include "PrintSettingsFields.h"
 #include "TLDialog.h"
 #include "TaskConfigManager.h"
@@ -271,7 +272,7 @@ void TrelvoPrinterClassic::startBoardStore()
         cancelDialog(TLDialog::ModeWait);
         if (result == 0) {
             XLOG_INFO(QStringLiteral("Board config saved successfully!"));
-        } else {
+        } else if (result != BoardCopy::kCopyChangedElsewhere) { // that one is asked about
             XLOG_ERROR(QStringLiteral("Failed to save config! %1").arg(result));
             TLDialog::showMessageFromAnyThread(title, failed, yes, false, no, 0);
         }
@@ -284,6 +285,7 @@ void TrelvoPrinterClassic::startBoardStore()
             },
             Qt::QueuedConnection);
     });
+    PendingBoardStores::follow(m_boardStore);
 }
 
 void TrelvoPrinterClassic::onMaterialValueChanged(int index)

@@ -8,23 +8,18 @@
 #include "BoardCopy.h"
 #include "DeviceCommand.h"
 #include "ModulePaths.h"
+#include "ParamFileSwitch.h"
 #include "TLDialog.h"
 #include "XLogger.h"
 
 #include <QTimer>
 
-namespace {
-
-// The load mode whose start takes the board's copy as the record.
-constexpr int kConfigKeptOnBoard = 2;
-
-} // namespace
-
 void TrelvoPrinterClassic::onBtnChangeConfigClicked()
 {
     IAppCenterConfig *config = AppCenterEnvConfig::instance()->config();
     const QString chosen = ui->comboBox_configFile->currentText();
-    if (config->path() == chosen)
+    // File names match without regard to case.
+    if (config->path().compare(chosen, Qt::CaseInsensitive) == 0)
         return;
     // No valid file in the list: nothing to switch to.
     if (chosen.isEmpty() || !trelvo::paths::isPlainFileName(chosen.toStdString())) {
@@ -32,14 +27,14 @@ void TrelvoPrinterClassic::onBtnChangeConfigClicked()
         showSettingsMessage("warning", "Invalid parameter!");
         return;
     }
-    // Refused before anything is switched: the same choice works again once the program may restart.
+    // Refused before anything is asked while a work runs that the restart
+    // would cut; asked again at the switch itself.
     if (leavingHeld(LeavingGuard::Road::Restart, "Configuration switch"))
         return;
     const qint64 handle = m_deviceHandle.load();
-    const bool boardThere = DeviceCommand::isValid(handle);
     // With the configuration kept on the board, the start takes the board's
     // copy: a switch the board has not stored comes undone there.
-    if (config->loadConfigSel() == kConfigKeptOnBoard && !boardThere) {
+    if (config->loadConfigSel() == BoardCopy::kConfigOnBoard && !DeviceCommand::isValid(handle)) {
         XLOG_WARN(QStringLiteral("Configuration switch refused: the printer is not connected"));
         TLDialog::showMessage(translate("error"),
                               translate("The parameter file was not switched: the printer is not connected, and its "
@@ -50,42 +45,26 @@ void TrelvoPrinterClassic::onBtnChangeConfigClicked()
     if (TLDialog::showMessage(translate("question"), translate("Are you sure to reboot?"), translate("Ok"), true,
                               translate("Cancel"), true, 0) != 1)
         return;
-    // A print or a job started while the question was open (a peer, a hot folder).
+    // Asked at the switch itself: a print or a job may have started while
+    // the question was open (the Print button, a peer, a hot folder).
     if (leavingHeld(LeavingGuard::Road::Restart, "Configuration switch"))
         return;
     // A print settings Save's board store goes first: after the switch it
     // would put the old record back over the file switched to.
     waitForBoardSave();
-    const QString before = config->path();
-    if (!config->setPath(chosen)) {
-        // A restart would load the old file again.
-        TLDialog::showMessage(translate("error"),
-                              translate("The parameter file was not switched: %1 cannot be written.")
-                                  .arg(config->appDirPath() + QStringLiteral("/System/DeviceConfig.ini")),
-                              translate("Yes"), false, translate("No"), false, 0);
+    const ParamFileSwitch::Outcome outcome =
+        ParamFileSwitch::apply(handle, config, config->appDirPath() + QStringLiteral("/SoftConfig/") + chosen);
+    if (!outcome.switched) {
+        XLOG_ERROR(QStringLiteral("Configuration switch to %1 refused").arg(chosen));
+        // The list shows the configuration again, not the file refused.
+        showConfigurationName();
+        TLDialog::showMessage(translate("error"), outcome.why, translate("Yes"), false, translate("No"), false, 0);
         return;
     }
-    int delayMs = 0;
-    if (config->loadConfigSel() < 3 && boardThere) {
-        // In the "Board" load mode the record becomes the chosen file at once: a
-        // store before the restart then changes that file, not the old one.
-        const QString path = config->appDirPath() + QStringLiteral("/SoftConfig/") + chosen;
-        const int result = BoardCopy::storeFile(handle, config, path);
-        if (result != 0) {
-            // The board keeps the old file: the switch is not made, and no restart follows.
-            XLOG_ERROR(QStringLiteral("backup data error:%1").arg(result));
-            if (!config->setPath(before))
-                XLOG_ERROR(QStringLiteral("The parameter file switch not taken back: ") + before);
-            TLDialog::showMessage(translate("error"),
-                                  translate("The parameter file was not switched: the printer did not store it "
-                                            "(result %1).")
-                                      .arg(result),
-                                  translate("Yes"), false, translate("No"), false, 0);
-            return;
-        }
-        delayMs = settingsRuntime().configSwitchDelayMs;
-    }
-    m_restartTimer->start(delayMs);
+    if (!outcome.warning.isEmpty())
+        TLDialog::showMessage(translate("error"), outcome.warning, translate("Yes"), false, translate("No"), false, 0);
+    const bool stored = config->loadConfigSel() < 3 && DeviceCommand::isValid(handle);
+    m_restartTimer->start(stored ? settingsRuntime().configSwitchDelayMs : 0);
 }
 
 void TrelvoPrinterClassic::reStart()

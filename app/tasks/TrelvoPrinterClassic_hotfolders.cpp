@@ -9,6 +9,7 @@
 #include "DeviceMessageText.h"
 #include "LastPrintFile.h"
 #include "PrintFileCheck.h"
+#include "PrintTaskManager.h"
 #include "RecordText.h"
 #include "RipDlg.h"
 #include "TLDialog.h"

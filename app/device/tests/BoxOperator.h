@@ -70,3 +70,29 @@ inline void click(TLDialog *box, const char *button)
 {
     box->findChild<QPushButton *>(button)->click();
 }
+
+// Once a box whose message begins with text is open, acts on it, once; also
+// inside the box's own loop, where a wait of the test does not run.
+class OnBox
+{
+public:
+    OnBox(const QString &text, std::function<void(TLDialog *)> act)
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, text, act] {
+            for (TLDialog *box : TLDialog::openBoxes())
+                if (!m_done && box->isVisible() && box->findChild<QLabel *>("label_message")->text().startsWith(text)) {
+                    m_done = true;
+                    m_timer.stop();
+                    act(box);
+                    return;
+                }
+        });
+        m_timer.start();
+    }
+    bool done() const { return m_done; }
+
+private:
+    QTimer m_timer;
+    bool m_done = false;
+};

@@ -31,18 +31,24 @@ TEST_F(ConfigListTest, ValidFilesSortedWithoutCase)
     EXPECT_EQ(items(combo), (QStringList{"A.xml", "b.xml"}));
     EXPECT_EQ(combo.currentText(), "b.xml");
 
+    // A name no valid file stands behind is shown as the configuration:
+    // "Change and reboot" switches only to a file the operator picks.
     config()->setPath("gone.xml");
     ConfigFileList::fill(&combo, appDir(), config(), 0);
-    EXPECT_EQ(combo.currentIndex(), 0);
+    EXPECT_EQ(items(combo), (QStringList{"A.xml", "b.xml", "gone.xml"}));
+    EXPECT_EQ(combo.currentText(), "gone.xml");
 
     // Single-configuration mode: the current name alone, valid or not.
     ConfigFileList::fill(&combo, appDir(), config(), 1);
     EXPECT_EQ(items(combo), QStringList{"gone.xml"});
 }
 
-TEST_F(ConfigListTest, NoValidFileLeavesTheListEmpty)
+TEST_F(ConfigListTest, NoValidFileLeavesTheCurrentNameAlone)
 {
     QComboBox combo;
+    ConfigFileList::fill(&combo, appDir(), config(), 0);
+    EXPECT_EQ(items(combo), QStringList{"trelvo_default.xml"});
+    config()->setPath(QString());
     ConfigFileList::fill(&combo, appDir(), config(), 0);
     EXPECT_EQ(combo.count(), 0);
     ConfigFileList::fill(nullptr, appDir(), config(), 0); // no list on this window: nothing happens

@@ -5,6 +5,7 @@
 #include "AppCenterConfig.h"
 #include "AppUiConfig.h"
 #include "BoardCopy.h"
+#include "DeviceSettingsTable.h"
 #include "DeviceWait.h"
 #include "LogCapture.h"
 #include "TestSupport.h"
@@ -45,8 +46,11 @@ protected:
         LogCapture::instance();
         ensureProcessSettings();
         // A board store an earlier test failed leaves its mark in the
-        // process's settings: the board's copy counts as current again.
+        // process's settings: the board's copy counts as current again; the
+        // copy an earlier test's board held is not this one's.
         BoardCopy::setOutdated(AppCenterEnvConfig::instance()->config(), false);
+        AppCenterEnvConfig::instance()->config()->remove(
+            deviceSettingTable().at(int(DeviceSetting::BoardCopyIdentity)).fullKey());
         clearProcessFolder();
         takeBackPendingQuit();
         ASSERT_EQ(tlsimSetStateDir(m_dir.file("BoardSim").c_str()), 0);

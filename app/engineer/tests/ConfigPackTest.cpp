@@ -1,17 +1,21 @@
 // The configuration pack: the entry layout byte for byte, packs cut short at
 // every length, hostile sizes and names, and a pack built from one program
 // folder and board taken over by another.
+#include "CPrintParam.h"
 #include "ConfigPack.h"
 #include "ConfigPackBuilder.h"
 #include "ConfigPackImport.h"
 #include "DeviceCommand.h"
 #include "EngineerBoardFixture.h"
 #include "QtGbk.h"
+#include "RecordText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
+
+#include <cstring>
 
 namespace {
 
@@ -224,7 +228,14 @@ TEST_F(ConfigPackFolders, APackBuiltHereGivesTheSameFilesSettingsAndFlashThere)
     for (const auto &o : outcomes)
         EXPECT_TRUE(o.done) << o.detail.toStdString();
 
-    EXPECT_EQ(readAll(otherDir() + QStringLiteral("/SoftConfig/machine A.xml")), param);
+    // The parameter file became the configuration: its values, named after itself.
+    const QString switched = otherDir() + QStringLiteral("/SoftConfig/machine A.xml");
+    TL_PRINTER_CONFIG taken{}, packed{};
+    ASSERT_TRUE(CPrintParam().loadConfigFile(QFile::encodeName(switched).constData(), taken));
+    ASSERT_TRUE(CPrintParam().loadConfigFile(QFile::encodeName(sources.configPath).constData(), packed));
+    EXPECT_EQ(RecordText::read(taken.stUiConfig.szName), QStringLiteral("machine A.xml"));
+    std::memcpy(taken.stUiConfig.szName, packed.stUiConfig.szName, sizeof taken.stUiConfig.szName);
+    EXPECT_EQ(std::memcmp(&taken, &packed, sizeof taken), 0);
     EXPECT_EQ(readAll(otherDir() + QStringLiteral("/SoftConfig/sub.xml")), param);
     EXPECT_EQ(readAll(otherDir() + QStringLiteral("/Action/clean.xml")), kCleanXml);
     EXPECT_EQ(m_otherConfig->path(), QStringLiteral("machine A.xml"));

@@ -4,6 +4,7 @@
 #include "BoxOperator.h"
 #include "ConfigPack.h"
 #include "EngineerPageFixture.h"
+#include "ParamXmlHelper.h"
 #include "PermissionBits.h"
 #include "PostedEvents.h"
 #include "TLEvent.h"
@@ -633,7 +634,11 @@ TEST_F(EngineerOperations, ImportConfigAsksBeforeItOverwrites)
     answerNextBox(true);
     click("btn_inportConfig");
     EXPECT_EQ(questions.size(), 2);
-    EXPECT_EQ(trelvo::test::readFile(file("SoftConfig/import me.xml")), trelvo::test::readFile(chosen));
+    // The copy is the configuration, named after itself; the chosen file stays as it was.
+    EXPECT_EQ(ParamXmlHelper::instance()->getConfigName(QString::fromStdString(file("SoftConfig/import me.xml"))),
+              QStringLiteral("import me.xml"));
+    EXPECT_EQ(trelvo::test::readFile(chosen),
+              trelvo::test::readFile(trelvo::test::binDir() + "/SoftConfig/trelvo_default.xml"));
     EXPECT_EQ(m_center->path(), QStringLiteral("import me.xml"));
     EXPECT_EQ(tlsimCountCommands("tlBackupCfgPara"), 1);
     ASSERT_EQ(saved.count(), 1);

@@ -7,6 +7,7 @@
 #include "BoardCopy.h"
 #include "BoardWordMap.h"
 #include "CBoardParam.h"
+#include "CPrintParam.h"
 #include "ConfigRecordEdit.h"
 #include "RecordText.h"
 #include "RunningOpenWorker.h"
@@ -33,6 +34,7 @@
 
 #include <vector>
 
+#include <cstring>
 #include <functional>
 #include <sys/stat.h>
 
@@ -398,7 +400,9 @@ TEST_F(EngineerPage, AVoltageSavedWhileThePrinterIsAwayReachesItWhenItIsBack)
         return TLDialog::isOpen();
     }));
     EXPECT_EQ(takeMessages(), QStringList{"Parameters saved while the printer was away were written to the printer."});
-    EXPECT_EQ(tlsimCountCommands("tlRestoreCfgPara"), 0);
+    // The board's copy was read to see that it is the one this program took
+    // (the record put back), not taken.
+    EXPECT_EQ(tlsimCountCommands("tlRestoreCfgPara"), 1);
     EXPECT_FLOAT_EQ(currentConfig().stHeadConfig.fWaveVoltage[0], 1.5f);
     EXPECT_FLOAT_EQ(boardVoltage(), 1.5f);
     EXPECT_FALSE(BoardCopy::isOutdated(m_center.get()));
@@ -409,7 +413,7 @@ TEST_F(EngineerPage, AVoltageSavedWhileThePrinterIsAwayReachesItWhenItIsBack)
     ASSERT_TRUE(plugged(false));
     ASSERT_EQ(tlsimSetPlugged(nullptr, true), 0);
     ASSERT_TRUE(plugged(true));
-    EXPECT_EQ(tlsimCountCommands("tlRestoreCfgPara"), 1);
+    EXPECT_EQ(tlsimCountCommands("tlRestoreCfgPara"), 2);
     EXPECT_FLOAT_EQ(currentConfig().stHeadConfig.fWaveVoltage[0], 1.5f);
     worker.reset();
     window.reset();
@@ -786,13 +790,22 @@ TEST_F(EngineerPage, OptionsLanguageAndSkin)
     EXPECT_EQ(w<QComboBox>("comboBox_6")->currentIndex(), 2);
 }
 
+// Two parameter files of this machine, as its engineer saved them.
+void writeMachineFiles(const std::function<std::string(const std::string &)> &file)
+{
+    for (const char *name : {"A.xml", "B.xml"}) {
+        TL_PRINTER_CONFIG cfg{};
+        ASSERT_EQ(tlReadCfgPara(0, &cfg), 0);
+        std::strcpy(cfg.stUiConfig.szName, name);
+        ASSERT_TRUE(CPrintParam().saveConfigFile(file(std::string("SoftConfig/") + name).c_str(), cfg));
+    }
+}
+
 // A new parameter file takes effect after a restart: the page says so and
 // that its other edits were not stored.
 TEST_F(EngineerPage, AnotherParameterFile)
 {
-    for (const char *name : {"A.xml", "B.xml"})
-        QFile::copy(QString::fromStdString(trelvo::test::binDir() + "/SoftConfig/trelvo_default.xml"),
-                    QString::fromStdString(file(std::string("SoftConfig/") + name)));
+    writeMachineFiles([this](const std::string &name) { return file(name); });
     m_center->setPath("a.XML");
     page();
     QComboBox *files = w<QComboBox>("comboBox_7");
@@ -836,9 +849,7 @@ TEST_F(EngineerPage, AnotherParameterFile)
 // load the file as named before. Writable again, the same Save switches.
 TEST_F(EngineerPage, AParameterFileSwitchTheSettingsFileCannotTake)
 {
-    for (const char *name : {"A.xml", "B.xml"})
-        QFile::copy(QString::fromStdString(trelvo::test::binDir() + "/SoftConfig/trelvo_default.xml"),
-                    QString::fromStdString(file(std::string("SoftConfig/") + name)));
+    writeMachineFiles([this](const std::string &name) { return file(name); });
     m_center->setPath("A.xml");
     const std::string ini = file("System/DeviceConfig.ini");
     page();
@@ -855,7 +866,7 @@ TEST_F(EngineerPage, AParameterFileSwitchTheSettingsFileCannotTake)
     }
     shown << takeMessages();
     EXPECT_EQ(shown, QStringList{"The parameter file was not switched: " + appDir()
-                                 + "/System/DeviceConfig.ini cannot be written."});
+                                 + "/System/DeviceConfig.ini cannot be written.\nNothing was saved."});
     EXPECT_EQ(saved.count(), 0);
     EXPECT_EQ(m_center->path(), "A.xml");
     EXPECT_EQ(m_center->configFilePath(), appDir() + "/SoftConfig/A.xml");

@@ -1,14 +1,17 @@
 // The calibration arithmetic, the stored step correction, the feed's test
 // prints, the UV lamp positions and the configuration file copies, against
 // the simulated board.
+#include "CPrintParam.h"
 #include "ConfigFileTransfer.h"
 #include "EngineerBoardFixture.h"
 #include "MotorCalibration.h"
+#include "ParamXmlHelper.h"
 #include "UvLampControl.h"
 
 #include <QFile>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 TEST(MotorCalibrationMath, RatesAndBounds)
@@ -138,26 +141,33 @@ TEST_F(MotorCalibrationBoard, ConfigurationFilesInAndOut)
     const QString source = QString::fromStdString(trelvo::test::binDir()) + QStringLiteral("/SoftConfig/trelvo_default.xml");
     const QString chosen = appDir() + QStringLiteral("/import me.xml");
     ASSERT_TRUE(QFile::copy(source, chosen));
-    // The import never removes the chosen file and replaces a namesake whole.
+    // The import never removes the chosen file and replaces a namesake
+    // whole: the copy holds the chosen file's values, named after itself.
     ASSERT_TRUE(trelvo::test::writeFile(file("SoftConfig/import me.xml"), "old"));
-    EXPECT_EQ(ConfigFileTransfer::importConfig(config(), appDir(), h, QStringLiteral("0.0.0.0"), chosen),
+    const auto values = [](const QString &path) {
+        TL_PRINTER_CONFIG record{};
+        EXPECT_TRUE(CPrintParam().loadConfigFile(QFile::encodeName(path).constData(), record)) << path.toStdString();
+        std::memset(record.stUiConfig.szName, 0, sizeof record.stUiConfig.szName);
+        return QByteArray(reinterpret_cast<const char *>(&record), sizeof record);
+    };
+    EXPECT_EQ(ConfigFileTransfer::importConfig(config(), appDir(), h, chosen),
               ConfigFileTransfer::ImportResult::Imported);
     EXPECT_TRUE(QFile::exists(chosen));
-    EXPECT_EQ(trelvo::test::readFile(file("SoftConfig/import me.xml")), trelvo::test::readFile(chosen.toStdString()));
+    const QString copy = appDir() + QStringLiteral("/SoftConfig/import me.xml");
+    EXPECT_EQ(values(copy), values(chosen));
+    EXPECT_EQ(ParamXmlHelper::instance()->getConfigName(copy), QStringLiteral("import me.xml"));
     EXPECT_EQ(config()->path(), QStringLiteral("import me.xml"));
     // Importing the current file itself keeps it.
-    const QString inPlace = appDir() + QStringLiteral("/SoftConfig/import me.xml");
-    EXPECT_EQ(ConfigFileTransfer::importConfig(config(), appDir(), h, QStringLiteral("0.0.0.0"), inPlace),
+    EXPECT_EQ(ConfigFileTransfer::importConfig(config(), appDir(), h, copy),
               ConfigFileTransfer::ImportResult::Imported);
-    EXPECT_EQ(trelvo::test::readFile(inPlace.toStdString()), trelvo::test::readFile(chosen.toStdString()));
-    // A board that refuses the store is reported.
-    int code = 0;
+    EXPECT_EQ(values(copy), values(chosen));
+    // A board that refuses the store refuses the switch, saying so.
+    QString why;
     tlsimFailNext("tlBackupCfgPara", TL_ERR_BUSY);
-    EXPECT_EQ(ConfigFileTransfer::importConfig(config(), appDir(), h, QStringLiteral("0.0.0.0"), chosen, &code),
-              ConfigFileTransfer::ImportResult::StoreFailed);
-    EXPECT_EQ(code, TL_ERR_BUSY);
-    EXPECT_EQ(ConfigFileTransfer::importConfig(config(), appDir(), h, QStringLiteral("0.0.0.0"),
-                                               appDir() + QStringLiteral("/none.xml")),
+    EXPECT_EQ(ConfigFileTransfer::importConfig(config(), appDir(), h, chosen, &why),
+              ConfigFileTransfer::ImportResult::Refused);
+    EXPECT_EQ(why, QStringLiteral("The parameter file was not switched: the printer did not store it (result 16)."));
+    EXPECT_EQ(ConfigFileTransfer::importConfig(config(), appDir(), h, appDir() + QStringLiteral("/none.xml")),
               ConfigFileTransfer::ImportResult::CopyFailed);
 
     // Export: a file there is replaced whole (the save dialog asked); a

@@ -160,6 +160,7 @@ const UiKey kDeviceKeys[] = {
     {"access/serviceSalt", nullptr, "6a7a7b192b42766e76b9e708dc789768"},
     {"access/serviceHash", nullptr, "6774027e6a131b01b7a21a371b1b942b23df174e3ae26a86dee359284f75925b"},
     {"config/boardCopyOutdated", nullptr, "false"},
+    {"config/boardCopyIdentity", nullptr, ""},
 };
 
 // A value as the tables above write it: colours as "#aarrggbb", numbers

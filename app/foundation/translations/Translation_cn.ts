@@ -2134,6 +2134,14 @@
         <source>The waveform folder and cleaning file of the parameter file were not stored: %1 cannot be written.</source>
         <translation>参数文件的波形文件夹和清洗文件未保存：无法写入 %1。</translation>
     </message>
+    <message>
+        <source>The parameter file was not switched: %1 is not a parameter file.</source>
+        <translation>参数文件未切换：%1 不是参数文件。</translation>
+    </message>
+    <message>
+        <source>The parameter file was not switched: its parameters could not be stored.</source>
+        <translation>参数文件未切换：无法保存其参数。</translation>
+    </message>
 </context>
 <context>
     <name>EngineerSetWidgetClass</name>
@@ -6677,6 +6685,18 @@ Output: %3 x %4 px  (%5 x %6 mm @ %7 DPI)</source>
     <message>
         <source>These pictures could not be put on the page:</source>
         <translation>以下图片无法放置到画布上：</translation>
+    </message>
+    <message>
+        <source>Another program stored the parameters "%1" on the printer after this computer last stored or read them. Write this computer's parameters over them? Otherwise this computer takes the printer's parameters, and what was changed here since is dropped.</source>
+        <translation>本机上次保存或读取参数后，另一程序向打印机保存了参数“%1”。是否用本机的参数覆盖？否则本机采用打印机的参数，此后在本机所做的更改将被放弃。</translation>
+    </message>
+    <message>
+        <source>Write this computer's</source>
+        <translation>写入本机参数</translation>
+    </message>
+    <message>
+        <source>Keep the printer's</source>
+        <translation>保留打印机参数</translation>
     </message>
 </context>
 <context>

@@ -138,6 +138,22 @@ public:
         return QJsonDocument::fromJson(texts.takeFirst().toUtf8()).object();
     }
     void send(const QByteArray &json) { socket.sendTextMessage(QString::fromUtf8(json)); }
+    // A server command and the "data" of its answer, empty when none came.
+    QJsonObject ask(const char *name, const QJsonObject &data = {})
+    {
+        texts.clear();
+        send(QJsonDocument(QJsonObject{{"command", QLatin1String(name)}, {"data", data}}).toJson());
+        QJsonObject answer;
+        waitUntil([&] {
+            for (const QString &t : texts) {
+                const QJsonObject o = QJsonDocument::fromJson(t.toUtf8()).object();
+                if (o.value("command").toString() == QLatin1String(name))
+                    answer = o.value("data").toObject();
+            }
+            return !answer.isEmpty();
+        });
+        return answer;
+    }
 
     QWebSocket socket;
     QStringList texts;

@@ -3,6 +3,7 @@
 // a test-made parameter file, and the configuration switch; restarts are
 // recorded, not made.
 #include "AccessCodes.h"
+#include "CPrintParam.h"
 #include "EngineerSetWidget.h"
 #include "PermissionBits.h"
 #include "SettingsWindowFixture.h"
@@ -226,6 +227,9 @@ protected:
         QFile clean(folder + QStringLiteral("/Action/Clean_A.XML"));
         ASSERT_TRUE(clean.open(QIODevice::WriteOnly));
         m_param = folder + QStringLiteral("/SoftConfig/mine.xml");
+        // Another parameter file to switch to.
+        m_other = folder + QStringLiteral("/SoftConfig/other.xml");
+        ASSERT_TRUE(CPrintParam().saveConfigFile(QFile::encodeName(m_other).constData(), readConfig()));
         centerConfig()->setPath(QStringLiteral("mine.xml"));
         centerConfig()->setWaveDir(QStringLiteral("before"));
         centerConfig()->setClean(QStringLiteral("before.xml"));
@@ -233,6 +237,7 @@ protected:
     void TearDown() override
     {
         QFile::remove(m_param);
+        QFile::remove(m_other);
         centerConfig()->setPath(m_oldPath);
         centerConfig()->setWaveDir(m_oldWave);
         centerConfig()->setClean(m_oldClean);
@@ -253,6 +258,18 @@ protected:
     }
     QString paramFile() const { return QString::fromStdString(trelvo::test::readFile(m_param.toStdString())); }
     void saved(int code) { emit window->engineerSetWidget()->sigSaved(code); }
+    // The page's "Import config" of the parameter file, its question
+    // answered with OK.
+    void importOnPage()
+    {
+        EngineerSetWidget *page = window->engineerSetWidget();
+        page->setFileDialogs({{}, [this](QWidget *, const QString &, const QString &, const QString &) {
+                                  return m_param;
+                              }});
+        const OnBox ok("Are you sure to import and overwrite parameters?", [](TLDialog *box) { click(box, "btn_ok"); });
+        QTest::mouseClick(page->findChild<QPushButton *>("btn_inportConfig"), Qt::LeftButton);
+        EXPECT_TRUE(ok.done());
+    }
     void openEngineering()
     {
         window->openEngineerSetWidget();
@@ -260,6 +277,7 @@ protected:
     }
 
     QString m_param;
+    QString m_other;
 
 private:
     QString m_oldPath, m_oldWave, m_oldClean;
@@ -276,7 +294,7 @@ TEST_F(EngineerSaveTest, ReplacedConfigurationIsSettledStoredAndRestarted)
     build(h);
     openEngineering();
     tlsimClearCommands();
-    saved(6); // both bits: the replaced configuration wins
+    importOnPage();
     const QString file = paramFile();
     // The first of each name is settled; the file is indented by one blank.
     EXPECT_EQ(file, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<group name=\"TL_PRINTER_CONFIG\">\n"
@@ -293,10 +311,10 @@ TEST_F(EngineerSaveTest, ReplacedConfigurationIsSettledStoredAndRestarted)
     EXPECT_TRUE(log().contains("restart"));
 }
 
-// A replaced configuration whose waveform folder and cleaning file the
-// settings file cannot take (read-only) says so; the file and the board copy
-// are still settled and the program restarts.
-TEST_F(EngineerSaveTest, ReplacedConfigurationTheSettingsFileCannotFollow)
+// A replaced configuration that the settings file cannot name (read-only)
+// is not switched to, saying so: the settings, the board and the file's
+// folder and cleaning file stay as they were, and no restart comes.
+TEST_F(EngineerSaveTest, ReplacedConfigurationTheSettingsFileCannotNameIsRefused)
 {
     centerConfig()->setLoadConfigSel(2);
     writeParam(param("szName", "old.xml") + param("sWaveCfgPathName", "D:\\app\\wave\\W1") +
@@ -305,21 +323,18 @@ TEST_F(EngineerSaveTest, ReplacedConfigurationTheSettingsFileCannotFollow)
     openEngineering();
     tlsimClearCommands();
     const QString ini = centerConfig()->appDirPath() + "/System/DeviceConfig.ini";
-    Operator ok([](TLDialog *box) { click(box, "btn_ok"); });
     {
         const trelvo::test::PermissionBits asOwner; // read-only for root too
         ::chmod(QFile::encodeName(ini).constData(), 0444);
-        ok.arm();
-        saved(2);
+        importOnPage();
         ::chmod(QFile::encodeName(ini).constData(), 0644);
     }
-    EXPECT_EQ(boxes(), QStringList{"The waveform folder and cleaning file of the parameter file were not stored: "
-                                   + ini + " cannot be written."});
+    EXPECT_EQ(boxes(), QStringList{"The parameter file was not switched: " + ini + " cannot be written."});
     closeBoxes();
     EXPECT_EQ(centerConfig()->waveDir(), "before");
     EXPECT_EQ(centerConfig()->clean(), "before.xml");
-    EXPECT_EQ(tlsimCountCommands(("tlBackupCfgPara path=" + m_param.toStdString()).c_str()), 1);
-    ASSERT_TRUE(waitUntil([&] { return !restarts().isEmpty(); }));
+    EXPECT_EQ(tlsimCountCommands("tlBackupCfgPara"), 0);
+    EXPECT_FALSE(restartComing());
 }
 
 TEST_F(EngineerSaveTest, HostileOrBrokenParameterFilesChangeNothing)
@@ -350,7 +365,8 @@ TEST_F(EngineerSaveTest, HostileOrBrokenParameterFilesChangeNothing)
             writeParam(c.content);
         const QString before = paramFile();
         tlsimClearCommands();
-        saved(2);
+        importOnPage();
+        closeBoxes();
         EXPECT_TRUE(log().contains(c.logged));
         EXPECT_EQ(paramFile(), before);
         EXPECT_EQ(centerConfig()->waveDir(), "before");
@@ -360,16 +376,22 @@ TEST_F(EngineerSaveTest, HostileOrBrokenParameterFilesChangeNothing)
     EXPECT_FALSE(restartComing());
 }
 
-TEST_F(EngineerSaveTest, ConfigurationNotOnTheBoardRestartsWithoutTheFile)
+// In the "Local" load mode the file switched to is settled, stored on the
+// board and made the record, and the program restarts on it.
+TEST_F(EngineerSaveTest, ConfigurationOfTheLocalModeIsTakenFromTheFileAndRestarts)
 {
     centerConfig()->setLoadConfigSel(1);
     writeParam(param("szName", "old.xml"));
-    const QString before = paramFile();
     build(openReady());
     openEngineering();
-    saved(2);
-    EXPECT_EQ(paramFile(), before);
-    EXPECT_EQ(QString::fromLatin1(readConfig().stCommonConfig.sCleanCfgPathName), "action\\before.xml");
+    importOnPage();
+    EXPECT_TRUE(paramFile().contains("<param name=\"szName\" value=\"mine.xml\"/>"));
+    const TL_PRINTER_CONFIG record = readConfig();
+    EXPECT_EQ(QString::fromLatin1(record.stUiConfig.szName), "mine.xml");
+    EXPECT_EQ(QString::fromLatin1(record.stCommonConfig.sCleanCfgPathName), "action\\before.xml");
+    TL_PRINTER_CONFIG stored;
+    ASSERT_EQ(tlsimReadStoredConfig(nullptr, &stored), 0);
+    EXPECT_EQ(QString::fromLatin1(stored.stUiConfig.szName), "mine.xml");
     ASSERT_TRUE(waitUntil([&] { return !restarts().isEmpty(); }));
 }
 
@@ -466,7 +488,10 @@ TEST_F(EngineerSaveTest, ConfigurationSwitchTheSettingsFileCannotTake)
     closeBoxes();
     EXPECT_EQ(centerConfig()->path(), "mine.xml");
     EXPECT_FALSE(restartComing());
+    // The list shows the configuration again, not the file refused.
+    EXPECT_EQ(files->currentText(), "mine.xml");
 
+    files->setCurrentIndex(files->findText("other.xml"));
     ok.arm();
     child<QPushButton>("btn_configChang")->click();
     EXPECT_EQ(centerConfig()->path(), "other.xml");

@@ -17,6 +17,7 @@
 // command is captured; the adapter commands are recorded.
 #include "AccessCodes.h"
 #include "AppStartup.h"
+#include "CPrintParam.h"
 #include "CommandRunner.h"
 #include "ConfigPack.h"
 #include "DeviceCommand.h"
@@ -29,6 +30,7 @@
 #include "AdapterReset.h"
 #include "PrintLogFile.h"
 #include "PrnTestFiles.h"
+#include "RecordText.h"
 #include "RemoteChannels.h"
 #include "RemotePeers.h"
 #include "PrnCutter.h"
@@ -240,17 +242,10 @@ protected:
         m_oldPath = centerConfig()->path();
         program = processFolder();
         const QString bin = QString::fromStdString(trelvo::test::binDir());
-        const QString shipped = bin + "/SoftConfig/trelvo_default.xml";
         for (const char *folder : {"SoftConfig", "incoming", "temp", "RIP", "exports"})
             QDir(program).mkpath(folder);
-        for (const char *name : {"SoftConfig/A.xml", "SoftConfig/B.xml", "incoming/C.xml"})
-            ASSERT_TRUE(QFile::copy(shipped, program + "/" + name));
         ASSERT_TRUE(QFile::copy(bin + "/System/Config.ini", program + "/System/Config.ini"));
         QFile::link(bin + "/MT", program + "/MT");
-        QFile param(shipped);
-        ASSERT_TRUE(param.open(QIODevice::ReadOnly));
-        ASSERT_TRUE(trelvo::test::writeFile(
-            file("pack.cfg"), ConfigPack::entryBytes(ConfigPack::ParamFile, param.readAll(), "P.xml").toStdString()));
         ASSERT_TRUE(trelvo::test::writeFile(file("fw.bin"), std::string(kImageBytes, 'f')));
         picture = program + "/pic.png";
         ASSERT_TRUE(riptest::writeSolidImage(picture.toStdString(), 40, 30, 0, 255, 0));
@@ -275,6 +270,16 @@ protected:
         cfg.stHeadConfig.nHeadType = 257;
         cfg.stUiConfig.nPrnDivideShowMode = 1; // the list offers its cuts
         saveConfig(cfg);
+        // The parameter files to switch to hold this machine's record, each
+        // named after itself: a switch takes their values.
+        for (const char *name : {"SoftConfig/A.xml", "SoftConfig/B.xml", "incoming/C.xml", "P.xml"}) {
+            RecordText::write(cfg.stUiConfig.szName, QFileInfo(QString::fromLatin1(name)).fileName());
+            ASSERT_TRUE(CPrintParam().saveConfigFile(QFile::encodeName(program + "/" + name).constData(), cfg));
+        }
+        QFile param(program + "/P.xml");
+        ASSERT_TRUE(param.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(trelvo::test::writeFile(
+            file("pack.cfg"), ConfigPack::entryBytes(ConfigPack::ParamFile, param.readAll(), "P.xml").toStdString()));
         sys.pciFunction("pci0000:00/0000:00:1f.6", "0x8086", "0x15bc", true, "e1000e");
         sys.adapter("lo", "pci0000:00/0000:00:1f.6", 1, "00:00:00:00:00:00");
         AdapterList::Sources sources;

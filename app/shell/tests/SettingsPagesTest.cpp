@@ -6,12 +6,15 @@
 #include "AppStartup.h"
 #include "BoardCopy.h"
 #include "CPrintParam.h"
+#include "DeviceSettingsTable.h"
 #include "ConfigRecordNotice.h"
 #include "ConfigPack.h"
 #include "DeviceCommand.h"
 #include "EngineerBoardStore.h"
 #include "EngineerSetWidget.h"
+#include "InstalledLanguage.h"
 #include "NamespaceSupport.h"
+#include "PendingBoardStores.h"
 #include "PermissionBits.h"
 #include "QtGbk.h"
 #include "RecordText.h"
@@ -141,8 +144,10 @@ protected:
     // have run, or not connected.
     bool connected(bool in) const
     {
-        return waitUntil([&] { return connectedText() == (in ? "Connected!" : "Disconnected!"); })
-               && (!in || followedUp());
+        // As the operator reads it in the language installed.
+        const QString state = Translator::instance()->translate(QStringLiteral("TrelvoPrinterClassic"),
+                                                                in ? "Connected!" : "Disconnected!");
+        return waitUntil([&] { return connectedText() == state; }) && (!in || followedUp());
     }
     void plug(bool in)
     {
@@ -162,6 +167,12 @@ protected:
     }
     // The window logs the board's id at each connection, once it finds the board ready.
     int connectionsLogged() const { return log().count("board id:"); }
+    // A board this program has not stored on or taken from yet: set up
+    // behind its back, as for a program that starts on it for the first time.
+    static void newBoard()
+    {
+        centerConfig()->remove(deviceSettingTable().at(int(DeviceSetting::BoardCopyIdentity)).fullKey());
+    }
     // The board's stored copy: what a connection in the "Board" load mode takes.
     static TL_PRINTER_CONFIG boardCopy()
     {
@@ -208,11 +219,11 @@ protected:
         ASSERT_TRUE(CPrintParam().saveConfigFile(QFile::encodeName(path).constData(), cfg));
     }
 
-    // The "Board" load mode on "mine.xml" (margins 7 and 1, set W1, cleaning
-    // file Mine.xml), stored on the board; "Shop.xml" (42 and 9, set W2,
-    // Shop_Clean.xml) beside it and kept outside the program folder; the
-    // shipped file as it comes.
-    void prepareBoardFiles()
+    // The "Board" load mode (or loadMode) on "mine.xml" (margins 7 and 1, set
+    // W1, cleaning file Mine.xml), stored on the board; "Shop.xml" (42 and 9,
+    // set W2, Shop_Clean.xml) beside it and kept outside the program folder;
+    // the shipped file as it comes.
+    void prepareBoardFiles(int loadMode = 2)
     {
         const QString folder = processFolder();
         for (const char *sub : {"wave/W1", "wave/W2", "Action", "SoftConfig", "outside"})
@@ -234,7 +245,7 @@ protected:
         ASSERT_TRUE(centerConfig()->setPath("mine.xml"));
         ASSERT_TRUE(centerConfig()->setWaveDir("W1"));
         ASSERT_TRUE(centerConfig()->setClean("Mine.xml"));
-        ASSERT_TRUE(centerConfig()->setLoadConfigSel(2));
+        ASSERT_TRUE(centerConfig()->setLoadConfigSel(loadMode));
     }
     // The roads that store a whole parameter file on the board, as the
     // engineer takes them: the page's "Save bord" and Save with the file
@@ -346,6 +357,65 @@ protected:
         ASSERT_EQ(tlBackupCfgPara(window->deviceHandle(), nullptr), 0);
         saveConfig(here);
     }
+    // The program started on those files, its connection's follow-ups run.
+    void startOnBoardFiles(int loadMode = 2)
+    {
+        ASSERT_NO_FATAL_FAILURE(prepareBoardFiles(loadMode));
+        startProgram();
+        ASSERT_TRUE(connected(true));
+        settle();
+    }
+    // The roads that switch the parameter file to "Shop.xml" (kept here
+    // and, for the imports, outside the program folder), as the operator
+    // and the engineer take them, with what a refusal's reason is told in.
+    struct SwitchRoad
+    {
+        const char *what;
+        std::function<void()> take;
+        bool offersAnyXml;   // its list offers an XML file that is no parameter file
+        QString before, after;
+    };
+    std::vector<SwitchRoad> switchRoads()
+    {
+        const QString outside = processFolder() + "/outside/Shop.xml";
+        const auto fromOutside = [] { ASSERT_TRUE(QFile::remove(processFolder() + "/SoftConfig/Shop.xml")); };
+        return {
+            {"Change and reboot",
+             [this] {
+                 chooseConfiguration("Shop.xml");
+                 const OnBox question("Are you sure to reboot?", [](TLDialog *box) { click(box, "btn_ok"); });
+                 QTest::mouseClick(child<QPushButton>("btn_configChang"), Qt::LeftButton);
+             },
+             true, "", ""},
+            {"the engineering page's Save with another parameter file", [this] { saveOnEngineering("Shop.xml"); },
+             false, "", "\nNothing was saved."},
+            {"the engineering page's Import config",
+             [this, outside, fromOutside] {
+                 fromOutside();
+                 importOnEngineering(outside);
+             },
+             true, "", ""},
+            {"the engineering page's configuration pack import",
+             [this, outside, fromOutside] {
+                 fromOutside();
+                 importPackOnEngineering(outside);
+             },
+             false, "Parameter Configuration: ", ""},
+        };
+    }
+    struct LoadMode
+    {
+        const char *what;
+        int mode;
+    };
+    static constexpr LoadMode kLoadModes[] = {{"Local", 1}, {"Board", 2}, {"Soft", 3}};
+
+    // The parameter tool stores a parameter file on the board, behind the
+    // program's back: the library's store of the file, as the tool makes it.
+    void toolStores(const QString &path)
+    {
+        ASSERT_EQ(tlBackupCfgPara(window->deviceHandle(), QFile::encodeName(path).constData()), 0);
+    }
     // The configuration list of the print settings page on name.
     void chooseConfiguration(const char *name)
     {
@@ -358,40 +428,6 @@ protected:
     std::unique_ptr<RunningOpenWorker> worker;
     std::unique_ptr<QSignalSpy> followUps; // of the program started last
     int connectionsBefore = 0;             // logged before it started
-};
-
-// The operator's language as an install sets it ("en", "cn"); the one
-// before comes back with the object.
-class InstalledLanguage
-{
-public:
-    InstalledLanguage()
-    {
-        initFoundationResources();
-        m_language = config()->language();
-        m_translation = AppUiEnvConfig::instance()->config()->translationFile();
-    }
-    ~InstalledLanguage()
-    {
-        config()->setLanguage(m_language);
-        AppUiEnvConfig::instance()->config()->setTranslationFile(m_translation);
-        Translator::instance()->load(config()->appDirPath(), QStringLiteral("absent.ts"), QString());
-    }
-    InstalledLanguage(const InstalledLanguage &) = delete;
-    InstalledLanguage &operator=(const InstalledLanguage &) = delete;
-
-    void install(const char *language)
-    {
-        config()->setLanguage(QString::fromLatin1(language));
-        AppUiEnvConfig::instance()->config()->setTranslationFile(
-            QStringLiteral("Translation_%1.ts").arg(QLatin1String(language)));
-        Translator::instance()->reload();
-    }
-
-private:
-    static IAppCenterConfig *config() { return AppCenterEnvConfig::instance()->config(); }
-    QString m_language;
-    QString m_translation;
 };
 
 // The engineering page's Save in English with its store on the board made at
@@ -822,6 +858,7 @@ TEST_F(SettingsPagesTest, InTheBoardModeTheWindowsStoresSurviveTheNextConnection
         saveConfig(cfg);
         const TLHANDLE h = openReady();
         ASSERT_EQ(tlBackupCfgPara(h, nullptr), 0);
+        newBoard();
         build(h);
         window->setDeviceSleep(boardSleep());
         window->show();
@@ -840,9 +877,14 @@ TEST_F(SettingsPagesTest, InTheBoardModeTheWindowsStoresSurviveTheNextConnection
         closeBoxes();
         ASSERT_DOUBLE_EQ(row.value(readConfig()), row.stored);
 
+        // A board's copy this program stored before is read to see that it
+        // is still that one (the record put back), not taken.
+        const bool copyKnown =
+            !centerConfig()->value(deviceSettingTable().at(int(DeviceSetting::BoardCopyIdentity)).fullKey()).toString()
+                 .isEmpty();
         tlsimClearCommands();
         reconnect();
-        EXPECT_EQ(tlsimCountCommands("tlRestoreCfgPara"), 0);
+        EXPECT_EQ(tlsimCountCommands("tlRestoreCfgPara"), copyKnown ? 1 : 0);
         EXPECT_EQ(boxes(), QStringList{row.told});
         EXPECT_DOUBLE_EQ(row.value(readConfig()), row.stored);
         EXPECT_DOUBLE_EQ(row.value(boardCopy()), row.stored);
@@ -863,7 +905,7 @@ TEST_F(SettingsPagesTest, InTheBoardModeTheWindowsStoresSurviveTheNextConnection
 // board makes the record that file at once: a store of one field after it
 // (the bar's Y margin) changes that file, and the next connection, a
 // reconnection or a restart, neither writes the older file's record over it
-// nor names the older file again. The switches settle the file's waveform
+// nor names the older file again. Every road settles the file's waveform
 // set and cleaning file too; the shipped file (no set, no cleaning file) is
 // taken as it is.
 TEST_F(SettingsPagesTest, AParameterFileStoredOnTheBoardStaysTheConfigurationThroughLaterStores)
@@ -882,7 +924,7 @@ TEST_F(SettingsPagesTest, AParameterFileStoredOnTheBoardStaysTheConfigurationThr
         const char *clean;
     } rows[] = {
         {"the engineering page's Save to board", [this] { saveToBoardOnEngineering("Shop.xml"); }, false, "Shop.xml",
-         "42.00", "W1", "Mine.xml"},
+         "42.00", "W2", "Shop_Clean.xml"},
         {"the tool bar's configuration switch",
          [this] {
              chooseConfiguration("Shop.xml");
@@ -890,7 +932,7 @@ TEST_F(SettingsPagesTest, AParameterFileStoredOnTheBoardStaysTheConfigurationThr
              ok.arm();
              QTest::mouseClick(child<QPushButton>("btn_configChang"), Qt::LeftButton);
          },
-         true, "Shop.xml", "42.00", "W1", "Mine.xml"},
+         true, "Shop.xml", "42.00", "W2", "Shop_Clean.xml"},
         {"the engineering page's Save with another parameter file", [this] { saveOnEngineering("Shop.xml"); }, true,
          "Shop.xml", "42.00", "W2", "Shop_Clean.xml"},
         {"the engineering page's Save with the shipped parameter file",
@@ -954,9 +996,407 @@ TEST_F(SettingsPagesTest, AParameterFileStoredOnTheBoardStaysTheConfigurationThr
     }
 }
 
-// In the "Board" load mode a switch of the parameter file on the
-// engineering page (Save with another file, "Import config", a pack import)
-// that the board would not keep is refused before anything is told as done,
+// In every load mode each road that switches the parameter file ("Change
+// and reboot", the engineering page's Save with another file, "Import
+// config", the pack import) switches the values with the name: from the
+// switch on and after the restart, the record, the parameter bar, the
+// engineering page and the title hold "Shop.xml" (X margin 42), the settings
+// its waveform set and cleaning file, and where the mode keeps the
+// configuration on the board too, the board's copy; a tool bar Save after
+// the restart keeps it so.
+TEST_F(SettingsPagesTest, EverySwitchOfTheParameterFileTakesThatFilesValuesInEveryLoadMode)
+{
+    const auto unmark = qScopeGuard([] { BoardCopy::setOutdated(centerConfig(), false); });
+    const auto x1 = [](const TL_PRINTER_CONFIG &c) {
+        return QString::number(c.stCommonConfig.stMarginConfig.fX1Margin, 'f', 2);
+    };
+    for (const LoadMode &mode : kLoadModes) {
+        // The modes but "Soft" keep the configuration on the board too.
+        const bool boardCopyKept = mode.mode != 3;
+        for (const SwitchRoad &road : switchRoads()) {
+            SCOPED_TRACE(std::string(mode.what) + ", " + road.what);
+            ASSERT_NO_FATAL_FAILURE(startOnBoardFiles(mode.mode));
+            ASSERT_EQ(child<QLineEdit>("lineEdit")->text(), "7.00");
+
+            tlsimClearCommands();
+            road.take();
+            ASSERT_TRUE(waitUntil([&] { return !restarts().isEmpty(); })) << boxes().join("\n").toStdString();
+            closeBoxes();
+            // The file stored on the board once where the mode keeps a copy
+            // there; the record stored once where it is not taken from there.
+            EXPECT_EQ(tlsimCountCommands("tlBackupCfgPara"), boardCopyKept ? 1 : 0);
+            EXPECT_EQ(tlsimCountCommands("tlSaveCfgPara"), mode.mode == 2 ? 0 : 1);
+            const auto holdsShop = [&](const char *when) {
+                SCOPED_TRACE(when);
+                ASSERT_TRUE(waitUntil([&] { return child<QLineEdit>("lineEdit")->text() == "42.00"; }))
+                    << child<QLineEdit>("lineEdit")->text().toStdString();
+                EXPECT_EQ(child<QLineEdit>("lineEdit_2")->text(), "9.00");
+                EXPECT_EQ(RecordText::read(readConfig().stUiConfig.szName), "Shop.xml");
+                EXPECT_EQ(x1(readConfig()), "42.00");
+                EXPECT_EQ(x1(window->config()), "42.00");
+                const TL_PRINTER_CONFIG board = boardCopy();
+                EXPECT_EQ(RecordText::read(board.stUiConfig.szName), boardCopyKept ? "Shop.xml" : "mine.xml");
+                EXPECT_EQ(x1(board), boardCopyKept ? "42.00" : "7.00");
+                EXPECT_EQ(centerConfig()->path(), "Shop.xml");
+                EXPECT_EQ(centerConfig()->waveDir(), "W2");
+                EXPECT_EQ(centerConfig()->clean(), "Shop_Clean.xml");
+                EXPECT_EQ(RecordText::read(readConfig().stCommonConfig.sCleanCfgPathName), "action\\shop_clean.xml");
+            };
+            holdsShop("switched");
+            restartProgram();
+            ASSERT_TRUE(connected(true));
+            settle();
+            holdsShop("restarted");
+            EXPECT_TRUE(child<QLabel>("label_titleComfig")->text().startsWith("TrelvoPrinterApp Shop.xml "));
+            EngineerSetWidget *engineer = openEngineering();
+            ASSERT_NE(engineer, nullptr);
+            EXPECT_EQ(engineer->findChild<QComboBox *>("comboBox_7")->currentText(), "Shop.xml");
+
+            // The tool bar's Save stores the file's values, named after it.
+            fillNumbers();
+            type("lineEdit", "42.00", false);
+            type("lineEdit_2", "9.00", false);
+            QTest::mouseClick(child<QToolButton>("tbtn_SaveConfig"), Qt::LeftButton);
+            ASSERT_TRUE(waitUntil([&] { return child<QToolButton>("tbtn_SaveConfig")->isEnabled(); }));
+            closeBoxes();
+            holdsShop("saved");
+            stopProgram();
+            ASSERT_TRUE(trelvo::test::writeFile(file("restarts.txt"), ""));
+        }
+    }
+}
+
+// In every load mode each road that switches the parameter file refuses a
+// file it cannot apply, saying what it is and changing nothing: an XML file
+// that is no parameter file (offered where a list offers every XML file),
+// one whose waveform set is not there; in the "Board" load mode also while
+// the printer is away, when the board refuses the file, and when the
+// settings file cannot name it. One outcome whichever road: no restart
+// comes; the settings, the record and the board's copy keep "mine.xml".
+TEST_F(SettingsPagesTest, EverySwitchRefusesAFileItCannotApplySayingWhatItIs)
+{
+    const auto unmark = qScopeGuard([] { BoardCopy::setOutdated(centerConfig(), false); });
+    const QString inside = processFolder() + "/SoftConfig/Shop.xml";
+    const QString outside = processFolder() + "/outside/Shop.xml";
+    const QString ini = processFolder() + "/System/DeviceConfig.ini";
+    const trelvo::test::PermissionBits asOwner; // read-only for root too
+    const struct
+    {
+        const char *what;
+        int onlyMode;              // 0: every mode
+        bool noParameterFile;      // offered only where a list offers every XML file
+        std::function<void()> fault;
+        QString why;
+        std::function<void()> over = [] {};
+    } faults[] = {
+        {"an XML file that is no parameter file", 0, true,
+         [&] {
+             for (const QString &path : {inside, outside})
+                 ASSERT_TRUE(trelvo::test::writeFile(path.toStdString(), "<config><a/></config>"));
+         },
+         "The parameter file was not switched: " + inside + " is not a parameter file."},
+        {"a waveform set that is not there", 0, false,
+         [&] {
+             for (const QString &path : {inside, outside})
+                 writeParamFile(path, "Shop.xml", 42, 9, "W9", "Shop_Clean.xml");
+         },
+         "The parameter file was not switched: its waveform folder W9 is not in the program's wave folder."},
+        {"the printer away", 2, false, [this] { plug(false); },
+         "The parameter file was not switched: the printer is not connected, and its copy of the parameters would "
+         "come back at the next start."},
+        {"the board refusing the file", 2, false, [] { ASSERT_EQ(tlsimFailNext("tlBackupCfgPara", 9), 0); },
+         "The parameter file was not switched: the printer did not store it (result 9)."},
+        {"the settings file read-only", 2, false, [&] { ::chmod(QFile::encodeName(ini).constData(), 0444); },
+         "The parameter file was not switched: " + ini + " cannot be written.",
+         [&] { ::chmod(QFile::encodeName(ini).constData(), 0644); }},
+    };
+    for (const LoadMode &mode : kLoadModes) {
+        for (const SwitchRoad &road : switchRoads()) {
+            for (const auto &fault : faults) {
+                if ((fault.onlyMode && fault.onlyMode != mode.mode) || (fault.noParameterFile && !road.offersAnyXml))
+                    continue;
+                SCOPED_TRACE(std::string(mode.what) + ", " + road.what + ", " + fault.what);
+                ASSERT_NO_FATAL_FAILURE(startOnBoardFiles(mode.mode));
+                fault.fault();
+                road.take();
+                fault.over();
+                const QString told = road.before + fault.why + road.after;
+                EXPECT_TRUE(waitUntil([&] { return boxes().contains(told); })) << boxes().join("\n").toStdString();
+                EXPECT_TRUE(restarts().isEmpty());
+                EXPECT_FALSE(child<QTimer>("restartTimer")->isActive());
+                EXPECT_EQ(centerConfig()->path(), "mine.xml");
+                EXPECT_EQ(centerConfig()->waveDir(), "W1");
+                EXPECT_EQ(centerConfig()->clean(), "Mine.xml");
+                closeBoxes();
+                if (!DeviceCommand::isValid(window->deviceHandle()))
+                    plug(true);
+                for (const TL_PRINTER_CONFIG &held : {readConfig(), boardCopy()}) {
+                    EXPECT_EQ(RecordText::read(held.stUiConfig.szName), "mine.xml");
+                    EXPECT_DOUBLE_EQ(held.stCommonConfig.stMarginConfig.fX1Margin, 7);
+                }
+                stopProgram();
+            }
+        }
+    }
+}
+
+// In the "Board" load mode the configuration the board holds may be named
+// by no file of this computer (a board set up on another computer), or by a
+// file whose name differs in letter case. The connection keeps the board's
+// configuration as that file where there is none, both lists show it as the
+// configuration, and an engineering Save of one typed field stores that
+// field on it: no switch, no restart, nothing lost.
+TEST_F(SettingsPagesTest, AConfigurationNamedByNoFileHereIsKeptAndShownAsItself)
+{
+    const EngineeringSavesOnBoard onBoard;
+    const auto unmark = qScopeGuard([] { BoardCopy::setOutdated(centerConfig(), false); });
+    const struct
+    {
+        const char *what;
+        const char *onBoard;   // the name the board's copy holds
+        const char *listed;    // what the engineering list shows
+        bool kept;             // the board's configuration written as a file of that name
+    } rows[] = {
+        {"a board set up on another computer", "other.xml", "other.xml", true},
+        {"a name in other letter case", "MINE.xml", "mine.xml", false},
+    };
+    const auto gear = [](const TL_PRINTER_CONFIG &c) { return c.stMotorSpeedConfig.stXMotorSpeedConfig.fGear; };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        prepareBoardFiles();
+        // The board's copy as the other computer stored it.
+        TL_PRINTER_CONFIG other = readConfig();
+        RecordText::write(other.stUiConfig.szName, QString::fromLatin1(row.onBoard));
+        other.stCommonConfig.stMarginConfig.fX1Margin = 13;
+        saveConfig(other);
+        ASSERT_EQ(tlBackupCfgPara(openReady(), nullptr), 0);
+        tlCloseAll();
+        const QString kept = processFolder() + "/SoftConfig/" + row.onBoard;
+        startProgram();
+        ASSERT_TRUE(connected(true));
+        settle();
+        EXPECT_EQ(centerConfig()->path(), row.onBoard);
+        EXPECT_EQ(QFileInfo::exists(kept), row.kept);
+        TL_PRINTER_CONFIG inFile{};
+        if (row.kept && CPrintParam().loadConfigFile(QFile::encodeName(kept).constData(), inFile)) {
+            EXPECT_EQ(RecordText::read(inFile.stUiConfig.szName), row.onBoard);
+            EXPECT_DOUBLE_EQ(inFile.stCommonConfig.stMarginConfig.fX1Margin, 13);
+        }
+        EXPECT_EQ(child<QComboBox>("comboBox_configFile")->currentText(), row.listed);
+        EngineerSetWidget *engineer = openEngineering();
+        ASSERT_NE(engineer, nullptr);
+        EXPECT_EQ(engineer->findChild<QComboBox *>("comboBox_7")->currentText(), row.listed);
+
+        auto *xGear = engineer->findChild<QLineEdit *>("lineEdit_XMotorGeraRate");
+        xGear->selectAll();
+        QTest::keyClicks(xGear, "123");
+        QTest::mouseClick(engineer->findChild<QPushButton *>("btn_save"), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([] { return TLDialog::openMode() != TLDialog::ModeWait; }));
+        EXPECT_TRUE(boxes().filter("take effect after restarting").isEmpty()) << boxes().join("\n").toStdString();
+        EXPECT_FALSE(restartComing());
+        for (const TL_PRINTER_CONFIG &held : {readConfig(), boardCopy()}) {
+            EXPECT_DOUBLE_EQ(gear(held), 123);
+            EXPECT_DOUBLE_EQ(held.stCommonConfig.stMarginConfig.fX1Margin, 13);
+            EXPECT_EQ(RecordText::read(held.stUiConfig.szName), row.onBoard);
+        }
+        EXPECT_EQ(centerConfig()->path(), row.onBoard);
+        stopProgram();
+        QFile::remove(kept);
+    }
+}
+
+// In the "Board" load mode the parameter tool stores "Shop.xml" on the
+// board while this program holds "mine.xml" with a change of its own. A
+// road that would write this program's record over the tool's file asks
+// first, naming it: the tool bar's Save, the engineering page's Save, and
+// the next connection after a field stored here (a reconnection, a
+// restart). "Keep the printer's" makes the record the tool's file, named
+// after it; "Write this computer's" writes the record over it. Either way
+// the next connection takes what the board then holds.
+TEST_F(SettingsPagesTest, AFileTheParameterToolStoredOnTheBoardIsNotUndoneUnasked)
+{
+    const EngineeringSavesOnBoard onBoard;
+    const auto unmark = qScopeGuard([] { BoardCopy::setOutdated(centerConfig(), false); });
+    const QString tool = processFolder() + "/outside/Shop.xml";
+    const QString question = "Another program stored the parameters \"Shop.xml\" on the printer";
+    const auto y1 = [](const TL_PRINTER_CONFIG &c) { return c.stCommonConfig.stMarginConfig.fY1Margin; };
+    const struct
+    {
+        const char *what;
+        std::function<void()> road; // this program's change and the road, the tool's store between
+    } roads[] = {
+        {"the tool bar's Save",
+         [&] {
+             fillNumbers();
+             type("lineEdit", "7.00", false);
+             type("lineEdit_2", "3.5", false);
+             toolStores(tool);
+             QTest::mouseClick(child<QToolButton>("tbtn_SaveConfig"), Qt::LeftButton);
+         }},
+        {"the engineering page's Save",
+         [&] {
+             EngineerSetWidget *engineer = openEngineering();
+             ASSERT_NE(engineer, nullptr);
+             type("lineEdit_2", "3.5");
+             toolStores(tool);
+             QTest::mouseClick(engineer->findChild<QPushButton *>("btn_save"), Qt::LeftButton);
+         }},
+        {"a reconnection after a field stored here",
+         [&] {
+             type("lineEdit_2", "3.5");
+             toolStores(tool);
+             plug(false);
+             plug(true);
+         }},
+        {"a restart after a field stored here",
+         [&] {
+             type("lineEdit_2", "3.5");
+             toolStores(tool);
+             restartProgram();
+             ASSERT_TRUE(connected(true));
+         }},
+    };
+    const struct
+    {
+        const char *what;
+        const char *button;
+        const char *name; // what the record, the board and the settings hold after
+        double x1, y1;
+    } answers[] = {
+        {"Keep the printer's", "btn_cancel", "Shop.xml", 42, 9},
+        {"Write this computer's", "btn_ok", "mine.xml", 7, 3.5},
+    };
+    for (const auto &road : roads) {
+        for (const auto &choice : answers) {
+            SCOPED_TRACE(std::string(road.what) + ", " + choice.what);
+            ASSERT_NO_FATAL_FAILURE(startOnBoardFiles());
+            const OnBox answering(question, [&choice](TLDialog *box) { click(box, choice.button); });
+            road.road();
+            ASSERT_TRUE(waitUntil([&] { return answering.done(); })) << boxes().join("\n").toStdString();
+            const auto holds = [&](const char *when) {
+                SCOPED_TRACE(when);
+                ASSERT_TRUE(waitUntil([&] { return !BoardCopy::isOutdated(centerConfig()); }));
+                ASSERT_TRUE(waitUntil([&] { return RecordText::read(boardCopy().stUiConfig.szName) == choice.name; }));
+                for (const TL_PRINTER_CONFIG &held : {readConfig(), boardCopy()}) {
+                    EXPECT_EQ(RecordText::read(held.stUiConfig.szName), choice.name);
+                    EXPECT_DOUBLE_EQ(held.stCommonConfig.stMarginConfig.fX1Margin, choice.x1);
+                    EXPECT_DOUBLE_EQ(y1(held), choice.y1);
+                }
+                EXPECT_EQ(centerConfig()->path(), choice.name);
+            };
+            holds("answered");
+            closeBoxes();
+            plug(false);
+            plug(true);
+            settle();
+            holds("reconnected");
+            EXPECT_TRUE(boxes().filter(question).isEmpty());
+            stopProgram();
+        }
+    }
+}
+
+// "Save bord" in the "Board" load mode while the board store of an earlier
+// engineering Save is still on its way stores the file after that store:
+// the store woken right after the file reached the board (where it would
+// put the old record back) has run already. The record and the board hold
+// "Shop.xml" with its values, through a reconnection, and nothing is asked.
+TEST_F(SettingsPagesTest, SaveBordAfterASaveWhoseBoardStoreIsOnItsWayKeepsTheFile)
+{
+    const EngineeringSavesOnBoard onBoard;
+    const auto unmark = qScopeGuard([] {
+        PendingBoardStores::finish();
+        BoardCopy::setOutdated(centerConfig(), false);
+    });
+    ASSERT_NO_FATAL_FAILURE(startOnBoardFiles());
+    // The Save's store waits: it goes when a store of a file or an end lets it.
+    EngineerSetWidget::setStoreDelayMs(600000);
+    EngineerSetWidget *engineer = openEngineering();
+    ASSERT_NE(engineer, nullptr);
+    auto *xGear = engineer->findChild<QLineEdit *>("lineEdit_XMotorGeraRate");
+    xGear->selectAll();
+    QTest::keyClicks(xGear, "123");
+    QTest::mouseClick(engineer->findChild<QPushButton *>("btn_save"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return TLDialog::openMode() == TLDialog::ModeWait; }));
+    closeBoxes();
+    // Right after the next store of a file on the board, on the window's
+    // thread, the Save's store wakes and runs.
+    static void (*wake)(void *) = [](void *) {
+        if (QThread::currentThread() == qApp->thread())
+            PendingBoardStores::finish();
+        else
+            tlsimAfterNext("tlBackupCfgPara", wake, nullptr);
+    };
+    ASSERT_EQ(tlsimAfterNext("tlBackupCfgPara", wake, nullptr), 0);
+    saveToBoardOnEngineering("Shop.xml");
+    {
+        // A question a store sent would open now.
+        Operator asked([](TLDialog *box) { click(box, "btn_close"); });
+        asked.arm();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(asked.messageSeen, QString());
+    }
+    const auto holdsShop = [&](const char *when) {
+        SCOPED_TRACE(when);
+        for (const TL_PRINTER_CONFIG &held : {readConfig(), boardCopy()}) {
+            EXPECT_EQ(RecordText::read(held.stUiConfig.szName), "Shop.xml");
+            EXPECT_DOUBLE_EQ(held.stCommonConfig.stMarginConfig.fX1Margin, 42);
+        }
+        EXPECT_EQ(centerConfig()->path(), "Shop.xml");
+        EXPECT_EQ(child<QComboBox>("comboBox_configFile")->currentText(), "Shop.xml");
+        EXPECT_EQ(boxes(), QStringList());
+    };
+    holdsShop("stored");
+    plug(false);
+    plug(true);
+    settle();
+    holdsShop("reconnected");
+}
+
+// In the "Board" load mode the print settings page's configuration list
+// shows the file the record holds as soon as it changes: after "Save bord",
+// "Load Board" and a reconnection that take another file (the parameter
+// tool stored "Shop.xml"), not only after a restart.
+TEST_F(SettingsPagesTest, ThePrintSettingsListFollowsTheFileTheRecordHolds)
+{
+    const auto unmark = qScopeGuard([] { BoardCopy::setOutdated(centerConfig(), false); });
+    const QString tool = processFolder() + "/outside/Shop.xml";
+    const struct
+    {
+        const char *what;
+        std::function<void()> take;
+    } roads[] = {
+        {"the engineering page's Save bord", [this] { saveToBoardOnEngineering("Shop.xml"); }},
+        {"the tool bar's Load Board",
+         [&] {
+             toolStores(tool);
+             auto *load = child<QToolButton>("tbtn_load");
+             ASSERT_TRUE(waitUntil([&] { return load->isVisible() && load->isEnabled(); }));
+             QTest::mouseClick(load, Qt::LeftButton);
+         }},
+        {"a reconnection",
+         [&] {
+             toolStores(tool);
+             plug(false);
+             plug(true);
+         }},
+    };
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.what);
+        ASSERT_NO_FATAL_FAILURE(startOnBoardFiles());
+        window->show();
+        ASSERT_EQ(child<QComboBox>("comboBox_configFile")->currentText(), "mine.xml");
+        road.take();
+        EXPECT_TRUE(waitUntil([&] { return child<QComboBox>("comboBox_configFile")->currentText() == "Shop.xml"; }));
+        EXPECT_EQ(centerConfig()->path(), "Shop.xml");
+        EXPECT_TRUE(restarts().isEmpty());
+        stopProgram();
+    }
+}
+
+// In the "Board" load mode a switch of the parameter file ("Change and
+// reboot", the engineering page's Save with another file, "Import config", a
+// pack import) that the board would not keep is refused before anything is told as done,
 // saying why: the printer away, the board refusing the file, a file whose
 // waveform set is not there, a settings file that cannot name the file. The
 // settings keep the file, nothing restarts, and the record and the board's
@@ -965,19 +1405,6 @@ TEST_F(SettingsPagesTest, AnEngineeringSwitchTheBoardWouldNotKeepIsRefusedSaying
 {
     const auto unmark = qScopeGuard([] { BoardCopy::setOutdated(centerConfig(), false); });
     const QString outside = processFolder() + "/outside/Shop.xml";
-    const struct
-    {
-        const char *what;
-        std::function<void()> take;
-        QString told; // before the reason
-        QString after; // after it
-    } roads[] = {
-        {"the engineering page's Save with another parameter file", [this] { saveOnEngineering("Shop.xml"); }, "",
-         "\nNothing was saved."},
-        {"the engineering page's Import config", [&] { importOnEngineering(outside); }, "", ""},
-        {"the engineering page's configuration pack import", [&] { importPackOnEngineering(outside); },
-         "Parameter Configuration: ", ""},
-    };
     const QString ini = processFolder() + "/System/DeviceConfig.ini";
     const trelvo::test::PermissionBits asOwner; // read-only for root too
     const struct
@@ -1002,7 +1429,7 @@ TEST_F(SettingsPagesTest, AnEngineeringSwitchTheBoardWouldNotKeepIsRefusedSaying
          "The parameter file was not switched: " + ini + " cannot be written.",
          [&] { ::chmod(QFile::encodeName(ini).constData(), 0644); }},
     };
-    for (const auto &road : roads) {
+    for (const SwitchRoad &road : switchRoads()) {
         SCOPED_TRACE(road.what);
         for (const auto &fault : faults) {
             SCOPED_TRACE(fault.what);
@@ -1012,7 +1439,7 @@ TEST_F(SettingsPagesTest, AnEngineeringSwitchTheBoardWouldNotKeepIsRefusedSaying
             fault.fault();
             road.take();
             fault.over();
-            const QString told = road.told + fault.why + road.after;
+            const QString told = road.before + fault.why + road.after;
             EXPECT_TRUE(waitUntil([&] { return boxes().contains(told); })) << boxes().join("\n").toStdString();
             // Refused before the main window heard of a switch: no restart comes.
             EXPECT_TRUE(restarts().isEmpty());
@@ -1264,12 +1691,15 @@ TEST_F(SettingsPagesTest, AnEngineeringSaveLeavesTheAdjustPageOnTheMaterialItSho
     }
 }
 
-// The same pick of M3 and typed X-right, neither saved: a reconnection of
-// the printer, or the tool bar's "Load Board" of a copy holding the same
-// record, leaves the list on M3 and the table on M3's rows with the typed
-// cell, and the adjust page's Save stores them.
+// The same pick of M3 and typed X-right, neither saved, in the "Board" load
+// mode, where a connection takes the board's copy and the tool bar offers
+// "Load Board": a reconnection of the printer, or "Load Board" of a copy
+// holding the same record, leaves the list on M3 and the table on M3's rows
+// with the typed cell, and the adjust page's Save stores them.
 TEST_F(SettingsPagesTest, AReconnectionOrLoadBoardLeavesTheAdjustPagesUnsavedPickAndCells)
 {
+    centerConfig()->setLoadConfigSel(2);
+    const auto unmark = qScopeGuard([] { BoardCopy::setOutdated(centerConfig(), false); });
     // The connection's follow-ups end by naming the cleaning file.
     const auto followUps = [this] { return log().count("clean:"); };
     int followed = 0;
@@ -1290,10 +1720,11 @@ TEST_F(SettingsPagesTest, AReconnectionOrLoadBoardLeavesTheAdjustPagesUnsavedPic
          [this] {
              // The buttons follow the board, as in the running program.
              auto *load = child<QToolButton>("tbtn_load");
-             ASSERT_TRUE(waitUntil([&] { return load->isEnabled(); }));
-             load->click();
+             ASSERT_TRUE(waitUntil([&] { return load->isVisible() && load->isEnabled(); }));
+             QTest::mouseClick(load, Qt::LeftButton);
          },
-         [&] { return !told.isEmpty(); }},
+         // The load's end: the record shown again, the buttons back.
+         [&] { return !told.isEmpty() && child<QToolButton>("tbtn_load")->isEnabled(); }},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.what);
@@ -1315,6 +1746,8 @@ TEST_F(SettingsPagesTest, AReconnectionOrLoadBoardLeavesTheAdjustPagesUnsavedPic
 
         QTest::mouseClick(child<QToolButton>("tbtn_SaveConfig"), Qt::LeftButton);
         closeBoxes();
+        // The Save's board store, which reads the board's copy first, has ended.
+        ASSERT_TRUE(waitUntil([] { return !PendingBoardStores::pending(); }));
         const TL_PRINTER_CONFIG stored = readConfig();
         EXPECT_EQ(stored.stCommonConfig.stCorrectPrintConfig.nMaterialSel, 2u);
         EXPECT_EQ(stored.stHeadConfig.nHeadsXRPos2[0], 77);
@@ -2339,8 +2772,15 @@ TEST_F(SettingsPagesTest, AFieldTypedOnTheEngineeringPageIsStoredAsTypedAndAnoth
 TEST_F(SettingsPagesTest, TheEngineeringPagesMasksMergeBitByBitAndClashesAreNamedByTheirCaptions)
 {
     const EngineeringSavesOnBoard onBoard;
-    const QString told = "Another road stored these fields while they were edited here; the values typed here are "
-                         "now stored:\n";
+    // The notice as the operator reads it, in each language the program ships.
+    const struct
+    {
+        const char *language;
+        QString told;
+    } languages[] = {
+        {"en", "Another road stored these fields while they were edited here; the values typed here are now stored:\n"},
+        {"cn", "以下字段在此编辑期间被其他途径保存；现已保存此处输入的值：\n"},
+    };
     using Field = int32_t &(*)(TL_PRINTER_CONFIG &);
     const Field channels = [](TL_PRINTER_CONFIG &c) -> int32_t & { return c.stTestCfgPrnPara.nInkChlEn; };
     const Field kinds = [](TL_PRINTER_CONFIG &c) -> int32_t & { return c.stTestCfgPrnPara.nPrnType; };
@@ -2348,6 +2788,10 @@ TEST_F(SettingsPagesTest, TheEngineeringPagesMasksMergeBitByBitAndClashesAreName
         return reinterpret_cast<int32_t &>(c.stFunctionConfig.stUvConfig.nDirectionUVEn);
     };
     const Field dbDir = [](TL_PRINTER_CONFIG &c) -> int32_t & { return c.stCommonConfig.stCorrectPrintConfig.nDbDirMicorAdj; };
+    const Field yWait = [](TL_PRINTER_CONFIG &c) -> int32_t & {
+        return reinterpret_cast<int32_t &>(c.stFunctionConfig.nYPassMoveMode);
+    };
+    const Field irradiation = [](TL_PRINTER_CONFIG &c) -> int32_t & { return c.stHightCyclePrintCfg.nUvLedMode; };
     const struct
     {
         const char *what;
@@ -2357,54 +2801,78 @@ TEST_F(SettingsPagesTest, TheEngineeringPagesMasksMergeBitByBitAndClashesAreName
         int32_t shown;        // what the record held when the page opened
         int32_t other;        // what the other road stored
         int32_t stored;       // what the Save stores
-        QString clash;        // the notice's line, none when empty
+        QString clash[2];     // the notice's line in English and Chinese, none when empty
     } rows[] = {
         {"an ink channel ticked while another road switched another on", "btn_advancedSet",
          [](EngineerSetWidget *e) { QTest::mouseClick(e->findChild<QCheckBox *>("checkBox_12"), Qt::LeftButton); },
-         channels, 0x1, 0x3, 0x7, ""},
+         channels, 0x1, 0x3, 0x7, {"", ""}},
         {"a test image kind ticked while another road switched another on", "btn_advancedSet",
          [](EngineerSetWidget *e) { QTest::mouseClick(e->findChild<QCheckBox *>("checkBox_19"), Qt::LeftButton); },
-         kinds, 0x4, 0xC, 0xD, ""},
+         kinds, 0x4, 0xC, 0xD, {"", ""}},
         {"a lamp direction ticked while another road switched another on", "btn_UVSet",
          [](EngineerSetWidget *e) { QTest::mouseClick(e->findChild<QCheckBox *>("checkBox"), Qt::LeftButton); },
-         lamps, 0x0, 0x4, 0x6, ""},
+         lamps, 0x0, 0x4, 0x6, {"", ""}},
         {"a number both changed", "btn_advancedSet",
          [](EngineerSetWidget *e) {
              auto *spin = e->findChild<QSpinBox *>("spinBox");
              spin->selectAll();
              QTest::keyClicks(spin, "3");
          },
-         dbDir, 0, 2, 3, "Advanced: DbDir Rectify: 3 (another road had stored 2)"},
+         dbDir, 0, 2, 3,
+         {"Advanced: DbDir Rectify: 3 (another road had stored 2)", "高级设置: 双向校正：3（其他途径曾保存 2）"}},
+        // A check box shows 2 ticked as it shows 1; the notice names the number.
+        {"a check box ticked while another road stored another mode", "btn_advancedSet",
+         [](EngineerSetWidget *e) { QTest::mouseClick(e->findChild<QCheckBox *>("checkBox_22"), Qt::LeftButton); },
+         yWait, 0, 2, 1,
+         {"Advanced: Print wait for Y motor: on (another road had stored 2)",
+          "高级设置: 打印等待Y电机：开启（其他途径曾保存 2）"}},
+        {"a list choice picked while another road stored another", "btn_UVSet",
+         [](EngineerSetWidget *e) {
+             auto *modes = e->findChild<QComboBox *>("comboBox_88");
+             modes->setFocus();
+             QTest::keyClick(modes, Qt::Key_Down);
+             ASSERT_EQ(modes->currentIndex(), 1);
+         },
+         irradiation, 0, 3, 1,
+         {"UV Cfg: Irradiation modes: Mode 1 (another road had stored Mode 3)",
+          "UV配置: 照射模式：模式 1（其他途径曾保存 模式 3）"}},
     };
-    for (const auto &row : rows) {
-        SCOPED_TRACE(row.what);
-        TL_PRINTER_CONFIG cfg = readConfig();
-        cfg.stFunctionConfig.stUvConfig.bEn = true; // its controls take clicks
-        cfg.stTestCfgPrnPara.nPrnType = 0x4;        // the ink channels' group on
-        row.field(cfg) = row.shown;
-        startOnBoardCopy(cfg);
-        EngineerSetWidget *engineer = openEngineering();
-        ASSERT_NE(engineer, nullptr);
-        QTest::mouseClick(engineer->findChild<QToolButton *>(row.page), Qt::LeftButton);
-        row.edit(engineer);
+    for (const auto &language : languages) {
+        InstalledLanguage installed;
+        installed.install(language.language);
+        const int chinese = QString(language.language) == "cn";
+        for (const auto &row : rows) {
+            SCOPED_TRACE(std::string(language.language) + ", " + row.what);
+            TL_PRINTER_CONFIG cfg = readConfig();
+            cfg.stFunctionConfig.stUvConfig.bEn = true; // its controls take clicks
+            cfg.stTestCfgPrnPara.nPrnType = 0x4;        // the ink channels' group on
+            row.field(cfg) = row.shown;
+            startOnBoardCopy(cfg);
+            EngineerSetWidget *engineer = openEngineering();
+            ASSERT_NE(engineer, nullptr);
+            engineer->show();
+            QTest::mouseClick(engineer->findChild<QToolButton *>(row.page), Qt::LeftButton);
+            row.edit(engineer);
 
-        changeBoardCopy([&](TL_PRINTER_CONFIG &board) { row.field(board) = row.other; });
-        plug(false);
-        plug(true);
-        ASSERT_TRUE(waitUntil([&] {
-            TL_PRINTER_CONFIG shown = window->config();
-            return row.field(shown) == row.other;
-        }));
-        closeBoxes();
+            changeBoardCopy([&](TL_PRINTER_CONFIG &board) { row.field(board) = row.other; });
+            plug(false);
+            plug(true);
+            ASSERT_TRUE(waitUntil([&] {
+                TL_PRINTER_CONFIG shown = window->config();
+                return row.field(shown) == row.other;
+            }));
+            closeBoxes();
 
-        QTest::mouseClick(engineer->findChild<QPushButton *>("btn_save"), Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([] { return TLDialog::openMode() != TLDialog::ModeWait; }));
-        TL_PRINTER_CONFIG stored = readConfig();
-        EXPECT_EQ(row.field(stored), row.stored);
-        // (This program folder holds no waveform set: the page says so too.)
-        const QStringList notices = boxes().filter(told);
-        EXPECT_EQ(notices, row.clash.isEmpty() ? QStringList() : QStringList{told + row.clash});
-        stopProgram();
+            QTest::mouseClick(engineer->findChild<QPushButton *>("btn_save"), Qt::LeftButton);
+            ASSERT_TRUE(waitUntil([] { return TLDialog::openMode() != TLDialog::ModeWait; }));
+            TL_PRINTER_CONFIG stored = readConfig();
+            EXPECT_EQ(row.field(stored), row.stored);
+            // (This program folder holds no waveform set: the page says so too.)
+            const QStringList notices = boxes().filter(language.told);
+            const QString &clash = row.clash[chinese];
+            EXPECT_EQ(notices, clash.isEmpty() ? QStringList() : QStringList{language.told + clash});
+            stopProgram();
+        }
     }
 }
 
