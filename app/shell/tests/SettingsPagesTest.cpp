@@ -365,6 +365,18 @@ protected:
         ASSERT_TRUE(connected(true));
         settle();
     }
+    // A refused switch says why and leaves the program on "mine.xml", its
+    // waveform folder and cleaning file, with no restart coming.
+    void expectSwitchRefused(const QString &told)
+    {
+        EXPECT_TRUE(waitUntil([&] { return boxes().contains(told); })) << boxes().join("\n").toStdString();
+        EXPECT_TRUE(restarts().isEmpty());
+        EXPECT_FALSE(child<QTimer>("restartTimer")->isActive());
+        EXPECT_EQ(centerConfig()->path(), "mine.xml");
+        EXPECT_EQ(centerConfig()->waveDir(), "W1");
+        EXPECT_EQ(centerConfig()->clean(), "Mine.xml");
+        closeBoxes();
+    }
     // The roads that switch the parameter file to "Shop.xml" (kept here
     // and, for the imports, outside the program folder), as the operator
     // and the engineer take them, with what a refusal's reason is told in.
@@ -1120,14 +1132,7 @@ TEST_F(SettingsPagesTest, EverySwitchRefusesAFileItCannotApplySayingWhatItIs)
                 fault.fault();
                 road.take();
                 fault.over();
-                const QString told = road.before + fault.why + road.after;
-                EXPECT_TRUE(waitUntil([&] { return boxes().contains(told); })) << boxes().join("\n").toStdString();
-                EXPECT_TRUE(restarts().isEmpty());
-                EXPECT_FALSE(child<QTimer>("restartTimer")->isActive());
-                EXPECT_EQ(centerConfig()->path(), "mine.xml");
-                EXPECT_EQ(centerConfig()->waveDir(), "W1");
-                EXPECT_EQ(centerConfig()->clean(), "Mine.xml");
-                closeBoxes();
+                expectSwitchRefused(road.before + fault.why + road.after);
                 if (!DeviceCommand::isValid(window->deviceHandle()))
                     plug(true);
                 for (const TL_PRINTER_CONFIG &held : {readConfig(), boardCopy()}) {
@@ -1439,14 +1444,8 @@ TEST_F(SettingsPagesTest, AnEngineeringSwitchTheBoardWouldNotKeepIsRefusedSaying
             fault.fault();
             road.take();
             fault.over();
-            const QString told = road.before + fault.why + road.after;
-            EXPECT_TRUE(waitUntil([&] { return boxes().contains(told); })) << boxes().join("\n").toStdString();
             // Refused before the main window heard of a switch: no restart comes.
-            EXPECT_TRUE(restarts().isEmpty());
-            EXPECT_EQ(centerConfig()->path(), "mine.xml");
-            EXPECT_EQ(centerConfig()->waveDir(), "W1");
-            EXPECT_EQ(centerConfig()->clean(), "Mine.xml");
-            closeBoxes();
+            expectSwitchRefused(road.before + fault.why + road.after);
             if (!DeviceCommand::isValid(window->deviceHandle()))
                 plug(true);
             // The connection has taken the board's copy, or written the record, once it says so.
