@@ -537,6 +537,31 @@ std::vector<Command> cardsHolding(const std::vector<Command> &more = {})
     return holds;
 }
 
+// One test a switch road, so that the roads run side by side.
+struct SwitchRoadRow
+{
+    const char *name;
+    std::size_t index; // in switchRoads()
+};
+const SwitchRoadRow kSwitchRoadRows[] = {
+    {"ChangeAndReboot", 0}, {"EngineeringSave", 1}, {"ImportConfig", 2}, {"ConfigPack", 3}};
+
+class SwitchRoadTest : public SettingsPagesTest, public ::testing::WithParamInterface<SwitchRoadRow>
+{
+protected:
+    SwitchRoad switchRoad() { return switchRoads().at(GetParam().index); }
+};
+
+void PrintTo(const SwitchRoadRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+std::string switchRoadName(const ::testing::TestParamInfo<SwitchRoadRow> &info)
+{
+    return info.param.name;
+}
+
 } // namespace
 
 TEST_F(SettingsPagesTest, ParameterBarStoresEachFieldOnItsOwn)
@@ -1016,8 +1041,9 @@ TEST_F(SettingsPagesTest, AParameterFileStoredOnTheBoardStaysTheConfigurationThr
 // its waveform set and cleaning file, and where the mode keeps the
 // configuration on the board too, the board's copy; a tool bar Save after
 // the restart keeps it so.
-TEST_F(SettingsPagesTest, EverySwitchOfTheParameterFileTakesThatFilesValuesInEveryLoadMode)
+TEST_P(SwitchRoadTest, TakesThatFilesValuesInEveryLoadMode)
 {
+    const SwitchRoad road = switchRoad();
     const auto unmark = qScopeGuard([] { BoardCopy::setOutdated(centerConfig(), false); });
     const auto x1 = [](const TL_PRINTER_CONFIG &c) {
         return QString::number(c.stCommonConfig.stMarginConfig.fX1Margin, 'f', 2);
@@ -1025,56 +1051,54 @@ TEST_F(SettingsPagesTest, EverySwitchOfTheParameterFileTakesThatFilesValuesInEve
     for (const LoadMode &mode : kLoadModes) {
         // The modes but "Soft" keep the configuration on the board too.
         const bool boardCopyKept = mode.mode != 3;
-        for (const SwitchRoad &road : switchRoads()) {
-            SCOPED_TRACE(std::string(mode.what) + ", " + road.what);
-            ASSERT_NO_FATAL_FAILURE(startOnBoardFiles(mode.mode));
-            ASSERT_EQ(child<QLineEdit>("lineEdit")->text(), "7.00");
+        SCOPED_TRACE(std::string(mode.what) + ", " + road.what);
+        ASSERT_NO_FATAL_FAILURE(startOnBoardFiles(mode.mode));
+        ASSERT_EQ(child<QLineEdit>("lineEdit")->text(), "7.00");
 
-            tlsimClearCommands();
-            road.take();
-            ASSERT_TRUE(waitUntil([&] { return !restarts().isEmpty(); })) << boxes().join("\n").toStdString();
-            closeBoxes();
-            // The file stored on the board once where the mode keeps a copy
-            // there; the record stored once where it is not taken from there.
-            EXPECT_EQ(tlsimCountCommands("tlBackupCfgPara"), boardCopyKept ? 1 : 0);
-            EXPECT_EQ(tlsimCountCommands("tlSaveCfgPara"), mode.mode == 2 ? 0 : 1);
-            const auto holdsShop = [&](const char *when) {
-                SCOPED_TRACE(when);
-                ASSERT_TRUE(waitUntil([&] { return child<QLineEdit>("lineEdit")->text() == "42.00"; }))
-                    << child<QLineEdit>("lineEdit")->text().toStdString();
-                EXPECT_EQ(child<QLineEdit>("lineEdit_2")->text(), "9.00");
-                EXPECT_EQ(RecordText::read(readConfig().stUiConfig.szName), "Shop.xml");
-                EXPECT_EQ(x1(readConfig()), "42.00");
-                EXPECT_EQ(x1(window->config()), "42.00");
-                const TL_PRINTER_CONFIG board = boardCopy();
-                EXPECT_EQ(RecordText::read(board.stUiConfig.szName), boardCopyKept ? "Shop.xml" : "mine.xml");
-                EXPECT_EQ(x1(board), boardCopyKept ? "42.00" : "7.00");
-                EXPECT_EQ(centerConfig()->path(), "Shop.xml");
-                EXPECT_EQ(centerConfig()->waveDir(), "W2");
-                EXPECT_EQ(centerConfig()->clean(), "Shop_Clean.xml");
-                EXPECT_EQ(RecordText::read(readConfig().stCommonConfig.sCleanCfgPathName), "action\\shop_clean.xml");
-            };
-            holdsShop("switched");
-            restartProgram();
-            ASSERT_TRUE(connected(true));
-            settle();
-            holdsShop("restarted");
-            EXPECT_TRUE(child<QLabel>("label_titleComfig")->text().startsWith("TrelvoPrinterApp Shop.xml "));
-            EngineerSetWidget *engineer = openEngineering();
-            ASSERT_NE(engineer, nullptr);
-            EXPECT_EQ(engineer->findChild<QComboBox *>("comboBox_7")->currentText(), "Shop.xml");
+        tlsimClearCommands();
+        road.take();
+        ASSERT_TRUE(waitUntil([&] { return !restarts().isEmpty(); })) << boxes().join("\n").toStdString();
+        closeBoxes();
+        // The file stored on the board once where the mode keeps a copy
+        // there; the record stored once where it is not taken from there.
+        EXPECT_EQ(tlsimCountCommands("tlBackupCfgPara"), boardCopyKept ? 1 : 0);
+        EXPECT_EQ(tlsimCountCommands("tlSaveCfgPara"), mode.mode == 2 ? 0 : 1);
+        const auto holdsShop = [&](const char *when) {
+            SCOPED_TRACE(when);
+            ASSERT_TRUE(waitUntil([&] { return child<QLineEdit>("lineEdit")->text() == "42.00"; }))
+                << child<QLineEdit>("lineEdit")->text().toStdString();
+            EXPECT_EQ(child<QLineEdit>("lineEdit_2")->text(), "9.00");
+            EXPECT_EQ(RecordText::read(readConfig().stUiConfig.szName), "Shop.xml");
+            EXPECT_EQ(x1(readConfig()), "42.00");
+            EXPECT_EQ(x1(window->config()), "42.00");
+            const TL_PRINTER_CONFIG board = boardCopy();
+            EXPECT_EQ(RecordText::read(board.stUiConfig.szName), boardCopyKept ? "Shop.xml" : "mine.xml");
+            EXPECT_EQ(x1(board), boardCopyKept ? "42.00" : "7.00");
+            EXPECT_EQ(centerConfig()->path(), "Shop.xml");
+            EXPECT_EQ(centerConfig()->waveDir(), "W2");
+            EXPECT_EQ(centerConfig()->clean(), "Shop_Clean.xml");
+            EXPECT_EQ(RecordText::read(readConfig().stCommonConfig.sCleanCfgPathName), "action\\shop_clean.xml");
+        };
+        holdsShop("switched");
+        restartProgram();
+        ASSERT_TRUE(connected(true));
+        settle();
+        holdsShop("restarted");
+        EXPECT_TRUE(child<QLabel>("label_titleComfig")->text().startsWith("TrelvoPrinterApp Shop.xml "));
+        EngineerSetWidget *engineer = openEngineering();
+        ASSERT_NE(engineer, nullptr);
+        EXPECT_EQ(engineer->findChild<QComboBox *>("comboBox_7")->currentText(), "Shop.xml");
 
-            // The tool bar's Save stores the file's values, named after it.
-            fillNumbers();
-            type("lineEdit", "42.00", false);
-            type("lineEdit_2", "9.00", false);
-            QTest::mouseClick(child<QToolButton>("tbtn_SaveConfig"), Qt::LeftButton);
-            ASSERT_TRUE(waitUntil([&] { return child<QToolButton>("tbtn_SaveConfig")->isEnabled(); }));
-            closeBoxes();
-            holdsShop("saved");
-            stopProgram();
-            ASSERT_TRUE(trelvo::test::writeFile(file("restarts.txt"), ""));
-        }
+        // The tool bar's Save stores the file's values, named after it.
+        fillNumbers();
+        type("lineEdit", "42.00", false);
+        type("lineEdit_2", "9.00", false);
+        QTest::mouseClick(child<QToolButton>("tbtn_SaveConfig"), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return child<QToolButton>("tbtn_SaveConfig")->isEnabled(); }));
+        closeBoxes();
+        holdsShop("saved");
+        stopProgram();
+        ASSERT_TRUE(trelvo::test::writeFile(file("restarts.txt"), ""));
     }
 }
 
@@ -1085,8 +1109,9 @@ TEST_F(SettingsPagesTest, EverySwitchOfTheParameterFileTakesThatFilesValuesInEve
 // the printer is away, when the board refuses the file, and when the
 // settings file cannot name it. One outcome whichever road: no restart
 // comes; the settings, the record and the board's copy keep "mine.xml".
-TEST_F(SettingsPagesTest, EverySwitchRefusesAFileItCannotApplySayingWhatItIs)
+TEST_P(SwitchRoadTest, RefusesAFileItCannotApplySayingWhatItIs)
 {
+    const SwitchRoad road = switchRoad();
     const auto unmark = qScopeGuard([] { BoardCopy::setOutdated(centerConfig(), false); });
     const QString inside = processFolder() + "/SoftConfig/Shop.xml";
     const QString outside = processFolder() + "/outside/Shop.xml";
@@ -1123,24 +1148,22 @@ TEST_F(SettingsPagesTest, EverySwitchRefusesAFileItCannotApplySayingWhatItIs)
          [&] { ::chmod(QFile::encodeName(ini).constData(), 0644); }},
     };
     for (const LoadMode &mode : kLoadModes) {
-        for (const SwitchRoad &road : switchRoads()) {
-            for (const auto &fault : faults) {
-                if ((fault.onlyMode && fault.onlyMode != mode.mode) || (fault.noParameterFile && !road.offersAnyXml))
-                    continue;
-                SCOPED_TRACE(std::string(mode.what) + ", " + road.what + ", " + fault.what);
-                ASSERT_NO_FATAL_FAILURE(startOnBoardFiles(mode.mode));
-                fault.fault();
-                road.take();
-                fault.over();
-                expectSwitchRefused(road.before + fault.why + road.after);
-                if (!DeviceCommand::isValid(window->deviceHandle()))
-                    plug(true);
-                for (const TL_PRINTER_CONFIG &held : {readConfig(), boardCopy()}) {
-                    EXPECT_EQ(RecordText::read(held.stUiConfig.szName), "mine.xml");
-                    EXPECT_DOUBLE_EQ(held.stCommonConfig.stMarginConfig.fX1Margin, 7);
-                }
-                stopProgram();
+        for (const auto &fault : faults) {
+            if ((fault.onlyMode && fault.onlyMode != mode.mode) || (fault.noParameterFile && !road.offersAnyXml))
+                continue;
+            SCOPED_TRACE(std::string(mode.what) + ", " + road.what + ", " + fault.what);
+            ASSERT_NO_FATAL_FAILURE(startOnBoardFiles(mode.mode));
+            fault.fault();
+            road.take();
+            fault.over();
+            expectSwitchRefused(road.before + fault.why + road.after);
+            if (!DeviceCommand::isValid(window->deviceHandle()))
+                plug(true);
+            for (const TL_PRINTER_CONFIG &held : {readConfig(), boardCopy()}) {
+                EXPECT_EQ(RecordText::read(held.stUiConfig.szName), "mine.xml");
+                EXPECT_DOUBLE_EQ(held.stCommonConfig.stMarginConfig.fX1Margin, 7);
             }
+            stopProgram();
         }
     }
 }
@@ -1406,8 +1429,9 @@ TEST_F(SettingsPagesTest, ThePrintSettingsListFollowsTheFileTheRecordHolds)
 // waveform set is not there, a settings file that cannot name the file. The
 // settings keep the file, nothing restarts, and the record and the board's
 // copy keep the old file through a restart.
-TEST_F(SettingsPagesTest, AnEngineeringSwitchTheBoardWouldNotKeepIsRefusedSayingWhy)
+TEST_P(SwitchRoadTest, ASwitchTheBoardWouldNotKeepIsRefusedSayingWhy)
 {
+    const SwitchRoad road = switchRoad();
     const auto unmark = qScopeGuard([] { BoardCopy::setOutdated(centerConfig(), false); });
     const QString outside = processFolder() + "/outside/Shop.xml";
     const QString ini = processFolder() + "/System/DeviceConfig.ini";
@@ -1434,30 +1458,27 @@ TEST_F(SettingsPagesTest, AnEngineeringSwitchTheBoardWouldNotKeepIsRefusedSaying
          "The parameter file was not switched: " + ini + " cannot be written.",
          [&] { ::chmod(QFile::encodeName(ini).constData(), 0644); }},
     };
-    for (const SwitchRoad &road : switchRoads()) {
-        SCOPED_TRACE(road.what);
-        for (const auto &fault : faults) {
-            SCOPED_TRACE(fault.what);
-            prepareBoardFiles();
-            startProgram();
-            ASSERT_TRUE(connected(true));
-            fault.fault();
-            road.take();
-            fault.over();
-            // Refused before the main window heard of a switch: no restart comes.
-            expectSwitchRefused(road.before + fault.why + road.after);
-            if (!DeviceCommand::isValid(window->deviceHandle()))
-                plug(true);
-            // The connection has taken the board's copy, or written the record, once it says so.
-            restartProgram();
-            ASSERT_TRUE(connected(true));
-            for (const TL_PRINTER_CONFIG &held : {readConfig(), boardCopy()}) {
-                EXPECT_EQ(RecordText::read(held.stUiConfig.szName), "mine.xml");
-                EXPECT_DOUBLE_EQ(held.stCommonConfig.stMarginConfig.fX1Margin, 7);
-            }
-            EXPECT_EQ(centerConfig()->path(), "mine.xml");
-            stopProgram();
+    for (const auto &fault : faults) {
+        SCOPED_TRACE(fault.what);
+        prepareBoardFiles();
+        startProgram();
+        ASSERT_TRUE(connected(true));
+        fault.fault();
+        road.take();
+        fault.over();
+        // Refused before the main window heard of a switch: no restart comes.
+        expectSwitchRefused(road.before + fault.why + road.after);
+        if (!DeviceCommand::isValid(window->deviceHandle()))
+            plug(true);
+        // The connection has taken the board's copy, or written the record, once it says so.
+        restartProgram();
+        ASSERT_TRUE(connected(true));
+        for (const TL_PRINTER_CONFIG &held : {readConfig(), boardCopy()}) {
+            EXPECT_EQ(RecordText::read(held.stUiConfig.szName), "mine.xml");
+            EXPECT_DOUBLE_EQ(held.stCommonConfig.stMarginConfig.fX1Margin, 7);
         }
+        EXPECT_EQ(centerConfig()->path(), "mine.xml");
+        stopProgram();
     }
 }
 
@@ -3267,3 +3288,5 @@ TEST_F(SettingsPagesTest, WhatTheOperatorHasNotFinishedOutlivesAReconnection)
         tlCloseAll();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EachRoad, SwitchRoadTest, ::testing::ValuesIn(kSwitchRoadRows), switchRoadName);
