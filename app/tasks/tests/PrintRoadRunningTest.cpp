@@ -202,12 +202,16 @@ TEST_F(PrintRoadRunningTest, TheArrayAndInkBoxesGoBackAndSayWhyWhenTheDeviceRefu
         {"spot, store refused", "checkBox_spotInk", "tlSaveCfgPara", "Failed to save the configuration to the device."},
     };
     // The standby worker reads the record too, and could take the refusal
-    // planted for the switch: it is stopped, and its loop seen to have returned.
+    // planted for the switch: it is stopped, and its loop seen to have
+    // returned. Its start, queued by the connection, may not have run yet:
+    // the stop is asked again until the call queued behind that start runs.
     StandbyAction *standby = window->standbyAction();
-    standby->stop();
     std::atomic<bool> standbyReturned{false};
     QMetaObject::invokeMethod(standby, [&standbyReturned] { standbyReturned = true; }, Qt::QueuedConnection);
-    ASSERT_TRUE(waitUntil([&] { return standbyReturned.load(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        standby->stop();
+        return standbyReturned.load();
+    }));
     const auto stored = [] {
         const TL_PRINTER_CONFIG cfg = readConfig();
         const int *open = cfg.stCommonConfig.stCutInkConfig.nChlIsOpen;
