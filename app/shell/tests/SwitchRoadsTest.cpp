@@ -166,6 +166,28 @@ private:
     int m_serverPort = 0;
 };
 
+// One test a load mode, so that the modes run side by side.
+struct LoadModeRow
+{
+    const char *what;
+    int mode;
+};
+const LoadModeRow kLoadModes[] = {{"Board", 2}, {"Soft", 3}};
+
+void PrintTo(const LoadModeRow &row, std::ostream *os)
+{
+    *os << row.what;
+}
+
+std::string loadModeName(const ::testing::TestParamInfo<LoadModeRow> &info)
+{
+    return info.param.what;
+}
+
+class SwitchRoadsInMode : public SwitchRoadsTest, public ::testing::WithParamInterface<LoadModeRow>
+{
+};
+
 } // namespace
 
 // Each road asks at the switch itself: a print started while the road's
@@ -176,7 +198,7 @@ private:
 // another file switches first and says so after: a print started while
 // that notice is open gets nothing stored during it, and the restart comes
 // only once the print has ended. Each load mode, each way a print starts.
-TEST_F(SwitchRoadsTest, EachSwitchAsksAtTheSwitchWhetherAPrintStartedWhileItsDialogWasOpen)
+TEST_P(SwitchRoadsInMode, EachSwitchAsksAtTheSwitchWhetherAPrintStartedWhileItsDialogWasOpen)
 {
     const QString pack = QString::fromStdString(file("B.cfg"));
     ASSERT_TRUE(trelvo::test::writeFile(
@@ -264,59 +286,53 @@ TEST_F(SwitchRoadsTest, EachSwitchAsksAtTheSwitchWhetherAPrintStartedWhileItsDia
              EXPECT_TRUE(notice.done()) << shownBoxes().join("\n").toStdString();
          }},
     };
-    const struct
-    {
-        const char *what;
-        int mode;
-    } modes[] = {{"Board", 2}, {"Soft", 3}};
-    for (const auto &mode : modes) {
-        for (const auto &road : roads) {
-            for (const auto &s : starters) {
-                SCOPED_TRACE(std::string(mode.what) + ", " + road.what + ", " + s.what);
-                ASSERT_NO_FATAL_FAILURE(start(mode.mode));
-                starter = s.start;
-                tlsimClearCommands();
-                road.take();
-                ASSERT_EQ(tlsimCountCommands("tlPrintSendTask"), 1);
-                // Nothing of the switch reaches the board while it prints.
-                EXPECT_EQ(tlsimCountCommands("tlSaveCfgPara"), 0);
-                EXPECT_EQ(tlsimCountCommands("tlBackupCfgPara"), 0);
-                EXPECT_EQ(tlsimCountCommands("tlRestoreCfgPara"), 0);
-                const char *named = road.switchesFirst ? "B.xml" : "A.xml";
-                EXPECT_EQ(center()->path(), named);
-                EXPECT_DOUBLE_EQ(x1(readConfig()), road.switchesFirst ? 42 : 7);
-                if (mode.mode == 2) {
-                    EXPECT_DOUBLE_EQ(x1(boardCopy()), road.switchesFirst ? 42 : 7);
-                }
-                if (!road.switchesFirst) {
-                    EXPECT_TRUE(waitUntil([] { return shownBoxes().contains(kPrinting); }))
-                        << shownBoxes().join("\n").toStdString();
-                }
-                EXPECT_TRUE(restarts().isEmpty());
-                closeBoxes();
-
-                // The print ends: only the switch made restarts, and then.
-                endPrint();
-                if (road.switchesFirst) {
-                    EXPECT_TRUE(waitUntil([&] { return restarts().endsWith(" #2\n"); }));
-                } else {
-                    EXPECT_FALSE(window->findChild<QTimer *>("restartTimer")->isActive());
-                    EXPECT_TRUE(restarts().isEmpty());
-                }
-                EXPECT_EQ(tlsimCountCommands("tlSaveCfgPara"), 0);
-                EXPECT_EQ(tlsimCountCommands("tlBackupCfgPara"), 0);
-                EXPECT_EQ(center()->path(), named);
-                peer.reset();
-                closeBoxes();
-                window.reset();
-                tlCloseAll();
-                handle = 0;
-                ASSERT_TRUE(trelvo::test::writeFile(file("restarts.txt"), ""));
-                center()->setPath("A.xml");
-                for (const QString &f : made)
-                    QFile::remove(f), QFile::remove(f + ".bmp");
-                QDir(hot).removeRecursively();
+    const LoadModeRow &mode = GetParam();
+    for (const auto &road : roads) {
+        for (const auto &s : starters) {
+            SCOPED_TRACE(std::string(mode.what) + ", " + road.what + ", " + s.what);
+            ASSERT_NO_FATAL_FAILURE(start(mode.mode));
+            starter = s.start;
+            tlsimClearCommands();
+            road.take();
+            ASSERT_EQ(tlsimCountCommands("tlPrintSendTask"), 1);
+            // Nothing of the switch reaches the board while it prints.
+            EXPECT_EQ(tlsimCountCommands("tlSaveCfgPara"), 0);
+            EXPECT_EQ(tlsimCountCommands("tlBackupCfgPara"), 0);
+            EXPECT_EQ(tlsimCountCommands("tlRestoreCfgPara"), 0);
+            const char *named = road.switchesFirst ? "B.xml" : "A.xml";
+            EXPECT_EQ(center()->path(), named);
+            EXPECT_DOUBLE_EQ(x1(readConfig()), road.switchesFirst ? 42 : 7);
+            if (mode.mode == 2) {
+                EXPECT_DOUBLE_EQ(x1(boardCopy()), road.switchesFirst ? 42 : 7);
             }
+            if (!road.switchesFirst) {
+                EXPECT_TRUE(waitUntil([] { return shownBoxes().contains(kPrinting); }))
+                    << shownBoxes().join("\n").toStdString();
+            }
+            EXPECT_TRUE(restarts().isEmpty());
+            closeBoxes();
+
+            // The print ends: only the switch made restarts, and then.
+            endPrint();
+            if (road.switchesFirst) {
+                EXPECT_TRUE(waitUntil([&] { return restarts().endsWith(" #2\n"); }));
+            } else {
+                EXPECT_FALSE(window->findChild<QTimer *>("restartTimer")->isActive());
+                EXPECT_TRUE(restarts().isEmpty());
+            }
+            EXPECT_EQ(tlsimCountCommands("tlSaveCfgPara"), 0);
+            EXPECT_EQ(tlsimCountCommands("tlBackupCfgPara"), 0);
+            EXPECT_EQ(center()->path(), named);
+            peer.reset();
+            closeBoxes();
+            window.reset();
+            tlCloseAll();
+            handle = 0;
+            ASSERT_TRUE(trelvo::test::writeFile(file("restarts.txt"), ""));
+            center()->setPath("A.xml");
+            for (const QString &f : made)
+                QFile::remove(f), QFile::remove(f + ".bmp");
+            QDir(hot).removeRecursively();
         }
     }
 }
@@ -403,3 +419,5 @@ TEST_F(SwitchRoadsTest, TheEngineeringSavesBoardStoreIsMadeBeforeTheProgramGoes)
         center()->setPath("A.xml");
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EachLoadMode, SwitchRoadsInMode, ::testing::ValuesIn(kLoadModes), loadModeName);
