@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     CmykDetect::isCmykFile(file);
     // Read as the canvas reads what its Image button names: a picture
     // taken is whole, and holds no more than the budget.
-    static const bool budget = ::setenv(DecodeBudget::kBudget.variable, "16", 1) == 0;
+    static const bool budget = ::setenv(DecodeBudget::budget().variable, "16", 1) == 0;
     (void)budget;
     LoadedImage loaded;
     if (ImageLoader::load(file, &loaded)) {

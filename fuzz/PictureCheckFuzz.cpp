@@ -52,7 +52,7 @@ void checkTaken(const PictureCheck &check)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
 {
-    static const bool budget = ::setenv(DecodeBudget::kBudget.variable, "8", 1) == 0;
+    static const bool budget = ::setenv(DecodeBudget::budget().variable, "8", 1) == 0;
     (void)budget;
     const std::string path = fuzzinput::writeTemp(data, size, "");
     GuardedFile file;

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     static char *argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
     // A small decode budget: what a read holds stays small.
-    static const bool budget = ::setenv(DecodeBudget::kBudget.variable, "32", 1) == 0;
+    static const bool budget = ::setenv(DecodeBudget::budget().variable, "32", 1) == 0;
     (void)budget;
     // A small side: a picture a little larger is already sampled. The
     // dialog's band, and one so small that a small TIFF in one strip is

@@ -7,11 +7,6 @@
 #include <limits>
 #include <string>
 
-const DecodeBudget::Setting DecodeBudget::kBudget = {"TRELVO_DECODE_BUDGET_MB", 384,
-                                                     "the most one decode of a picture may hold"};
-const DecodeBudget::Setting DecodeBudget::kInkRoom = {"TRELVO_RIP_MEMORY_MB", 0,
-                                                      "the most the RIP engine may take for its ink picture"};
-
 namespace {
 
 constexpr std::uint64_t kMiB = std::uint64_t(1) << 20;
@@ -48,14 +43,14 @@ std::uint64_t memoryAvailable()
 
 std::uint64_t DecodeBudget::bytes()
 {
-    return mebibytes(kBudget) * kMiB;
+    return mebibytes(budget()) * kMiB;
 }
 
 std::uint64_t DecodeBudget::inkRoomBytes()
 {
     const std::uint64_t available = memoryAvailable();
     std::uint64_t room = available > kReserveBytes ? available - kReserveBytes : 0;
-    const std::uint64_t capMiB = mebibytes(kInkRoom);
+    const std::uint64_t capMiB = mebibytes(inkRoom());
     if (capMiB > 0)
         room = std::min(room, capMiB * kMiB);
     return room;

@@ -17,8 +17,17 @@ public:
         std::uint64_t defaultMiB; // 0: none
         const char *what;
     };
-    static const Setting kBudget;
-    static const Setting kInkRoom;
+    // Values, not objects: this library is linked into several shared
+    // libraries and programs, and an object of its own in each would be one
+    // definition made many times.
+    static constexpr Setting budget()
+    {
+        return {"TRELVO_DECODE_BUDGET_MB", 384, "the most one decode of a picture may hold"};
+    }
+    static constexpr Setting inkRoom()
+    {
+        return {"TRELVO_RIP_MEMORY_MB", 0, "the most the RIP engine may take for its ink picture"};
+    }
     // Kept free of the memory the machine has available when the engine
     // takes its ink picture: the program, the window and the other reads
     // go on beside it.
@@ -28,7 +37,7 @@ public:
     static std::uint64_t bytes();
     // The most bytes the engine may take for its ink picture now: the
     // memory the machine has available less kReserveBytes, and no more than
-    // kInkRoom where it is set.
+    // inkRoom() where it is set.
     static std::uint64_t inkRoomBytes();
     // Why an ink picture of width x height pixels at bytesAPixel does not
     // fit inkRoomBytes(); empty when it does.
