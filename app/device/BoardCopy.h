@@ -61,7 +61,7 @@ public:
     static std::recursive_mutex &recordLock();
     // Stores the parameter file at path on the board (tlBackupCfgPara with
     // the file); the caller lets the stores of the record still on their way
-    // finish first (PendingBoardStores). In the "Board" load mode the record then becomes the
+    // finish first (DelayedBoardStores). In the "Board" load mode the record then becomes the
     // board's copy of it, named after the file, and the windows are told;
     // a record that cannot become it is stored on the board again, so that
     // both keep the file they held, and the result is not 0. Other modes

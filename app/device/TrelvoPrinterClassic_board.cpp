@@ -7,7 +7,7 @@
 #include "AppCenterConfig.h"
 #include "BoardCopy.h"
 #include "DeviceCommand.h"
-#include "PendingBoardStores.h"
+#include "DelayedBoardStores.h"
 #include "TLDialog.h"
 #include "TLEvent.h"
 #include "TLEventTypes.h"
@@ -107,18 +107,18 @@ void TrelvoPrinterClassic::onTBtnSaveBoardClicked()
     TLDialog::showMessage(translate("information"), translate("Please wait while saving parameters!"),
                           translate("Yes"), false, QString(), false, TLDialog::ModeWait);
     m_saveBoardJob = QtConcurrent::run([this] { saveConfigToBoard(); });
-    PendingBoardStores::follow(m_saveBoardJob);
+    DelayedBoardStores::follow(m_saveBoardJob);
 }
 
 void TrelvoPrinterClassic::waitForBoardSave()
 {
     // Both stores: "Save Board" and the one "Save" starts after its own;
     // and the engineering page's, which may outlive the page.
-    if (m_saveBoardJob.isRunning() || m_boardStore.isRunning() || PendingBoardStores::pending())
+    if (m_saveBoardJob.isRunning() || m_boardStore.isRunning() || DelayedBoardStores::pending())
         XLOG_INFO(QStringLiteral("waiting for the board save to end"));
     m_saveBoardJob.waitForFinished();
     m_boardStore.waitForFinished();
-    PendingBoardStores::finish();
+    DelayedBoardStores::finish();
 }
 
 bool TrelvoPrinterClassic::saveConfigToBoard()

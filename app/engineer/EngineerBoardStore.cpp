@@ -6,7 +6,7 @@
 #include "EngineerTexts.h"
 #include "ModulePaths.h"
 #include "ParamXmlHelper.h"
-#include "PendingBoardStores.h"
+#include "DelayedBoardStores.h"
 #include "TLDialog.h"
 #include "TLEvent.h"
 #include "TLEventTypes.h"
@@ -62,7 +62,7 @@ EngineerBoardStore::FileResult EngineerBoardStore::storeParamFile(TLHANDLE handl
     }
     // A store of the record still on its way goes first: after the file it
     // would put the record back over it.
-    PendingBoardStores::finish();
+    DelayedBoardStores::finish();
     const int result = BoardCopy::storeFile(handle, AppCenterEnvConfig::instance()->config(), path);
     if (result != 0) {
         XLOG_ERROR(QStringLiteral("Failed to backup file to params: %1 (board %2, result %3)")

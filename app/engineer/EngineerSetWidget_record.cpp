@@ -17,7 +17,7 @@
 #include "EngineerFileChoices.h"
 #include "EngineerTexts.h"
 #include "ParamFileSwitch.h"
-#include "PendingBoardStores.h"
+#include "DelayedBoardStores.h"
 #include "TLDialog.h"
 #include "TLEvent.h"
 #include "TLEventTypes.h"
@@ -476,7 +476,7 @@ void EngineerSetWidget::saveConfigParameters()
                     TLDialog::ModeWait);
         // An end, a restart or a store of a parameter file lets it finish first.
         const QString address = device.address;
-        PendingBoardStores::start(storeDelayMs(), [handle, address] {
+        DelayedBoardStores::start(storeDelayMs(), [handle, address] {
             EngineerBoardStore::storeConfigOnBoard(handle, address);
         });
     } else if (BoardCopy::setOutdated(center, true)) {

@@ -6,7 +6,7 @@
 #include "EngineerSaveRoads.h"
 #include "EngineerTexts.h"
 #include "IAppCenterConfig.h"
-#include "PendingBoardStores.h"
+#include "DelayedBoardStores.h"
 #include "RecordText.h"
 #include "XLogger.h"
 
@@ -54,7 +54,7 @@ ParamFileSwitch::Outcome ParamFileSwitch::apply(TLHANDLE handle, IAppCenterConfi
     const QString name = QFileInfo(path).fileName();
     // A store of the record still on its way would put the old file's
     // values over the new one.
-    PendingBoardStores::finish();
+    DelayedBoardStores::finish();
     const int mode = center->loadConfigSel();
     const bool keptOnBoard = mode == BoardCopy::kConfigOnBoard;
     const bool boardThere = DeviceCommand::isValid(handle);

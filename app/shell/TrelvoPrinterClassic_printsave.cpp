@@ -12,7 +12,7 @@
 #include "FieldCaption.h"
 #include "GearCorrection.h"
 #include "HeadCorrectTable.h"
-#include "PendingBoardStores.h"
+#include "DelayedBoardStores.h"
 #include "PrintSettingsFields.h"
 #include "TLDialog.h"
 #include "TaskConfigManager.h"
@@ -285,7 +285,7 @@ void TrelvoPrinterClassic::startBoardStore()
             },
             Qt::QueuedConnection);
     });
-    PendingBoardStores::follow(m_boardStore);
+    DelayedBoardStores::follow(m_boardStore);
 }
 
 void TrelvoPrinterClassic::onMaterialValueChanged(int index)

@@ -14,7 +14,7 @@
 #include "EngineerSetWidget.h"
 #include "InstalledLanguage.h"
 #include "NamespaceSupport.h"
-#include "PendingBoardStores.h"
+#include "DelayedBoardStores.h"
 #include "PermissionBits.h"
 #include "QtGbk.h"
 #include "RecordText.h"
@@ -1333,7 +1333,7 @@ TEST_F(SettingsPagesTest, SaveBordAfterASaveWhoseBoardStoreIsOnItsWayKeepsTheFil
 {
     const EngineeringSavesOnBoard onBoard;
     const auto unmark = qScopeGuard([] {
-        PendingBoardStores::finish();
+        DelayedBoardStores::finish();
         BoardCopy::setOutdated(centerConfig(), false);
     });
     ASSERT_NO_FATAL_FAILURE(startOnBoardFiles());
@@ -1351,7 +1351,7 @@ TEST_F(SettingsPagesTest, SaveBordAfterASaveWhoseBoardStoreIsOnItsWayKeepsTheFil
     // thread, the Save's store wakes and runs.
     static void (*wake)(void *) = [](void *) {
         if (QThread::currentThread() == qApp->thread())
-            PendingBoardStores::finish();
+            DelayedBoardStores::finish();
         else
             tlsimAfterNext("tlBackupCfgPara", wake, nullptr);
     };
@@ -1767,7 +1767,7 @@ TEST_F(SettingsPagesTest, AReconnectionOrLoadBoardLeavesTheAdjustPagesUnsavedPic
         QTest::mouseClick(child<QToolButton>("tbtn_SaveConfig"), Qt::LeftButton);
         closeBoxes();
         // The Save's board store, which reads the board's copy first, has ended.
-        ASSERT_TRUE(waitUntil([] { return !PendingBoardStores::pending(); }));
+        ASSERT_TRUE(waitUntil([] { return !DelayedBoardStores::pending(); }));
         const TL_PRINTER_CONFIG stored = readConfig();
         EXPECT_EQ(stored.stCommonConfig.stCorrectPrintConfig.nMaterialSel, 2u);
         EXPECT_EQ(stored.stHeadConfig.nHeadsXRPos2[0], 77);

@@ -12,7 +12,7 @@
 #include "EngineerBoardStore.h"
 #include "EngineerSetWidget.h"
 #include "InstalledLanguage.h"
-#include "PendingBoardStores.h"
+#include "DelayedBoardStores.h"
 #include "PrintRoadWindowFixture.h"
 #include "RecordText.h"
 #include "RemoteChannels.h"
@@ -67,7 +67,7 @@ protected:
     }
     void TearDown() override
     {
-        PendingBoardStores::finish();
+        DelayedBoardStores::finish();
         peer.reset();
         closeBoxes();
         window.reset();
@@ -409,7 +409,7 @@ TEST_F(SwitchRoadsTest, TheEngineeringSavesBoardStoreIsMadeBeforeTheProgramGoes)
         if (QString(road.what) != "the page's Import config") {
             EXPECT_DOUBLE_EQ(gear(atLeave), 123);
         }
-        PendingBoardStores::finish();
+        DelayedBoardStores::finish();
         peer.reset();
         closeBoxes();
         window.reset();

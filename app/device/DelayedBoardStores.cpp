@@ -1,4 +1,4 @@
-#include "PendingBoardStores.h"
+#include "DelayedBoardStores.h"
 
 #include <QList>
 #include <QThreadPool>
@@ -34,7 +34,7 @@ void dropEnded(Stores &s)
 
 } // namespace
 
-void PendingBoardStores::start(int delayMs, std::function<void()> store)
+void DelayedBoardStores::start(int delayMs, std::function<void()> store)
 {
     Stores &s = stores();
     const std::lock_guard<std::mutex> lock(s.mutex);
@@ -51,7 +51,7 @@ void PendingBoardStores::start(int delayMs, std::function<void()> store)
     }));
 }
 
-void PendingBoardStores::follow(const QFuture<void> &store)
+void DelayedBoardStores::follow(const QFuture<void> &store)
 {
     Stores &s = stores();
     const std::lock_guard<std::mutex> lock(s.mutex);
@@ -59,7 +59,7 @@ void PendingBoardStores::follow(const QFuture<void> &store)
     s.running.append(store);
 }
 
-void PendingBoardStores::finish()
+void DelayedBoardStores::finish()
 {
     Stores &s = stores();
     QList<QFuture<void>> waited;
@@ -75,7 +75,7 @@ void PendingBoardStores::finish()
     dropEnded(s);
 }
 
-bool PendingBoardStores::pending()
+bool DelayedBoardStores::pending()
 {
     Stores &s = stores();
     const std::lock_guard<std::mutex> lock(s.mutex);

@@ -10,7 +10,7 @@
 // first: a delayed one goes at once, and the caller waits until all have
 // returned. A store started elsewhere is followed by its future. Any thread
 // but that of a store.
-class PendingBoardStores
+class DelayedBoardStores
 {
 public:
     // Runs store on the global pool once delayMs have passed, or earlier
