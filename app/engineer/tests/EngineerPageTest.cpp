@@ -348,7 +348,7 @@ TEST_F(EngineerPage, AVoltageSavedWhileThePrinterIsAwayReachesItWhenItIsBack)
     TL_PRINTER_CONFIG cfg = currentConfig();
     cfg.stHeadConfig.fWaveVoltage[0] = 0;
     setConfig(cfg);
-    ASSERT_EQ(tlBackupCfgPara(m_handle, nullptr), 0);
+    ASSERT_EQ(BoardCopy::storeRecord(m_handle, m_center.get()), 0);
     const auto boardVoltage = [] {
         TL_PRINTER_CONFIG stored;
         EXPECT_EQ(tlsimReadStoredConfig(nullptr, &stored), 0);
@@ -400,9 +400,10 @@ TEST_F(EngineerPage, AVoltageSavedWhileThePrinterIsAwayReachesItWhenItIsBack)
         return TLDialog::isOpen();
     }));
     EXPECT_EQ(takeMessages(), QStringList{"Parameters saved while the printer was away were written to the printer."});
-    // The board's copy was read to see that it is the one this program took
-    // (the record put back), not taken.
-    EXPECT_EQ(tlsimCountCommands("tlRestoreCfgPara"), 1);
+    // The board's copy was read to see that it is the one this program took,
+    // not taken.
+    EXPECT_EQ(tlsimCountCommands("tlRestoreCfgPara"), 0);
+    EXPECT_EQ(tlsimCountCommands("tlReadBackupCfgPara"), 1);
     EXPECT_FLOAT_EQ(currentConfig().stHeadConfig.fWaveVoltage[0], 1.5f);
     EXPECT_FLOAT_EQ(boardVoltage(), 1.5f);
     EXPECT_FALSE(BoardCopy::isOutdated(m_center.get()));
@@ -413,7 +414,7 @@ TEST_F(EngineerPage, AVoltageSavedWhileThePrinterIsAwayReachesItWhenItIsBack)
     ASSERT_TRUE(plugged(false));
     ASSERT_EQ(tlsimSetPlugged(nullptr, true), 0);
     ASSERT_TRUE(plugged(true));
-    EXPECT_EQ(tlsimCountCommands("tlRestoreCfgPara"), 2);
+    EXPECT_EQ(tlsimCountCommands("tlRestoreCfgPara"), 1);
     EXPECT_FLOAT_EQ(currentConfig().stHeadConfig.fWaveVoltage[0], 1.5f);
     worker.reset();
     window.reset();
@@ -430,7 +431,7 @@ TEST_F(EngineerPage, TheBoardsCopyCountsAsOlderUntilTheStoreAfterTheSaveReachesI
     const auto unmark = qScopeGuard([this] { BoardCopy::setOutdated(m_center.get(), false); });
     const auto delay = qScopeGuard([] { EngineerSetWidget::setStoreDelayMs(0); });
     m_center->setLoadConfigSel(2);
-    ASSERT_EQ(tlBackupCfgPara(m_handle, nullptr), 0);
+    ASSERT_EQ(BoardCopy::storeRecord(m_handle, m_center.get()), 0);
     EngineerSetWidget::setStoreDelayMs(1000);
     page();
     w<QLineEdit>("lineEdit_XMotorGeraRate")->setText("3.5");
@@ -454,7 +455,7 @@ TEST_F(EngineerPage, ASaveWhoseBlockTheBoardDidNotWriteKeepsTheRecordsEditsForTh
 {
     const auto unmark = qScopeGuard([this] { BoardCopy::setOutdated(m_center.get(), false); });
     m_center->setLoadConfigSel(2);
-    ASSERT_EQ(tlBackupCfgPara(m_handle, nullptr), 0);
+    ASSERT_EQ(BoardCopy::storeRecord(m_handle, m_center.get()), 0);
     page();
     click("btn_loadBoard");
     ASSERT_TRUE(takeMessages().isEmpty());
@@ -802,14 +803,15 @@ void writeMachineFiles(const std::function<std::string(const std::string &)> &fi
 }
 
 // A new parameter file takes effect after a restart: the page says so and
-// that its other edits were not stored.
+// that its other edits were not stored. The list shows the configuration as
+// named, matched as the file system matches names: "a.XML" is not "A.xml".
 TEST_F(EngineerPage, AnotherParameterFile)
 {
     writeMachineFiles([this](const std::string &name) { return file(name); });
     m_center->setPath("a.XML");
     page();
     QComboBox *files = w<QComboBox>("comboBox_7");
-    EXPECT_EQ(files->currentText(), "A.xml");
+    EXPECT_EQ(files->currentText(), "a.XML");
     files->setCurrentIndex(files->findText("B.xml"));
     w<QLineEdit>("lineEdit_XMotorGeraRate")->setText("9");
     QSignalSpy saved(&page(), &EngineerSetWidget::sigSaved);
