@@ -190,11 +190,11 @@ ParamFileSwitch::Outcome ParamFileSwitch::applyContent(TLHANDLE handle, IAppCent
             return out;
         }
         made.recordChanged = true;
-        // The board names the copy of a file that names itself not after the
-        // staged file it read: it takes the record, named after the file.
+        // The board names the copy of a file that does not name itself after
+        // the staged file it read: it takes the record, named after the file.
         auto copy = std::make_unique<TL_PRINTER_CONFIG>();
         if (made.onBoard && ConfigRecordEdit::readBoardCopy(handle, copy.get()) == 0
-            && RecordText::read(copy->stUiConfig.szName) != name
+            && RecordText::read(copy->stUiConfig.szName) == QFileInfo(stagedPath).fileName()
             && BoardCopy::storeRecord(handle, center, BoardCopy::Overwrite::Anyway) != 0)
             XLOG_ERROR(QStringLiteral("The board's copy of %1 not named after it").arg(name));
         // The board keeps the old file: the next connection writes this one.

@@ -115,7 +115,7 @@ TEST(StartupOnBoard, AMissingParameterFileIsRestoredWithItsValues)
         EXPECT_DOUBLE_EQ(record.stCommonConfig.stMarginConfig.fX1Margin, row.x1);
         if (row.boardCopy) {
             TL_PRINTER_CONFIG stored{};
-            ASSERT_EQ(tlsimReadStoredConfig("0.0.0.0", &stored), 0);
+            EXPECT_EQ(tlsimReadStoredConfig("0.0.0.0", &stored), 0);
             EXPECT_STREQ(stored.stUiConfig.szName, row.name);
             EXPECT_DOUBLE_EQ(stored.stCommonConfig.stMarginConfig.fX1Margin, row.x1);
         }

@@ -9,6 +9,7 @@
 // the record, the board's copy, the configuration named, the files of
 // "SoftConfig" and "Back", the title and the boxes shown.
 #include "ConfigRecordEdit.h"
+#include "ConfigRecordNotice.h"
 #include "DelayedBoardStores.h"
 #include "SettingsPagesFixture.h"
 
@@ -248,6 +249,7 @@ TEST_P(FileSwitchRoadTest, AnAcceptedSwitchIsMadeWholeWhileAnotherRoadsStoreWait
             EXPECT_TRUE(spinUntil([&] { return waited || ended; }));
         });
         tlsimClearCommands();
+        QSignalSpy asked(ConfigRecordNotice::instance(), &ConfigRecordNotice::sigBoardCopyChanged);
         takeRoad(GetParam().index, "Shop.xml");
         ASSERT_EQ(lander.joinable(), mode.lands);
         if (lander.joinable())
@@ -259,6 +261,8 @@ TEST_P(FileSwitchRoadTest, AnAcceptedSwitchIsMadeWholeWhileAnotherRoadsStoreWait
             plug(true);
             EXPECT_TRUE(waitUntil([] { return nameOf(boardCopy()) == "Shop.xml"; }));
         }
+        // Nothing was asked: no store found the board's copy another's.
+        EXPECT_EQ(asked.count(), 0);
         EXPECT_EQ(questions(), QStringList());
         EXPECT_EQ(boxes().filter("error").size(), 0) << boxes().join("\n").toStdString();
         EXPECT_FALSE(BoardCopy::isOutdated(centerConfig()));
@@ -386,7 +390,7 @@ TEST_F(ConfigurationRoadsTest, AFirstStartWithNoIdentityKeptAsksBeforeWritingOve
         startProgram();
         ASSERT_TRUE(connected(true));
         if (answering) {
-            ASSERT_TRUE(waitUntil([&] { return answering->done(); })) << boxes().join("\n").toStdString();
+            EXPECT_TRUE(waitUntil([&] { return answering->done(); })) << boxes().join("\n").toStdString();
         }
         settle();
         ASSERT_TRUE(waitUntil([&] { return BoardCopy::isOutdated(centerConfig()) == row.marked; }));
