@@ -165,11 +165,17 @@ bool BoardCopy::setOutdated(ISettingsStore *settings, bool outdated, Why why)
 int BoardCopy::storeRecord(TLHANDLE handle, ISettingsStore *settings, Overwrite overwrite)
 {
     const ConfigRecordEdit::Hold hold;
+    // Not stored: the board's copy stays older. A board that went away did
+    // not refuse the record.
+    const auto notStored = [&](int result) {
+        mark(settings, true, DeviceCommand::isValid(handle) ? Why::StoreRefused : Why::SavedWhileAway);
+        return result;
+    };
     if (overwrite == Overwrite::OwnCopy && loadMode(settings) == kConfigOnBoard) {
         auto record = std::make_unique<TL_PRINTER_CONFIG>();
         auto onBoard = std::make_unique<TL_PRINTER_CONFIG>();
         if (!ConfigRecordEdit::read(handle, record.get(), "board store"))
-            return TL_ERR_PARAMETER;
+            return notStored(TL_ERR_PARAMETER);
         const int read = ConfigRecordEdit::readBoardCopy(handle, onBoard.get());
         ConfigRecordEdit::step(ConfigRecordEdit::Step::BoardCopyRead);
         if (read == 0) {
@@ -186,20 +192,16 @@ int BoardCopy::storeRecord(TLHANDLE handle, ISettingsStore *settings, Overwrite 
                 return kCopyChangedElsewhere;
             }
         } else if (read != TL_ERR_PARAMETER) {
-            // Neither read nor written: the board's copy stays as it is.
-            mark(settings, true, DeviceCommand::isValid(handle) ? Why::StoreRefused : Why::SavedWhileAway);
-            return read;
+            // Not read (14: the board holds none to compare): not written over.
+            return notStored(read);
         }
     }
     auto stored = std::make_unique<TL_PRINTER_CONFIG>();
     const int result = ConfigRecordEdit::storeOnBoard(handle, stored.get());
-    if (result == 0) {
-        noteCopy(settings, *stored);
-        mark(settings, false, Why::Current);
-        return result;
-    }
-    // A board that went away did not refuse the record.
-    mark(settings, true, DeviceCommand::isValid(handle) ? Why::StoreRefused : Why::SavedWhileAway);
+    if (result != 0)
+        return notStored(result);
+    noteCopy(settings, *stored);
+    mark(settings, false, Why::Current);
     return result;
 }
 
