@@ -68,6 +68,8 @@ public:
 
     // The record held by the constructing thread until the destruction:
     // reads and stores of other threads wait. A thread may hold it again.
+    // A holder waits for no other thread that may want the record: the
+    // board stores on their way (DelayedBoardStores) are finished before.
     class Hold
     {
     public:
