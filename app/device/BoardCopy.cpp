@@ -255,7 +255,7 @@ int BoardCopy::takeFromBoard(TLHANDLE handle, IAppCenterConfig *center)
         return result;
     // The record is the board's copy now: its identity is the copy's.
     auto copy = std::make_unique<TL_PRINTER_CONFIG>();
-    if (ConfigRecordEdit::readBoardCopy(handle, copy.get()) == 0)
+    if (ConfigRecordEdit::read(handle, copy.get(), "board's copy"))
         noteCopy(center, *copy);
     else if (center)
         center->remove(identityRow().fullKey());

@@ -129,12 +129,24 @@ bool ConfigRecordEdit::read(TLHANDLE handle, TL_PRINTER_CONFIG *out, const char 
 
 int ConfigRecordEdit::readBoardCopy(TLHANDLE handle, TL_PRINTER_CONFIG *out)
 {
+    // The library reads the board's copy only into its current record: it is
+    // read there and the record put back as it was, all under the hold, so
+    // that no other road reads or stores the record in between.
+    std::unique_ptr<TL_PRINTER_CONFIG> current = zeroed();
     std::unique_ptr<TL_PRINTER_CONFIG> copy = zeroed();
     const Hold hold;
-    const int result = tlReadBackupCfgPara(handle, copy.get());
-    if (result == 0)
+    if (const int result = tlReadCfgPara(handle, current.get()); result != 0)
+        return result;
+    if (const int result = tlRestoreCfgPara(handle, 0); result != 0)
+        return result;
+    const int read = tlReadCfgPara(handle, copy.get());
+    if (const int result = tlSaveCfgPara(handle, current.get(), 0, true); result != 0) {
+        XLOG_ERROR(QStringLiteral("The record was not put back after the board's copy was read: %1").arg(result));
+        return result;
+    }
+    if (read == 0)
         std::memcpy(out, copy.get(), sizeof(TL_PRINTER_CONFIG));
-    return result;
+    return read;
 }
 
 int ConfigRecordEdit::storeOnBoard(TLHANDLE handle, TL_PRINTER_CONFIG *stored)

@@ -54,8 +54,9 @@ public:
     // keeps its old value otherwise. Logs a failure with what.
     static bool read(TLHANDLE handle, TL_PRINTER_CONFIG *out, const char *what);
 
-    // The board's stored copy into *out, the record untouched; out keeps
-    // its value on failure. The library's result (14: the board holds none).
+    // The board's stored copy into *out, the record as it was once it
+    // returns; out keeps its value on failure. The library's result (14: the
+    // board holds none).
     static int readBoardCopy(TLHANDLE handle, TL_PRINTER_CONFIG *out);
     // Stores the record as it is on the board (tlBackupCfgPara without a
     // file); *stored takes the record the board took. The library's result.

@@ -337,19 +337,6 @@ int tlRestoreCfgPara(TLHANDLE h, int reserved)
     });
 }
 
-int tlReadBackupCfgPara(TLHANDLE h, TL_PRINTER_CONFIG *cfg)
-{
-    if (!cfg)
-        return TL_ERR_PARAMETER;
-    return command("tlReadBackupCfgPara", h, "", [&](SimLibrary &, SimBoard &b, double, const TL_PRINTER_CONFIG &) {
-        TL_PRINTER_CONFIG stored;
-        if (!b.store.readStoredConfig(stored))
-            return int(TL_ERR_PARAMETER); // the board holds no configuration
-        std::memcpy(cfg, &stored, sizeof *cfg);
-        return int(TL_OK);
-    });
-}
-
 // ---------------------------------------------------------- flash and actions
 
 int tlSpiFlash(TLHANDLE h, int region, int direction, unsigned char *buffer, unsigned int address,

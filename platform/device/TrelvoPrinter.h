@@ -48,9 +48,6 @@ TL_API int tlReadCfgPara(TLHANDLE h, TL_PRINTER_CONFIG* cfg);
 TL_API int tlSaveCfgPara(TLHANDLE h, const TL_PRINTER_CONFIG* cfg, int mode, bool flag);
 TL_API int tlBackupCfgPara(TLHANDLE h, const char* paramFilePath /* NULL = current configuration */);
 TL_API int tlRestoreCfgPara(TLHANDLE h, int reserved);
-// The configuration stored on the board (tlBackupCfgPara) into cfg; the
-// library's current configuration stays as it is.
-TL_API int tlReadBackupCfgPara(TLHANDLE h, TL_PRINTER_CONFIG* cfg);
 
 // ---- flash transfers and action polling ----
 TL_API int tlSpiFlash(TLHANDLE h, int region, int direction, unsigned char* buffer,

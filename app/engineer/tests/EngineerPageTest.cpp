@@ -400,10 +400,9 @@ TEST_F(EngineerPage, AVoltageSavedWhileThePrinterIsAwayReachesItWhenItIsBack)
         return TLDialog::isOpen();
     }));
     EXPECT_EQ(takeMessages(), QStringList{"Parameters saved while the printer was away were written to the printer."});
-    // The board's copy was read to see that it is the one this program took,
-    // not taken.
-    EXPECT_EQ(tlsimCountCommands("tlRestoreCfgPara"), 0);
-    EXPECT_EQ(tlsimCountCommands("tlReadBackupCfgPara"), 1);
+    // The board's copy was read to see that it is the one this program took
+    // (the record put back), not taken.
+    EXPECT_EQ(tlsimCountCommands("tlRestoreCfgPara"), 1);
     EXPECT_FLOAT_EQ(currentConfig().stHeadConfig.fWaveVoltage[0], 1.5f);
     EXPECT_FLOAT_EQ(boardVoltage(), 1.5f);
     EXPECT_FALSE(BoardCopy::isOutdated(m_center.get()));
@@ -414,7 +413,7 @@ TEST_F(EngineerPage, AVoltageSavedWhileThePrinterIsAwayReachesItWhenItIsBack)
     ASSERT_TRUE(plugged(false));
     ASSERT_EQ(tlsimSetPlugged(nullptr, true), 0);
     ASSERT_TRUE(plugged(true));
-    EXPECT_EQ(tlsimCountCommands("tlRestoreCfgPara"), 1);
+    EXPECT_EQ(tlsimCountCommands("tlRestoreCfgPara"), 2);
     EXPECT_FLOAT_EQ(currentConfig().stHeadConfig.fWaveVoltage[0], 1.5f);
     worker.reset();
     window.reset();

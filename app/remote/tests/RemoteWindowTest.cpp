@@ -293,7 +293,7 @@ TEST_F(RemoteWindowTest, AUdpSpecialPrintModeInTheBoardModeSurvivesTheNextConnec
     EXPECT_EQ(udp("SpecialPrintMode:2"), "SpecialPrintMode:2:ok");
     tlsimClearCommands();
     reconnect();
-    EXPECT_EQ(tlsimCountCommands("tlRestoreCfgPara"), 0);
+    EXPECT_EQ(recordCommands().takes, 0);
     EXPECT_EQ(mode(), 2);
     EXPECT_EQ(boardMode(), 2);
     EXPECT_FALSE(BoardCopy::isOutdated(center));

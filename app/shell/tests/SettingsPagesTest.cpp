@@ -508,11 +508,10 @@ TEST_F(SettingsPagesTest, InTheBoardModeTheWindowsStoresSurviveTheNextConnection
         ASSERT_DOUBLE_EQ(row.value(readConfig()), row.stored);
 
         // The board's copy is read to see that it is still the one this
-        // program stored before, not taken.
+        // program stored before (the record put back), not taken.
         tlsimClearCommands();
         reconnect();
-        EXPECT_EQ(tlsimCountCommands("tlRestoreCfgPara"), 0);
-        EXPECT_EQ(tlsimCountCommands("tlReadBackupCfgPara"), 1);
+        EXPECT_EQ(tlsimCountCommands("tlRestoreCfgPara"), 1);
         EXPECT_EQ(boxes(), QStringList{row.told});
         EXPECT_DOUBLE_EQ(row.value(readConfig()), row.stored);
         EXPECT_DOUBLE_EQ(row.value(boardCopy()), row.stored);
@@ -658,7 +657,7 @@ TEST_P(SwitchRoadTest, TakesThatFilesValuesInEveryLoadMode)
         // The file stored on the board once where the mode keeps a copy
         // there; the record stored once where it is not taken from there.
         EXPECT_EQ(tlsimCountCommands("tlBackupCfgPara"), boardCopyKept ? 1 : 0);
-        EXPECT_EQ(tlsimCountCommands("tlSaveCfgPara"), mode.mode == 2 ? 0 : 1);
+        EXPECT_EQ(recordCommands().stores, mode.mode == 2 ? 0 : 1);
         const auto holdsShop = [&](const char *when) {
             SCOPED_TRACE(when);
             ASSERT_TRUE(waitUntil([&] { return child<QLineEdit>("lineEdit")->text() == "42.00"; }))

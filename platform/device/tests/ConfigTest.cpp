@@ -75,8 +75,6 @@ TEST_F(Config, SaveDoesNotStoreOnTheBoard)
     TL_PRINTER_CONFIG cfg = readConfig();
     ASSERT_EQ(tlSaveCfgPara(h, &cfg, 1, true), 0);
     EXPECT_NE(tlRestoreCfgPara(h, 0), 0) << "nothing stored on the board yet";
-    TL_PRINTER_CONFIG copy{};
-    EXPECT_EQ(tlReadBackupCfgPara(h, &copy), TL_ERR_PARAMETER);
 }
 
 TEST_F(Config, BackupAndRestoreSurviveARestart)
@@ -92,16 +90,6 @@ TEST_F(Config, BackupAndRestoreSurviveARestart)
     cfg.stHeadConfig.nHeadCount = 2;
     std::strcpy(cfg.stUiConfig.szName, "local.xml");
     ASSERT_EQ(tlSaveCfgPara(h, &cfg, 0, true), 0);
-
-    // ... the board's copy is read into a record of the caller's, the
-    // current one untouched ...
-    TL_PRINTER_CONFIG copy{};
-    ASSERT_EQ(tlReadBackupCfgPara(h, &copy), 0);
-    EXPECT_STREQ(copy.stUiConfig.szName, "board.xml");
-    EXPECT_EQ(copy.stHeadConfig.nHeadCount, 8);
-    const TL_PRINTER_CONFIG local = readConfig();
-    EXPECT_EQ(std::memcmp(&local, &cfg, sizeof cfg), 0);
-    EXPECT_EQ(tlReadBackupCfgPara(h, nullptr), TL_ERR_PARAMETER);
 
     // ... and a later run loads the board's copy.
     restart();
