@@ -1,10 +1,13 @@
 #include "AppCenterConfig.h"
 #include "AppStartup.h"
 #include "AppUiConfig.h"
+#include "BoardCopy.h"
 #include "ConfigFileBackup.h"
+#include "ConfigRecordEdit.h"
 #include "CrashDump.h"
 #include "ModulePaths.h"
 #include "NoticeBox.h"
+#include "ParamFileSwitch.h"
 #include "ProgramFonts.h"
 #include "OpenDeviceControl.h"
 #include "SingleInstanceGuard.h"
@@ -43,7 +46,7 @@ std::unique_ptr<TL_PRINTER_CONFIG> readConfigRecord()
 {
     auto record = std::make_unique<TL_PRINTER_CONFIG>();
     std::memset(record.get(), 0, sizeof(TL_PRINTER_CONFIG));
-    tlReadCfgPara(0, record.get());
+    ConfigRecordEdit::read(0, record.get(), "start");
     return record;
 }
 
@@ -87,6 +90,7 @@ int main(int argc, char *argv[])
     Translator::instance()->reload();
     QApplication::installTranslator(new TranslationTableBridge(&app));
 
+    const QString named = center->path();
     {
         ConfigFileBackup backup;
         if (!backup.checkCurrentCongfigFile() && !backup.setCurrentConfigFileFromBackup()) {
@@ -118,6 +122,16 @@ int main(int argc, char *argv[])
     }
     // Before any store is read or written again.
     AppStartup::removeStaleStoreFiles(appPath);
+    if (center->path() != named && center->loadConfigSel() != BoardCopy::kConfigOnBoard) {
+        // Another file took the missing one's place: the record takes its
+        // values with its name (the "Board" start takes the board's copy and
+        // names it at the connection).
+        const ParamFileSwitch::Outcome taken =
+            ParamFileSwitch::apply(0, center, center->configFilePath(), center->loadConfigSel());
+        if (!taken.switched)
+            XLOG_ERROR(QStringLiteral("The restored configuration %1 keeps the values of %2: ").arg(center->path(), named)
+                       + taken.why);
+    }
     if (const int seconds = AppStartup::waitSeconds(app.arguments()))
         QThread::sleep(static_cast<unsigned long>(seconds));
 

@@ -7,20 +7,16 @@
 #include "DeviceCommand.h"
 #include "DeviceSettingsTable.h"
 #include "IAppCenterConfig.h"
-#include "QtGbk.h"
 #include "RecordText.h"
 #include "XLogger.h"
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
 
-#include <algorithm>
 #include <cstring>
 #include <memory>
-#include <mutex>
 
 namespace {
 
@@ -48,25 +44,20 @@ QString identityOf(const TL_PRINTER_CONFIG &record)
             .toHex());
 }
 
-// The board's copy is now record (none: not known).
-void noteCopy(ISettingsStore *settings, const TL_PRINTER_CONFIG *record)
+// The board's copy is now record.
+void noteCopy(ISettingsStore *settings, const TL_PRINTER_CONFIG &record)
 {
     if (!settings)
         return;
     const SettingRow &row = identityRow();
-    if (record)
-        settings->setValue(QLatin1String(row.key), identityOf(*record), QLatin1String(row.group));
-    else
-        settings->remove(row.fullKey());
+    settings->setValue(QLatin1String(row.key), identityOf(record), QLatin1String(row.group));
 }
 
-// A mark is set or cleared by one road at a time: a store that clears it
-// after the board took the record cannot drop the mark of a store made
-// meanwhile.
-std::mutex &markLock()
+// The identity of the board's copy this program last stored or took; empty
+// when none is kept (a first start, or one after an update).
+QString knownCopy(ISettingsStore *settings)
 {
-    static std::mutex lock;
-    return lock;
+    return settings ? settings->value(identityRow().fullKey()).toString() : QString();
 }
 
 BoardCopy::Why storedWhy(ISettingsStore *settings)
@@ -81,7 +72,53 @@ BoardCopy::Why storedWhy(ISettingsStore *settings)
                : BoardCopy::Why::SavedWhileAway;
 }
 
-// setOutdated with the mark's lock held.
+// The record as a parameter file at path, whole or not at all.
+bool keepAsFile(const QString &path, const TL_PRINTER_CONFIG &record)
+{
+    QTemporaryFile temp(QFileInfo(path).absolutePath() + QStringLiteral("/.board-XXXXXX.xml"));
+    if (!temp.open())
+        return false;
+    temp.close();
+    if (!CPrintParam().saveConfigFile(QFile::encodeName(temp.fileName()).constData(), record)
+        || !QFile::rename(temp.fileName(), path))
+        return false;
+    temp.setAutoRemove(false);
+    return true;
+}
+
+// The last part of a path the record gives in Windows form ("wave\xp600").
+QString lastPart(const char *field, int size)
+{
+    const QString value = RecordText::read(field, size).trimmed();
+    const int cut = std::max(value.lastIndexOf(QLatin1Char('/')), value.lastIndexOf(QLatin1Char('\\')));
+    return value.mid(cut + 1);
+}
+
+// The settings follow the waveform set and the cleaning file the record
+// names, where the program has them; a record that names none leaves them.
+void settingsFollow(IAppCenterConfig *center, const TL_PRINTER_CONFIG &record)
+{
+    const QString appDir = center->appDirPath();
+    const QString wave = lastPart(record.stCommonConfig.sWaveCfgPathName, sizeof record.stCommonConfig.sWaveCfgPathName);
+    if (!wave.isEmpty() && wave.compare(QLatin1String("wave"), Qt::CaseInsensitive) != 0) {
+        const QString set = BoardFileName::existing(appDir + QStringLiteral("/wave"), wave);
+        if (set.isEmpty())
+            XLOG_ERROR(QStringLiteral("The configuration's waveform set %1 is not in the program's wave folder").arg(wave));
+        else if (set != center->waveDir() && !center->setWaveDir(set))
+            XLOG_ERROR(QStringLiteral("The waveform set %1 not stored in the settings").arg(set));
+    }
+    const QString clean =
+        lastPart(record.stCommonConfig.sCleanCfgPathName, sizeof record.stCommonConfig.sCleanCfgPathName);
+    if (!clean.isEmpty()) {
+        const QString file = BoardFileName::existing(appDir + QStringLiteral("/Action"), clean);
+        if (file.isEmpty())
+            XLOG_ERROR(QStringLiteral("The configuration's cleaning file %1 is not in the program's Action folder").arg(clean));
+        else if (file != center->clean() && !center->setClean(file))
+            XLOG_ERROR(QStringLiteral("The cleaning file %1 not stored in the settings").arg(file));
+    }
+}
+
+// setOutdated with the record held.
 bool mark(ISettingsStore *settings, bool outdated, BoardCopy::Why why)
 {
     if (!settings)
@@ -104,38 +141,6 @@ bool mark(ISettingsStore *settings, bool outdated, BoardCopy::Why why)
     return (storedWhy(settings) != BoardCopy::Why::Current) == outdated;
 }
 
-std::unique_ptr<TL_PRINTER_CONFIG> currentRecord(TLHANDLE handle)
-{
-    auto record = std::make_unique<TL_PRINTER_CONFIG>();
-    std::memset(record.get(), 0, sizeof *record);
-    if (tlReadCfgPara(handle, record.get()) != 0)
-        return nullptr;
-    return record;
-}
-
-// Clears the mark while the record is still the one the board holds.
-void clearIfStill(TLHANDLE handle, ISettingsStore *settings, const TL_PRINTER_CONFIG *onBoard)
-{
-    const std::lock_guard<std::mutex> guard(markLock());
-    const std::unique_ptr<TL_PRINTER_CONFIG> now = currentRecord(handle);
-    if (onBoard && now && std::memcmp(now.get(), onBoard, sizeof *onBoard) == 0)
-        mark(settings, false, BoardCopy::Why::Current);
-}
-
-// The record as a parameter file at path, whole or not at all.
-bool keepAsFile(const QString &path, const TL_PRINTER_CONFIG &record)
-{
-    QTemporaryFile temp(QFileInfo(path).absolutePath() + QStringLiteral("/.board-XXXXXX.xml"));
-    if (!temp.open())
-        return false;
-    temp.close();
-    if (!CPrintParam().saveConfigFile(QFile::encodeName(temp.fileName()).constData(), record)
-        || !QFile::rename(temp.fileName(), path))
-        return false;
-    temp.setAutoRemove(false);
-    return true;
-}
-
 } // namespace
 
 BoardCopy::Why BoardCopy::why(ISettingsStore *settings)
@@ -150,121 +155,138 @@ bool BoardCopy::isOutdated(ISettingsStore *settings)
 
 bool BoardCopy::setOutdated(ISettingsStore *settings, bool outdated, Why why)
 {
-    const std::lock_guard<std::mutex> guard(markLock());
+    // A mark is set or cleared by one road at a time, with the record: a
+    // store that clears it once the board took the record cannot drop the
+    // mark of a store made meanwhile.
+    const ConfigRecordEdit::Hold hold;
     return mark(settings, outdated, why);
-}
-
-std::recursive_mutex &BoardCopy::recordLock()
-{
-    static std::recursive_mutex lock;
-    return lock;
 }
 
 int BoardCopy::storeRecord(TLHANDLE handle, ISettingsStore *settings, Overwrite overwrite)
 {
-    std::unique_ptr<TL_PRINTER_CONFIG> stored;
-    {
-        // No other road's store comes between the board's copy read and the
-        // record put back.
-        const std::lock_guard<std::recursive_mutex> guard(recordLock());
-        stored = currentRecord(handle);
-        const QString known = settings ? settings->value(identityRow().fullKey()).toString() : QString();
-        if (overwrite == Overwrite::OwnCopy && loadMode(settings) == kConfigOnBoard && stored && !known.isEmpty()
-            && tlRestoreCfgPara(handle, 0) == 0) {
-            // The library reads the board's copy only into the record: it is
-            // read there and the record put back as it was.
-            const std::unique_ptr<TL_PRINTER_CONFIG> onBoard = currentRecord(handle);
-            if (tlSaveCfgPara(handle, stored.get(), 0, true) != 0)
-                XLOG_ERROR(QStringLiteral("The record not put back after reading the board's copy"));
-            if (onBoard && identityOf(*onBoard) != known) {
+    const ConfigRecordEdit::Hold hold;
+    // Not stored: the board's copy stays older. A board that went away did
+    // not refuse the record.
+    const auto notStored = [&](int result) {
+        mark(settings, true, DeviceCommand::isValid(handle) ? Why::StoreRefused : Why::SavedWhileAway);
+        return result;
+    };
+    if (overwrite == Overwrite::OwnCopy && loadMode(settings) == kConfigOnBoard) {
+        auto record = std::make_unique<TL_PRINTER_CONFIG>();
+        auto onBoard = std::make_unique<TL_PRINTER_CONFIG>();
+        if (!ConfigRecordEdit::read(handle, record.get(), "board store"))
+            return notStored(TL_ERR_PARAMETER);
+        const int read = ConfigRecordEdit::readBoardCopy(handle, onBoard.get());
+        ConfigRecordEdit::step(ConfigRecordEdit::Step::BoardCopyRead);
+        if (read == 0) {
+            const QString known = knownCopy(settings);
+            // Without a kept identity only a copy that holds the record is known.
+            const bool another = known.isEmpty() ? std::memcmp(onBoard.get(), record.get(), sizeof *record) != 0
+                                                 : identityOf(*onBoard) != known;
+            if (another) {
                 const QString name = RecordText::read(onBoard->stUiConfig.szName);
-                XLOG_WARN(QStringLiteral("The board's copy (%1) was stored by another program: the record is not "
-                                         "written over it")
-                              .arg(name));
-                ConfigRecordNotice::tellCopyChanged(handle, name);
+                XLOG_WARN(QStringLiteral("The board's copy (%1) is %2: the record is not written over it")
+                              .arg(name, known.isEmpty() ? QStringLiteral("not known to this program")
+                                                         : QStringLiteral("stored by another program")));
+                ConfigRecordNotice::tellCopyChanged(handle, name, !known.isEmpty());
                 return kCopyChangedElsewhere;
             }
+        } else if (read != TL_ERR_PARAMETER) {
+            // Not read (14: the board holds none to compare): not written over.
+            return notStored(read);
         }
     }
-    const int result = tlBackupCfgPara(handle, nullptr);
-    if (result == 0) {
-        noteCopy(settings, stored.get());
-        clearIfStill(handle, settings, stored.get());
-        return result;
-    }
-    // A board that went away did not refuse the record.
-    setOutdated(settings, true, DeviceCommand::isValid(handle) ? Why::StoreRefused : Why::SavedWhileAway);
+    auto stored = std::make_unique<TL_PRINTER_CONFIG>();
+    const int result = ConfigRecordEdit::storeOnBoard(handle, stored.get());
+    if (result != 0)
+        return notStored(result);
+    noteCopy(settings, *stored);
+    mark(settings, false, Why::Current);
     return result;
 }
 
-int BoardCopy::storeFile(TLHANDLE handle, IAppCenterConfig *center, const QString &path)
+int BoardCopy::storeFile(TLHANDLE handle, IAppCenterConfig *center, const QString &path, const QString &name,
+                         int mode)
 {
-    const std::optional<std::string> local = trelvo::text::toGbkChecked(path);
-    if (!local)
-        return TL_ERR_PARAMETER;
-    const int result = tlBackupCfgPara(handle, local->c_str());
+    // No store of the record comes between the file's and the record's.
+    const ConfigRecordEdit::Hold hold;
+    const int result = ConfigRecordEdit::storeFileOnBoard(handle, path);
     if (result != 0)
         return result;
-    if (!center || center->loadConfigSel() != kConfigOnBoard) {
-        noteCopy(center, nullptr); // the library made the record of the file
-        setOutdated(center, false); // the next connection takes the file
+    ConfigRecordEdit::step(ConfigRecordEdit::Step::FileStored);
+    auto record = std::make_unique<TL_PRINTER_CONFIG>();
+    if (mode != kConfigOnBoard) {
+        if (ConfigRecordEdit::readBoardCopy(handle, record.get()) == 0)
+            noteCopy(center, *record);
+        mark(center, false, Why::Current); // the next connection takes the file
         return result;
     }
     // The record becomes the file the board holds now.
-    if (const int restored = tlRestoreCfgPara(handle, 0); restored != 0) {
+    if (const int restored = takeFromBoard(handle, center); restored != 0) {
         XLOG_ERROR(QStringLiteral("%1 stored on the board but not taken as the configuration (%2): the board takes "
                                   "the configuration back")
-                       .arg(path)
+                       .arg(name)
                        .arg(restored));
         storeRecord(handle, center, Overwrite::Anyway);
         return restored;
     }
-    std::unique_ptr<TL_PRINTER_CONFIG> record = currentRecord(handle);
-    noteCopy(center, record.get());
-    clearIfStill(handle, center, record.get());
     // The record names the file it holds: the connections take that name as
     // the current parameter file.
-    const QString name = QFileInfo(path).fileName();
-    if (record && RecordText::read(record->stUiConfig.szName) != name) {
-        const auto named = [&name](TL_PRINTER_CONFIG &r) {
+    bool read = ConfigRecordEdit::read(handle, record.get(), "parameter file");
+    if (read && RecordText::read(record->stUiConfig.szName) != name) {
+        const auto renamed = [&name](TL_PRINTER_CONFIG &r) {
             RecordText::write(r.stUiConfig.szName, name);
             return true;
         };
-        if (ConfigRecordEdit::tookRecord(ConfigRecordEdit::apply(handle, nullptr, named, "parameter file name")))
+        if (ConfigRecordEdit::tookRecord(ConfigRecordEdit::apply(handle, nullptr, renamed, "parameter file name")))
             storeRecord(handle, center);
-        record = currentRecord(handle);
+        read = ConfigRecordEdit::read(handle, record.get(), "parameter file name");
     }
-    if (record)
+    if (read)
         ConfigRecordNotice::tell(handle, *record);
     return result;
 }
 
-bool BoardCopy::took(IAppCenterConfig *center, const TL_PRINTER_CONFIG &record, bool copy)
+int BoardCopy::takeFromBoard(TLHANDLE handle, IAppCenterConfig *center)
 {
-    if (copy)
-        noteCopy(center, &record);
+    const ConfigRecordEdit::Hold hold;
+    const int result = ConfigRecordEdit::takeBoardCopy(handle);
+    if (result != 0)
+        return result;
+    // The record is the board's copy now: its identity is the copy's.
+    auto copy = std::make_unique<TL_PRINTER_CONFIG>();
+    if (ConfigRecordEdit::read(handle, copy.get(), "board's copy"))
+        noteCopy(center, *copy);
+    else if (center)
+        center->remove(identityRow().fullKey());
+    mark(center, false, Why::Current);
+    return result;
+}
+
+bool BoardCopy::named(IAppCenterConfig *center, const TL_PRINTER_CONFIG &record)
+{
     const QString name = RecordText::read(record.stUiConfig.szName);
     const QString folder = center->appDirPath() + QStringLiteral("/SoftConfig");
     if (name.isEmpty() || !BoardFileName::accept(folder, name))
         return false;
-    const QString path = folder + QLatin1Char('/') + name;
-    // File names match without regard to case, as where the names come from.
-    const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
-    const bool known = std::any_of(files.begin(), files.end(), [&name](const QString &file) {
-        return file.compare(name, Qt::CaseInsensitive) == 0;
-    });
-    if (!known) {
+    settingsFollow(center, record);
+    // The board's names are matched without regard to case, as where they
+    // come from: a file of the name in other letter case is that file.
+    QString file = BoardFileName::existing(folder, name);
+    if (file.isEmpty()) {
+        file = name;
+        const QString path = folder + QLatin1Char('/') + name;
         if (keepAsFile(path, record))
             XLOG_INFO(QStringLiteral("The board's configuration %1 kept as ").arg(name) + path);
         else
             XLOG_ERROR(QStringLiteral("The board's configuration %1 not kept: cannot write ").arg(name) + path);
     }
-    if (name == center->path())
+    if (file == center->path())
         return true;
-    if (center->setPath(name))
+    if (center->setPath(file))
         return true;
     XLOG_ERROR(QStringLiteral("The configuration is %1, but %2 cannot name it")
-                   .arg(name, center->appDirPath() + QStringLiteral("/System/DeviceConfig.ini")));
+                   .arg(file, center->appDirPath() + QStringLiteral("/System/DeviceConfig.ini")));
     return false;
 }
 

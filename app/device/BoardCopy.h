@@ -3,8 +3,6 @@
 
 #include <QString>
 
-#include <mutex>
-
 class IAppCenterConfig;
 class ISettingsStore;
 
@@ -17,18 +15,23 @@ class ISettingsStore;
 // place. A whole parameter file stored on the board in the "Board" load mode
 // becomes the record at once, so that the record and the board's copy never
 // hold different files and a later mark writes the record of that file.
+// The identity (a digest) of the copy this program last stored on the board
+// or took from it is kept in the device settings in every load mode.
 // Another program (the parameter tool) may store a parameter file on the
 // board meanwhile: in the "Board" load mode a store of the record first
-// looks whether the board's copy is still the one this program last stored
-// or took (its identity kept in the device settings); when it is not, the
-// record is not written over it and the windows ask the operator.
-// Any thread (the settings store locks its file; marks are set and cleared
-// one at a time, and the record is stored one road at a time).
+// reads the board's copy (into a record of its own) and compares it with
+// that identity; when it is another, or no identity is kept and it differs
+// from the record, the record is not written over it and the windows ask
+// the operator. Every step on the record or the board's copy is the record
+// owner's (ConfigRecordEdit); a road holds the record across its steps.
+// Any thread.
 class BoardCopy
 {
 public:
     // The load mode ("Board") whose connections take the board's copy as the record.
     static constexpr int kConfigOnBoard = 2;
+    // The load mode ("Soft") that keeps no copy on the board.
+    static constexpr int kConfigNotOnBoard = 3;
 
     // Why the board's copy is older, as the mark keeps it.
     enum class Why {
@@ -44,39 +47,40 @@ public:
     // of a store still to come) or clears it; returns whether the file holds
     // a mark, or none, as asked.
     static bool setOutdated(ISettingsStore *settings, bool outdated, Why why = Why::SavedWhileAway);
-    // Stores the library's current record on the board (tlBackupCfgPara
-    // without a file) and marks the board's copy by the result: a failure
-    // with the board gone counts as away, else as refused; success clears
-    // the mark only while the record is still the one the board took (a
-    // store made meanwhile keeps its mark). In the "Board" load mode a copy
-    // that another program stored since this one last stored or took it is
-    // not written over unless asked (Overwrite::Anyway): the result is then
-    // kCopyChangedElsewhere, the mark stays and the windows are told
-    // (ConfigRecordNotice::tellCopyChanged) to ask the operator.
+    // Stores the record on the board and marks the board's copy by the
+    // result: a failure with the board gone counts as away, else as refused;
+    // success clears the mark and keeps the copy's identity. In the "Board"
+    // load mode a copy that another program stored, or one this program does
+    // not know that differs from the record, is not written over unless asked
+    // (Overwrite::Anyway): the result is then kCopyChangedElsewhere, the mark
+    // stays and the windows are told (ConfigRecordNotice::tellCopyChanged) to
+    // ask the operator.
     enum class Overwrite { OwnCopy, Anyway };
     static constexpr int kCopyChangedElsewhere = -100;
     static int storeRecord(TLHANDLE handle, ISettingsStore *settings, Overwrite overwrite = Overwrite::OwnCopy);
-    // Held while a road reads, changes and stores the record, and while a
-    // store of the record reads the board's copy.
-    static std::recursive_mutex &recordLock();
-    // Stores the parameter file at path on the board (tlBackupCfgPara with
-    // the file); the caller lets the stores of the record still on their way
-    // finish first (DelayedBoardStores). In the "Board" load mode the record then becomes the
-    // board's copy of it, named after the file, and the windows are told;
-    // a record that cannot become it is stored on the board again, so that
-    // both keep the file they held, and the result is not 0. Other modes
-    // only clear the mark, as the next connection takes the file.
-    static int storeFile(TLHANDLE handle, IAppCenterConfig *center, const QString &path);
-    // The board's copy was taken as the record (a connection or "Load
-    // Board" restored it; record is the record read then; copy false: the
-    // connection wrote this computer's newer record instead): it is noted as
-    // the copy this program took, and the configuration is named after it:
-    // config/path takes its name when that is a plain file name of
-    // "SoftConfig"; when no file stands behind the name, the record is kept
-    // there as that parameter file, so that the name names these values and
-    // the board's configuration outlives a switch to another file. Returns
-    // whether config/path names it. Any thread.
-    static bool took(IAppCenterConfig *center, const TL_PRINTER_CONFIG &record, bool copy = true);
+    // Stores the parameter file at path (its name in "SoftConfig": name) on
+    // the board; the caller lets the stores of the record still on their way
+    // finish first (DelayedBoardStores). The copy's identity is kept. In the
+    // "Board" load mode (mode) the record then becomes the board's copy of
+    // it, named name, and the windows are told; a record that cannot become
+    // it is stored on the board again, so that both keep the file they held,
+    // and the result is not 0. Other modes only clear the mark.
+    static int storeFile(TLHANDLE handle, IAppCenterConfig *center, const QString &path, const QString &name,
+                         int mode);
+    // Makes the board's copy the record (a connection, "Load Board", the
+    // operator's "Keep the printer's"): the copy's identity is kept (none
+    // when the copy cannot be read), the mark cleared. The library's result.
+    static int takeFromBoard(TLHANDLE handle, IAppCenterConfig *center);
+    // The record holds the configuration named in it (the board's copy
+    // taken, or this computer's record written to the board): config/path
+    // names it when that is a plain file name of "SoftConfig", the file
+    // found there whatever its letter case, as the board's names are; when
+    // no file stands behind the name, the record is kept there as that
+    // parameter file, so that the name names these values and the board's
+    // configuration outlives a switch to another file. The waveform set and
+    // the cleaning file the record names, where the program has them, become
+    // the settings'. Returns whether config/path names it.
+    static bool named(IAppCenterConfig *center, const TL_PRINTER_CONFIG &record);
     // A store of the record that does not reach the board's copy: with the
     // configuration kept on the board ("Board" load mode), whose copy the next
     // connection takes, the copy is marked outdated. False when the next

@@ -8,4 +8,7 @@ class BoardFileName
 {
 public:
     static bool accept(const QString &folder, const QString &name);
+    // The entry of folder that name names, found without regard to letter
+    // case as the board's names are (its own name); empty when there is none.
+    static QString existing(const QString &folder, const QString &name);
 };

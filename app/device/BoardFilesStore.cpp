@@ -1,6 +1,7 @@
 #include "BoardFilesStore.h"
 
 #include "BoardFileName.h"
+#include "ConfigRecordEdit.h"
 #include "DeviceCommand.h"
 #include "IAppCenterConfig.h"
 #include "QtGbk.h"
@@ -227,19 +228,24 @@ bool BoardFilesStore::parseCleanAndWaveData(TLHANDLE handle, const QByteArray &p
     if (!waveSet.isEmpty() && waveSet != m_config->waveDir())
         m_config->setWaveDir(waveSet);
 
+    const QString waveDir = m_config->waveDir();
+    const auto files = [&](TL_PRINTER_CONFIG &record) {
+        if (cleanChanged)
+            RecordText::write(record.stCommonConfig.sCleanCfgPathName,
+                              (QStringLiteral("action\\") + cleanName).toLower());
+        RecordText::write(record.stCommonConfig.sWaveCfgPathName, (QStringLiteral("wave\\") + waveDir).toLower());
+        return true;
+    };
     auto record = std::make_unique<TL_PRINTER_CONFIG>();
-    std::memset(record.get(), 0, sizeof(TL_PRINTER_CONFIG));
     // A record that could not be read is never written back.
-    if (tlReadCfgPara(handle, record.get()) != 0) {
+    const ConfigRecordEdit::Result result = ConfigRecordEdit::apply(handle, record.get(), files, "board files", 0,
+                                                                    ConfigRecordEdit::Marks::Nothing);
+    if (result == ConfigRecordEdit::ReadFailed) {
         XLOG_ERROR(QStringLiteral("read config failed, record not updated"));
         return false;
     }
-    if (cleanChanged)
-        RecordText::write(record->stCommonConfig.sCleanCfgPathName,
-                          (QStringLiteral("action\\") + cleanName).toLower());
-    RecordText::write(record->stCommonConfig.sWaveCfgPathName,
-                      (QStringLiteral("wave\\") + m_config->waveDir()).toLower());
-    tlSaveCfgPara(handle, record.get(), 0, true);
+    if (!ConfigRecordEdit::tookRecord(result))
+        ConfigRecordEdit::read(handle, record.get(), "board files");
     if (windowRecord)
         std::memcpy(windowRecord, record.get(), sizeof(TL_PRINTER_CONFIG));
     tlSetWave(handle, record->stHeadConfig.fWaveVoltage[0]);

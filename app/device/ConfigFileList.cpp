@@ -42,10 +42,10 @@ QStringList ConfigFileList::filesHolding(const QString &folder, const QStringLis
     return names;
 }
 
-int ConfigFileList::lastIndexOf(const QStringList &names, const QString &name)
+int ConfigFileList::lastIndexOf(const QStringList &names, const QString &name, Qt::CaseSensitivity cs)
 {
     for (int i = names.size() - 1; i >= 0; --i)
-        if (names[i].compare(name, Qt::CaseInsensitive) == 0)
+        if (names[i].compare(name, cs) == 0)
             return i;
     return -1;
 }
@@ -85,7 +85,7 @@ void ConfigFileList::showCurrent(QComboBox *combo, IAppCenterConfig *config, int
         }
         return;
     }
-    int index = combo->findText(current, Qt::MatchFixedString);
+    int index = combo->findText(current, Qt::MatchFixedString | Qt::MatchCaseSensitive);
     if (index < 0 && !current.isEmpty()) {
         combo->addItem(current);
         index = combo->count() - 1;

@@ -27,8 +27,10 @@ public:
     static QStringList filesHolding(const QString &folder, const QStringList &words);
     static const QStringList kParamFileWords;
     static const QStringList kCleanFileWords;
-    // The index of the last name equal to name without regard to case; -1.
-    static int lastIndexOf(const QStringList &names, const QString &name);
+    // The index of the last name equal to name (as cs says); -1. A file's
+    // own name matches as the file system matches it; one read from a
+    // record (the cleaning path, in lower case) without regard to case.
+    static int lastIndexOf(const QStringList &names, const QString &name, Qt::CaseSensitivity cs);
 
     // The list after a sub-configuration was read from the board: the
     // current file, then the stored one; the first selected.

@@ -4,55 +4,102 @@
 #include "BoardCopy.h"
 #include "ConfigRecordNotice.h"
 #include "DeviceCommand.h"
+#include "QtGbk.h"
 #include "XLogger.h"
 
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 namespace {
 
-std::unique_ptr<TL_PRINTER_CONFIG> freshRecord(TLHANDLE handle, int *result)
+std::recursive_mutex &recordLock()
 {
-    // Not while a store of the record has the board's copy read into it.
-    const std::lock_guard<std::recursive_mutex> guard(BoardCopy::recordLock());
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+std::mutex &hookLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::shared_ptr<ConfigRecordEdit::StepHook> &hookSlot()
+{
+    static std::shared_ptr<ConfigRecordEdit::StepHook> hook;
+    return hook;
+}
+
+std::unique_ptr<TL_PRINTER_CONFIG> zeroed()
+{
     auto record = std::make_unique<TL_PRINTER_CONFIG>();
-    std::memset(record.get(), 0, sizeof(TL_PRINTER_CONFIG));
-    *result = tlReadCfgPara(handle, record.get());
+    std::memset(record.get(), 0, sizeof *record);
     return record;
 }
 
 } // namespace
 
-ConfigRecordEdit::Result ConfigRecordEdit::apply(TLHANDLE handle, TL_PRINTER_CONFIG *windowCopy, const Change &change,
-                                                 const char *what)
+ConfigRecordEdit::Hold::Hold()
 {
-    int result = 0;
-    std::unique_ptr<TL_PRINTER_CONFIG> record;
-    std::unique_ptr<TL_PRINTER_CONFIG> before;
+    if (recordLock().try_lock())
+        return;
+    step(Step::Waiting);
+    recordLock().lock();
+}
+
+ConfigRecordEdit::Hold::~Hold()
+{
+    recordLock().unlock();
+}
+
+void ConfigRecordEdit::setStepHook(StepHook hook)
+{
+    const std::lock_guard<std::mutex> guard(hookLock());
+    hookSlot() = hook ? std::make_shared<StepHook>(std::move(hook)) : nullptr;
+}
+
+void ConfigRecordEdit::step(Step step)
+{
+    std::shared_ptr<StepHook> hook;
     {
-        // No other road's store comes between the read and the store.
-        const std::lock_guard<std::recursive_mutex> guard(BoardCopy::recordLock());
-        record = freshRecord(handle, &result);
+        const std::lock_guard<std::mutex> guard(hookLock());
+        hook = hookSlot();
+    }
+    if (hook)
+        (*hook)(step);
+}
+
+ConfigRecordEdit::Result ConfigRecordEdit::apply(TLHANDLE handle, TL_PRINTER_CONFIG *windowCopy, const Change &change,
+                                                 const char *what, int mode, Marks marks)
+{
+    std::unique_ptr<TL_PRINTER_CONFIG> record = zeroed();
+    bool kept = true;
+    {
+        // No other road's store comes between the read and the store, nor
+        // between the store and its mark.
+        const Hold hold;
+        int result = tlReadCfgPara(handle, record.get());
         if (result != 0) {
             XLOG_ERROR(
                 QStringLiteral("Failed to read config, %1 not stored: %2").arg(QLatin1String(what)).arg(result));
             return ReadFailed;
         }
-        before = std::make_unique<TL_PRINTER_CONFIG>(*record);
+        const auto before = std::make_unique<TL_PRINTER_CONFIG>(*record);
         if (!change(*record)) {
             XLOG_WARN(QStringLiteral("%1 refused, config not stored").arg(QLatin1String(what)));
             return Refused;
         }
-        result = tlSaveCfgPara(handle, record.get(), 0, true);
+        result = tlSaveCfgPara(handle, record.get(), mode, true);
         if (result != 0) {
             XLOG_ERROR(
                 QStringLiteral("Failed to save config, %1 not stored: %2").arg(QLatin1String(what)).arg(result));
             return StoreFailed;
         }
+        const bool changed = std::memcmp(before.get(), record.get(), sizeof(TL_PRINTER_CONFIG)) != 0;
+        kept = !changed || marks == Marks::Nothing
+               || BoardCopy::recordStored(AppCenterEnvConfig::instance()->config(), DeviceCommand::isValid(handle));
     }
-    const bool changed = std::memcmp(before.get(), record.get(), sizeof(TL_PRINTER_CONFIG)) != 0;
-    const bool kept =
-        !changed || BoardCopy::recordStored(AppCenterEnvConfig::instance()->config(), DeviceCommand::isValid(handle));
     if (!kept)
         XLOG_ERROR(QStringLiteral("%1 stored, but the board's older copy could not be marked outdated: the next "
                                   "connection takes it back")
@@ -66,12 +113,65 @@ ConfigRecordEdit::Result ConfigRecordEdit::apply(TLHANDLE handle, TL_PRINTER_CON
 
 bool ConfigRecordEdit::read(TLHANDLE handle, TL_PRINTER_CONFIG *out, const char *what)
 {
+    std::unique_ptr<TL_PRINTER_CONFIG> record = zeroed();
     int result = 0;
-    const std::unique_ptr<TL_PRINTER_CONFIG> record = freshRecord(handle, &result);
+    {
+        const Hold hold;
+        result = tlReadCfgPara(handle, record.get());
+    }
     if (result != 0) {
         XLOG_ERROR(QStringLiteral("Failed to read config for %1: %2").arg(QLatin1String(what)).arg(result));
         return false;
     }
     std::memcpy(out, record.get(), sizeof(TL_PRINTER_CONFIG));
     return true;
+}
+
+int ConfigRecordEdit::readBoardCopy(TLHANDLE handle, TL_PRINTER_CONFIG *out)
+{
+    // The library reads the board's copy only into its current record: it is
+    // read there and the record put back as it was, all under the hold, so
+    // that no other road reads or stores the record in between.
+    std::unique_ptr<TL_PRINTER_CONFIG> current = zeroed();
+    std::unique_ptr<TL_PRINTER_CONFIG> copy = zeroed();
+    const Hold hold;
+    if (const int result = tlReadCfgPara(handle, current.get()); result != 0)
+        return result;
+    if (const int result = tlRestoreCfgPara(handle, 0); result != 0)
+        return result;
+    const int read = tlReadCfgPara(handle, copy.get());
+    if (const int result = tlSaveCfgPara(handle, current.get(), 0, true); result != 0) {
+        XLOG_ERROR(QStringLiteral("The record was not put back after the board's copy was read: %1").arg(result));
+        return result;
+    }
+    if (read == 0)
+        std::memcpy(out, copy.get(), sizeof(TL_PRINTER_CONFIG));
+    return read;
+}
+
+int ConfigRecordEdit::storeOnBoard(TLHANDLE handle, TL_PRINTER_CONFIG *stored)
+{
+    std::unique_ptr<TL_PRINTER_CONFIG> record = zeroed();
+    const Hold hold;
+    if (const int result = tlReadCfgPara(handle, record.get()); result != 0)
+        return result;
+    const int result = tlBackupCfgPara(handle, nullptr);
+    if (result == 0 && stored)
+        std::memcpy(stored, record.get(), sizeof(TL_PRINTER_CONFIG));
+    return result;
+}
+
+int ConfigRecordEdit::storeFileOnBoard(TLHANDLE handle, const QString &path)
+{
+    const std::optional<std::string> local = trelvo::text::toGbkChecked(path);
+    if (!local)
+        return TL_ERR_PARAMETER;
+    const Hold hold;
+    return tlBackupCfgPara(handle, local->c_str());
+}
+
+int ConfigRecordEdit::takeBoardCopy(TLHANDLE handle)
+{
+    const Hold hold;
+    return tlRestoreCfgPara(handle, 0);
 }

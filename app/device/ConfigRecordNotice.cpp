@@ -18,7 +18,7 @@ void ConfigRecordNotice::tell(TLHANDLE handle, const TL_PRINTER_CONFIG &record)
     emit instance()->sigStored(static_cast<qint64>(handle), record);
 }
 
-void ConfigRecordNotice::tellCopyChanged(TLHANDLE handle, const QString &name)
+void ConfigRecordNotice::tellCopyChanged(TLHANDLE handle, const QString &name, bool known)
 {
-    emit instance()->sigBoardCopyChanged(static_cast<qint64>(handle), name);
+    emit instance()->sigBoardCopyChanged(static_cast<qint64>(handle), name, known);
 }

@@ -17,12 +17,13 @@ public:
     // Any thread: listeners hear it on their own thread.
     static void tell(TLHANDLE handle, const TL_PRINTER_CONFIG &record);
     // The board's copy (named name) is not the one this program last stored
-    // or took: a store of the record was held back (BoardCopy). Any thread.
-    static void tellCopyChanged(TLHANDLE handle, const QString &name);
+    // or took (known), or this program keeps none and the copy is not the
+    // record: a store of the record was held back (BoardCopy). Any thread.
+    static void tellCopyChanged(TLHANDLE handle, const QString &name, bool known);
 
 signals:
     void sigStored(qint64 handle, const TL_PRINTER_CONFIG &record);
-    void sigBoardCopyChanged(qint64 handle, const QString &name);
+    void sigBoardCopyChanged(qint64 handle, const QString &name, bool known);
 
 private:
     ConfigRecordNotice();

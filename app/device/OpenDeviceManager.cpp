@@ -2,6 +2,7 @@
 
 #include "AppCenterConfig.h"
 #include "BoardCopy.h"
+#include "ConfigRecordEdit.h"
 #include "TrelvoPrinter.h"
 #include "XLogger.h"
 
@@ -32,7 +33,7 @@ bool OpenDeviceManager::LoadTempConfig()
 {
     auto record = std::make_unique<TL_PRINTER_CONFIG>();
     std::memset(record.get(), 0, sizeof(TL_PRINTER_CONFIG));
-    const bool haveRecord = tlReadCfgPara(0, record.get()) == 0;
+    const bool haveRecord = ConfigRecordEdit::read(0, record.get(), "temperature table");
 
     const NozzleTempTable::LoadResult loaded =
         m_table.load(m_config->appDirPath(), haveRecord ? record->stHeadConfig.nHeadType : 0);
@@ -52,10 +53,16 @@ bool OpenDeviceManager::LoadTempConfig()
                  QStringLiteral("Nozzle temp table holds too few values: ") + m_table.path());
         return true;
     }
-    record->stActionConfig.stWhiteCtrConfig.nHotVoltage = code;
     XLOG_FOR(XLogger::Info, "LoadTempConfig",
              QStringLiteral("Temperature file : %1 ,flg: %2").arg(m_table.path()).arg(m_table.isFalling() ? 1 : 0));
-    tlSaveCfgPara(0, record.get(), 0, true);
+    // The heater code of the temperature the record holds when it is stored.
+    const NozzleTempTable &table = m_table;
+    ConfigRecordEdit::apply(0, nullptr, [&table](TL_PRINTER_CONFIG &r) {
+        uint32_t now = 0;
+        if (table.heaterCode(r.stActionConfig.stWhiteCtrConfig.fHotTemp, &now))
+            r.stActionConfig.stWhiteCtrConfig.nHotVoltage = now;
+        return true;
+    }, "heater code", 0, ConfigRecordEdit::Marks::Nothing);
     return true;
 }
 
@@ -146,7 +153,7 @@ bool OpenDeviceManager::openForConfigLoad()
         // The window's connection writes it to the board.
         XLOG_FOR(XLogger::Info, "work",
                  QStringLiteral("Board config not loaded: parameters saved while the printer was away are newer"));
-    } else if (tlRestoreCfgPara(h, 0) != 0) {
+    } else if (BoardCopy::takeFromBoard(h, m_config) != 0) {
         XLOG_FOR(XLogger::Error, "work", QStringLiteral("Online load board failed"));
         if (BoardCopy::storeRecord(h, m_config) == 0)
             XLOG_FOR(XLogger::Info, "work", QStringLiteral("Backup local config succeeded!"));
@@ -156,9 +163,8 @@ bool OpenDeviceManager::openForConfigLoad()
     m_sleep(m_timing.afterConfigLoadMs);
 
     auto record = std::make_unique<TL_PRINTER_CONFIG>();
-    std::memset(record.get(), 0, sizeof(TL_PRINTER_CONFIG));
-    if (tlReadCfgPara(h, record.get()) == 0)
-        BoardCopy::took(m_config, *record, !newerHere);
+    if (ConfigRecordEdit::read(h, record.get(), "board configuration name"))
+        BoardCopy::named(m_config, *record);
 
     tlCloseAll();
     m_sleep(m_timing.beforeReopenMs);

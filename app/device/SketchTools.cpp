@@ -1,6 +1,7 @@
 #include "SketchTools.h"
 
 #include "AppCenterConfig.h"
+#include "ConfigRecordEdit.h"
 #include "DeviceCommand.h"
 #include "ScannerFrames.h"
 #include "TLDialog.h"
@@ -33,7 +34,7 @@ SketchTools::SketchTools(QObject *parent)
     , m_sleep(DeviceWait::realSleep())
 {
     std::memset(m_config.get(), 0, sizeof(TL_PRINTER_CONFIG));
-    tlReadCfgPara(0, m_config.get());
+    ConfigRecordEdit::read(0, m_config.get(), "sketch tools");
     m_outputDir = AppCenterEnvConfig::instance()->config()->appDirPath();
     for (QTimer *t : {&m_stepDelay, &m_homeDelay})
         t->setSingleShot(true);

@@ -1,5 +1,6 @@
 #include "StandbyAction.h"
 
+#include "ConfigRecordEdit.h"
 #include "DeviceCommand.h"
 #include "TrelvoPrinter.h"
 #include "XLogger.h"
@@ -55,7 +56,7 @@ void StandbyAction::cycle()
     }
     auto record = std::make_unique<TL_PRINTER_CONFIG>();
     std::memset(record.get(), 0, sizeof(TL_PRINTER_CONFIG));
-    const bool haveRecord = tlReadCfgPara(h, record.get()) == 0;
+    const bool haveRecord = ConfigRecordEdit::read(h, record.get(), "standby cleaning");
     const TL_STANDBY_CLEAN_CONFIG &standby = record->stCleanPara.stStandbyCleanConfig;
     if (!haveRecord || standby.nDeepMode == ModeOff || standby.nSpaceTime < kMinSpaceTime) {
         m_counter = 0;

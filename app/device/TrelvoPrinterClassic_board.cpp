@@ -50,34 +50,43 @@ bool TrelvoPrinterClassic::takeBoardCopy()
 {
     const TLHANDLE h = m_deviceHandle.load();
     IAppCenterConfig *center = AppCenterEnvConfig::instance()->config();
-    if (tlRestoreCfgPara(h, 0) != 0)
+    // The operator took the board's copy: the record is that copy now, and
+    // the configuration is named after it.
+    if (BoardCopy::takeFromBoard(h, center) != 0)
         return false;
-    // The operator took the board's copy: the record is that copy now.
-    BoardCopy::setOutdated(center, false);
     // A record that cannot be read names nothing: config/path keeps its own.
     auto record = std::make_unique<TL_PRINTER_CONFIG>();
     if (ConfigRecordEdit::read(h, record.get(), "board load")) {
-        BoardCopy::took(center, *record);
+        BoardCopy::named(center, *record);
         showConfigurationName();
     }
     return true;
 }
 
-void TrelvoPrinterClassic::onBoardCopyChanged(qint64 handle, const QString &name)
+void TrelvoPrinterClassic::onBoardCopyChanged(qint64 handle, const QString &name, bool known)
 {
     // One question for the stores that found the copy changed.
     if (handle != m_deviceHandle.load() || m_askingAboutBoardCopy)
         return;
     const QScopedValueRollback<bool> asking(m_askingAboutBoardCopy, true);
     IAppCenterConfig *center = AppCenterEnvConfig::instance()->config();
-    const int answer = TLDialog::showMessage(
-        translate("question"),
-        translate("Another program stored the parameters \"%1\" on the printer after this computer last stored or "
-                  "read them. Write this computer's parameters over them? Otherwise this computer takes the "
-                  "printer's parameters, and what was changed here since is dropped.")
-            .arg(name),
-        translate("Write this computer's"), true, translate("Keep the printer's"), true, 0);
-    if (answer == 1) {
+    const QString question =
+        known ? translate("Another program stored the parameters \"%1\" on the printer after this computer last "
+                          "stored or read them. Write this computer's parameters over them? Otherwise this computer "
+                          "takes the printer's parameters, and what was changed here since is dropped.")
+              : translate("This computer has not stored or read the parameters \"%1\" the printer holds, and they "
+                          "are not this computer's. Write this computer's parameters over them? Otherwise this "
+                          "computer takes the printer's parameters, and what was changed here since is dropped.");
+    const TLDialog::Answer answer = TLDialog::ask(translate("question"), question.arg(name),
+                                                  translate("Write this computer's"), translate("Keep the printer's"));
+    if (answer == TLDialog::Answer::None) {
+        // Closed unanswered (an end, a restart, a lost display): nothing is
+        // decided, the mark stays, and the next connection asks again.
+        XLOG_WARN(QStringLiteral("The question about the board's copy %1 was closed unanswered: both copies kept")
+                      .arg(name));
+        return;
+    }
+    if (answer == TLDialog::Answer::Ok) {
         const int result = BoardCopy::storeRecord(handle, center, BoardCopy::Overwrite::Anyway);
         XLOG_FOR(result == 0 ? XLogger::Info : XLogger::Error, "onBoardCopyChanged",
                  QStringLiteral("This computer's parameters written over the board's copy %1: result %2")

@@ -302,7 +302,7 @@ void TrelvoPrinterClassic::runFirstConnection()
         // A record that cannot be read has no name: config/path keeps its own.
         auto record = std::make_unique<TL_PRINTER_CONFIG>();
         if (ConfigRecordEdit::read(h, record.get(), "board configuration name"))
-            BoardCopy::took(center, *record, !newerHere);
+            BoardCopy::named(center, *record);
     }
 
     QTimer::singleShot(kSuccessDelayMs, this, &TrelvoPrinterClassic::onConnectSuccessed);
@@ -315,6 +315,7 @@ void TrelvoPrinterClassic::runFirstConnection()
             ui->comboBox_configFile->clear();
             ui->comboBox_configFile->addItem(center->path());
         }
+        showTitle();
     } else if (center->path() != named) {
         // The same board holds another file now: the list shows it.
         showConfigurationName();
@@ -327,10 +328,10 @@ void TrelvoPrinterClassic::runFirstConnection()
 void TrelvoPrinterClassic::restoreBoardConfig()
 {
     const TLHANDLE h = m_deviceHandle.load();
-    if (const int first = tlRestoreCfgPara(h, 0); first != 0) {
+    if (const int first = BoardCopy::takeFromBoard(h, centerConfig()); first != 0) {
         XLOG_ERROR(QStringLiteral("Load board config failed:%1").arg(first));
         deviceWait(kBoardConfigRetryMs);
-        if (const int second = tlRestoreCfgPara(h, 0); second != 0)
+        if (const int second = BoardCopy::takeFromBoard(h, centerConfig()); second != 0)
             XLOG_ERROR(QStringLiteral("Second load board config failed:%1").arg(second));
         if (const int backup = BoardCopy::storeRecord(h, centerConfig()); backup == 0)
             XLOG_INFO(QStringLiteral("Backup local config succeeded!"));

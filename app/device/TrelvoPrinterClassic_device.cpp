@@ -173,7 +173,7 @@ bool TrelvoPrinterClassic::LoadTempConfig()
 {
     auto record = std::make_unique<TL_PRINTER_CONFIG>();
     std::memset(record.get(), 0, sizeof(TL_PRINTER_CONFIG));
-    tlReadCfgPara(m_deviceHandle.load(), record.get());
+    ConfigRecordEdit::read(m_deviceHandle.load(), record.get(), "temperature table");
     const NozzleTempTable::LoadResult r = m_tempTable.load(appDir(), record->stHeadConfig.nHeadType);
     if (r != NozzleTempTable::Loaded) {
         XLOG_WARN(m_tempTable.failureText(r));
@@ -193,6 +193,7 @@ void TrelvoPrinterClassic::showConfigurationName()
 {
     ConfigFileList::showCurrent(findChild<QComboBox *>(QStringLiteral("comboBox_configFile")), centerConfig(),
                                 AppUiEnvConfig::instance()->config()->showConfigMode());
+    showTitle();
 }
 
 int TrelvoPrinterClassic::loadSpecialPrn(unsigned n)

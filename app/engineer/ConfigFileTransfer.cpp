@@ -1,6 +1,7 @@
 #include "ConfigFileTransfer.h"
 
 #include "AtomicFile.h"
+#include "EngineerSaveRoads.h"
 #include "IAppCenterConfig.h"
 #include "ParamFileSwitch.h"
 #include "ParamXmlHelper.h"
@@ -31,16 +32,16 @@ ConfigFileTransfer::ExportResult ConfigFileTransfer::exportConfig(const QString 
     return ExportResult::Exported;
 }
 
-ConfigFileTransfer::ImportResult ConfigFileTransfer::importConfig(IAppCenterConfig *config, const QString &appDir,
-                                                                  TLHANDLE handle, const QString &chosen, QString *why)
+ConfigFileTransfer::ImportResult ConfigFileTransfer::importConfig(IAppCenterConfig *config, TLHANDLE handle,
+                                                                  const QString &chosen, QString *why)
 {
-    const QString name = QFileInfo(chosen).fileName();
-    const QString destination = appDir + QStringLiteral("/SoftConfig/") + name;
-    const bool same = QFileInfo(chosen).canonicalFilePath() == QFileInfo(destination).canonicalFilePath()
-                      && QFileInfo::exists(destination);
-    if (!same && !copyReplacing(chosen, destination))
+    QFile file(chosen);
+    if (!file.open(QIODevice::ReadOnly))
         return ImportResult::CopyFailed;
-    const ParamFileSwitch::Outcome outcome = ParamFileSwitch::apply(handle, config, destination);
+    const QByteArray content = file.read(EngineerSaveRoads::kMaxFileBytes + 1);
+    file.close();
+    const ParamFileSwitch::Outcome outcome = ParamFileSwitch::applyContent(handle, config, QFileInfo(chosen).fileName(),
+                                                                           content, config->loadConfigSel());
     if (!outcome.switched) {
         if (why)
             *why = outcome.why;

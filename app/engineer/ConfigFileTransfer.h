@@ -20,16 +20,15 @@ public:
     static ExportResult exportConfig(const QString &source, const QString &destination);
 
     enum class ImportResult {
-        Imported,   // copied and switched to (ParamFileSwitch)
-        CopyFailed, // nothing changed
-        Refused     // copied, but the switch was refused (why): nothing switched
+        Imported,   // placed in "SoftConfig" and switched to (ParamFileSwitch)
+        CopyFailed, // the chosen file cannot be read: nothing changed
+        Refused     // the switch was refused (why): nothing changed
     };
-    // Copies chosen into appDir/SoftConfig under its name, through a
-    // temporary file and a rename (the chosen file itself is never removed,
-    // also when it is the destination), and switches the configuration to
-    // the copy.
-    static ImportResult importConfig(IAppCenterConfig *config, const QString &appDir, TLHANDLE handle,
-                                     const QString &chosen, QString *why = nullptr);
+    // Switches the configuration to the chosen file, placed in "SoftConfig"
+    // under its name only once the switch is made (the chosen file itself is
+    // never removed, also when it is the file of that name there).
+    static ImportResult importConfig(IAppCenterConfig *config, TLHANDLE handle, const QString &chosen,
+                                     QString *why = nullptr);
 
     enum class BinResult { Loaded, OpenFailed, Short };
     // The first 4096 bytes of a board parameter file into block; a shorter

@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "BoardFileName.h"
 #include "CPrintParam.h"
+#include "ConfigRecordEdit.h"
 #include "DeviceCommand.h"
 #include "EngineerTexts.h"
 #include "IAppCenterConfig.h"
@@ -79,13 +80,18 @@ std::vector<ConfigPackImport::Outcome> ConfigPackImport::take(TLHANDLE handle, c
     const auto wanted = [&](quint32 type) { return chosen.contains(type) && has(type); };
 
     if (wanted(ConfigPack::ParamFile)) {
+        // Placed only when switched to, as one step.
         const ConfigPackEntry &e = m_entries.at(ConfigPack::ParamFile);
-        outcomes.push_back(placeFile(Item::ParamFile, m_appDir + QLatin1String(kSoftConfig), e, true));
-        // Placed but not switched to: not imported.
-        if (outcomes.back().done) {
-            const ParamFileSwitch::Outcome outcome = ParamFileSwitch::apply(handle, m_config, outcomes.back().detail);
-            if (!outcome.switched)
-                outcomes.back() = {Item::ParamFile, false, outcome.why};
+        const QString folder = m_appDir + QLatin1String(kSoftConfig);
+        if (!BoardFileName::accept(folder, e.name)) {
+            outcomes.push_back({Item::ParamFile, false, EngineerTexts::translate("refused name %1").arg(e.name)});
+        } else {
+            const ParamFileSwitch::Outcome outcome =
+                ParamFileSwitch::applyContent(handle, m_config, e.name, e.data, m_config->loadConfigSel());
+            if (outcome.switched)
+                XLOG_INFO(QStringLiteral("write config file:") + folder + QLatin1Char('/') + e.name);
+            outcomes.push_back({Item::ParamFile, outcome.switched,
+                                outcome.switched ? folder + QLatin1Char('/') + e.name : outcome.why});
         }
     }
     if (wanted(ConfigPack::PowerOnBlock)) {
@@ -98,9 +104,15 @@ std::vector<ConfigPackImport::Outcome> ConfigPackImport::take(TLHANDLE handle, c
     }
     if (wanted(ConfigPack::CleanFile)) {
         const ConfigPackEntry &e = m_entries.at(ConfigPack::CleanFile);
-        outcomes.push_back(placeFile(Item::CleanFile, m_appDir + QLatin1String(kAction), e, false));
+        outcomes.push_back(placeFile(Item::CleanFile, m_appDir + QLatin1String(kAction), e));
         if (outcomes.back().done && !m_config->setClean(e.name))
             outcomes.back() = {Item::CleanFile, false, EngineerTexts::settingsNotWritten(EngineerTexts::kNotWritten, m_appDir)};
+        // The record names the cleaning file in use, as the settings do.
+        else if (outcomes.back().done
+                 && !ConfigRecordEdit::tookRecord(ConfigRecordEdit::apply(
+                     handle, nullptr, ParamFileSwitch::recordCleaning(e.name), "cleaning file")))
+            outcomes.back() = {Item::CleanFile, false,
+                               EngineerTexts::translate("its path not stored in the configuration")};
     }
     if (wanted(ConfigPack::SubConfig)) {
         const ConfigPackEntry &e = m_entries.at(ConfigPack::SubConfig);
@@ -108,7 +120,7 @@ std::vector<ConfigPackImport::Outcome> ConfigPackImport::take(TLHANDLE handle, c
             XLOG_ERROR(QStringLiteral("Sub-configuration %1 is no parameter file, not imported").arg(e.name));
             outcomes.push_back({Item::SubConfigFile, false, EngineerTexts::translate("not a parameter file")});
         } else {
-            outcomes.push_back(placeFile(Item::SubConfigFile, m_appDir + QLatin1String(kSoftConfig), e, false));
+            outcomes.push_back(placeFile(Item::SubConfigFile, m_appDir + QLatin1String(kSoftConfig), e));
             const QByteArray image = ConfigPack::subConfigImage(e.data);
             if (image.isEmpty()) {
                 XLOG_ERROR(QStringLiteral("Failed to write flash: the sub-configuration %1 does not fit 0xE000")
@@ -123,13 +135,11 @@ std::vector<ConfigPackImport::Outcome> ConfigPackImport::take(TLHANDLE handle, c
     return outcomes;
 }
 
-ConfigPackImport::Outcome ConfigPackImport::placeFile(Item item, const QString &folder, const ConfigPackEntry &entry,
-                                                      bool parameterFile)
+ConfigPackImport::Outcome ConfigPackImport::placeFile(Item item, const QString &folder, const ConfigPackEntry &entry)
 {
     if (!BoardFileName::accept(folder, entry.name))
         return {item, false, EngineerTexts::translate("refused name %1").arg(entry.name)};
-    const bool usable = item == Item::CleanFile ? isCleaningFile(entry.data)
-                                                : (!parameterFile || isParameterFile(entry.data));
+    const bool usable = item != Item::CleanFile || isCleaningFile(entry.data);
     if (!usable) {
         XLOG_ERROR(QStringLiteral("%1 cannot be used, not imported").arg(entry.name));
         return {item, false, item == Item::CleanFile ? EngineerTexts::translate("not a cleaning file")

@@ -12,8 +12,9 @@
 class IAppCenterConfig;
 
 // Takes a configuration pack over into this installation: the parameter
-// file into "SoftConfig" (the current configuration), the cleaning file into
-// "Action" (the current cleaning file), the sub-configuration into
+// file into "SoftConfig" as the current configuration (one switch,
+// ParamFileSwitch), the cleaning file into "Action" (the current cleaning
+// file, named in the record too), the sub-configuration into
 // "SoftConfig" and as an image into the board flash at 0xE000, the power-on
 // block into the flash at 0. A pack that cannot be read whole offers
 // nothing. Each chosen part is checked before it is placed: its name must
@@ -53,7 +54,7 @@ public:
     static bool anyDone(const std::vector<Outcome> &outcomes);
 
 private:
-    Outcome placeFile(Item item, const QString &folder, const ConfigPackEntry &entry, bool parameterFile);
+    Outcome placeFile(Item item, const QString &folder, const ConfigPackEntry &entry);
     Outcome flash(Item item, TLHANDLE handle, const QString &address, QByteArray data, unsigned flashAddress);
 
     IAppCenterConfig *m_config;

@@ -63,7 +63,8 @@ EngineerBoardStore::FileResult EngineerBoardStore::storeParamFile(TLHANDLE handl
     // A store of the record still on its way goes first: after the file it
     // would put the record back over it.
     DelayedBoardStores::finish();
-    const int result = BoardCopy::storeFile(handle, AppCenterEnvConfig::instance()->config(), path);
+    IAppCenterConfig *center = AppCenterEnvConfig::instance()->config();
+    const int result = BoardCopy::storeFile(handle, center, path, fileName, center->loadConfigSel());
     if (result != 0) {
         XLOG_ERROR(QStringLiteral("Failed to backup file to params: %1 (board %2, result %3)")
                        .arg(path, address)

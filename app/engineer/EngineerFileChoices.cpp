@@ -28,10 +28,10 @@ EngineerFileChoices::Lists EngineerFileChoices::load(const QString &appDir, IApp
     Lists lists;
     lists.paramFiles = ConfigFileList::filesHolding(appDir + QStringLiteral("/SoftConfig"),
                                                     ConfigFileList::kParamFileWords);
-    lists.paramIndex = ConfigFileList::lastIndexOf(lists.paramFiles, center.path());
+    lists.paramIndex = ConfigFileList::lastIndexOf(lists.paramFiles, center.path(), Qt::CaseSensitive);
     lists.cleanFiles = ConfigFileList::filesHolding(appDir + QStringLiteral("/Action"),
                                                     ConfigFileList::kCleanFileWords);
-    lists.cleanIndex = ConfigFileList::lastIndexOf(lists.cleanFiles, configuredCleanFile(record));
+    lists.cleanIndex = ConfigFileList::lastIndexOf(lists.cleanFiles, configuredCleanFile(record), Qt::CaseInsensitive);
     // The configuration is shown by its name even when no file of the list
     // stands behind it (one the board gave): a Save switches only to a file
     // the engineer picks. A cleaning name that is not listed leaves the
@@ -63,8 +63,8 @@ int EngineerFileChoices::collect(const Choice &choice, TL_PRINTER_CONFIG &record
                                  EngineerEntries &entries)
 {
     int flags = 0;
-    // The list matches names without regard to case, as the file system.
-    if (!choice.paramFile.isEmpty() && choice.paramFile.compare(center.path(), Qt::CaseInsensitive) != 0)
+    // Names match as the file system matches them.
+    if (!choice.paramFile.isEmpty() && choice.paramFile != center.path())
         flags |= kParamFileChanged;
     if (choice.languageIndex == 0 || choice.languageIndex == 1)
         RecordText::write(record.stUiConfig.szLanguageID, QString::fromLatin1(kLanguageIds[choice.languageIndex]));

@@ -4,9 +4,6 @@
 #include "QtGbk.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -63,18 +60,10 @@ QString EngineerSaveRoads::lastComponent(const QString &value)
     return value.mid(cut + 1);
 }
 
-EngineerSaveRoads::Settled EngineerSaveRoads::settleParamFile(const QString &path, const QString &appDir)
+EngineerSaveRoads::Settled EngineerSaveRoads::settle(const QByteArray &bytes, const QString &ownName,
+                                                     const QString &appDir)
 {
     Settled s;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        s.failure = Failure::OpenFailed;
-        s.error = QStringLiteral("Failed to open file: ") + path;
-        return s;
-    }
-    const QByteArray bytes = file.size() <= kMaxFileBytes ? file.readAll() : QByteArray();
-    file.close();
-
     // First pass: the document is well formed, and its names.
     QXmlStreamReader reader(bytes);
     bool hasName = false;
@@ -93,9 +82,9 @@ EngineerSaveRoads::Settled EngineerSaveRoads::settleParamFile(const QString &pat
             s.clean = lastComponent(value);
         }
     }
-    if (bytes.isEmpty() || reader.hasError()) {
+    if (bytes.isEmpty() || bytes.size() > kMaxFileBytes || reader.hasError()) {
         s.failure = Failure::ParseFailed;
-        s.error = QStringLiteral("XML parse failed: ") + path;
+        s.error = QStringLiteral("XML parse failed: ") + ownName;
         return s;
     }
     if ((!s.waveDir.isEmpty() && !acceptName(appDir, "wave", s.waveDir, QDir::Dirs, "wave\\", Failure::WaveNotFound, &s))
@@ -105,9 +94,7 @@ EngineerSaveRoads::Settled EngineerSaveRoads::settleParamFile(const QString &pat
 
     // Second pass: the same document with the file's own name, indented by
     // one blank; attributes keep their order.
-    const QString ownName = QFileInfo(path).fileName();
-    QByteArray out;
-    QXmlStreamWriter writer(&out);
+    QXmlStreamWriter writer(&s.content);
     writer.setAutoFormatting(true);
     writer.setAutoFormattingIndent(1);
     bool renamed = false;
@@ -162,13 +149,6 @@ EngineerSaveRoads::Settled EngineerSaveRoads::settleParamFile(const QString &pat
         }
     }
     writer.writeEndDocument();
-
-    QSaveFile save(path);
-    if (!save.open(QIODevice::WriteOnly) || save.write(out) != out.size() || !save.commit()) {
-        s.failure = Failure::WriteFailed;
-        s.error = QStringLiteral("Open file failed: ") + path;
-        return s;
-    }
     s.ok = true;
     return s;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 
 // What the main window does after the engineering window saved: which road
@@ -27,19 +28,20 @@ public:
         QString waveDir; // empty: the file names no waveform set
         bool hasClean = false;
         QString clean;   // empty: the file names no cleaning file
+        QByteArray content; // the settled file
     };
 
-    // Reads the parameter file at path, sets its first "szName" to the file's
-    // own name and takes the last path component of its first
+    // Reads the parameter file bytes (to be named ownName), sets its first
+    // "szName" to that name and takes the last path component of its first
     // "sWaveCfgPathName" and "sCleanCfgPathName". Each name is taken once.
     // A waveform folder must be a plain name of a folder in the program's
     // "wave" folder, a cleaning file a plain name of a file in its "Action"
     // folder, each fitting the record's 260 bytes behind its prefix; else
-    // nothing is written. An entry that names the "wave" folder itself or
-    // nothing (as the shipped default file) names no set, an empty cleaning
-    // entry no cleaning file. The file is written back (indented one space)
-    // through a temporary file; the caller stores the names only after that.
-    static Settled settleParamFile(const QString &path, const QString &appDir);
+    // the file is not settled. An entry that names the "wave" folder itself
+    // or nothing (as the shipped default file) names no set, an empty
+    // cleaning entry no cleaning file. The settled file (indented one space)
+    // is content; nothing is written.
+    static Settled settle(const QByteArray &bytes, const QString &ownName, const QString &appDir);
 
     // The last component of a path written with '/' or '\'.
     static QString lastComponent(const QString &value);

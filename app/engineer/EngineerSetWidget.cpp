@@ -7,6 +7,7 @@
 #include "AppCenterConfig.h"
 #include "AppUiConfig.h"
 #include "CBoardParam.h"
+#include "ConfigRecordEdit.h"
 #include "ConfigRecordNotice.h"
 #include "EngineerBoardStore.h"
 #include "EngineerFormLists.h"
@@ -288,7 +289,7 @@ void EngineerSetWidget::initPages()
 {
     loadDeviceList();
     std::memset(m_config.get(), 0, sizeof *m_config);
-    if (tlReadCfgPara(m_deviceHandle, m_config.get()) != 0) {
+    if (!ConfigRecordEdit::read(m_deviceHandle, m_config.get(), "engineering page")) {
         // A page of zeros would store zeros: the page shows what it has but
         // does not save.
         std::memset(m_config.get(), 0, sizeof *m_config);

@@ -95,8 +95,10 @@ void EngineerSetWidget::onBtnSaveToBoardClicked()
     if (center->loadConfigSel() == BoardCopy::kConfigOnBoard) {
         // The board's copy is the configuration: the file stored there is
         // the configuration from now on, its name with its values.
-        const ParamFileSwitch::Outcome outcome = ParamFileSwitch::apply(
-            device.handle, center, appDir() + QStringLiteral("/SoftConfig/") + ui->comboBox_7->currentText());
+        const ParamFileSwitch::Outcome outcome =
+            ParamFileSwitch::apply(device.handle, center,
+                                   appDir() + QStringLiteral("/SoftConfig/") + ui->comboBox_7->currentText(),
+                                   BoardCopy::kConfigOnBoard);
         if (!outcome.switched)
             showMessage("Error", outcome.why);
         else if (!outcome.warning.isEmpty())

@@ -102,8 +102,8 @@ void EngineerSetWidget::onBtnInportConfigClicked()
     if (restartHeld("Import config"))
         return;
     QString why;
-    switch (ConfigFileTransfer::importConfig(AppCenterEnvConfig::instance()->config(), appDir(), m_deviceHandle,
-                                             chosen, &why)) {
+    switch (ConfigFileTransfer::importConfig(AppCenterEnvConfig::instance()->config(), m_deviceHandle, chosen,
+                                             &why)) {
     case ConfigFileTransfer::ImportResult::CopyFailed:
         XLOG_ERROR(QStringLiteral("Import config file error! (%1)").arg(chosen));
         return fileMessage("error!", "Import config file error!");

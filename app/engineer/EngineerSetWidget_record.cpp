@@ -236,8 +236,7 @@ void EngineerSetWidget::saveConfigParameters()
     const EngineerDeviceEntry device = selectedDevice();
     const TLHANDLE handle = device.handle;
     auto record = std::make_unique<TL_PRINTER_CONFIG>();
-    std::memset(record.get(), 0, sizeof *record);
-    if (tlReadCfgPara(handle, record.get()) != 0) {
+    if (!ConfigRecordEdit::read(handle, record.get(), "engineering save")) {
         XLOG_ERROR(QStringLiteral("Cannot read the configuration of board ") + device.address);
         showMessage("Error",
                     EngineerTexts::translate("Failed to read the configuration from the device. Nothing was saved."));
@@ -295,21 +294,17 @@ void EngineerSetWidget::saveConfigParameters()
         blockClashes = EditMerge::apply(const_cast<uint8_t *>(block->data()), base.data(), shown.data(),
                                         editedBlock->data(), block->length(), got.blockFields);
     }
-    const auto fresh = std::make_unique<TL_PRINTER_CONFIG>(*record);
-    const EditMerge::Fields clashes =
-        EditMerge::apply(*record, *m_base, *m_shown, *edited, ConfigRecordFields::fields());
-    // The array print switch is offered as the record's array print says.
-    record->stUiConfig.nArrayPrintShowMode = record->stCommonConfig.nArrayPrintMode;
-
     // Another parameter file: its name and its values are switched together
-    // before anything else is stored, or nothing is saved. The switch
-    // restarts the program: refused while a work runs that the restart would
-    // cut, asked right before the switch is stored.
+    // before anything else is stored, or nothing is saved; in the load mode
+    // being saved, which is stored with it. The switch restarts the program:
+    // refused while a work runs that the restart would cut, asked right
+    // before the switch is stored.
     if (switching) {
         if (restartHeld("Parameter file switch"))
             return;
         const ParamFileSwitch::Outcome outcome =
-            ParamFileSwitch::apply(handle, center, appDir() + QStringLiteral("/SoftConfig/") + choice.paramFile);
+            ParamFileSwitch::apply(handle, center, appDir() + QStringLiteral("/SoftConfig/") + choice.paramFile,
+                                   EngineerSoftOptions::loadModeOf(optionValues));
         if (!outcome.switched) {
             showMessage("Error", outcome.why + QLatin1Char('\n') + EngineerTexts::translate("Nothing was saved."));
             return;
@@ -373,23 +368,35 @@ void EngineerSetWidget::saveConfigParameters()
         return;
     }
 
-    const int stored = tlSaveCfgPara(handle, record.get(), 1, true);
-    XLOG_FOR(stored == 0 ? XLogger::Info : XLogger::Error, "onBtnSaveClicked",
-             QStringLiteral("Configuration saved to board %1: result %2").arg(device.address).arg(stored));
-    if (stored != 0) {
+    // The edits go onto the record as it is stored now, in one step with
+    // the store: another road's store lands before or after it, never
+    // between.
+    const auto fresh = std::make_unique<TL_PRINTER_CONFIG>(*record);
+    EditMerge::Fields clashes;
+    const auto merged = [&](TL_PRINTER_CONFIG &r) {
+        *fresh = r;
+        clashes = EditMerge::apply(r, *m_base, *m_shown, *edited, ConfigRecordFields::fields());
+        // The array print switch is offered as the record's array print says.
+        r.stUiConfig.nArrayPrintShowMode = r.stCommonConfig.nArrayPrintMode;
+        return true;
+    };
+    ConfigRecordEdit::Result stored;
+    {
+        // The other windows follow; the page shows what it stores already.
+        // With the configuration kept on the board, the board's copy is
+        // marked older at once, whatever of the rest fails, until a store
+        // reaches it; the next connection then writes the record, not the copy.
+        const QScopedValueRollback<bool> own(m_storing, true);
+        stored = ConfigRecordEdit::apply(handle, record.get(), merged, "engineering save", 1);
+    }
+    XLOG_FOR(ConfigRecordEdit::tookRecord(stored) ? XLogger::Info : XLogger::Error, "onBtnSaveClicked",
+             QStringLiteral("Configuration saved to board %1: result %2").arg(device.address).arg(int(stored)));
+    if (!ConfigRecordEdit::tookRecord(stored)) {
         showMessage("Error", EngineerTexts::translate("Failed to save the configuration to the device."));
         return;
     }
     *m_config = *record;
-    // Marked at once: with the configuration kept on the board, the board's
-    // copy is older from here on, whatever of the rest fails, until a store
-    // reaches it; the next connection then writes the record, not the copy.
-    const bool marked = BoardCopy::recordStored(center, boardThere);
-    {
-        // The other windows follow; the page shows what it stored already.
-        const QScopedValueRollback<bool> own(m_storing, true);
-        ConfigRecordNotice::tell(handle, *record);
-    }
+    const bool marked = stored == ConfigRecordEdit::Stored;
     // What the board did not take is said instead of success.
     QStringList notApplied;
     if (!optionsSaved.loadMode)

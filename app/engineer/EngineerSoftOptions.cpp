@@ -82,7 +82,7 @@ EngineerSoftOptions::Saved EngineerSoftOptions::save(const Values &values) const
     ok = keepUiSetting(m_ui, &UI::rememberPrintQueue, &UI::setRememberPrintQueue, values.rememberTasks == 1) && ok;
     ok = keepUiSetting(m_ui, &UI::printLogMode, &UI::setPrintLogMode, values.logMode) && ok;
     Saved saved;
-    const int loadConfigSel = values.loadConfigMode + 1;
+    const int loadConfigSel = loadModeOf(values);
     saved.loadMode = m_center.loadConfigSel() == loadConfigSel || m_center.setLoadConfigSel(loadConfigSel);
     ok = keepUiSetting(m_ui, &UI::showCleanDialog, &UI::setShowCleanDialog, values.cleanDialog > 0) && ok;
     ok = keepUiSetting(m_ui, &UI::specialMode, &UI::setSpecialMode, values.printWallIcon) && ok;

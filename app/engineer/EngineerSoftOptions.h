@@ -67,6 +67,8 @@ public:
 
     // "Load Config Mode:" of a stored config/loadConfigSel.
     static int loadModeIndex(int stored);
+    // The config/loadConfigSel of the values.
+    static int loadModeOf(const Values &values) { return values.loadConfigMode + 1; }
 
     const AutoStartEntry &autoStart() const { return m_autoStart; }
 

@@ -1,5 +1,6 @@
 #include "FlashSprayTest.h"
 
+#include "ConfigRecordEdit.h"
 #include "DeviceCommand.h"
 #include "XLogger.h"
 
@@ -66,7 +67,7 @@ FlashSprayTest::Result FlashSprayTest::start(TLHANDLE handle, const QString &add
     auto record = std::make_unique<TL_PRINTER_CONFIG>();
     std::memset(record.get(), 0, sizeof(TL_PRINTER_CONFIG));
     unsigned offTime = 0, onTime = 0;
-    if (tlReadCfgPara(handle, record.get()) != 0 || !readRegister(handle, TL_REG_FLASH_OFF_TIME, &offTime)
+    if (!ConfigRecordEdit::read(handle, record.get(), "flash test") || !readRegister(handle, TL_REG_FLASH_OFF_TIME, &offTime)
         || !readRegister(handle, TL_REG_FLASH_ON_TIME, &onTime)) {
         XLOG_ERROR(QStringLiteral("Flash test on board %1: cannot read the configuration or the spray registers")
                        .arg(address));

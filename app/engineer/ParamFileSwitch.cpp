@@ -2,14 +2,17 @@
 
 #include "BoardCopy.h"
 #include "CPrintParam.h"
+#include "DelayedBoardStores.h"
 #include "DeviceCommand.h"
 #include "EngineerSaveRoads.h"
 #include "EngineerTexts.h"
 #include "IAppCenterConfig.h"
-#include "DelayedBoardStores.h"
+#include "ModulePaths.h"
 #include "RecordText.h"
+#include "StagedFile.h"
 #include "XLogger.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -46,16 +49,63 @@ QString unsettled(const EngineerSaveRoads::Settled &s, const QString &path)
     return EngineerTexts::translate(EngineerTexts::kParamFileNotSwitched).arg(path);
 }
 
+// What a switch has changed so far, taken back when a later step refuses it.
+struct Made
+{
+    TLHANDLE handle = 0;
+    IAppCenterConfig *center = nullptr;
+    QString path;
+    int mode = 0;
+    std::unique_ptr<TL_PRINTER_CONFIG> record; // the record before
+    bool named = false;
+    bool onBoard = false;
+    bool recordChanged = false;
+
+    void takeBack()
+    {
+        if (recordChanged && record) {
+            const TL_PRINTER_CONFIG before = *record;
+            const auto back = [&before](TL_PRINTER_CONFIG &r) {
+                r = before;
+                return true;
+            };
+            if (!ConfigRecordEdit::tookRecord(ConfigRecordEdit::apply(handle, nullptr, back, "parameter file taken back")))
+                XLOG_ERROR(QStringLiteral("The record of the parameter file switch not taken back"));
+        }
+        // The board keeps the file it held, as the record does.
+        if (onBoard && BoardCopy::storeRecord(handle, center, BoardCopy::Overwrite::Anyway) != 0)
+            XLOG_ERROR(QStringLiteral("The board's copy of the parameter file switch not taken back"));
+        if (named && (!center->setPath(path) || (center->loadConfigSel() != mode && !center->setLoadConfigSel(mode))))
+            XLOG_ERROR(QStringLiteral("The parameter file switch not taken back: ") + path);
+    }
+};
+
 } // namespace
 
-ParamFileSwitch::Outcome ParamFileSwitch::apply(TLHANDLE handle, IAppCenterConfig *center, const QString &path)
+ParamFileSwitch::Outcome ParamFileSwitch::apply(TLHANDLE handle, IAppCenterConfig *center, const QString &path,
+                                                int mode)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        XLOG_ERROR(QStringLiteral("Failed to open file: ") + path);
+        EngineerSaveRoads::Settled s;
+        s.failure = EngineerSaveRoads::Failure::OpenFailed;
+        return {false, unsettled(s, path), QString()};
+    }
+    return applyContent(handle, center, QFileInfo(path).fileName(), file.read(EngineerSaveRoads::kMaxFileBytes + 1),
+                        mode);
+}
+
+ParamFileSwitch::Outcome ParamFileSwitch::applyContent(TLHANDLE handle, IAppCenterConfig *center, const QString &name,
+                                                       const QByteArray &content, int mode)
 {
     Outcome out;
-    const QString name = QFileInfo(path).fileName();
+    const QString appDir = center->appDirPath();
+    const QString folder = appDir + QStringLiteral("/SoftConfig");
+    const QString path = folder + QLatin1Char('/') + name;
     // A store of the record still on its way would put the old file's
     // values over the new one.
     DelayedBoardStores::finish();
-    const int mode = center->loadConfigSel();
     const bool keptOnBoard = mode == BoardCopy::kConfigOnBoard;
     const bool boardThere = DeviceCommand::isValid(handle);
     if (keptOnBoard && !boardThere) {
@@ -64,16 +114,31 @@ ParamFileSwitch::Outcome ParamFileSwitch::apply(TLHANDLE handle, IAppCenterConfi
                                            "its copy of the parameters would come back at the next start.");
         return out;
     }
-    const EngineerSaveRoads::Settled settled = EngineerSaveRoads::settleParamFile(path, center->appDirPath());
+    if (!trelvo::paths::isPlainFileName(name.toStdString())) {
+        XLOG_ERROR(QStringLiteral("Parameter file not switched: refused name ") + name);
+        out.why = EngineerTexts::translate(EngineerTexts::kParamFileNotSwitched).arg(path);
+        return out;
+    }
+    const EngineerSaveRoads::Settled settled = EngineerSaveRoads::settle(content, name, appDir);
     if (!settled.ok) {
-        XLOG_ERROR(settled.error);
+        XLOG_ERROR(settled.error + QStringLiteral(" (") + path + QLatin1Char(')'));
         out.why = unsettled(settled, path);
         return out;
     }
-    XLOG_INFO(QStringLiteral("Config file written successfully: ") + path);
+    // Beside its place, under a name the start's clean-up removes: the file
+    // of that name stays as it is until the switch is made.
+    trelvo::paths::StagedFile staged;
+    if (!QDir().mkpath(folder)
+        || !staged.stage(QFile::encodeName(path).toStdString(), settled.content.constData(),
+                         static_cast<std::size_t>(settled.content.size()))) {
+        XLOG_ERROR(QStringLiteral("Parameter file not switched: cannot stage ") + path);
+        out.why = EngineerTexts::translate(EngineerTexts::kParamFileNotSwitched).arg(path);
+        return out;
+    }
+    const QString stagedPath = QFile::decodeName(QByteArray::fromStdString(staged.temporaryPath()));
     // The values the name stands for.
     auto values = std::make_unique<TL_PRINTER_CONFIG>();
-    if (!CPrintParam().loadConfigFile(QFile::encodeName(path).constData(), *values)) {
+    if (!CPrintParam().loadConfigFile(staged.temporaryPath().c_str(), *values)) {
         XLOG_ERROR(QStringLiteral("Parameter file %1 not switched: it is no parameter file").arg(path));
         out.why = EngineerTexts::translate("The parameter file was not switched: %1 is not a parameter file.").arg(path);
         return out;
@@ -81,24 +146,34 @@ ParamFileSwitch::Outcome ParamFileSwitch::apply(TLHANDLE handle, IAppCenterConfi
     if (RecordText::read(values->stUiConfig.szName).isEmpty())
         RecordText::write(values->stUiConfig.szName, name);
 
-    const QString before = center->path();
-    if (!center->setPath(name)) {
-        out.why = EngineerTexts::settingsNotWritten(EngineerTexts::kParamFileNotSwitched, center->appDirPath());
+    // From here on no other road reads or stores the record until the
+    // switch is made or refused.
+    const ConfigRecordEdit::Hold hold;
+    Made made;
+    made.handle = handle;
+    made.center = center;
+    made.path = center->path();
+    made.mode = center->loadConfigSel();
+    made.record = std::make_unique<TL_PRINTER_CONFIG>();
+    if (!ConfigRecordEdit::read(handle, made.record.get(), "parameter file switch"))
+        made.record.reset();
+    made.named = true;
+    if (!center->setPath(name) || (made.mode != mode && !center->setLoadConfigSel(mode))) {
+        made.takeBack();
+        out.why = EngineerTexts::settingsNotWritten(EngineerTexts::kParamFileNotSwitched, appDir);
         return out;
     }
-    const auto takeBack = [&] {
-        if (!center->setPath(before))
-            XLOG_ERROR(QStringLiteral("The parameter file switch not taken back: ") + before);
-    };
-    if (boardThere && mode < 3) {
-        if (const int result = BoardCopy::storeFile(handle, center, path); result != 0) {
+    if (boardThere && mode < BoardCopy::kConfigNotOnBoard) {
+        if (const int result = BoardCopy::storeFile(handle, center, stagedPath, name, mode); result != 0) {
             XLOG_ERROR(QStringLiteral("Failed to backup file to params: %1 (result %2)").arg(path).arg(result));
-            takeBack();
+            made.takeBack();
             out.why = EngineerTexts::translate("The parameter file was not switched: the printer did not store it "
                                                "(result %1).")
                           .arg(result);
             return out;
         }
+        made.onBoard = true;
+        made.recordChanged = keptOnBoard;
     }
     // Where the board's copy is not the record's source, the file's values
     // are, with the cleaning file's path.
@@ -109,12 +184,33 @@ ParamFileSwitch::Outcome ParamFileSwitch::apply(TLHANDLE handle, IAppCenterConfi
             return recordCleaning(clean)(record);
         };
         if (!ConfigRecordEdit::tookRecord(ConfigRecordEdit::apply(handle, nullptr, file, "parameter file"))) {
-            takeBack();
+            made.takeBack();
             out.why = EngineerTexts::translate("The parameter file was not switched: its parameters could not be "
                                                "stored.");
             return out;
         }
+        made.recordChanged = true;
+        // The board names the copy of a file that does not name itself after
+        // the staged file it read: it takes the record, named after the file.
+        auto copy = std::make_unique<TL_PRINTER_CONFIG>();
+        if (made.onBoard && ConfigRecordEdit::readBoardCopy(handle, copy.get()) == 0
+            && RecordText::read(copy->stUiConfig.szName) == QFileInfo(stagedPath).fileName()
+            && BoardCopy::storeRecord(handle, center, BoardCopy::Overwrite::Anyway) != 0)
+            XLOG_ERROR(QStringLiteral("The board's copy of %1 not named after it").arg(name));
+        // The board keeps the old file: the next connection writes this one.
+        if (mode < BoardCopy::kConfigNotOnBoard && !boardThere && !BoardCopy::setOutdated(center, true))
+            XLOG_ERROR(QStringLiteral("Parameter file %1 switched while the printer is away, but the board's older "
+                                      "copy not marked")
+                           .arg(name));
     }
+    // Placed under its name only now.
+    if (!staged.commit() && !staged.replaced()) {
+        XLOG_ERROR(QStringLiteral("Parameter file not switched: cannot place ") + path);
+        made.takeBack();
+        out.why = EngineerTexts::translate(EngineerTexts::kParamFileNotSwitched).arg(path);
+        return out;
+    }
+    XLOG_INFO(QStringLiteral("Config file written successfully: ") + path);
     out.switched = true;
 
     // The settings follow the file once the record holds it.
@@ -127,7 +223,7 @@ ParamFileSwitch::Outcome ParamFileSwitch::apply(TLHANDLE handle, IAppCenterConfi
         followed = center->setClean(settled.clean) && followed;
     if (!followed) {
         // The next start would pair the new file with the old folder or cleaning file.
-        const QString ini = center->appDirPath() + QStringLiteral("/System/DeviceConfig.ini");
+        const QString ini = appDir + QStringLiteral("/System/DeviceConfig.ini");
         XLOG_ERROR(QStringLiteral("The settings did not follow the parameter file: cannot write ") + ini);
         out.warning = EngineerTexts::translate("The waveform folder and cleaning file of the parameter file were not "
                                                "stored: %1 cannot be written.")
@@ -155,6 +251,9 @@ ParamFileSwitch::Outcome ParamFileSwitch::apply(TLHANDLE handle, IAppCenterConfi
 ConfigRecordEdit::Change ParamFileSwitch::recordCleaning(const QString &clean)
 {
     return [clean](TL_PRINTER_CONFIG &record) {
+        // No cleaning file named: the record keeps the path the file gives.
+        if (clean.isEmpty())
+            return true;
         char *field = record.stCommonConfig.sCleanCfgPathName;
         if (!EngineerSaveRoads::cleanRecordPath(clean, field, sizeof record.stCommonConfig.sCleanCfgPathName))
             XLOG_ERROR(QStringLiteral("Cleaning file name does not fit the configuration: ") + clean);

@@ -12,7 +12,7 @@ void TrelvoPrinterClassic::openEngineerSetWidget()
         // Its imports and its parameter file switch restart the program; a
         // print settings Save's board store goes before what they store.
         page->setRestartHeld([this](const char *refused) {
-            if (leavingHeld(LeavingGuard::Road::Restart, refused))
+            if (switchHeld(refused))
                 return true;
             waitForBoardSave();
             return false;

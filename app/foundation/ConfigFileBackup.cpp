@@ -117,18 +117,17 @@ bool ConfigFileBackup::setCurrentConfigFileFromBackup()
     const QString current = config()->configFilePath();
     QFileInfoList backups = backupsInOrder(backupDir());
 
-    if (QFileInfo(current).isFile()) {
-        if (backups.isEmpty()) {
-            XLOG_ERROR(QStringLiteral("No backup config file"));
-            return false;
-        }
-        // The backup of the same name first, then the others newest first.
-        const QString name = QFileInfo(current).fileName();
-        const auto same = std::find_if(backups.begin(), backups.end(),
-                                       [&](const QFileInfo &b) { return b.fileName() == name; });
-        if (same != backups.end())
-            std::rotate(backups.begin(), same, same + 1);
+    if (QFileInfo(current).isFile() && backups.isEmpty()) {
+        XLOG_ERROR(QStringLiteral("No backup config file"));
+        return false;
     }
+    // The backup of the same name first, whether the file is broken or
+    // missing: it is the configuration's own; then the others newest first.
+    const QString name = QFileInfo(current).fileName();
+    const auto same = std::find_if(backups.begin(), backups.end(),
+                                   [&](const QFileInfo &b) { return b.fileName() == name; });
+    if (same != backups.end())
+        std::rotate(backups.begin(), same, same + 1);
     for (const QFileInfo &backup : backups) {
         if (checkCongfigFile(backup.absoluteFilePath()) && repleaseCurrentConfigFile(backup.absoluteFilePath()))
             return true;

@@ -24,9 +24,9 @@ public:
     bool backupCurrentConfigFile();
     // Copies a valid file into "SoftConfig" and makes it the current one.
     bool repleaseCurrentConfigFile(const QString &path);
-    // Restores the current configuration from the backups: when the current
-    // file exists (and is broken), the backup of the same name first, then the
-    // others newest first; when it is missing, the newest valid backup.
+    // Restores the current configuration from the backups: the backup of
+    // the same name first, whether the current file is broken or missing,
+    // then the others newest first.
     bool setCurrentConfigFileFromBackup();
 
     QString backupDir();

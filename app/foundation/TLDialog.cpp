@@ -111,6 +111,18 @@ int TLDialog::showMessage(const QString &title, const QString &message, const QS
     return box->present(modal, mode, true);
 }
 
+TLDialog::Answer TLDialog::ask(const QString &title, const QString &message, const QString &okText,
+                               const QString &cancelText)
+{
+    auto *box = new TLDialog(title, message, okText, cancelText, true, true, 0);
+    Answer answer = Answer::None;
+    // Heard after the box's own slots, while it still stands.
+    connect(box->ui->btn_ok, &QPushButton::clicked, box, [&answer] { answer = Answer::Ok; });
+    connect(box->ui->btn_cancel, &QPushButton::clicked, box, [&answer] { answer = Answer::Cancel; });
+    box->present(true, 0, true);
+    return answer;
+}
+
 int TLDialog::showPlainMessage(const QString &title, const QString &message, const QString &okText, bool showCancel,
                                const QString &cancelText, bool modal, int recordedMode)
 {

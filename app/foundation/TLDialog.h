@@ -37,6 +37,12 @@ public:
     // modal: the dialog result (1 accepted, 0 rejected), otherwise 0 at once.
     static int showMessage(const QString &title, const QString &message, const QString &okText,
                            const bool &showCancel, const QString &cancelText, const bool &modal, int mode);
+    // A modal question whose answer counts only when one of its two buttons
+    // gave it: a box closed otherwise (its close button, a worker, every box
+    // closed as the program ends or restarts, a lost display) is no answer.
+    enum class Answer { None, Ok, Cancel };
+    static Answer ask(const QString &title, const QString &message, const QString &okText,
+                      const QString &cancelText);
     // A box of the ordinary kind whatever the number it is recorded under:
     // openMode reports that number (tlevent::CloseBox answers it), but no
     // mode number's special behaviour applies and cancelIfOpen never closes

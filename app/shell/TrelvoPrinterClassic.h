@@ -128,6 +128,7 @@ public:
     static void setStartupDelayMs(int ms);
     // "TrelvoPrinterApp <configuration> <version>" in the title bar.
     void initTitleLabelText();
+    void showTitle();
     // The program's version resource.
     static QString readVersionString(const QString &key);
     // Leaves the program on a remote request (road: which one): what the
@@ -150,6 +151,10 @@ public:
     // was refused; the operator sees why in a box, or why gets the English
     // text (for peers) and no box is shown.
     bool endUnderWay(const char *refused, QString *why = nullptr);
+    // Whether a switch of the parameter file (and the restart it brings)
+    // may not be made now: an end or a restart taken already, or a work the
+    // restart would cut. Said to the operator as those are.
+    bool switchHeld(const char *refused);
     // The road of the end or restart on its way, if any.
     std::optional<LeavingGuard::Road> endingRoad() const;
     // A termination signal (a desktop's shut-down or log-out): the program
@@ -242,11 +247,13 @@ public:
     // refreshed, the periodic checks resumed.
     void completeBoardParameterLoad();
     // The board's copy taken as the record ("Load Board"): no longer marked
-    // older, the configuration named after it. False when the board gave none.
+    // older, the configuration, its waveform set, cleaning file and the
+    // title named after it. False when the board gave none.
     bool takeBoardCopy();
     // Another program stored a copy on the board that a store of the record
-    // would have replaced: the operator chooses which stays.
-    void onBoardCopyChanged(qint64 handle, const QString &name);
+    // would have replaced, or one this program does not know (known false):
+    // the operator chooses which stays. Unanswered, both stay.
+    void onBoardCopyChanged(qint64 handle, const QString &name, bool known);
     // The device function status the action tick saw last; 0x10000000 makes
     // the next tick re-evaluate the buttons.
     unsigned lastFunctionStatus() const { return m_lastFunctionStatus.load(); }
@@ -264,7 +271,7 @@ public:
 
     bool LoadTempConfig();
     bool loadConfigFileList();
-    // The configuration list on the current configuration's name.
+    // The configuration list and the title on the current configuration's name.
     void showConfigurationName();
     int loadSpecialPrn(unsigned n);
     const NozzleTempTable &tempTable() const { return m_tempTable; }

@@ -45,6 +45,12 @@ constexpr int kExitPollMs = 100;
 
 void TrelvoPrinterClassic::initTitleLabelText()
 {
+    showTitle();
+    XLOG_INFO(QStringLiteral("BuildDescription:") + readVersionString(QStringLiteral("BuildDescription")));
+}
+
+void TrelvoPrinterClassic::showTitle()
+{
     QCoreApplication::setApplicationName(QStringLiteral("TrelvoPrinterApp"));
     // As the platform reports it for a program that sets none: the version
     // resource's product version.
@@ -55,7 +61,6 @@ void TrelvoPrinterClassic::initTitleLabelText()
                                        .arg(QCoreApplication::applicationName())
                                        .arg(AppCenterEnvConfig::instance()->config()->path())
                                        .arg(version));
-    XLOG_INFO(QStringLiteral("BuildDescription:") + readVersionString(QStringLiteral("BuildDescription")));
 }
 
 QString TrelvoPrinterClassic::readVersionString(const QString &key)

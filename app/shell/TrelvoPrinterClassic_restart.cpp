@@ -18,8 +18,9 @@ void TrelvoPrinterClassic::onBtnChangeConfigClicked()
 {
     IAppCenterConfig *config = AppCenterEnvConfig::instance()->config();
     const QString chosen = ui->comboBox_configFile->currentText();
-    // File names match without regard to case.
-    if (config->path().compare(chosen, Qt::CaseInsensitive) == 0)
+    // Names match as the file system matches them: "MINE.xml" beside
+    // "mine.xml" is another file.
+    if (config->path() == chosen)
         return;
     // No valid file in the list: nothing to switch to.
     if (chosen.isEmpty() || !trelvo::paths::isPlainFileName(chosen.toStdString())) {
@@ -29,7 +30,7 @@ void TrelvoPrinterClassic::onBtnChangeConfigClicked()
     }
     // Refused before anything is asked while a work runs that the restart
     // would cut; asked again at the switch itself.
-    if (leavingHeld(LeavingGuard::Road::Restart, "Configuration switch"))
+    if (switchHeld("Configuration switch"))
         return;
     const qint64 handle = m_deviceHandle.load();
     // With the configuration kept on the board, the start takes the board's
@@ -47,13 +48,13 @@ void TrelvoPrinterClassic::onBtnChangeConfigClicked()
         return;
     // Asked at the switch itself: a print or a job may have started while
     // the question was open (the Print button, a peer, a hot folder).
-    if (leavingHeld(LeavingGuard::Road::Restart, "Configuration switch"))
+    if (switchHeld("Configuration switch"))
         return;
     // A print settings Save's board store goes first: after the switch it
     // would put the old record back over the file switched to.
     waitForBoardSave();
-    const ParamFileSwitch::Outcome outcome =
-        ParamFileSwitch::apply(handle, config, config->appDirPath() + QStringLiteral("/SoftConfig/") + chosen);
+    const ParamFileSwitch::Outcome outcome = ParamFileSwitch::apply(
+        handle, config, config->appDirPath() + QStringLiteral("/SoftConfig/") + chosen, config->loadConfigSel());
     if (!outcome.switched) {
         XLOG_ERROR(QStringLiteral("Configuration switch to %1 refused").arg(chosen));
         // The list shows the configuration again, not the file refused.
@@ -65,6 +66,16 @@ void TrelvoPrinterClassic::onBtnChangeConfigClicked()
         TLDialog::showMessage(translate("error"), outcome.warning, translate("Yes"), false, translate("No"), false, 0);
     const bool stored = config->loadConfigSel() < 3 && DeviceCommand::isValid(handle);
     m_restartTimer->start(stored ? settingsRuntime().configSwitchDelayMs : 0);
+}
+
+bool TrelvoPrinterClassic::switchHeld(const char *refused)
+{
+    // An end or a restart once taken goes on as it was taken: nothing is
+    // switched under it. A switch's own restart still on its timer is none:
+    // a second switch then is the one the restart starts on.
+    if (m_leavingGuard.ending() && endUnderWay(refused))
+        return true;
+    return leavingHeld(LeavingGuard::Road::Restart, refused);
 }
 
 void TrelvoPrinterClassic::reStart()

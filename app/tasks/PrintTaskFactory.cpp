@@ -1,5 +1,6 @@
 #include "PrintTaskFactory.h"
 
+#include "ConfigRecordEdit.h"
 #include "Gbk.h"
 #include "QtGbk.h"
 #include "PrnFormat.h"
@@ -131,7 +132,7 @@ bool PrintTaskFactory::createPrintTask(TL_PRINT_TASK_EA &task, const QString &pa
 
     TL_PRINTER_CONFIG cfg;
     std::memset(&cfg, 0, sizeof cfg);
-    if (tlReadCfgPara(0, &cfg) != 0) {
+    if (!ConfigRecordEdit::read(0, &cfg, "print task")) {
         XLOG_ERROR("Failed to read the printer configuration; no task made for " + path);
         return false;
     }
@@ -184,7 +185,7 @@ bool PrintTaskFactory::createMemoryTask(TL_PRINT_TASK_EA &task, TL_PRN_IMAGE_INF
 
     TL_PRINTER_CONFIG cfg;
     std::memset(&cfg, 0, sizeof cfg);
-    if (tlReadCfgPara(0, &cfg) != 0) {
+    if (!ConfigRecordEdit::read(0, &cfg, "received raster task")) {
         XLOG_ERROR("Failed to read the printer configuration; no task made for the received raster");
         return false;
     }

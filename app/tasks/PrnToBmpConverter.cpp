@@ -1,6 +1,7 @@
 #include "PrnToBmpConverter.h"
 
 #include "AtomicFile.h"
+#include "ConfigRecordEdit.h"
 #include "TrelvoPrinter.h"
 #include "XLogger.h"
 
@@ -399,7 +400,7 @@ PreviewInkSource PrnToBmpConverter::inkSource() const
     PreviewInkSource source;
     auto cfg = std::make_unique<TL_PRINTER_CONFIG>();
     std::memset(cfg.get(), 0, sizeof(TL_PRINTER_CONFIG));
-    if (tlReadCfgPara(m_handle, cfg.get()) == 0) {
+    if (ConfigRecordEdit::read(m_handle, cfg.get(), "preview inks")) {
         const TL_UI_CONFIG &ui = cfg->stUiConfig;
         const TL_HEAD_CONFIG &head = cfg->stHeadConfig;
         source.configRead = true;

@@ -1,5 +1,6 @@
 #include "TLInkCountControl.h"
 
+#include "ConfigRecordEdit.h"
 #include "TaskRecord.h"
 #include "TrelvoPrinter.h"
 #include "XLogger.h"
@@ -51,7 +52,7 @@ void TLInkCountControl::work()
         emit sigCountFinished();
         return;
     }
-    if (tlReadCfgPara(m_handle, cfg.get()) != 0) {
+    if (!ConfigRecordEdit::read(m_handle, cfg.get(), "ink count")) {
         XLOG_ERROR("Failed to read the printer configuration; the ink count needs its dot volumes.");
         emit sigCountFinished();
         return;

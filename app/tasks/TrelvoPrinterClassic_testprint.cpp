@@ -62,7 +62,7 @@ bool TrelvoPrinterClassic::printTestFile(int code, bool commitBar)
     }
     TL_PRINTER_CONFIG cfg;
     std::memset(&cfg, 0, sizeof cfg);
-    if (tlReadCfgPara(handle, &cfg) != 0) {
+    if (!ConfigRecordEdit::read(handle, &cfg, "test chart")) {
         XLOG_ERROR(QStringLiteral("Failed to read config, test chart not sent"));
         return false;
     }

@@ -38,6 +38,34 @@ inline bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 10
     return true;
 }
 
+// The library reads the board's copy only into its record: the program
+// restores the copy, reads it and puts the record back with a save right
+// after. Such a pair neither takes the copy nor stores anything new.
+struct RecordCommands
+{
+    int stores = 0; // saves of the record, put-backs aside
+    int takes = 0;  // restores of the board's copy, reads aside
+};
+inline RecordCommands recordCommands()
+{
+    RecordCommands counted;
+    std::string previous;
+    for (int i = 0; i < tlsimCommandCount(); ++i) {
+        char line[512] = {};
+        tlsimCommandAt(i, line, sizeof line);
+        const std::string command(line);
+        const bool putBack = command.rfind("tlSaveCfgPara", 0) == 0 && previous.rfind("tlRestoreCfgPara", 0) == 0;
+        if (command.rfind("tlSaveCfgPara", 0) == 0 && !putBack)
+            ++counted.stores;
+        if (command.rfind("tlRestoreCfgPara", 0) == 0)
+            ++counted.takes;
+        else if (putBack)
+            --counted.takes;
+        previous = command;
+    }
+    return counted;
+}
+
 class DeviceFixture : public ::testing::Test
 {
 protected:

@@ -261,9 +261,14 @@ TEST_F(DeviceWindowTest, BoardConfigurationTakenAtConnectionKeepsThePathWhenUnre
     ASSERT_EQ(tlBackupCfgPara(handle, nullptr), 0);
     build(cfg);
     window->onConnectStatusChanged(handle, true);
-    // The restore goes through, the record's read does not: the path stays.
-    ASSERT_EQ(tlsimFailNext("tlReadCfgPara", 11), 0);
+    // The restore goes through, the record's read after the board settled
+    // does not: the path stays.
+    window->setDeviceSleep([](int ms) {
+        tlsimAdvanceTime(ms);
+        tlsimFailNext("tlReadCfgPara", 11);
+    });
     window->onCheckDeviceTimeout();
+    window->setDeviceSleep(boardSleep());
     EXPECT_EQ(center->path(), "kept.xml");
     EXPECT_TRUE(log().contains("Failed to read config for board configuration name"));
     window->onConnectStatusChanged(handle, false);

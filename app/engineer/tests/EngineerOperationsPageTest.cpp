@@ -317,6 +317,9 @@ TEST_F(EngineerOperations, APackImportReportsAndTellsTheWindowOnlyAfterAnImport)
     ASSERT_EQ(saved.count(), 1);
     EXPECT_EQ(saved.at(0).at(0).toInt(), 2);
     EXPECT_EQ(trelvo::test::readFile(file("Action/c.xml")), clean.toStdString());
+    // The cleaning file in use, in the settings and in the record alike.
+    EXPECT_EQ(m_center->clean(), QStringLiteral("c.xml"));
+    EXPECT_STREQ(currentConfig().stCommonConfig.sCleanCfgPathName, "action\\c.xml");
     takeMessages();
 }
 

@@ -348,7 +348,7 @@ TEST_F(EngineerPage, AVoltageSavedWhileThePrinterIsAwayReachesItWhenItIsBack)
     TL_PRINTER_CONFIG cfg = currentConfig();
     cfg.stHeadConfig.fWaveVoltage[0] = 0;
     setConfig(cfg);
-    ASSERT_EQ(tlBackupCfgPara(m_handle, nullptr), 0);
+    ASSERT_EQ(BoardCopy::storeRecord(m_handle, m_center.get()), 0);
     const auto boardVoltage = [] {
         TL_PRINTER_CONFIG stored;
         EXPECT_EQ(tlsimReadStoredConfig(nullptr, &stored), 0);
@@ -430,7 +430,7 @@ TEST_F(EngineerPage, TheBoardsCopyCountsAsOlderUntilTheStoreAfterTheSaveReachesI
     const auto unmark = qScopeGuard([this] { BoardCopy::setOutdated(m_center.get(), false); });
     const auto delay = qScopeGuard([] { EngineerSetWidget::setStoreDelayMs(0); });
     m_center->setLoadConfigSel(2);
-    ASSERT_EQ(tlBackupCfgPara(m_handle, nullptr), 0);
+    ASSERT_EQ(BoardCopy::storeRecord(m_handle, m_center.get()), 0);
     EngineerSetWidget::setStoreDelayMs(1000);
     page();
     w<QLineEdit>("lineEdit_XMotorGeraRate")->setText("3.5");
@@ -454,7 +454,7 @@ TEST_F(EngineerPage, ASaveWhoseBlockTheBoardDidNotWriteKeepsTheRecordsEditsForTh
 {
     const auto unmark = qScopeGuard([this] { BoardCopy::setOutdated(m_center.get(), false); });
     m_center->setLoadConfigSel(2);
-    ASSERT_EQ(tlBackupCfgPara(m_handle, nullptr), 0);
+    ASSERT_EQ(BoardCopy::storeRecord(m_handle, m_center.get()), 0);
     page();
     click("btn_loadBoard");
     ASSERT_TRUE(takeMessages().isEmpty());
@@ -802,14 +802,15 @@ void writeMachineFiles(const std::function<std::string(const std::string &)> &fi
 }
 
 // A new parameter file takes effect after a restart: the page says so and
-// that its other edits were not stored.
+// that its other edits were not stored. The list shows the configuration as
+// named, matched as the file system matches names: "a.XML" is not "A.xml".
 TEST_F(EngineerPage, AnotherParameterFile)
 {
     writeMachineFiles([this](const std::string &name) { return file(name); });
     m_center->setPath("a.XML");
     page();
     QComboBox *files = w<QComboBox>("comboBox_7");
-    EXPECT_EQ(files->currentText(), "A.xml");
+    EXPECT_EQ(files->currentText(), "a.XML");
     files->setCurrentIndex(files->findText("B.xml"));
     w<QLineEdit>("lineEdit_XMotorGeraRate")->setText("9");
     QSignalSpy saved(&page(), &EngineerSetWidget::sigSaved);

@@ -150,7 +150,7 @@ TEST_F(MotorCalibrationBoard, ConfigurationFilesInAndOut)
         std::memset(record.stUiConfig.szName, 0, sizeof record.stUiConfig.szName);
         return QByteArray(reinterpret_cast<const char *>(&record), sizeof record);
     };
-    EXPECT_EQ(ConfigFileTransfer::importConfig(config(), appDir(), h, chosen),
+    EXPECT_EQ(ConfigFileTransfer::importConfig(config(), h, chosen),
               ConfigFileTransfer::ImportResult::Imported);
     EXPECT_TRUE(QFile::exists(chosen));
     const QString copy = appDir() + QStringLiteral("/SoftConfig/import me.xml");
@@ -158,16 +158,16 @@ TEST_F(MotorCalibrationBoard, ConfigurationFilesInAndOut)
     EXPECT_EQ(ParamXmlHelper::instance()->getConfigName(copy), QStringLiteral("import me.xml"));
     EXPECT_EQ(config()->path(), QStringLiteral("import me.xml"));
     // Importing the current file itself keeps it.
-    EXPECT_EQ(ConfigFileTransfer::importConfig(config(), appDir(), h, copy),
+    EXPECT_EQ(ConfigFileTransfer::importConfig(config(), h, copy),
               ConfigFileTransfer::ImportResult::Imported);
     EXPECT_EQ(values(copy), values(chosen));
     // A board that refuses the store refuses the switch, saying so.
     QString why;
     tlsimFailNext("tlBackupCfgPara", TL_ERR_BUSY);
-    EXPECT_EQ(ConfigFileTransfer::importConfig(config(), appDir(), h, chosen, &why),
+    EXPECT_EQ(ConfigFileTransfer::importConfig(config(), h, chosen, &why),
               ConfigFileTransfer::ImportResult::Refused);
     EXPECT_EQ(why, QStringLiteral("The parameter file was not switched: the printer did not store it (result 16)."));
-    EXPECT_EQ(ConfigFileTransfer::importConfig(config(), appDir(), h, appDir() + QStringLiteral("/none.xml")),
+    EXPECT_EQ(ConfigFileTransfer::importConfig(config(), h, appDir() + QStringLiteral("/none.xml")),
               ConfigFileTransfer::ImportResult::CopyFailed);
 
     // Export: a file there is replaced whole (the save dialog asked); a

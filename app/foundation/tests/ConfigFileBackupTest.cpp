@@ -73,6 +73,7 @@ TEST_F(ConfigFileBackupTest, RestoreChoosesTheBackupByTheTable)
         {"broken same name, next valid", true, {{"A.xml", false, 1}, {"B.xml", true, 10}}, true, "B.xml",
          "B.xml"},
         {"missing: newest valid", false, {{"G.xml", false, 1}, {"H.xml", true, 10}}, true, "H.xml", "H.xml"},
+        {"missing: same name first", false, {{"A.xml", true, 10}, {"B.xml", true, 1}}, true, "A.xml", "A.xml"},
         {"equal times by name", false, {{"D.xml", true, 5}, {"C.xml", true, 5}}, true, "C.xml", "C.xml"},
         {"no valid backup", true, {{"A.xml", false, 1}}, false, "A.xml", nullptr},
         {"only other files", false, {{"notes.txt", true, 1}}, false, "A.xml", nullptr},

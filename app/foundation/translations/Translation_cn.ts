@@ -2029,6 +2029,10 @@
         <translation>不是参数文件</translation>
     </message>
     <message>
+        <source>its path not stored in the configuration</source>
+        <translation>其路径未保存到配置中</translation>
+    </message>
+    <message>
         <source>too large for the flash area</source>
         <translation>超出闪存区域大小</translation>
     </message>
@@ -6689,6 +6693,10 @@ Output: %3 x %4 px  (%5 x %6 mm @ %7 DPI)</source>
     <message>
         <source>Another program stored the parameters "%1" on the printer after this computer last stored or read them. Write this computer's parameters over them? Otherwise this computer takes the printer's parameters, and what was changed here since is dropped.</source>
         <translation>本机上次保存或读取参数后，另一程序向打印机保存了参数“%1”。是否用本机的参数覆盖？否则本机采用打印机的参数，此后在本机所做的更改将被放弃。</translation>
+    </message>
+    <message>
+        <source>This computer has not stored or read the parameters "%1" the printer holds, and they are not this computer's. Write this computer's parameters over them? Otherwise this computer takes the printer's parameters, and what was changed here since is dropped.</source>
+        <translation>本机从未保存或读取打印机所存的参数“%1”，它们也不是本机的参数。是否用本机的参数覆盖？否则本机采用打印机的参数，此后在本机所做的更改将被放弃。</translation>
     </message>
     <message>
         <source>Write this computer's</source>

@@ -180,7 +180,8 @@ TEST_F(RemoteWindowTest, AUdpWaveFolderChoiceReachesTheSettingsTheRecordAndTheBo
     for (const char *folder : {"wave/Wave1", "wave/wave2"})
         QDir(programDir()).mkpath(folder);
     const TLHANDLE h = openReady();
-    ASSERT_EQ(tlBackupCfgPara(h, nullptr), 0);
+    // The board's copy as this program stored it.
+    ASSERT_EQ(BoardCopy::storeRecord(h, center), 0);
     build(h);
     window->setDeviceSleep(boardSleep());
     const auto storedWave = [this] { return QString::fromLatin1(readConfig().stCommonConfig.sWaveCfgPathName); };
@@ -272,7 +273,8 @@ TEST_F(RemoteWindowTest, AUdpSpecialPrintModeInTheBoardModeSurvivesTheNextConnec
     center->setLoadConfigSel(2);
     const auto unmark = qScopeGuard([center] { BoardCopy::setOutdated(center, false); });
     const TLHANDLE h = openReady();
-    ASSERT_EQ(tlBackupCfgPara(h, nullptr), 0);
+    // The board's copy as this program stored it.
+    ASSERT_EQ(BoardCopy::storeRecord(h, center), 0);
     build(h);
     window->setDeviceSleep(boardSleep());
     const auto mode = [] { return readConfig().stCommonConfig.stSpecailPrintConfig.nSpecialPrintMode; };
@@ -291,7 +293,7 @@ TEST_F(RemoteWindowTest, AUdpSpecialPrintModeInTheBoardModeSurvivesTheNextConnec
     EXPECT_EQ(udp("SpecialPrintMode:2"), "SpecialPrintMode:2:ok");
     tlsimClearCommands();
     reconnect();
-    EXPECT_EQ(tlsimCountCommands("tlRestoreCfgPara"), 0);
+    EXPECT_EQ(recordCommands().takes, 0);
     EXPECT_EQ(mode(), 2);
     EXPECT_EQ(boardMode(), 2);
     EXPECT_FALSE(BoardCopy::isOutdated(center));

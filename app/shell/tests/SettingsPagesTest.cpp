@@ -19,6 +19,7 @@
 #include "QtGbk.h"
 #include "RecordText.h"
 #include "RunningOpenWorker.h"
+#include "SettingsPagesFixture.h"
 #include "SettingsWindowFixture.h"
 #include "SysfsFolder.h"
 #include "Translator.h"
@@ -48,418 +49,6 @@
 #include <tuple>
 
 namespace {
-
-class SettingsPagesTest : public SettingsWindowFixture
-{
-protected:
-    void TearDown() override
-    {
-        stopProgram();
-        SettingsWindowFixture::TearDown();
-    }
-    // Every number field of the print settings save holds a number.
-    void fillNumbers()
-    {
-        for (const char *name : {"lineEdit", "lineEdit_2", "lineEdit_3", "lineEdit_7", "lineEdit_6", "lineEdit_41",
-                                 "lineEdit_42", "lineEdit_47", "lineEdit_54", "lineEdit_43", "lineEdit_44",
-                                 "lineEdit_cuttingKnifeStartPos", "lineEdit_cuttingKnifeMidpos",
-                                 "lineEdit_cuttingKnifeEndpos", "lineEdit_locationXOffset",
-                                 "lineEdit_locationYOffset", "lineEdit_8", "lineEdit_9", "lineEdit_15", "lineEdit_16",
-                                 "lineEdit_57", "lineEdit_58", "lineEdit_59", "lineEdit_61"})
-            child<QLineEdit>(name)->setText("10");
-    }
-    void type(const char *name, const QString &text, bool finish = true)
-    {
-        auto *edit = child<QLineEdit>(name);
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-        if (finish)
-            QTest::keyClick(edit, Qt::Key_Return);
-    }
-    static int saves() { return tlsimCountCommands("tlSaveCfgPara"); }
-    // A machine whose step error v corrects the gears by v / 1280 + 1, with
-    // material gears 500, 600 and 700.
-    static TL_PRINTER_CONFIG gearMachine()
-    {
-        TL_PRINTER_CONFIG cfg = readConfig();
-        cfg.stHeadConfig.nNozzolePerLine = 1280;
-        cfg.stHeadConfig.nHeadsVerGroup = 2;
-        cfg.stMotorSpeedConfig.stYMotorSpeedConfig.fGear = 500;
-        TL_CORRECT_PRINT_CONFIG &c = cfg.stCommonConfig.stCorrectPrintConfig;
-        c.nMaterialSel = 0;
-        c.fMaterialGear[0] = 500;
-        c.fMaterialGear[1] = 600;
-        c.fMaterialGear[2] = 700;
-        return cfg;
-    }
-    void buildGearMachine()
-    {
-        saveConfig(gearMachine());
-        build(openReady());
-    }
-    // The engineer page of a window on an Ethernet board, which offers the
-    // network panel.
-    void openNetworkPanel()
-    {
-        TL_PRINTER_CONFIG cfg = readConfig();
-        std::strcpy(cfg.stBoardBaseCfg.BoardIp[0], "192.168.0.2");
-        saveConfig(cfg);
-        build(openReady());
-        window->show();
-        QTest::mouseClick(child<QToolButton>("btn_engineer"), Qt::LeftButton);
-        ASSERT_EQ(child<QStackedWidget>("stackedWidget_content")->currentWidget(), child("page_engineer"));
-        EXPECT_TRUE(child("widget_49")->isVisible());
-    }
-    // The panel's fields: address, mask, gateway and DHCP.
-    std::tuple<QString, QString, QString, bool> networkFields() const
-    {
-        return {child<QLineEdit>("lineEdit_50")->text(), child<QLineEdit>("lineEdit_51")->text(),
-                child<QLineEdit>("lineEdit_52")->text(), child<QCheckBox>("checkBox_11")->isChecked()};
-    }
-    // "Set", and the change off the window's thread ended.
-    void setNetwork()
-    {
-        QTest::mouseClick(child<QPushButton>("pushButton_22"), Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([&] { return child<QPushButton>("pushButton_22")->isEnabled(); }));
-    }
-
-    // The program as it starts: its window, then the open worker; and as it ends.
-    void startProgram()
-    {
-        build(0);
-        followUps = std::make_unique<QSignalSpy>(window.get(), &TrelvoPrinterClassic::sigConnectSuccessed);
-        connectionsBefore = connectionsLogged();
-        window->setDeviceSleep(boardSleep());
-        window->findChild<QTimer *>("timer_checkDevice")->setInterval(20);
-        worker = std::make_unique<RunningOpenWorker>(centerConfig());
-    }
-    void stopProgram()
-    {
-        closeBoxes();
-        window.reset();
-        worker.reset();
-    }
-    QString connectedText() const { return child<QLabel>("label_connectStateInfo")->text(); }
-    // The window shows the board connected, once the connection's follow-ups
-    // have run, or not connected.
-    bool connected(bool in) const
-    {
-        // As the operator reads it in the language installed.
-        const QString state = Translator::instance()->translate(QStringLiteral("TrelvoPrinterClassic"),
-                                                                in ? "Connected!" : "Disconnected!");
-        return waitUntil([&] { return connectedText() == state; }) && (!in || followedUp());
-    }
-    void plug(bool in)
-    {
-        ASSERT_EQ(tlsimSetPlugged(nullptr, in), 0);
-        ASSERT_TRUE(connected(in));
-    }
-    // The connection's follow-ups (the record taken over, the pages filled
-    // again) run a second after the board was found ready: waits until those
-    // of every connection the program made have run.
-    void settle() const { ASSERT_TRUE(followedUp()); }
-    bool followedUp() const
-    {
-        if (!followUps)
-            return true; // no program started: nothing connects
-        const int connections = connectionsLogged() - connectionsBefore;
-        return waitUntil([&] { return followUps->count() >= connections; });
-    }
-    // The window logs the board's id at each connection, once it finds the board ready.
-    int connectionsLogged() const { return log().count("board id:"); }
-    // A board this program has not stored on or taken from yet: set up
-    // behind its back, as for a program that starts on it for the first time.
-    static void newBoard()
-    {
-        centerConfig()->remove(deviceSettingTable().at(int(DeviceSetting::BoardCopyIdentity)).fullKey());
-    }
-    // The board's stored copy: what a connection in the "Board" load mode takes.
-    static TL_PRINTER_CONFIG boardCopy()
-    {
-        TL_PRINTER_CONFIG stored;
-        EXPECT_EQ(tlsimReadStoredConfig(nullptr, &stored), 0);
-        return stored;
-    }
-
-    // The engineering page opened from the window; this program folder holds
-    // no move distances (the page shows none): they are filled in.
-    EngineerSetWidget *openEngineering()
-    {
-        window->openEngineerSetWidget();
-        EngineerSetWidget *engineer = window->engineerSetWidget();
-        EXPECT_NE(engineer, nullptr);
-        if (engineer)
-            for (const char *distance : {"lineEdit_label_XMotorMoveDistance", "lineEdit_24", "lineEdit_32"})
-                engineer->findChild<QLineEdit *>(distance)->setText("100");
-        return engineer;
-    }
-
-    // The program ended and started again on the same board.
-    void restartProgram()
-    {
-        stopProgram();
-        tlCloseAll();
-        tlsimReset();
-        tlsimSetProgramDir(appDir().toLocal8Bit().constData());
-        tlsimSetTimeScale(0);
-        startProgram();
-    }
-
-    // A parameter file of the record with the margins, the name, the
-    // waveform set ("" for none, as the shipped file) and the cleaning file.
-    static void writeParamFile(const QString &path, const char *name, double x1, double y1, const char *wave,
-                               const char *clean)
-    {
-        TL_PRINTER_CONFIG cfg = readConfig();
-        RecordText::write(cfg.stUiConfig.szName, QString::fromLatin1(name));
-        cfg.stCommonConfig.stMarginConfig.fX1Margin = x1;
-        cfg.stCommonConfig.stMarginConfig.fY1Margin = y1;
-        RecordText::write(cfg.stCommonConfig.sWaveCfgPathName, QStringLiteral("wave\\") + QLatin1String(wave));
-        RecordText::write(cfg.stCommonConfig.sCleanCfgPathName, QStringLiteral("action\\") + QLatin1String(clean));
-        ASSERT_TRUE(CPrintParam().saveConfigFile(QFile::encodeName(path).constData(), cfg));
-    }
-
-    // The "Board" load mode (or loadMode) on "mine.xml" (margins 7 and 1, set
-    // W1, cleaning file Mine.xml), stored on the board; "Shop.xml" (42 and 9,
-    // set W2, Shop_Clean.xml) beside it and kept outside the program folder;
-    // the shipped file as it comes.
-    void prepareBoardFiles(int loadMode = 2)
-    {
-        const QString folder = processFolder();
-        for (const char *sub : {"wave/W1", "wave/W2", "Action", "SoftConfig", "outside"})
-            ASSERT_TRUE(QDir(folder).mkpath(QLatin1String(sub)));
-        for (const char *clean : {"Action/Mine.xml", "Action/Shop_Clean.xml"})
-            ASSERT_TRUE(trelvo::test::writeFile((folder + "/" + clean).toStdString(), "<config><a/></config>"));
-        writeParamFile(folder + "/SoftConfig/Shop.xml", "Shop.xml", 42, 9, "W2", "Shop_Clean.xml");
-        writeParamFile(folder + "/outside/Shop.xml", "Shop.xml", 42, 9, "W2", "Shop_Clean.xml");
-        QFile::remove(folder + "/SoftConfig/trelvo_default.xml");
-        ASSERT_TRUE(QFile::copy(QString::fromStdString(trelvo::test::binDir()) + "/SoftConfig/trelvo_default.xml",
-                                folder + "/SoftConfig/trelvo_default.xml"));
-        const QString mine = folder + "/SoftConfig/mine.xml";
-        writeParamFile(mine, "mine.xml", 7, 1, "W1", "Mine.xml");
-        TL_PRINTER_CONFIG cfg;
-        ASSERT_TRUE(CPrintParam().loadConfigFile(QFile::encodeName(mine).constData(), cfg));
-        saveConfig(cfg);
-        ASSERT_EQ(tlBackupCfgPara(openReady(), nullptr), 0);
-        tlCloseAll();
-        ASSERT_TRUE(centerConfig()->setPath("mine.xml"));
-        ASSERT_TRUE(centerConfig()->setWaveDir("W1"));
-        ASSERT_TRUE(centerConfig()->setClean("Mine.xml"));
-        ASSERT_TRUE(centerConfig()->setLoadConfigSel(loadMode));
-    }
-    // The roads that store a whole parameter file on the board, as the
-    // engineer takes them: the page's "Save bord" and Save with the file
-    // chosen, "Import config" and the pack import of a file from outside.
-    void chooseOnEngineering(const char *file)
-    {
-        EngineerSetWidget *engineer = openEngineering();
-        ASSERT_NE(engineer, nullptr);
-        auto *files = engineer->findChild<QComboBox *>("comboBox_7");
-        ASSERT_GE(files->findText(file), 0);
-        files->setCurrentIndex(files->findText(file));
-    }
-    void clickEngineering(const char *button, bool answerOk)
-    {
-        Operator ok([](TLDialog *box) { click(box, "btn_ok"); });
-        if (answerOk)
-            ok.arm();
-        QTest::mouseClick(window->engineerSetWidget()->findChild<QPushButton *>(button), Qt::LeftButton);
-    }
-    void saveToBoardOnEngineering(const char *file)
-    {
-        chooseOnEngineering(file);
-        clickEngineering("btn_saveToBoard", true);
-    }
-    void saveOnEngineering(const char *file)
-    {
-        chooseOnEngineering(file);
-        clickEngineering("btn_save", true);
-    }
-    void importOnEngineering(const QString &chosen)
-    {
-        EngineerSetWidget *engineer = openEngineering();
-        ASSERT_NE(engineer, nullptr);
-        engineer->setFileDialogs({{}, [chosen](QWidget *, const QString &, const QString &, const QString &) {
-                                      return chosen;
-                                  }});
-        clickEngineering("btn_inportConfig", true);
-    }
-    void importPackOnEngineering(const QString &paramFile)
-    {
-        const QString pack = processFolder() + "/outside/shop.cfg";
-        const QByteArray param = QByteArray::fromStdString(trelvo::test::readFile(paramFile.toStdString()));
-        ASSERT_TRUE(trelvo::test::writeFile(
-            pack.toStdString(),
-            ConfigPack::entryBytes(ConfigPack::ParamFile, param, QFileInfo(paramFile).fileName()).toStdString()));
-        EngineerSetWidget *engineer = openEngineering();
-        ASSERT_NE(engineer, nullptr);
-        engineer->setFileDialogs({{}, [pack](QWidget *, const QString &, const QString &, const QString &) {
-                                      return pack;
-                                  }});
-        engineer->setPackChoices([](QWidget *, const QSet<quint32> &offered) -> std::optional<QSet<quint32>> {
-            return offered;
-        });
-        clickEngineering("btn_importConfigPack", false);
-    }
-    // One head with X-left 11, 22 and 33 and X-right 5 for the three
-    // materials, M1 chosen.
-    static TL_PRINTER_CONFIG adjustMachine()
-    {
-        TL_PRINTER_CONFIG cfg = gearMachine();
-        TL_HEAD_CONFIG &h = cfg.stHeadConfig;
-        h.nHeadCount = 1;
-        h.nHeadsXLPos[0] = 11;
-        h.nHeadsXLPos1[0] = 22;
-        h.nHeadsXLPos2[0] = 33;
-        h.nHeadsXRPos[0] = h.nHeadsXRPos1[0] = h.nHeadsXRPos2[0] = 5;
-        return cfg;
-    }
-    // On the adjust page the operator picks M3 and types 77 as the head's
-    // X-right, saving neither.
-    void pickM3AndTypeXRight()
-    {
-        QTest::mouseClick(child<QToolButton>("btn_adjustSet"), Qt::LeftButton);
-        child<QComboBox>("comboBox_16")->setCurrentIndex(2);
-        auto *table = child<QTableView>("tableView_headCorrect");
-        const QAbstractItemModel *rows = table->model();
-        ASSERT_EQ(rows->index(0, 1).data().toString(), "33");
-        const QModelIndex xRight = rows->index(0, 2);
-        table->setCurrentIndex(xRight);
-        table->edit(xRight);
-        QLineEdit *cell = nullptr;
-        for (QLineEdit *editor : table->viewport()->findChildren<QLineEdit *>())
-            if (editor->isVisible())
-                cell = editor;
-        ASSERT_NE(cell, nullptr);
-        cell->selectAll();
-        QTest::keyClicks(cell, "77");
-        QTest::keyClick(cell, Qt::Key_Return);
-        QCoreApplication::processEvents(); // the view takes the edit queued
-        ASSERT_EQ(rows->index(0, 2).data().toString(), "77");
-    }
-    // The program started on the board holding cfg as its copy and record.
-    void startOnBoardCopy(const TL_PRINTER_CONFIG &cfg)
-    {
-        saveConfig(cfg);
-        ASSERT_EQ(tlBackupCfgPara(openReady(), nullptr), 0);
-        tlCloseAll();
-        startProgram();
-        ASSERT_TRUE(connected(true)) << connectedText().toStdString();
-    }
-    // The board's copy changed behind the program's back (another program
-    // stored it); the record here stays.
-    void changeBoardCopy(const std::function<void(TL_PRINTER_CONFIG &)> &change)
-    {
-        const TL_PRINTER_CONFIG here = readConfig();
-        TL_PRINTER_CONFIG board = here;
-        change(board);
-        saveConfig(board);
-        ASSERT_EQ(tlBackupCfgPara(window->deviceHandle(), nullptr), 0);
-        saveConfig(here);
-    }
-    // The program started on those files, its connection's follow-ups run.
-    void startOnBoardFiles(int loadMode = 2)
-    {
-        ASSERT_NO_FATAL_FAILURE(prepareBoardFiles(loadMode));
-        startProgram();
-        ASSERT_TRUE(connected(true));
-        settle();
-    }
-    // A refused switch says why and leaves the program on "mine.xml", its
-    // waveform folder and cleaning file, with no restart coming.
-    void expectSwitchRefused(const QString &told)
-    {
-        EXPECT_TRUE(waitUntil([&] { return boxes().contains(told); })) << boxes().join("\n").toStdString();
-        EXPECT_TRUE(restarts().isEmpty());
-        EXPECT_FALSE(child<QTimer>("restartTimer")->isActive());
-        EXPECT_EQ(centerConfig()->path(), "mine.xml");
-        EXPECT_EQ(centerConfig()->waveDir(), "W1");
-        EXPECT_EQ(centerConfig()->clean(), "Mine.xml");
-        closeBoxes();
-    }
-    // The roads that switch the parameter file to "Shop.xml" (kept here
-    // and, for the imports, outside the program folder), as the operator
-    // and the engineer take them, with what a refusal's reason is told in.
-    struct SwitchRoad
-    {
-        const char *what;
-        std::function<void()> take;
-        bool offersAnyXml;   // its list offers an XML file that is no parameter file
-        QString before, after;
-    };
-    std::vector<SwitchRoad> switchRoads()
-    {
-        const QString outside = processFolder() + "/outside/Shop.xml";
-        const auto fromOutside = [] { ASSERT_TRUE(QFile::remove(processFolder() + "/SoftConfig/Shop.xml")); };
-        return {
-            {"Change and reboot",
-             [this] {
-                 chooseConfiguration("Shop.xml");
-                 const OnBox question("Are you sure to reboot?", [](TLDialog *box) { click(box, "btn_ok"); });
-                 QTest::mouseClick(child<QPushButton>("btn_configChang"), Qt::LeftButton);
-             },
-             true, "", ""},
-            {"the engineering page's Save with another parameter file", [this] { saveOnEngineering("Shop.xml"); },
-             false, "", "\nNothing was saved."},
-            {"the engineering page's Import config",
-             [this, outside, fromOutside] {
-                 fromOutside();
-                 importOnEngineering(outside);
-             },
-             true, "", ""},
-            {"the engineering page's configuration pack import",
-             [this, outside, fromOutside] {
-                 fromOutside();
-                 importPackOnEngineering(outside);
-             },
-             false, "Parameter Configuration: ", ""},
-        };
-    }
-    struct LoadMode
-    {
-        const char *what;
-        int mode;
-    };
-    static constexpr LoadMode kLoadModes[] = {{"Local", 1}, {"Board", 2}, {"Soft", 3}};
-
-    // The parameter tool stores a parameter file on the board, behind the
-    // program's back: the library's store of the file, as the tool makes it.
-    void toolStores(const QString &path)
-    {
-        ASSERT_EQ(tlBackupCfgPara(window->deviceHandle(), QFile::encodeName(path).constData()), 0);
-    }
-    // The configuration list of the print settings page on name.
-    void chooseConfiguration(const char *name)
-    {
-        auto *files = child<QComboBox>("comboBox_configFile");
-        if (files->findText(name) < 0)
-            files->addItem(name);
-        files->setCurrentIndex(files->findText(name));
-    }
-
-    std::unique_ptr<RunningOpenWorker> worker;
-    std::unique_ptr<QSignalSpy> followUps; // of the program started last
-    int connectionsBefore = 0;             // logged before it started
-};
-
-// The engineering page's Save in English with its store on the board made at
-// once, the configuration kept on the board; as before once it goes.
-class EngineeringSavesOnBoard
-{
-public:
-    EngineeringSavesOnBoard()
-    {
-        m_language.install("en");
-        EngineerSetWidget::setStoreDelayMs(0);
-        AppCenterEnvConfig::instance()->config()->setLoadConfigSel(2);
-    }
-    ~EngineeringSavesOnBoard() { EngineerSetWidget::setStoreDelayMs(EngineerBoardStore::kStoreDelayMs); }
-    EngineeringSavesOnBoard(const EngineeringSavesOnBoard &) = delete;
-    EngineeringSavesOnBoard &operator=(const EngineeringSavesOnBoard &) = delete;
-
-private:
-    InstalledLanguage m_language;
-};
 
 // The PC's two PCI Express cards, the on-board "ethA" and the plug-in card
 // "ethB", as virtual adapters in a namespace of the test's own: the sysfs
@@ -867,12 +456,13 @@ TEST_F(SettingsPagesTest, InTheBoardModeTheWindowsStoresSurviveTheNextConnection
          "Parameters saved while the printer was away were written to the printer."},
         {"the array print switch clicked while the tool bar's Save stores on the board", false,
          [this] {
-             // Clicked once the board took the record, before its store ended.
+             // Clicked once the board took the record, before its store ended:
+             // the click's store waits for the record, which the board's store holds.
              static std::function<void()> clicked;
              clicked = [this] {
                  QMetaObject::invokeMethod(
                      window.get(), [this] { QTest::mouseClick(child<QCheckBox>("checkBox_arrayPrint"), Qt::LeftButton); },
-                     Qt::BlockingQueuedConnection);
+                     Qt::QueuedConnection);
              };
              ASSERT_EQ(tlsimAfterNext("tlBackupCfgPara",
                                       [](void *hook) { (*static_cast<decltype(clicked) *>(hook))(); }, &clicked),
@@ -899,7 +489,6 @@ TEST_F(SettingsPagesTest, InTheBoardModeTheWindowsStoresSurviveTheNextConnection
         build(h);
         window->setDeviceSleep(boardSleep());
         window->show();
-        fillNumbers();
         const auto reconnect = [&] {
             window->onConnectStatusChanged(h, false);
             ASSERT_EQ(tlsimSetPlugged(nullptr, true), 0);
@@ -907,6 +496,10 @@ TEST_F(SettingsPagesTest, InTheBoardModeTheWindowsStoresSurviveTheNextConnection
             window->onConnectStatusChanged(h, true);
             window->onCheckDeviceTimeout();
         };
+        // The program's connection takes the board's copy: it knows it from then on.
+        reconnect();
+        ASSERT_TRUE(boxes().isEmpty()) << boxes().join("\n").toStdString();
+        fillNumbers();
         if (row.away) {
             ASSERT_EQ(tlsimSetPlugged(nullptr, false), 0);
         }
@@ -914,14 +507,11 @@ TEST_F(SettingsPagesTest, InTheBoardModeTheWindowsStoresSurviveTheNextConnection
         closeBoxes();
         ASSERT_DOUBLE_EQ(row.value(readConfig()), row.stored);
 
-        // A board's copy this program stored before is read to see that it
-        // is still that one (the record put back), not taken.
-        const bool copyKnown =
-            !centerConfig()->value(deviceSettingTable().at(int(DeviceSetting::BoardCopyIdentity)).fullKey()).toString()
-                 .isEmpty();
+        // The board's copy is read to see that it is still the one this
+        // program stored before (the record put back), not taken.
         tlsimClearCommands();
         reconnect();
-        EXPECT_EQ(tlsimCountCommands("tlRestoreCfgPara"), copyKnown ? 1 : 0);
+        EXPECT_EQ(tlsimCountCommands("tlRestoreCfgPara"), 1);
         EXPECT_EQ(boxes(), QStringList{row.told});
         EXPECT_DOUBLE_EQ(row.value(readConfig()), row.stored);
         EXPECT_DOUBLE_EQ(row.value(boardCopy()), row.stored);
@@ -944,7 +534,7 @@ TEST_F(SettingsPagesTest, InTheBoardModeTheWindowsStoresSurviveTheNextConnection
 // reconnection or a restart, neither writes the older file's record over it
 // nor names the older file again. Every road settles the file's waveform
 // set and cleaning file too; the shipped file (no set, no cleaning file) is
-// taken as it is.
+// taken as it is, its record naming no cleaning file.
 TEST_F(SettingsPagesTest, AParameterFileStoredOnTheBoardStaysTheConfigurationThroughLaterStores)
 {
     const auto unmark = qScopeGuard([] { BoardCopy::setOutdated(centerConfig(), false); });
@@ -1010,10 +600,15 @@ TEST_F(SettingsPagesTest, AParameterFileStoredOnTheBoardStaysTheConfigurationThr
             };
             // The bar follows the record the connection left.
             ASSERT_TRUE(waitUntil([&] { return child<QLineEdit>("lineEdit")->text() == x1(readConfig()); }));
+            // The cleaning file's path as the record names it; none for the
+            // shipped file, which names none.
+            const QString cleanPath =
+                QString(row.clean).isEmpty() ? QString() : (QStringLiteral("action\\") + row.clean).toLower();
             for (const TL_PRINTER_CONFIG &held : {readConfig(), boardCopy()}) {
                 EXPECT_EQ(RecordText::read(held.stUiConfig.szName), row.name);
                 EXPECT_EQ(x1(held), row.x1);
                 EXPECT_DOUBLE_EQ(held.stCommonConfig.stMarginConfig.fY1Margin, 3.5);
+                EXPECT_EQ(RecordText::read(held.stCommonConfig.sCleanCfgPathName), cleanPath);
             }
             EXPECT_EQ(centerConfig()->path(), row.name);
             EXPECT_EQ(centerConfig()->waveDir(), row.waveDir);
@@ -1062,7 +657,7 @@ TEST_P(SwitchRoadTest, TakesThatFilesValuesInEveryLoadMode)
         // The file stored on the board once where the mode keeps a copy
         // there; the record stored once where it is not taken from there.
         EXPECT_EQ(tlsimCountCommands("tlBackupCfgPara"), boardCopyKept ? 1 : 0);
-        EXPECT_EQ(tlsimCountCommands("tlSaveCfgPara"), mode.mode == 2 ? 0 : 1);
+        EXPECT_EQ(recordCommands().stores, mode.mode == 2 ? 0 : 1);
         const auto holdsShop = [&](const char *when) {
             SCOPED_TRACE(when);
             ASSERT_TRUE(waitUntil([&] { return child<QLineEdit>("lineEdit")->text() == "42.00"; }))
@@ -1170,10 +765,12 @@ TEST_P(SwitchRoadTest, RefusesAFileItCannotApplySayingWhatItIs)
 
 // In the "Board" load mode the configuration the board holds may be named
 // by no file of this computer (a board set up on another computer), or by a
-// file whose name differs in letter case. The connection keeps the board's
-// configuration as that file where there is none, both lists show it as the
-// configuration, and an engineering Save of one typed field stores that
-// field on it: no switch, no restart, nothing lost.
+// file whose name differs in letter case (found whatever its case, as the
+// board's names are). The connection keeps the board's configuration as
+// that file where there is none, and names the file it found otherwise, so
+// that the name names a file: both lists show it as the configuration, the
+// backup after the connection copies it, and an engineering Save of one
+// typed field stores that field on it: no switch, no restart, nothing lost.
 TEST_F(SettingsPagesTest, AConfigurationNamedByNoFileHereIsKeptAndShownAsItself)
 {
     const EngineeringSavesOnBoard onBoard;
@@ -1182,12 +779,13 @@ TEST_F(SettingsPagesTest, AConfigurationNamedByNoFileHereIsKeptAndShownAsItself)
     {
         const char *what;
         const char *onBoard;   // the name the board's copy holds
-        const char *listed;    // what the engineering list shows
+        const char *listed;    // the configuration named, as both lists show it
         bool kept;             // the board's configuration written as a file of that name
     } rows[] = {
         {"a board set up on another computer", "other.xml", "other.xml", true},
         {"a name in other letter case", "MINE.xml", "mine.xml", false},
     };
+    const auto bytes = [](const QString &path) { return trelvo::test::readFile(path.toStdString()); };
     const auto gear = [](const TL_PRINTER_CONFIG &c) { return c.stMotorSpeedConfig.stXMotorSpeedConfig.fGear; };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.what);
@@ -1203,8 +801,13 @@ TEST_F(SettingsPagesTest, AConfigurationNamedByNoFileHereIsKeptAndShownAsItself)
         startProgram();
         ASSERT_TRUE(connected(true));
         settle();
-        EXPECT_EQ(centerConfig()->path(), row.onBoard);
+        EXPECT_EQ(centerConfig()->path(), row.listed);
         EXPECT_EQ(QFileInfo::exists(kept), row.kept);
+        // The backup two seconds after the connection copies the file named.
+        const QString named = processFolder() + "/SoftConfig/" + row.listed;
+        const QString backup = processFolder() + "/Back/" + row.listed;
+        EXPECT_TRUE(waitUntil([&] { return QFileInfo::exists(backup); })) << backup.toStdString();
+        EXPECT_EQ(bytes(backup), bytes(named));
         TL_PRINTER_CONFIG inFile{};
         if (row.kept && CPrintParam().loadConfigFile(QFile::encodeName(kept).constData(), inFile)) {
             EXPECT_EQ(RecordText::read(inFile.stUiConfig.szName), row.onBoard);
@@ -1227,9 +830,10 @@ TEST_F(SettingsPagesTest, AConfigurationNamedByNoFileHereIsKeptAndShownAsItself)
             EXPECT_DOUBLE_EQ(held.stCommonConfig.stMarginConfig.fX1Margin, 13);
             EXPECT_EQ(RecordText::read(held.stUiConfig.szName), row.onBoard);
         }
-        EXPECT_EQ(centerConfig()->path(), row.onBoard);
+        EXPECT_EQ(centerConfig()->path(), row.listed);
         stopProgram();
         QFile::remove(kept);
+        QFile::remove(backup);
     }
 }
 
@@ -1239,8 +843,9 @@ TEST_F(SettingsPagesTest, AConfigurationNamedByNoFileHereIsKeptAndShownAsItself)
 // first, naming it: the tool bar's Save, the engineering page's Save, and
 // the next connection after a field stored here (a reconnection, a
 // restart). "Keep the printer's" makes the record the tool's file, named
-// after it; "Write this computer's" writes the record over it. Either way
-// the next connection takes what the board then holds.
+// after it, with its waveform set, cleaning file and title; "Write this
+// computer's" writes the record over it. Either way the next connection
+// takes what the board then holds.
 TEST_F(SettingsPagesTest, AFileTheParameterToolStoredOnTheBoardIsNotUndoneUnasked)
 {
     const EngineeringSavesOnBoard onBoard;
@@ -1290,9 +895,10 @@ TEST_F(SettingsPagesTest, AFileTheParameterToolStoredOnTheBoardIsNotUndoneUnaske
         const char *button;
         const char *name; // what the record, the board and the settings hold after
         double x1, y1;
+        const char *wave, *clean;
     } answers[] = {
-        {"Keep the printer's", "btn_cancel", "Shop.xml", 42, 9},
-        {"Write this computer's", "btn_ok", "mine.xml", 7, 3.5},
+        {"Keep the printer's", "btn_cancel", "Shop.xml", 42, 9, "W2", "Shop_Clean.xml"},
+        {"Write this computer's", "btn_ok", "mine.xml", 7, 3.5, "W1", "Mine.xml"},
     };
     for (const auto &road : roads) {
         for (const auto &choice : answers) {
@@ -1311,6 +917,11 @@ TEST_F(SettingsPagesTest, AFileTheParameterToolStoredOnTheBoardIsNotUndoneUnaske
                     EXPECT_DOUBLE_EQ(y1(held), choice.y1);
                 }
                 EXPECT_EQ(centerConfig()->path(), choice.name);
+                EXPECT_EQ(centerConfig()->waveDir(), choice.wave);
+                EXPECT_EQ(centerConfig()->clean(), choice.clean);
+                EXPECT_TRUE(child<QLabel>("label_titleComfig")->text().startsWith(
+                    QStringLiteral("TrelvoPrinterApp %1 ").arg(choice.name)))
+                    << child<QLabel>("label_titleComfig")->text().toStdString();
             };
             holds("answered");
             closeBoxes();
@@ -1382,7 +993,8 @@ TEST_F(SettingsPagesTest, SaveBordAfterASaveWhoseBoardStoreIsOnItsWayKeepsTheFil
 }
 
 // In the "Board" load mode the print settings page's configuration list
-// shows the file the record holds as soon as it changes: after "Save bord",
+// and the title show the file the record holds as soon as it changes, and
+// the settings take its waveform set and cleaning file: after "Save bord",
 // "Load Board" and a reconnection that take another file (the parameter
 // tool stored "Shop.xml"), not only after a restart.
 TEST_F(SettingsPagesTest, ThePrintSettingsListFollowsTheFileTheRecordHolds)
@@ -1417,6 +1029,10 @@ TEST_F(SettingsPagesTest, ThePrintSettingsListFollowsTheFileTheRecordHolds)
         road.take();
         EXPECT_TRUE(waitUntil([&] { return child<QComboBox>("comboBox_configFile")->currentText() == "Shop.xml"; }));
         EXPECT_EQ(centerConfig()->path(), "Shop.xml");
+        EXPECT_TRUE(child<QLabel>("label_titleComfig")->text().startsWith("TrelvoPrinterApp Shop.xml "))
+            << child<QLabel>("label_titleComfig")->text().toStdString();
+        EXPECT_EQ(centerConfig()->waveDir(), "W2");
+        EXPECT_EQ(centerConfig()->clean(), "Shop_Clean.xml");
         EXPECT_TRUE(restarts().isEmpty());
         stopProgram();
     }

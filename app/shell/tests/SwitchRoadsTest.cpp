@@ -154,6 +154,92 @@ protected:
         return stored;
     }
     static double x1(const TL_PRINTER_CONFIG &c) { return c.stCommonConfig.stMarginConfig.fX1Margin; }
+    // The run of start() over: its peer, boxes, window and board gone, a
+    // quit its end asked for taken back.
+    void endRun()
+    {
+        peer.reset();
+        closeBoxes();
+        window.reset();
+        takeBackPendingQuit();
+        tlCloseAll();
+        handle = 0;
+    }
+
+    // The roads that switch the parameter file to "B.xml", as the operator
+    // and the engineer take them: during runs while the road's dialog is
+    // open (its question, the file dialog, the pack's choice, the engineering
+    // Save's notice before its OK). Each returns whether that dialog came.
+    bool changeAndReboot(const std::function<void()> &during)
+    {
+        return pickAndClick(window.get(), "comboBox_configFile", "btn_configChang", "Are you sure to reboot?", during);
+    }
+    bool importConfig(const std::function<void()> &during)
+    {
+        bool asked = false;
+        EngineerFileDialogs dialogs;
+        dialogs.openFile = [&](QWidget *, const QString &, const QString &, const QString &) {
+            asked = true;
+            during();
+            return program + "/outside/B.xml";
+        };
+        page->setFileDialogs(dialogs);
+        const OnBox question("Are you sure to import and overwrite parameters?",
+                             [](TLDialog *box) { click(box, "btn_ok"); });
+        QTest::mouseClick(page->findChild<QPushButton *>("btn_inportConfig"), Qt::LeftButton);
+        return asked && question.done();
+    }
+    bool importPack(const std::function<void()> &during)
+    {
+        const QString pack = QString::fromStdString(file("B.cfg"));
+        EXPECT_TRUE(trelvo::test::writeFile(
+            pack.toStdString(),
+            ConfigPack::entryBytes(
+                ConfigPack::ParamFile,
+                QByteArray::fromStdString(trelvo::test::readFile((program + "/outside/B.xml").toStdString())), "B.xml")
+                .toStdString()));
+        bool asked = false;
+        EngineerFileDialogs dialogs;
+        dialogs.openFile = [&](QWidget *, const QString &, const QString &, const QString &) { return pack; };
+        page->setFileDialogs(dialogs);
+        page->setPackChoices([&](QWidget *, const QSet<quint32> &) -> std::optional<QSet<quint32>> {
+            asked = true;
+            during();
+            return QSet<quint32>{ConfigPack::ParamFile};
+        });
+        QTest::mouseClick(page->findChild<QPushButton *>("btn_importConfigPack"), Qt::LeftButton);
+        return asked;
+    }
+    bool engineeringSwitch(const std::function<void()> &during)
+    {
+        return pickAndClick(page, "comboBox_7", "btn_save", "Write the Config parameters successfully", during);
+    }
+    // "B.xml" picked in the list of a window, its button clicked, and during
+    // run while the box whose message begins with text is open, before its OK.
+    static bool pickAndClick(QWidget *in, const char *list, const char *button, const char *text,
+                             const std::function<void()> &during)
+    {
+        auto *files = in->findChild<QComboBox *>(QLatin1String(list));
+        files->setCurrentIndex(files->findText("B.xml"));
+        const OnBox box(QLatin1String(text), [&](TLDialog *shown) {
+            during();
+            click(shown, "btn_ok");
+        });
+        QTest::mouseClick(in->findChild<QPushButton *>(QLatin1String(button)), Qt::LeftButton);
+        return box.done();
+    }
+    struct SwitchRoad
+    {
+        const char *what;
+        bool switchesFirst; // the switch is made before the dialog the print starts behind
+        bool (SwitchRoadsTest::*take)(const std::function<void()> &during);
+    };
+    static constexpr SwitchRoad kSwitchRoads[] = {
+        {"Change and reboot", false, &SwitchRoadsTest::changeAndReboot},
+        {"Import config", false, &SwitchRoadsTest::importConfig},
+        {"Import config pack", false, &SwitchRoadsTest::importPack},
+        {"the engineering page's Save with another file", true, &SwitchRoadsTest::engineeringSwitch},
+    };
 
     QString hot;
     QPointer<EngineerSetWidget> page;
@@ -200,13 +286,6 @@ class SwitchRoadsInMode : public SwitchRoadsTest, public ::testing::WithParamInt
 // only once the print has ended. Each load mode, each way a print starts.
 TEST_P(SwitchRoadsInMode, EachSwitchAsksAtTheSwitchWhetherAPrintStartedWhileItsDialogWasOpen)
 {
-    const QString pack = QString::fromStdString(file("B.cfg"));
-    ASSERT_TRUE(trelvo::test::writeFile(
-        pack.toStdString(),
-        ConfigPack::entryBytes(ConfigPack::ParamFile,
-                               QByteArray::fromStdString(trelvo::test::readFile((program + "/outside/B.xml").toStdString())),
-                               "B.xml")
-            .toStdString()));
     // Set while the road's dialog is open: how the print starts.
     std::function<void()> starter;
     const struct
@@ -232,68 +311,19 @@ TEST_P(SwitchRoadsInMode, EachSwitchAsksAtTheSwitchWhetherAPrintStartedWhileItsD
              ASSERT_TRUE(QFile::copy(job, hot + "/hot.prn"));
          }},
     };
-    const struct
-    {
-        const char *what;
-        bool switchesFirst; // the switch is made before the dialog the print starts behind
-        std::function<void()> take;
-    } roads[] = {
-        {"Change and reboot", false,
-         [&] {
-             auto *files = window->findChild<QComboBox *>("comboBox_configFile");
-             files->setCurrentIndex(files->findText("B.xml"));
-             const OnBox question("Are you sure to reboot?", [&](TLDialog *box) {
-                 startPrint(starter);
-                 click(box, "btn_ok");
-             });
-             QTest::mouseClick(window->findChild<QPushButton *>("btn_configChang"), Qt::LeftButton);
-             EXPECT_TRUE(question.done());
-         }},
-        {"Import config", false,
-         [&] {
-             EngineerFileDialogs dialogs;
-             dialogs.openFile = [&](QWidget *, const QString &, const QString &, const QString &) {
-                 startPrint(starter);
-                 return program + "/outside/B.xml";
-             };
-             page->setFileDialogs(dialogs);
-             const OnBox question("Are you sure to import and overwrite parameters?",
-                                  [](TLDialog *box) { click(box, "btn_ok"); });
-             QTest::mouseClick(page->findChild<QPushButton *>("btn_inportConfig"), Qt::LeftButton);
-             EXPECT_TRUE(question.done());
-         }},
-        {"Import config pack", false,
-         [&] {
-             EngineerFileDialogs dialogs;
-             dialogs.openFile = [&](QWidget *, const QString &, const QString &, const QString &) { return pack; };
-             page->setFileDialogs(dialogs);
-             page->setPackChoices([&](QWidget *, const QSet<quint32> &) -> std::optional<QSet<quint32>> {
-                 startPrint(starter);
-                 return QSet<quint32>{ConfigPack::ParamFile};
-             });
-             QTest::mouseClick(page->findChild<QPushButton *>("btn_importConfigPack"), Qt::LeftButton);
-         }},
-        {"the engineering page's Save with another file", true,
-         [&] {
-             auto *files = page->findChild<QComboBox *>("comboBox_7");
-             files->setCurrentIndex(files->findText("B.xml"));
-             const OnBox notice("Write the Config parameters successfully", [&](TLDialog *box) {
-                 tlsimClearCommands(); // what is stored from here on is stored during the print
-                 startPrint(starter);
-                 click(box, "btn_ok");
-             });
-             QTest::mouseClick(page->findChild<QPushButton *>("btn_save"), Qt::LeftButton);
-             EXPECT_TRUE(notice.done()) << shownBoxes().join("\n").toStdString();
-         }},
-    };
     const LoadModeRow &mode = GetParam();
-    for (const auto &road : roads) {
+    for (const SwitchRoad &road : kSwitchRoads) {
         for (const auto &s : starters) {
             SCOPED_TRACE(std::string(mode.what) + ", " + road.what + ", " + s.what);
             ASSERT_NO_FATAL_FAILURE(start(mode.mode));
             starter = s.start;
             tlsimClearCommands();
-            road.take();
+            EXPECT_TRUE((this->*road.take)([&] {
+                // What is stored from here on is stored during the print.
+                if (road.switchesFirst)
+                    tlsimClearCommands();
+                startPrint(starter);
+            })) << shownBoxes().join("\n").toStdString();
             ASSERT_EQ(tlsimCountCommands("tlPrintSendTask"), 1);
             // Nothing of the switch reaches the board while it prints.
             EXPECT_EQ(tlsimCountCommands("tlSaveCfgPara"), 0);
@@ -410,14 +440,103 @@ TEST_F(SwitchRoadsTest, TheEngineeringSavesBoardStoreIsMadeBeforeTheProgramGoes)
             EXPECT_DOUBLE_EQ(gear(atLeave), 123);
         }
         DelayedBoardStores::finish();
-        peer.reset();
-        closeBoxes();
-        window.reset();
-        takeBackPendingQuit();
-        tlCloseAll();
-        handle = 0;
+        endRun();
+        center()->setPath("A.xml");
+    }
+}
+
+// Once an end was accepted (a peer's "exit_app" answered, the end on its
+// way), every road that switches the parameter file is refused with the
+// words the other works use, before anything of it is asked or stored: the
+// configuration stays "A.xml", nothing reaches the board, no restart comes.
+TEST_P(SwitchRoadsInMode, AfterAnAcceptedEndEverySwitchRoadIsRefusedWithItsWords)
+{
+    const QString ending = "The program is ending, nothing new is started.";
+    const LoadModeRow &mode = GetParam();
+    const QByteArray b = QByteArray::fromStdString(trelvo::test::readFile((program + "/SoftConfig/B.xml").toStdString()));
+    for (const SwitchRoad &road : kSwitchRoads) {
+        SCOPED_TRACE(std::string(mode.what) + ", " + road.what);
+        ASSERT_NO_FATAL_FAILURE(start(mode.mode));
+        window->setRemoteExitDelayMs(600000); // the end stays on its way
+        ASSERT_EQ(serial("exit_app"), QJsonObject({{"ret", true}}));
+        tlsimClearCommands();
+        EXPECT_FALSE((this->*road.take)([] {}));
+        EXPECT_TRUE(waitUntil([&] { return shownBoxes().contains(ending); })) << shownBoxes().join("\n").toStdString();
+        EXPECT_EQ(tlsimCountCommands("tlSaveCfgPara"), 0);
+        EXPECT_EQ(tlsimCountCommands("tlBackupCfgPara"), 0);
+        EXPECT_EQ(center()->path(), "A.xml");
+        EXPECT_DOUBLE_EQ(x1(readConfig()), 7);
+        EXPECT_EQ(QByteArray::fromStdString(trelvo::test::readFile((program + "/SoftConfig/B.xml").toStdString())), b);
+        EXPECT_FALSE(window->findChild<QTimer *>("restartTimer")->isActive());
+        EXPECT_TRUE(restarts().isEmpty());
+        endRun();
         center()->setPath("A.xml");
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(EachLoadMode, SwitchRoadsInMode, ::testing::ValuesIn(kLoadModes), loadModeName);
+
+// In the "Board" load mode the engineering page's Save stores an X gear of
+// 123 while the parameter tool has stored "B.xml" on the board: its store on
+// the board asks which stays. An end that closes the question (a
+// termination signal, a peer's "exit_app" or "restart_app") decides
+// nothing: the record keeps the gear, the board's copy stays the tool's,
+// the mark that the record is newer stays, and the next start asks again.
+TEST_F(SwitchRoadsTest, AQuestionClosedByAnEndDecidesNothingAndTheNextStartAsksAgain)
+{
+    const QString question = "Another program stored the parameters \"B.xml\"";
+    const auto gear = [](const TL_PRINTER_CONFIG &c) { return c.stMotorSpeedConfig.stXMotorSpeedConfig.fGear; };
+    const auto name = [](const TL_PRINTER_CONFIG &c) { return RecordText::read(c.stUiConfig.szName); };
+    const struct
+    {
+        const char *what;
+        std::function<void()> end;
+        std::function<bool()> gone;
+    } ends[] = {
+        {"SIGTERM", [] { std::raise(SIGTERM); }, [this] { return leaves == 1; }},
+        {"a peer's exit_app", [this] { EXPECT_EQ(serial("exit_app"), QJsonObject({{"ret", true}})); },
+         [this] { return leaves == 1; }},
+        {"a peer's restart_app", [this] { EXPECT_EQ(serial("restart_app"), QJsonObject({{"ret", true}})); },
+         [this] { return restarts().endsWith(" #2\n"); }},
+    };
+    for (const auto &end : ends) {
+        SCOPED_TRACE(end.what);
+        leaves = 0;
+        ASSERT_NO_FATAL_FAILURE(start(2));
+        window->setRemoteExitDelayMs(10);
+        EngineerSetWidget::setStoreDelayMs(0);
+        // The parameter tool stores "B.xml" on the board.
+        ASSERT_EQ(tlBackupCfgPara(handle, QFile::encodeName(program + "/outside/B.xml").constData()), 0);
+        auto *xGear = page->findChild<QLineEdit *>("lineEdit_XMotorGeraRate");
+        xGear->selectAll();
+        QTest::keyClicks(xGear, "123");
+        const OnBox ending(question, [&end](TLDialog *) { end.end(); });
+        QTest::mouseClick(page->findChild<QPushButton *>("btn_save"), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return ending.done(); })) << shownBoxes().join("\n").toStdString();
+        ASSERT_TRUE(waitUntil(end.gone));
+        EXPECT_TRUE(shownBoxes().filter(question).isEmpty());
+        const TL_PRINTER_CONFIG record = readConfig();
+        EXPECT_DOUBLE_EQ(gear(record), 123);
+        EXPECT_EQ(name(record), "A.xml");
+        EXPECT_EQ(name(boardCopy()), "B.xml");
+        EXPECT_DOUBLE_EQ(x1(boardCopy()), 42);
+        EXPECT_TRUE(BoardCopy::isOutdated(center()));
+        EXPECT_EQ(center()->path(), "A.xml");
+
+        // The next start asks again.
+        DelayedBoardStores::finish();
+        endRun();
+        const OnBox askedAgain(question, [](TLDialog *box) { click(box, "btn_close"); });
+        buildRunning(false);
+        EXPECT_TRUE(waitUntil([&] { return askedAgain.done(); })) << shownBoxes().join("\n").toStdString();
+        EXPECT_DOUBLE_EQ(gear(readConfig()), 123);
+        EXPECT_EQ(name(boardCopy()), "B.xml");
+        closeBoxes();
+        window.reset();
+        tlCloseAll();
+        handle = 0;
+        BoardCopy::setOutdated(center(), false);
+        center()->setPath("A.xml");
+        ASSERT_TRUE(trelvo::test::writeFile(file("restarts.txt"), ""));
+    }
+}
