@@ -879,8 +879,9 @@ void renameOverTheSentFile(void *)
 // renamed over the name right then may be what it took, not the file the
 // window judged. Whichever road started it, that print is stopped and said
 // (the peer hears of the file by its name), and nothing of it is booked:
-// no history, no print log, the row as it stood. Started again, the task
-// prints the file as it is now.
+// no history, no print log, the row as it stood; the window waits for the
+// stop without holding its thread. Started again, the task prints the file
+// as it is now.
 TEST_F(PrintControlAnswersTest, AFileRenamedOverAsTheBoardTookItIsStoppedAndNotBookedAsTheFileJudged)
 {
     ASSERT_NO_FATAL_FAILURE(buildWithPeers(true, {}));
@@ -900,6 +901,13 @@ TEST_F(PrintControlAnswersTest, AFileRenamedOverAsTheBoardTookItIsStoppedAndNotB
         tlsimClearCommands();
 
         const QString told = " changed as it was sent to the printer; its print was stopped.";
+        // The waits for the board made on the window's own thread.
+        std::atomic<int> windowWaits{0};
+        window->setDeviceSleep([&windowWaits](int ms) {
+            if (QThread::currentThread() == QCoreApplication::instance()->thread())
+                ++windowWaits;
+            tlsimAdvanceTime(ms);
+        });
         EXPECT_EQ(road.start(row), QString::fromLatin1(road.answer).replace("%1", "The print file " + name + told));
         ASSERT_TRUE(settle([] { return openBox() != nullptr; }));
         EXPECT_EQ(boxText(), "The print file " + QDir::toNativeSeparators(path) + told);
@@ -908,6 +916,9 @@ TEST_F(PrintControlAnswersTest, AFileRenamedOverAsTheBoardTookItIsStoppedAndNotB
         EXPECT_EQ(tlsimCountCommands("tlPrintStop"), 1);
         EXPECT_FALSE(window->isPrintFlg());
         ASSERT_TRUE(settle([&] { return !(boardStatus() & TL_FS_PRINT_FAMILY); }));
+        // The window waited for the stop without holding its thread.
+        EXPECT_EQ(windowWaits, 0);
+        window->setDeviceSleep(boardSleep());
         EXPECT_EQ(state(row), "Standby");
         EXPECT_EQ(window->historyTaskManager()->taskCount(), historyBefore);
         EXPECT_EQ(logSize(), logBefore);

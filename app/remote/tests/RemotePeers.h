@@ -86,6 +86,24 @@ public:
         port.write(bytes);
         port.flush();
     }
+    // A command on the line and the "data" of its answer, each frame of the
+    // program acknowledged; {"<none>": true} when none came.
+    QJsonObject ask(const char *name, const QJsonObject &data = {})
+    {
+        write("!" + QJsonDocument(QJsonObject{{"command", name}, {"data", data}}).toJson(QJsonDocument::Compact) + "#");
+        QJsonObject found{{"<none>", true}};
+        waitUntil([&] {
+            for (const QString &frame : takeFrames()) {
+                write(("![sessId:" + idOf(frame) + "]#").toUtf8());
+                const QJsonObject reply =
+                    QJsonDocument::fromJson(frame.mid(frame.indexOf(']') + 1).chopped(1).toUtf8()).object();
+                if (reply.value("command").toString() == QLatin1String(name))
+                    found = reply.value("data").toObject();
+            }
+            return !found.contains("<none>");
+        });
+        return found;
+    }
 
     QSerialPort port;
     QByteArray buffer;
