@@ -901,11 +901,15 @@ TEST_F(PrintControlAnswersTest, AFileRenamedOverAsTheBoardTookItIsStoppedAndNotB
         tlsimClearCommands();
 
         const QString told = " changed as it was sent to the printer; its print was stopped.";
-        // The waits for the board made on the window's own thread.
+        // The waits for the board made on the window's own thread; the stop
+        // worker's polls leave the board's clock to the test.
         std::atomic<int> windowWaits{0};
         window->setDeviceSleep([&windowWaits](int ms) {
-            if (QThread::currentThread() == QCoreApplication::instance()->thread())
-                ++windowWaits;
+            if (QThread::currentThread() != QCoreApplication::instance()->thread()) {
+                QThread::msleep(1);
+                return;
+            }
+            ++windowWaits;
             tlsimAdvanceTime(ms);
         });
         EXPECT_EQ(road.start(row), QString::fromLatin1(road.answer).replace("%1", "The print file " + name + told));

@@ -435,11 +435,12 @@ TEST_P(HotFolderEnds, EveryJobWithoutAnOutcomeIsPrintedOnceAtTheNextStart)
         takeBackPendingQuit();
         leaves = 0;
 
-        // While the program is away: the writer finishes, another file comes.
+        // While the program is away: the writer finishes, another file comes
+        // (named to come first among the files present).
         if (row.state == JobState::BeingWritten) {
             ASSERT_TRUE(trelvo::test::writeFile(job.toStdString(), kWhole));
         }
-        ASSERT_NO_FATAL_FAILURE(drop("present.prn"));
+        ASSERT_NO_FATAL_FAILURE(drop("arrived.prn"));
         if (c.road != Road::Import)
             saveConfig(hotConfig(c.startMode));
         ASSERT_EQ(readConfig().stFunctionConfig.stAutoPrint.nAutoPrintMode, uint32_t(c.startMode));
@@ -450,7 +451,7 @@ TEST_P(HotFolderEnds, EveryJobWithoutAnOutcomeIsPrintedOnceAtTheNextStart)
         const int historyBefore = history.taskCount();
         tlsimClearCommands();
         ASSERT_NO_FATAL_FAILURE(start());
-        const QStringList expected = printedNext + (c.startMode == 2 ? QStringList{"present.prn"} : QStringList());
+        const QStringList expected = printedNext + (c.startMode == 2 ? QStringList{"arrived.prn"} : QStringList());
         EXPECT_EQ(asked, c.startMode == 2 && !expected.isEmpty() ? "Do you want to print directly?" : QString());
         ASSERT_TRUE(settle([&] {
             tlsimAdvanceTime(600000);
@@ -466,7 +467,7 @@ TEST_P(HotFolderEnds, EveryJobWithoutAnOutcomeIsPrintedOnceAtTheNextStart)
         // Printed files went; a kept one stays, and mode 1 leaves the file that came.
         EXPECT_TRUE(waitUntil([&] {
             return !QFileInfo::exists(first) && QFileInfo::exists(job) == (row.state == JobState::PrintedNotRemovable)
-                   && QFileInfo::exists(hotFile("present.prn")) == (c.startMode == 1);
+                   && QFileInfo::exists(hotFile("arrived.prn")) == (c.startMode == 1);
         })) << QDir(hot).entryList(QDir::Files).join(' ').toStdString();
         EXPECT_TRUE(waitUntil([&] {
             return journalLines()

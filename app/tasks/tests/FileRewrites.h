@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -63,11 +64,15 @@ inline void writeAgain(How how, const QString &path, const std::string &bytes)
     const std::string file = QFile::encodeName(path).toStdString();
     switch (how) {
     case How::InPlaceKeepingTimes: {
-        const QDateTime written = QFileInfo(path).lastModified();
+        // As a copy that keeps the times does: to the nanosecond.
+        struct stat before{};
+        ASSERT_EQ(::stat(file.c_str(), &before), 0);
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite | QIODevice::Truncate));
         ASSERT_EQ(f.write(bytes.data(), qint64(bytes.size())), qint64(bytes.size()));
-        ASSERT_TRUE(f.setFileTime(written, QFileDevice::FileModificationTime));
+        f.close();
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
         break;
     }
     case How::RenamedOver:

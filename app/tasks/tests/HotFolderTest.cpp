@@ -216,8 +216,7 @@ TEST_F(HotFolderTest, AFileWrittenAgainUnderAJobsNameIsOneJobUntilItsJobIsSent)
             EXPECT_EQ(taken->size(), moment.taken);
             // The job of the name waiting to be sent holds the file as it is now.
             const HotFolderJournal::Job *waiting = watcher.journal().waitingAt(file("job.prn"));
-            ASSERT_NE(waiting, nullptr);
-            EXPECT_TRUE(waiting->file == stamp());
+            EXPECT_TRUE(waiting && waiting->file == stamp());
         }
     }
 }
@@ -305,7 +304,10 @@ TEST_F(HotFolderTest, TheNextStartReadsEveryJobAsTheLastRunLeftIt)
                                   ("whatever\t-\t/x.prn\nowed\t-\trelative.prn\n" + row.raw).toStdString()));
         }
         HotFolderJournal next(journalFile);
-        ASSERT_EQ(next.jobs().size(), 1);
+        if (next.jobs().size() != 1) {
+            ADD_FAILURE() << next.jobs().size() << " jobs read";
+            continue;
+        }
         EXPECT_EQ(next.jobs().first().state, row.read);
         EXPECT_EQ(next.jobs().first().path, row.path);
         EXPECT_EQ(next.jobs().first().file == a, row.read != State::Arriving);

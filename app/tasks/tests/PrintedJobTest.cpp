@@ -152,6 +152,14 @@ protected:
         return task.stPrnInfo.nWidth;
     }
     QStringList hotFolderNotes() const { return ::hotFolderNotes(*window); }
+    // The journal's jobs, "state path" each, oldest first.
+    QStringList journalStates() const
+    {
+        QStringList states;
+        for (const QString &line : journalText().split('\n', Qt::SkipEmptyParts))
+            states << line.section('\t', 0, 0) + " " + line.section('\t', 2);
+        return states;
+    }
     QString journalText() const
     {
         return QString::fromStdString(trelvo::test::readFile((program + "/TrelvoPrinter/HotFolderPrintJobs.txt").toStdString()));
@@ -364,7 +372,8 @@ TEST_F(PrintedJobTest, AJobWrittenAgainInEveryWayIsOneJobUntilItsSendAndTheNextA
 // A job written again during its print is the next job and prints; a job
 // not whole at its turn goes back to the folder with a word and the queue
 // goes on; a job gone before its turn is said so and the queue goes on; a
-// printed job's file goes.
+// printed job's file goes. A next start that names the folder by its real
+// path finds the same jobs.
 TEST_F(PrintedJobTest, AHotFolderReachedThroughALinkKeepsItsJobsByTheirCanonicalPaths)
 {
     const QString link = program + "/hotlink";
@@ -390,13 +399,18 @@ TEST_F(PrintedJobTest, AHotFolderReachedThroughALinkKeepsItsJobsByTheirCanonical
     ASSERT_NO_FATAL_FAILURE(drop("job.prn", inked(16, 4)));
     ASSERT_TRUE(settle([&] { return sent("job.prn") == 1 && window->isPrintFlg(); }));
     ASSERT_NO_FATAL_FAILURE(file_rewrites::writeAgain(file_rewrites::How::RenamedOver, link + "/job.prn", inked(32, 8)));
-    // Two queued behind it: one written again, one removed, before their turn.
+    // Three queued behind it, before their turn: one being written again,
+    // one removed, one written again whole with a header the printer refuses.
     ASSERT_NO_FATAL_FAILURE(drop("short.prn", inked(16, 4)));
     ASSERT_NO_FATAL_FAILURE(drop("gone.prn", inked(16, 4)));
+    ASSERT_NO_FATAL_FAILURE(drop("bad.prn", inked(16, 4)));
     ASSERT_NO_FATAL_FAILURE(drop("last.prn", inked(16, 4)));
-    ASSERT_TRUE(waitUntil([&] { return window->taskTables().rowCount() == 5; }));
+    ASSERT_TRUE(waitUntil([&] { return window->taskTables().rowCount() == 6; }));
     ASSERT_NO_FATAL_FAILURE(writeInPlace(real + "/short.prn", inked(32, 8).substr(0, 64 + 100)));
     ASSERT_TRUE(QFile::remove(real + "/gone.prn"));
+    std::string refused = inked(16, 4);
+    refused[24] = 0; // the own header's planes
+    ASSERT_NO_FATAL_FAILURE(file_rewrites::writeAgain(file_rewrites::How::InPlaceKeepingTimes, real + "/bad.prn", refused));
     ASSERT_TRUE(settle([&] {
         tlsimAdvanceTime(600000);
         return sentNames().size() == 3 && !window->isPrintFlg() && window->taskTables().rowCount() == 0;
@@ -406,18 +420,48 @@ TEST_F(PrintedJobTest, AHotFolderReachedThroughALinkKeepsItsJobsByTheirCanonical
     // Said of each, in whichever order the folder's look listed them.
     QStringList notes = hotFolderNotes();
     notes.sort();
-    EXPECT_EQ(notes, QStringList({"The print file " + real + "/gone.prn"
+    EXPECT_EQ(notes, QStringList({"The print file " + real
+                                      + "/bad.prn now states a raster layout the printer cannot print and was not "
+                                        "printed.",
+                                  "The print file " + real + "/gone.prn"
                                       + " in the print hot folder was gone before its turn and was not printed.",
                                   "The print file " + real + "/short.prn"
                                       + " in the print hot folder was being written again when it was to print and "
                                         "was not printed. It is taken again once whole."}));
-    // The printed files went; the one not whole waits for its writer.
+    // The printed files went; the one refused stays, refused; the one not
+    // whole waits for its writer.
     ASSERT_TRUE(waitUntil([&] { return !QFileInfo::exists(real + "/job.prn") && !QFileInfo::exists(real + "/last.prn"); }));
     EXPECT_TRUE(QFileInfo::exists(real + "/short.prn"));
-    ASSERT_TRUE(waitUntil([&] { return watcher->journal().jobs().size() == 1; })) << journalText().toStdString();
-    EXPECT_EQ(watcher->journal().jobs().first().path, real + "/short.prn");
-    EXPECT_EQ(watcher->journal().jobs().first().state, HotFolderJournal::State::Arriving);
-    made << real + "/short.prn";
+    EXPECT_TRUE(QFileInfo::exists(real + "/bad.prn"));
+    ASSERT_TRUE(waitUntil([&] { return watcher->journal().jobs().size() == 2; })) << journalText().toStdString();
+    QStringList states = journalStates();
+    states.sort();
+    EXPECT_EQ(states, QStringList({"arriving " + real + "/short.prn", "refused " + real + "/bad.prn"}));
+    made << real + "/short.prn" << real + "/bad.prn";
+
+    // The program ends while the job is still being written; the next start
+    // names the folder by its real path: the same folder, and its job.
+    window->setRemoteExitDelayMs(0);
+    EXPECT_EQ(serial("exit_app"), QJsonObject({{"ret", true}}));
+    ASSERT_TRUE(waitUntil([&] { return !window->isVisible(); }));
+    window.reset();
+    handle = 0;
+    tlCloseAll();
+    ASSERT_NO_FATAL_FAILURE(writeInPlace(real + "/short.prn", inked(32, 8)));
+    cfg = readConfig();
+    trelvo::text::toGbkField(cfg.stFunctionConfig.stAutoPrint.cImageFilePath, real + "/marker.txt");
+    saveConfig(cfg);
+    tlsimClearCommands();
+    ASSERT_NO_FATAL_FAILURE(buildRunning(false, inkOneUnitADot));
+    ASSERT_TRUE(waitUntil([&] { return window->autoPrintWatcher() && window->autoPrintWatcher()->isWatching(); }));
+    window->autoPrintWatcher()->setCheckInterval(kTimerMs);
+    ASSERT_TRUE(settle([&] {
+        tlsimAdvanceTime(600000);
+        return sent("short.prn") == 1 && !window->isPrintFlg() && window->taskTables().rowCount() == 0;
+    }));
+    EXPECT_EQ(sentNames(), QStringList{"short.prn"});
+    ASSERT_TRUE(waitUntil([&] { return journalStates() == QStringList{"refused " + real + "/bad.prn"}; }))
+        << journalText().toStdString();
 }
 
 // A printed job whose file the program may not remove (a share it may read
