@@ -238,10 +238,13 @@ void TrelvoPrinterClassic::removeHotFolderJob(quint64 number)
         // What the name means is looked at just before it goes: a file
         // written again under it since the print is the next job's.
         const std::string name = QFile::encodeName(job.path).toStdString();
-        if (FileStamp::of(name) == job.file)
+        const FileStamp now = FileStamp::of(name);
+        if (now == job.file)
             deletePrnFile(job.path, folders, false);
-        else
+        else if (now.exists())
             XLOG_INFO(QStringLiteral("printed file written again since its print, kept: ") + job.path);
+        else
+            XLOG_INFO(QStringLiteral("printed file already gone: ") + job.path);
         return FileStamp::of(name);
     });
     removed->setFuture(removal);

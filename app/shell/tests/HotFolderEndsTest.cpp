@@ -52,7 +52,8 @@ struct Case
 {
     const char *id; // the test's name
     Road road;
-    int startMode; // the next start's print hot folder mode
+    int startMode;    // the next start's print hot folder mode
+    bool printedJobs; // the jobs printing or printed, else those waiting
 };
 
 void PrintTo(const Case &c, std::ostream *out)
@@ -244,18 +245,30 @@ private:
 };
 
 const Case kCases[] = {
-    {"TheCloseButtonThenModeOne", Road::CloseButton, 1},
-    {"TheCloseButtonThenModeTwo", Road::CloseButton, 2},
-    {"TheWindowSystemsCloseThenModeOne", Road::WindowClose, 1},
-    {"TheWindowSystemsCloseThenModeTwo", Road::WindowClose, 2},
-    {"SigtermThenModeOne", Road::Sigterm, 1},
-    {"SigtermThenModeTwo", Road::Sigterm, 2},
-    {"APeersExitAppThenModeOne", Road::PeerExit, 1},
-    {"APeersExitAppThenModeTwo", Road::PeerExit, 2},
-    {"APeersRestartAppThenModeOne", Road::PeerRestart, 1},
-    {"APeersRestartAppThenModeTwo", Road::PeerRestart, 2},
-    {"TheRestartAfterAnImportThenModeOne", Road::Import, 1},
-    {"TheRestartAfterAnImportThenModeTwo", Road::Import, 2},
+    {"TheCloseButtonWithJobsWaitingThenModeOne", Road::CloseButton, 1, false},
+    {"TheCloseButtonWithJobsWaitingThenModeTwo", Road::CloseButton, 2, false},
+    {"TheCloseButtonWithJobsPrintedThenModeOne", Road::CloseButton, 1, true},
+    {"TheCloseButtonWithJobsPrintedThenModeTwo", Road::CloseButton, 2, true},
+    {"TheWindowSystemsCloseWithJobsWaitingThenModeOne", Road::WindowClose, 1, false},
+    {"TheWindowSystemsCloseWithJobsWaitingThenModeTwo", Road::WindowClose, 2, false},
+    {"TheWindowSystemsCloseWithJobsPrintedThenModeOne", Road::WindowClose, 1, true},
+    {"TheWindowSystemsCloseWithJobsPrintedThenModeTwo", Road::WindowClose, 2, true},
+    {"SigtermWithJobsWaitingThenModeOne", Road::Sigterm, 1, false},
+    {"SigtermWithJobsWaitingThenModeTwo", Road::Sigterm, 2, false},
+    {"SigtermWithJobsPrintedThenModeOne", Road::Sigterm, 1, true},
+    {"SigtermWithJobsPrintedThenModeTwo", Road::Sigterm, 2, true},
+    {"APeersExitAppWithJobsWaitingThenModeOne", Road::PeerExit, 1, false},
+    {"APeersExitAppWithJobsWaitingThenModeTwo", Road::PeerExit, 2, false},
+    {"APeersExitAppWithJobsPrintedThenModeOne", Road::PeerExit, 1, true},
+    {"APeersExitAppWithJobsPrintedThenModeTwo", Road::PeerExit, 2, true},
+    {"APeersRestartAppWithJobsWaitingThenModeOne", Road::PeerRestart, 1, false},
+    {"APeersRestartAppWithJobsWaitingThenModeTwo", Road::PeerRestart, 2, false},
+    {"APeersRestartAppWithJobsPrintedThenModeOne", Road::PeerRestart, 1, true},
+    {"APeersRestartAppWithJobsPrintedThenModeTwo", Road::PeerRestart, 2, true},
+    {"TheRestartAfterAnImportWithJobsWaitingThenModeOne", Road::Import, 1, false},
+    {"TheRestartAfterAnImportWithJobsWaitingThenModeTwo", Road::Import, 2, false},
+    {"TheRestartAfterAnImportWithJobsPrintedThenModeOne", Road::Import, 1, true},
+    {"TheRestartAfterAnImportWithJobsPrintedThenModeTwo", Road::Import, 2, true},
 };
 
 std::string caseName(const ::testing::TestParamInfo<Case> &c)
@@ -278,16 +291,19 @@ TEST_P(HotFolderEnds, EveryJobWithoutAnOutcomeIsPrintedOnceAtTheNextStart)
     {
         const char *what;
         JobState state;
+        bool printed; // a job printing or printed
     } rows[] = {
-        {"its file still being written", JobState::BeingWritten},
-        {"owed to a full task list", JobState::Owed},
-        {"listed behind a print", JobState::Listed},
-        {"printing", JobState::Printing},
-        {"printed, its ink count waiting", JobState::WaitingForItsInkCount},
-        {"printed, its file not removable", JobState::PrintedNotRemovable},
+        {"its file still being written", JobState::BeingWritten, false},
+        {"owed to a full task list", JobState::Owed, false},
+        {"listed behind a print", JobState::Listed, false},
+        {"printing", JobState::Printing, true},
+        {"printed, its ink count waiting", JobState::WaitingForItsInkCount, true},
+        {"printed, its file not removable", JobState::PrintedNotRemovable, true},
     };
     int rowNo = 0;
     for (const auto &row : rows) {
+        if (row.printed != c.printedJobs)
+            continue;
         SCOPED_TRACE(row.what);
         // The program folder as a fresh install holds it, the folder empty.
         QDir(program + "/TrelvoPrinter").removeRecursively();
