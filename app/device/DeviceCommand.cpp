@@ -37,6 +37,14 @@ double DeviceCommand::printProgress(TLHANDLE handle)
     return progress;
 }
 
+int DeviceCommand::printEnd(TLHANDLE handle)
+{
+    double end = TL_PRINT_END_NONE;
+    if (tlGetActionStatus(handle, TL_STATUS_ID_PRINT_END, &end) != 0)
+        return TL_PRINT_END_NONE;
+    return int(end);
+}
+
 bool DeviceCommand::actionFinished(TLHANDLE handle, int action)
 {
     int finished = 0;

@@ -20,6 +20,10 @@ public:
     // the printing or paused bit, else 0.
     static double printProgress(TLHANDLE handle);
 
+    // How the board's last print ended (TL_PRINT_END_*, status id 19);
+    // TL_PRINT_END_NONE while one runs, or when the call fails.
+    static int printEnd(TLHANDLE handle);
+
     // One query of the action-stop flag: true when the call succeeded and the
     // action has finished (or never ran).
     static bool actionFinished(TLHANDLE handle, int action);

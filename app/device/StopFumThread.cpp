@@ -27,7 +27,6 @@ bool StopFumThread::start()
     if (m_thread.joinable())
         m_thread.join();
     m_stopRequested = false;
-    m_foundNothing = false;
     {
         std::lock_guard<std::mutex> command(m_commandLock);
         m_commandAnswered = false;
@@ -91,9 +90,6 @@ bool StopFumThread::run()
     m_lastResult = sent;
     int finished = 0;
     int result = tlGetActionStop(h, action, &finished);
-    // The board's first word after a stop it took: no stop running means
-    // there was nothing left to stop (a print that had already ended).
-    m_foundNothing = sent == 0 && result == 0 && finished != 0;
     commandAnswered(sent);
     m_lastResult = result;
     if (result != 0)

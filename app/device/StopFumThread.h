@@ -43,11 +43,6 @@ public:
     // action's command (not for a stop to end) and gives that answer, 0 when
     // the board took it.
     int waitForCommand();
-    // After waitForCommand of a stop the board took: the board's first look
-    // after it found no stop running, as when the print (or cleaning) had
-    // already ended before the stop reached it.
-    bool stopFoundNothing() const { return m_foundNothing.load(); }
-
     int lastResult() const { return m_lastResult.load(); }
     // The result of the last run: true when the board took the action and,
     // for a stop, its end was seen.
@@ -70,7 +65,6 @@ private:
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_stopRequested{false};
     std::atomic<bool> m_lastOk{false};
-    std::atomic<bool> m_foundNothing{false};
     DeviceWait::Sleep m_sleep;
     std::mutex m_threadLock;
     std::thread m_thread;

@@ -228,7 +228,10 @@ int TrelvoPrinterClassic::stopPrint()
     // A refused stop leaves the print to its end, which is then a finish.
     if (answer != 0)
         return answer;
-    if (m_stopWorker.stopFoundNothing()) {
+    // How the print ended is the board's own account, not how the stop looked
+    // at one poll: a board that stops at once, or a first poll that comes
+    // late, finds the stop over as surely as a print that had printed its end.
+    if (DeviceCommand::printEnd(m_deviceHandle.load()) == TL_PRINT_END_COMPLETE) {
         XLOG_INFO(QStringLiteral("The stop reached the board after the print had ended"));
         return kStopFoundEnd;
     }

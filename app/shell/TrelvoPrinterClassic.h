@@ -8,6 +8,7 @@
 #include "ExitSequence.h"
 #include "FlashSwitch.h"
 #include "FramelessWindow.h"
+#include "HotFolderJournal.h"
 #include "InkCounterHost.h"
 #include "InkCountQueue.h"
 #include "LanguageList.h"
@@ -323,6 +324,8 @@ public:
     // Only a stop that cut the print ends it as canceled; one that came too
     // late leaves the print as the board ended it.
     int stopPrint();
+    // The same, by the program on its way out: no one's cancel.
+    int stopPrintForEnd();
     static constexpr int kStopNotSent = -1;
     static constexpr int kStopFoundEnd = -2;
     bool isStopActionRunning() const;
@@ -1027,8 +1030,18 @@ private:
     // A print not sent, shown by its refusal's words.
     void tellPrintRefused(const PrintStartOutcome &refused);
     // A task whose file kept it from the board: told, or, for a print hot
-    // folder's file, handed back to the folder (its task leaves the list).
+    // folder's job, its task leaves the list and its journal keeps why.
     PrintStartOutcome refuseTaskFile(const TL_PRINT_TASK_EA &task, const PrintStartOutcome &refused);
+    // The board took a file renamed over as it was sent, and its stop was
+    // taken: once the board has let it go, a run of received or hot folder
+    // files goes on from the row.
+    void awaitChangedSendStop(int row, bool runGoesOn);
+    QPointer<QTimer> m_changedSendStop;
+    // A new task whose start waits for that stop.
+    QString m_taskAfterChangedSend;
+    // The next received or hot folder file of a run, from the row: true when
+    // one was started (or its run goes on once the board is free).
+    bool printNextFileTask(int row);
     // The task's file as it is now: why it cannot print as the task says
     // (None when it can). A file that holds another whole raster now makes
     // the task again from it (remade: the task changed, not yet stored).
@@ -1044,6 +1057,8 @@ private:
     // other task names it; a file written again under its name is a new job.
     void removePrintedFile(const std::shared_ptr<const SentPrintFile> &sent, const QString &path, bool cutHalf,
                            const QString &printedId);
+    // A removal on Qt's global pool, which the program's end waits for.
+    void keepFileRemoval(const QFuture<void> &removal);
     // Whether a listed task, or the task printing now (unless it is the
     // printed one), prints the file.
     bool taskNamesFile(const QString &path, const QString &printedId) const;
@@ -1078,9 +1093,13 @@ private:
     bool m_automaticTaskLate = false;
     bool m_resumeMode = false;
     QSet<QString> m_remoteRipTasks;
-    // Print hot folder files the full task list refused; offered again
-    // until there is room.
-    QSet<QString> m_hotFilesWaitingForRoom;
+    // Print hot folder jobs the full task list refused (told once); offered
+    // again until there is room.
+    QSet<quint64> m_hotJobsToldFull;
+    // Image hot folder jobs whose wait (a RIP running, the program ending) was said.
+    QSet<quint64> m_ripJobsToldWaiting;
+    // The print was stopped by the program on its way out: no one's cancel.
+    bool m_printStopForEnd = false;
     // Who hears of a file the add road refuses: the operator by a box, or,
     // for the print hot folder's files, the message table (and the full
     // list's box once a file: none while it waits for room).
@@ -1095,15 +1114,26 @@ private:
     void tellUnprintable(const QString &path, PrintFileCheck::Fault fault);
     // A line of the message table about a print hot folder's file.
     void noteHotFolderFile(const QString &text);
+    void noteJobGone(const QString &path);
+    // The print hot folder's job a task is, if it is one.
+    const HotFolderJournal::Job *hotFolderJob(const QString &taskId) const;
+    // A job whose file kept it from the board at its turn: gone, written
+    // again (taken once whole), or refused for its header; said.
+    PrintStartOutcome refuseHotFolderJob(const HotFolderJournal::Job &job, const PrintStartOutcome &refused);
+    // A printed job's file goes as the journal knows it: its outcome, or
+    // kept as printed when it cannot be removed (said once).
+    void removeHotFolderJob(quint64 number);
+    // The operator took the task off the list: its job's outcome.
+    void withdrawHotFolderJob(const QString &taskId);
     // Files added at once (a selection, a drop): print files become tasks
     // at once; pictures wait for the RIP dialog in their order, the next
     // offered once the dialog before it is closed or its job has ended.
     void addFilesInTurn(const QStringList &paths);
     QStringList m_offeredPictures;
     void offerNextPicture();
-    // A print hot folder file (offered: as the watcher named it) into the
-    // list as an automatic task; false when it made none.
-    bool takeHotFolderFile(const QString &file, const QString &offered);
+    // A print hot folder job owed at the path into the list as an
+    // automatic task; false when it made none.
+    bool takeHotFolderJob(const QString &path);
     bool m_folderOpened = false;
     QString m_lastCreatedTaskId;
     int m_nextRow = 0;

@@ -180,9 +180,12 @@ ExitSequence::Steps TrelvoPrinterClassic::leavingSteps(LeavingGuard::Road road)
     const bool stopsPrint = LeavingGuard::answer(road, LeavingGuard::Work::Print) == Answer::StopFirst;
     steps.printRuns = [this, stopsPrint] { return stopsPrint && printBusy(); };
     // A peer's end has stopped it before it was answered.
-    steps.stopPrint = [this] { return m_printTracker.stopRequested() ? 0 : stopPrint(); };
+    steps.stopPrint = [this] { return m_printTracker.stopRequested() ? 0 : stopPrintForEnd(); };
     steps.stopRefused = [this](int code) { tellStopRefused(code); };
-    steps.printUnended = [this] { m_printTracker.bookUnended(now()); };
+    steps.printUnended = [this] {
+        m_printStopForEnd = true;
+        m_printTracker.bookUnended(now());
+    };
     return steps;
 }
 
@@ -190,9 +193,16 @@ int TrelvoPrinterClassic::stopPrintBeforeEnd(LeavingGuard::Road road)
 {
     if (LeavingGuard::answer(road, LeavingGuard::Work::Print) != LeavingGuard::Answer::StopFirst || !printBusy())
         return 0;
-    const int answer = stopPrint();
+    const int answer = stopPrintForEnd();
     if (answer > 0)
         tellStopRefused(answer);
+    return answer;
+}
+
+int TrelvoPrinterClassic::stopPrintForEnd()
+{
+    const int answer = stopPrint();
+    m_printStopForEnd = answer == 0;
     return answer;
 }
 

@@ -10,17 +10,27 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <utility>
+
+namespace {
+
+QStringList printFiles(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.prt"), QStringLiteral("*.prn")}, QDir::Files, QDir::Unsorted);
+}
+
+} // namespace
 
 AutoPrintMamager::AutoPrintMamager(QObject *parent)
-    : QObject(parent)
+    : AutoPrintMamager(0, QString(), parent)
 {
 }
 
 AutoPrintMamager::AutoPrintMamager(int mode, const QString &path, QObject *parent)
-    : QObject(parent), m_path(path), m_mode(mode)
+    : QObject(parent), m_path(path), m_mode(mode), m_journal(std::make_unique<HotFolderJournal>())
 {
 }
+
+AutoPrintMamager::~AutoPrintMamager() = default;
 
 QStringList AutoPrintMamager::pending() const
 {
@@ -30,19 +40,9 @@ QStringList AutoPrintMamager::pending() const
     return out;
 }
 
-bool AutoPrintMamager::takesFile(const QString &path) const
+FileStamp AutoPrintMamager::stampOf(const QString &path)
 {
-    const QFileInfo file(path);
-    const QString suffix = file.suffix().toLower();
-    return isWatching() && QDir::cleanPath(file.absolutePath()) == QDir::cleanPath(m_folder)
-           && (suffix == QLatin1String("prn") || suffix == QLatin1String("prt"));
-}
-
-QSet<QString> AutoPrintMamager::scan(const QString &folder) const
-{
-    const QStringList names = QDir(folder).entryList({QStringLiteral("*.prt"), QStringLiteral("*.prn")},
-                                                     QDir::Files, QDir::Unsorted);
-    return QSet<QString>(names.begin(), names.end());
+    return FileStamp::of(QFile::encodeName(path).toStdString());
 }
 
 void AutoPrintMamager::start()
@@ -53,71 +53,78 @@ void AutoPrintMamager::start()
     m_checkTimer->setInterval(m_checkMs);
     connect(m_checkTimer, &QTimer::timeout, this, &AutoPrintMamager::onFileCheckTimeout);
     m_watcher = new QFileSystemWatcher(this);
-    m_folder = QFileInfo(m_path).absolutePath();
+    // The folder as every path of it is compared: reached through a link or
+    // not, a job is named once.
+    m_folder = QFileInfo(QFileInfo(m_path).absolutePath()).canonicalFilePath();
     m_watcher->addPath(m_folder);
-    m_known = scan(m_folder);
-    // Caught by the last run's end before they were handed over: new files.
-    for (const QString &owed : m_jobs.read()) {
-        const QFileInfo file(owed);
-        if (QDir::cleanPath(file.absolutePath()) != QDir::cleanPath(m_folder) || !m_known.remove(file.fileName()))
+
+    // The jobs the last run left, as the folder holds them now.
+    QStringList gone, printed;
+    const QList<HotFolderJournal::Job> lastRun = m_journal->jobs();
+    for (const HotFolderJournal::Job &job : lastRun) {
+        if (QFileInfo(job.path).absolutePath() != m_folder) {
+            XLOG_WARN(QStringLiteral("Hot folder job of a folder no longer watched, left: ") + job.path);
+            m_journal->remove(job.number);
             continue;
-        XLOG_INFO(QStringLiteral("Hot folder file not handed over before the last end, taken when ready: ") + owed);
-        enqueue(m_folder + QLatin1Char('/') + file.fileName(), now());
+        }
+        const FileStamp now = stampOf(job.path);
+        if (job.state == HotFolderJournal::State::Printed) {
+            printed << job.path;
+        } else if (job.state == HotFolderJournal::State::Owed && !now.exists()) {
+            XLOG_WARN(QStringLiteral("Hot folder job gone before its turn: ") + job.path);
+            m_journal->remove(job.number);
+            gone << job.path;
+        } else if (job.state == HotFolderJournal::State::Owed && now != job.file) {
+            // Written again while the program was away: taken once whole.
+            m_journal->setState(job.number, HotFolderJournal::State::Arriving);
+        } else if (job.state == HotFolderJournal::State::Arriving && now.exists() && isComplete(job.path)) {
+            // Finished while the program was away: in its place, as the files
+            // found present are taken.
+            m_journal->admit(job.path, now);
+        }
     }
-    if (m_mode == 2 && !m_known.isEmpty()) {
-        QStringList list;
-        for (const QString &name : m_known)
-            list << m_folder + QLatin1Char('/') + name;
-        emit sigFileList(list);
+    m_journal->dropGone();
+    QStringList present = printFiles(m_folder);
+    present.sort();
+    for (const QString &name : present) {
+        const QString file = m_folder + QLatin1Char('/') + name;
+        const FileStamp stamp = stampOf(file);
+        if (m_journal->holds(file)) {
+            // A file changed since its job or outcome is looked at as a new one.
+            if (m_journal->knows(file, stamp))
+                m_seen.insert(file, stamp);
+            continue;
+        }
+        // Mode 1 prints only what comes; mode 2 also what is there.
+        if (m_mode != 2) {
+            m_seen.insert(file, stamp);
+        } else if (isComplete(file)) {
+            m_journal->admit(file, stamp);
+            m_seen.insert(file, stamp);
+        }
     }
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &AutoPrintMamager::onDirectoryChanged);
-    if (!m_pending.isEmpty())
-        m_checkTimer->start();
-    keepJobs();
+    m_checkTimer->start();
+    scan();
+    for (const QString &path : gone)
+        emit sigJobGone(path);
+    for (const QString &path : printed)
+        emit sigJobPrinted(path);
+    if (const QStringList owed = m_journal->owedPaths(); !owed.isEmpty())
+        emit sigFileList(owed);
 }
 
-void AutoPrintMamager::keepJobs()
+bool AutoPrintMamager::isPending(const QString &path) const
 {
-    m_jobs.keep(pending());
-}
-
-quint64 AutoPrintMamager::arrivalOf(const QString &path)
-{
-    auto it = m_arrivals.find(path);
-    if (it == m_arrivals.end())
-        it = m_arrivals.insert(path, ++m_lastArrival);
-    return *it;
+    return std::any_of(m_pending.begin(), m_pending.end(), [&path](const Pending &p) { return p.path == path; });
 }
 
 void AutoPrintMamager::enqueue(const QString &path, const QDateTime &at)
 {
-    Pending entry{path, -1, 0, at, arrivalOf(path)};
-    // Refused as it was handed over: measured whole a moment ago.
-    if (m_handing && m_handing->path == path)
-        entry = *m_handing;
+    const Pending entry{path, m_journal->arrive(path), -1, 0, at};
     auto later = std::find_if(m_pending.begin(), m_pending.end(),
-                              [&entry](const Pending &p) { return p.arrival > entry.arrival; });
+                              [&entry](const Pending &p) { return p.job > entry.job; });
     m_pending.insert(later, entry);
-}
-
-void AutoPrintMamager::requeueFile(const QString &path)
-{
-    m_dropped.remove(path);
-    for (const Pending &p : m_pending)
-        if (p.path == path)
-            return;
-    enqueue(path, now());
-    if (m_checkTimer && !m_checkTimer->isActive())
-        m_checkTimer->start();
-    keepJobs();
-}
-
-void AutoPrintMamager::forgetFile(const QString &path)
-{
-    if (!takesFile(path) || !m_known.remove(QFileInfo(path).fileName()))
-        return;
-    m_arrivals.remove(m_folder + QLatin1Char('/') + QFileInfo(path).fileName());
-    onDirectoryChanged(m_folder);
 }
 
 void AutoPrintMamager::setCheckInterval(int ms)
@@ -127,48 +134,58 @@ void AutoPrintMamager::setCheckInterval(int ms)
         m_checkTimer->setInterval(ms);
 }
 
-void AutoPrintMamager::onDirectoryChanged(const QString &path)
+void AutoPrintMamager::onDirectoryChanged(const QString &)
 {
-    if (!QFileInfo(path).isDir()) {
-        XLOG_ERROR(QStringLiteral("Print hot folder is gone: ") + path);
-        m_known.clear();
+    scan();
+}
+
+void AutoPrintMamager::scan()
+{
+    if (!isWatching())
+        return;
+    if (!QFileInfo(m_folder).isDir()) {
+        if (!m_folderGone)
+            XLOG_ERROR(QStringLiteral("Print hot folder is gone: ") + m_folder);
+        m_folderGone = true;
         return;
     }
-    const QSet<QString> names = scan(path);
-    if (names == m_known)
-        return;
-    // The files that came since the last look, in the order they were made.
-    QFileInfoList added;
-    for (const QString &name : names)
-        if (!m_known.contains(name))
-            added << QFileInfo(path + QLatin1Char('/') + name);
+    m_folderGone = false;
+    // The files new or changed since the last look, in the order they were made.
+    const QStringList names = printFiles(m_folder);
+    QFileInfoList changed;
+    QHash<QString, FileStamp> stamps;
+    for (const QString &name : names) {
+        const QString file = m_folder + QLatin1Char('/') + name;
+        if (isPending(file))
+            continue;
+        const FileStamp stamp = stampOf(file);
+        stamps.insert(file, stamp);
+        const auto seen = m_seen.constFind(file);
+        if (seen != m_seen.constEnd() && *seen == stamp)
+            continue;
+        if (m_journal->knows(file, stamp)) {
+            m_seen.insert(file, stamp);
+            continue;
+        }
+        changed << QFileInfo(file);
+    }
     const auto made = [](const QFileInfo &f) {
         const QDateTime birth = f.fileTime(QFileDevice::FileBirthTime);
         return birth.isValid() ? birth : f.lastModified();
     };
-    std::sort(added.begin(), added.end(), [&made](const QFileInfo &a, const QFileInfo &b) {
+    std::sort(changed.begin(), changed.end(), [&made](const QFileInfo &a, const QFileInfo &b) {
         const QDateTime ma = made(a), mb = made(b);
         return ma != mb ? ma < mb : a.fileName() < b.fileName();
     });
-    const QStringList waiting = pending();
-    for (const QFileInfo &info : added) {
-        const QString file = path + QLatin1Char('/') + info.fileName();
-        m_dropped.remove(file);
-        // Already taken up (handed back before this look saw it come).
-        if (waiting.contains(file))
-            continue;
-        m_arrivals.remove(file);
-        enqueue(file, now());
+    const QDateTime at = now();
+    for (const QFileInfo &info : changed) {
+        const QString file = m_folder + QLatin1Char('/') + info.fileName();
+        m_seen.remove(file);
+        enqueue(file, at);
     }
-    for (const QString &name : m_known)
-        if (!names.contains(name)) {
-            m_dropped.remove(path + QLatin1Char('/') + name);
-            m_arrivals.remove(path + QLatin1Char('/') + name);
-        }
-    if (!added.isEmpty() && m_checkTimer && !m_checkTimer->isActive())
-        m_checkTimer->start();
-    m_known = names;
-    keepJobs();
+    for (auto it = m_seen.begin(); it != m_seen.end();)
+        it = stamps.contains(it.key()) ? std::next(it) : m_seen.erase(it);
+    m_journal->dropGone();
 }
 
 bool AutoPrintMamager::isComplete(const QString &path)
@@ -208,29 +225,10 @@ AutoPrintMamager::Look AutoPrintMamager::look(Pending &p, const QDateTime &at) c
     return p.lastChange.msecsTo(at) > kGiveUpMs ? Look::GivenUp : Look::Waiting;
 }
 
-void AutoPrintMamager::takeUpChangedDropped(const QDateTime &at)
-{
-    for (auto it = m_dropped.begin(); it != m_dropped.end();) {
-        const QFileInfo info(it.key());
-        if (!info.exists()) {
-            it = m_dropped.erase(it);
-            continue;
-        }
-        if (info.size() == it->size && info.lastModified() == it->modified) {
-            ++it;
-            continue;
-        }
-        XLOG_INFO(QStringLiteral("Hot folder file changed, taken up again: ") + it.key());
-        enqueue(it.key(), at);
-        it = m_dropped.erase(it);
-    }
-}
-
 void AutoPrintMamager::onFileCheckTimeout()
 {
+    scan();
     const QDateTime at = now();
-    takeUpChangedDropped(at);
-    QList<Pending> ready;
     QStringList givenUp;
     for (auto it = m_pending.begin(); it != m_pending.end();) {
         switch (look(*it, at)) {
@@ -239,30 +237,27 @@ void AutoPrintMamager::onFileCheckTimeout()
             continue;
         case Look::Gone:
             XLOG_INFO(QStringLiteral("Hot folder file gone before it was ready: ") + it->path);
-            m_arrivals.remove(it->path);
+            m_journal->dropGone();
             break;
-        case Look::GivenUp: {
+        case Look::GivenUp:
             XLOG_ERROR(QStringLiteral("Hot folder file not ready after 5 minutes, skipped until it changes: ")
                        + it->path);
-            const QFileInfo info(it->path);
-            m_dropped.insert(it->path, Dropped{info.size(), info.lastModified()});
+            m_seen.insert(it->path, stampOf(it->path));
             givenUp << it->path;
             break;
-        }
-        case Look::Ready:
-            ready << *it;
+        case Look::Ready: {
+            const FileStamp stamp = stampOf(it->path);
+            m_journal->admit(it->path, stamp);
+            m_seen.insert(it->path, stamp);
             break;
+        }
         }
         it = m_pending.erase(it);
     }
-    keepJobs();
-    // Handed over once the queue is settled, in the order they came: a
-    // receiver may run an event loop, and with it the next tick.
     for (const QString &path : givenUp)
         emit sigFileGivenUp(path);
-    for (const Pending &file : ready) {
-        const Pending *outer = std::exchange(m_handing, &file);
-        emit sigNewFile(file.path);
-        m_handing = outer;
-    }
+    // Every job owed, in the order they came: a receiver may run an event
+    // loop, and with it the next tick, so the list is taken first.
+    for (const QString &path : m_journal->owedPaths())
+        emit sigNewFile(path);
 }

@@ -1,33 +1,36 @@
 #pragma once
-#include "HotFolderJobs.h"
+#include "FileStamp.h"
+#include "HotFolderJournal.h"
 
 #include <QDateTime>
 #include <QHash>
-#include <QMap>
 #include <QObject>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QFileSystemWatcher;
 class QTimer;
 
 // The print hot folder: "*.prt" and "*.prn" files that other programs drop
-// into the folder of the configured path become print tasks. Every tick looks
-// at every new file and hands over each one that is ready, in the order they
-// came (files found at one look by the time they were made, then by name):
-// readable, its size the same at two ticks in a row and as long as its header
-// says (a file still being written can be opened here). Each file waits on
-// its own: one that goes leaves the queue, one whose size has not changed for
-// kGiveUpMs without being ready is dropped, and a dropped file is taken up
-// again as soon as its size or time changes. A slow copy is never given up
-// while it still grows, and a broken one holds up no other file.
-// Mode 2 also hands over, once, the files present when watching starts.
-// The files not yet handed over are kept in a jobs file: one the program's
-// end caught (still being copied in, waiting for room) is not counted as
-// present at the next start but taken as it gets ready.
+// into the folder of the configured path become print jobs, kept in the
+// folder's journal from the moment they are seen until their outcome. Every
+// tick looks at every file of the folder (by its canonical path): a file
+// new or changed in any way since the last look is measured until it is
+// ready, in the order the files came (files found at one look by the time
+// they were made, then by name): readable, its size the same at two ticks
+// in a row and as long as its header says (a file still being written can
+// be opened here). Each file waits on its own: one that goes leaves the
+// queue, one whose size has not changed for kGiveUpMs without being ready
+// is left until it changes again. A slow copy is never given up while it
+// still grows, and a broken one holds up no other file. A ready file the
+// journal does not know is a job; every job owed (not yet a task) is handed
+// over at every tick until it is one.
+// At start, the jobs the last run left without an outcome are handed over
+// again in their order; mode 1 leaves the other files present alone, mode 2
+// hands them over too.
 class AutoPrintMamager : public QObject
 {
     Q_OBJECT
@@ -37,13 +40,14 @@ public:
 
     explicit AutoPrintMamager(QObject *parent = nullptr);
     AutoPrintMamager(int mode, const QString &path, QObject *parent = nullptr);
+    ~AutoPrintMamager() override;
 
     int mode() const { return m_mode; }
     QString path() const { return m_path; }
+    // The folder watched, links resolved.
     QString folder() const { return m_folder; }
     bool isWatching() const { return m_watcher != nullptr; }
-    // Whether the file is one of the print files of the folder watched.
-    bool takesFile(const QString &path) const;
+    // The files measured until they are ready, in the order they came.
     QStringList pending() const;
 
     // The tick's interval (also of a running tick) and the clock (tests
@@ -51,69 +55,59 @@ public:
     void setCheckInterval(int ms);
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
-    // Where the files not yet handed over are kept (set before start).
-    void setJobsFile(const QString &file) { m_jobs = HotFolderJobs(file); }
+    // Where the folder's jobs are kept (set before start); in memory only
+    // without a file.
+    void setJournalFile(const QString &file) { m_journal = std::make_unique<HotFolderJournal>(file); }
+    HotFolderJournal &journal() { return *m_journal; }
     void start();
-    // Takes the file up again, to be handed over once it is ready, in its
-    // place by arrival: a file still being copied, or one a full task list
-    // refused. One refused as it is handed over is ready again at the next
-    // tick unless it changes.
-    void requeueFile(const QString &path);
-    // The program removed the file itself: a file of its name, now or
-    // later, is a new one (the folder's change may have been seen with
-    // the name still there).
-    void forgetFile(const QString &path);
 
 signals:
+    // A job owed, to become a task: again at every tick until it is one.
     void sigNewFile(const QString &path);
+    // At start: the jobs owed, in their order (those the last run left, and
+    // in mode 2 the files present).
     void sigFileList(const QStringList &list);
     // A file not ready for kGiveUpMs is left until it changes.
     void sigFileGivenUp(const QString &path);
+    // At start: a job the last run left whose file is gone (it has left the journal).
+    void sigJobGone(const QString &path);
+    // At start: a job the last run printed whose file is still to go.
+    void sigJobPrinted(const QString &path);
 
 public slots:
     void onDirectoryChanged(const QString &path);
-    // One tick: every ready file handed over.
+    // One tick: the folder looked at, every ready file taken, every job owed handed over.
     void onFileCheckTimeout();
 
 private:
     struct Pending
     {
         QString path;
+        quint64 job = 0; // its place in the journal
         qint64 lastSize = -1;
         int stableCount = 0;
         QDateTime lastChange; // when its size was last seen to change
-        quint64 arrival = 0;  // its place in the order the files came
-    };
-    // What a dropped file looked like when it was given up.
-    struct Dropped
-    {
-        qint64 size = -1;
-        QDateTime modified;
     };
     enum class Look { Waiting, Ready, Gone, GivenUp };
     Look look(Pending &p, const QDateTime &at) const;
-    void takeUpChangedDropped(const QDateTime &at);
+    // What changed since the last look is measured.
+    void scan();
     // Into the queue behind every file that came before it.
     void enqueue(const QString &path, const QDateTime &at);
-    quint64 arrivalOf(const QString &path);
-    QSet<QString> scan(const QString &folder) const;
+    bool isPending(const QString &path) const;
     QDateTime now() const { return m_clock ? m_clock() : QDateTime::currentDateTime(); }
     static bool isComplete(const QString &path);
-    // The files owed now into the jobs file.
-    void keepJobs();
+    static FileStamp stampOf(const QString &path);
 
     QFileSystemWatcher *m_watcher = nullptr;
-    QSet<QString> m_known;
     QString m_path;
     QString m_folder;
     int m_mode = 0;
     QTimer *m_checkTimer = nullptr;
     QList<Pending> m_pending;
-    QHash<QString, quint64> m_arrivals; // files of the folder by their place in the order they came
-    quint64 m_lastArrival = 0;
-    const Pending *m_handing = nullptr; // the file being handed over
-    QMap<QString, Dropped> m_dropped;
+    QHash<QString, FileStamp> m_seen; // each file of the folder as last looked at
+    bool m_folderGone = false;
     int m_checkMs = kCheckMs;
     std::function<QDateTime()> m_clock;
-    HotFolderJobs m_jobs;
+    std::unique_ptr<HotFolderJournal> m_journal;
 };

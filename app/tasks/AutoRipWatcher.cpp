@@ -11,7 +11,8 @@
 #include <utility>
 
 AutoRipWatcher::AutoRipWatcher(QObject *parent)
-    : QObject(parent), m_watcher(new QFileSystemWatcher(this)), m_checkTimer(new QTimer(this))
+    : QObject(parent), m_watcher(new QFileSystemWatcher(this)), m_checkTimer(new QTimer(this)),
+      m_journal(std::make_unique<HotFolderJournal>())
 {
     m_checkTimer->setInterval(kCheckMs);
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &AutoRipWatcher::onDirectoryChanged);
@@ -34,42 +35,60 @@ bool AutoRipWatcher::isImageFile(const QString &fileName)
     return imageSuffixes().contains(QFileInfo(fileName).suffix().toLower());
 }
 
+FileStamp AutoRipWatcher::stampOf(const QString &path)
+{
+    return FileStamp::of(QFile::encodeName(path).toStdString());
+}
+
 void AutoRipWatcher::setCheckInterval(int ms)
 {
     m_checkTimer->setInterval(ms);
 }
 
-QSet<QString> AutoRipWatcher::imageFiles() const
+QStringList AutoRipWatcher::imageFiles() const
 {
-    QSet<QString> out;
+    // Every path of the folder as the journal names it: reached through a
+    // link or not, one job a file.
+    const QString folder = QFileInfo(m_folder).canonicalFilePath();
+    QStringList out;
     for (const QFileInfo &f : QDir(m_folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted))
         if (isImageFile(f.fileName()))
-            out.insert(f.absoluteFilePath());
+            out << folder + QLatin1Char('/') + f.fileName();
     return out;
-}
-
-void AutoRipWatcher::setJobsFile(const QString &file)
-{
-    m_jobs = HotFolderJobs(file);
-    m_lastRunJobs = m_jobs.read();
 }
 
 void AutoRipWatcher::start(bool enabled, const QString &folder, FolderFinder finder)
 {
     stop();
-    // Owed by the last run: taken up by this run's first start only.
-    const QStringList lastRun = std::exchange(m_lastRunJobs, {});
     if (!enabled || folder.isEmpty())
         return;
     m_enabled = true;
     m_folder = folder;
     m_finder = std::move(finder);
     if (QFileInfo(folder).isDir()) {
-        m_baseline = imageFiles();
-        for (const QString &owed : lastRun)
-            if (m_baseline.remove(owed))
-                XLOG_INFO(QStringLiteral("Hot folder image not ripped before the last end, taken again: ") + owed);
-        m_seen = m_baseline;
+        // The owed jobs as the folder holds them now; every other image is old.
+        const QString canonical = QFileInfo(folder).canonicalFilePath();
+        for (const HotFolderJournal::Job &job : QList<HotFolderJournal::Job>(m_journal->jobs())) {
+            if (QFileInfo(job.path).absolutePath() != canonical) {
+                XLOG_WARN(QStringLiteral("Hot folder image of a folder no longer watched, left: ") + job.path);
+                m_journal->remove(job.number);
+                continue;
+            }
+            const FileStamp now = stampOf(job.path);
+            if (job.state != HotFolderJournal::State::Owed)
+                continue;
+            if (!now.exists())
+                m_journal->remove(job.number);
+            else if (now != job.file)
+                m_journal->setState(job.number, HotFolderJournal::State::Arriving);
+        }
+        for (const QString &path : imageFiles()) {
+            const FileStamp stamp = stampOf(path);
+            if (!m_journal->holds(path) || m_journal->knows(path, stamp))
+                m_seen.insert(path, stamp);
+            else if (m_journal->waitingAt(path))
+                XLOG_INFO(QStringLiteral("Hot folder image not ripped before the last end, taken again: ") + path);
+        }
     }
     m_watcher->addPath(folder);
     m_checkTimer->start();
@@ -84,34 +103,8 @@ void AutoRipWatcher::stop()
         m_watcher->removePaths(watched);
     m_checkTimer->stop();
     m_candidates.clear();
-    m_taken.clear();
     m_seen.clear();
-    m_baseline.clear();
     m_finder = nullptr;
-}
-
-void AutoRipWatcher::keepJobs()
-{
-    QStringList owed = m_candidates.keys();
-    for (const QString &path : qAsConst(m_ripping))
-        if (!m_candidates.contains(path))
-            owed << path;
-    m_jobs.keep(owed);
-}
-
-void AutoRipWatcher::ripEnded(const QString &path)
-{
-    if (m_ripping.remove(path))
-        keepJobs();
-}
-
-void AutoRipWatcher::requeueFile(const QString &path)
-{
-    m_taken.remove(path);
-    m_ripping.remove(path);
-    if (!m_candidates.contains(path))
-        m_candidates.insert(path, RipCandidate{-1, 0, now()});
-    keepJobs();
 }
 
 void AutoRipWatcher::onDirectoryChanged(const QString &path)
@@ -133,20 +126,34 @@ void AutoRipWatcher::scan()
     }
     if (!QFileInfo(m_folder).isDir())
         return;
-    const QSet<QString> current = imageFiles();
-    for (const QString &gone : m_seen - current) {
-        m_candidates.remove(gone);
-        m_taken.remove(gone);
-        m_ripping.remove(gone);
+    const QStringList current = imageFiles();
+    QHash<QString, FileStamp> stamps;
+    for (const QString &path : current) {
+        const FileStamp stamp = stampOf(path);
+        stamps.insert(path, stamp);
+        if (m_candidates.contains(path))
+            continue;
+        const auto seen = m_seen.constFind(path);
+        if (seen != m_seen.constEnd() && *seen == stamp)
+            continue;
+        m_seen.remove(path);
+        if (m_journal->knows(path, stamp)) {
+            m_seen.insert(path, stamp);
+            continue;
+        }
+        m_journal->arrive(path);
+        m_candidates.insert(path, RipCandidate{-1, 0, now()});
     }
-    for (const QString &path : current)
-        if (!m_baseline.contains(path) && !m_seen.contains(path) && !m_candidates.contains(path))
-            m_candidates.insert(path, RipCandidate{-1, 0, now()});
-    m_seen = current;
+    for (auto it = m_seen.begin(); it != m_seen.end();)
+        it = stamps.contains(it.key()) ? std::next(it) : m_seen.erase(it);
+    // An image that went before its RIP started is no job any more.
+    for (const HotFolderJournal::Job &job : QList<HotFolderJournal::Job>(m_journal->jobs()))
+        if (HotFolderJournal::waitsToBeSent(job.state) && !stamps.contains(job.path)
+            && QFileInfo(job.path).absolutePath() == QFileInfo(m_folder).canonicalFilePath())
+            m_journal->remove(job.number);
     // A folder made after the start is watched once it is there.
     if (!m_watcher->directories().contains(m_folder))
         m_watcher->addPath(m_folder);
-    keepJobs();
 }
 
 void AutoRipWatcher::onCheckTick()
@@ -175,19 +182,23 @@ void AutoRipWatcher::onCheckTick()
             QFile file(path);
             if (file.open(QIODevice::ReadOnly)) {
                 file.close();
+                const FileStamp stamp = stampOf(path);
+                m_journal->admit(path, stamp);
+                m_seen.insert(path, stamp);
                 it = m_candidates.erase(it);
-                m_taken.insert(path);
-                m_ripping.insert(path);
-                emit sigNewFile(path);
                 continue;
             }
         }
         if (c.firstSeen.msecsTo(now()) > kGiveUpMs) {
             XLOG_DEBUG(QStringLiteral("AutoRipWatcher: file not ready after timeout, skip:") + path);
+            m_seen.insert(path, stampOf(path));
             it = m_candidates.erase(it);
             continue;
         }
         ++it;
     }
-    keepJobs();
+    // Every job owed, in the order they came: a receiver may run an event
+    // loop, so the list is taken first.
+    for (const QString &path : m_journal->owedPaths())
+        emit sigNewFile(path);
 }

@@ -1,27 +1,28 @@
 #pragma once
-#include "HotFolderJobs.h"
+#include "FileStamp.h"
+#include "HotFolderJournal.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QMap>
 #include <QObject>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QFileSystemWatcher;
 class QTimer;
 
 // The image hot folder: image files ("bmp", "tif", "tiff", "jpg", "jpeg",
-// "png", any letter case) that appear in the folder itself are announced for
-// the RIP once their size is above 0 and has held over three looks. The files
-// present when watching starts are old. A file not ready after kGiveUpMs is
-// dropped until it leaves the folder and comes back. A folder that is not
+// "png", any letter case) that appear in the folder itself, or change there,
+// become jobs for the RIP once their size is above 0 and has held over three
+// looks; the folder's journal keeps each from the moment it is seen until
+// its RIP has ended. The files present when watching starts are old, unless
+// the journal holds them (a job the last run did not see through). A file
+// not ready after kGiveUpMs is left until it changes. A folder that is not
 // there is looked for again at every look, where the finder says it is now.
-// The images not yet seen through (not announced yet, or announced and their
-// RIP not ended) are kept in a jobs file: at the program's next start they
-// are not counted as present but taken again.
 class AutoRipWatcher : public QObject
 {
     Q_OBJECT
@@ -41,26 +42,25 @@ public:
     // Where the folder is now; empty when it names none.
     using FolderFinder = std::function<QString()>;
 
-    // Where the images owed are kept; what the last run left there is taken
-    // at the first start after it (set before that start).
-    void setJobsFile(const QString &file);
+    // Where the folder's jobs are kept (set before the first start); in
+    // memory only without a file.
+    void setJournalFile(const QString &file) { m_journal = std::make_unique<HotFolderJournal>(file); }
+    HotFolderJournal &journal() { return *m_journal; }
     // Without a finder the folder is looked for under its own name only.
     void start(bool enabled, const QString &folder, FolderFinder finder = {});
     void stop();
-    // Takes the file up again (the RIP was busy).
-    void requeueFile(const QString &path);
-    // The RIP of an announced image has ended (done, failed or refused).
-    void ripEnded(const QString &path);
 
     bool isEnabled() const { return m_enabled; }
+    // The files measured until they are ready.
     QStringList candidates() const { return m_candidates.keys(); }
 
 signals:
+    // A job owed, to be ripped: again at every look until its RIP runs.
     void sigNewFile(const QString &srcPath);
 
 public slots:
     void onDirectoryChanged(const QString &path);
-    // One look: scan, then measure each candidate.
+    // One look: scan, measure each candidate, hand over the jobs owed.
     void onCheckTick();
 
 private:
@@ -70,22 +70,19 @@ private:
         int stableCount = 0;
         QDateTime firstSeen;
     };
-    QSet<QString> imageFiles() const;
+    // The folder's image files, links of the folder resolved.
+    QStringList imageFiles() const;
     void scan();
-    void keepJobs();
     QDateTime now() const { return m_clock ? m_clock() : QDateTime::currentDateTime(); }
+    static FileStamp stampOf(const QString &path);
 
     QFileSystemWatcher *m_watcher = nullptr;
     QTimer *m_checkTimer = nullptr;
     QString m_folder;
     bool m_enabled = false;
     QMap<QString, RipCandidate> m_candidates;
-    QSet<QString> m_taken;
-    QSet<QString> m_seen;
-    QSet<QString> m_baseline;
-    QSet<QString> m_ripping; // announced, their RIP not ended
-    HotFolderJobs m_jobs;
-    QStringList m_lastRunJobs; // taken at the first start
+    QHash<QString, FileStamp> m_seen; // each image of the folder as last looked at
     FolderFinder m_finder;
     std::function<QDateTime()> m_clock;
+    std::unique_ptr<HotFolderJournal> m_journal;
 };

@@ -53,6 +53,8 @@ public:
     QString peerMessage(const QString &fileName = QString()) const;
     // Whether the file kept it from the board.
     bool fileFault() const { return m_reason == FileRefused || m_reason == FileChanged; }
+    // Why the file was refused (FileRefused); None otherwise.
+    PrintFileCheck::Fault fault() const { return m_fault; }
     const QString &path() const { return m_path; }
 
 private:

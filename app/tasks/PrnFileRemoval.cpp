@@ -6,6 +6,31 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <mutex>
+
+namespace {
+
+std::mutex g_unlinkLock;
+PrnFileRemoval::Unlink g_unlink;
+
+bool unlinkFile(const QString &file)
+{
+    PrnFileRemoval::Unlink unlink;
+    {
+        std::lock_guard<std::mutex> lock(g_unlinkLock);
+        unlink = g_unlink;
+    }
+    return unlink ? unlink(file) : QFile::remove(file);
+}
+
+} // namespace
+
+void PrnFileRemoval::setUnlink(Unlink unlink)
+{
+    std::lock_guard<std::mutex> lock(g_unlinkLock);
+    g_unlink = std::move(unlink);
+}
+
 bool PrnFileRemoval::mayRemove(const QString &path, const QStringList &folders, bool cutHalf, QString *why)
 {
     const QFileInfo file(path);
@@ -42,7 +67,7 @@ int PrnFileRemoval::remove(const QString &path, const QStringList &folders, bool
         if (!info.exists() || info.isSymLink() || !info.isFile())
             continue;
         XLOG_INFO(QStringLiteral("remove file:") + file);
-        if (QFile::remove(file))
+        if (unlinkFile(file))
             ++removed;
         else
             XLOG_ERROR(QStringLiteral("file remove error:") + file);

@@ -2,6 +2,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Removes the file of a finished print and its preview ("<file>.bmp"), and
 // nothing else: only a file the program made or took over (one inside the
 // given folders: "temp" and the hot folders, or a half a cut of this run
@@ -17,4 +19,10 @@ public:
     // Removes the file and its preview; the number of files removed, -1
     // when the file may not be removed.
     static int remove(const QString &path, const QStringList &folders, bool cutHalf = false);
+
+    // How one file is removed: true when it went. Tests put one in place
+    // that refuses (a share the program may read but not change, an
+    // immutable file); an empty one puts the file system's own back.
+    using Unlink = std::function<bool(const QString &file)>;
+    static void setUnlink(Unlink unlink);
 };

@@ -20,12 +20,12 @@ SentPrintFile::~SentPrintFile()
 
 bool SentPrintFile::isNamed() const
 {
-    return isOpen() && FileStamp::of(QFile::encodeName(m_path).toStdString()).sameContent(m_opened);
+    return isOpen() && FileStamp::of(QFile::encodeName(m_path).toStdString()) == m_opened;
 }
 
 bool SentPrintFile::isUnchanged() const
 {
-    return isOpen() && FileStamp::ofOpen(m_fd).sameContent(m_opened);
+    return isOpen() && FileStamp::ofOpen(m_fd).sameHeldContent(m_opened);
 }
 
 QString SentPrintFile::heldName() const

@@ -5,9 +5,10 @@
 
 // A task's print file as it was sent to the board: opened just before the
 // send judges it and held open until its print's ink count and removal are
-// done. What the print printed is this file (its device, inode, size and
-// write time), not its name: the next job another program writes under the
-// name, in place or renamed over it, is another file. Any thread.
+// done. What the print printed is this file (its device, inode, size, write
+// and change times), not its name: the next job another program writes
+// under the name, in place (also keeping the times) or renamed over it, is
+// another file. Any thread.
 class SentPrintFile
 {
 public:
@@ -18,6 +19,8 @@ public:
 
     const QString &path() const { return m_path; }
     bool isOpen() const { return m_fd >= 0; }
+    // The file as it was opened.
+    const FileStamp &stamp() const { return m_opened; }
     // The name still means the file held, as it was opened.
     bool isNamed() const;
     // The file held is as it was opened: not written over in place.

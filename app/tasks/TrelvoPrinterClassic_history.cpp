@@ -230,6 +230,7 @@ void TrelvoPrinterClassic::onActionDelTask()
         return;
     }
     // By id in both: the row and the record are the same task.
+    withdrawHotFolderJob(id);
     m_printTaskManager->removeTask(id);
     m_remoteRipTasks.remove(id);
     taskTables().removeRow(taskTables().rowOfTask(id));
@@ -249,6 +250,8 @@ bool TrelvoPrinterClassic::clearAllTasks()
 {
     if (printBusy())
         return false;
+    for (int row = 0; row < taskTables().rowCount(); ++row)
+        withdrawHotFolderJob(taskTables().taskIdAt(row));
     m_printTaskManager->clearTasks();
     m_remoteRipTasks.clear();
     ui->widget_taskSetWid->setEnabled(false);

@@ -1,5 +1,6 @@
 // The main window's hot folders and the power-loss resume offer, both set
-// up when the device connects.
+// up when the device connects: the jobs of the folders' journals listed,
+// refused, removed and ripped.
 #include "TrelvoPrinterClassic.h"
 #include "ui_TrelvoPrinterClassic.h"
 
@@ -16,8 +17,12 @@
 #include "XLogger.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QStandardItemModel>
+#include <QThreadPool>
+#include <QtConcurrent>
 
 void TrelvoPrinterClassic::startHotFolders()
 {
@@ -38,91 +43,120 @@ void TrelvoPrinterClassic::startHotFolders()
         if (hot.nAutoRipMode == 1 && ripFolder.isEmpty())
             XLOG_WARN(QStringLiteral("Image hot folder names no folder here, not watched: ") + ripPath);
         m_autoPrint = new AutoPrintMamager(int(hot.nAutoPrintMode), printFile, this);
-        m_autoPrint->setJobsFile(appDir + QStringLiteral("/TrelvoPrinter/HotFolderPrintJobs.txt"));
+        m_autoPrint->setJournalFile(appDir + QStringLiteral("/TrelvoPrinter/HotFolderPrintJobs.txt"));
         connect(m_autoPrint, &AutoPrintMamager::sigNewFile, this, &TrelvoPrinterClassic::onNewAutoPrintFile);
         connect(m_autoPrint, &AutoPrintMamager::sigFileList, this, &TrelvoPrinterClassic::onAutoPrintFileList);
         connect(m_autoPrint, &AutoPrintMamager::sigFileGivenUp, this, &TrelvoPrinterClassic::onAutoPrintFileGivenUp);
+        connect(m_autoPrint, &AutoPrintMamager::sigJobGone, this, [this](const QString &path) { noteJobGone(path); });
+        connect(m_autoPrint, &AutoPrintMamager::sigJobPrinted, this, [this](const QString &path) {
+            for (const HotFolderJournal::Job &job : m_autoPrint->journal().jobs())
+                if (job.path == path && job.state == HotFolderJournal::State::Printed)
+                    removeHotFolderJob(job.number);
+        });
+        // Asked with the first connection of the run only, not after every
+        // reconnection; before the jobs of the last run are listed again,
+        // one of which the resumed print may be.
+        if (m_config.stFunctionConfig.stPowerOffContinuePrint.nContinuePrintMode == 1)
+            PowerDownContinuePrintFile();
         m_autoPrint->start();
         // Its folder is watched only when its file is there at start.
         if (hot.nAutoPrintMode != 0 && !printFile.isEmpty() && !m_autoPrint->isWatching())
             XLOG_WARN(QStringLiteral("Print hot folder file does not exist, not watched: ") + printFile);
-        // Asked with the first connection of the run only, not after every
-        // reconnection.
-        if (m_config.stFunctionConfig.stPowerOffContinuePrint.nContinuePrintMode == 1)
-            PowerDownContinuePrintFile();
     }
     if (!m_autoRip) {
         m_autoRip = new AutoRipWatcher(this);
-        m_autoRip->setJobsFile(appDir + QStringLiteral("/TrelvoPrinter/HotFolderImageJobs.txt"));
+        m_autoRip->setJournalFile(appDir + QStringLiteral("/TrelvoPrinter/HotFolderImageJobs.txt"));
         connect(m_autoRip, &AutoRipWatcher::sigNewFile, this, &TrelvoPrinterClassic::onAutoRipNewFile,
                 Qt::UniqueConnection);
     }
     m_autoRip->start(hot.nAutoRipMode == 1, ripFolder, findRipFolder);
 }
 
+const HotFolderJournal::Job *TrelvoPrinterClassic::hotFolderJob(const QString &taskId) const
+{
+    return m_autoPrint ? m_autoPrint->journal().jobOfTask(taskId) : nullptr;
+}
+
 void TrelvoPrinterClassic::onNewAutoPrintFile(const QString &path)
 {
-    // A link in the hot folder must not hand over (and later remove) a file elsewhere.
-    const QString folder = m_autoPrint ? m_autoPrint->folder() : QFileInfo(path).absolutePath();
-    QString why;
-    const QString file = TaskAddRoad::confinedPath(path, {folder}, &why);
-    if (file.isEmpty()) {
-        XLOG_ERROR(QStringLiteral("Hot folder file refused, %1: %2").arg(why, path));
-        return;
-    }
-    if (takeHotFolderFile(file, path))
+    if (takeHotFolderJob(path))
         startNewTask(m_lastCreatedTaskId, false);
 }
 
-bool TrelvoPrinterClassic::takeHotFolderFile(const QString &file, const QString &offered)
+bool TrelvoPrinterClassic::takeHotFolderJob(const QString &path)
 {
     m_lastCreatedTaskId.clear();
-    // The operator hears of a full list once per file; the file waits in the
-    // folder's queue and is taken once a task has left the list.
-    const bool waiting = m_hotFilesWaitingForRoom.contains(file);
-    // Offered again while the list is still full: the road is not run again
-    // (its page, its box).
-    const bool stillFull = waiting && m_printTaskManager->taskCount() >= m_printTaskManager->maxTaskCount();
-    if (!stillFull)
-        m_automaticTask = true;
-    if (stillFull
-        || addTaskFile(file, waiting ? AddTold::HotFolderWaiting : AddTold::HotFolder) == TaskAddRoad::Outcome::ListFull) {
-        if (!waiting)
-            XLOG_WARN(QStringLiteral("Task list full, hot folder file waits for room: ") + file);
-        m_hotFilesWaitingForRoom.insert(file);
-        if (m_autoPrint)
-            m_autoPrint->requeueFile(offered);
+    HotFolderJournal &journal = m_autoPrint->journal();
+    const HotFolderJournal::Job *owed = journal.waitingAt(path);
+    if (!owed || owed->state != HotFolderJournal::State::Owed)
+        return false;
+    const HotFolderJournal::Job job = *owed;
+    // A link in the hot folder must not hand over (and later remove) a file elsewhere.
+    QString why;
+    const QString file = TaskAddRoad::confinedPath(path, {m_autoPrint->folder()}, &why);
+    if (file.isEmpty()) {
+        XLOG_ERROR(QStringLiteral("Hot folder file refused, %1: %2").arg(why, path));
+        journal.close(job.number, HotFolderJournal::State::Refused, job.file);
         return false;
     }
-    m_hotFilesWaitingForRoom.remove(file);
-    return !m_lastCreatedTaskId.isEmpty();
+    // The operator hears of a full list once per job; the job waits in the
+    // journal and is taken once a task has left the list.
+    const bool waiting = m_hotJobsToldFull.contains(job.number);
+    // Offered again while the list is still full: the road is not run again
+    // (its page, its box).
+    if (waiting && m_printTaskManager->taskCount() >= m_printTaskManager->maxTaskCount())
+        return false;
+    m_automaticTask = true;
+    switch (addTaskFile(file, waiting ? AddTold::HotFolderWaiting : AddTold::HotFolder)) {
+    case TaskAddRoad::Outcome::Added:
+        m_hotJobsToldFull.remove(job.number);
+        if (m_lastCreatedTaskId.isEmpty())
+            return false;
+        journal.list(job.number, m_lastCreatedTaskId);
+        return true;
+    case TaskAddRoad::Outcome::ListFull:
+        if (!waiting)
+            XLOG_WARN(QStringLiteral("Task list full, hot folder file waits for room: ") + file);
+        m_hotJobsToldFull.insert(job.number);
+        return false;
+    case TaskAddRoad::Outcome::NoFile:
+        journal.remove(job.number);
+        noteJobGone(path);
+        return false;
+    default: {
+        m_hotJobsToldFull.remove(job.number);
+        const FileStamp now = FileStamp::of(QFile::encodeName(path).toStdString());
+        // Written again since it was found whole: taken once whole again.
+        if (now != job.file)
+            journal.setState(job.number, HotFolderJournal::State::Arriving);
+        else
+            journal.close(job.number, HotFolderJournal::State::Refused, job.file);
+        return false;
+    }
+    }
 }
 
 void TrelvoPrinterClassic::onAutoPrintFileList(const QStringList &list)
 {
     QString first;
     for (const QString &path : list) {
-        // A file still being copied (its rows, or its header not yet whole) is
-        // handed over once whole, as a new one is, or given up and said.
-        const PrintFileCheck::Fault fault = PrintFileCheck::check(path);
-        if (m_autoPrint && (fault == PrintFileCheck::CutShort || fault == PrintFileCheck::NoHeader)) {
-            XLOG_INFO(QStringLiteral("Hot folder file shorter than its header says, taken when whole: ") + path);
-            m_autoPrint->requeueFile(path);
-            continue;
-        }
-        takeHotFolderFile(path, path);
+        takeHotFolderJob(path);
         if (first.isEmpty())
             first = m_lastCreatedTaskId;
     }
     if (first.isEmpty() || printBusy())
         return;
-    const bool asked = m_autoPrintListAsked;
-    m_autoPrintListAsked = true;
-    if (!asked
-        && TLDialog::showMessage(translate("information"), translate("Do you want to print directly?"),
-                                 translate("Ok"), true, translate("No"), true, 0)
-               != 1)
-        return;
+    // Mode 1 prints its jobs as they come, those an end left too; mode 2
+    // asks about what it found.
+    if (m_autoPrint->mode() == 2) {
+        const bool asked = m_autoPrintListAsked;
+        m_autoPrintListAsked = true;
+        if (!asked
+            && TLDialog::showMessage(translate("information"), translate("Do you want to print directly?"),
+                                     translate("Ok"), true, translate("No"), true, 0)
+                   != 1)
+            return;
+    }
     startPrint(first, false);
 }
 
@@ -130,6 +164,13 @@ void TrelvoPrinterClassic::onAutoPrintFileGivenUp(const QString &path)
 {
     noteHotFolderFile(translate("The print file %1 in the print hot folder was still not whole after 5 minutes and "
                                 "was not added. It is taken when it changes.")
+                          .arg(QDir::toNativeSeparators(path)));
+}
+
+void TrelvoPrinterClassic::noteJobGone(const QString &path)
+{
+    noteHotFolderFile(translate("The print file %1 in the print hot folder was gone before its turn and was not "
+                                "printed.")
                           .arg(QDir::toNativeSeparators(path)));
 }
 
@@ -142,25 +183,115 @@ void TrelvoPrinterClassic::noteHotFolderFile(const QString &text)
                       DeviceMessageText::timeText(now())});
 }
 
+PrintStartOutcome TrelvoPrinterClassic::refuseHotFolderJob(const HotFolderJournal::Job &job,
+                                                           const PrintStartOutcome &refused)
+{
+    HotFolderJournal &journal = m_autoPrint->journal();
+    const QString shown = QDir::toNativeSeparators(job.path);
+    const FileStamp now = FileStamp::of(QFile::encodeName(job.path).toStdString());
+    const PrintFileCheck::Fault fault = refused.fault();
+    if (!now.exists()) {
+        XLOG_WARN(QStringLiteral("Hot folder job gone before its turn: ") + job.path);
+        journal.remove(job.number);
+        noteJobGone(job.path);
+    } else if (refused.reason() == PrintStartOutcome::FileChanged
+               || (now != job.file && (fault == PrintFileCheck::CutShort || fault == PrintFileCheck::NoHeader))) {
+        // Written again as its turn came: the job takes the file once whole.
+        journal.setState(job.number, HotFolderJournal::State::Arriving);
+        noteHotFolderFile(translate("The print file %1 in the print hot folder was being written again when it was "
+                                    "to print and was not printed. It is taken again once whole.")
+                              .arg(shown));
+    } else {
+        journal.close(job.number, HotFolderJournal::State::Refused, now);
+        noteHotFolderFile(translate(PrintFileCheck::text(fault, PrintFileCheck::At::Send)).arg(shown));
+    }
+    return refused;
+}
+
+void TrelvoPrinterClassic::removeHotFolderJob(quint64 number)
+{
+    const HotFolderJournal::Job *printed = m_autoPrint ? m_autoPrint->journal().job(number) : nullptr;
+    if (!printed)
+        return;
+    const HotFolderJournal::Job job = *printed;
+    m_autoPrint->journal().setState(number, HotFolderJournal::State::Printed);
+    // The folders are read here: the window's record is the GUI thread's.
+    const QStringList folders = handOverFolders();
+    auto *removed = new QFutureWatcher<FileStamp>(this);
+    connect(removed, &QFutureWatcher<FileStamp>::finished, this, [this, removed, job] {
+        removed->deleteLater();
+        const FileStamp left = removed->result();
+        if (!m_autoPrint)
+            return;
+        if (left != job.file) {
+            // Gone, or the file under its name is the next job's.
+            m_autoPrint->journal().remove(job.number);
+            return;
+        }
+        // Kept as printed: the same file is never printed again.
+        m_autoPrint->journal().close(job.number, HotFolderJournal::State::Kept, job.file);
+        noteHotFolderFile(translate("The print file %1 in the print hot folder was printed but cannot be removed. It "
+                                    "is kept and not printed again.")
+                              .arg(QDir::toNativeSeparators(job.path)));
+    });
+    const QFuture<FileStamp> removal = QtConcurrent::run(QThreadPool::globalInstance(), [job, folders] {
+        // What the name means is looked at just before it goes: a file
+        // written again under it since the print is the next job's.
+        const std::string name = QFile::encodeName(job.path).toStdString();
+        const FileStamp now = FileStamp::of(name);
+        if (now == job.file)
+            deletePrnFile(job.path, folders, false);
+        else if (now.exists())
+            XLOG_INFO(QStringLiteral("printed file written again since its print, kept: ") + job.path);
+        else
+            XLOG_INFO(QStringLiteral("printed file already gone: ") + job.path);
+        return FileStamp::of(name);
+    });
+    removed->setFuture(removal);
+    keepFileRemoval(QFuture<void>(removal));
+}
+
+void TrelvoPrinterClassic::withdrawHotFolderJob(const QString &taskId)
+{
+    if (const HotFolderJournal::Job *job = hotFolderJob(taskId))
+        m_autoPrint->journal().close(job->number, HotFolderJournal::State::Withdrawn, job->file);
+}
+
 void TrelvoPrinterClassic::onAutoRipNewFile(const QString &srcPath)
 {
-    if (m_ripDlg && m_ripDlg->ripState() == 1) {
-        XLOG_ERROR(QStringLiteral("rip busy!"));
-        if (m_autoRip)
-            m_autoRip->requeueFile(srcPath);
+    HotFolderJournal &journal = m_autoRip->journal();
+    const HotFolderJournal::Job *owed = journal.waitingAt(srcPath);
+    if (!owed || owed->state != HotFolderJournal::State::Owed)
+        return;
+    const quint64 number = owed->number;
+    // Said once a job while it waits.
+    const auto waits = [this, number](const QString &why) {
+        if (!m_ripJobsToldWaiting.contains(number))
+            XLOG_ERROR(why);
+        m_ripJobsToldWaiting.insert(number);
+    };
+    // The job stays owed: ripped at the next start.
+    if (endingRoad()) {
+        waits(QStringLiteral("Hot folder image waits for the next start, the program is ending: ") + srcPath);
         return;
     }
+    if (m_ripDlg && m_ripDlg->ripState() == 1) {
+        waits(QStringLiteral("rip busy!"));
+        return;
+    }
+    m_ripJobsToldWaiting.remove(number);
     const QFileInfo image(srcPath);
     RipDlg *dialog = replaceRipDlg();
-    // Owed by the watcher until its RIP has ended: one the program's end cuts
-    // is taken again at the next start.
-    connect(dialog, &RipDlg::sigRipTaskFinished, this, [this, srcPath] {
+    journal.setState(number, HotFolderJournal::State::Ripping);
+    // Owed until its RIP has ended: one the program's end cuts is ripped at
+    // the next start.
+    connect(dialog, &RipDlg::sigRipTaskFinished, this, [this, number] {
         if (m_autoRip)
-            m_autoRip->ripEnded(srcPath);
+            m_autoRip->journal().remove(number);
     });
     const QString prn = image.absolutePath() + QLatin1Char('/') + image.completeBaseName() + QStringLiteral(".prn");
-    if (!dialog->RipFileFun(srcPath, prn, 1, 0, 0, 0) && m_autoRip)
-        m_autoRip->ripEnded(srcPath);
+    if (!dialog->RipFileFun(srcPath, prn, 1, 0, 0, 0))
+        journal.remove(number);
 }
 
 void TrelvoPrinterClassic::PowerDownContinuePrintFile()
@@ -186,7 +317,16 @@ void TrelvoPrinterClassic::PowerDownContinuePrintFile()
         XLOG_ERROR(QStringLiteral("Print file no longer exists!"));
         return;
     }
+    // A hot folder job the print was: the resumed task is that job's, and
+    // the job is not listed a second time.
+    const QString file = QFileInfo(last.path).canonicalFilePath();
+    const HotFolderJournal::Job *job = m_autoPrint ? m_autoPrint->journal().waitingAt(file) : nullptr;
+    const quint64 number = job ? job->number : 0;
     m_resumeMode = true;
+    m_automaticTask = number != 0;
     onPreviewItemDoubleClicked(last.path);
     m_resumeMode = false;
+    m_automaticTask = false;
+    if (number && !m_lastCreatedTaskId.isEmpty())
+        m_autoPrint->journal().list(number, m_lastCreatedTaskId);
 }

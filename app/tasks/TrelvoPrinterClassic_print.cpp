@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -127,6 +128,12 @@ bool TrelvoPrinterClassic::startNewTask(const QString &taskId, bool commitBar)
 {
     if (taskId.isEmpty() || printBusy())
         return false;
+    // Behind the tasks a stopped send leaves waiting: started once they have gone.
+    if (m_changedSendStop) {
+        if (m_taskAfterChangedSend.isEmpty())
+            m_taskAfterChangedSend = taskId;
+        return false;
+    }
     return startPrint(taskId, commitBar).sent();
 }
 
@@ -278,11 +285,9 @@ PrintStartOutcome TrelvoPrinterClassic::startPrint(const QString &taskId, bool c
     if (sent && !sent->isNamed()) {
         XLOG_ERROR(QStringLiteral("The print file changed as it was sent, its print is stopped: ") + sent->path());
         if (startStopAction(TL_ACTION_PRINT_STOP)) {
-            // The task after it may go once the board has let this one go.
-            for (int waited = 0; waited < ExitSequence::kDefaultStopWaitMs
-                                 && (DeviceCommand::functionStatus(handle) & TL_FS_PRINT_FAMILY);
-                 waited += StopFumThread::kPollMs)
-                deviceWait(StopFumThread::kPollMs);
+            // A run of received or hot folder files goes on once the board
+            // has let this one go.
+            awaitChangedSendStop(row, task.isMemoryTaskTail);
             return refuseTaskFile(task, PrintStartOutcome::fileChanged(sent->path()));
         }
         XLOG_ERROR(QStringLiteral("The board did not take the stop: the print is followed as sent"));
@@ -310,6 +315,9 @@ PrintStartOutcome TrelvoPrinterClassic::startPrint(const QString &taskId, bool c
     // The device side follows the print from here to its one end.
     m_printTracker.beginPrint(followed, row, start);
     m_sentFile = sent;
+    m_printStopForEnd = false;
+    if (const HotFolderJournal::Job *job = hotFolderJob(id))
+        m_autoPrint->journal().send(job->number, sent ? sent->stamp() : FileStamp());
     PrintStatusBlock state{};
     state.state = kPrintRowUploading;
     updateTaskRowState(state, row);
@@ -324,19 +332,40 @@ PrintStartOutcome TrelvoPrinterClassic::refuseTaskFile(const TL_PRINT_TASK_EA &t
 {
     rearmDeviceButtons();
     const QString id = TaskRecord::taskId(task);
-    // A print hot folder's file that another program is writing again: it
-    // goes back to the folder's queue, comes back as a new job once whole,
-    // and the tasks behind it go on.
-    if (!task.isMemoryTaskTail || !m_autoPrint || !m_autoPrint->takesFile(refused.path())) {
+    // A print hot folder's job leaves the list, its journal keeps what
+    // became of it, and the tasks behind it go on.
+    const HotFolderJournal::Job *job = hotFolderJob(id);
+    if (!job) {
         tellPrintRefused(refused);
         return refused;
     }
+    const HotFolderJournal::Job refusedJob = *job;
     removeListedTask(id);
-    noteHotFolderFile(translate("The print file %1 in the print hot folder was being written again when it was to "
-                                "print and was not printed. It is taken again once whole.")
-                          .arg(QDir::toNativeSeparators(refused.path())));
-    m_autoPrint->requeueFile(refused.path());
-    return refused;
+    return refuseHotFolderJob(refusedJob, refused);
+}
+
+void TrelvoPrinterClassic::awaitChangedSendStop(int row, bool runGoesOn)
+{
+    // Waited for by a timer of the window, which keeps painting and
+    // answering peers meanwhile.
+    const QDateTime deadline = now().addMSecs(ExitSequence::kDefaultStopWaitMs);
+    auto *poll = new QTimer(this);
+    m_changedSendStop = poll;
+    poll->setInterval(StopFumThread::kPollMs);
+    connect(poll, &QTimer::timeout, this, [this, poll, row, runGoesOn, deadline] {
+        const bool stopping = DeviceCommand::functionStatus(m_deviceHandle.load()) & TL_FS_PRINT_FAMILY;
+        if (stopping && now() < deadline)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        m_changedSendStop = nullptr;
+        const QString held = std::exchange(m_taskAfterChangedSend, QString());
+        if (stopping)
+            XLOG_ERROR(QStringLiteral("The board did not let the stopped print go"));
+        else if ((!runGoesOn || !printNextFileTask(row)) && !held.isEmpty())
+            startNewTask(held, false);
+    });
+    poll->start();
 }
 
 void TrelvoPrinterClassic::onBtnPrintStopClicked()
@@ -409,13 +438,22 @@ void TrelvoPrinterClassic::removePrintedTask(bool deleteFile)
 {
     const QString id = printingTaskId();
     const QString path = TaskRecord::filePath(m_printTracker.currentTask().stTask);
+    const HotFolderJournal::Job *job = hotFolderJob(id);
+    const quint64 number = job ? job->number : 0;
     removeListedTask(id);
     if (!deleteFile)
         return;
-    const bool cutHalf = m_cutHalves.wrote(path);
-    m_cutHalves.forget(path);
-    const std::shared_ptr<const SentPrintFile> sent = m_sentFile;
-    const auto remove = [this, sent, path, cutHalf, id] { removePrintedFile(sent, path, cutHalf, id); };
+    std::function<void()> remove;
+    if (number) {
+        // Printed: its file goes as the journal knows it.
+        m_autoPrint->journal().setState(number, HotFolderJournal::State::Printed);
+        remove = [this, number] { removeHotFolderJob(number); };
+    } else {
+        const bool cutHalf = m_cutHalves.wrote(path);
+        m_cutHalves.forget(path);
+        const std::shared_ptr<const SentPrintFile> sent = m_sentFile;
+        remove = [this, sent, path, cutHalf, id] { removePrintedFile(sent, path, cutHalf, id); };
+    }
     // The print's ink count (queued as its end was seen) reads the file on
     // its own thread: the file goes once it has been read.
     if (InkCountQueue::Count *count = m_inkCounts.newest())
@@ -451,33 +489,22 @@ void TrelvoPrinterClassic::removePrintedFile(const std::shared_ptr<const SentPri
         return;
     }
     if (sent && !sent->isNamed()) {
-        if (!QFileInfo::exists(path))
-            return;
-        // Written again under its name since it was sent: another job, which
-        // the print hot folder takes as it takes a new file.
         XLOG_INFO(QStringLiteral("printed file written again since its print, kept: ") + path);
-        if (m_autoPrint && m_autoPrint->takesFile(path))
-            m_autoPrint->requeueFile(path);
         return;
     }
     // The folders are read here: the window's record is the GUI thread's.
     const QStringList folders = handOverFolders();
-    auto *removed = new QFutureWatcher<void>(this);
-    connect(removed, &QFutureWatcher<void>::finished, this, [this, removed, path] {
-        removed->deleteLater();
-        // The hot folder's watcher may have seen the name all along: a file
-        // put under it since is new to it.
-        if (m_autoPrint && m_autoPrint->takesFile(path))
-            m_autoPrint->forgetFile(path);
-    });
-    const QFuture<void> removal = QtConcurrent::run(QThreadPool::globalInstance(), [sent, path, folders, cutHalf] {
+    keepFileRemoval(QtConcurrent::run(QThreadPool::globalInstance(), [sent, path, folders, cutHalf] {
         // What the name means is looked at once more just before it goes.
         if (sent && !sent->isNamed())
             XLOG_INFO(QStringLiteral("printed file written again since its print, kept: ") + path);
         else
             deletePrnFile(path, folders, cutHalf);
-    });
-    removed->setFuture(removal);
+    }));
+}
+
+void TrelvoPrinterClassic::keepFileRemoval(const QFuture<void> &removal)
+{
     m_fileRemovals.erase(std::remove_if(m_fileRemovals.begin(), m_fileRemovals.end(),
                                         [](const QFuture<void> &f) { return f.isFinished(); }),
                          m_fileRemovals.end());
@@ -514,17 +541,8 @@ void TrelvoPrinterClassic::onPrintFinished()
     m_printTracker.endHandled();
 
     const int row = m_printTracker.printingRow();
-    // The next received or hot folder file, in the row the ended one left.
-    // One handed back to its hot folder leaves that row to the file after it.
-    while (memoryTail && row >= 0 && row < taskTables().rowCount()) {
-        TL_PRINT_TASK_EA next;
-        if (!m_printTaskManager->getTask(&next, taskTables().taskIdAt(row)) || !next.isMemoryTaskTail)
-            break;
-        const QString nextId = TaskRecord::taskId(next);
-        const PrintStartOutcome outcome = startPrint(nextId, false);
-        if (!outcome.fileFault() || taskTables().rowOfTask(nextId) >= 0)
-            return;
-    }
+    if (memoryTail && printNextFileTask(row))
+        return;
     const int count = taskTables().rowCount();
     const int nextRow = PrintFinishRules::nextRow(row, m_printTaskManager->taskCount() ? count : 0, removal.remove,
                                                   m_config.stCommonConfig.nArrayPrintMode != 0);
@@ -551,6 +569,24 @@ void TrelvoPrinterClassic::onPrintFinished()
     startPrint(nextId, false);
 }
 
+bool TrelvoPrinterClassic::printNextFileTask(int row)
+{
+    // The next received or hot folder file, in the row the ended one left.
+    // One whose file kept it from the board leaves that row to the file
+    // after it; one stopped as the board took it, once the board let it go.
+    while (row >= 0 && row < taskTables().rowCount()) {
+        TL_PRINT_TASK_EA next;
+        if (!m_printTaskManager->getTask(&next, taskTables().taskIdAt(row)) || !next.isMemoryTaskTail)
+            return false;
+        const QString nextId = TaskRecord::taskId(next);
+        const PrintStartOutcome outcome = startPrint(nextId, false);
+        if (!outcome.fileFault() || outcome.reason() == PrintStartOutcome::FileChanged
+            || taskTables().rowOfTask(nextId) >= 0)
+            return true;
+    }
+    return false;
+}
+
 void TrelvoPrinterClassic::onPrintCancelhed()
 {
     updatePrintStartEnabled();
@@ -564,10 +600,21 @@ void TrelvoPrinterClassic::onPrintCancelhed()
     writePrintLog(PrintFinishRules::canceledArea(t, ended.progress, ended.page));
     XLOG_INFO(QStringLiteral("cancled task:%1").arg(TaskRecord::filePath(t)));
     const PrintFinishRules::Removal removal = PrintFinishRules::afterCancel(printEndFlags());
+    const QString id = printingTaskId();
+    const HotFolderJournal::Job *job = hotFolderJob(id);
     // A print its board dropped is offered again at the next connection:
     // its task and its file stay for it.
-    if (removal.remove && !m_printTracker.lastPrintDropped())
+    if (m_printTracker.lastPrintDropped()) {
+        if (job)
+            m_autoPrint->journal().list(job->number, id);
+    } else if (job && m_printStopForEnd) {
+        // Stopped by the program on its way out, not canceled by anyone: the
+        // job and its file stay, and it prints at the next start.
+        XLOG_INFO(QStringLiteral("Hot folder job stopped by the program's end, printed at the next start: ")
+                  + job->path);
+    } else if (removal.remove) {
         removePrintedTask(true);
+    }
     m_printTracker.endHandled();
 }
 

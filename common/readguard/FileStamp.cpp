@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <sstream>
+
 namespace {
 
 std::int64_t fileTimeNs(const timespec &t)
@@ -32,6 +34,7 @@ FileStamp FileStamp::fromStat(const struct stat &st)
     stamp.m_size = st.st_size;
     stamp.m_modified = fileTimeNs(st.st_mtim);
     stamp.m_changed = fileTimeNs(st.st_ctim);
+    stamp.m_links = st.st_nlink;
     return stamp;
 }
 
@@ -44,4 +47,30 @@ bool FileStamp::sameContent(const FileStamp &other) const
 {
     return m_exists == other.m_exists && m_device == other.m_device && m_inode == other.m_inode
            && m_size == other.m_size && m_modified == other.m_modified;
+}
+
+bool FileStamp::sameHeldContent(const FileStamp &other) const
+{
+    return sameContent(other) && (m_changed == other.m_changed || m_links != other.m_links);
+}
+
+std::string FileStamp::text() const
+{
+    if (!m_exists)
+        return "-";
+    std::ostringstream out;
+    out << m_size << ' ' << m_modified << ' ' << m_changed << ' ' << m_inode << ' ' << m_device;
+    return out.str();
+}
+
+FileStamp FileStamp::fromText(const std::string &text)
+{
+    std::istringstream in(text);
+    FileStamp stamp;
+    in >> stamp.m_size >> stamp.m_modified >> stamp.m_changed >> stamp.m_inode >> stamp.m_device;
+    std::string rest;
+    if (in.fail() || (in >> rest) || stamp.m_size < 0)
+        return FileStamp();
+    stamp.m_exists = true;
+    return stamp;
 }

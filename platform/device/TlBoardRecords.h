@@ -47,8 +47,18 @@ enum TlAction
 enum TlActionStatusId
 {
     TL_STATUS_ID_GEAR_RATE = 9,       // measured X gear rate
+    TL_STATUS_ID_PRINT_END = 19,      // how the last print ended (TlPrintEnd)
     TL_STATUS_ID_CLEAN_STEP = 20,     // 0 pumping ink .. 4 X reset
     TL_STATUS_ID_FLASH_PROGRESS = 21  // percent of the last flash transfer
+};
+
+// How the board's last print ended (status id 19): kept from its end until
+// the next task is sent, whatever the status word says meanwhile.
+enum TlPrintEnd
+{
+    TL_PRINT_END_NONE = 0,      // a print runs, or none has ended since the board started
+    TL_PRINT_END_COMPLETE = 1,  // it printed its last row
+    TL_PRINT_END_STOPPED = 2    // a stop ended it before its last row
 };
 
 // Bits of the function-status word (tlGetFunctionStatus). 0 = idle.

@@ -393,6 +393,7 @@ int tlGetActionStatus(TLHANDLE h, int id, double *value)
             break;
         case TL_STATUS_ID_CLEAN_STEP: *value = b.maintenance.cleanStep(now); break;
         case TL_STATUS_ID_GEAR_RATE: *value = b.motion.gearRateResult(); break;
+        case TL_STATUS_ID_PRINT_END: *value = b.print.lastEnd(); break;
         default: return int(TL_ERR_OUT_OF_BOUNDS);
         }
         return int(TL_OK);

@@ -5993,6 +5993,14 @@
         <translation>打印热文件夹中的打印文件 %1 在轮到打印时正在被重新写入，未打印。文件完整后将再次处理。</translation>
     </message>
     <message>
+        <source>The print file %1 in the print hot folder was gone before its turn and was not printed.</source>
+        <translation>打印热文件夹中的打印文件 %1 在轮到打印之前已不存在，未打印。</translation>
+    </message>
+    <message>
+        <source>The print file %1 in the print hot folder was printed but cannot be removed. It is kept and not printed again.</source>
+        <translation>打印热文件夹中的打印文件 %1 已打印，但无法删除。该文件保留，不会再次打印。</translation>
+    </message>
+    <message>
         <source>The print file %1 changed as it was sent to the printer; its print was stopped.</source>
         <translation>打印文件 %1 在发送到打印机时发生了变化，其打印已停止。</translation>
     </message>

@@ -4,6 +4,7 @@
 // did, and what is recorded of a print follows what the board did with it.
 #include "HistoryTaskManager.h"
 #include "InkCountHold.h"
+#include "PrintFinishRules.h"
 #include "PrintRoadWindowFixture.h"
 #include "PrintTaskManager.h"
 #include "QStringPrinter.h"
@@ -174,6 +175,14 @@ protected:
     {
         TLDialog *box = openBox();
         return box ? box->findChild<QLabel *>("label_message")->text() : QString();
+    }
+    // The operator's Stop, confirmed.
+    void operatorStops()
+    {
+        Operator yes{[](TLDialog *box) { click(box, "btn_ok"); }};
+        yes.arm();
+        QTest::mouseClick(button("tbtn_stop"), Qt::LeftButton);
+        EXPECT_EQ(yes.messageSeen, "Are you sure to cancel?");
     }
     // The row printing, with the buttons the board's state gives.
     void printRow(int row)
@@ -667,12 +676,7 @@ TEST_F(PrintControlAnswersTest, AStopThatReachesTheBoardAfterThePrintsEndLeavesI
     const auto uuid = [&] { return QJsonObject{{"uuid", window->taskTables().taskIdAt(0)}}; };
     const Case cases[] = {
         {"the operator's Stop",
-         [&] {
-             Operator yes{[](TLDialog *box) { click(box, "btn_ok"); }};
-             yes.arm();
-             QTest::mouseClick(button("tbtn_stop"), Qt::LeftButton);
-             EXPECT_EQ(yes.messageSeen, "Are you sure to cancel?");
-         }},
+         [&] { operatorStops(); }},
         {"UDP Stop", [&] { EXPECT_EQ(udp("Stop"), "Stop:err"); }},
         {"WebSocket print_cancel", [&] { EXPECT_EQ(ask("print_cancel", uuid()), notPrinting); }},
         {"serial print_cancel", [&] { EXPECT_EQ(serial("print_cancel", uuid()), notPrinting); }},
@@ -708,6 +712,84 @@ TEST_F(PrintControlAnswersTest, AStopThatReachesTheBoardAfterThePrintsEndLeavesI
             peer.reset();
             window.reset();
         }
+    }
+}
+
+namespace {
+
+// The board's clock moved on by 600 ms right after it took a print stop: the
+// stop worker's first look comes once the board has wound the stop up (a
+// loaded machine, or a board that stops at once).
+void lateStopWorker(void *)
+{
+    tlsimAdvanceTime(600);
+}
+
+} // namespace
+
+// A stop the board took, whose first look at the board came after the board
+// had finished stopping: the board says the print was stopped, and it is
+// booked canceled where it stood in the row, the history, the print log and
+// the engineering page's area count; the array run does not go on, and the
+// peer that asked is told the stop was done, on every road of the stop.
+TEST_F(PrintControlAnswersTest, AStopWhoseFirstLookComesAfterTheBoardStoppedIsBookedCanceledWhereItStood)
+{
+    const struct
+    {
+        const char *what;
+        std::function<void()> stop;
+    } roads[] = {
+        {"the operator's Stop",
+         [&] {
+             operatorStops();
+             EXPECT_EQ(openBox(), nullptr);
+         }},
+        {"UDP Stop", [&] { EXPECT_EQ(udp("Stop"), "Stop:ok"); }},
+        {"WebSocket print_cancel",
+         [&] { EXPECT_EQ(ask("print_cancel", {{"uuid", window->taskTables().taskIdAt(0)}}), kSucceeded); }},
+        {"serial print_cancel",
+         [&] { EXPECT_EQ(serial("print_cancel", {{"uuid", window->taskTables().taskIdAt(0)}}), kSucceeded); }},
+    };
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.what);
+        ASSERT_NO_FATAL_FAILURE(buildWithPeers(true, {"first.prn", "second.prn"}));
+        const int historyBefore = window->historyTaskManager()->taskCount();
+        const qint64 logBefore = logSize();
+        ASSERT_NO_FATAL_FAILURE(printRow(0));
+        double reached = 0;
+        ASSERT_TRUE(settle([&] {
+            int unused = 0, pages = 0;
+            float yPages = 0;
+            double area = 0, length = 0;
+            tlGetPrintImageStatus(handle, &unused, &reached, &pages, &yPages, &area, &length);
+            return reached >= 20;
+        }));
+        tlsimClearCommands();
+        ASSERT_EQ(tlsimAfterNext("tlPrintStop", &lateStopWorker, nullptr), 0);
+        road.stop();
+        EXPECT_EQ(tlsimCountCommands("tlPrintStop"), 1);
+
+        // Booked once the board's end is seen (a finish would send the next task at once).
+        ASSERT_TRUE(settle([&] { return window->historyTaskManager()->taskCount() == historyBefore + 1; }));
+        EXPECT_EQ(state(0), "Canceled");
+        EXPECT_STREQ(lastHistory().stTask.cImageFileName, "first.prn");
+        EXPECT_EQ(lastHistory().nEndState, kPrintRowCanceled);
+        EXPECT_DOUBLE_EQ(lastHistory().fEndProgress, float(reached));
+        ASSERT_EQ(logSize() - logBefore, qint64(sizeof(PrintLogRecord)));
+        EXPECT_EQ(lastLog().status.state, kPrintRowCanceled);
+        EXPECT_DOUBLE_EQ(lastLog().status.progress, reached);
+        // The engineering page sums the log: the area of a canceled print, not of a whole one.
+        TL_PRINT_TASK printed = lastHistory().stTask;
+        PrintFinishRules::correctCopies(printed);
+        EXPECT_DOUBLE_EQ(lastLog().area, PrintFinishRules::canceledArea(printed, reached, lastLog().status.page));
+        EXPECT_NE(lastLog().area, PrintFinishRules::finishedArea(printed));
+        // The run stops with the print stopped.
+        settle([&] { return !window->isPrintFlg() && button("tbtn_print")->isEnabled(); });
+        EXPECT_EQ(sent("second.prn"), 0);
+        EXPECT_EQ(state(1), "Standby");
+        closeBoxes();
+        peer.reset();
+        window.reset();
     }
 }
 
@@ -797,8 +879,9 @@ void renameOverTheSentFile(void *)
 // renamed over the name right then may be what it took, not the file the
 // window judged. Whichever road started it, that print is stopped and said
 // (the peer hears of the file by its name), and nothing of it is booked:
-// no history, no print log, the row as it stood. Started again, the task
-// prints the file as it is now.
+// no history, no print log, the row as it stood; the window waits for the
+// stop without holding its thread. Started again, the task prints the file
+// as it is now.
 TEST_F(PrintControlAnswersTest, AFileRenamedOverAsTheBoardTookItIsStoppedAndNotBookedAsTheFileJudged)
 {
     ASSERT_NO_FATAL_FAILURE(buildWithPeers(true, {}));
@@ -818,6 +901,17 @@ TEST_F(PrintControlAnswersTest, AFileRenamedOverAsTheBoardTookItIsStoppedAndNotB
         tlsimClearCommands();
 
         const QString told = " changed as it was sent to the printer; its print was stopped.";
+        // The waits for the board made on the window's own thread; the stop
+        // worker's polls leave the board's clock to the test.
+        std::atomic<int> windowWaits{0};
+        window->setDeviceSleep([&windowWaits](int ms) {
+            if (QThread::currentThread() != QCoreApplication::instance()->thread()) {
+                QThread::msleep(1);
+                return;
+            }
+            ++windowWaits;
+            tlsimAdvanceTime(ms);
+        });
         EXPECT_EQ(road.start(row), QString::fromLatin1(road.answer).replace("%1", "The print file " + name + told));
         ASSERT_TRUE(settle([] { return openBox() != nullptr; }));
         EXPECT_EQ(boxText(), "The print file " + QDir::toNativeSeparators(path) + told);
@@ -826,6 +920,9 @@ TEST_F(PrintControlAnswersTest, AFileRenamedOverAsTheBoardTookItIsStoppedAndNotB
         EXPECT_EQ(tlsimCountCommands("tlPrintStop"), 1);
         EXPECT_FALSE(window->isPrintFlg());
         ASSERT_TRUE(settle([&] { return !(boardStatus() & TL_FS_PRINT_FAMILY); }));
+        // The window waited for the stop without holding its thread.
+        EXPECT_EQ(windowWaits, 0);
+        window->setDeviceSleep(boardSleep());
         EXPECT_EQ(state(row), "Standby");
         EXPECT_EQ(window->historyTaskManager()->taskCount(), historyBefore);
         EXPECT_EQ(logSize(), logBefore);

@@ -33,7 +33,8 @@ public:
     {
         m_socat = std::make_unique<QProcess>();
         m_socat->start("socat", {"pty,raw,echo=0,link=" + m_a, "pty,raw,echo=0,link=" + m_b});
-        return m_socat->waitForStarted(3000)
+        // Generous: a loaded machine may take long to start it.
+        return m_socat->waitForStarted(30000)
                && waitUntil([this] { return QFileInfo::exists(m_a) && QFileInfo::exists(m_b); });
     }
     void unplug()
@@ -85,6 +86,24 @@ public:
     {
         port.write(bytes);
         port.flush();
+    }
+    // A command on the line and the "data" of its answer, each frame of the
+    // program acknowledged; {"<none>": true} when none came.
+    QJsonObject ask(const char *name, const QJsonObject &data = {})
+    {
+        write("!" + QJsonDocument(QJsonObject{{"command", name}, {"data", data}}).toJson(QJsonDocument::Compact) + "#");
+        QJsonObject found{{"<none>", true}};
+        waitUntil([&] {
+            for (const QString &frame : takeFrames()) {
+                write(("![sessId:" + idOf(frame) + "]#").toUtf8());
+                const QJsonObject reply =
+                    QJsonDocument::fromJson(frame.mid(frame.indexOf(']') + 1).chopped(1).toUtf8()).object();
+                if (reply.value("command").toString() == QLatin1String(name))
+                    found = reply.value("data").toObject();
+            }
+            return !found.contains("<none>");
+        });
+        return found;
     }
 
     QSerialPort port;

@@ -1,13 +1,18 @@
 // The hot folders on their own: which files are handed over, when a file
-// still being written counts as ready, and that no file holds the queue for
-// ever. The ticks are called directly on a clock the test sets.
+// still being written counts as ready, that no file holds the queue for
+// ever, and what the folders' journal makes of each file. The ticks are
+// called directly on a clock the test sets.
 #include "AutoPrintMamager.h"
 #include "AutoRipWatcher.h"
+#include "FileRewrites.h"
 #include "PrnTestFiles.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
+
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -37,13 +42,32 @@ protected:
     qint64 elapsedMs = 0;
 };
 
+// Takes each job handed over as the window does: a task made of it (or its
+// RIP started), once; the paths taken, in order.
+template <class Watcher>
+QStringList *takeAsTheWindowDoes(Watcher &watcher, HotFolderJournal::State taken = HotFolderJournal::State::Listed)
+{
+    auto *paths = new QStringList;
+    QObject::connect(&watcher, &Watcher::sigNewFile, &watcher, [&watcher, paths, taken](const QString &path) {
+        const HotFolderJournal::Job *job = watcher.journal().waitingAt(path);
+        ASSERT_NE(job, nullptr);
+        if (taken == HotFolderJournal::State::Listed)
+            watcher.journal().list(job->number, QStringLiteral("task%1").arg(job->number));
+        else
+            watcher.journal().setState(job->number, taken);
+        *paths << path;
+    });
+    QObject::connect(&watcher, &QObject::destroyed, [paths] { delete paths; });
+    return paths;
+}
+
 TEST_F(HotFolderTest, PrintFolderModeOneTakesEveryReadyNewFileAtTheSameTick)
 {
     put("old.prn", prnBytes());
     AutoPrintMamager watcher(1, file("old.prn"));
     watcher.setClock(clock());
     QSignalSpy list(&watcher, &AutoPrintMamager::sigFileList);
-    QSignalSpy taken(&watcher, &AutoPrintMamager::sigNewFile);
+    const QStringList *taken = takeAsTheWindowDoes(watcher);
     watcher.start();
     ASSERT_TRUE(watcher.isWatching());
     EXPECT_EQ(list.count(), 0);
@@ -55,24 +79,27 @@ TEST_F(HotFolderTest, PrintFolderModeOneTakesEveryReadyNewFileAtTheSameTick)
     EXPECT_EQ(watcher.pending().size(), 2);
     // Size seen, then the same again: the second tick hands both over.
     watcher.onFileCheckTimeout();
-    EXPECT_EQ(taken.count(), 0);
+    EXPECT_EQ(taken->size(), 0);
     watcher.onFileCheckTimeout();
-    ASSERT_EQ(taken.count(), 2);
+    ASSERT_EQ(taken->size(), 2);
     for (int tick = 0; tick < 3; ++tick)
         watcher.onFileCheckTimeout();
-    ASSERT_EQ(taken.count(), 2);
-    QStringList got = {taken.at(0).at(0).toString(), taken.at(1).at(0).toString()};
+    ASSERT_EQ(taken->size(), 2);
+    QStringList got = *taken;
     got.sort();
     EXPECT_EQ(got, (QStringList{file("a.prn"), file("b.prt")}));
 
-    // Deleted and dropped again under the same name: taken again.
+    // Printed and removed, then dropped again under the same name: a new job.
+    for (const HotFolderJournal::Job &job : QList<HotFolderJournal::Job>(watcher.journal().jobs()))
+        if (job.path == file("a.prn"))
+            watcher.journal().remove(job.number);
     QFile::remove(file("a.prn"));
     watcher.onDirectoryChanged(folder());
     put("a.prn", prnBytes());
     watcher.onDirectoryChanged(folder());
     for (int tick = 0; tick < 3; ++tick)
         watcher.onFileCheckTimeout();
-    EXPECT_EQ(taken.count(), 3);
+    EXPECT_EQ(taken->size(), 3);
 }
 
 TEST_F(HotFolderTest, PrintFolderModeTwoOffersTheFilesPresentOnce)
@@ -94,7 +121,7 @@ TEST_F(HotFolderTest, APrintFileIsTakenOnlyWhenWhole)
     put("first.prn", prnBytes());
     AutoPrintMamager watcher(1, file("first.prn"));
     watcher.setClock(clock());
-    QSignalSpy taken(&watcher, &AutoPrintMamager::sigNewFile);
+    const QStringList *taken = takeAsTheWindowDoes(watcher);
     watcher.start();
     // A slow writer: the header is there, half of the rows.
     const std::string whole = prnBytes(100);
@@ -102,11 +129,11 @@ TEST_F(HotFolderTest, APrintFileIsTakenOnlyWhenWhole)
     watcher.onDirectoryChanged(folder());
     for (int tick = 0; tick < 5; ++tick)
         watcher.onFileCheckTimeout();
-    EXPECT_EQ(taken.count(), 0);
+    EXPECT_EQ(taken->size(), 0);
     put("slow.prn", whole);
     for (int tick = 0; tick < 3; ++tick)
         watcher.onFileCheckTimeout();
-    EXPECT_EQ(taken.count(), 1);
+    EXPECT_EQ(taken->size(), 1);
 }
 
 TEST_F(HotFolderTest, AFileThatNeverGetsReadyLeavesTheQueue)
@@ -114,7 +141,7 @@ TEST_F(HotFolderTest, AFileThatNeverGetsReadyLeavesTheQueue)
     put("first.prn", prnBytes());
     AutoPrintMamager watcher(1, file("first.prn"));
     watcher.setClock(clock());
-    QSignalSpy taken(&watcher, &AutoPrintMamager::sigNewFile);
+    const QStringList *taken = takeAsTheWindowDoes(watcher);
     watcher.start();
     put("stuck.prn", prnBytes(100).substr(0, 70));
     watcher.onDirectoryChanged(folder());
@@ -125,13 +152,12 @@ TEST_F(HotFolderTest, AFileThatNeverGetsReadyLeavesTheQueue)
     watcher.onDirectoryChanged(folder());
     ASSERT_EQ(watcher.pending(), (QStringList{file("stuck.prn"), file("next.prn")}));
     watcher.onFileCheckTimeout();
-    EXPECT_EQ(taken.count(), 0);
+    EXPECT_EQ(taken->size(), 0);
     // Past the limit the stuck file goes and the one behind it is taken.
     elapsedMs = AutoPrintMamager::kGiveUpMs + 1;
     for (int tick = 0; tick < 3; ++tick)
         watcher.onFileCheckTimeout();
-    ASSERT_EQ(taken.count(), 1);
-    EXPECT_EQ(taken.first().first().toString(), file("next.prn"));
+    ASSERT_EQ(*taken, QStringList{file("next.prn")});
     EXPECT_TRUE(watcher.pending().isEmpty());
     // A vanished file leaves at once.
     put("gone.prn", prnBytes());
@@ -141,54 +167,152 @@ TEST_F(HotFolderTest, AFileThatNeverGetsReadyLeavesTheQueue)
     EXPECT_TRUE(watcher.pending().isEmpty());
 }
 
-// The program itself knows of a file before a look at the folder shows it:
-// one it hands back (written again under a printed file's name), and one
-// put under the name of a file it removed, between two looks that both see
-// the name. Each is handed over once.
-TEST_F(HotFolderTest, AFileTheProgramKnowsOfBeforeTheFolderShowsItIsHandedOverOnce)
+// A file written again under the name of a job (removed and written, in
+// place keeping its times, renamed over, touched) is one job while its job
+// waits to be sent: the job takes the file as it is now. Once its job was
+// sent, it is the next job of the name, once.
+TEST_F(HotFolderTest, AFileWrittenAgainUnderAJobsNameIsOneJobUntilItsJobIsSent)
 {
+    const auto stamp = [this] { return FileStamp::of(dir.file("job.prn")); };
+    using file_rewrites::How;
+    const How rewrites[] = {How::RemovedAndWritten, How::InPlaceKeepingTimes, How::RenamedOver, How::Touched};
     const struct
     {
         const char *what;
-        bool takenBefore; // a file of the name handed over before
-        std::function<void(AutoPrintMamager &, const QString &path)> meanwhile;
-    } rows[] = {
-        {"handed back before the look that sees it come", false,
-         [this](AutoPrintMamager &w, const QString &path) {
-             put("job.prn", prnBytes());
-             w.requeueFile(path);
-             w.onDirectoryChanged(folder());
-         }},
-        {"put under the name of a file the program removed", true,
-         [this](AutoPrintMamager &w, const QString &path) {
-             QFile::remove(path);
-             put("job.prn", prnBytes(8));
-             w.onDirectoryChanged(folder());
-             w.forgetFile(path);
-         }},
+        std::function<void(HotFolderJournal &, quint64)> before; // what became of the job first
+        int jobs;                                                  // jobs of the name afterwards
+        int taken;                                                 // hand-overs taken
+    } moments[] = {
+        {"while its job is listed", [](HotFolderJournal &, quint64) {}, 1, 1},
+        {"while its job prints", [&](HotFolderJournal &j, quint64 n) { j.send(n, stamp()); }, 2, 2},
+        {"once its job was printed", [&](HotFolderJournal &j, quint64 n) { j.setState(n, HotFolderJournal::State::Printed); },
+         2, 2},
+        {"once its job was refused",
+         [&](HotFolderJournal &j, quint64 n) { j.close(n, HotFolderJournal::State::Refused, stamp()); }, 1, 2},
     };
+    for (const auto &moment : moments) {
+        SCOPED_TRACE(moment.what);
+        for (const How rewrite : rewrites) {
+            SCOPED_TRACE(file_rewrites::name(rewrite));
+            QFile::remove(file("job.prn"));
+            put("marker.txt", "x");
+            AutoPrintMamager watcher(1, file("marker.txt"));
+            watcher.setClock(clock());
+            const QStringList *taken = takeAsTheWindowDoes(watcher);
+            watcher.start();
+            put("job.prn", prnBytes());
+            for (int tick = 0; tick < 2; ++tick)
+                watcher.onFileCheckTimeout();
+            ASSERT_EQ(taken->size(), 1);
+            const quint64 first = watcher.journal().jobs().first().number;
+            moment.before(watcher.journal(), first);
+
+            // Another raster of the same size.
+            ASSERT_NO_FATAL_FAILURE(file_rewrites::writeAgain(
+                rewrite, file("job.prn"), tasks_test::qmrxFile(16, 4, 1, 1, std::vector<uint8_t>(8, 0xFF))));
+            for (int tick = 0; tick < 4; ++tick)
+                watcher.onFileCheckTimeout();
+            EXPECT_EQ(watcher.journal().jobs().size(), moment.jobs);
+            EXPECT_EQ(taken->size(), moment.taken);
+            // The job of the name waiting to be sent holds the file as it is now.
+            const HotFolderJournal::Job *waiting = watcher.journal().waitingAt(file("job.prn"));
+            EXPECT_TRUE(waiting && waiting->file == stamp());
+        }
+    }
+}
+
+// What the next start reads of the journal the last run left: every job
+// as it stood, those the last run had listed, sent or was ripping owed
+// again; what an older run kept (a path a line) still arriving; a line it
+// does not understand left out, the rest kept.
+TEST_F(HotFolderTest, TheNextStartReadsEveryJobAsTheLastRunLeftIt)
+{
+    using State = HotFolderJournal::State;
+    put("a.prn", prnBytes());
+    const FileStamp a = FileStamp::of(dir.file("a.prn"));
+    const QString odd = file("tab\tline\nend%25.prn");
+    const struct
+    {
+        const char *what;
+        std::function<void(HotFolderJournal &)> leave; // the last run
+        QByteArray raw;                                 // or its file as it was written
+        State read;
+        QString path;
+    } rows[] = {
+        {"owed", [&](HotFolderJournal &j) { j.admit(file("a.prn"), a); }, {}, State::Owed, file("a.prn")},
+        {"listed",
+         [&](HotFolderJournal &j) {
+             quint64 n = 0;
+             j.admit(file("a.prn"), a, &n);
+             j.list(n, "t1");
+         },
+         {}, State::Owed, file("a.prn")},
+        {"printing",
+         [&](HotFolderJournal &j) {
+             quint64 n = 0;
+             j.admit(file("a.prn"), a, &n);
+             j.send(n, a);
+         },
+         {}, State::Owed, file("a.prn")},
+        {"ripping",
+         [&](HotFolderJournal &j) {
+             quint64 n = 0;
+             j.admit(file("a.prn"), a, &n);
+             j.setState(n, State::Ripping);
+         },
+         {}, State::Owed, file("a.prn")},
+        {"printed, its file still to go",
+         [&](HotFolderJournal &j) {
+             quint64 n = 0;
+             j.admit(file("a.prn"), a, &n);
+             j.setState(n, State::Printed);
+         },
+         {}, State::Printed, file("a.prn")},
+        {"printed, not removable",
+         [&](HotFolderJournal &j) {
+             quint64 n = 0;
+             j.admit(file("a.prn"), a, &n);
+             j.close(n, State::Kept, a);
+         },
+         {}, State::Kept, file("a.prn")},
+        {"withdrawn",
+         [&](HotFolderJournal &j) {
+             quint64 n = 0;
+             j.admit(file("a.prn"), a, &n);
+             j.close(n, State::Withdrawn, a);
+         },
+         {}, State::Withdrawn, file("a.prn")},
+        {"arriving", [&](HotFolderJournal &j) { j.arrive(file("a.prn")); }, {}, State::Arriving, file("a.prn")},
+        {"a path with a tab, a line end and a percent sign", [&](HotFolderJournal &j) { j.admit(odd, a); }, {},
+         State::Owed, odd},
+        {"an older run's owed path", {}, file("a.prn").toUtf8() + "\n", State::Arriving, file("a.prn")},
+        {"an owed job without a stamp", {}, "owed\t-\t" + file("a.prn").toUtf8() + "\n", State::Arriving,
+         file("a.prn")},
+        {"a stamp that is no stamp", {}, "kept\t1 2 x\t" + file("a.prn").toUtf8() + "\n", State::Arriving,
+         file("a.prn")},
+    };
+    const QString journalFile = file("journal.txt");
     for (const auto &row : rows) {
         SCOPED_TRACE(row.what);
-        QFile::remove(file("job.prn"));
-        put("marker.txt", "x");
-        AutoPrintMamager watcher(1, file("marker.txt"));
-        watcher.setClock(clock());
-        QSignalSpy taken(&watcher, &AutoPrintMamager::sigNewFile);
-        watcher.start();
-        if (row.takenBefore) {
-            // Handed over, and known to the folder's looks.
-            put("job.prn", prnBytes());
-            watcher.onDirectoryChanged(folder());
-            watcher.onFileCheckTimeout();
-            watcher.onFileCheckTimeout();
-            ASSERT_EQ(taken.count(), 1);
-            taken.clear();
+        QFile::remove(journalFile);
+        if (row.leave) {
+            HotFolderJournal last(journalFile);
+            row.leave(last);
+        } else {
+            // Behind a line no run writes, and one whose path is not absolute.
+            ASSERT_TRUE(writeFile(journalFile.toStdString(),
+                                  ("whatever\t-\t/x.prn\nowed\t-\trelative.prn\n" + row.raw).toStdString()));
         }
-        row.meanwhile(watcher, file("job.prn"));
-        EXPECT_EQ(watcher.pending(), QStringList{file("job.prn")});
-        for (int tick = 0; tick < 4; ++tick)
-            watcher.onFileCheckTimeout();
-        EXPECT_EQ(taken.count(), 1);
+        HotFolderJournal next(journalFile);
+        if (next.jobs().size() != 1) {
+            ADD_FAILURE() << next.jobs().size() << " jobs read";
+            continue;
+        }
+        EXPECT_EQ(next.jobs().first().state, row.read);
+        EXPECT_EQ(next.jobs().first().path, row.path);
+        EXPECT_EQ(next.jobs().first().file == a, row.read != State::Arriving);
+        // Read again as this run wrote it back.
+        EXPECT_EQ(HotFolderJournal(journalFile).jobs().size(), 1);
     }
 }
 
@@ -206,7 +330,7 @@ TEST_F(HotFolderTest, ImagesAreAnnouncedOnceTheirSizeHolds)
     put("old.png", "PNG");
     AutoRipWatcher watcher;
     watcher.setClock(clock());
-    QSignalSpy taken(&watcher, &AutoRipWatcher::sigNewFile);
+    const QStringList *ripped = takeAsTheWindowDoes(watcher, HotFolderJournal::State::Ripping);
     watcher.start(true, folder());
     put("PHOTO.JPG", "jpeg");
     put("photo.gif", "gif");
@@ -216,18 +340,32 @@ TEST_F(HotFolderTest, ImagesAreAnnouncedOnceTheirSizeHolds)
     EXPECT_EQ(watcher.candidates(), (QStringList{file("PHOTO.JPG"), file("empty.tif")}));
     for (int tick = 0; tick < 3; ++tick)
         watcher.onCheckTick();
-    ASSERT_EQ(taken.count(), 1);
-    EXPECT_EQ(taken.first().first().toString(), file("PHOTO.JPG"));
+    EXPECT_EQ(*ripped, QStringList{file("PHOTO.JPG")});
     // The empty file waits; after the limit it is dropped, not taken.
     elapsedMs = AutoRipWatcher::kGiveUpMs + 1;
     watcher.onCheckTick();
     EXPECT_TRUE(watcher.candidates().isEmpty());
-    EXPECT_EQ(taken.count(), 1);
-    // Put back while the RIP was busy: announced again.
-    watcher.requeueFile(file("PHOTO.JPG"));
+    EXPECT_EQ(ripped->size(), 1);
+}
+
+// An image whose RIP could not start (the RIP busy, the program ending)
+// stays owed and is announced at every look until its RIP starts.
+TEST_F(HotFolderTest, AnImageWhoseRipCouldNotStartIsAnnouncedUntilItStarts)
+{
+    AutoRipWatcher watcher;
+    watcher.setClock(clock());
+    QSignalSpy announced(&watcher, &AutoRipWatcher::sigNewFile);
+    watcher.start(true, folder());
+    put("a.png", "png");
+    for (int tick = 0; tick < 5; ++tick)
+        watcher.onCheckTick();
+    EXPECT_EQ(announced.count(), 3);
+    const HotFolderJournal::Job *job = watcher.journal().waitingAt(file("a.png"));
+    ASSERT_NE(job, nullptr);
+    watcher.journal().setState(job->number, HotFolderJournal::State::Ripping);
     for (int tick = 0; tick < 3; ++tick)
         watcher.onCheckTick();
-    EXPECT_EQ(taken.count(), 2);
+    EXPECT_EQ(announced.count(), 3);
 }
 
 TEST_F(HotFolderTest, AnImageFolderMadeLaterIsFoundAndAVanishedOneHurtsNothing)
@@ -236,10 +374,10 @@ TEST_F(HotFolderTest, AnImageFolderMadeLaterIsFoundAndAVanishedOneHurtsNothing)
     watcher.start(true, file("later"));
     watcher.onCheckTick();
     put("later/a.bmp", "BM");
-    QSignalSpy taken(&watcher, &AutoRipWatcher::sigNewFile);
+    const QStringList *ripped = takeAsTheWindowDoes(watcher, HotFolderJournal::State::Ripping);
     for (int tick = 0; tick < 4; ++tick)
         watcher.onCheckTick();
-    EXPECT_EQ(taken.count(), 1);
+    EXPECT_EQ(ripped->size(), 1);
     QDir(file("later")).removeRecursively();
     watcher.onCheckTick();
     watcher.start(false, folder());

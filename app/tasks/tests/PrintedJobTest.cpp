@@ -4,9 +4,12 @@
 // them. Read back: what the board was given, the history, the print log, the
 // ink each print logged, the message table and the folders.
 #include "AutoRipWatcher.h"
+#include "BoardSends.h"
+#include "FileRewrites.h"
 #include "HotFolderNotes.h"
 #include "InkCountHold.h"
 #include "PrintRoadWindowFixture.h"
+#include "PrnFileRemoval.h"
 #include "RemoteWindowFixture.h"
 #include "RipTcpServer.h"
 #include "WidgetDriver.h"
@@ -141,15 +144,7 @@ protected:
         return lines;
     }
     // The names the board was given to print, in order.
-    static QStringList sentNames()
-    {
-        QStringList names;
-        char text[1024];
-        for (int i = 0; i < tlsimCommandCount(); ++i)
-            if (tlsimCommandAt(i, text, sizeof text) == 0 && QByteArray(text).startsWith("tlPrintSendTask file="))
-                names << QString::fromLatin1(text).section(' ', 1, 1).mid(5);
-        return names;
-    }
+    static QStringList sentNames() { return boardSentNames(); }
     static uint32_t boardWidth()
     {
         TL_PRINT_TASK task{};
@@ -157,6 +152,23 @@ protected:
         return task.stPrnInfo.nWidth;
     }
     QStringList hotFolderNotes() const { return ::hotFolderNotes(*window); }
+    // The journal's jobs, "state path" each, oldest first.
+    QStringList journalStates() const
+    {
+        QStringList states;
+        for (const QString &line : journalText().split('\n', Qt::SkipEmptyParts))
+            states << line.section('\t', 0, 0) + " " + line.section('\t', 2);
+        return states;
+    }
+    QString journalText() const
+    {
+        return QString::fromStdString(trelvo::test::readFile((program + "/TrelvoPrinter/HotFolderPrintJobs.txt").toStdString()));
+    }
+    void TearDown() override
+    {
+        PrnFileRemoval::setUnlink({});
+        PrintRoadWindowFixture::TearDown();
+    }
 
     QString hot;
     AutoPrintMamager *watcher = nullptr;
@@ -254,6 +266,237 @@ TEST_F(PrintedJobTest, AHotFolderFileWrittenAgainUnderItsNameIsTheNextJobAtEvery
         EXPECT_EQ(inkLines().mid(inkBefore), QStringList({firstInk, inkLine(32, 8)}));
         EXPECT_EQ(openBox(), nullptr);
     }
+}
+
+// The other ways a job is written again under its name: the same job copied
+// again keeping its times (its change time is all that tells it), another
+// raster of the same size written in place keeping the time (a file system
+// of coarse times), and a touch; and every way while the job waits behind
+// another. A job sent is followed by the next job of its name, printed in
+// its turn (one whose bytes did not change may print once more); a job
+// waiting takes the file as it is now and prints once. No job's file is
+// removed unprinted, and each print's ink is its own raster's or not counted.
+TEST_F(PrintedJobTest, AJobWrittenAgainInEveryWayIsOneJobUntilItsSendAndTheNextAfter)
+{
+    using file_rewrites::How;
+    enum Moment { WhileListed, DuringThePrint, WhileItsCountWaits };
+    const struct
+    {
+        How how;
+        Moment moment;
+        bool sameBytes; // written again with the very bytes it had
+    } rows[] = {
+        {How::InPlaceKeepingTimes, DuringThePrint, true},
+        {How::InPlaceKeepingTimes, DuringThePrint, false},
+        {How::Touched, DuringThePrint, true},
+        {How::InPlaceKeepingTimes, WhileItsCountWaits, true},
+        {How::InPlaceKeepingTimes, WhileItsCountWaits, false},
+        {How::Touched, WhileItsCountWaits, true},
+        {How::InPlaceKeepingTimes, WhileListed, false},
+        {How::RenamedOver, WhileListed, false},
+        {How::RemovedAndWritten, WhileListed, false},
+        {How::Touched, WhileListed, true},
+    };
+    const char *const moments[] = {"while it waits behind another", "during its print", "while its ink count waits"};
+    ASSERT_NO_FATAL_FAILURE(buildHot());
+    // Every dot inked, or every other: the same size, another raster.
+    const std::string full = inked(16, 4);
+    const std::string half = tasks_test::qmrxFile(16, 4, 4, 1, std::vector<uint8_t>(2 * 4 * 4, 0x0F));
+    int jobs = 0;
+    for (const auto &row : rows) {
+        const std::string what = std::string(file_rewrites::name(row.how)) + (row.sameBytes ? "" : ", another raster")
+                                 + ", " + moments[row.moment];
+        SCOPED_TRACE(what);
+        const QString name = QStringLiteral("again%1.prn").arg(jobs++);
+        const QByteArray file = name.toLatin1();
+        const QString path = hotFile(name);
+        const QString ahead = hotFile(QStringLiteral("ahead%1.prn").arg(jobs));
+        const int historyBefore = window->historyTaskManager()->taskCount();
+        const int inkBefore = inkLines().size();
+        tlsimClearCommands();
+        const std::string next = row.sameBytes ? full : half;
+        const auto writeAgain = [&] { file_rewrites::writeAgain(row.how, path, next); };
+        if (row.moment == WhileListed) {
+            // A job printing, this one listed behind it.
+            ASSERT_NO_FATAL_FAILURE(drop(QFileInfo(ahead).fileName(), full));
+            ASSERT_TRUE(settle([&] { return window->isPrintFlg(); }));
+            ASSERT_NO_FATAL_FAILURE(drop(name, full));
+            ASSERT_TRUE(waitUntil([&] { return window->taskTables().rowCount() == 2; }));
+            ASSERT_NO_FATAL_FAILURE(writeAgain());
+            // Looked at by the watcher before the run goes on.
+            ASSERT_TRUE(waitUntil([&] {
+                const HotFolderJournal::Job *job = watcher->journal().waitingAt(path);
+                return job && job->file == FileStamp::of(QFile::encodeName(path).toStdString());
+            }));
+            ASSERT_TRUE(settle([&] {
+                tlsimAdvanceTime(600000);
+                return sent(file) == 1 && !window->isPrintFlg() && window->taskTables().rowCount() == 0;
+            }));
+            EXPECT_EQ(sentNames(), QStringList({QFileInfo(ahead).fileName(), name}));
+            EXPECT_EQ(window->historyTaskManager()->taskCount(), historyBefore + 2);
+            ASSERT_TRUE(waitUntil([&] { return !QFileInfo::exists(path) && inkLines().size() == inkBefore + 2; }));
+            EXPECT_EQ(inkLines().mid(inkBefore + 1), QStringList({inkLine(16, 4, row.sameBytes ? 1.0 : 0.5)}));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(drop(name, full));
+            ASSERT_TRUE(settle([&] { return sent(file) == 1 && window->isPrintFlg(); }));
+            {
+                InkCountHold count(window->inkCounter());
+                if (row.moment == DuringThePrint) {
+                    ASSERT_NO_FATAL_FAILURE(writeAgain());
+                }
+                ASSERT_NO_FATAL_FAILURE(printToTheBooking(historyBefore));
+                if (row.moment == WhileItsCountWaits) {
+                    ASSERT_NO_FATAL_FAILURE(writeAgain());
+                }
+            }
+            // The next job of the name prints in its turn, then goes.
+            ASSERT_TRUE(settle([&] { return sent(file) == 2 && window->isPrintFlg(); }));
+            ASSERT_NO_FATAL_FAILURE(printToTheBooking(historyBefore + 1));
+            ASSERT_TRUE(waitUntil([&] { return !QFileInfo::exists(path) && inkLines().size() == inkBefore + 2; }));
+            EXPECT_EQ(sentNames(), QStringList({name, name}));
+            // The first print's raster was written over (or its times moved):
+            // not counted as the next job's.
+            EXPECT_EQ(inkLines().mid(inkBefore),
+                      QStringList({"ink not counted, the printed file was written over since its print: " + path,
+                                   inkLine(16, 4, row.sameBytes ? 1.0 : 0.5)}));
+        }
+        // Every job of the name has had its outcome.
+        EXPECT_TRUE(waitUntil([&] { return watcher->journal().jobs().isEmpty(); })) << journalText().toStdString();
+        EXPECT_EQ(hotFolderNotes(), QStringList());
+        EXPECT_EQ(openBox(), nullptr);
+    }
+}
+
+// A print hot folder reached through a link to it (as a mount reached by a
+// link): its jobs are the folder's by their canonical paths on every road.
+// A job written again during its print is the next job and prints; a job
+// not whole at its turn goes back to the folder with a word and the queue
+// goes on; a job gone before its turn is said so and the queue goes on; a
+// printed job's file goes. A next start that names the folder by its real
+// path finds the same jobs.
+TEST_F(PrintedJobTest, AHotFolderReachedThroughALinkKeepsItsJobsByTheirCanonicalPaths)
+{
+    const QString link = program + "/hotlink";
+    QDir(program + "/hotreal").removeRecursively();
+    QFile::remove(link);
+    ASSERT_TRUE(QDir().mkpath(program + "/hotreal"));
+    const QString real = QFileInfo(program + "/hotreal").canonicalFilePath();
+    ASSERT_TRUE(QFile::link(real, link));
+    ASSERT_TRUE(trelvo::test::writeFile((real + "/marker.txt").toStdString(), "x"));
+    TL_PRINTER_CONFIG cfg = readConfig();
+    cfg.stFunctionConfig.stAutoPrint.nAutoPrintMode = 1;
+    trelvo::text::toGbkField(cfg.stFunctionConfig.stAutoPrint.cImageFilePath, link + "/marker.txt");
+    saveConfig(cfg);
+    ASSERT_NO_FATAL_FAILURE(buildRunning(false, inkOneUnitADot));
+    ASSERT_TRUE(waitUntil([&] { return window->autoPrintWatcher() && window->autoPrintWatcher()->isWatching(); }));
+    watcher = window->autoPrintWatcher();
+    watcher->setCheckInterval(kTimerMs);
+    EXPECT_EQ(watcher->folder(), real);
+    hot = link;
+    tlsimClearCommands();
+
+    // Written again during its print: the next job.
+    ASSERT_NO_FATAL_FAILURE(drop("job.prn", inked(16, 4)));
+    ASSERT_TRUE(settle([&] { return sent("job.prn") == 1 && window->isPrintFlg(); }));
+    ASSERT_NO_FATAL_FAILURE(file_rewrites::writeAgain(file_rewrites::How::RenamedOver, link + "/job.prn", inked(32, 8)));
+    // Three queued behind it, before their turn: one being written again,
+    // one removed, one written again whole with a header the printer refuses.
+    ASSERT_NO_FATAL_FAILURE(drop("short.prn", inked(16, 4)));
+    ASSERT_NO_FATAL_FAILURE(drop("gone.prn", inked(16, 4)));
+    ASSERT_NO_FATAL_FAILURE(drop("bad.prn", inked(16, 4)));
+    ASSERT_NO_FATAL_FAILURE(drop("last.prn", inked(16, 4)));
+    ASSERT_TRUE(waitUntil([&] { return window->taskTables().rowCount() == 6; }));
+    ASSERT_NO_FATAL_FAILURE(writeInPlace(real + "/short.prn", inked(32, 8).substr(0, 64 + 100)));
+    ASSERT_TRUE(QFile::remove(real + "/gone.prn"));
+    std::string refused = inked(16, 4);
+    refused[24] = 0; // the own header's planes
+    ASSERT_NO_FATAL_FAILURE(file_rewrites::writeAgain(file_rewrites::How::InPlaceKeepingTimes, real + "/bad.prn", refused));
+    ASSERT_TRUE(settle([&] {
+        tlsimAdvanceTime(600000);
+        return sentNames().size() == 3 && !window->isPrintFlg() && window->taskTables().rowCount() == 0;
+    }));
+    EXPECT_EQ(sentNames(), QStringList({"job.prn", "job.prn", "last.prn"}));
+    EXPECT_EQ(openBox(), nullptr);
+    // Said of each, in whichever order the folder's look listed them.
+    QStringList notes = hotFolderNotes();
+    notes.sort();
+    EXPECT_EQ(notes, QStringList({"The print file " + real
+                                      + "/bad.prn now states a raster layout the printer cannot print and was not "
+                                        "printed.",
+                                  "The print file " + real + "/gone.prn"
+                                      + " in the print hot folder was gone before its turn and was not printed.",
+                                  "The print file " + real + "/short.prn"
+                                      + " in the print hot folder was being written again when it was to print and "
+                                        "was not printed. It is taken again once whole."}));
+    // The printed files went; the one refused stays, refused; the one not
+    // whole waits for its writer.
+    ASSERT_TRUE(waitUntil([&] { return !QFileInfo::exists(real + "/job.prn") && !QFileInfo::exists(real + "/last.prn"); }));
+    EXPECT_TRUE(QFileInfo::exists(real + "/short.prn"));
+    EXPECT_TRUE(QFileInfo::exists(real + "/bad.prn"));
+    ASSERT_TRUE(waitUntil([&] { return watcher->journal().jobs().size() == 2; })) << journalText().toStdString();
+    QStringList states = journalStates();
+    states.sort();
+    EXPECT_EQ(states, QStringList({"arriving " + real + "/short.prn", "refused " + real + "/bad.prn"}));
+    made << real + "/short.prn" << real + "/bad.prn";
+
+    // The program ends while the job is still being written; the next start
+    // names the folder by its real path: the same folder, and its job.
+    window->setRemoteExitDelayMs(0);
+    EXPECT_EQ(serial("exit_app"), QJsonObject({{"ret", true}}));
+    ASSERT_TRUE(waitUntil([&] { return !window->isVisible(); }));
+    window.reset();
+    handle = 0;
+    tlCloseAll();
+    ASSERT_NO_FATAL_FAILURE(writeInPlace(real + "/short.prn", inked(32, 8)));
+    cfg = readConfig();
+    trelvo::text::toGbkField(cfg.stFunctionConfig.stAutoPrint.cImageFilePath, real + "/marker.txt");
+    saveConfig(cfg);
+    tlsimClearCommands();
+    ASSERT_NO_FATAL_FAILURE(buildRunning(false, inkOneUnitADot));
+    ASSERT_TRUE(waitUntil([&] { return window->autoPrintWatcher() && window->autoPrintWatcher()->isWatching(); }));
+    window->autoPrintWatcher()->setCheckInterval(kTimerMs);
+    ASSERT_TRUE(settle([&] {
+        tlsimAdvanceTime(600000);
+        return sent("short.prn") == 1 && !window->isPrintFlg() && window->taskTables().rowCount() == 0;
+    }));
+    EXPECT_EQ(sentNames(), QStringList{"short.prn"});
+    ASSERT_TRUE(waitUntil([&] { return journalStates() == QStringList{"refused " + real + "/bad.prn"}; }))
+        << journalText().toStdString();
+}
+
+// A printed job whose file the program may not remove (a share it may read
+// but not change, an immutable file): kept as printed, said once in the
+// message table with its name, and never printed again while it stays as
+// it is; written again, it is a new job, printed, and removed once it can be.
+TEST_F(PrintedJobTest, APrintedJobWhoseFileCannotBeRemovedIsKeptAndNotPrintedAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(buildHot());
+    const QString path = hotFile("kept.prn");
+    PrnFileRemoval::setUnlink([path](const QString &file) { return file != path && QFile::remove(file); });
+    tlsimClearCommands();
+    ASSERT_NO_FATAL_FAILURE(drop("kept.prn", inked(16, 4)));
+    ASSERT_TRUE(settle([&] { return sent("kept.prn") == 1 && window->isPrintFlg(); }));
+    ASSERT_NO_FATAL_FAILURE(printToTheBooking(window->historyTaskManager()->taskCount()));
+    const QString said = "The print file " + path
+                         + " in the print hot folder was printed but cannot be removed. It is kept and not printed again.";
+    ASSERT_TRUE(waitUntil([&] { return hotFolderNotes() == QStringList{said}; }));
+    // Looks of the folder come and go: the file stays printed.
+    for (int i = 0; i < 20; ++i)
+        watcher->onFileCheckTimeout();
+    EXPECT_EQ(sent("kept.prn"), 1);
+    EXPECT_EQ(window->taskTables().rowCount(), 0);
+    EXPECT_EQ(hotFolderNotes(), QStringList{said});
+    ASSERT_EQ(watcher->journal().jobs().size(), 1);
+    EXPECT_EQ(watcher->journal().jobs().first().state, HotFolderJournal::State::Kept);
+    EXPECT_TRUE(journalText().startsWith("kept\t"));
+
+    // Written again: the next job, printed, and removed now that it can be.
+    PrnFileRemoval::setUnlink({});
+    ASSERT_NO_FATAL_FAILURE(file_rewrites::writeAgain(file_rewrites::How::RenamedOver, path, inked(32, 8)));
+    ASSERT_TRUE(settle([&] { return sent("kept.prn") == 2 && window->isPrintFlg(); }));
+    ASSERT_NO_FATAL_FAILURE(printToTheBooking(window->historyTaskManager()->taskCount()));
+    ASSERT_TRUE(waitUntil([&] { return !QFileInfo::exists(path) && watcher->journal().jobs().isEmpty(); }));
+    EXPECT_EQ(hotFolderNotes(), QStringList{said});
 }
 
 // A queued hot folder file that is being written again when its turn comes
@@ -442,12 +685,14 @@ TEST_F(PrintedJobTest, HotFolderJobsCaughtByAnEndAreTakenAtTheNextStart)
     const QString images = program + "/hotimages";
     const QString picture = images + "/pic.png";
     const QString ripped = images + "/pic.prn";
+    const QString later = images + "/later.png";
     const struct
     {
         const char *what;
-        std::function<void()> catchIt;  // the job under way when the end comes
-        std::function<void()> finishIt; // while the program is away
-        std::function<bool()> taken;    // at the next start
+        std::function<void()> catchIt;      // the job under way when the end comes
+        std::function<void()> duringTheEnd; // while the end waits
+        std::function<void()> finishIt;     // while the program is away
+        std::function<bool()> taken;        // at the next start
     } rows[] = {
         {"a print file still being copied in",
          [&] {
@@ -455,7 +700,7 @@ TEST_F(PrintedJobTest, HotFolderJobsCaughtByAnEndAreTakenAtTheNextStart)
              ASSERT_TRUE(trelvo::test::writeFile(path.toStdString(), inked(32, 8).substr(0, 100)));
              ASSERT_TRUE(waitUntil([&] { return watcher->pending().contains(path); }));
          },
-         [&] { ASSERT_NO_FATAL_FAILURE(writeInPlace(hot + "/copying.prn", inked(32, 8))); },
+         {}, [&] { ASSERT_NO_FATAL_FAILURE(writeInPlace(hot + "/copying.prn", inked(32, 8))); },
          [&] { return sent("copying.prn") == 1; }},
         {"an image whose RIP the end cut",
          [&] {
@@ -470,12 +715,37 @@ TEST_F(PrintedJobTest, HotFolderJobsCaughtByAnEndAreTakenAtTheNextStart)
              ASSERT_TRUE(image.save(picture));
              ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(ripped + ".part"); }));
          },
+         {},
          [&] {
              // The real engine in place.
              QFile::remove(program + "/RIP/Rip.so");
              installRipEngine();
          },
          [&] { return QFileInfo::exists(ripped); }},
+        {"an image that came while the end waited for a print's stop",
+         [&] {
+             installRipEngine();
+             // The board winds the stop up only as the test moves its clock.
+             window->setDeviceSleep([](int) { QThread::msleep(1); });
+             ASSERT_NO_FATAL_FAILURE(drop("stopped.prn", inked(16, 4)));
+             ASSERT_TRUE(settle([&] { return sent("stopped.prn") == 1 && window->isPrintFlg(); }));
+         },
+         [&] {
+             QImage image(40, 30, QImage::Format_RGB32);
+             image.fill(Qt::darkYellow);
+             ASSERT_TRUE(image.save(later));
+             // Owed, not ripped: the program is ending.
+             ASSERT_TRUE(waitUntil([&] {
+                 const HotFolderJournal::Job *job = window->autoRipWatcher()->journal().waitingAt(later);
+                 return job && job->state == HotFolderJournal::State::Owed
+                        && log().mid(logMark).contains("Hot folder image waits for the next start");
+             }));
+             EXPECT_FALSE(QFileInfo::exists(images + "/later.prn.part"));
+             tlsimAdvanceTime(1000);
+         },
+         [] {},
+         // Stopped, not canceled: printed again.
+         [&] { return QFileInfo::exists(images + "/later.prn") && sent("stopped.prn") == 2 && !window->isPrintFlg(); }},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.what);
@@ -495,9 +765,13 @@ TEST_F(PrintedJobTest, HotFolderJobsCaughtByAnEndAreTakenAtTheNextStart)
         ASSERT_TRUE(waitUntil([&] { return window->autoRipWatcher() && window->autoRipWatcher()->isEnabled(); }));
         window->autoRipWatcher()->setCheckInterval(kTimerMs);
         tlsimClearCommands();
+        logMark = log().size();
 
         ASSERT_NO_FATAL_FAILURE(row.catchIt());
         EXPECT_EQ(serial("exit_app"), QJsonObject({{"ret", true}}));
+        if (row.duringTheEnd) {
+            ASSERT_NO_FATAL_FAILURE(row.duringTheEnd());
+        }
         ASSERT_TRUE(waitUntil([&] { return !window->isVisible(); }));
         // The program is gone: an engine thread still holding its job is let
         // go as the window goes, and nothing of it is seen any more.

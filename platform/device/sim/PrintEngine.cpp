@@ -103,6 +103,7 @@ int PrintEngine::send(double now, const TL_PRINT_TASK &task, const std::string &
     }
 
     m_task = task;
+    m_lastEnd = TL_PRINT_END_NONE;
     m_memory = memory;
     m_paused = false;
     m_canceled = false;
@@ -160,6 +161,7 @@ void PrintEngine::end(double now, bool canceled)
     m_state = State::WindUp;
     m_paused = false;
     m_canceled = canceled;
+    m_lastEnd = canceled ? TL_PRINT_END_STOPPED : TL_PRINT_END_COMPLETE;
     m_windUpEnd = now + kWindUpMs;
     post("The printing operation stops");
 }

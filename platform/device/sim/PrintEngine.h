@@ -17,7 +17,10 @@ class SimFaults;
 // progress stays readable afterwards. A file print is noted in the program's
 // "System/LPI.ini" (group LAST_FILE) while it runs and marked ended when it
 // ends or stops; the "power_loss" fault cuts the print at half its rows and
-// leaves the note unfinished, as a power cut would.
+// leaves the note unfinished, as a power cut would. How the last print
+// ended (to its last row, or by a stop) is kept from its end until the next
+// send, as the board reports it (status id 19); a print the power cut never
+// ended has none.
 class PrintEngine
 {
 public:
@@ -50,6 +53,8 @@ public:
     bool printingActive() const { return m_state == State::Printing && !m_paused; }
     bool stopRunning() const { return m_state == State::WindUp && m_canceled; }
     Progress progress() const;
+    // TL_PRINT_END_*: how the last print ended.
+    int lastEnd() const { return m_lastEnd; }
     const TL_PRINT_TASK &lastTask() const { return m_task; }
     long long rowsReceived() const { return m_rowsReceived; }
     void setRowsPerMs(double rate) { m_rowsPerMs = rate > 0 ? rate : kDefaultRowsPerMs; }
@@ -85,6 +90,7 @@ private:
     double m_yDpi = 720;
     std::string m_programDir;
     bool m_noted = false; // a file print noted in LPI.ini
+    int m_lastEnd = 0;    // TL_PRINT_END_*
 };
 
 } // namespace tlsim

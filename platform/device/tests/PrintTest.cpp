@@ -1,6 +1,8 @@
 // Print tasks: progress, pause, continue, stop, end, memory tasks, faults.
 #include "SimFixture.h"
 
+#include <functional>
+
 namespace {
 
 class Print : public SimFixture
@@ -100,6 +102,59 @@ TEST_F(Print, StopGoesThroughAction19AndKeepsTheProgressReached)
     EXPECT_EQ(finished(h, 19), 1);
     EXPECT_EQ(status(h), 0u);
     EXPECT_NEAR(printStatus(h).progress, 50.0, 1e-6);
+}
+
+// How the last print ended, as the board keeps it from its end until the
+// next send: through the wind-up and after it, whenever it is asked.
+TEST_F(Print, TheBoardKeepsHowItsLastPrintEnded)
+{
+    const auto ended = [](TLHANDLE h) {
+        double value = -1;
+        EXPECT_EQ(tlGetActionStatus(h, TL_STATUS_ID_PRINT_END, &value), 0);
+        return int(value);
+    };
+    const struct
+    {
+        const char *what;
+        std::function<void(TLHANDLE)> end;
+        int account;
+    } rows[] = {
+        {"printed to its last row", [](TLHANDLE) { advance(20000); }, TL_PRINT_END_COMPLETE},
+        {"stopped half way", [](TLHANDLE h) { tlPrintStop(h); }, TL_PRINT_END_STOPPED},
+        {"stopped while paused",
+         [](TLHANDLE h) {
+             tlPrintPause(h);
+             tlPrintStop(h);
+         },
+         TL_PRINT_END_STOPPED},
+        {"a stop that came after its last row",
+         [](TLHANDLE h) {
+             tlsimSetFault("stop_after_end", true);
+             tlPrintStop(h);
+             tlsimSetFault("stop_after_end", false);
+         },
+         TL_PRINT_END_COMPLETE},
+        {"cut by a power loss",
+         [](TLHANDLE) {
+             tlsimSetFault("power_loss", true);
+             advance(20000);
+             tlsimSetFault("power_loss", false);
+         },
+         TL_PRINT_END_NONE},
+    };
+    TLHANDLE h = openReady();
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        TL_PRINT_TASK task = fileTask(makePrn("job.prn", 2000));
+        ASSERT_EQ(tlPrintSendTask(h, &task, nullptr), 0);
+        advance(2500);
+        EXPECT_EQ(ended(h), TL_PRINT_END_NONE);
+        row.end(h);
+        EXPECT_EQ(ended(h), row.account);
+        advance(5000);
+        EXPECT_EQ(status(h), 0u);
+        EXPECT_EQ(ended(h), row.account);
+    }
 }
 
 TEST_F(Print, RefusedTasks)

@@ -1,0 +1,501 @@
+// The print hot folder's jobs across every end and restart of the program:
+// the close button, the window system's close, SIGTERM, a peer's "exit_app"
+// and "restart_app" (over the serial line), and the restart after
+// "Import config", each taken while a job is in one of its states (its file
+// still being written, owed to a full task list, listed behind a print,
+// printing, printed and waiting for its ink count, printed and not
+// removable). Then the next start: a new window over the same program
+// folder and board, in mode 1 and in mode 2, with a file another program
+// dropped into the folder while the program was away. Read back: what the
+// board was sent, the history, the files, the journal and the message table.
+#include "AppStartup.h"
+#include "AutoPrintMamager.h"
+#include "BoardSends.h"
+#include "BoxOperator.h"
+#include "CPrintParam.h"
+#include "EngineerSetWidget.h"
+#include "HistoryTaskManager.h"
+#include "HotFolderNotes.h"
+#include "InkCountHold.h"
+#include "LogCapture.h"
+#include "PrintLogFile.h"
+#include "PrintTaskManager.h"
+#include "PrnFileRemoval.h"
+#include "PrnTestFiles.h"
+#include "QtGbk.h"
+#include "RemotePeers.h"
+#include "SettingsWindowFixture.h"
+#include "TaskTableModel.h"
+#include "WidgetDriver.h"
+#include "XLogger.h"
+
+#include <QDir>
+#include <QJsonObject>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+
+#include <csignal>
+#include <ostream>
+
+namespace {
+
+constexpr int kTimerMs = 10;
+const QString kExitQuestion = QStringLiteral("Are you sure to exit?");
+const QString kImportQuestion = QStringLiteral("Are you sure to import and overwrite parameters?");
+const QString kPrinting = QStringLiteral("Printing action is in progress!");
+
+enum class Road { CloseButton, WindowClose, Sigterm, PeerExit, PeerRestart, Import };
+enum class JobState { BeingWritten, Owed, Listed, Printing, WaitingForItsInkCount, PrintedNotRemovable };
+
+struct Case
+{
+    const char *id; // the test's name
+    Road road;
+    int startMode;    // the next start's print hot folder mode
+    bool printedJobs; // the jobs printing or printed, else those waiting
+};
+
+void PrintTo(const Case &c, std::ostream *out)
+{
+    *out << c.id;
+}
+
+// What an operator's road does while a print runs: it is refused.
+bool refusesAPrint(Road road)
+{
+    return road == Road::CloseButton || road == Road::WindowClose || road == Road::Import;
+}
+
+class HotFolderEnds : public SettingsWindowFixture, public ::testing::WithParamInterface<Case>
+{
+protected:
+    void SetUp() override
+    {
+        SettingsWindowFixture::SetUp();
+        // As the program's start installs it; the window takes the signals.
+        AppStartup::quitOnTerminationSignals();
+        TrelvoPrinterClassic::settingsRuntime().leaveEventLoop = [this] { ++leaves; };
+        m_oldPath = centerConfig()->path();
+        program = processFolder();
+        for (const char *folder : {"SoftConfig", "incoming", "temp"})
+            QDir(program).mkpath(folder);
+        const QString bin = QString::fromStdString(trelvo::test::binDir());
+        QFile::remove(program + "/System/Config.ini");
+        ASSERT_TRUE(QFile::copy(bin + "/System/Config.ini", program + "/System/Config.ini"));
+        tlsimSetProgramDir(program.toLocal8Bit().constData());
+        IAppUiConfig *ui = AppUiEnvConfig::instance()->config();
+        ui->setPrintLogMode(1);
+        ui->setUdpSverPort(0);
+        ui->setRipTcpSverPort(0);
+        ui->setWebSocketServerEnable(false);
+        ui->setWebSocketClientEnable(false);
+        // The peers' ends come over the serial line.
+        ASSERT_TRUE(remote_test::PtyPair::available()) << "socat is not installed: no serial line";
+        ASSERT_TRUE(pty.plug());
+        ui->setSerialPortEnable(true);
+        ui->setSerialPortName(pty.programEnd());
+        ui->setSerialPortBaudRate(115200);
+        ASSERT_TRUE(peer.open(pty.peerEnd()));
+    }
+    void TearDown() override
+    {
+        PrnFileRemoval::setUnlink({});
+        closeBoxes();
+        window.reset();
+        AppUiEnvConfig::instance()->config()->setPrintLogMode(0);
+        AppUiEnvConfig::instance()->config()->setSerialPortEnable(false);
+        SettingsWindowFixture::TearDown();
+        takeBackPendingQuit();
+        centerConfig()->setPath(m_oldPath);
+    }
+
+    // Waits while the board's clock moves on by step at each look.
+    static bool settle(const std::function<bool()> &condition, double stepMs = 100)
+    {
+        return waitUntil([&] {
+            tlsimAdvanceTime(stepMs);
+            return condition();
+        });
+    }
+    QToolButton *button(const char *name) const { return window->findChild<QToolButton *>(QLatin1String(name)); }
+
+    // The record with the print hot folder in the mode, watched through its marker.
+    TL_PRINTER_CONFIG hotConfig(int mode) const
+    {
+        TL_PRINTER_CONFIG cfg = readConfig();
+        cfg.stFunctionConfig.stAutoPrint.nAutoPrintMode = uint32_t(mode);
+        trelvo::text::toGbkField(cfg.stFunctionConfig.stAutoPrint.cImageFilePath, hot + "/marker.txt");
+        return cfg;
+    }
+    // The window as the program starts on the board, its print hot folder
+    // watched at a short tick, a peer on its serial line; the question
+    // of mode 2's start list answered Ok.
+    void start()
+    {
+        const int opened = log().count("Successfully opened and configured port:");
+        tlCloseAll();
+        handle = openReady();
+        centerConfig()->setPath("A.xml");
+        window = std::make_unique<TrelvoPrinterClassic>(readConfig(), 0, false);
+        const QDateTime base = QDateTime::currentDateTime();
+        window->setClock([base] { return base.addMSecs(qint64(tlsimNowMs())); });
+        window->setDeviceSleep(boardSleep());
+        window->setRemoteExitDelayMs(0);
+        for (const char *name : {"timer_checkDevice", "timer_action", "timer_stateCheck"})
+            window->findChild<QTimer *>(QLatin1String(name))->setInterval(kTimerMs);
+        ASSERT_TRUE(window_start::started(*window));
+        asked.clear();
+        OnBox directly("Do you want to print directly?", [this](TLDialog *box) {
+            asked = box->findChild<QLabel *>("label_message")->text();
+            click(box, "btn_ok");
+        });
+        TLEvent::post(tlevent::ConnectStatus{handle, true});
+        ASSERT_TRUE(settle([&] {
+            return window->autoPrintWatcher() && window->autoPrintWatcher()->isWatching()
+                   && (button("tbtn_print")->isEnabled() || window->isPrintFlg());
+        }));
+        window->autoPrintWatcher()->setCheckInterval(kTimerMs);
+        window->show();
+        ASSERT_TRUE(waitUntil([&] { return log().count("Successfully opened and configured port:") > opened; }));
+        peer.takeFrames();
+        window->openEngineerSetWidget();
+        EngineerFileDialogs dialogs;
+        dialogs.openFile = [this](QWidget *, const QString &, const QString &, const QString &) {
+            return program + "/incoming/C.xml";
+        };
+        window->engineerSetWidget()->setFileDialogs(dialogs);
+        window->engineerSetWidget()->setDeviceSleep(boardSleep());
+    }
+    HotFolderJournal &journal() const { return window->autoPrintWatcher()->journal(); }
+    QString hotFile(const QString &name) const { return hot + "/" + name; }
+    // A whole print file dropped into the folder, as a RIP hands one over.
+    void drop(const QString &name)
+    {
+        const std::string temp = (hot + "/." + name + ".part").toStdString();
+        ASSERT_TRUE(trelvo::test::writeFile(temp, kWhole));
+        ASSERT_EQ(std::rename(temp.c_str(), QFile::encodeName(hotFile(name)).constData()), 0);
+    }
+    // The names the board was given to print, in order.
+    static QStringList sentNames() { return boardSentNames(); }
+    // The journal as the program left it: "state name" a job, oldest first.
+    QStringList journalLines() const
+    {
+        QStringList lines;
+        const QString text =
+            QString::fromStdString(trelvo::test::readFile((program + "/TrelvoPrinter/HotFolderPrintJobs.txt").toStdString()));
+        for (const QString &line : text.split('\n', Qt::SkipEmptyParts))
+            lines << line.section('\t', 0, 0) + " " + QFileInfo(line.section('\t', 2)).fileName();
+        return lines;
+    }
+    QString taskState(int row) const { return window->taskTables().cellText(row, TaskTableModel::Status); }
+    // Every listed job printed to its end.
+    bool printEverything()
+    {
+        return settle([&] {
+            tlsimAdvanceTime(600000);
+            return !window->isPrintFlg() && window->taskTables().rowCount() == 0
+                   && button("tbtn_print")->isEnabled();
+        });
+    }
+
+    // The road taken with its question, if any, answered Ok; what it asked.
+    QString take(Road road)
+    {
+        QString question;
+        const auto answer = [&question](TLDialog *box) {
+            question = box->findChild<QLabel *>("label_message")->text();
+            click(box, "btn_ok");
+        };
+        OnBox exit(kExitQuestion, answer);
+        OnBox import(kImportQuestion, answer);
+        switch (road) {
+        case Road::CloseButton:
+            window->findChild<QPushButton *>("btn_close")->click();
+            break;
+        case Road::WindowClose: window->close(); break;
+        case Road::Sigterm: std::raise(SIGTERM); break;
+        case Road::PeerExit: EXPECT_EQ(peer.ask("exit_app"), QJsonObject({{"ret", true}})); break;
+        case Road::PeerRestart: EXPECT_EQ(peer.ask("restart_app"), QJsonObject({{"ret", true}})); break;
+        case Road::Import:
+            window->engineerSetWidget()->findChild<QPushButton *>("btn_inportConfig")->click();
+            break;
+        }
+        return question;
+    }
+    // The road has ended the program (and started the next one).
+    bool gone(Road road)
+    {
+        return waitUntil([&] {
+            const bool restarted = restarts().endsWith(" #2\n");
+            return leaves == 1 && (road == Road::PeerRestart || road == Road::Import ? restarted : !restarted);
+        });
+    }
+
+    std::string kWhole = tasks_test::qmrxFile(16, 4, 4, 2, tasks_test::noise(4 * 4 * 4, 5));
+    QString program, hot, asked;
+    TLHANDLE handle = 0;
+    int leaves = 0;
+    trelvo::test::TempDir lineDir{"hotendsline"};
+    remote_test::PtyPair pty{QString::fromStdString(lineDir.path())};
+    remote_test::SerialPeer peer;
+
+private:
+    QString m_oldPath;
+};
+
+const Case kCases[] = {
+    {"TheCloseButtonWithJobsWaitingThenModeOne", Road::CloseButton, 1, false},
+    {"TheCloseButtonWithJobsWaitingThenModeTwo", Road::CloseButton, 2, false},
+    {"TheCloseButtonWithJobsPrintedThenModeOne", Road::CloseButton, 1, true},
+    {"TheCloseButtonWithJobsPrintedThenModeTwo", Road::CloseButton, 2, true},
+    {"TheWindowSystemsCloseWithJobsWaitingThenModeOne", Road::WindowClose, 1, false},
+    {"TheWindowSystemsCloseWithJobsWaitingThenModeTwo", Road::WindowClose, 2, false},
+    {"TheWindowSystemsCloseWithJobsPrintedThenModeOne", Road::WindowClose, 1, true},
+    {"TheWindowSystemsCloseWithJobsPrintedThenModeTwo", Road::WindowClose, 2, true},
+    {"SigtermWithJobsWaitingThenModeOne", Road::Sigterm, 1, false},
+    {"SigtermWithJobsWaitingThenModeTwo", Road::Sigterm, 2, false},
+    {"SigtermWithJobsPrintedThenModeOne", Road::Sigterm, 1, true},
+    {"SigtermWithJobsPrintedThenModeTwo", Road::Sigterm, 2, true},
+    {"APeersExitAppWithJobsWaitingThenModeOne", Road::PeerExit, 1, false},
+    {"APeersExitAppWithJobsWaitingThenModeTwo", Road::PeerExit, 2, false},
+    {"APeersExitAppWithJobsPrintedThenModeOne", Road::PeerExit, 1, true},
+    {"APeersExitAppWithJobsPrintedThenModeTwo", Road::PeerExit, 2, true},
+    {"APeersRestartAppWithJobsWaitingThenModeOne", Road::PeerRestart, 1, false},
+    {"APeersRestartAppWithJobsWaitingThenModeTwo", Road::PeerRestart, 2, false},
+    {"APeersRestartAppWithJobsPrintedThenModeOne", Road::PeerRestart, 1, true},
+    {"APeersRestartAppWithJobsPrintedThenModeTwo", Road::PeerRestart, 2, true},
+    {"TheRestartAfterAnImportWithJobsWaitingThenModeOne", Road::Import, 1, false},
+    {"TheRestartAfterAnImportWithJobsWaitingThenModeTwo", Road::Import, 2, false},
+    {"TheRestartAfterAnImportWithJobsPrintedThenModeOne", Road::Import, 1, true},
+    {"TheRestartAfterAnImportWithJobsPrintedThenModeTwo", Road::Import, 2, true},
+};
+
+std::string caseName(const ::testing::TestParamInfo<Case> &c)
+{
+    return c.param.id;
+}
+
+} // namespace
+
+// Every end leaves the journal as it is, and never removes a job's file
+// unprinted: a print it stops is no one's cancel. The next start lists
+// again, in their order, every job without an outcome and prints it once,
+// in mode 1 as in mode 2; a printed job is never printed again, also one
+// whose file could not be removed. Mode 1 leaves the file that came while
+// the program was away (the journal does not hold it); mode 2 prints it too.
+TEST_P(HotFolderEnds, EveryJobWithoutAnOutcomeIsPrintedOnceAtTheNextStart)
+{
+    const Case &c = GetParam();
+    const struct
+    {
+        const char *what;
+        JobState state;
+        bool printed; // a job printing or printed
+    } rows[] = {
+        {"its file still being written", JobState::BeingWritten, false},
+        {"owed to a full task list", JobState::Owed, false},
+        {"listed behind a print", JobState::Listed, false},
+        {"printing", JobState::Printing, true},
+        {"printed, its ink count waiting", JobState::WaitingForItsInkCount, true},
+        {"printed, its file not removable", JobState::PrintedNotRemovable, true},
+    };
+    int rowNo = 0;
+    for (const auto &row : rows) {
+        if (row.printed != c.printedJobs)
+            continue;
+        SCOPED_TRACE(row.what);
+        // The program folder as a fresh install holds it, the folder empty.
+        QDir(program + "/TrelvoPrinter").removeRecursively();
+        QFile::remove(PrintLogFile::filePath(program));
+        QFile::remove(QString::fromStdString(file("restarts.txt")));
+        hot = program + QStringLiteral("/hot%1").arg(rowNo++);
+        QDir(hot).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(hot));
+        ASSERT_TRUE(trelvo::test::writeFile((hot + "/marker.txt").toStdString(), "x"));
+        const QString job = hotFile("job.prn");
+        const QString first = hotFile("first.prn");
+        // The record of this run (mode 1), and of the next: the one imported, or kept.
+        saveConfig(hotConfig(c.startMode));
+        ASSERT_TRUE(CPrintParam().saveConfigFile(QFile::encodeName(program + "/incoming/C.xml").constData(),
+                                                 hotConfig(c.startMode)));
+        saveConfig(hotConfig(1));
+        ASSERT_TRUE(CPrintParam().saveConfigFile(QFile::encodeName(program + "/SoftConfig/A.xml").constData(),
+                                                 hotConfig(1)));
+        ASSERT_NO_FATAL_FAILURE(start());
+        tlsimClearCommands();
+        leaves = 0;
+
+        // The job brought to its state.
+        QStringList left;          // the journal as the end leaves it
+        QStringList printedNext;   // what the next start prints (before mode 2's file)
+        bool refused = false;      // the road refused for a print running
+        std::unique_ptr<InkCountHold> count;
+        switch (row.state) {
+        case JobState::BeingWritten:
+            ASSERT_TRUE(trelvo::test::writeFile(job.toStdString(), kWhole.substr(0, 64 + 20)));
+            ASSERT_TRUE(waitUntil([&] { return window->autoPrintWatcher()->pending().contains(job); }));
+            left = QStringList{"arriving job.prn"};
+            printedNext = QStringList{"job.prn"};
+            break;
+        case JobState::Owed: {
+            window->printTaskManager()->setMaxTaskCount(1);
+            const QString own = program + "/temp/own.prn";
+            ASSERT_TRUE(trelvo::test::writeFile(own.toStdString(), kWhole));
+            TLEvent::post(tlevent::AddFile{own});
+            ASSERT_TRUE(waitUntil([&] { return window->taskTables().rowCount() == 1; }));
+            ASSERT_NO_FATAL_FAILURE(drop("job.prn"));
+            ASSERT_TRUE(waitUntil([&] { return boxes().contains("The task list is full, please delete a task first."); }));
+            closeBoxes();
+            left = QStringList{"owed job.prn"};
+            printedNext = QStringList{"job.prn"};
+            break;
+        }
+        case JobState::Listed:
+            ASSERT_NO_FATAL_FAILURE(drop("first.prn"));
+            ASSERT_TRUE(settle([&] { return window->isPrintFlg() && taskState(0).startsWith("Printing:"); }));
+            ASSERT_NO_FATAL_FAILURE(drop("job.prn"));
+            ASSERT_TRUE(waitUntil([&] { return window->taskTables().rowCount() == 2; }));
+            if (refusesAPrint(c.road)) {
+                // The operator stops the print first: that one is canceled.
+                Operator yes{[](TLDialog *box) { click(box, "btn_ok"); }};
+                yes.arm();
+                QTest::mouseClick(button("tbtn_stop"), Qt::LeftButton);
+                left = QStringList{"listed job.prn"};
+                ASSERT_TRUE(settle([&] {
+                    return !window->isPrintFlg() && !QFileInfo::exists(first) && journalLines() == left;
+                }));
+                printedNext = QStringList{"job.prn"};
+            } else {
+                left = QStringList{"printing first.prn", "listed job.prn"};
+                printedNext = QStringList{"first.prn", "job.prn"};
+            }
+            break;
+        case JobState::Printing:
+            ASSERT_NO_FATAL_FAILURE(drop("job.prn"));
+            ASSERT_TRUE(settle([&] { return window->isPrintFlg() && taskState(0).startsWith("Printing:"); }));
+            tlsimAdvanceTime(1000);
+            if (refusesAPrint(c.road)) {
+                refused = true;
+            } else {
+                left = QStringList{"printing job.prn"};
+                printedNext = QStringList{"job.prn"};
+            }
+            break;
+        case JobState::WaitingForItsInkCount: {
+            ASSERT_NO_FATAL_FAILURE(drop("job.prn"));
+            ASSERT_TRUE(settle([&] { return window->isPrintFlg(); }));
+            const int mark = LogCapture::instance().mark();
+            // The count goes once the end waits for it.
+            count = std::make_unique<InkCountHold>(window->inkCounter(), [mark, looks = 0]() mutable {
+                if (++looks % 20 != 0)
+                    return false;
+                XLogger::instance()->flush();
+                return LogCapture::instance().since(mark).contains("The end waits for the ink count of ");
+            });
+            ASSERT_TRUE(settle([&] {
+                tlsimAdvanceTime(600000);
+                return window->historyTaskManager()->taskCount() == 1 && !window->isPrintFlg();
+            }));
+            ASSERT_TRUE(QFileInfo::exists(job));
+            break;
+        }
+        case JobState::PrintedNotRemovable:
+            PrnFileRemoval::setUnlink([job](const QString &f) { return f != job && QFile::remove(f); });
+            ASSERT_NO_FATAL_FAILURE(drop("job.prn"));
+            ASSERT_TRUE(settle([&] { return window->isPrintFlg(); }));
+            ASSERT_TRUE(settle([&] {
+                tlsimAdvanceTime(600000);
+                return hotFolderNotes(*window).size() == 1;
+            }));
+            EXPECT_EQ(hotFolderNotes(*window),
+                      QStringList{"The print file " + job
+                                  + " in the print hot folder was printed but cannot be removed. It is kept and not "
+                                    "printed again."});
+            left = QStringList{"kept job.prn"};
+            break;
+        }
+
+        // The end.
+        if (refused) {
+            take(c.road);
+            ASSERT_TRUE(waitUntil([&] { return boxes().contains(kPrinting); }));
+            closeBoxes();
+            EXPECT_EQ(leaves, 0);
+            EXPECT_EQ(journalLines(), QStringList{"printing job.prn"});
+            // The print goes to its end and the job with it; then the road goes.
+            ASSERT_TRUE(printEverything());
+            ASSERT_TRUE(waitUntil([&] { return !QFileInfo::exists(job) && journalLines().isEmpty(); }));
+        }
+        const QString question = take(c.road);
+        EXPECT_EQ(question, c.road == Road::CloseButton ? kExitQuestion
+                            : c.road == Road::Import    ? kImportQuestion
+                                                        : QString());
+        ASSERT_TRUE(gone(c.road)) << restarts().toStdString() << " leaves " << leaves;
+        count.reset();
+        if (!left.isEmpty() || row.state != JobState::WaitingForItsInkCount) {
+            EXPECT_EQ(journalLines(), left);
+        }
+        // A print the end stopped is booked canceled; its file stays.
+        if (row.state == JobState::Printing && !refused) {
+            TL_PRINT_TASK_EA booked{};
+            ASSERT_TRUE(window->historyTaskManager()->getTask(&booked, 0));
+            EXPECT_EQ(booked.nEndState, kPrintRowCanceled);
+            EXPECT_TRUE(QFileInfo::exists(job));
+        }
+        if (row.state == JobState::WaitingForItsInkCount) {
+            EXPECT_FALSE(QFileInfo::exists(job));
+        }
+        closeBoxes();
+        window.reset();
+        takeBackPendingQuit();
+        leaves = 0;
+
+        // While the program is away: the writer finishes, another file comes
+        // (named to come first among the files present).
+        if (row.state == JobState::BeingWritten) {
+            ASSERT_TRUE(trelvo::test::writeFile(job.toStdString(), kWhole));
+        }
+        ASSERT_NO_FATAL_FAILURE(drop("arrived.prn"));
+        if (c.road != Road::Import)
+            saveConfig(hotConfig(c.startMode));
+        ASSERT_EQ(readConfig().stFunctionConfig.stAutoPrint.nAutoPrintMode, uint32_t(c.startMode));
+
+        // The next start.
+        HistoryTaskManager history(program);
+        history.loadHistoryTask();
+        const int historyBefore = history.taskCount();
+        tlsimClearCommands();
+        ASSERT_NO_FATAL_FAILURE(start());
+        const QStringList expected = printedNext + (c.startMode == 2 ? QStringList{"arrived.prn"} : QStringList());
+        EXPECT_EQ(asked, c.startMode == 2 && !expected.isEmpty() ? "Do you want to print directly?" : QString());
+        ASSERT_TRUE(settle([&] {
+            tlsimAdvanceTime(600000);
+            return sentNames().size() >= expected.size() && !window->isPrintFlg()
+                   && window->taskTables().rowCount() == 0;
+        })) << sentNames().join(' ').toStdString();
+        // Every other job's file written again is a job of its own: none here.
+        for (int look = 0; look < 5; ++look)
+            window->autoPrintWatcher()->onFileCheckTimeout();
+        ASSERT_TRUE(printEverything());
+        EXPECT_EQ(sentNames(), expected);
+        EXPECT_EQ(window->historyTaskManager()->taskCount(), historyBefore + expected.size());
+        // Printed files went; a kept one stays, and mode 1 leaves the file that came.
+        EXPECT_TRUE(waitUntil([&] {
+            return !QFileInfo::exists(first) && QFileInfo::exists(job) == (row.state == JobState::PrintedNotRemovable)
+                   && QFileInfo::exists(hotFile("arrived.prn")) == (c.startMode == 1);
+        })) << QDir(hot).entryList(QDir::Files).join(' ').toStdString();
+        EXPECT_TRUE(waitUntil([&] {
+            return journalLines()
+                   == (row.state == JobState::PrintedNotRemovable ? QStringList{"kept job.prn"} : QStringList());
+        })) << journalLines().join(" | ").toStdString();
+        // The next start has nothing to say of the jobs: each was printed, or said before.
+        EXPECT_EQ(hotFolderNotes(*window), QStringList());
+        PrnFileRemoval::setUnlink({});
+        closeBoxes();
+        window.reset();
+        tlCloseAll();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(HotFolderEnds, HotFolderEnds, ::testing::ValuesIn(kCases), caseName);
