@@ -1,4 +1,6 @@
 #pragma once
+#include "MemoryRoom.h"
+
 #include <cstdint>
 #include <string>
 
@@ -10,13 +12,7 @@
 class DecodeBudget
 {
 public:
-    // One setting: its environment variable, in MiB, and its default.
-    struct Setting
-    {
-        const char *variable;
-        std::uint64_t defaultMiB; // 0: none
-        const char *what;
-    };
+    using Setting = MemoryRoom::Setting;
     // Values, not objects: this library is linked into several shared
     // libraries and programs, and an object of its own in each would be one
     // definition made many times.
@@ -28,15 +24,11 @@ public:
     {
         return {"TRELVO_RIP_MEMORY_MB", 0, "the most the RIP engine may take for its ink picture"};
     }
-    // Kept free of the memory the machine has available when the engine
-    // takes its ink picture: the program, the window and the other reads
-    // go on beside it.
-    static constexpr std::uint64_t kReserveBytes = std::uint64_t(512) << 20;
 
     // The most bytes one decode of a picture may hold beside what reads it.
     static std::uint64_t bytes();
     // The most bytes the engine may take for its ink picture now: the
-    // memory the machine has available less kReserveBytes, and no more than
+    // memory the machine has available less MemoryRoom::kReserveBytes, and no more than
     // inkRoom() where it is set.
     static std::uint64_t inkRoomBytes();
     // Why an ink picture of width x height pixels at bytesAPixel does not
