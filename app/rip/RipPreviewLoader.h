@@ -59,19 +59,20 @@ public:
         // had to be decoded whole; empty when nothing was decoded.
         QSize decodedSize;
         QString error; // why there is no image
-        // Too large to preview: what its read would hold is more than one
-        // decode may take (DecodeBudget: its pixels decoded whole, a TIFF
-        // decoded whole in strips or tiles of more, a JPEG not in one scan
-        // in coefficients of more), or, read row by row, a strip of more
+        // Too large to preview: what its read would hold is more than a
+        // read for display may take (MemoryRoom::displayReadBytes: its
+        // pixels decoded whole, a TIFF decoded whole in strips or tiles of
+        // more, a JPEG not in one scan in coefficients of more), or than the
+        // process's memory room holds, or, read row by row, a strip of more
         // compressed bytes than a band may hold in a file that cannot be
         // mapped, or rows of more than kMaxRowReadBytes as stored; or, read
         // by loadQuickly, the picture has more than kMaxWholePixels pixels.
         bool tooLarge = false;
         // Refused as every road refuses it, before anything of it was
         // decoded (PictureCheck): of a kind or layout the RIP does not take,
-        // holding less than it claims, or whose decode holds more than one
-        // decode may take (then too large as well). refusal: why, in the
-        // words every road says it with.
+        // holding less than it claims, or one the memory room could never
+        // hold the engine's rip of (then too large as well). refusal: why,
+        // in the words every road says it with.
         bool refused = false;
         QString refusal;
     };

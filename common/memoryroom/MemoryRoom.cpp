@@ -119,7 +119,13 @@ int MemoryRoom::waiting() const
     return int(m_queue.size());
 }
 
-std::string MemoryRoom::refusalOf(std::uint64_t bytes, const std::string &what, std::uint64_t capacity) const
+std::string MemoryRoom::neverFits(std::uint64_t bytes, const std::string &what) const
+{
+    const std::uint64_t room = capacity();
+    return bytes > room ? refusalOf(bytes, what, room) : std::string();
+}
+
+std::string MemoryRoom::refusalOf(std::uint64_t bytes, const std::string &what, std::uint64_t capacity)
 {
     return what + " takes " + std::to_string(bytes) + " bytes, more than the " + std::to_string(capacity)
            + " bytes of the memory room";

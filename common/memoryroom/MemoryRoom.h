@@ -67,6 +67,10 @@ public:
 
     // The room's size now: what the machine gave, lowered by the setting.
     std::uint64_t capacity() const;
+    // Why `bytes` for `what` could never be reserved (in the words reserve
+    // refuses it with), before anything is asked; empty where they fit the
+    // room.
+    std::string neverFits(std::uint64_t bytes, const std::string &what) const;
     // What the machine gave when the room was made.
     std::uint64_t machineBytes() const { return m_machineBytes; }
     // What is reserved now, and the most since resetPeak().
@@ -90,7 +94,7 @@ public:
 private:
     friend class Reservation;
     void giveBack(std::uint64_t bytes);
-    std::string refusalOf(std::uint64_t bytes, const std::string &what, std::uint64_t capacity) const;
+    static std::string refusalOf(std::uint64_t bytes, const std::string &what, std::uint64_t capacity);
 
     const std::uint64_t m_machineBytes;
     mutable std::mutex m_mutex;

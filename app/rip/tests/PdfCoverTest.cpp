@@ -146,15 +146,15 @@ TEST_F(PdfCoverTest, APageLargerThanItMayTakeIsNotDrawn)
     } rows[] = {
         {"a cover of 200 x 200 inches", 14400, nullptr, nullptr, true,
          "getPDFCover:PDF page refused: PDF page of 14400 x 14400 points: at 100 dpi its raster of 20000 x 20000 "
-         "pixels takes 1600000000 bytes, more than the 402653184 bytes it may take"},
-        {"a cover of 10 x 10 inches in 1 MiB", 720, "TRELVO_DECODE_BUDGET_MB", "1", true,
+         "pixels takes 1600000000 bytes, more than the 402653184 bytes a read for display may take"},
+        {"a cover of 10 x 10 inches in 1 MiB", 720, "TRELVO_DISPLAY_READ_MB", "1", true,
          "getPDFCover:PDF page refused: PDF page of 720 x 720 points: at 100 dpi its raster of 1000 x 1000 pixels "
-         "takes 4000000 bytes, more than the 1048576 bytes it may take"},
-        {"a cover of an inch in 1 MiB", 72, "TRELVO_DECODE_BUDGET_MB", "1", true, ""},
-        {"a page of 10 x 10 inches in 1 MiB of the engine's", 720, "TRELVO_RIP_MEMORY_MB", "1", false,
+         "takes 4000000 bytes, more than the 1048576 bytes a read for display may take"},
+        {"a cover of an inch in 1 MiB", 72, "TRELVO_DISPLAY_READ_MB", "1", true, ""},
+        {"a page of 10 x 10 inches in a room of 1 MiB", 720, "TRELVO_MEMORY_ROOM_MB", "1", false,
          "getTiffCover:PDF page refused: PDF page of 720 x 720 points: at 200 dpi its raster of 2000 x 2000 pixels "
-         "takes 16000000 bytes, more than the 1048576 bytes it may take"},
-        {"a page of an inch in 1 MiB of the engine's", 72, "TRELVO_RIP_MEMORY_MB", "1", false, ""},
+         "takes 16000000 bytes, more than the 1048576 bytes of the memory room"},
+        {"a page of an inch in a room of 1 MiB", 72, "TRELVO_MEMORY_ROOM_MB", "1", false, ""},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.what);
