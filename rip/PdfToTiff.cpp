@@ -59,18 +59,6 @@ bool interpret(std::vector<std::string> args, std::string *out, bool *noInstance
     return (code == 0 || code == gs_error_Quit) && exitCode == 0;
 }
 
-// The number after `key` in text, from `from` on; false where none.
-bool numberAfter(const std::string &text, const std::string &key, std::size_t from, double *value)
-{
-    const std::size_t at = text.find(key, from);
-    if (at == std::string::npos)
-        return false;
-    const char *start = text.c_str() + at + key.size();
-    char *end = nullptr;
-    *value = std::strtod(start, &end);
-    return end != start && std::isfinite(*value);
-}
-
 } // namespace
 
 std::vector<std::string> PdfToTiff::arguments(const std::string &pdfPath, const std::string &tiffPath,

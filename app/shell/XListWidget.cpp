@@ -373,8 +373,8 @@ XListWidget::Thumbnail XListWidget::prepare(const QString &path, int side, const
     QImage image = preview.image;
     if (preview.refused) {
         XLOG_FOR(XLogger::Error, "ListAddItem", QStringLiteral("Picture refused : %1 (%2)").arg(path, preview.refusal));
-        thumb.image = refusedPlaceholder(side);
-        thumb.refusal = preview.refusal;
+        thumb.refusal = PictureRefusal::forOperator(preview.refusal);
+        thumb.image = refusedPlaceholder(side, thumb.refusal);
         return thumb;
     }
     if (preview.tooLarge) {
@@ -390,15 +390,22 @@ XListWidget::Thumbnail XListWidget::prepare(const QString &path, int side, const
     return scaled(path, image, side);
 }
 
-QImage XListWidget::refusedPlaceholder(int side)
+QImage XListWidget::refusedPlaceholder(int side, const QString &why)
 {
     QImage image(side, side, QImage::Format_RGB32);
-    image.fill(Qt::lightGray);
+    image.fill(QColor(236, 236, 236));
     QPainter painter(&image);
-    painter.setPen(QPen(QColor(160, 40, 40), std::max(2, side / 40)));
-    const int margin = side / 4;
+    painter.setPen(QPen(QColor(200, 120, 120), std::max(2, side / 50)));
+    const int margin = side / 8;
     painter.drawLine(margin, margin, side - margin, side - margin);
     painter.drawLine(margin, side - margin, side - margin, margin);
+    // Why, over the cross, as large as the square lets it be read whole.
+    QFont font = painter.font();
+    font.setPixelSize(std::max(8, side / 14));
+    painter.setFont(font);
+    painter.setPen(QColor(120, 20, 20));
+    painter.drawText(QRect(margin / 2, margin / 2, side - margin, side - margin),
+                     Qt::AlignCenter | Qt::TextWordWrap, why);
     return image;
 }
 
@@ -442,12 +449,9 @@ void XListWidget::appendThumbnail(const Thumbnail &thumb)
         return;
     }
     auto *item = new QListWidgetItem(QIcon(pixmap), itemText(thumb.path));
-    if (!thumb.refusal.isEmpty()) {
-        // Why, under its name, and whole where the cell cuts it short.
-        const QString why = PictureRefusal::forOperator(thumb.refusal);
-        item->setText(itemText(thumb.path) + QLatin1Char('\n') + why);
-        item->setToolTip(why);
-    }
+    // Why it is refused: on its picture, and whole where the pointer rests.
+    if (!thumb.refusal.isEmpty())
+        item->setToolTip(thumb.refusal);
     item->setSizeHint(QSize(m_itemWidth, m_itemHeight));
     item->setTextAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     item->setData(kItemRole, itemFile(thumb.path, m_previewMode));

@@ -1040,11 +1040,11 @@ void RemoteEndToEndTest::everyRoad(const std::vector<RoadPicture> &pictures)
             trelvo::test::writeFile(picture.toStdString(), bytes.toStdString());
             const int before = list->count();
             list->ListAddItem(picture);
-            // Listed: as it is, or refused, with why under its name.
+            // Listed: as it is, or refused, saying why.
             if (list->count() > before) {
-                const QString text = list->item(list->count() - 1)->text();
-                out.taken = !text.contains(QLatin1Char('\n'));
-                out.said = text;
+                const QString why = list->item(list->count() - 1)->toolTip();
+                out.taken = why.isEmpty();
+                out.said = why;
             }
             break;
         }

@@ -65,20 +65,19 @@ protected:
         action();
         ASSERT_TRUE(done.wait(20000));
     }
-    // The names the items show (their first lines).
     static QStringList texts(const XListWidget &list)
     {
         QStringList t;
         for (int row = 0; row < list.count(); ++row)
-            t.append(list.item(row)->text().section(QLatin1Char('\n'), 0, 0));
+            t.append(list.item(row)->text());
         return t;
     }
-    // What the item named shows under its name: why its picture is refused;
-    // empty for a picture listed as it is.
+    // What the item named tells of why its picture is refused, where the
+    // pointer rests on it; empty for a picture listed as it is.
     static QString refusalShown(const XListWidget &list, const QString &name)
     {
         const int row = texts(list).indexOf(name);
-        return row < 0 ? QStringLiteral("(not listed)") : list.item(row)->text().section(QLatin1Char('\n'), 1);
+        return row < 0 ? QStringLiteral("(not listed)") : list.item(row)->toolTip();
     }
     static QStringList paths(const XListWidget &list)
     {
