@@ -1,7 +1,7 @@
 // The reader of separated TIFFs and the TIFF branches of the metadata
 // readers on any bytes, written to a file as libtiff reads files; and the
 // canvas's read of a picture of any kind on the same bytes, within a small
-// decode budget.
+// bound of a read for display.
 #include "CmykDetect.h"
 #include "CmykSource.h"
 #include "CmykTiffSource.h"

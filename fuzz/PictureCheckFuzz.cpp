@@ -40,10 +40,14 @@ void checkTaken(const PictureCheck &check)
         && (jpeg.tooManyScans() || jpeg.tooManyBlockPasses() || jpeg.fewestCodedBytes() < 0
             || (jpeg.huffmanCoded() && jpeg.codedBytes < std::uint64_t(jpeg.fewestCodedBytes()))))
         __builtin_trap();
-    // Refused for display exactly when it holds more.
-    for (const auto reading : {PictureCheck::Reading::Rows, PictureCheck::Reading::Whole})
-        if (check.displayRefusal(reading, kRoomBytes).empty() != (check.held(reading) <= kRoomBytes))
+    // Refused for display exactly when its picture makes its read hold
+    // more; what it reserves is that and the library's own.
+    for (const auto reading : {PictureCheck::Reading::Rows, PictureCheck::Reading::Whole}) {
+        const std::uint64_t picture = reading == PictureCheck::Reading::Rows ? check.rowsHold : check.wholeHold;
+        if (check.displayRefusal(reading, kRoomBytes).empty() != (picture <= kRoomBytes)
+            || check.held(reading) != picture + PictureCheck::kDecoderBytes)
             __builtin_trap();
+    }
 }
 
 } // namespace

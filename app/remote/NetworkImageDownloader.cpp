@@ -211,7 +211,7 @@ QString NetworkImageDownloader::checkAndStore(const QByteArray &body, const QStr
         return PictureRefusal::forPeer(read.refusal);
     }
     // One too large to preview but not refused is read by the engine in
-    // rows, within the same budget.
+    // rows, within the memory room.
     if (read.image.isNull() && !read.tooLarge) {
         XLOG_ERROR(QStringLiteral("picture of %1 x %2 pixels cannot be decoded: %3")
                        .arg(size.width())

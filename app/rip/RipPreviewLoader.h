@@ -25,6 +25,12 @@ class QImageReader;
 // reads, as the RIP engine rips it), whatever size it was decoded at, and
 // its rows are shown as the file stores them, as the RIP prints them. A file
 // cut short, written over or replaced while it is read gives no preview.
+// What a read holds is reserved from the process's memory room before it
+// decodes (MemoryRoom), waiting while others hold it, so that reads at once
+// add up within it; one whose read holds more than a read for display may
+// (MemoryRoom::displayReadBytes) is too large to preview, and one whose rip
+// the room could never hold is refused in the engine's words. JPEG strips of
+// a TIFF are read by libjpeg held to the reservation (JpegStripRows).
 class RipPreviewLoader
 {
 public:

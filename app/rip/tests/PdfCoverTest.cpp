@@ -128,9 +128,9 @@ TEST_F(PdfCoverTest, APageTakesAFreeNameAndNeverAFileItDidNotMake)
 
 // A PDF of a few hundred bytes may state a page of metres: its first page is
 // drawn only where its raster (4 bytes a pixel at the resolution it is drawn
-// at) fits what it may take, one decode's budget for a cover the list then
-// reads, the engine's room for its ink picture for the page the RIP rips
-// (both set small here where the row says). Refused, nothing is written and
+// at) fits what it may take, what a read for display may take for a cover
+// the list then reads, the memory room for the page the RIP rips as its ink
+// picture (both set small here where the row says). Refused, nothing is written and
 // the log says why, with the sizes. The page of 200 x 200 inches made a
 // cover of 1.6 GB.
 TEST_F(PdfCoverTest, APageLargerThanItMayTakeIsNotDrawn)

@@ -253,11 +253,11 @@ TEST_F(ThumbnailListTest, PicturesAndPdfCovers)
     EXPECT_EQ(QFileInfo(cover).lastModified(), rendered);
 }
 
-// Opening a folder in picture mode draws a cover beside each PDF within one
-// decode's budget: a PDF of a few hundred bytes stating a page of 200 x 200
-// inches (a cover of 1.6 GB at 100 dpi) gets none and is not listed, the
-// log says why; the folder's other PDF gets its cover.
-TEST_F(ThumbnailListTest, APdfPageLargerThanOneDecodeMayTakeGetsNoCover)
+// Opening a folder in picture mode draws a cover beside each PDF within what
+// a read for display may take: a PDF of a few hundred bytes stating a page
+// of 200 x 200 inches (a cover of 1.6 GB at 100 dpi) gets none and is not
+// listed, the log says why; the folder's other PDF gets its cover.
+TEST_F(ThumbnailListTest, APdfPageLargerThanAReadForDisplayMayTakeGetsNoCover)
 {
     const QString dir = folder("pages");
     ASSERT_TRUE(riptest::writePdf((dir + "/metres.pdf").toStdString(), 14400, 0, 1, 0, 0));
@@ -269,7 +269,8 @@ TEST_F(ThumbnailListTest, APdfPageLargerThanOneDecodeMayTakeGetsNoCover)
     EXPECT_TRUE(QFileInfo::exists(dir + "/gswin_coverinch.tif"));
     EXPECT_FALSE(QFileInfo::exists(dir + "/gswin_covermetres.tif"));
     EXPECT_TRUE(log().contains("getPDFCover:PDF page refused: PDF page of 14400 x 14400 points: at 100 dpi its "
-                               "raster of 20000 x 20000 pixels takes 1600000000 bytes"))
+                               "raster of 20000 x 20000 pixels takes 1600000000 bytes, more than the 402653184 "
+                               "bytes a read for display may take"))
         << log().toStdString();
 }
 

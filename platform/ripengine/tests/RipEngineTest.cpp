@@ -1085,7 +1085,7 @@ TEST(RipReads, ADecoderIsHeldToItsReservationAtTheAllocation)
 // engine's own reason, and no PRN is written; the read then takes nothing.
 // One it holds is ripped within it. A picture whose decode and ink picture
 // alone the room could never hold is refused in the words every road that
-// judges a picture for the engine says it with: the 200-byte arithmetic
+// judges a picture for the engine says it with: a 321-byte arithmetic
 // JPEG stating 30000 x 30000 (3.6 GB of ink picture, +3.49 GB taken
 // before). The white layer of a 72-dpi JPEG ripped at 720 dpi has a hundred
 // times its pixels. A BMP is read in rows: its decode is not held beside
