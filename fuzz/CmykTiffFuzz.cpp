@@ -1,13 +1,13 @@
 // The reader of separated TIFFs and the TIFF branches of the metadata
 // readers on any bytes, written to a file as libtiff reads files; and the
 // canvas's read of a picture of any kind on the same bytes, within a small
-// decode budget.
+// bound of a read for display.
 #include "CmykDetect.h"
 #include "CmykSource.h"
 #include "CmykTiffSource.h"
-#include "DecodeBudget.h"
 #include "ImageIcc.h"
 #include "ImageLoader.h"
+#include "MemoryRoom.h"
 
 #include <QCoreApplication>
 
@@ -39,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ImageIcc::embeddedIccProfile(file);
     CmykDetect::isCmykFile(file);
     // Read as the canvas reads what its Image button names: a picture
-    // taken is whole, and holds no more than the budget.
-    static const bool budget = ::setenv(DecodeBudget::budget().variable, "16", 1) == 0;
+    // taken is whole, and holds no more than a read for display may.
+    static const bool budget = ::setenv(MemoryRoom::displaySetting().variable, "16", 1) == 0;
     (void)budget;
     LoadedImage loaded;
     if (ImageLoader::load(file, &loaded)) {

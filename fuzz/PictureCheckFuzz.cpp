@@ -1,12 +1,13 @@
 // The judgement every road makes of a picture file before it decodes any of
 // it, on any bytes, for the engine's roads and the canvas's, and the RIP
 // engine's read of what it takes: a file taken states a picture its bytes
-// can hold, and the engine reads it in rows within the decode budget (8 MiB
-// here, so that a read stays small).
-#include "DecodeBudget.h"
+// can hold, and the engine reads it in rows within what it reserves of the
+// process's memory room (8 MiB here, so that a read stays small: run with
+// -malloc_limit_mb, a read that allocates beyond it is a finding).
 #include "FuzzInput.h"
 #include "GuardedFile.h"
 #include "ImageReader.h"
+#include "MemoryRoom.h"
 #include "PictureCheck.h"
 
 #include <algorithm>
@@ -17,11 +18,12 @@
 
 namespace {
 
+constexpr std::uint64_t kRoomBytes = std::uint64_t(8) << 20;
+
 // What every taken picture is, on either road: a kind on the list, a size
 // stated within bounds, what its decode holds told; a JPEG of no more scans
 // than its coding allows, holding what its blocks need where its coding has
-// a least, and passing over its blocks no more than its read may take
-// unless its coefficients are refused by the budget.
+// a least, and passing over its blocks no more than its read may take.
 void checkTaken(const PictureCheck &check)
 {
     if (!check.taken()) {
@@ -34,16 +36,16 @@ void checkTaken(const PictureCheck &check)
         || check.rowsHold == 0 || check.wholeHold == 0)
         __builtin_trap();
     const JpegMarkers &jpeg = check.jpeg;
-    const bool overBudget = check.rowsHold > DecodeBudget::bytes();
     if (check.kind == PictureKinds::Kind::Jpeg
-        && (jpeg.tooManyScans() || (jpeg.tooManyBlockPasses() && !overBudget) || jpeg.fewestCodedBytes() < 0
-            || (jpeg.huffmanCoded() && !jpeg.tooManyBlockPasses()
-                && jpeg.codedBytes < std::uint64_t(jpeg.fewestCodedBytes()))))
+        && (jpeg.tooManyScans() || jpeg.tooManyBlockPasses() || jpeg.fewestCodedBytes() < 0
+            || (jpeg.huffmanCoded() && jpeg.codedBytes < std::uint64_t(jpeg.fewestCodedBytes()))))
         __builtin_trap();
-    // Refused by the budget exactly when it holds more.
+    // Refused for display exactly when its picture makes its read hold
+    // more; what it reserves is that and the library's own.
     for (const auto reading : {PictureCheck::Reading::Rows, PictureCheck::Reading::Whole}) {
-        const std::uint64_t held = reading == PictureCheck::Reading::Rows ? check.rowsHold : check.wholeHold;
-        if (check.budgetRefusal(reading).empty() != (held <= DecodeBudget::bytes()))
+        const std::uint64_t picture = reading == PictureCheck::Reading::Rows ? check.rowsHold : check.wholeHold;
+        if (check.displayRefusal(reading, kRoomBytes).empty() != (picture <= kRoomBytes)
+            || check.held(reading) != picture + PictureCheck::kDecoderBytes)
             __builtin_trap();
     }
 }
@@ -52,8 +54,8 @@ void checkTaken(const PictureCheck &check)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
 {
-    static const bool budget = ::setenv(DecodeBudget::budget().variable, "8", 1) == 0;
-    (void)budget;
+    static const bool room = ::setenv(MemoryRoom::roomSetting().variable, "8", 1) == 0;
+    (void)room;
     const std::string path = fuzzinput::writeTemp(data, size, "");
     GuardedFile file;
     if (!file.open(path))
@@ -67,11 +69,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
         __builtin_trap();
     file.close();
 
-    // The engine refuses what the judgement refuses, that beyond the budget
-    // included, and reads the rest (or fails to) within what the file holds.
+    // The engine refuses what the judgement refuses, that beyond the room
+    // included, and reads the rest (or fails to) within what the file holds
+    // and what it reserved.
     ripcore::ImageReader reader;
     const bool opened = reader.open(path);
-    if (opened && (!check.taken() || !check.budgetRefusal(PictureCheck::Reading::Rows).empty()))
+    if (opened && (!check.taken() || check.held(PictureCheck::Reading::Rows) > kRoomBytes))
         __builtin_trap();
     if (!opened)
         return 0;

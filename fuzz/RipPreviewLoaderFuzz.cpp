@@ -1,9 +1,9 @@
 // The RIP dialog's preview decode on any bytes, written to a file as the
 // dialog reads pictures: whatever Qt's readers take, TIFF by libtiff; and
 // its PNG row read and a JPEG's segments on the same bytes in memory.
-#include "DecodeBudget.h"
 #include "FuzzInput.h"
 #include "JpegMarkers.h"
+#include "MemoryRoom.h"
 #include "PngRowReader.h"
 #include "RipPreviewLoader.h"
 
@@ -22,9 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     static char name[] = "fuzz_rip_preview";
     static char *argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
-    // A small decode budget: what a read holds stays small.
-    static const bool budget = ::setenv(DecodeBudget::budget().variable, "32", 1) == 0;
-    (void)budget;
+    // A small bound of a read for display and a small room: what a read
+    // holds stays small (run with -malloc_limit_mb: a read that allocates
+    // beyond them is a finding).
+    static const bool bounds = ::setenv(MemoryRoom::displaySetting().variable, "32", 1) == 0
+                               && ::setenv(MemoryRoom::roomSetting().variable, "64", 1) == 0;
+    (void)bounds;
     // A small side: a picture a little larger is already sampled. The
     // dialog's band, and one so small that a small TIFF in one strip is
     // read row by row.
@@ -41,10 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     for (const qint64 band : {RipPreviewLoader::kMaxBandBytes, qint64(16) << 10}) {
         const RipPreviewLoader::Preview p = RipPreviewLoader::load(path, kSide, band);
         const qint64 decoded = qint64(p.decodedSize.width()) * p.decodedSize.height();
-        // What the loader bounds by the decode budget: a JPEG held whole in
-        // its scans by its coefficients, whatever size it is decoded at; any
-        // other picture by the pixels held while it is decoded, 4 bytes each.
-        const qint64 most = qint64(DecodeBudget::bytes());
+        // What the loader bounds by the bound of a read for display: a JPEG
+        // held whole in its scans by its coefficients, whatever size it is
+        // decoded at; any other picture by the pixels held while it is
+        // decoded, 4 bytes each.
+        const qint64 most = qint64(MemoryRoom::displayReadBytes());
         const bool inScans = jpeg.frameMarker != 0 && !jpeg.decodesInOneScan()
                              && p.decodedSize == QSize(jpeg.width, jpeg.height);
         const bool beyond = inScans ? coefficients < 0 || coefficients > most : decoded * 4 > most;

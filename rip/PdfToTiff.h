@@ -17,15 +17,21 @@ public:
         int resolution = kResolution;
         bool lzw = false; // LZW-compressed strips
         // The most bytes the page's raster may take, 4 a pixel; 0: any. The
-        // page's size is asked of the interpreter first, and the raster is
-        // held to it: a PDF of a few hundred bytes may state a page of
-        // metres.
+        // page's size is read from the page first, and the raster is held to
+        // it: a PDF of a few hundred bytes may state a page of metres.
         std::uint64_t maxBytes = 0;
+        // Whose bound maxBytes is, as the refusal says it ("more than the N
+        // bytes of the memory room").
+        std::string bound = "it may take";
     };
-    enum class Result { Ok, NoInput, NoInstance, Failed, TooLarge };
+    // NotDrawn: the interpreter ran but left no page of the size asked
+    // (it could not draw it, or its output could not be written whole).
+    enum class Result { Ok, NoInput, NoInstance, Failed, TooLarge, NotDrawn };
 
-    // Writes tiffPath; false when the PDF cannot be opened or Ghostscript fails.
-    static bool convert(const std::string &pdfPath, const std::string &tiffPath, int resolution = kResolution);
+    // Writes tiffPath; false when the PDF cannot be opened, Ghostscript
+    // fails or leaves no page. maxBytes as in Options.
+    static bool convert(const std::string &pdfPath, const std::string &tiffPath, int resolution = kResolution,
+                        std::uint64_t maxBytes = 0, const std::string &bound = std::string());
     // The same, telling why it failed; *why, when given, says why a page
     // is too large, with its sizes.
     static Result run(const std::string &pdfPath, const std::string &tiffPath, const Options &options,
@@ -34,9 +40,12 @@ public:
     static std::vector<std::string> arguments(const std::string &pdfPath, const std::string &tiffPath,
                                               int resolution, bool lzw = false);
     // The first page's size in points as the interpreter lays it out: its
-    // media box times its user unit, turned by its rotation. False where
-    // the interpreter tells none.
+    // media box times its user unit, turned by its rotation, read from the
+    // page itself by the interpreter (never from text it prints of the
+    // document, which the document's own strings may fill). False where
+    // the page tells none.
     static bool pageSize(const std::string &pdfPath, double *widthPt, double *heightPt);
-    // Reads that size from the interpreter's page information.
-    static bool pageSizeOf(const std::string &pageInformation, double *widthPt, double *heightPt);
+    // Reads that size from what the reading prints: the last line
+    // "TrelvoPageBox x0 y0 x1 y1 / unit rotation".
+    static bool pageSizeOf(const std::string &printed, double *widthPt, double *heightPt);
 };

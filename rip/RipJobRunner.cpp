@@ -1,5 +1,6 @@
 #include "RipJobRunner.h"
 
+#include "MemoryRoom.h"
 #include "PdfToTiff.h"
 #include "RipText.h"
 
@@ -162,7 +163,11 @@ void RipJobRunner::runJob()
         tiff = makeTempTiff();
         bool converted = false;
         try {
-            converted = !tiff.empty() && PdfToTiff::convert(image, tiff)
+            // The page becomes the engine's ink picture, 4 bytes a pixel as
+            // its raster: never one the process's memory room cannot hold.
+            converted = !tiff.empty()
+                        && PdfToTiff::convert(image, tiff, PdfToTiff::kResolution, MemoryRoom::process().capacity(),
+                                              "of the memory room")
                         && ripcore::utf8ToUtf16Field(tiff, m_paths.strImagePath, kRipPathChars);
         } catch (const std::exception &) {
             converted = false;

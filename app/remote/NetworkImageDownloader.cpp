@@ -156,17 +156,16 @@ void NetworkImageDownloader::onDownloadFinished(QNetworkReply *reply)
         else
             emit saved(savePath);
     });
-    const qint64 maxPixels = m_limits.maxPixels;
     const std::function<void()> observer = m_checkObserver;
     const std::shared_ptr<std::atomic<bool>> callOff = m_underway.value(id).callOff;
-    watcher->setFuture(QtConcurrent::run(PicturePool::instance(), [body, savePath, maxPixels, observer, callOff] {
+    watcher->setFuture(QtConcurrent::run(PicturePool::instance(), [body, savePath, observer, callOff] {
         if (observer)
             observer();
-        return checkAndStore(body, savePath, maxPixels, callOff.get());
+        return checkAndStore(body, savePath, callOff.get());
     }));
 }
 
-QString NetworkImageDownloader::checkAndStore(const QByteArray &body, const QString &savePath, qint64 maxPixels,
+QString NetworkImageDownloader::checkAndStore(const QByteArray &body, const QString &savePath,
                                               const std::atomic<bool> *callOff)
 {
     const QString invalid = QStringLiteral("Invalid image data or unsupported format!");
@@ -183,13 +182,11 @@ QString NetworkImageDownloader::checkAndStore(const QByteArray &body, const QStr
         // picture is refused in the words every road says it with.
         return kind == PictureKinds::Kind::Unknown ? invalid : PictureRefusal::forPeer(why);
     }
+    // How large it is, and whether the engine takes it, is the judgement's
+    // (in the preview's read below), in the engine's words.
     const QSize size = RipPreviewLoader::statedSize(reader);
-    const qint64 pixels = size.isValid() ? qint64(size.width()) * size.height() : 0;
-    if (pixels <= 0 || pixels > maxPixels) {
-        if (size.isValid())
-            XLOG_ERROR(QStringLiteral("picture of %1 x %2 pixels refused").arg(size.width()).arg(size.height()));
+    if (size.isEmpty())
         return invalid;
-    }
     // Read as the preview reads a picture, from its file, within the same
     // bounds: a large one small (a TIFF band by band, a PNG row by row, a
     // JPEG coded in one scan at libjpeg's eighths), any other whole where
@@ -214,7 +211,7 @@ QString NetworkImageDownloader::checkAndStore(const QByteArray &body, const QStr
         return PictureRefusal::forPeer(read.refusal);
     }
     // One too large to preview but not refused is read by the engine in
-    // rows, within the same budget.
+    // rows, within the memory room.
     if (read.image.isNull() && !read.tooLarge) {
         XLOG_ERROR(QStringLiteral("picture of %1 x %2 pixels cannot be decoded: %3")
                        .arg(size.width())

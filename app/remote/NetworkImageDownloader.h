@@ -13,7 +13,8 @@ class QNetworkAccessManager;
 class QNetworkReply;
 
 // Fetches a picture over http or https, checks that it is one the RIP reads
-// (PNG, JPEG, BMP or TIFF, within the RIP's pixel limit) and stores the bytes
+// (PNG, JPEG, BMP or TIFF, whose rip the process's memory room can hold)
+// and stores the bytes
 // as they came at a path the caller chooses (whatever the path's suffix
 // says). The bytes are written once, beside the path, checked there and
 // renamed into place: a download needs room for one copy. The check decodes
@@ -31,18 +32,16 @@ public:
         qint64 maxBytes = 64 * 1024 * 1024; // body of one picture
         int timeoutMs = 30000;              // a transfer without progress for this long fails
         int maxRedirects = 5;
-        // Width x height, read from the header before anything is decoded:
-        // the RIP engine's picture reader takes no more.
-        qint64 maxPixels = qint64(1) << 30;
     };
 
     // The side of the check: a picture is read as the preview reads it, at
     // this size where it is larger, judged first as the RIP engine judges
-    // it (its kind, its layout, what its decode holds): one the engine
-    // refuses is refused, in the same words. One the preview alone cannot
-    // read within its own bounds (rows of more bytes than it reads in time,
-    // a strip larger than a band in a file it cannot map) is taken: the
-    // engine reads it again, in rows.
+    // it (its kind, its layout, whether the memory room can hold its decode
+    // and its ink picture): one the engine refuses is refused, in the same
+    // words. One the preview alone cannot read within its own bounds (more
+    // than a read for display may hold, rows of more bytes than it reads in
+    // time, a strip larger than a band in a file it cannot map) is taken:
+    // the engine reads it again, in rows.
     static constexpr int kCheckSide = 1024;
 
     explicit NetworkImageDownloader(QObject *parent = nullptr);
@@ -89,8 +88,7 @@ private:
     // The error text, empty when the picture was checked (and stored when
     // savePath is not empty). callOff set: the check ends at its next band
     // or row, and nothing is stored.
-    static QString checkAndStore(const QByteArray &body, const QString &savePath, qint64 maxPixels,
-                                 const std::atomic<bool> *callOff);
+    static QString checkAndStore(const QByteArray &body, const QString &savePath, const std::atomic<bool> *callOff);
 
     QNetworkAccessManager *m_manager;
     Limits m_limits;

@@ -1,7 +1,7 @@
 #include "PDFViewManager.h"
 
 #include "AppCenterConfig.h"
-#include "DecodeBudget.h"
+#include "MemoryRoom.h"
 #include "NumberedFile.h"
 #include "PdfToTiff.h"
 #include "XLogger.h"
@@ -40,10 +40,11 @@ QString PDFViewManager::defaultCoverPath(const QString &pdfPath)
 bool PDFViewManager::getPDFCover(const QString &pdfPath, const QString &outPath)
 {
     const QString out = outPath.isEmpty() ? defaultCoverPath(pdfPath) : outPath;
-    // A cover is a picture the list then reads: its page within one
-    // decode's budget.
+    // A cover is a picture the list then reads: its page within what a
+    // read for display may take.
     return convert(pdfPath, out, kCoverResolution, false, "getPDFCover",
-                   QStringLiteral("Create tiff cover output path failed: "), DecodeBudget::bytes());
+                   QStringLiteral("Create tiff cover output path failed: "), MemoryRoom::displayReadBytes(),
+                   "a read for display may take");
 }
 
 QString PDFViewManager::claimTiffCover(const QString &pdfPath) const
@@ -71,13 +72,15 @@ QString PDFViewManager::claimTiffCover(const QString &pdfPath) const
 bool PDFViewManager::getTiffCover(const QString &pdfPath, const QString &outPath)
 {
     // The page becomes the engine's ink picture at the same 4 bytes a
-    // pixel: no page the machine cannot give it is drawn.
+    // pixel: no page the process's memory room cannot hold is drawn.
     return convert(pdfPath, outPath, int(m_resolution), true, "getTiffCover",
-                   QStringLiteral("Create temp tif path failed: "), DecodeBudget::inkRoomBytes());
+                   QStringLiteral("Create temp tif path failed: "), MemoryRoom::process().capacity(),
+                   "of the memory room");
 }
 
 bool PDFViewManager::convert(const QString &pdfPath, const QString &outPath, int resolution, bool lzw,
-                             const char *function, const QString &folderError, std::uint64_t maxBytes)
+                             const char *function, const QString &folderError, std::uint64_t maxBytes,
+                             const char *bound)
 {
     if (pdfPath.isEmpty() || !QFileInfo(pdfPath).isFile()) {
         XLOG_FOR(XLogger::Error, function, QStringLiteral("Input path invalid!"));
@@ -99,6 +102,7 @@ bool PDFViewManager::convert(const QString &pdfPath, const QString &outPath, int
     options.resolution = resolution;
     options.lzw = lzw;
     options.maxBytes = maxBytes;
+    options.bound = bound;
     std::string why;
     const PdfToTiff::Result r = PdfToTiff::run(QFile::encodeName(pdfPath).toStdString(),
                                                QFile::encodeName(outPath).toStdString(), options, &why);
@@ -108,6 +112,10 @@ bool PDFViewManager::convert(const QString &pdfPath, const QString &outPath, int
     }
     if (r == PdfToTiff::Result::NoInstance || r == PdfToTiff::Result::NoInput) {
         XLOG_FOR(XLogger::Error, function, QStringLiteral("GS init failed!"));
+        return false;
+    }
+    if (r == PdfToTiff::Result::NotDrawn) {
+        XLOG_FOR(XLogger::Error, function, QStringLiteral("PDF page not drawn: ") + QString::fromStdString(why));
         return false;
     }
     if (r != PdfToTiff::Result::Ok) {

@@ -19,11 +19,13 @@ public:
 
     // Page 1 at 100 dpi into outPath, or, when empty, into
     // "<pdf folder>/gswin_cover<complete base name>.tif"; false for a page
-    // whose raster takes more than one decode may (DecodeBudget).
+    // whose raster takes more than a read for display may
+    // (MemoryRoom::displayReadBytes), or that is not drawn.
     bool getPDFCover(const QString &pdfPath, const QString &outPath);
     // Page 1 at the configured resolution, LZW-compressed, into outPath (a
-    // file of the program's own, from claimTiffCover); false for a page the
-    // engine could not take as its ink picture (DecodeBudget::inkRoomBytes).
+    // file of the program's own, from claimTiffCover); false for a page
+    // whose raster, the engine's ink picture, the process's memory room
+    // could never hold (MemoryRoom), or that is not drawn.
     bool getTiffCover(const QString &pdfPath, const QString &outPath);
 
     // "<app>/temp/<complete base name>.tif".
@@ -45,7 +47,7 @@ public:
 
 private:
     bool convert(const QString &pdfPath, const QString &outPath, int resolution, bool lzw, const char *function,
-                 const QString &folderError, std::uint64_t maxBytes);
+                 const QString &folderError, std::uint64_t maxBytes, const char *bound);
 
     QString m_appDir;
     unsigned m_resolution = 800;

@@ -1,7 +1,8 @@
 #include "RipPreviewLoader.h"
 
-#include "DecodeBudget.h"
+#include "JpegStripRows.h"
 #include "MappedFile.h"
+#include "MemoryRoom.h"
 #include "PictureCheck.h"
 #include "PictureDensity.h"
 #include "PngRowReader.h"
@@ -132,6 +133,33 @@ bool rowReadable(TIFF *tiff, const TIFFRGBAImage &rgba, qint64 maxBandBytes)
            && TIFFScanlineSize64(tiff) >= uint64_t(rgba.width) * rgba.samplesperpixel * (rgba.bitspersample / 8);
 }
 
+// How a TIFF's preview is read: its band's bound, what libjpeg may hold of
+// a JPEG strip, where its bytes are read from for libjpeg, the call-off,
+// and the reservation of what the read holds, taken before it decodes
+// (false: not granted; the read then ends).
+struct TiffRead
+{
+    qint64 maxBandBytes = 0;
+    qint64 jpegHeld = 0;
+    JpegStripRows::ReadAt readAt;
+    const std::atomic<bool> *callOff = nullptr;
+    std::function<bool(std::uint64_t bytes)> reserve;
+};
+
+// A row of CMYK in 16-bit samples (the first four of `samples` a pixel) as
+// libtiff's RGBA interface gives 8-bit CMYK: each of red, green and blue
+// the white its ink and black leave.
+void cmyk16ToAbgr(const uint8_t *row, int samples, uint32_t width, uint32_t *out)
+{
+    const auto *v = reinterpret_cast<const uint16_t *>(row);
+    for (uint32_t x = 0; x < width; ++x) {
+        const uint16_t *p = v + std::size_t(x) * std::size_t(samples);
+        const uint32_t k = 255 - (p[3] >> 8);
+        const auto ink = [&](int i) { return k * (255 - (p[i] >> 8)) / 255; };
+        out[x] = (0xFFu << 24) | (ink(2) << 16) | (ink(1) << 8) | ink(0);
+    }
+}
+
 // A TIFF's preview of the given size, read through libtiff's RGBA interface:
 // the conversion the whole-picture read makes, CMYK, grey, palette and YCbCr
 // included. A strip (or a row of tiles) is decoded at a time, and only the
@@ -155,9 +183,10 @@ bool rowReadable(TIFF *tiff, const TIFFRGBAImage &rgba, qint64 maxBandBytes)
 // decodes the file whole, as Qt's TIFF reader does, where it may. One whose
 // strips hold the rows they state but fail to decode is damaged: *damaged
 // is then true.
-QImage tiffPreview(const QString &path, const QSize &size, qint64 maxBandBytes, const std::atomic<bool> *callOff,
-                   qint64 *refusedStripBytes, bool *readFailed, bool *damaged, bool mapped = false)
+QImage tiffPreview(const QString &path, const QSize &size, const TiffRead &read, qint64 *refusedStripBytes,
+                   bool *readFailed, bool *damaged, bool mapped = false)
 {
+    const qint64 maxBandBytes = read.maxBandBytes;
     TiffFile file;
     // Read, not mapped, unless a strip is too large to read: the pages of a
     // mapped file of some gigabytes would count as the process's own while
@@ -167,39 +196,67 @@ QImage tiffPreview(const QString &path, const QSize &size, qint64 maxBandBytes, 
         return {};
     }
     TIFF *tiff = file.handle();
+    uint16_t compression = COMPRESSION_NONE, photometric = 0, bits = 8;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric);
+    // CMYK in 16-bit samples, which libtiff's RGBA interface does not
+    // convert, is converted here from its rows.
+    const bool cmyk16 = photometric == PHOTOMETRIC_SEPARATED && bits == 16 && !TIFFIsTiled(tiff);
+    // JPEG strips are decoded by libjpeg held to the read's reservation, row
+    // by row, never by libtiff's codec.
+    const bool jpegRows = compression == COMPRESSION_JPEG && photometric != PHOTOMETRIC_YCBCR && !TIFFIsTiled(tiff);
     char message[1024] = {};
     RgbaReader reader;
-    if (TIFFRGBAImageOK(tiff, message) != 1 || TIFFRGBAImageBegin(&reader.image, tiff, 1, message) != 1)
+    if (!cmyk16 && (TIFFRGBAImageOK(tiff, message) != 1 || TIFFRGBAImageBegin(&reader.image, tiff, 1, message) != 1))
         return {};
-    reader.begun = true;
+    reader.begun = !cmyk16;
     TIFFRGBAImage &rgba = reader.image;
-    const uint32_t width = rgba.width, height = rgba.height;
+    uint32_t width = 0, height = 0;
+    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
     uint32_t band = 0;
     if (TIFFIsTiled(tiff))
         TIFFGetField(tiff, TIFFTAG_TILELENGTH, &band);
     else
         TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &band);
     band = std::min(band, height);
-    const bool byBands = band != 0 && qint64(band) * width * 4 <= maxBandBytes && tiffUnitBytes(tiff) <= maxBandBytes;
-    if (!byBands && !rowReadable(tiff, rgba, maxBandBytes))
+    const bool byBands = !cmyk16 && !jpegRows && band != 0 && qint64(band) * width * 4 <= maxBandBytes
+                         && tiffUnitBytes(tiff) <= maxBandBytes;
+    if (!byBands && !cmyk16 && !rowReadable(tiff, rgba, maxBandBytes))
         return {};
-    if (!byBands) {
+    qint64 copied = 0; // of a strip, by libtiff
+    if (!byBands && !jpegRows) {
         const qint64 stripBytes = largestStripBytes(tiff);
         if (stripBytes > maxBandBytes && !mapped)
-            return tiffPreview(path, size, maxBandBytes, callOff, refusedStripBytes, readFailed, damaged, true);
+            return tiffPreview(path, size, read, refusedStripBytes, readFailed, damaged, true);
         uint16_t fillOrder = FILLORDER_MSB2LSB;
         TIFFGetFieldDefaulted(tiff, TIFFTAG_FILLORDER, &fillOrder);
         if (stripBytes > maxBandBytes && (!file.isMapped() || fillOrder != FILLORDER_MSB2LSB)) {
             *refusedStripBytes = stripBytes;
             return {};
         }
+        copied = file.isMapped() && fillOrder == FILLORDER_MSB2LSB ? 0 : stripBytes;
     }
+    // What the read holds, reserved from the room before it decodes: a band
+    // decoded and converted, or a row (and the strip's bytes libtiff copies,
+    // or what libjpeg holds of a JPEG strip), beside the preview.
+    const qint64 scanline = qint64(TIFFScanlineSize64(tiff));
+    const qint64 previewBytes = qint64(size.width()) * size.height() * 4;
+    const qint64 holds = byBands ? qint64(band) * width * 4 + tiffUnitBytes(tiff)
+                                 : scanline + qint64(width) * 4 + copied + (jpegRows ? read.jpegHeld : 0);
+    if (!read.reserve(std::uint64_t(holds + previewBytes)))
+        return {};
+    std::unique_ptr<JpegStripRows> jpeg;
+    if (jpegRows)
+        jpeg = std::make_unique<JpegStripRows>(tiff, read.readAt, std::uint64_t(read.jpegHeld), read.callOff);
     // Rows as the file stores them, whatever orientation it states: as the
     // RIP prints them, and as the whole read gives them.
     rgba.req_orientation = rgba.orientation;
-    QImage preview(size, rgbaFormat(tiff, rgba));
+    QImage preview(size, cmyk16 ? QImage::Format_RGB32 : rgbaFormat(tiff, rgba));
     if (preview.isNull())
         return {};
+    const std::atomic<bool> *callOff = read.callOff;
     std::vector<uint32_t> columns(std::size_t(size.width()));
     for (int x = 0; x < size.width(); ++x)
         columns[std::size_t(x)] = RipPreviewLoader::sampled(x, size.width(), width);
@@ -226,8 +283,10 @@ QImage tiffPreview(const QString &path, const QSize &size, qint64 maxBandBytes, 
             }
         }
     } else {
-        std::vector<uint8_t> line(std::size_t(TIFFScanlineSize64(tiff)));
+        std::vector<uint8_t> line(static_cast<std::size_t>(scanline));
         std::vector<uint32_t> converted(width);
+        uint16_t samples = 4;
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
         // Every row up to the one shown, in order: a compressed strip
         // decodes only forward. `line` then holds the row shown.
         uint32_t next = 0;
@@ -236,13 +295,18 @@ QImage tiffPreview(const QString &path, const QSize &size, qint64 maxBandBytes, 
             for (; next <= row; ++next) {
                 if (calledOff(callOff))
                     return {};
-                if (!file.readScanline(line.data(), next)) {
+                const bool got = jpeg ? jpeg->readRow(next, line.data()) && !file.readFailed()
+                                      : file.readScanline(line.data(), next);
+                if (!got) {
                     *readFailed = file.readFailed();
                     *damaged = holdsItsRows(tiff, path);
                     return {};
                 }
             }
-            rgba.put.contig(&rgba, converted.data(), 0, 0, width, 1, 0, 0, line.data());
+            if (cmyk16)
+                cmyk16ToAbgr(line.data(), samples, width, converted.data());
+            else
+                rgba.put.contig(&rgba, converted.data(), 0, 0, width, 1, 0, 0, line.data());
             storeRow(&preview, y, converted.data(), columns);
         }
     }
@@ -341,9 +405,23 @@ RipPreviewLoader::Preview RipPreviewLoader::read(const QString &path, int side, 
         out.error = QStringLiteral("QImageReader cannot read image: %1: %2").arg(out.refusal, path);
         return out;
     }
-    // What its read holds, judged as the engine judges it.
-    const std::uint64_t budget = DecodeBudget::bytes();
-    const QString over = QString::fromStdString(check.budgetRefusal(PictureCheck::Reading::Rows, budget));
+    // What the read holds, reserved from the process's memory room before
+    // it decodes (waiting while others hold it; a call-off ends the wait),
+    // and within the bound of a read for display. One refused by the room
+    // is too large to preview.
+    MemoryRoom::Reservation reserved;
+    QString roomRefusal;
+    const auto reserve = [&](std::uint64_t bytes, PictureCheck::Reading reading) {
+        reserved.release();
+        reserved = MemoryRoom::process().reserve(std::max(bytes, check.held(reading)), check.decodeName(reading), callOff);
+        roomRefusal = reserved.calledOff() ? QString() : QString::fromStdString(reserved.refusal());
+        return reserved.granted();
+    };
+    const std::uint64_t most = MemoryRoom::displayReadBytes();
+    const QString over = QString::fromStdString(check.displayRefusal(PictureCheck::Reading::Rows, most));
+    // One the engine could never rip in the room is refused in its words.
+    const QString never =
+        QString::fromStdString(MemoryRoom::process().neverFits(check.ripLeast(), check.ripLeastName()));
     QImageReader reader(file.readerDevice());
     reader.setDecideFormatFromContent(true);
     // Rows as the file stores them, whatever orientation it states: the RIP
@@ -383,12 +461,14 @@ RipPreviewLoader::Preview RipPreviewLoader::read(const QString &path, int side, 
         out.error = QStringLiteral("picture too large to preview: ") + why;
         return out;
     };
-    if (!over.isEmpty()) {
-        refuse(over);
+    if (!never.isEmpty()) {
+        refuse(never);
         out.refused = true;
-        out.refusal = over;
+        out.refusal = never;
         return out;
     }
+    if (!over.isEmpty())
+        return refuse(over);
     // A read that must end quickly reads a picture only when it is small
     // enough, whichever road would read it.
     if (maxPixels > 0 && pixels > maxPixels)
@@ -402,12 +482,27 @@ RipPreviewLoader::Preview RipPreviewLoader::read(const QString &path, int side, 
     QSize held = size; // the largest picture the read holds
     qint64 scanBytes = -1; // what libjpeg holds of a JPEG held whole in its scans, where known
     bool damaged = false; // its strips hold their rows but do not decode
-    if (large && format == "tiff") {
+    // JPEG strips are read by libjpeg held to the reservation, never whole
+    // by Qt's TIFF reader through libtiff's codec; CMYK in 16-bit samples,
+    // which Qt's TIFF reader does not read, is converted row by row.
+    const bool ownTiffRead = check.tiffCompression == COMPRESSION_JPEG
+                             || (check.tiffPhotometric == PHOTOMETRIC_SEPARATED && check.tiffBits == 16);
+    if ((large || ownTiffRead) && format == "tiff") {
         qint64 stripBytes = 0;
         bool readFailed = false;
-        image = tiffPreview(path, small, maxBandBytes, callOff, &stripBytes, &readFailed, &damaged);
+        TiffRead tiffRead;
+        tiffRead.maxBandBytes = maxBandBytes;
+        // All of the reservation libjpeg may hold of a strip's coefficients.
+        tiffRead.jpegHeld = qint64(check.held(PictureCheck::Reading::Rows));
+        const GuardedFile &guarded = file.guarded();
+        tiffRead.readAt = [&guarded](void *to, std::size_t n, std::uint64_t offset) { return guarded.read(to, n, offset); };
+        tiffRead.callOff = callOff;
+        tiffRead.reserve = [&](std::uint64_t bytes) { return reserve(bytes, PictureCheck::Reading::Rows); };
+        image = tiffPreview(path, small, tiffRead, &stripBytes, &readFailed, &damaged);
         if (calledOff(callOff))
             return abandoned();
+        if (!roomRefusal.isEmpty())
+            return refuse(roomRefusal);
         // Not decoded whole instead: what failed was the file.
         if (readFailed || (image.isNull() && file.changedSinceOpened()))
             return changed();
@@ -426,6 +521,12 @@ RipPreviewLoader::Preview RipPreviewLoader::read(const QString &path, int side, 
         limits.callOff = callOff;
         limits.beforeRow = [&name](quint32 row) { ReadHook::reach(name, row); };
         QIODevice *device = file.readerDevice();
+        // Rows as stored and one widened beside the preview.
+        if (!reserve(std::uint64_t(small.width()) * std::uint64_t(small.height()) * 4, PictureCheck::Reading::Rows)) {
+            if (calledOff(callOff))
+                return abandoned();
+            return refuse(roomRefusal);
+        }
         const PngRowReader::Result rows =
             device->seek(0) ? PngRowReader::read(device, small, limits) : PngRowReader::Result();
         if (calledOff(callOff))
@@ -454,8 +555,8 @@ RipPreviewLoader::Preview RipPreviewLoader::read(const QString &path, int side, 
         // A JPEG held whole in its scans is judged by what libjpeg holds of
         // it, whatever size it is decoded at; any other by the picture held.
         // Held whole by Qt's readers at 4 bytes a pixel.
-        const qint64 mostPixels = qint64(budget / 4);
-        const qint64 mostBytes = qint64(budget);
+        const qint64 mostPixels = qint64(most / 4);
+        const qint64 mostBytes = qint64(most);
         const bool tooMuch = scanBytes >= 0 ? scanBytes > mostBytes : heldPixels > mostPixels || unitBytes > mostBytes;
         // Not "too large" when its strips were read and are damaged: a
         // picture that cannot be decoded, whatever its size.
@@ -477,6 +578,19 @@ RipPreviewLoader::Preview RipPreviewLoader::read(const QString &path, int side, 
                 return refuse(pictured + heldAs);
             return refuse(pictured + heldAs
                           + QStringLiteral(", %1 bytes a strip or tile (at most %2)").arg(unitBytes).arg(mostBytes));
+        }
+        // A JPEG in several scans: its coefficients and the picture libjpeg
+        // decodes it at; any other: the picture held and a strip or tile.
+        const QSize scaledJpeg = qtJpegDecodeSize(size, small);
+        const qint64 pictureBytes = scanBytes >= 0 ? scanBytes + qint64(scaledJpeg.width()) * scaledJpeg.height() * 4
+                                                   : heldPixels * 4 + unitBytes;
+        const std::uint64_t wholeBytes = std::uint64_t(pictureBytes) + PictureCheck::kDecoderBytes;
+        const PictureCheck::Reading reading =
+            held == size && scanBytes < 0 ? PictureCheck::Reading::Whole : PictureCheck::Reading::Rows;
+        if (!reserve(wholeBytes, reading)) {
+            if (calledOff(callOff))
+                return abandoned();
+            return refuse(roomRefusal);
         }
         ReadHook::reach(QFile::encodeName(path).toStdString(), ReadHook::kDecode);
         // Qt's JPEG reader holds libjpeg to the end of a picture's scans: a

@@ -25,6 +25,12 @@ class QImageReader;
 // reads, as the RIP engine rips it), whatever size it was decoded at, and
 // its rows are shown as the file stores them, as the RIP prints them. A file
 // cut short, written over or replaced while it is read gives no preview.
+// What a read holds is reserved from the process's memory room before it
+// decodes (MemoryRoom), waiting while others hold it, so that reads at once
+// add up within it; one whose read holds more than a read for display may
+// (MemoryRoom::displayReadBytes) is too large to preview, and one whose rip
+// the room could never hold is refused in the engine's words. JPEG strips of
+// a TIFF are read by libjpeg held to the reservation (JpegStripRows).
 class RipPreviewLoader
 {
 public:
@@ -59,19 +65,20 @@ public:
         // had to be decoded whole; empty when nothing was decoded.
         QSize decodedSize;
         QString error; // why there is no image
-        // Too large to preview: what its read would hold is more than one
-        // decode may take (DecodeBudget: its pixels decoded whole, a TIFF
-        // decoded whole in strips or tiles of more, a JPEG not in one scan
-        // in coefficients of more), or, read row by row, a strip of more
+        // Too large to preview: what its read would hold is more than a
+        // read for display may take (MemoryRoom::displayReadBytes: its
+        // pixels decoded whole, a TIFF decoded whole in strips or tiles of
+        // more, a JPEG not in one scan in coefficients of more), or than the
+        // process's memory room holds, or, read row by row, a strip of more
         // compressed bytes than a band may hold in a file that cannot be
         // mapped, or rows of more than kMaxRowReadBytes as stored; or, read
         // by loadQuickly, the picture has more than kMaxWholePixels pixels.
         bool tooLarge = false;
         // Refused as every road refuses it, before anything of it was
         // decoded (PictureCheck): of a kind or layout the RIP does not take,
-        // holding less than it claims, or whose decode holds more than one
-        // decode may take (then too large as well). refusal: why, in the
-        // words every road says it with.
+        // holding less than it claims, or one the memory room could never
+        // hold the engine's rip of (then too large as well). refusal: why,
+        // in the words every road says it with.
         bool refused = false;
         QString refusal;
     };

@@ -2,6 +2,7 @@
 
 #include "PDFViewManager.h"
 #include "PicturePool.h"
+#include "PictureRefusal.h"
 #include "PrnToBmpConverter.h"
 #include "RipPreviewLoader.h"
 #include "StyleSheetScale.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPainter>
 #include <QPixmap>
 #include <QPointer>
 #include <QThread>
@@ -81,7 +83,7 @@ struct XListWidget::ScanJob
     {
         const QString preview = prn + QStringLiteral(".bmp");
         if (cancelled() || QFileInfo::exists(preview))
-            return cancelled() ? Thumbnail{preview, QImage()} : prepare(preview, side, cancel.get());
+            return cancelled() ? Thumbnail{preview, QImage(), QString()} : prepare(preview, side, cancel.get());
         QImage image;
         if (!converter->convertWith(prn, highQuality, inks, &image))
             return prepare(preview, side, cancel.get()); // what is there, or nothing, logged
@@ -356,20 +358,26 @@ void XListWidget::scan(const std::shared_ptr<ScanJob> &job)
 
 XListWidget::Thumbnail XListWidget::prepare(const QString &path, int side, const std::atomic<bool> *callOff)
 {
-    Thumbnail thumb{path, QImage()};
+    Thumbnail thumb{path, QImage(), QString()};
     // Every picture is read within the RIP dialog's preview limits: a large
     // one is decoded small, a few times finer than the thumbnail so that it
     // scales down smoothly, and never held whole; a hostile one is refused.
     // One too large to preview that the engine still reads (in rows) is
     // listed all the same, blank, so that it can still be opened and ripped;
-    // one the engine refuses is not listed, whatever it is refused for. A
-    // read the list no longer waits for ends at its next band or row.
+    // one the engine refuses is listed with why, on a crossed placeholder.
+    // A read the list no longer waits for ends at its next band or row.
     const RipPreviewLoader::Preview preview =
         RipPreviewLoader::load(path, side * kSampling, RipPreviewLoader::kMaxBandBytes, callOff);
     if (callOff && callOff->load())
         return thumb;
     QImage image = preview.image;
-    if (preview.tooLarge && !preview.refused) {
+    if (preview.refused) {
+        XLOG_FOR(XLogger::Error, "ListAddItem", QStringLiteral("Picture refused : %1 (%2)").arg(path, preview.refusal));
+        thumb.refusal = PictureRefusal::forOperator(preview.refusal);
+        thumb.image = refusedPlaceholder(side, thumb.refusal);
+        return thumb;
+    }
+    if (preview.tooLarge) {
         image = QImage(RipPreviewLoader::fitted(preview.pixels, QSize(side, side)), QImage::Format_RGB32);
         image.fill(Qt::lightGray);
     }
@@ -382,9 +390,28 @@ XListWidget::Thumbnail XListWidget::prepare(const QString &path, int side, const
     return scaled(path, image, side);
 }
 
+QImage XListWidget::refusedPlaceholder(int side, const QString &why)
+{
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(QColor(236, 236, 236));
+    QPainter painter(&image);
+    painter.setPen(QPen(QColor(200, 120, 120), std::max(2, side / 50)));
+    const int margin = side / 8;
+    painter.drawLine(margin, margin, side - margin, side - margin);
+    painter.drawLine(margin, side - margin, side - margin, margin);
+    // Why, over the cross, as large as the square lets it be read whole.
+    QFont font = painter.font();
+    font.setPixelSize(std::max(8, side / 14));
+    painter.setFont(font);
+    painter.setPen(QColor(120, 20, 20));
+    painter.drawText(QRect(margin / 2, margin / 2, side - margin, side - margin),
+                     Qt::AlignCenter | Qt::TextWordWrap, why);
+    return image;
+}
+
 XListWidget::Thumbnail XListWidget::scaled(const QString &path, const QImage &image, int side)
 {
-    Thumbnail thumb{path, image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)};
+    Thumbnail thumb{path, image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation), QString()};
     if (thumb.image.isNull())
         XLOG_FOR(XLogger::Error, "ListAddItem", QStringLiteral("Image data scale failed : ") + path);
     return thumb;
@@ -422,6 +449,9 @@ void XListWidget::appendThumbnail(const Thumbnail &thumb)
         return;
     }
     auto *item = new QListWidgetItem(QIcon(pixmap), itemText(thumb.path));
+    // Why it is refused: on its picture, and whole where the pointer rests.
+    if (!thumb.refusal.isEmpty())
+        item->setToolTip(thumb.refusal);
     item->setSizeHint(QSize(m_itemWidth, m_itemHeight));
     item->setTextAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     item->setData(kItemRole, itemFile(thumb.path, m_previewMode));

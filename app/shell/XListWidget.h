@@ -75,11 +75,13 @@ public:
     // The menu's state as the next opening would show it (also for tests).
     void updateMenuState();
 
-    // A picture made ready for the list: read and scaled.
+    // A picture made ready for the list: read and scaled; or, refused as
+    // the engine refuses it, a placeholder and why (for the operator).
     struct Thumbnail
     {
         QString path;
         QImage image;
+        QString refusal;
     };
     // Reads a picture (format from its content) and scales it into a square
     // of side; an empty image, logged, when that fails. callOff, when given
@@ -87,6 +89,8 @@ public:
     static Thumbnail prepare(const QString &path, int side, const std::atomic<bool> *callOff = nullptr);
     // The thumbnail of a picture already read.
     static Thumbnail scaled(const QString &path, const QImage &image, int side);
+    // What stands for a refused picture: a crossed square saying why.
+    static QImage refusedPlaceholder(int side, const QString &why);
     // The item text of a shown file: its complete base name without
     // "gswin_cover".
     static QString itemText(const QString &shownPath);

@@ -29,8 +29,8 @@ struct JpegMarkers
     // picture in one scan takes, all scans told. A decode passes over all
     // the blocks of a scan's components once a scan, whatever few
     // coefficients it codes: libjpeg's own progressive scripts code a
-    // component in 6 scans at the most, so that the largest picture whose
-    // coefficients fit the decode budget takes some 20 million; one
+    // component in 6 scans at the most, so that a picture whose
+    // coefficients take 384 MiB takes some 20 million; one
     // coefficient a scan, its bits one at a time, takes 704 scans, 253
     // million passes beyond one at 4800 x 4800 grey (5.5 s). Some 1.5 s.
     static constexpr std::uint64_t kMostExtraBlockPasses = std::uint64_t(1) << 26;

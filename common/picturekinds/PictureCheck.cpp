@@ -1,6 +1,5 @@
 #include "PictureCheck.h"
 
-#include "DecodeBudget.h"
 #include "GuardedFile.h"
 #include "GuardedTiff.h"
 #include "TiffStrips.h"
@@ -124,8 +123,10 @@ void checkPng(const GuardedFile &file, std::uint64_t fileBytes, PictureCheck *ou
 // it whole, at 4 bytes a pixel at the most.
 void checkBmp(const GuardedFile &file, std::uint64_t fileBytes, PictureCheck *out)
 {
-    std::uint8_t h[34];
-    if (file.read(h, sizeof h, 0) != sizeof h) {
+    // The file header, and the information header as far as its colours
+    // used (the old header of 12 bytes is shorter).
+    std::uint8_t h[50] = {};
+    if (file.read(h, sizeof h, 0) < 34) {
         out->refusal = unreadable("BMP");
         return;
     }
@@ -146,6 +147,7 @@ void checkBmp(const GuardedFile &file, std::uint64_t fileBytes, PictureCheck *ou
         out->refusal = unreadable("BMP");
         return;
     }
+    out->bmp.topDown = height < 0;
     height = std::abs(height); // a negative height: stored top down
     if (!sizeTaken(std::uint64_t(std::max<std::int64_t>(width, 0)), std::uint64_t(height))) {
         out->refusal = unreadable("BMP");
@@ -161,6 +163,12 @@ void checkBmp(const GuardedFile &file, std::uint64_t fileBytes, PictureCheck *ou
         return;
     }
     const std::uint64_t start = std::max<std::uint64_t>(dataAt, 14 + std::uint64_t(infoBytes));
+    out->bmp.dataAt = start;
+    out->bmp.bits = bits;
+    out->bmp.compression = compression;
+    out->bmp.infoBytes = infoBytes;
+    out->bmp.paletteAt = 14 + std::uint64_t(infoBytes);
+    out->bmp.colours = infoBytes >= 40 ? le32(h + 46) : 0;
     const std::uint64_t held = fileBytes > start ? fileBytes - start : 0;
     const std::uint64_t pixels = std::uint64_t(width) * std::uint64_t(height);
     std::uint64_t needed = 0;
@@ -175,7 +183,14 @@ void checkBmp(const GuardedFile &file, std::uint64_t fileBytes, PictureCheck *ou
         out->refusal = holdsLess("BMP");
         return;
     }
-    PictureHolds::set(out, pixels * 4, kWhole, pixels * 4, kWhole);
+    // The engine reads uncompressed 8- and 24-bit rows one at a time (a
+    // stored row, and one widened to 3 bytes a pixel); OpenCV decodes any
+    // other whole, 4 bytes a pixel at the most.
+    const std::uint64_t storedRow = (std::uint64_t(width) * std::uint64_t(bits) + 31) / 32 * 4;
+    if (PictureCheck::bmpReadInRows(out->bmp))
+        PictureHolds::set(out, storedRow + std::uint64_t(width) * 3, kInRows, pixels * 4, kWhole);
+    else
+        PictureHolds::set(out, pixels * 4, kWhole, pixels * 4, kWhole);
 }
 
 // A JPEG holds its picture when its scans hold the bytes its blocks need at
@@ -224,10 +239,8 @@ void checkJpeg(const GuardedFile &file, PictureCheck *out)
     PictureHolds::set(out, rows + coefficients, "its coefficients held whole, as a picture in several scans is",
                       pixels + coefficients, "decoded whole, with its coefficients");
     // Its walk ended at the passes its read may take (what its scans hold
-    // was not counted to the end). One whose coefficients are more than a
-    // decode may hold is refused for them (budgetRefusal); any other for the
-    // time its scans take.
-    if (j.tooManyBlockPasses() && out->rowsHold <= DecodeBudget::bytes())
+    // was not counted to the end): refused for the time its scans take.
+    if (j.tooManyBlockPasses())
         out->refusal = "JPEG of " + std::to_string(j.width) + " x " + std::to_string(j.height)
                        + " pixels whose scans pass over its blocks more than "
                        + std::to_string(JpegMarkers::kMostExtraBlockPasses)
@@ -241,6 +254,34 @@ std::uint64_t copiedUnit(TIFF *tiff, const GuardedFile &file)
     std::uint16_t fillOrder = FILLORDER_MSB2LSB;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_FILLORDER, &fillOrder);
     return file.isMapped() && fillOrder == FILLORDER_MSB2LSB ? 0 : TiffStrips::largestStoredUnit(tiff);
+}
+
+// What libjpeg holds beside its rows to decode the JPEG strips (or tiles)
+// of a TIFF: the coefficients of the largest that does not come in one
+// scan, as its own frame states them (a last strip's frame may state more
+// rows than the strip has, which libjpeg then decodes); 0 where every one
+// comes in one scan, -1 where the frame of one cannot be read. Only each
+// one's segments before its picture data are read.
+std::int64_t jpegUnitCoefficients(TIFF *tiff, const GuardedFile &file)
+{
+    constexpr std::size_t kHeadPiece = 4096;
+    const std::uint32_t units = TIFFIsTiled(tiff) ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
+    std::int64_t most = 0;
+    for (std::uint32_t unit = 0; unit < units; ++unit) {
+        const std::uint64_t at = TIFFGetStrileOffset(tiff, unit), bytes = TIFFGetStrileByteCount(tiff, unit);
+        const JpegMarkers j = JpegMarkers::read([&](void *to, std::size_t n, std::uint64_t offset) -> std::size_t {
+            if (offset >= bytes)
+                return 0;
+            return file.read(to, std::size_t(std::min<std::uint64_t>({n, kHeadPiece, bytes - offset})), at + offset);
+        });
+        if (j.frameMarker == 0 || j.firstScanComponents == 0)
+            return -1;
+        if (!j.decodesInOneScan())
+            most = std::max(most, j.coefficientBytes());
+        if (most < 0)
+            return -1;
+    }
+    return most;
 }
 
 void checkTiff(const GuardedFile &file, std::uint64_t fileBytes, PictureCheck::Road road, PictureCheck *out)
@@ -264,6 +305,9 @@ void checkTiff(const GuardedFile &file, std::uint64_t fileBytes, PictureCheck::R
         out->width = int(width);
         out->height = int(height);
     }
+    out->tiffCompression = compression;
+    out->tiffPhotometric = photometric;
+    out->tiffBits = bits;
     out->refusal = road == PictureCheck::Road::Rip ? PictureCheck::tiffRefusal(tiff, fileBytes)
                                                    : PictureCheck::tiffCanvasRefusal(tiff, fileBytes);
     if (out->taken()) {
@@ -273,15 +317,28 @@ void checkTiff(const GuardedFile &file, std::uint64_t fileBytes, PictureCheck::R
         // Read in rows (the engine's strips): a row where libtiff decodes
         // the coding row by row, else a strip.
         const bool byRows = TiffStrips::decodesByRows(compression);
-        const std::uint64_t rows =
+        std::uint64_t coefficients = 0;
+        if (compression == COMPRESSION_JPEG) {
+            const std::int64_t held = jpegUnitCoefficients(tiff, file);
+            if (held < 0) {
+                out->refusal = "TIFF whose JPEG strips cannot be read";
+                TIFFClose(tiff);
+                return;
+            }
+            coefficients = std::uint64_t(held);
+        }
+        std::uint64_t rows =
             (byRows ? TIFFScanlineSize64(tiff) + TiffStrips::rowDecoderBytes(compression, out->unitBytes) : out->unitBytes)
-            + out->copiedUnitBytes;
+            + out->copiedUnitBytes + coefficients;
         // Decoded whole by Qt: its pixels, a strip or tile, and the file's own
         // separations where the canvas keeps them.
-        std::uint64_t whole = qtPixelBytes(*out, bits) + out->unitBytes + out->copiedUnitBytes;
+        std::uint64_t whole = qtPixelBytes(*out, bits) + out->unitBytes + out->copiedUnitBytes + coefficients;
         if (photometric == PHOTOMETRIC_SEPARATED && bits == 8 && samples >= 4 && planar == PLANARCONFIG_CONTIG)
             whole += std::uint64_t(width) * height * samples;
-        PictureHolds::set(out, rows, byRows ? kInRows : "a strip decoded whole", whole, kWhole);
+        const char *rowsWhat = coefficients > 0 ? "a JPEG strip's coefficients held whole, as a strip in several scans is"
+                               : byRows          ? kInRows
+                                                 : "a strip decoded whole";
+        PictureHolds::set(out, rows, rowsWhat, whole, kWhole);
     }
     TIFFClose(tiff);
 }
@@ -403,18 +460,40 @@ std::string PictureCheck::tiffCanvasRefusal(TIFF *t, std::uint64_t fileBytes)
     return {};
 }
 
-std::string PictureCheck::budgetRefusal(Reading reading, std::uint64_t budget) const
+std::uint64_t PictureCheck::held(Reading reading) const
 {
-    const std::uint64_t held = reading == Reading::Rows ? rowsHold : wholeHold;
-    if (!taken() || held <= budget)
-        return {};
-    return upper(PictureKinds::name(kind)) + " of " + std::to_string(width) + " x " + std::to_string(height)
-           + " pixels: its decode holds " + std::to_string(held) + " bytes ("
-           + (reading == Reading::Rows ? m_rowsWhat : m_wholeWhat) + "), more than the " + std::to_string(budget)
-           + " bytes one decode may take";
+    return (reading == Reading::Rows ? rowsHold : wholeHold) + kDecoderBytes;
 }
 
-std::string PictureCheck::budgetRefusal(Reading reading) const
+std::string PictureCheck::decodeName(Reading reading) const
 {
-    return budgetRefusal(reading, DecodeBudget::bytes());
+    return upper(PictureKinds::name(kind)) + " of " + std::to_string(width) + " x " + std::to_string(height)
+           + " pixels: its decode (" + (reading == Reading::Rows ? m_rowsWhat : m_wholeWhat) + ")";
+}
+
+std::uint64_t PictureCheck::ripLeast() const
+{
+    return held(Reading::Rows) + std::uint64_t(width) * std::uint64_t(height) * 4;
+}
+
+std::string PictureCheck::ripLeastName() const
+{
+    return "picture of " + std::to_string(width) + " x " + std::to_string(height)
+           + " pixels: its decode and its ink picture";
+}
+
+std::string PictureCheck::displayRefusal(Reading reading, std::uint64_t most) const
+{
+    // What the picture makes its decode hold: a bound of reads for display,
+    // whatever the library holds of its own.
+    const std::uint64_t picture = reading == Reading::Rows ? rowsHold : wholeHold;
+    if (!taken() || picture <= most)
+        return {};
+    return decodeName(reading) + " holds " + std::to_string(picture) + " bytes, more than the " + std::to_string(most)
+           + " bytes a read for display may take";
+}
+
+bool PictureCheck::bmpReadInRows(const BmpLayout &bmp)
+{
+    return bmp.compression == 0 && (bmp.bits == 8 || bmp.bits == 24) && bmp.infoBytes >= 40 && bmp.colours <= 256;
 }

@@ -57,8 +57,8 @@ private:
 };
 
 // A variable of the environment set for the object's life, then as it was:
-// a setting the program reads there (the decode budget, the engine's
-// memory), made small so that a test shows a refusal without gigabytes.
+// a setting the program reads there (the memory room, the bound of a read
+// for display), made small so that a test shows a refusal without gigabytes.
 class ScopedVariable
 {
 public:

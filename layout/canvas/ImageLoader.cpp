@@ -2,10 +2,10 @@
 
 #include "CmykSource.h"
 #include "CmykTiffSource.h"
-#include "DecodeBudget.h"
 #include "ImageExif.h"
 #include "ImageIcc.h"
 #include "MappedFile.h"
+#include "MemoryRoom.h"
 #include "PictureCheck.h"
 #include "PictureDensity.h"
 #include "PngRowReader.h"
@@ -81,8 +81,8 @@ bool ImageLoader::load(const QString &path, LoadedImage *out, const std::atomic<
     if (!check.taken())
         return refuse(QString::fromStdString(check.refusal));
     // Decoded whole: its pixels, and what its coding buffers beside them.
-    const std::uint64_t budget = DecodeBudget::bytes();
-    const std::string over = check.budgetRefusal(PictureCheck::Reading::Whole, budget);
+    const std::uint64_t budget = MemoryRoom::displayReadBytes();
+    const std::string over = check.displayRefusal(PictureCheck::Reading::Whole, budget);
     if (!over.empty())
         return refuse(QString::fromStdString(over));
     if (calledOff())

@@ -32,7 +32,8 @@ struct LoadedImage
 // (PictureCheck, for the canvas: of a kind the RIP takes, told by content,
 // in a layout Qt's reader reads, holding what the picture it claims needs),
 // and by what its decode whole will hold (its pixels and what its coding
-// buffers), which must fit the one decode budget (DecodeBudget), before it
+// buffers), which must fit the bound of a read for display
+// (MemoryRoom::displayReadBytes), before it
 // is decoded. Any thread: the canvas reads off the window's.
 class ImageLoader
 {

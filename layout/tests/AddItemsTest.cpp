@@ -179,11 +179,11 @@ TEST_F(AddItems, UnreadableAndHostileFilesAreSkippedAndTold)
     EXPECT_EQ(m_canvas->undoStack()->count(), 1);
     EXPECT_EQ(refused.size(), 2);
 
-    const trelvo::test::ScopedVariable budget("TRELVO_DECODE_BUDGET_MB", "1");
+    const trelvo::test::ScopedVariable budget("TRELVO_DISPLAY_READ_MB", "1");
     LoadedImage loaded;
     EXPECT_FALSE(ImageLoader::load(writeImage("large.png", 600, 600, 300), &loaded));
-    EXPECT_EQ(loaded.error, "PNG of 600 x 600 pixels: its decode holds 1440000 bytes (decoded whole), more than the "
-                            "1048576 bytes one decode may take");
+    EXPECT_EQ(loaded.error, "PNG of 600 x 600 pixels: its decode (decoded whole) holds 1440000 bytes, more than the "
+                            "1048576 bytes a read for display may take");
 }
 
 // A picture whose file is cut short, written over with a small picture (as

@@ -439,7 +439,7 @@ TEST_F(Document, MissingPicturesBecomePlaceholdersAndAreListed)
 // every picture it named.
 TEST_F(Document, ADocumentKeepsEveryItemAndSaysWhichPicturesItCannotPlace)
 {
-    const trelvo::test::ScopedVariable budget("TRELVO_DECODE_BUDGET_MB", "1");
+    const trelvo::test::ScopedVariable budget("TRELVO_DISPLAY_READ_MB", "1");
     const struct
     {
         const char *name;
@@ -460,8 +460,8 @@ TEST_F(Document, ADocumentKeepsEveryItemAndSaysWhichPicturesItCannotPlace)
              large.fill(Qt::green);
              return large.save(p, "PNG");
          },
-         "PNG of 600 x 600 pixels: its decode holds 1440000 bytes (decoded whole), more than the 1048576 bytes one "
-         "decode may take"},
+         "PNG of 600 x 600 pixels: its decode (decoded whole) holds 1440000 bytes, more than the 1048576 bytes a read "
+         "for display may take"},
         {"screen.png", [](const QString &p) { return trelvo::test::writeFile(p.toStdString(), "GIF89a\x01\x00\x01\x00\x00\x00\x00;"); },
          "a picture of the kind \"gif\", which the RIP does not take"},
     };

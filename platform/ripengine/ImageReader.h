@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+struct PictureCheck;
+
 namespace ripcore {
 
 // Colour models of decoded images (the values of PixelSourceInfo).
@@ -33,22 +35,27 @@ struct ImageInfo
 };
 
 // Reads TIFF (8/16-bit, grey, RGB, CMYK, extra channels; strips) through
-// libtiff, PNG and JPEG through libpng and libjpeg a row at a time, and BMP
-// through OpenCV, as 8-bit interleaved rows, the pixels OpenCV's whole
-// decode gives. Every file is judged first as every road that reads a
-// picture judges it (PictureCheck): a file of another kind or layout, one
-// holding less than the picture it claims needs, or one whose decode would
-// hold more than the decode budget (DecodeBudget) beside the rows it is
-// read into, is refused before anything of it is decoded, and error() says
-// why. Rows are decoded on demand, in order: a TIFF strip by strip, or row
-// by row where a strip would take more than the budget; a PNG or JPEG row by
-// row (an interlaced PNG, or a JPEG in several scans, holds what its coding
-// needs whole, within the budget); so large files need not fit in memory. A
-// read called off (setCallOff) ends at its next row. The file is read from a guarded
-// mapping of it: one cut short or written over while it is read fails the
-// read (an error, never a fault that ends the host program), and
-// changedSinceOpened() tells one written over in place, whose rows read
-// without a fault.
+// libtiff (JPEG strips through libjpeg), PNG and JPEG through libpng and
+// libjpeg, and BMP of 8 or 24 bits uncompressed, a row at a time, any other
+// BMP through OpenCV whole, as 8-bit interleaved rows, the pixels OpenCV's
+// whole decode gives. Every file is judged first as every road that reads a
+// picture judges it (PictureCheck): a file of another kind or layout, or one
+// holding less than the picture it claims needs, is refused before anything
+// of it is decoded, and error() says why. What its decode will hold beside
+// the rows it is read into is told then (heldBytes), for the caller to
+// reserve from the process's memory room (MemoryRoom) before the decoders
+// start; they are held to it by their own limits (libjpeg's memory limit,
+// libpng's, libtiff's largest allocation), so that a file whose header
+// under-states what its decode holds fails by name instead of growing the
+// process. Rows are decoded on demand, in order: a TIFF strip by strip, or
+// row by row where a strip would take more than the reservation; a PNG,
+// JPEG or BMP row by row (an interlaced PNG, a JPEG in several scans or a
+// compressed BMP holds what its coding needs whole); so large files need not
+// fit in memory. A read called off (setCallOff) ends at its next row, and a
+// wait for the room with it. The file is read from a guarded mapping of it:
+// one cut short or written over while it is read fails the read (an error,
+// never a fault that ends the host program), and changedSinceOpened() tells
+// one written over in place, whose rows read without a fault.
 class ImageReader
 {
 public:
@@ -57,11 +64,26 @@ public:
     ImageReader(const ImageReader &) = delete;
     ImageReader &operator=(const ImageReader &) = delete;
 
+    // Opens and judges the file: its header read, nothing of its picture
+    // decoded, nothing reserved. info() then holds the picture's size and
+    // densities (and a TIFF's channels); heldBytes() what its decode holds.
+    bool judge(const std::string &path);
+    std::uint64_t heldBytes() const { return m_heldBytes; }
+    // The judgement of the file judged (null before).
+    const PictureCheck *check() const;
+    // Starts the decoders of the file judged, holding no more than
+    // maxHeldBytes beside the rows read (the caller reserved them). info()
+    // is then whole.
+    bool start(std::uint64_t maxHeldBytes);
+    // judge, a reservation of heldBytes() from the process's memory room
+    // (waiting while others hold it), and start; the reservation is kept
+    // until the reader is closed.
     bool open(const std::string &path);
     void close();
     // Set: the reads that follow end at their next row or piece of the file
     // with an error; null: none (the default). Outlives the reads.
     void setCallOff(const std::atomic<bool> *callOff) { m_callOff = callOff; }
+    // Started: rows can be read.
     bool isOpen() const;
     const ImageInfo &info() const { return m_info; }
     const std::string &error() const { return m_error; }
@@ -77,11 +99,16 @@ public:
 
 private:
     struct Impl;
+    bool startTiff();
+    bool startBmp();
     bool readTiffRows(uint8_t *dst, int32_t first, int32_t end, std::size_t dstStride);
     bool readPictureRows(uint8_t *dst, int32_t first, int32_t end, std::size_t dstStride);
+    bool readBmpRows(uint8_t *dst, int32_t first, int32_t end, std::size_t dstStride);
     std::unique_ptr<Impl> d;
     ImageInfo m_info;
     std::string m_error;
+    std::uint64_t m_heldBytes = 0;
+    bool m_started = false;
     const std::atomic<bool> *m_callOff = nullptr;
 };
 

@@ -41,8 +41,9 @@ std::uint8_t eightOf(const std::uint8_t *bigEndian)
 class PngRows final : public PictureRows
 {
 public:
-    PngRows(const GuardedFile &file, std::uint64_t maxHeldBytes, const std::atomic<bool> *callOff)
-        : m_file(file), m_maxHeld(maxHeldBytes), m_callOff(callOff)
+    PngRows(const GuardedFile &file, std::uint64_t maxHeldBytes, const std::atomic<bool> *callOff, int judgedWidth,
+            int judgedHeight)
+        : m_file(file), m_maxHeld(maxHeldBytes), m_callOff(callOff), m_judgedWidth(judgedWidth), m_judgedHeight(judgedHeight)
     {
     }
     ~PngRows() override { png_destroy_read_struct(&m_png, &m_info, nullptr); }
@@ -57,7 +58,10 @@ public:
             return false;
         }
         png_set_read_fn(m_png, this, onRead);
-        png_set_chunk_malloc_max(m_png, kMaxPngChunkBytes);
+        // libpng's own bounds: no ancillary chunk (a compressed profile or
+        // text inflated) beyond what the read may hold, and no picture
+        // larger than the one judged.
+        png_set_chunk_malloc_max(m_png, png_alloc_size_t(std::min<std::uint64_t>(kMaxPngChunkBytes, m_maxHeld)));
         return readHeader();
     }
 
@@ -96,11 +100,16 @@ private:
     static void onError(png_structp png, png_const_charp message)
     {
         auto *self = static_cast<PngRows *>(png_get_error_ptr(png));
+        // libpng warns of what made it fail before it fails ("Image width
+        // exceeds user limit in IHDR", then "Invalid IHDR data").
         if (self->m_error.empty())
-            self->m_error = message;
+            self->m_error = self->m_warning.empty() ? std::string(message) : std::string(message) + ": " + self->m_warning;
         png_longjmp(png, 1);
     }
-    static void onWarning(png_structp, png_const_charp) {}
+    static void onWarning(png_structp png, png_const_charp message)
+    {
+        static_cast<PngRows *>(png_get_error_ptr(png))->m_warning = message;
+    }
     static void onRead(png_structp png, png_bytep data, size_t length)
     {
         auto *self = static_cast<PngRows *>(png_get_io_ptr(png));
@@ -118,6 +127,8 @@ private:
     {
         if (setjmp(png_jmpbuf(m_png)))
             return false;
+        if (m_judgedWidth > 0)
+            png_set_user_limits(m_png, png_uint_32(m_judgedWidth), png_uint_32(m_judgedHeight));
         png_read_info(m_png, m_info);
         m_width = int(png_get_image_width(m_png, m_info));
         m_height = int(png_get_image_height(m_png, m_info));
@@ -195,6 +206,9 @@ private:
     const GuardedFile &m_file;
     std::uint64_t m_maxHeld;
     const std::atomic<bool> *m_callOff;
+    int m_judgedWidth;
+    int m_judgedHeight;
+    std::string m_warning; // libpng's last
     std::uint64_t m_at = 0;
     png_structp m_png = nullptr;
     png_infop m_info = nullptr;
@@ -322,8 +336,13 @@ private:
         auto *error = reinterpret_cast<JpegError *>(info->err);
         char text[JMSG_LENGTH_MAX] = {};
         info->err->format_message(info, text);
+        // libjpeg asks for a backing store where the coefficients it would
+        // hold are more than its limit allows.
         if (error->message->empty())
-            *error->message = text;
+            *error->message = info->err->msg_code == JERR_NO_BACKING_STORE
+                                  ? "its coefficients take more than the " + std::to_string(info->mem->max_memory_to_use)
+                                        + " bytes its read may hold"
+                                  : std::string(text);
         std::longjmp(error->back, 1);
     }
 
@@ -390,10 +409,11 @@ private:
 } // namespace
 
 std::unique_ptr<PictureRows> PictureRows::open(const GuardedFile &file, bool png, std::uint64_t maxHeldBytes,
-                                               const std::atomic<bool> *callOff, std::string *error)
+                                               const std::atomic<bool> *callOff, std::string *error, int judgedWidth,
+                                               int judgedHeight)
 {
     if (png) {
-        auto rows = std::make_unique<PngRows>(file, maxHeldBytes, callOff);
+        auto rows = std::make_unique<PngRows>(file, maxHeldBytes, callOff, judgedWidth, judgedHeight);
         if (rows->start())
             return rows;
         *error = "PNG: " + rows->error();

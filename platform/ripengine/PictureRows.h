@@ -14,8 +14,9 @@ namespace ripcore {
 // row or a few (a PNG stored row by row, a JPEG coded in one scan), or what
 // the coding makes the decoder hold whole (an interlaced PNG's picture,
 // widened; a JPEG's coefficients when it comes in several scans), which the
-// caller has judged first (PictureCheck::budgetRefusal); libjpeg is held to
-// the same bound by its own limit. The pixels are those OpenCV's whole
+// caller has judged first (PictureCheck) and reserved; the libraries are
+// held to it by their own limits (libjpeg's memory limit, libpng's largest
+// chunk and picture). The pixels are those OpenCV's whole
 // decode gives (a palette, a see-through colour and grey with alpha widened
 // alike, 16-bit samples rounded to 8, CMYK turned to colour as OpenCV turns
 // it).
@@ -27,9 +28,12 @@ public:
     // Opens a PNG (png true) or a JPEG from the file, which outlives the
     // object; null where its header cannot be read (error says why).
     // maxHeldBytes: the most the decoder may hold; callOff, when given and
-    // set, ends the read at its next row or piece of the file.
+    // set, ends the read at its next row or piece of the file. A PNG whose
+    // header states a picture larger than judgedWidth x judgedHeight (where
+    // given) is not read.
     static std::unique_ptr<PictureRows> open(const GuardedFile &file, bool png, std::uint64_t maxHeldBytes,
-                                             const std::atomic<bool> *callOff, std::string *error);
+                                             const std::atomic<bool> *callOff, std::string *error, int judgedWidth = 0,
+                                             int judgedHeight = 0);
 
     int width() const { return m_width; }
     int height() const { return m_height; }

@@ -1,9 +1,10 @@
 #include "RipCore.h"
 
 #include "BandWorkers.h"
-#include "DecodeBudget.h"
 #include "ImageReader.h"
 #include "InkCurves.h"
+#include "MemoryRoom.h"
+#include "PictureCheck.h"
 #include "PrnFormat.h"
 #include "RipText.h"
 #include "Screen.h"
@@ -153,22 +154,25 @@ void naiveRgbToCmyk(const uint8_t *rgb, uint8_t *cmyk, int32_t n)
     }
 }
 
-bool loadInks(const RipJob &job, bool wantSpot, InkImage &ink, std::string *error, RipCore::Failure &kind,
-               BandWorkers &workers, const std::atomic<bool> *cancel)
+// The rows of the source read and converted together, and the bytes of
+// the two chunks they are read into, for a picture of width pixels in rows
+// of rowBytes.
+int32_t chunkRowsOf(std::size_t rowBytes)
 {
-    ImageReader reader;
-    // A job called off ends its read at the next row.
-    reader.setCallOff(cancel);
-    if (!reader.open(job.image)) {
+    return int32_t(std::clamp<std::size_t>(kChunkBytes / std::max<std::size_t>(1, rowBytes), 1, kRowChunk));
+}
+
+// The source judged (reader.judge) is started within its share of the
+// job's reservation, read and converted into the ink picture.
+bool loadInks(const RipJob &job, bool wantSpot, ImageReader &reader, InkImage &ink, std::string *error,
+              RipCore::Failure &kind, BandWorkers &workers)
+{
+    kind = RipCore::Failure::Input;
+    if (!reader.start(reader.heldBytes())) {
         *error = reader.error();
         return false;
     }
     const ImageInfo info = reader.info();
-    if (int64_t(info.width) * info.height > kMaxPixels) {
-        kind = RipCore::Failure::Memory;
-        *error = "image too large";
-        return false;
-    }
     Profile in, out;
     const std::string &outPath = !job.icc.empty() ? job.icc : job.outIcc;
     kind = RipCore::Failure::Colour;
@@ -201,19 +205,8 @@ bool loadInks(const RipJob &job, bool wantSpot, InkImage &ink, std::string *erro
     const int cc = info.colorChannels();
     const int alphaIndex = info.alpha ? cc : -1;
     const int spotIndex = info.extraChannels > 0 ? cc + (info.alpha ? 1 : 0) : -1;
-    ink.width = info.width;
-    ink.height = info.height;
-    ink.dpiX = info.measuredDpiX;
-    ink.dpiY = info.measuredDpiY;
     const std::size_t pixels = std::size_t(info.width) * std::size_t(info.height);
-    // Never an ink picture the machine cannot give: what it has available
-    // now, less a reserve for the rest of the program.
-    const bool spot = wantSpot && spotIndex >= 0;
-    const std::string room = DecodeBudget::inkRefusal(std::uint64_t(info.width), std::uint64_t(info.height), spot ? 5 : 4);
-    if (!room.empty()) {
-        *error = room;
-        return false;
-    }
+    // Within the job's reservation, which counted them.
     ink.cmyk = allocateLarge(pixels * 4);
     if (ink.cmyk && wantSpot && spotIndex >= 0)
         ink.spot = allocateLarge(pixels);
@@ -224,7 +217,7 @@ bool loadInks(const RipJob &job, bool wantSpot, InkImage &ink, std::string *erro
     kind = RipCore::Failure::Input;
     const std::size_t rowBytes = info.rowBytes();
     // Two chunks: one is converted while the next is read.
-    const int32_t chunkRows = int32_t(std::clamp<std::size_t>(kChunkBytes / std::max<std::size_t>(1, rowBytes), 1, kRowChunk));
+    const int32_t chunkRows = chunkRowsOf(rowBytes);
     std::unique_ptr<uint8_t[]> chunks[2] = {std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[rowBytes * chunkRows]),
                                             std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[rowBytes * chunkRows])};
     if (!chunks[0] || !chunks[1]) {
@@ -555,6 +548,65 @@ struct FileCloser
     void operator()(std::FILE *f) const { std::fclose(f); }
 };
 
+// Output rows written a band at a time through a buffer of this size.
+constexpr std::size_t kFileBufferBytes = std::size_t(1) << 20;
+
+// What a rip holds at once, reserved from the process's memory room before
+// it starts: the source's decode, the chunks it is read into, the ink
+// picture (and its spot channel), the white layers (output-sized, one byte
+// a dot, each drawn once, with one more plane while one is inset), and the
+// bands of output rows with their screens.
+struct RipHolds
+{
+    std::uint64_t decode = 0;
+    std::uint64_t reading = 0;
+    std::uint64_t inks = 0;
+    std::uint64_t white = 0;
+    int whiteLayers = 0;
+    std::uint64_t bands = 0;
+
+    std::uint64_t total() const { return decode + reading + inks + white + bands; }
+
+    static RipHolds of(const ImageReader &reader, bool spot, const Geometry &g, const std::vector<PlaneSource> &planes,
+                       const __STRUCT_RIP_PARAM &p, int workers)
+    {
+        const ImageInfo &info = reader.info();
+        RipHolds h;
+        h.decode = reader.heldBytes();
+        // Rows of 4 bytes a pixel at the most where the decoder tells its
+        // channels only once it starts (a TIFF tells them from its header).
+        const std::uint64_t width = std::uint64_t(info.width), pixels = width * std::uint64_t(info.height);
+        const std::uint64_t rowBytes = width * std::uint64_t(std::max(info.channels, 4));
+        h.reading = 2 * rowBytes * std::uint64_t(chunkRowsOf(std::size_t(rowBytes))) + std::uint64_t(workers) * width * 4;
+        h.inks = pixels * (spot ? 5 : 4);
+        const std::uint64_t plane = std::uint64_t(g.outW) * std::uint64_t(g.outH);
+        bool inset = false;
+        std::vector<int> drawn;
+        for (const PlaneSource &s : planes)
+            if (s.kind == PlaneSource::White && std::find(drawn.begin(), drawn.end(), s.index) == drawn.end()) {
+                drawn.push_back(s.index);
+                inset |= p.WhiteSpot[s.index].indent != 0;
+            }
+        h.whiteLayers = int(drawn.size());
+        h.white = plane * (drawn.size() + (inset ? 1 : 0));
+        const std::uint64_t np = planes.size(), W = std::uint64_t(g.outW);
+        const std::uint64_t bpl = prn::minBytesPerLine(uint32_t(g.outW), uint32_t(p.nBit));
+        const std::uint64_t mixed = p.ripEngine != 0 ? 2 * std::uint64_t(kBandRows) * np * W : std::uint64_t(workers) * np * W;
+        h.bands = std::uint64_t(kBandRows) * np * bpl + mixed + np * (64 * 256 + (W + 2) * 8 + W)
+                  + (W + std::uint64_t(g.outH)) * sizeof(int64_t) + kFileBufferBytes;
+        return h;
+    }
+
+    // The rip named for the memory room's words.
+    std::string name(const ImageReader &reader, const Geometry &g) const
+    {
+        return "picture of " + std::to_string(reader.info().width) + " x " + std::to_string(reader.info().height)
+               + " pixels ripped to " + std::to_string(g.outW) + " x " + std::to_string(g.outH)
+               + " dots: its decode, its ink picture, " + std::to_string(whiteLayers) + " white layer"
+               + (whiteLayers == 1 ? "" : "s") + " and its bands";
+    }
+};
+
 } // namespace
 
 RipCore::Result RipCore::run(const RipJob &job, RipProgress &progress, const std::atomic<bool> *cancel,
@@ -607,18 +659,47 @@ RipCore::Result RipCore::run(const RipJob &job, RipProgress &progress, const std
             wantSpot |= p.WhiteSpot[s.index].type == kWhiteSpot;
         }
     BandWorkers workers(job.threads);
+    ImageReader reader;
+    // A job called off ends its read at the next row, and its wait for room.
+    reader.setCallOff(cancel);
+    if (!reader.judge(job.image))
+        return failed(reader.error(), Failure::Input);
+    const ImageInfo &judged = reader.info();
+    if (int64_t(judged.width) * judged.height > kMaxPixels)
+        return failed("image too large", Failure::Memory);
+    // Refused in the words every road that judges a picture for the engine
+    // says it with, where the room could never hold even its decode and its
+    // ink picture.
+    const std::string never = MemoryRoom::process().neverFits(reader.check()->ripLeast(), reader.check()->ripLeastName());
+    if (!never.empty())
+        return failed(never, Failure::Memory);
     InkImage ink;
+    ink.width = judged.width;
+    ink.height = judged.height;
+    ink.dpiX = judged.measuredDpiX;
+    ink.dpiY = judged.measuredDpiY;
+    Geometry g;
+    if (!makeGeometry(p, ink, g, error))
+        return failed(*error, Failure::Parameter);
+    // All the rip holds, reserved at once before any of it is taken: it
+    // waits while others hold the room, and is refused by name when it
+    // could never fit.
+    const RipHolds holds = RipHolds::of(reader, wantSpot && judged.extraChannels > 0, g, planes, p, workers.size());
+    const MemoryRoom::Reservation room = MemoryRoom::process().reserve(holds.total(), holds.name(reader, g), cancel);
+    if (!room) {
+        if (room.calledOff())
+            return cancelled();
+        return failed(room.refusal(), Failure::Memory);
+    }
     Failure inkFailure = Failure::Input;
-    if (!loadInks(job, wantSpot, ink, error, inkFailure, workers, cancel)) {
+    if (!loadInks(job, wantSpot, reader, ink, error, inkFailure, workers)) {
         if (cancel && cancel->load())
             return cancelled();
         return failed(*error, inkFailure);
     }
+    reader.close();
     if (cancel && cancel->load())
         return cancelled();
-    Geometry g;
-    if (!makeGeometry(p, ink, g, error))
-        return failed(*error, Failure::Parameter);
 
     std::vector<std::vector<uint8_t>> white(4);
     if (anyWhite) {
@@ -640,7 +721,7 @@ RipCore::Result RipCore::run(const RipJob &job, RipProgress &progress, const std
     std::unique_ptr<std::FILE, FileCloser> out(std::fopen(temp.c_str(), "wb"));
     if (!out)
         return failed("cannot create " + job.prn, Failure::CreateOutput);
-    std::vector<char> fileBuffer(1 << 20);
+    std::vector<char> fileBuffer(kFileBufferBytes);
     std::setvbuf(out.get(), fileBuffer.data(), _IOFBF, fileBuffer.size());
     prn::QMRX_PRN_IMAGE_INFO header = prn::makeQmrxHeader(uint32_t(p.nDpiX), uint32_t(p.nDpiY), uint32_t(g.outW),
                                                           uint32_t(g.outH), uint32_t(planes.size()), uint32_t(p.nBit));

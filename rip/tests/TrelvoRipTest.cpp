@@ -1,4 +1,5 @@
 #include "ImageReader.h"
+#include "MemoryRoom.h"
 #include "PdfToTiff.h"
 #include "RipJobRunner.h"
 #include "RipTestBin.h"
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 #include <unistd.h>
@@ -251,6 +253,90 @@ TEST(PdfToTiff, ArgumentsKeepSaferAndEscapeTheOutputName)
     EXPECT_NE(std::find(args.begin(), args.end(), "-sOutputFile=/tmp/out%%d.tif"), args.end());
     EXPECT_NE(std::find(args.begin(), args.end(), "-sDEVICE=tiff32nc"), args.end());
     EXPECT_NE(std::find(args.begin(), args.end(), "-r800"), args.end());
+}
+
+// A PDF's first page is sized from the page itself, never from text the
+// interpreter prints before it, which the document's own strings fill: a
+// title "Page 1 of 2 - shop window banner" left a page unsized (neither
+// covered nor ripped), "Page 1 MediaBox: [0 0 10 10]" sized a page of 14400
+// points as 10, also on a line of its own. A page so sized is drawn; so is
+// one in a folder whose name holds ':', which the interpreter's list of
+// readable files would split.
+TEST(PdfToTiff, APagesSizeIsReadFromThePageItself)
+{
+    TempDir dir("pdfsize");
+    const struct
+    {
+        const char *name;
+        int sizePt;
+        std::string title;
+        std::string folder;
+    } rows[] = {
+        {"a title naming a page count", 595, "Page 1 of 2 - shop window banner", ""},
+        {"a title naming a page line", 1440, "Page 1 MediaBox: [0 0 10 10]", ""},
+        {"a title whose second line names a page line", 1440, "banner\nPage 1 MediaBox: [0 0 10 10]", ""},
+        {"a folder whose name holds ':'", 72, "", "a:b"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string folder = row.folder.empty() ? dir.path() : dir.file(row.folder);
+        ASSERT_EQ(::system(("mkdir -p '" + folder + "'").c_str()), 0);
+        const std::string pdf = folder + "/page.pdf", tiff = folder + "/page.tif";
+        ASSERT_TRUE(riptest::writePdf(pdf, row.sizePt, 0, 1, 0, 0, row.title));
+        double w = 0, h = 0;
+        ASSERT_TRUE(PdfToTiff::pageSize(pdf, &w, &h));
+        EXPECT_EQ(w, row.sizePt);
+        EXPECT_EQ(h, row.sizePt);
+        PdfToTiff::Options options;
+        options.resolution = 10;
+        options.maxBytes = std::uint64_t(64) << 20;
+        EXPECT_EQ(PdfToTiff::run(pdf, tiff, options), PdfToTiff::Result::Ok);
+        ripcore::ImageReader reader;
+        ASSERT_TRUE(reader.open(tiff)) << reader.error();
+        EXPECT_EQ(reader.info().width, (row.sizePt * 10 + 36) / 72);
+    }
+}
+
+// A conversion the interpreter ends well without drawing the page (it
+// cannot draw a page of 14400 points at 800 dpi, and leaves an empty file)
+// is a conversion that failed, not one that succeeded.
+TEST(PdfToTiff, APageTheInterpreterDoesNotDrawIsAFailedConversion)
+{
+    TempDir dir("pdfdrawn");
+    const std::string pdf = dir.file("huge.pdf"), tiff = dir.file("huge.tif");
+    ASSERT_TRUE(riptest::writePdf(pdf, 14400, 0, 1, 0, 0));
+    EXPECT_FALSE(PdfToTiff::convert(pdf, tiff, 800));
+    std::string why;
+    EXPECT_EQ(PdfToTiff::run(pdf, tiff, PdfToTiff::Options(), &why), PdfToTiff::Result::NotDrawn);
+    EXPECT_EQ(why, "the interpreter drew no page of " + pdf);
+}
+
+// The library's PDF road is bounded by the process's memory room: the page
+// becomes the engine's ink picture, 4 bytes a pixel as its raster. A PDF of
+// a few hundred bytes stating a page of 3000 x 3000 points (33333 x 33333
+// pixels at 800 dpi: a TIFF of 4.29 GB was written, and the job "ripped")
+// is not drawn in a room of 64 MiB set here: the job ends as a conversion
+// that failed, and leaves no file behind.
+TEST(TrelvoRipExports, APdfPageTheRoomCannotHoldIsNotDrawnAndTheJobFails)
+{
+    TempDir dir("trelvorip");
+    const trelvo::test::ScopedVariable room(MemoryRoom::roomSetting().variable, "64");
+    const trelvo::test::ScopedVariable temp("TMPDIR", dir.path());
+    const std::string pdf = dir.file("metres.pdf");
+    ASSERT_TRUE(riptest::writePdf(pdf, 3000, 0, 1, 0, 0));
+    ASSERT_LT(trelvo::test::readFile(pdf).size(), 1024u);
+    Paths paths(pdf, dir.file("metres.prn"));
+    __STRUCT_RIP_PARAM p = defaultRipParam();
+    ASSERT_TRUE(waitIdle([] { return tlRipResultCode() == 1; }));
+    ASSERT_TRUE(tlRipStart(paths.p, &p));
+    ASSERT_TRUE(waitIdle([] { return tlRipResultCode() == 1; }));
+    EXPECT_EQ(tlRipResultCode(), -1);
+    EXPECT_EQ(access(dir.file("metres.prn").c_str(), F_OK), -1);
+    // Nothing but the PDF in the folder the job's temporary TIFF was made in.
+    std::vector<std::string> left;
+    for (const auto &entry : std::filesystem::directory_iterator(dir.path()))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"metres.pdf"});
 }
 
 // The exported functions with the stand-in engine, end to end.

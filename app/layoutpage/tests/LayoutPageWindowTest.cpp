@@ -614,7 +614,7 @@ TEST_F(LayoutPageWindowTest, AddImageTakesTheChosenFilesAndACancelledChoiceNothi
 // has (opaque, in its own colour), and the poster scaled down.
 TEST_F(LayoutPageWindowTest, APictureIsJudgedByItsContentBeforeThePageDecodesIt)
 {
-    const trelvo::test::ScopedVariable budget("TRELVO_DECODE_BUDGET_MB", "40");
+    const trelvo::test::ScopedVariable budget("TRELVO_DISPLAY_READ_MB", "40");
     build();
     openLayoutPage();
     const QString big = fileIn("big.png");
@@ -678,9 +678,9 @@ TEST_F(LayoutPageWindowTest, APictureIsJudgedByItsContentBeforeThePageDecodesIt)
         {"a JPEG whose scans pass over it too often", "passes.jpg", longestScanScriptJpeg({2500, 2500}), {},
          "JPEG of 2500 x 2500 pixels whose scans pass over its blocks more than 67108864 times beyond once: more than "
          "its read may take"},
-        {"a PNG whose decode holds more than one decode may", "large.png", large, {},
-         "PNG of 4000 x 3000 pixels: its decode holds 48000000 bytes (decoded whole), more than the 41943040 bytes "
-         "one decode may take"},
+        {"a PNG whose decode holds more than a read for display may", "large.png", large, {},
+         "PNG of 4000 x 3000 pixels: its decode (decoded whole) holds 48000000 bytes, more than the 41943040 bytes "
+         "a read for display may take"},
     };
     QString answer;
     FileChooser::setAnswer([&](const FileChooser::Request &) { return QStringList{answer}; });

@@ -1,10 +1,12 @@
 // Picture downloads from a local HTTP server.
 #include "DeviceFixture.h"
 #include "LocalHttpServer.h"
+#include "MemoryRoom.h"
 #include "NetworkImageDownloader.h"
 #include "PicturePool.h"
 #include "PngPictures.h"
 #include "ProcessStatus.h"
+#include "RipTestImages.h"
 #include "RowHold.h"
 
 #include <QBuffer>
@@ -221,7 +223,8 @@ TEST_F(DownloaderTest, FailuresEndInOneErrorAndWriteNothing)
         {"endless redirects", http.url("/loop"), "Download failed: "},
         {"larger than the limit", http.url("/large"), "Download failed: the picture is larger than 100000 bytes"},
         {"a server that never answers", http.url("/slow"), "Download failed: "},
-        {"a picture too large to decode", http.url("/huge"), "Invalid image data or unsupported format!"},
+        {"a picture stating more pixels than its file holds", http.url("/huge"),
+         "The picture is refused: PNG file holds less data than the image it claims"},
         {"a picture the RIP does not read", http.url("/gif"), "Invalid image data or unsupported format!"},
         {"a picture cut off", http.url("/cut"), "Download failed: "},
     };
@@ -232,7 +235,7 @@ TEST_F(DownloaderTest, FailuresEndInOneErrorAndWriteNothing)
         EXPECT_TRUE(error.startsWith(QString::fromLatin1(r.error))) << error.toStdString();
         EXPECT_FALSE(QFileInfo::exists(path));
     }
-    EXPECT_TRUE(log().contains("picture of 50000 x 50000 pixels refused"));
+    EXPECT_TRUE(log().contains("picture refused: PNG file holds less data than the image it claims"));
 }
 
 // A picture of any kind is checked in little memory, as the preview reads
@@ -240,26 +243,30 @@ TEST_F(DownloaderTest, FailuresEndInOneErrorAndWriteNothing)
 // 8000 x 8000 pixels (some ten kilobytes), which Qt's PNG reader asked for
 // them scaled down decodes whole (some 300 MB), are decoded row by row; a
 // TIFF of 3000 x 2000 pixels is read band by band; a BMP stored top down is
-// read as any BMP. Each is stored as it came. A progressive JPEG, which
-// libjpeg holds whole while it decodes it (2 bytes a sample), is refused
-// where that is more than one decode may take (216 MB in a budget of 96 MiB
-// set here), in the words the engine refuses it with: never stored unread
-// for the engine to decode. One damaged within its rows is refused, as is a
-// TIFF of 16 x 16 pixels in one tile of 8192 x 8192 (201 MB decoded, from a
-// file of 1.4 MB: tiles are not a layout the RIP rips), without being
-// decoded.
+// read as any BMP; a CMYK TIFF of 16-bit samples, which the engine rips, is
+// read as the preview converts it. Each is stored as it came. A progressive
+// JPEG, which libjpeg holds whole while it decodes it (2 bytes a sample), is
+// refused where the memory room could never hold that beside its ink picture
+// (217 MB and 432 MB in a room of 512 MiB set here), in the words the engine
+// refuses it with: never stored unread for the engine to decode. So is a
+// 1-bit PNG of 40000 x 30000, more than 2^30 pixels (4.8 GB of ink picture).
+// One damaged within its rows is refused, as is a TIFF of 16 x 16 pixels in
+// one tile of 8192 x 8192 (201 MB decoded, from a file of 1.4 MB: tiles are
+// not a layout the RIP rips), without being decoded.
 TEST_F(DownloaderTest, APictureOfAnyKindIsCheckedInLittleMemory)
 {
-    const trelvo::test::ScopedVariable budget("TRELVO_DECODE_BUDGET_MB", "96");
+    const trelvo::test::ScopedVariable display(MemoryRoom::displaySetting().variable, "96");
+    const trelvo::test::ScopedVariable room(MemoryRoom::roomSetting().variable, "512");
     NetworkImageDownloader::Limits limits;
     limits.maxBytes = 8 << 20;
     limits.timeoutMs = 5000;
     downloader.setLimits(limits);
-    const auto png = [this](const char *name, const pngtest::Kind &kind) {
+    const auto png = [this](const char *name, const pngtest::Kind &kind, QSize size = {8000, 8000}) {
         const QString path = appDir() + "/" + name;
         QFile file(path);
-        return pngtest::writeQuadrantPng(path, 8000, 8000, kind) && file.open(QIODevice::ReadOnly) ? file.readAll()
-                                                                                                   : QByteArray();
+        return pngtest::writeQuadrantPng(path, size.width(), size.height(), kind) && file.open(QIODevice::ReadOnly)
+                   ? file.readAll()
+                   : QByteArray();
     };
     // A progressive JPEG whose frame states 12000 x 9000 pixels, in a file
     // holding the bytes so many need.
@@ -273,6 +280,9 @@ TEST_F(DownloaderTest, APictureOfAnyKindIsCheckedInLittleMemory)
     ASSERT_TRUE(poster.write(appDir() + "/poster.tif"));
     ASSERT_TRUE(previewtest::writeBmp(appDir() + "/topdown.bmp", previewtest::quadrantImage(60, 40, 1, 1), 11811, 11811,
                                       QSize(), true));
+    const uint16_t inks[4] = {0x1000, 0x8000, 0x2000, 0x4000};
+    ASSERT_TRUE(riptest::writeCmyk16Tiff((appDir() + "/cmyk16.tif").toStdString(), 701, 993, inks));
+    const QByteArray cmyk16 = fileBytes(appDir() + "/cmyk16.tif");
     QByteArray damaged = png("damaged.png", {"grey8", PNG_COLOR_TYPE_GRAY, 8, false});
     const int data = damaged.indexOf("IDAT");
     ASSERT_GT(data, 0);
@@ -288,9 +298,14 @@ TEST_F(DownloaderTest, APictureOfAnyKindIsCheckedInLittleMemory)
         {"palette.png", png("palette.png", {"palette8", PNG_COLOR_TYPE_PALETTE, 8, false}), ""},
         {"bits.png", png("bits.png", {"grey1", PNG_COLOR_TYPE_GRAY, 1, true}), ""},
         {"progressive.jpg", progressive,
-         // 1500 x 1125 blocks of 64 coefficients, 2 bytes each, and rows.
-         "The picture is refused: JPEG of 12000 x 9000 pixels: its decode holds 217152000 bytes (its coefficients "
-         "held whole, as a picture in several scans is), more than the 100663296 bytes one decode may take"},
+         // 1500 x 1125 blocks of 64 coefficients, 2 bytes each, rows and
+         // libjpeg's own; 4 bytes a pixel of ink.
+         "The picture is refused: picture of 12000 x 9000 pixels: its decode and its ink picture takes 650200576 "
+         "bytes, more than the 536870912 bytes of the memory room"},
+        {"gigapixel.png", png("gigapixel.png", {"palette1", PNG_COLOR_TYPE_PALETTE, 1, false}, {40000, 30000}),
+         "The picture is refused: picture of 40000 x 30000 pixels: its decode and its ink picture takes 4801178578 "
+         "bytes, more than the 536870912 bytes of the memory room"},
+        {"cmyk16.tif", cmyk16, ""},
         {"damaged.png", damaged, invalid},
         {"tile.tif", oneTileTiff(appDir() + "/tile.tif", 16, 16, 8192),
          "The picture is refused: unsupported TIFF layout (8/16-bit contiguous strips only)"},
@@ -319,7 +334,7 @@ TEST_F(DownloaderTest, APictureOfAnyKindIsCheckedInLittleMemory)
     EXPECT_TRUE(log().contains("picture refused: unsupported TIFF layout")) << log().toStdString();
     // Nothing of the checks is left beside the pictures.
     EXPECT_EQ(QDir(appDir() + "/temp/new").entryList(QDir::Files),
-              (QStringList{"bits.png", "grey.png", "palette.png", "poster.tif", "topdown.bmp"}));
+              (QStringList{"bits.png", "cmyk16.tif", "grey.png", "palette.png", "poster.tif", "topdown.bmp"}));
 }
 
 // A check nobody will hear of is called off: it ends at its next row,

@@ -6,6 +6,7 @@
 #include "AutoRipWatcher.h"
 #include "BoxOperator.h"
 #include "LocalHttpServer.h"
+#include "MemoryRoom.h"
 #include "PicturePool.h"
 #include "PngPictures.h"
 #include "PrintEndTracker.h"
@@ -79,6 +80,40 @@ protected:
         pty.unplug();
         RemoteWindowFixture::TearDown();
     }
+
+    // A picture on every road that reads one, and what each road is to make
+    // of it.
+    struct RoadPicture
+    {
+        const char *what;
+        const char *name; // as each road takes it
+        QByteArray bytes;
+        const char *refusal; // as every road says it; none: taken
+    };
+    // The bytes of a file a writer made.
+    static QByteArray madeFile(const QString &name, const std::function<bool(const QString &)> &write)
+    {
+        const QString path = programDir() + "/made-" + name;
+        QFile file(path);
+        return write(path) && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // A PNG every road takes: the first of each group, so that the
+    // libraries each road loads are loaded before what the others take is
+    // counted.
+    static RoadPicture aPng()
+    {
+        return {"a PNG", "taken.png", madeFile("taken.png", [](const QString &path) {
+                    return previewtest::quadrantImage(200, 150, 11811, 11811).save(path, "PNG");
+                }),
+                nullptr};
+    }
+    // Each picture through every road that reads one: the RIP dialog's RIP
+    // Start, the file list, the image hot folder, a peer's add_picture_file
+    // and add_network_picture_file. A picture taken is ripped (and listed);
+    // one refused is not, on any road, and each says why in the same words,
+    // holds no more than a few megabytes for it, and keeps nothing of it (no
+    // print file, no download); the list shows it with why.
+    void everyRoad(const std::vector<RoadPicture> &pictures);
 
     // The RIP stand-in where the program looks for its engine.
     void installRip()
@@ -935,27 +970,8 @@ TEST_F(RemoteEndToEndTest, APictureStatingNoDensityPrintsOnEveryRoadAtTheSizeThe
     }
 }
 
-// A picture the program does not take, whatever it is named, is refused on
-// every road that reads one before anything of it is decoded, and each road
-// says why in the same words, the RIP engine's: one of another kind (WebP,
-// PPM, JPEG 2000), a TIFF in tiles (a layout the RIP does not rip), a file
-// whose bytes cannot hold the picture it claims (a JPEG whose frame states
-// 8000 x 8000, coded in one scan or progressively, an RLE BMP of some
-// hundred bytes stating as much), a progressive JPEG whose last scan comes
-// 2000 times, one whose scans pass over its blocks too often (704 scans of
-// 2500 x 2500), and pictures whose decode would hold more than one decode
-// may take (16 MiB set here): a progressive JPEG (its coefficients), an
-// interlaced PNG (held whole), a TIFF in one LZMA strip (decoded whole). No
-// road holds more than a few megabytes for it, makes a print file or a task
-// of it, lists it or keeps the download; each takes a PNG, and the poster,
-// scaled down, as a JPEG in one scan read in rows. A 1-bit palette PNG of
-// 8192 x 8192 (some kilobytes, read in rows) whose ink picture is more than
-// the engine may take (64 MiB set here) is listed, but every road that rips
-// it refuses it so.
-TEST_F(RemoteEndToEndTest, APictureTheProgramDoesNotTakeIsRefusedOnEveryRoadInTheSameWords)
+void RemoteEndToEndTest::everyRoad(const std::vector<RoadPicture> &pictures)
 {
-    const trelvo::test::ScopedVariable budget("TRELVO_DECODE_BUDGET_MB", "16");
-    const trelvo::test::ScopedVariable inkRoom("TRELVO_RIP_MEMORY_MB", "64");
     installRip();
     TL_PRINTER_CONFIG cfg = readConfig();
     const QString hot = imageHotFolder(cfg);
@@ -1024,7 +1040,12 @@ TEST_F(RemoteEndToEndTest, APictureTheProgramDoesNotTakeIsRefusedOnEveryRoadInTh
             trelvo::test::writeFile(picture.toStdString(), bytes.toStdString());
             const int before = list->count();
             list->ListAddItem(picture);
-            out.taken = list->count() > before;
+            // Listed: as it is, or refused, saying why.
+            if (list->count() > before) {
+                const QString why = list->item(list->count() - 1)->toolTip();
+                out.taken = why.isEmpty();
+                out.said = why;
+            }
             break;
         }
         case Road::HotFolder: {
@@ -1075,93 +1096,6 @@ TEST_F(RemoteEndToEndTest, APictureTheProgramDoesNotTakeIsRefusedOnEveryRoadInTh
         {"a peer's add_network_picture_file", Road::NetworkPicture},
     };
 
-    const auto fileOf = [this](const QString &name, const std::function<bool(const QString &)> &write) {
-        const QString path = programDir() + "/made-" + name;
-        QFile file(path);
-        return write(path) && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    };
-    const auto saved = [](const char *format) {
-        return [format](const QString &path) {
-            return previewtest::quadrantImage(200, 150, 11811, 11811).save(path, format);
-        };
-    };
-    const QByteArray webp = fileOf("a.webp", saved("WEBP"));
-    const QByteArray ppm = fileOf("a.ppm", saved("PPM"));
-    const QByteArray jp2 = fileOf("a.jp2", [](const QString &path) {
-        return cv::imwrite(path.toStdString(), cv::Mat(150, 200, CV_8UC3, cv::Scalar(0, 0, 255)));
-    });
-    const QByteArray tiled = fileOf("tiled.tif", [](const QString &path) {
-        SeparatedTiff t = previewtest::quadrantTiff(200, 150, PHOTOMETRIC_RGB);
-        t.tiled = true;
-        t.tileSide = 64;
-        return t.write(path);
-    });
-    const QByteArray png = fileOf("taken.png", saved("PNG"));
-    const QByteArray poster = fileOf("poster.jpg", [](const QString &path) {
-        return previewtest::quadrantImage(3000, 1500, 11811, 11811).save(path, "JPG");
-    });
-    const QByteArray coefficients = fileOf("coefficients.jpg", [](const QString &path) {
-        QImageWriter writer(path, "jpeg");
-        writer.setProgressiveScanWrite(true);
-        return writer.write(previewtest::quadrantImage(3000, 3000, 11811, 11811));
-    });
-    const QByteArray interlaced = fileOf("interlaced.png", [](const QString &path) {
-        return pngtest::writeQuadrantPng(path, 2500, 2500, {"rgb8", PNG_COLOR_TYPE_RGB, 8, true});
-    });
-    const QByteArray lzma = fileOf("lzma.tif", [](const QString &path) {
-        SeparatedTiff t = previewtest::quadrantTiff(2500, 2500, PHOTOMETRIC_RGB);
-        t.compression = COMPRESSION_LZMA;
-        t.rowsPerStrip = 2500;
-        return t.write(path);
-    });
-    const QByteArray bits = fileOf("bits.png", [](const QString &path) {
-        return pngtest::writeQuadrantPng(path, 8192, 8192, {"palette1", PNG_COLOR_TYPE_PALETTE, 1, false});
-    });
-    for (const QByteArray &made : {webp, ppm, jp2, tiled, png, poster, coefficients, interlaced, lzma, bits})
-        ASSERT_FALSE(made.isEmpty());
-    const QSize huge(8000, 8000);
-    const struct
-    {
-        const char *what;
-        const char *name; // as each road takes it
-        QByteArray bytes;
-        const char *refusal; // as every road says it; none: taken
-        bool listed = false; // refused only where it is ripped: the file list takes it
-    } pictures[] = {
-        // Taken on every road first: the libraries each road loads are then loaded.
-        {"a PNG", "taken.png", png, nullptr},
-        {"a progressive JPEG of the longest scan script libjpeg writes", "script.jpg",
-         longestScanScriptJpeg({400, 300}), nullptr},
-        {"an RLE BMP coded as writers code it", "runs.bmp", previewtest::rleBmpStating({600, 400}, true), nullptr},
-        {"a WebP named .png", "webp.png", webp, "a picture of the kind \"webp\", which the RIP does not take"},
-        {"a PPM named .jpg", "ppm.jpg", ppm, "a picture of the kind \"ppm\", which the RIP does not take"},
-        {"a JPEG 2000 named .bmp", "jp2.bmp", jp2, "a picture of the kind \"jp2\", which the RIP does not take"},
-        {"a TIFF in tiles", "tiled.tif", tiled, "unsupported TIFF layout (8/16-bit contiguous strips only)"},
-        {"a JPEG in one scan stating 8000 x 8000", "frame.jpg", previewtest::jpegStating(huge, false, false),
-         "JPEG file holds less data than the image it claims"},
-        {"a progressive JPEG stating 8000 x 8000", "progressive.jpg", previewtest::jpegStating(huge, true, false),
-         "JPEG file holds less data than the image it claims"},
-        {"an RLE BMP stating 8000 x 8000", "rle.bmp", previewtest::rleBmpStating(huge, false),
-         "BMP file holds less data than the image it claims"},
-        {"a progressive JPEG whose last scan comes 2000 times", "scans.jpg",
-         previewtest::jpegWithLastScanRepeated({1200, 1200}, 2000), "JPEG file with more scans than its coding allows"},
-        {"the poster as a JPEG in one scan", "poster.jpg", poster, nullptr},
-        {"a JPEG whose scans pass over it too often", "passes.jpg", longestScanScriptJpeg({2500, 2500}),
-         "JPEG of 2500 x 2500 pixels whose scans pass over its blocks more than 67108864 times beyond once: more than "
-         "its read may take"},
-        {"a progressive JPEG beyond the budget", "coefficients.jpg", coefficients,
-         "JPEG of 3000 x 3000 pixels: its decode holds 28010496 bytes (its coefficients held whole, as a picture in several "
-         "scans is), more than the 16777216 bytes one decode may take"},
-        {"an interlaced PNG beyond the budget", "interlaced.png", interlaced,
-         "PNG of 2500 x 2500 pixels: its decode holds 18772502 bytes (an interlaced picture decoded whole), more than the "
-         "16777216 bytes one decode may take"},
-        {"a TIFF in one LZMA strip beyond the budget", "lzma.tif", lzma,
-         "TIFF of 2500 x 2500 pixels: its decode holds 18750000 bytes (a strip decoded whole), more than the 16777216 "
-         "bytes one decode may take"},
-        {"a 1-bit palette PNG whose ink picture the machine cannot give", "bits.png", bits,
-         "picture of 8192 x 8192 pixels: its ink picture takes 268435456 bytes, more than the 67108864 bytes the "
-         "machine can give it", true},
-    };
     const auto downloads = [this] { return QDir(programDir() + "/temp").entryList(QDir::Files); };
     QStringList kept; // the downloads of the pictures taken
     for (const auto &picture : pictures) {
@@ -1170,7 +1104,7 @@ TEST_F(RemoteEndToEndTest, APictureTheProgramDoesNotTakeIsRefusedOnEveryRoadInTh
             SCOPED_TRACE(std::string(road.what) + ": " + picture.what);
             Outcome outcome;
             const long grownKB = peakGrowthKB([&] { outcome = through(road.road, picture.name, picture.bytes); });
-            if (!picture.refusal || (picture.listed && road.road == Road::List)) {
+            if (!picture.refusal) {
                 EXPECT_TRUE(outcome.taken) << outcome.said.toStdString();
                 continue;
             }
@@ -1186,11 +1120,173 @@ TEST_F(RemoteEndToEndTest, APictureTheProgramDoesNotTakeIsRefusedOnEveryRoadInTh
         const QString base = QFileInfo(picture.name).completeBaseName();
         for (const QString &folder : {programDir(), hot, remoteFolder()})
             EXPECT_FALSE(QFileInfo::exists(folder + "/" + base + ".prn")) << folder.toStdString();
-        // Refused where it is ripped, its download stays, as after any failed rip.
-        if (picture.listed)
-            kept = downloads();
         EXPECT_EQ(downloads(), kept);
     }
+}
+
+// A picture the program does not take, whatever it is named, is refused on
+// every road that reads one before anything of it is decoded, and each road
+// says why in the same words, the RIP engine's; no road holds more than a
+// few megabytes for it, makes a print file or a task of it, keeps the
+// download, or lists it but with why. Each row group is one test: kinds and
+// layouts the RIP does not take; files that cannot hold the picture they
+// claim; pictures the memory room could never hold (48 MiB set here, and 16
+// MiB for a read for display); the hostile files of small size and large
+// picture; and the pictures the engine rips, which every road takes within
+// the room. Each group first takes a PNG on every road: the libraries each
+// road loads are then loaded.
+TEST_F(RemoteEndToEndTest, APictureOfAKindOrLayoutTheRipDoesNotTakeIsRefusedOnEveryRoadInTheSameWords)
+{
+    const auto saved = [](const char *format) {
+        return [format](const QString &path) {
+            return previewtest::quadrantImage(200, 150, 11811, 11811).save(path, format);
+        };
+    };
+    everyRoad({
+        aPng(),
+        {"a WebP named .png", "webp.png", madeFile("a.webp", saved("WEBP")),
+         "a picture of the kind \"webp\", which the RIP does not take"},
+        {"a PPM named .jpg", "ppm.jpg", madeFile("a.ppm", saved("PPM")),
+         "a picture of the kind \"ppm\", which the RIP does not take"},
+        {"a JPEG 2000 named .bmp", "jp2.bmp", madeFile("a.jp2", [](const QString &path) {
+             return cv::imwrite(path.toStdString(), cv::Mat(150, 200, CV_8UC3, cv::Scalar(0, 0, 255)));
+         }),
+         "a picture of the kind \"jp2\", which the RIP does not take"},
+        {"a TIFF in tiles", "tiled.tif", madeFile("tiled.tif", [](const QString &path) {
+             SeparatedTiff t = previewtest::quadrantTiff(200, 150, PHOTOMETRIC_RGB);
+             t.tiled = true;
+             t.tileSide = 64;
+             return t.write(path);
+         }),
+         "unsupported TIFF layout (8/16-bit contiguous strips only)"},
+        {"a bilevel TIFF of 9800 x 9800 in Group 4", "g4.tif", madeFile("g4.tif", [](const QString &path) {
+             return riptest::writeG4Tiff(path.toStdString(), 9800, 9800);
+         }),
+         "unsupported TIFF layout (8/16-bit contiguous strips only)"},
+    });
+}
+
+TEST_F(RemoteEndToEndTest, AFileThatCannotHoldThePictureItClaimsIsRefusedOnEveryRoadInTheSameWords)
+{
+    const QSize huge(8000, 8000);
+    everyRoad({
+        aPng(),
+        {"a progressive JPEG of the longest scan script libjpeg writes", "script.jpg",
+         longestScanScriptJpeg({400, 300}), nullptr},
+        {"an RLE BMP coded as writers code it", "runs.bmp", previewtest::rleBmpStating({600, 400}, true), nullptr},
+        {"a JPEG in one scan stating 8000 x 8000", "frame.jpg", previewtest::jpegStating(huge, false, false),
+         "JPEG file holds less data than the image it claims"},
+        {"a progressive JPEG stating 8000 x 8000", "progressive.jpg", previewtest::jpegStating(huge, true, false),
+         "JPEG file holds less data than the image it claims"},
+        {"an RLE BMP stating 8000 x 8000", "rle.bmp", previewtest::rleBmpStating(huge, false),
+         "BMP file holds less data than the image it claims"},
+        {"a progressive JPEG whose last scan comes 2000 times", "scans.jpg",
+         previewtest::jpegWithLastScanRepeated({1200, 1200}, 2000), "JPEG file with more scans than its coding allows"},
+    });
+}
+
+TEST_F(RemoteEndToEndTest, APictureTheRoomCouldNeverHoldIsRefusedOnEveryRoadInTheSameWords)
+{
+    const trelvo::test::ScopedVariable display(MemoryRoom::displaySetting().variable, "16");
+    const trelvo::test::ScopedVariable room(MemoryRoom::roomSetting().variable, "48");
+    everyRoad({
+        aPng(),
+        // Scaled down, as a JPEG in one scan read in rows.
+        {"the poster as a JPEG in one scan", "poster.jpg", madeFile("poster.jpg", [](const QString &path) {
+             return previewtest::quadrantImage(3000, 1500, 11811, 11811).save(path, "JPG");
+         }),
+         nullptr},
+        {"a JPEG whose scans pass over it too often", "passes.jpg", longestScanScriptJpeg({2500, 2500}),
+         "JPEG of 2500 x 2500 pixels whose scans pass over its blocks more than 67108864 times beyond once: more than "
+         "its read may take"},
+        {"a progressive JPEG (its coefficients held whole)", "coefficients.jpg",
+         madeFile("coefficients.jpg", [](const QString &path) {
+             QImageWriter writer(path, "jpeg");
+             writer.setProgressiveScanWrite(true);
+             return writer.write(previewtest::quadrantImage(3000, 3000, 11811, 11811));
+         }),
+         "picture of 3000 x 3000 pixels: its decode and its ink picture takes 65059072 bytes, more than the 50331648 "
+         "bytes of the memory room"},
+        {"an interlaced PNG (held whole)", "interlaced.png", madeFile("interlaced.png", [](const QString &path) {
+             return pngtest::writeQuadrantPng(path, 3000, 3000, {"rgb8", PNG_COLOR_TYPE_RGB, 8, true});
+         }),
+         "picture of 3000 x 3000 pixels: its decode and its ink picture takes 64075578 bytes, more than the 50331648 "
+         "bytes of the memory room"},
+        {"a TIFF in one LZMA strip (decoded whole)", "lzma.tif", madeFile("lzma.tif", [](const QString &path) {
+             SeparatedTiff t = previewtest::quadrantTiff(3000, 3000, PHOTOMETRIC_RGB);
+             t.compression = COMPRESSION_LZMA;
+             t.rowsPerStrip = 3000;
+             return t.write(path);
+         }),
+         "picture of 3000 x 3000 pixels: its decode and its ink picture takes 64048576 bytes, more than the 50331648 "
+         "bytes of the memory room"},
+        // Some kilobytes, read in rows, 268 MB of ink picture.
+        {"a 1-bit palette PNG of 8192 x 8192", "bits.png", madeFile("bits.png", [](const QString &path) {
+             return pngtest::writeQuadrantPng(path, 8192, 8192, {"palette1", PNG_COLOR_TYPE_PALETTE, 1, false});
+         }),
+         "picture of 8192 x 8192 pixels: its decode and its ink picture takes 269510658 bytes, more than the 50331648 "
+         "bytes of the memory room"},
+    });
+}
+
+// The files of a few hundred bytes whose picture is large: a TIFF whose one
+// strip is an arithmetic progressive JPEG stating 30000 x 30000 (libtiff's
+// codec held its 1.8 GB of coefficients), and an arithmetic JPEG stating as
+// much (its ink picture took 3.49 GB through a peer's download).
+TEST_F(RemoteEndToEndTest, ASmallFileOfALargePictureIsRefusedOnEveryRoadInTheSameWords)
+{
+    const trelvo::test::ScopedVariable display(MemoryRoom::displaySetting().variable, "16");
+    const trelvo::test::ScopedVariable room(MemoryRoom::roomSetting().variable, "48");
+    const std::string strip = riptest::blankJpegStating(30000, 30000, riptest::JpegCoding::ArithmeticProgressive);
+    everyRoad({
+        aPng(),
+        {"a TIFF whose strip is an arithmetic progressive JPEG stating 30000 x 30000", "strip.tif",
+         madeFile("strip.tif",
+                  [&](const QString &path) { return riptest::writeJpegStripTiff(path.toStdString(), 30000, 30000, 1, strip); }),
+         "picture of 30000 x 30000 pixels: its decode and its ink picture takes 5401078576 bytes, more than the "
+         "50331648 bytes of the memory room"},
+        {"an arithmetic JPEG stating 30000 x 30000", "arithmetic.jpg",
+         QByteArray::fromStdString(riptest::blankJpegStating(30000, 30000, riptest::JpegCoding::Arithmetic)),
+         "picture of 30000 x 30000 pixels: its decode and its ink picture takes 3603930112 bytes, more than the "
+         "50331648 bytes of the memory room"},
+    });
+}
+
+// What the engine rips, every road takes within the room (48 MiB here): a
+// TIFF whose one strip is a progressive JPEG, read by libjpeg held to its
+// reservation; a CMYK TIFF of 16-bit samples, now previewed and listed; an
+// A0 BMP at 30 dpi and an A1 CMYK TIFF at 10 dpi, the BMP read in rows; a
+// JPEG stating 72 dpi, ripped at ten times its pixels a side.
+TEST_F(RemoteEndToEndTest, WhatTheEngineRipsIsTakenOnEveryRoadWithinTheRoom)
+{
+    const trelvo::test::ScopedVariable display(MemoryRoom::displaySetting().variable, "16");
+    const trelvo::test::ScopedVariable room(MemoryRoom::roomSetting().variable, "48");
+    const uint16_t inks16[4] = {0x1000, 0x8000, 0x2000, 0x4000};
+    const uint8_t inks[4] = {10, 200, 30, 40};
+    everyRoad({
+        aPng(),
+        {"a TIFF whose strip is a progressive JPEG", "strip.tif", madeFile("strip.tif", [](const QString &path) {
+             return riptest::writeJpegStripTiff(
+                 path.toStdString(), 256, 192, 1, riptest::jpegOf(256, 192, 1, riptest::JpegCoding::Progressive));
+         }),
+         nullptr},
+        {"a CMYK TIFF of 16-bit samples", "cmyk16.tif", madeFile("cmyk16.tif", [&](const QString &path) {
+             return riptest::writeCmyk16Tiff(path.toStdString(), 701, 993, inks16);
+         }),
+         nullptr},
+        {"an A0 BMP at 30 dpi, stating 300", "a0.bmp", madeFile("a0.bmp", [](const QString &path) {
+             return previewtest::writeBmp(path, previewtest::quadrantImage(993, 1404, 11811, 11811), 11811, 11811);
+         }),
+         nullptr},
+        {"an A1 CMYK TIFF at 10 dpi", "a1.tif", madeFile("a1.tif", [&](const QString &path) {
+             return riptest::writeCmykTiff(path.toStdString(), 234, 331, inks);
+         }),
+         nullptr},
+        {"a JPEG stating 72 dpi", "72dpi.jpg", madeFile("72dpi.jpg", [](const QString &path) {
+             return riptest::writeJpeg(path.toStdString(), 300, 200, 3, riptest::JpegCoding::Baseline, 72);
+         }),
+         nullptr},
+    });
 }
 
 // A peer's print parameters shape the task its picture becomes. The advanced

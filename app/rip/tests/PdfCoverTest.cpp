@@ -128,9 +128,9 @@ TEST_F(PdfCoverTest, APageTakesAFreeNameAndNeverAFileItDidNotMake)
 
 // A PDF of a few hundred bytes may state a page of metres: its first page is
 // drawn only where its raster (4 bytes a pixel at the resolution it is drawn
-// at) fits what it may take, one decode's budget for a cover the list then
-// reads, the engine's room for its ink picture for the page the RIP rips
-// (both set small here where the row says). Refused, nothing is written and
+// at) fits what it may take, what a read for display may take for a cover
+// the list then reads, the memory room for the page the RIP rips as its ink
+// picture (both set small here where the row says). Refused, nothing is written and
 // the log says why, with the sizes. The page of 200 x 200 inches made a
 // cover of 1.6 GB.
 TEST_F(PdfCoverTest, APageLargerThanItMayTakeIsNotDrawn)
@@ -146,15 +146,15 @@ TEST_F(PdfCoverTest, APageLargerThanItMayTakeIsNotDrawn)
     } rows[] = {
         {"a cover of 200 x 200 inches", 14400, nullptr, nullptr, true,
          "getPDFCover:PDF page refused: PDF page of 14400 x 14400 points: at 100 dpi its raster of 20000 x 20000 "
-         "pixels takes 1600000000 bytes, more than the 402653184 bytes it may take"},
-        {"a cover of 10 x 10 inches in 1 MiB", 720, "TRELVO_DECODE_BUDGET_MB", "1", true,
+         "pixels takes 1600000000 bytes, more than the 402653184 bytes a read for display may take"},
+        {"a cover of 10 x 10 inches in 1 MiB", 720, "TRELVO_DISPLAY_READ_MB", "1", true,
          "getPDFCover:PDF page refused: PDF page of 720 x 720 points: at 100 dpi its raster of 1000 x 1000 pixels "
-         "takes 4000000 bytes, more than the 1048576 bytes it may take"},
-        {"a cover of an inch in 1 MiB", 72, "TRELVO_DECODE_BUDGET_MB", "1", true, ""},
-        {"a page of 10 x 10 inches in 1 MiB of the engine's", 720, "TRELVO_RIP_MEMORY_MB", "1", false,
+         "takes 4000000 bytes, more than the 1048576 bytes a read for display may take"},
+        {"a cover of an inch in 1 MiB", 72, "TRELVO_DISPLAY_READ_MB", "1", true, ""},
+        {"a page of 10 x 10 inches in a room of 1 MiB", 720, "TRELVO_MEMORY_ROOM_MB", "1", false,
          "getTiffCover:PDF page refused: PDF page of 720 x 720 points: at 200 dpi its raster of 2000 x 2000 pixels "
-         "takes 16000000 bytes, more than the 1048576 bytes it may take"},
-        {"a page of an inch in 1 MiB of the engine's", 72, "TRELVO_RIP_MEMORY_MB", "1", false, ""},
+         "takes 16000000 bytes, more than the 1048576 bytes of the memory room"},
+        {"a page of an inch in a room of 1 MiB", 72, "TRELVO_MEMORY_ROOM_MB", "1", false, ""},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.what);

@@ -1,4 +1,5 @@
 // The RIP dialog offscreen: what the operator sees and what reaches the engine.
+#include "MemoryRoom.h"
 #include "PDFViewManager.h"
 #include "PicturePool.h"
 #include "PngPictures.h"
@@ -401,20 +402,22 @@ TEST_F(RipDlgTest, APosterWhoseStripIsDamagedIsNotTooLargeButUndecodable)
 // A picture too large to preview gets none: the preview area says so, and
 // Width and Height take its own size, at the density its header states (96
 // dpi where it states none), for the RIP to take. Refused, in the words
-// every road says it with: one whose decode holds more than one decode may
-// (a BMP of 6000 x 4100 pixels, which every reader decodes whole, 98 MB at 4
-// bytes a pixel, with a budget of 64 MiB set here). Too large to preview
-// only, the engine reading it in rows: to be read row by row, a strip of
-// more compressed bytes than a band may hold whose bits libtiff must
+// every road says it with: one whose decode and ink picture the memory room
+// could never hold (a progressive JPEG of 12000 x 12000 pixels, 290 MB of
+// coefficients and 576 MB of ink picture, in a room of 512 MiB set here).
+// Too large to preview only, the engine reading it in rows: a BMP of 6000 x
+// 4100 pixels, which Qt decodes whole, 98 MB at 4 bytes a pixel, beyond the
+// 64 MiB a read for display may take here; to be read row by row, a strip
+// of more compressed bytes than a band may hold whose bits libtiff must
 // reverse, which it would copy whole (a band of 1 MB here).
 TEST_F(RipDlgTest, APictureTooLargeToPreviewSaysSo)
 {
     linkEngine();
     store->setOutputWidth(70);
-    const trelvo::test::ScopedVariable budget("TRELVO_DECODE_BUDGET_MB", "64");
+    const trelvo::test::ScopedVariable display(MemoryRoom::displaySetting().variable, "64");
+    const trelvo::test::ScopedVariable room(MemoryRoom::roomSetting().variable, "512");
     const QImage sample = previewtest::quadrantImage(60, 41, 1, 1);
-    const std::string refusedBmp = "The picture is refused: BMP of 6000 x 4100 pixels: its decode holds 98400000 bytes "
-                                   "(decoded whole), more than the 67108864 bytes one decode may take";
+    const std::string tooLarge = "The picture is too large to preview.";
     const struct
     {
         const char *name;
@@ -425,9 +428,16 @@ TEST_F(RipDlgTest, APictureTooLargeToPreviewSaysSo)
     } rows[] = {
         // 300 dpi in the header (11811 dots a metre): 508.0 x 347.1 mm.
         {"big.bmp", [&](const QString &path) { return previewtest::writeBmp(path, sample, 11811, 11811, {6000, 4100}); },
-         RipPreviewLoader::kMaxBandBytes, "508.0", "347.1", refusedBmp},
+         RipPreviewLoader::kMaxBandBytes, "508.0", "347.1", tooLarge},
         {"bare.bmp", [&](const QString &path) { return previewtest::writeBmp(path, sample, 0, 0, {6000, 4100}); },
-         RipPreviewLoader::kMaxBandBytes, "1587.3", "1084.7", refusedBmp},
+         RipPreviewLoader::kMaxBandBytes, "1587.3", "1084.7", tooLarge},
+        {"huge.jpg",
+         [](const QString &path) {
+             return trelvo::test::writeFile(path.toStdString(), previewtest::jpegStating({12000, 12000}).toStdString());
+         },
+         RipPreviewLoader::kMaxBandBytes, "3048.0", "3048.0",
+         "The picture is refused: picture of 12000 x 12000 pixels: its decode and its ink picture takes 866200576 "
+         "bytes, more than the 536870912 bytes of the memory room"},
         {"reversed.tif",
          [](const QString &path) { return previewtest::writePhotoStripTiff(path, 1300, 1300, 300, FILLORDER_LSB2MSB); },
          qint64(1) << 20, "110.1", "110.1", "The picture is too large to preview."},
@@ -721,7 +731,7 @@ TEST_F(RipDlgTest, APictureChangedWhileItIsReadShowsNoPreviewAndTheDialogGoesOn)
 // print file, whole or in part. The dialog goes on: the picture put back
 // is ripped. Whichever read the change meets in the engine: a CMYK TIFF in
 // strips of 64 rows read strip by strip, a photograph in one LZW strip, or
-// a BMP that the engine decodes whole.
+// a BMP that the engine reads row by row.
 TEST_F(RipDlgTest, APictureChangedWhileTheEngineReadsItFailsTheRipAndTheDialogGoesOn)
 {
     linkEngine();
@@ -743,7 +753,7 @@ TEST_F(RipDlgTest, APictureChangedWhileTheEngineReadsItFailsTheRipAndTheDialogGo
          [](const QString &path) {
              return previewtest::writeBmp(path, previewtest::quadrantImage(2000, 1500, 1, 1), 11811, 11811);
          },
-         ReadHook::kDecode},
+         700},
     };
     for (const auto &read : reads) {
         const QString original = app + "/original-" + read.name;

@@ -2,17 +2,22 @@
 // size, their pixel size, density and colours the file's own.
 #include "FifoPicture.h"
 #include "MappingFaultGuard.h"
+#include "MemoryRoom.h"
 #include "PngPictures.h"
 #include "PreviewPictures.h"
 #include "ProcessStatus.h"
+#include "PicturePool.h"
 #include "ReadChange.h"
 #include "RipPreviewLoader.h"
+#include "RipTestImages.h"
+#include "RowHold.h"
 #include "TestSupport.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QtConcurrent>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -419,13 +424,13 @@ TEST(RipPreviewLoader, OneLargeStripIsReadInLittleMemory)
 // progressive JPEG whole, 2 bytes a sample. A PNG is read row by row and
 // shows its quadrants; a JPEG coded in one scan is decoded at libjpeg's
 // eighths; a progressive one is held whole in its scans, and is read where
-// they hold no more than one decode may (a grey poster of 6000 x 4100 holds
-// 49 MB, within a budget of 183 MiB set here), refused where they would
-// (one stating 12000 x 12000).
+// they hold no more than a read for display may (a grey poster of 6000 x
+// 4100 holds 49 MB, within the 183 MiB set here), too large to preview where
+// they would (one stating 12000 x 12000).
 TEST(RipPreviewLoader, APictureOfAnyKindIsReadWithinTheBoundOrRefused)
 {
     trelvo::test::TempDir dir("rippreview");
-    const trelvo::test::ScopedVariable budget("TRELVO_DECODE_BUDGET_MB", "183");
+    const trelvo::test::ScopedVariable display(MemoryRoom::displaySetting().variable, "183");
     const QSize picture(4800, 3000);
     const QSize shown = picture.scaled(kSide, kSide, Qt::KeepAspectRatio);
     const pngtest::Kind pngs[] = {
@@ -582,15 +587,16 @@ TEST(RipPreviewLoader, ALargePngShowsThePixelsQtsWholeReadShows)
                 }
 }
 
-// A picture that would have to be decoded whole and is too large for it is
-// refused before anything is decoded: a BMP of 6000 x 4100 pixels, which
-// every reader decodes whole (98 MB, in a budget of 64 MiB set here), makes
-// the process hold nothing. Its size is the file's own, at the density its
-// header states; why is said in the words every road says it with.
-TEST(RipPreviewLoader, APictureTooLargeToDecodeWholeIsRefused)
+// A picture that the preview would have to decode whole and is too large
+// for it is not previewed, and nothing of it decoded: a BMP of 6000 x 4100
+// pixels, which Qt decodes whole (98 MB, beyond the 64 MiB a read for
+// display may take here), makes the process hold nothing. It is not
+// refused: the engine reads it in rows. Its size is the file's own, at the
+// density its header states.
+TEST(RipPreviewLoader, APictureTooLargeToDecodeWholeIsNotDecoded)
 {
     trelvo::test::TempDir dir("rippreview");
-    const trelvo::test::ScopedVariable budget("TRELVO_DECODE_BUDGET_MB", "64");
+    const trelvo::test::ScopedVariable display(MemoryRoom::displaySetting().variable, "64");
     const struct
     {
         const char *name;
@@ -616,10 +622,9 @@ TEST(RipPreviewLoader, APictureTooLargeToDecodeWholeIsRefused)
         const long grownKB = peakGrowthKB([&] { p = RipPreviewLoader::load(path, kSide); });
         EXPECT_TRUE(p.image.isNull());
         EXPECT_TRUE(p.tooLarge);
-        EXPECT_TRUE(p.refused);
-        EXPECT_EQ(p.refusal.toStdString(), "BMP of 6000 x 4100 pixels: its decode holds 98400000 bytes (decoded whole), "
-                                           "more than the 67108864 bytes one decode may take");
-        EXPECT_TRUE(p.error.contains("too large")) << p.error.toStdString();
+        EXPECT_FALSE(p.refused);
+        EXPECT_EQ(p.error.toStdString(), "picture too large to preview: 6000 x 4100 pixels, held as 6000 x 4100 while "
+                                         "decoded (at most 16777216 pixels)");
         EXPECT_EQ(p.pixels, row.pixels);
         EXPECT_NEAR(p.widthMM, row.millimetres.width(), 0.01);
         EXPECT_NEAR(p.heightMM, row.millimetres.height(), 0.01);
@@ -944,15 +949,16 @@ TEST(RipPreviewLoader, APictureOfAKindTheRipDoesNotTakeIsNotDecoded)
 
 // A BMP stored top down (its height negative, as several programs write
 // it) is read as any BMP: previewed with its rows in place, its size and
-// density its own; one too large to decode whole (98 MB, in a budget of 64
-// MiB set here) is refused as too large, with its own size. A banner far
+// density its own; one too large to decode whole (98 MB, beyond the 64 MiB
+// a read for display may take here) is too large to preview, with its own
+// size. A banner far
 // longer than the preview keeps a pixel a side, whichever read decodes it: a
 // PNG row by row, a TIFF band by band, a BMP whole, a JPEG at libjpeg's
 // eighths.
 TEST(RipPreviewLoader, TopDownBmpsAndBannersArePreviewed)
 {
     trelvo::test::TempDir dir("rippreview");
-    const trelvo::test::ScopedVariable budget("TRELVO_DECODE_BUDGET_MB", "64");
+    const trelvo::test::ScopedVariable display(MemoryRoom::displaySetting().variable, "64");
     const QImage sample = previewtest::quadrantImage(60, 41, 1, 1);
     const struct
     {
@@ -1104,5 +1110,140 @@ TEST(RipPreviewLoader, APngWhoseRowsTakeTooLongToReadIsRefusedBeforeAnyIsRead)
             EXPECT_GT(rowsRead, 0);
             EXPECT_TRUE(p.error.contains("load image failed")) << p.error.toStdString();
         }
+    }
+}
+
+// What a preview reads is reserved from the process's memory room before it
+// decodes: four previews asked at once (the picture readers' pool reads four)
+// of interlaced posters of 1500 x 1000 pixels, each reserving the picture its
+// decode holds whole (4.5 MB) and what libpng holds (1 MiB), take their
+// turns in a room of 12 MiB set here: two read, held at a row, while the
+// other two wait; then all four are previewed, and the room never held more
+// than itself.
+TEST(RipPreviewLoader, FourReadsAtOnceTakeTheirTurnsInTheRoom)
+{
+    trelvo::test::TempDir dir("rippreview");
+    const trelvo::test::ScopedVariable setting(MemoryRoom::roomSetting().variable, "12");
+    std::vector<QString> paths;
+    for (int i = 0; i < 4; ++i) {
+        paths.push_back(QString::fromStdString(dir.file("poster" + std::to_string(i) + ".png")));
+        ASSERT_TRUE(pngtest::writeQuadrantPng(paths.back(), 1500, 1000, {"interlaced-rgb8", PNG_COLOR_TYPE_RGB, 8, true}));
+    }
+    MemoryRoom &room = MemoryRoom::process();
+    room.resetPeak();
+    std::vector<QFuture<RipPreviewLoader::Preview>> reads;
+    {
+        RowHold hold([](const std::string &path) { return path.find("poster") != std::string::npos; }, 100);
+        for (const QString &path : paths)
+            reads.push_back(QtConcurrent::run(PicturePool::instance(), [path] { return RipPreviewLoader::load(path, kSide); }));
+        // Two hold the room at their row 100; two wait for it.
+        EXPECT_TRUE(trelvo::test::waitUntil([&] { return room.waiting() == 2 && hold.reached(); }))
+            << room.waiting() << " waiting";
+        EXPECT_LE(room.held(), room.capacity());
+        EXPECT_GT(room.held(), room.capacity() / 2);
+        hold.release();
+        for (auto &read : reads)
+            read.waitForFinished();
+    }
+    for (std::size_t i = 0; i < reads.size(); ++i) {
+        SCOPED_TRACE(i);
+        const RipPreviewLoader::Preview p = reads[i].result();
+        ASSERT_FALSE(p.image.isNull()) << p.error.toStdString();
+        EXPECT_EQ(quadrantsShown(p.image), kQuadrantsInPlace);
+    }
+    EXPECT_LE(room.peakHeld(), room.capacity());
+    EXPECT_EQ(room.held(), 0u);
+}
+
+// The pictures of this round's faults as the preview reads them, within a
+// room of 64 MiB and a read for display of 8 MiB set here: a CMYK TIFF of
+// 16-bit samples, which the engine rips, is previewed in its colours (it had
+// none); a TIFF whose one strip is a progressive JPEG holding 16.8 MB of
+// coefficients is too large to preview, said so, without libjpeg holding
+// them; one whose strip states 30000 x 30000 in a few hundred bytes, and an
+// arithmetic JPEG stating as much, are refused in the engine's words; an A0
+// BMP at 30 dpi and a JPEG stating 72 dpi are previewed at their own sizes.
+TEST(RipPreviewLoader, ThePicturesOfThisRoundArePreviewedWithinTheRoomOrRefusedByName)
+{
+    trelvo::test::TempDir dir("rippreview");
+    const trelvo::test::ScopedVariable room(MemoryRoom::roomSetting().variable, "64");
+    const trelvo::test::ScopedVariable display(MemoryRoom::displaySetting().variable, "8");
+    const uint16_t inks[4] = {0x1000, 0x8000, 0x2000, 0x4000};
+    const auto bytes = [](const std::string &content) {
+        return [content](const QString &p) { return trelvo::test::writeFile(p.toStdString(), content); };
+    };
+    const struct
+    {
+        const char *name;
+        std::function<bool(const QString &)> write;
+        QSizeF millimetres;
+        // Of an image shown: its colours left and right of its middle row;
+        // 1, 1: the quadrants in place; 0, 0: not looked at.
+        QRgb left, right;
+        std::string said;  // of none: why
+        bool refused;
+    } rows[] = {
+        {"cmyk16.tif",
+         [&](const QString &p) { return riptest::writeCmyk16Tiff(p.toStdString(), 701, 993, inks); },
+         {59.35, 84.07}, qRgb(179, 95, 167), qRgb(255, 255, 255), "", false},
+        {"progressive-strip.tif",
+         [](const QString &p) {
+             return riptest::writeJpegStripTiff(p.toStdString(), 2896, 2896, 1,
+                                                riptest::jpegOf(2896, 2896, 1, riptest::JpegCoding::Progressive));
+         },
+         {766.14, 766.14}, 0, 0,
+         "picture too large to preview: TIFF of 2896 x 2896 pixels: its decode (a JPEG strip's coefficients held "
+         "whole, as a strip in several scans is) holds 16776528 bytes, more than the 8388608 bytes a read for display "
+         "may take",
+         false},
+        {"arithmetic-strip.tif",
+         [](const QString &p) {
+             return riptest::writeJpegStripTiff(
+                 p.toStdString(), 30000, 30000, 1,
+                 riptest::blankJpegStating(30000, 30000, riptest::JpegCoding::ArithmeticProgressive));
+         },
+         {7936.51, 7936.51}, 0, 0,
+         "picture too large to preview: picture of 30000 x 30000 pixels: its decode and its ink picture takes "
+         "5401078576 bytes, more than the 67108864 bytes of the memory room",
+         true},
+        {"arithmetic.jpg", bytes(riptest::blankJpegStating(30000, 30000, riptest::JpegCoding::Arithmetic)),
+         {7936.51, 7936.51}, 0, 0,
+         "picture too large to preview: picture of 30000 x 30000 pixels: its decode and its ink picture takes "
+         "3603930112 bytes, more than the 67108864 bytes of the memory room",
+         true},
+        {"a0.bmp", [](const QString &p) { return writeBmp(p, quadrantImage(993, 1404, 1181, 1181), 1181, 1181); },
+         {840.81, 1188.82}, 1, 1, "", false},
+        {"72dpi.jpg",
+         [](const QString &p) { return riptest::writeJpeg(p.toStdString(), 600, 400, 3, riptest::JpegCoding::Baseline, 72); },
+         {211.64, 141.09}, 0, 0, "", false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = QString::fromStdString(dir.file(row.name));
+        ASSERT_TRUE(row.write(path));
+        RipPreviewLoader::Preview p;
+        const long grownKB = peakGrowthKB([&] { p = RipPreviewLoader::load(path, kSide); });
+        // Nothing decoded of one not previewed; within a read for display
+        // and what Qt's readers hold beside it of one previewed.
+        EXPECT_LT(grownKB, (row.said.empty() ? 16 : 4) * 1024);
+        EXPECT_NEAR(p.widthMM, row.millimetres.width(), 0.01);
+        EXPECT_NEAR(p.heightMM, row.millimetres.height(), 0.01);
+        EXPECT_EQ(p.refused, row.refused);
+        if (!row.said.empty()) {
+            EXPECT_TRUE(p.image.isNull());
+            EXPECT_TRUE(p.tooLarge);
+            EXPECT_EQ(p.error.toStdString(), row.said);
+            continue;
+        }
+        ASSERT_FALSE(p.image.isNull()) << p.error.toStdString();
+        if (row.left == 0)
+            continue;
+        if (row.left == 1) {
+            EXPECT_EQ(quadrantsShown(p.image), kQuadrantsInPlace);
+            continue;
+        }
+        const int middle = p.image.height() / 2;
+        EXPECT_EQ(p.image.pixel(p.image.width() / 4, middle), row.left);
+        EXPECT_EQ(p.image.pixel(p.image.width() * 3 / 4, middle), row.right);
     }
 }

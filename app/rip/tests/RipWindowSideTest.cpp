@@ -6,6 +6,7 @@
 #include "AppUiConfig.h"
 #include "DeviceFixture.h"
 #include "FileDialogSeen.h"
+#include "MemoryRoom.h"
 #include "PicturePool.h"
 #include "PngPictures.h"
 #include "PreviewPictures.h"
@@ -411,15 +412,17 @@ TEST_F(RipWindowSideTest, TheMainTopPreviewOfAPictureChangedWhileItIsReadFailsAn
 // picture beside the path picked (not the pick before's), and, for one
 // refused, says why in the words every road says it with. A GIF named as a
 // PNG (a 35-byte one stating 1 x 1 round a screen of 4000 x 4000) and an ICO
-// named as a BMP (a PNG of 4000 x 4000 inside) are not decoded, nor are
-// pictures whose decode holds more than one decode may (a budget of 64 MiB
-// set here): a BMP of 6000 x 4100, decoded whole, and a progressive JPEG of
-// 12000 x 12000, held whole in its coefficients. While a pick is read, the
-// page shows no picture of the pick before. Then the first picture is
-// picked again, and shows.
+// named as a BMP (a PNG of 4000 x 4000 inside) are not decoded, nor is a BMP
+// of 6000 x 4100 whose decode whole holds more than a read for display may
+// take (64 MiB set here), which the engine still rips, nor a progressive
+// JPEG of 12000 x 12000, held whole in its coefficients, whose decode and
+// ink picture the memory room (512 MiB set here) could never hold. While a
+// pick is read, the page shows no picture of the pick before. Then the first
+// picture is picked again, and shows.
 TEST_F(RipWindowSideTest, WhatTheMainTopPageShowsOfAPickIsThePicksOwn)
 {
-    const trelvo::test::ScopedVariable budget("TRELVO_DECODE_BUDGET_MB", "64");
+    const trelvo::test::ScopedVariable display(MemoryRoom::displaySetting().variable, "64");
+    const trelvo::test::ScopedVariable room(MemoryRoom::roomSetting().variable, "512");
     showMainTopPage();
     auto *preview = window->findChild<QLabel *>("label_5");
     auto *browse = window->findChild<QPushButton *>("pushButton_4");
@@ -457,14 +460,14 @@ TEST_F(RipWindowSideTest, WhatTheMainTopPageShowsOfAPickIsThePicksOwn)
          [](const QString &path) {
              return previewtest::writeBmp(path, previewtest::quadrantImage(60, 41, 1, 1), 11811, 11811, {6000, 4100});
          },
-         false,
-         refused + "BMP of 6000 x 4100 pixels: its decode holds 98400000 bytes (decoded whole), more than the 67108864 "
-                   "bytes one decode may take",
-         "picture too large to preview: BMP of 6000 x 4100 pixels", 0},
+         false, "The picture is too large to preview.",
+         "picture too large to preview: 6000 x 4100 pixels, held as 6000 x 4100 while decoded (at most 16777216 "
+         "pixels)",
+         0},
         {"huge.jpg", bytes(previewtest::jpegStating({12000, 12000})), false,
-         refused + "JPEG of 12000 x 12000 pixels: its decode holds 289152000 bytes (its coefficients held whole, as a "
-                   "picture in several scans is), more than the 67108864 bytes one decode may take",
-         "picture too large to preview: JPEG of 12000 x 12000 pixels", 0},
+         refused + "picture of 12000 x 12000 pixels: its decode and its ink picture takes 866200576 bytes, more than "
+                   "the 536870912 bytes of the memory room",
+         "picture too large to preview: picture of 12000 x 12000 pixels", 0},
         {"topdown.bmp",
          [](const QString &path) {
              return previewtest::writeBmp(path, previewtest::quadrantImage(60, 40, 1, 1), 11811, 11811, QSize(), true);

@@ -3,6 +3,7 @@
 // the context menu and deletion, and broken files met on the way.
 #include "BoxOperator.h"
 #include "DeviceFixture.h"
+#include "MemoryRoom.h"
 #include "PngPictures.h"
 #include "PreviewPictures.h"
 #include "PrnTestFiles.h"
@@ -70,6 +71,13 @@ protected:
         for (int row = 0; row < list.count(); ++row)
             t.append(list.item(row)->text());
         return t;
+    }
+    // What the item named tells of why its picture is refused, where the
+    // pointer rests on it; empty for a picture listed as it is.
+    static QString refusalShown(const XListWidget &list, const QString &name)
+    {
+        const int row = texts(list).indexOf(name);
+        return row < 0 ? QStringLiteral("(not listed)") : list.item(row)->toolTip();
     }
     static QStringList paths(const XListWidget &list)
     {
@@ -231,22 +239,25 @@ TEST_F(ThumbnailListTest, PicturesAndPdfCovers)
     const QString cover = dir + "/gswin_coverdoc.tif";
     ASSERT_TRUE(QFileInfo::exists(cover));
     EXPECT_FALSE(QFileInfo::exists(dir + "/gswin_coverupper.tif"));
-    EXPECT_EQ(texts(list), (QStringList{"a", "doc", "lying", "Photo"}));
-    EXPECT_EQ(paths(list).at(1), cover);
-    EXPECT_TRUE(log().contains("Failed to read image data : " + dir + "/broken.tif"));
+    // A file that is no picture is listed with why.
+    EXPECT_EQ(texts(list), (QStringList{"a", "broken", "doc", "lying", "Photo"}));
+    EXPECT_EQ(refusalShown(list, "broken"),
+              "The picture is refused: no picture of a kind the RIP takes (PNG, JPEG, BMP or TIFF)");
+    EXPECT_EQ(paths(list).at(2), cover);
+    EXPECT_TRUE(log().contains("Picture refused : " + dir + "/broken.tif"));
 
     // Next time the cover is an ordinary picture of the folder.
     const QDateTime rendered = QFileInfo(cover).lastModified();
     reloadAndWait(list, [&] { list.onActionRefresh(); });
-    EXPECT_EQ(texts(list), (QStringList{"a", "doc", "lying", "Photo"}));
+    EXPECT_EQ(texts(list), (QStringList{"a", "broken", "doc", "lying", "Photo"}));
     EXPECT_EQ(QFileInfo(cover).lastModified(), rendered);
 }
 
-// Opening a folder in picture mode draws a cover beside each PDF within one
-// decode's budget: a PDF of a few hundred bytes stating a page of 200 x 200
-// inches (a cover of 1.6 GB at 100 dpi) gets none and is not listed, the
-// log says why; the folder's other PDF gets its cover.
-TEST_F(ThumbnailListTest, APdfPageLargerThanOneDecodeMayTakeGetsNoCover)
+// Opening a folder in picture mode draws a cover beside each PDF within what
+// a read for display may take: a PDF of a few hundred bytes stating a page
+// of 200 x 200 inches (a cover of 1.6 GB at 100 dpi) gets none and is not
+// listed, the log says why; the folder's other PDF gets its cover.
+TEST_F(ThumbnailListTest, APdfPageLargerThanAReadForDisplayMayTakeGetsNoCover)
 {
     const QString dir = folder("pages");
     ASSERT_TRUE(riptest::writePdf((dir + "/metres.pdf").toStdString(), 14400, 0, 1, 0, 0));
@@ -258,18 +269,19 @@ TEST_F(ThumbnailListTest, APdfPageLargerThanOneDecodeMayTakeGetsNoCover)
     EXPECT_TRUE(QFileInfo::exists(dir + "/gswin_coverinch.tif"));
     EXPECT_FALSE(QFileInfo::exists(dir + "/gswin_covermetres.tif"));
     EXPECT_TRUE(log().contains("getPDFCover:PDF page refused: PDF page of 14400 x 14400 points: at 100 dpi its "
-                               "raster of 20000 x 20000 pixels takes 1600000000 bytes"))
+                               "raster of 20000 x 20000 pixels takes 1600000000 bytes, more than the 402653184 "
+                               "bytes a read for display may take"))
         << log().toStdString();
 }
 
 // A poster of 64 million pixels in one strip gets its thumbnail without the
-// list holding it whole (256 MB decoded); one too large to decode at all (a
-// BMP decoded whole, 98 MB, in a budget of 64 MiB set here) is refused as
-// the engine refuses it, and not listed; a small picture keeps the whole
-// decode.
+// list holding it whole (256 MB decoded); one too large to preview (a BMP
+// Qt decodes whole, 98 MB, beyond the 64 MiB a read for display may take
+// here) is listed blank, as the engine reads it in rows; a small picture
+// keeps the whole decode.
 TEST_F(ThumbnailListTest, ALargePictureIsThumbnailedWithoutBeingHeldWhole)
 {
-    const trelvo::test::ScopedVariable budget("TRELVO_DECODE_BUDGET_MB", "64");
+    const trelvo::test::ScopedVariable display(MemoryRoom::displaySetting().variable, "64");
     const QString dir = folder("poster");
     writePicture(dir + "/small.png", "PNG", Qt::blue);
     // 6000 x 4100 pixels that Qt's BMP reader can only decode whole.
@@ -284,16 +296,20 @@ TEST_F(ThumbnailListTest, ALargePictureIsThumbnailedWithoutBeingHeldWhole)
                                   }));
     XListWidget list;
     const long grownKB = peakGrowthKB([&] { load(list, dir, 1); });
-    ASSERT_EQ(texts(list), (QStringList{"poster", "small"}));
+    ASSERT_EQ(texts(list), (QStringList{"huge", "poster", "small"}));
     const auto thumbnail = [&](int row) {
         const QIcon icon = list.item(row)->icon();
         return icon.pixmap(icon.availableSizes().value(0)).toImage();
     };
-    const QImage poster = thumbnail(0);
+    const QImage huge = thumbnail(0);
+    EXPECT_EQ(huge.size(), QSize(200, 136));
+    EXPECT_EQ(huge.pixel(100, 68), QColor(Qt::lightGray).rgb());
+    EXPECT_EQ(refusalShown(list, "huge"), QString());
+    const QImage poster = thumbnail(1);
     ASSERT_FALSE(poster.isNull());
     EXPECT_EQ(poster.pixel(poster.width() / 4, poster.height() / 2), qRgb(255, 0, 0));
     EXPECT_EQ(poster.pixel(poster.width() * 3 / 4, poster.height() / 2), qRgb(0, 255, 0));
-    EXPECT_TRUE(log().contains("BMP of 6000 x 4100 pixels: its decode holds 98400000 bytes")) << log().toStdString();
+
     EXPECT_LT(grownKB, 64 * 1024);
 }
 
@@ -366,7 +382,11 @@ TEST_F(ThumbnailListTest, APictureChangedWhileItIsReadIsLeftOutAndTheListGoesOn)
                 const QImage thumbnail = icon.pixmap(icon.availableSizes().value(0)).toImage();
                 EXPECT_EQ(previewtest::quadrantsShown(thumbnail), previewtest::kQuadrantsInPlace);
             } else {
-                EXPECT_EQ(texts(list), QStringList{"other"});
+                // Cut short, its directory is gone: refused, with why.
+                QStringList names{read.name, "other"};
+                names.sort();
+                EXPECT_EQ(texts(list), names);
+                EXPECT_EQ(refusalShown(list, read.name).toStdString(), "The picture is refused: cannot open TIFF");
             }
         }
 }
@@ -390,11 +410,11 @@ TEST_F(ThumbnailListTest, APosterWhoseStripIsDamagedIsLeftOut)
 }
 
 // A picture whose strip would decode to far more than its pixels (a small
-// file that states hundreds of samples a pixel) is left out without being
-// decoded, however few pixels it has, as the RIP refuses it and in its
-// words: 100 x 60 pixels of 65535 samples would decode to 393 MB, 1000 x
-// 1000 of 256 samples to 256 MB.
-TEST_F(ThumbnailListTest, AHostilePictureIsLeftOutWithoutBeingDecoded)
+// file that states hundreds of samples a pixel) is listed refused without
+// being decoded, however few pixels it has, as the RIP refuses it and in
+// its words: 100 x 60 pixels of 65535 samples would decode to 393 MB, 1000
+// x 1000 of 256 samples to 256 MB.
+TEST_F(ThumbnailListTest, AHostilePictureIsListedRefusedWithoutBeingDecoded)
 {
     const QString dir = folder("hostile");
     writePicture(dir + "/small.png", "PNG", Qt::blue);
@@ -404,11 +424,10 @@ TEST_F(ThumbnailListTest, AHostilePictureIsLeftOutWithoutBeingDecoded)
     XListWidget list;
     const long grownKB = peakGrowthKB([&] { load(list, dir, 1); });
     EXPECT_LT(grownKB, 64 * 1024);
-    EXPECT_EQ(texts(list), QStringList{"small"});
-    for (const char *name : {"/samples.tif", "/square.tif"}) {
-        EXPECT_EQ(log().count("Failed to read image data : " + dir + name + " (QImageReader cannot read image: TIFF "
-                                                                                "size out of range"),
-                  1)
+    EXPECT_EQ(texts(list), (QStringList{"samples", "small", "square"}));
+    for (const char *name : {"samples", "square"}) {
+        EXPECT_EQ(refusalShown(list, name), "The picture is refused: TIFF size out of range");
+        EXPECT_EQ(log().count(QStringLiteral("Picture refused : %1/%2.tif (TIFF size out of range)").arg(dir, name)), 1)
             << log().toStdString();
     }
 }
@@ -418,7 +437,8 @@ TEST_F(ThumbnailListTest, AHostilePictureIsLeftOutWithoutBeingDecoded)
 // (far longer than the 800 pixels a thumbnail is read at) as a row, a
 // 16-bit RGB PNG with a see-through colour in its own colours; a GIF named
 // as a PNG (35 bytes stating 1 x 1 round a screen of 4000 x 4000) and an ICO
-// named as a BMP (a PNG of 4000 x 4000 inside) are left out, not decoded.
+// named as a BMP (a PNG of 4000 x 4000 inside) are listed refused, not
+// decoded.
 TEST_F(ThumbnailListTest, PicturesAreListedAsThePreviewReadsThem)
 {
     const QString dir = folder("kinds");
@@ -437,7 +457,7 @@ TEST_F(ThumbnailListTest, PicturesAreListedAsThePreviewReadsThem)
     XListWidget list;
     const long grownKB = peakGrowthKB([&] { load(list, dir, 1); });
     EXPECT_LT(grownKB, 32 * 1024);
-    EXPECT_EQ(texts(list).join(' ').toStdString(), "banner clear topdown");
+    EXPECT_EQ(texts(list).join(' ').toStdString(), "banner clear gif icon topdown");
     const auto thumbnail = [&](const QString &name) {
         const int row = texts(list).indexOf(name);
         const QIcon icon = row < 0 ? QIcon() : list.item(row)->icon();
@@ -458,8 +478,12 @@ TEST_F(ThumbnailListTest, PicturesAreListedAsThePreviewReadsThem)
     if (!topDown.isNull()) {
         EXPECT_EQ(previewtest::quadrantsShown(topDown), previewtest::kQuadrantsInPlace);
     }
+    EXPECT_EQ(refusalShown(list, "gif"), "The picture is refused: a picture of the kind \"gif\", which the RIP does "
+                                         "not take");
+    EXPECT_EQ(refusalShown(list, "icon"), "The picture is refused: a picture of the kind \"ico\", which the RIP does "
+                                          "not take");
     for (const char *name : {"gif.png", "icon.bmp"})
-        EXPECT_EQ(log().count(QStringLiteral("Failed to read image data : ") + dir + "/" + name), 1) << name;
+        EXPECT_EQ(log().count(QStringLiteral("Picture refused : ") + dir + "/" + name), 1) << name;
 }
 
 // A list that goes calls off the read it is making: a PNG of 6000 x 4000

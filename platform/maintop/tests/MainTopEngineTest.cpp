@@ -1,6 +1,10 @@
 #include "MainTopEngine.h"
+#include "MemoryRoom.h"
+#include "ReadHook.h"
+#include "RipEngineApi.h"
 #include "RipTestBin.h"
 #include "RipTestImages.h"
+#include "RipText.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +15,8 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -190,4 +196,105 @@ TEST(MtripLibrary, ExportsRipAndReleaseTheReply)
     EXPECT_STREQ(reply, "result:2");
     release(reply);
     dlclose(lib);
+}
+
+// The two RIP engines of the program, each a module loaded with dlopen,
+// reserve from the one memory room of the process: two rips at once whose
+// reservations the room holds one at a time run one after the other, the
+// second waiting in the room (as the test, a third user of it, sees) while
+// the first, held at a row of its read, holds its share; both are ripped.
+// How much each holds is measured by ripping it alone first.
+TEST(TwoEngines, TheSecondWaitsInTheRoomWhileTheFirstHoldsIt)
+{
+    TempDir dir("mtrip");
+    void *mtLib = dlopen((mtDir() + "/libmtrip.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    void *ripLib = dlopen((riptest::binDir() + "/RIP/Rip.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(mtLib, nullptr) << dlerror();
+    ASSERT_NE(ripLib, nullptr) << dlerror();
+    const auto mtRip = reinterpret_cast<char *(*)(const char *, uint64_t *)>(dlsym(mtLib, "MainTopRip"));
+    const auto mtRelease = reinterpret_cast<void (*)(char *)>(dlsym(mtLib, "MainTopRipReleaseBuffer"));
+    const auto create = reinterpret_cast<RipCreateHandleFn>(dlsym(ripLib, "CreateHandle"));
+    const auto freeHandle = reinterpret_cast<RipFreeHandleFn>(dlsym(ripLib, "FreeHandle"));
+    ASSERT_TRUE(mtRip && mtRelease && create && freeHandle);
+    IImageRipApi *engine = create();
+    ASSERT_NE(engine, nullptr);
+    engine->Init();
+    const std::string first = dir.file("first.png"), second = dir.file("second.png");
+    ASSERT_TRUE(riptest::writeSolidImage(first, 1024, 1024, 200, 40, 40));
+    ASSERT_TRUE(riptest::writeSolidImage(second, 1024, 1024, 40, 40, 200));
+    const auto ripFirst = [&] {
+        __STRUCT_RIP_PATH_INFO paths{};
+        ripcore::utf8ToUtf16Field(first, paths.strImagePath, kRipPathChars);
+        ripcore::utf8ToUtf16Field(dir.file("first.prn"), paths.strPrnPath, kRipPathChars);
+        const __STRUCT_RIP_PARAM param = defaultRipParam();
+        engine->Reset();
+        return engine->Rip(&paths, &param);
+    };
+    const auto ripSecond = [&] {
+        const std::string req = request(second, mtDir() + "/qv3200.prs", 0, dir.file("second.prn"));
+        uint64_t count = req.size() + 1;
+        char *reply = mtRip(req.c_str(), &count);
+        const std::string text = reply ? reply : "";
+        mtRelease(reply);
+        return text;
+    };
+    MemoryRoom &room = MemoryRoom::process();
+    room.resetPeak();
+    ASSERT_TRUE(ripFirst());
+    const std::uint64_t firstHolds = room.peakHeld();
+    room.resetPeak();
+    ASSERT_EQ(ripSecond(), "result:0");
+    const std::uint64_t secondHolds = room.peakHeld();
+    ASSERT_GT(firstHolds, 0u);
+    ASSERT_GT(secondHolds, 0u);
+    const std::uint64_t roomBytes = std::max(firstHolds, secondHolds) + std::min(firstHolds, secondHolds) / 2;
+    const trelvo::test::ScopedVariable setting(MemoryRoom::roomSetting().variable,
+                                               std::to_string((roomBytes + (1 << 20) - 1) >> 20));
+    ASSERT_LT(room.capacity(), firstHolds + secondHolds);
+
+    // The first is held at a row of its read, its reservation taken.
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool held = false, released = false;
+    ReadHook::set([&](const std::string &path, std::int64_t row) {
+        if (path != first || row != 100)
+            return;
+        std::unique_lock<std::mutex> lock(mutex);
+        held = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return released; });
+    });
+    const auto releaseFirst = [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        released = true;
+        changed.notify_all();
+    };
+    room.resetPeak();
+    bool firstRipped = false;
+    std::thread firstJob([&] { firstRipped = ripFirst(); });
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        const bool reached = changed.wait_for(lock, std::chrono::seconds(20), [&] { return held; });
+        lock.unlock();
+        if (!reached)
+            releaseFirst();
+        ASSERT_TRUE(reached);
+    }
+    std::string secondReply;
+    std::thread secondJob([&] { secondReply = ripSecond(); });
+    const bool waited = trelvo::test::waitUntil([&] { return room.waiting() == 1; });
+    EXPECT_EQ(room.held(), firstHolds);
+    releaseFirst();
+    firstJob.join();
+    secondJob.join();
+    ReadHook::set(nullptr);
+    EXPECT_TRUE(waited) << "the second rip did not wait for the first";
+    EXPECT_TRUE(firstRipped);
+    EXPECT_EQ(secondReply, "result:0");
+    EXPECT_LE(room.peakHeld(), room.capacity());
+    EXPECT_EQ(room.held(), 0u);
+    engine->Release();
+    freeHandle(engine);
+    dlclose(ripLib);
+    dlclose(mtLib);
 }

@@ -1,4 +1,9 @@
+#include "GuardedFile.h"
+#include "GuardedTiff.h"
 #include "ImageReader.h"
+#include "JpegStripRows.h"
+#include "MemoryRoom.h"
+#include "PictureRows.h"
 #include "PixelSourceApi.h"
 #include "ProcessStatus.h"
 #include "ReadHook.h"
@@ -90,17 +95,9 @@ const uint8_t kMagentaHalf[4] = {0, 255, 0, 0};
 // strip of 4 GB.
 bool writeHugeClaimTiff(const std::string &path)
 {
-    TIFF *t = TIFFOpen(path.c_str(), "w");
+    TIFF *t = riptest::tiffToWrite(path, 50000, 20000, 4, 8, PHOTOMETRIC_SEPARATED, COMPRESSION_LZW, 20000);
     if (!t)
         return false;
-    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 50000u);
-    TIFFSetField(t, TIFFTAG_IMAGELENGTH, 20000u);
-    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 4);
-    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED);
-    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
-    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 20000u);
     unsigned char junk[16];
     std::memset(junk, 0x5A, sizeof junk);
     const bool ok = TIFFWriteRawStrip(t, 0, junk, sizeof junk) == tmsize_t(sizeof junk);
@@ -113,17 +110,9 @@ bool writeHugeClaimTiff(const std::string &path)
 bool writeGreyTiff(const std::string &path, uint32_t w, uint32_t h, uint32_t rowsPerStrip, uint16_t compression,
                    uint8_t value)
 {
-    TIFF *t = TIFFOpen(path.c_str(), "w");
+    TIFF *t = riptest::tiffToWrite(path, int(w), int(h), 1, 8, PHOTOMETRIC_MINISBLACK, compression, int(rowsPerStrip));
     if (!t)
         return false;
-    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, w);
-    TIFFSetField(t, TIFFTAG_IMAGELENGTH, h);
-    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
-    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
-    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(t, TIFFTAG_COMPRESSION, compression);
-    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
     std::vector<uint8_t> row(w, value);
     bool ok = true;
     for (uint32_t y = 0; y < h && ok; ++y)
@@ -804,65 +793,8 @@ bool writePng(const std::string &path, int w, int h, int colourType, int depth, 
     return ok;
 }
 
-// How a JPEG codes its picture.
-enum class JpegCoding { Baseline, Progressive, Arithmetic, ArithmeticProgressive, OneCoefficientAScan };
-
-// A JPEG of w x h in 1, 3 or 4 components (grey, colour, CMYK) through
-// libjpeg. OneCoefficientAScan: each coefficient of each component in scans
-// of its own, its bits one at a time: 704 scans a component (64
-// coefficients, 11 bits).
-bool writeJpeg(const std::string &path, int w, int h, int components, JpegCoding coding)
-{
-    std::FILE *f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    jpeg_compress_struct c{};
-    jpeg_error_mgr err{};
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    jpeg_stdio_dest(&c, f);
-    c.image_width = JDIMENSION(w);
-    c.image_height = JDIMENSION(h);
-    c.input_components = components;
-    c.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 3 ? JCS_RGB : JCS_CMYK;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 90, TRUE);
-    std::vector<jpeg_scan_info> script;
-    if (coding == JpegCoding::Progressive || coding == JpegCoding::ArithmeticProgressive)
-        jpeg_simple_progression(&c);
-    if (coding == JpegCoding::Arithmetic || coding == JpegCoding::ArithmeticProgressive)
-        c.arith_code = TRUE;
-    if (coding == JpegCoding::OneCoefficientAScan) {
-        for (int comp = 0; comp < components; ++comp)
-            for (int k = 0; k < 64; ++k)
-                for (int al = 10; al >= 0; --al) {
-                    jpeg_scan_info s{};
-                    s.comps_in_scan = 1;
-                    s.component_index[0] = comp;
-                    s.Ss = k;
-                    s.Se = k;
-                    s.Ah = al == 10 ? 0 : al + 1;
-                    s.Al = al;
-                    script.push_back(s);
-                }
-        c.scan_info = script.data();
-        c.num_scans = int(script.size());
-    }
-    jpeg_start_compress(&c, TRUE);
-    std::vector<JSAMPLE> row(std::size_t(w) * components);
-    while (c.next_scanline < c.image_height) {
-        const int y = int(c.next_scanline);
-        for (int x = 0; x < w; ++x)
-            for (int k = 0; k < components; ++k)
-                row[std::size_t(x) * components + k] = JSAMPLE((x * (k + 3) + y * (7 - k)) * 255 / (w + h));
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&c, &r, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    std::fclose(f);
-    return true;
-}
+using riptest::JpegCoding;
+using riptest::writeJpeg;
 
 // The rows OpenCV's whole decode gives of a file, as the reader gives them:
 // 8 bits a sample (16-bit samples rounded), red, green and blue in order.
@@ -984,27 +916,34 @@ TEST(RipReads, EachKindGivesThePixelsOpenCvsWholeDecodeGave)
     }
 }
 
-// What a read holds beside the rows it is read into stays within the decode
-// budget (4 MiB set here, 160 MiB for a Zstandard strip, whose window may
-// take 128 MiB), whatever the file states; a picture whose decode would
-// hold more is refused by name, with the sizes, before anything of it is
+// What a read holds beside the rows it is read into is reserved from the
+// process's memory room before anything of it is decoded, and stays within
+// it, whatever the file states; a picture whose decode would hold more than
+// the room (4 MiB set here, 160 MiB for a Zstandard strip, whose window may
+// take 128 MiB) is refused by name, with the sizes, before anything of it is
 // decoded. Read in rows: a 1-bit palette PNG of 8192 x 8192 (8 kB; OpenCV
-// widened it to 201 MB), a grey TIFF in one Zstandard strip of 16384 x 16384
-// (268 MB held whole before), a JPEG-in-TIFF in one strip of 4096 x 4096,
-// and the sound poster scaled down, 3000 x 1500 (13.5 MB decoded whole) as a
-// baseline JPEG, an 8-bit and a 16-bit RGB PNG and a TIFF in strips.
-// Refused: an LZMA strip (its dictionary is as large as its data says), a
-// progressive JPEG (its coefficients held whole), an interlaced PNG and a
-// BMP (both held whole).
-TEST(RipReads, APictureIsReadWithinTheBudgetOrRefusedByName)
+// widened it to 201 MB), a grey TIFF in one Zstandard strip of 16384 x
+// 16384 (268 MB held whole before), a JPEG-in-TIFF in one baseline strip of
+// 4096 x 4096, BMPs of 8 and 24 bits (both held whole before), a 16-bit
+// CMYK TIFF, and the sound poster scaled down, 3000 x 1500 (13.5 MB decoded
+// whole) as a baseline JPEG, an 8-bit and a 16-bit RGB PNG and a TIFF in
+// strips. Refused: an LZMA strip (its dictionary is as large as its data
+// says), a progressive JPEG (its coefficients held whole), also inside a
+// TIFF strip, where libtiff's codec held them unbounded (1.72 GB for the
+// 340-byte TIFF stating 30000 x 30000), and an interlaced PNG (held whole).
+TEST(RipReads, APictureIsReadWithinItsReservationOrRefusedByName)
 {
     TempDir dir("ripreads");
     const auto zero = [](int, int, int) { return 0u; };
     const auto ramp = [](int x, int y, int c) { return unsigned(x * 21 + y * 7 + c * 5000); };
+    const auto bytes = [](const std::string &content) {
+        return [content](const std::string &p) { return trelvo::test::writeFile(p, content); };
+    };
+    const uint16_t cmyk[4] = {0x1000, 0x8000, 0x2000, 0x4000};
     const struct
     {
         const char *name;
-        const char *budgetMiB;
+        const char *roomMiB;
         std::function<bool(const std::string &)> write;
         std::string refusal; // empty: read
     } rows[] = {
@@ -1021,28 +960,48 @@ TEST(RipReads, APictureIsReadWithinTheBudgetOrRefusedByName)
          [&](const std::string &p) { return writePng(p, 3000, 1500, PNG_COLOR_TYPE_RGB, 16, false, false, ramp); }, ""},
         {"poster.tif", "4", [&](const std::string &p) { return writeGreyTiff(p, 3000, 1500, 64, COMPRESSION_LZW, 7); },
          ""},
+        {"colour.bmp", "4",
+         [&](const std::string &p) { return cv::imwrite(p, cv::Mat(1404, 993, CV_8UC3, cv::Scalar(9))); }, ""},
+        {"grey.bmp", "4", [&](const std::string &p) { return cv::imwrite(p, cv::Mat(1404, 993, CV_8UC1, cv::Scalar(9))); },
+         ""},
+        {"cmyk16.tif", "4", [&](const std::string &p) { return riptest::writeCmyk16Tiff(p, 701, 993, cmyk); }, ""},
         {"lzma.tif", "4", [&](const std::string &p) { return writeGreyTiff(p, 4096, 4096, 4096, COMPRESSION_LZMA, 0); },
-         "TIFF of 4096 x 4096 pixels: its decode holds 16777216 bytes (a strip decoded whole), more than the 4194304 "
-         "bytes one decode may take"},
+         "TIFF of 4096 x 4096 pixels: its decode (a strip decoded whole) takes 17825792 bytes, more than the 4194304 "
+         "bytes of the memory room"},
         {"progressive.jpg", "4", [&](const std::string &p) { return writeJpeg(p, 2048, 2048, 1, JpegCoding::Progressive); },
-         "JPEG of 2048 x 2048 pixels: its decode holds 8585216 bytes (its coefficients held whole, as a picture in "
-         "several scans is), more than the 4194304 bytes one decode may take"},
+         "JPEG of 2048 x 2048 pixels: its decode (its coefficients held whole, as a picture in several scans is) takes "
+         "9633792 bytes, more than the 4194304 bytes of the memory room"},
         {"interlaced.png", "4",
          [&](const std::string &p) { return writePng(p, 1500, 1000, PNG_COLOR_TYPE_RGB, 8, true, false, ramp); },
-         "PNG of 1500 x 1000 pixels: its decode holds 4513502 bytes (an interlaced picture decoded whole), more than "
-         "the 4194304 bytes one decode may take"},
-        {"whole.bmp", "4", [&](const std::string &p) { return cv::imwrite(p, cv::Mat(1000, 1100, CV_8UC3, cv::Scalar(9))); },
-         "BMP of 1100 x 1000 pixels: its decode holds 4400000 bytes (decoded whole), more than the 4194304 bytes one "
-         "decode may take"},
+         "PNG of 1500 x 1000 pixels: its decode (an interlaced picture decoded whole) takes 5562078 bytes, more than "
+         "the 4194304 bytes of the memory room"},
+        {"progressive-strip.tif", "4",
+         [&](const std::string &p) {
+             return riptest::writeJpegStripTiff(p, 2048, 2048, 1, riptest::jpegOf(2048, 2048, 1, JpegCoding::Progressive));
+         },
+         "TIFF of 2048 x 2048 pixels: its decode (a JPEG strip's coefficients held whole, as a strip in several scans "
+         "is) takes 9439232 bytes, more than the 4194304 bytes of the memory room"},
+        {"arithmetic-strip.tif", "64",
+         [&](const std::string &p) {
+             return riptest::writeJpegStripTiff(p, 30000, 30000, 1,
+                                                riptest::blankJpegStating(30000, 30000, JpegCoding::ArithmeticProgressive));
+         },
+         "TIFF of 30000 x 30000 pixels: its decode (a JPEG strip's coefficients held whole, as a strip in several scans "
+         "is) takes 1801078576 bytes, more than the 67108864 bytes of the memory room"},
+        {"arithmetic.jpg", "64", bytes(riptest::blankJpegStating(20000, 20000, JpegCoding::ArithmeticProgressive)),
+         "JPEG of 20000 x 20000 pixels: its decode (its coefficients held whole, as a picture in several scans is) "
+         "takes 802968576 bytes, more than the 67108864 bytes of the memory room"},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         const std::string path = dir.file(row.name);
         ASSERT_TRUE(row.write(path));
-        const trelvo::test::ScopedVariable budget("TRELVO_DECODE_BUDGET_MB", row.budgetMiB);
+        const trelvo::test::ScopedVariable room(MemoryRoom::roomSetting().variable, row.roomMiB);
+        MemoryRoom::process().resetPeak();
         bool read = false;
         std::string why;
         const long grownKB = peakGrowthKB([&] { read = readAllRows(path, &why); });
+        EXPECT_LE(MemoryRoom::process().peakHeld(), MemoryRoom::process().capacity());
         if (!row.refusal.empty()) {
             EXPECT_FALSE(read);
             EXPECT_EQ(why, row.refusal);
@@ -1054,28 +1013,159 @@ TEST(RipReads, APictureIsReadWithinTheBudgetOrRefusedByName)
     }
 }
 
-// Before the engine takes its ink picture (4 bytes a pixel of the source,
-// one more for a spot channel), it sees that the machine can give it: the
-// memory available less a reserve, and no more than its setting (1 MiB
-// here). One it cannot is refused by name, with the sizes, through the
-// engine's own reason; no PRN is written.
-TEST_F(EngineFixture, AnInkPictureTheMachineCannotGiveIsRefusedByName)
+// Each decoder is held to what its read may hold by its own limit, at the
+// allocation, not only by what the header made the read reserve: where a
+// header under-states, the read fails by name instead of growing the
+// process. libjpeg's memory limit bounds a picture's coefficients (a
+// progressive JPEG of 2048 x 2048 holds 8.4 MB of them), in a file and in a
+// TIFF strip alike; libpng refuses a picture larger than the one judged.
+TEST(RipReads, ADecoderIsHeldToItsReservationAtTheAllocation)
 {
-    const std::string img = dir.file("solid.png"), prn = dir.file("solid.prn");
-    ASSERT_TRUE(riptest::writeSolidImage(img, 1024, 512, 10, 20, 30));
+    TempDir dir("ripreads");
+    constexpr std::uint64_t kMost = std::uint64_t(2) << 20;
+    const std::string progressive = riptest::jpegOf(2048, 2048, 1, JpegCoding::Progressive);
+    const struct
+    {
+        const char *name;
+        std::function<bool(const std::string &)> write;
+        std::function<std::string(const GuardedFile &)> read; // why it failed; empty: read
+        std::string refusal;
+    } rows[] = {
+        {"a progressive JPEG", [&](const std::string &p) { return trelvo::test::writeFile(p, progressive); },
+         [](const GuardedFile &file) {
+             std::string why;
+             const auto rows = ripcore::PictureRows::open(file, false, kMost, nullptr, &why);
+             return rows ? std::string() : why;
+         },
+         "JPEG: its coefficients take more than the 2097152 bytes its read may hold"},
+        {"a progressive JPEG strip in a TIFF",
+         [&](const std::string &p) { return riptest::writeJpegStripTiff(p, 2048, 2048, 1, progressive); },
+         [](const GuardedFile &file) {
+             GuardedTiff access(file);
+             TIFF *tiff = access.openSilently();
+             if (!tiff)
+                 return std::string("not opened");
+             JpegStripRows rows(
+                 tiff, [&file](void *to, std::size_t n, std::uint64_t at) { return file.read(to, n, at); }, kMost);
+             std::vector<uint8_t> row(2048);
+             const bool read = rows.readRow(0, row.data());
+             const std::string why = rows.error();
+             TIFFClose(tiff);
+             return read ? std::string() : why;
+         },
+         "JPEG strip of 2048 x 2048 pixels: its coefficients take more than the 2097152 bytes its read may hold"},
+        {"a PNG larger than the one judged",
+         [](const std::string &p) {
+             return writePng(p, 3000, 1500, PNG_COLOR_TYPE_GRAY, 8, false, false, [](int, int, int) { return 0u; });
+         },
+         [](const GuardedFile &file) {
+             std::string why;
+             const auto rows = ripcore::PictureRows::open(file, true, kMost, nullptr, &why, 2999, 1500);
+             return rows ? std::string() : why;
+         },
+         "PNG: Invalid IHDR data: Image width exceeds user limit in IHDR"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string path = dir.file("picture");
+        ASSERT_TRUE(row.write(path));
+        GuardedFile file;
+        ASSERT_TRUE(file.open(path));
+        std::string why;
+        const long grownKB = peakGrowthKB([&] { why = row.read(file); });
+        EXPECT_EQ(why, row.refusal);
+        EXPECT_LT(grownKB, 4 * 1024);
+    }
+}
+
+// All a rip holds is reserved from the process's memory room before it
+// takes any of it: the source's decode, its ink picture (4 bytes a pixel of
+// the source), its white layers (1 byte an output dot each) and its bands.
+// One the room cannot hold is refused by name, with the sizes, through the
+// engine's own reason, and no PRN is written; the read then takes nothing.
+// One it holds is ripped within it. A picture whose decode and ink picture
+// alone the room could never hold is refused in the words every road that
+// judges a picture for the engine says it with: a 321-byte arithmetic
+// JPEG stating 30000 x 30000 (3.6 GB of ink picture, +3.49 GB taken
+// before). The white layer of a 72-dpi JPEG ripped at 720 dpi has a hundred
+// times its pixels. A BMP is read in rows: its decode is not held beside
+// its ink picture.
+TEST_F(EngineFixture, ARipReservesAllItHoldsFromTheRoomOrIsRefusedByName)
+{
     const auto lastError = reinterpret_cast<RipLastErrorFn>(dlsym(lib, "GetRipLastError"));
     ASSERT_NE(lastError, nullptr);
+    const uint16_t cmyk16[4] = {0x1000, 0x8000, 0x2000, 0x4000};
+    const auto plain = [] { return defaultRipParam(); };
+    const auto at720 = [](bool white) {
+        __STRUCT_RIP_PARAM p = defaultRipParam();
+        p.nDpiX = p.nDpiY = 720;
+        p.WhiteSpot[0].enable = white;
+        p.WhiteSpot[0].type = kWhiteCover;
+        return p;
+    };
+    const struct
     {
-        const trelvo::test::ScopedVariable room("TRELVO_RIP_MEMORY_MB", "1");
-        EXPECT_FALSE(rip(img, prn, defaultRipParam()));
+        const char *name;
+        const char *roomMiB;
+        std::function<bool(const std::string &)> write;
+        __STRUCT_RIP_PARAM param;
+        std::string refusal; // empty: ripped
+    } rows[] = {
+        {"solid.png", "1", [](const std::string &p) { return riptest::writeSolidImage(p, 1024, 512, 10, 20, 30); }, plain(),
+         "picture of 1024 x 512 pixels: its decode and its ink picture takes 3154946 bytes, more than the 1048576 "
+         "bytes of the memory room"},
+        {"solid.png", "16", [](const std::string &p) { return riptest::writeSolidImage(p, 1024, 512, 10, 20, 30); },
+         plain(), ""},
+        {"arithmetic.jpg", "64",
+         [](const std::string &p) {
+             return trelvo::test::writeFile(p, riptest::blankJpegStating(30000, 30000, JpegCoding::Arithmetic));
+         },
+         plain(),
+         "picture of 30000 x 30000 pixels: its decode and its ink picture takes 3603930112 bytes, more than the "
+         "67108864 bytes of the memory room"},
+        {"a0.bmp", "12",
+         [](const std::string &p) { return cv::imwrite(p, cv::Mat(1404, 993, CV_8UC3, cv::Scalar(40, 90, 200))); },
+         plain(), ""},
+        {"cmyk16.tif", "16", [&](const std::string &p) { return riptest::writeCmyk16Tiff(p, 701, 993, cmyk16); },
+         plain(), ""},
+        {"progressive-strip.tif", "16",
+         [](const std::string &p) {
+             return riptest::writeJpegStripTiff(p, 512, 512, 3,
+                                                riptest::jpegOf(512, 512, 3, JpegCoding::Progressive, 0, true));
+         },
+         plain(), ""},
+        {"72dpi.jpg", "16", [](const std::string &p) { return writeJpeg(p, 600, 400, 3, JpegCoding::Baseline, 72); },
+         at720(false), ""},
+        {"72dpi.jpg", "16", [](const std::string &p) { return writeJpeg(p, 600, 400, 3, JpegCoding::Baseline, 72); },
+         at720(true),
+         "picture of 600 x 400 pixels ripped to 5999 x 4000 dots: its decode, its ink picture, 1 white layer and its "
+         "bands takes 31068163 bytes, more than the 16777216 bytes of the memory room"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(std::string(row.name) + " in " + row.roomMiB + " MiB");
+        const std::string img = dir.file(row.name), prn = dir.file("out.prn");
+        ASSERT_TRUE(row.write(img));
+        ::unlink(prn.c_str());
+        const trelvo::test::ScopedVariable room(MemoryRoom::roomSetting().variable, row.roomMiB);
+        MemoryRoom::process().resetPeak();
+        bool ripped = false;
+        const long grownKB = peakGrowthKB([&] { ripped = rip(img, prn, row.param); });
         char why[512] = {};
         lastError(engine, why, sizeof why);
-        EXPECT_STREQ(why, "picture of 1024 x 512 pixels: its ink picture takes 2097152 bytes, more than the 1048576 "
-                          "bytes the machine can give it");
-        EXPECT_EQ(access(prn.c_str(), F_OK), -1);
+        EXPECT_LE(MemoryRoom::process().peakHeld(), MemoryRoom::process().capacity());
+        EXPECT_EQ(MemoryRoom::process().held(), 0u);
+        if (!row.refusal.empty()) {
+            EXPECT_FALSE(ripped);
+            EXPECT_EQ(std::string(why), row.refusal);
+            EXPECT_EQ(access(prn.c_str(), F_OK), -1);
+            EXPECT_LT(grownKB, 4 * 1024);
+            continue;
+        }
+        EXPECT_TRUE(ripped) << why;
+        EXPECT_GT(riptest::readPrn(prn).info.nWidth, 0u);
+        // Within the room, and the threads' own stacks and slack beside it.
+        EXPECT_LT(grownKB, std::atol(row.roomMiB) * 1024 + 8 * 1024);
     }
-    const trelvo::test::ScopedVariable room("TRELVO_RIP_MEMORY_MB", "3");
-    EXPECT_TRUE(rip(img, prn, defaultRipParam()));
 }
 
 // A JPEG's decode passes over the blocks of its scans' components once a

@@ -1,10 +1,14 @@
 #include "RipTestImages.h"
 
+#include "TestSupport.h"
 #include "TiffWriter.h"
 
+#include <jpeglib.h>
 #include <opencv2/imgcodecs.hpp>
+#include <tiffio.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -37,7 +41,7 @@ bool writeCmykTiff(const std::string &path, int w, int h, const uint8_t cmyk[4],
     return wr.open(path, info) && wr.writeRows(rows.data(), h, info.rowBytes()) && wr.finish();
 }
 
-bool writePdf(const std::string &path, int sizePt, double c, double m, double y, double k)
+bool writePdf(const std::string &path, int sizePt, double c, double m, double y, double k, const std::string &title)
 {
     std::ostringstream content;
     content << c << ' ' << m << ' ' << y << ' ' << k << " k 0 0 " << sizePt << ' ' << sizePt << " re f\n";
@@ -48,6 +52,15 @@ bool writePdf(const std::string &path, int sizePt, double c, double m, double y,
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(sizePt) + " " + std::to_string(sizePt)
             + "] /Contents 4 0 R >>",
         "<< /Length " + std::to_string(stream.size()) + " >>\nstream\n" + stream + "endstream"};
+    // The title as a PDF string: its parentheses and backslashes escaped.
+    std::string text;
+    for (char ch : title) {
+        if (ch == '(' || ch == ')' || ch == '\\')
+            text += '\\';
+        text += ch;
+    }
+    if (!title.empty())
+        objects.push_back("<< /Title (" + text + ") >>");
     std::string out = "%PDF-1.4\n";
     std::vector<std::size_t> offsets;
     for (std::size_t i = 0; i < objects.size(); ++i) {
@@ -61,11 +74,160 @@ bool writePdf(const std::string &path, int sizePt, double c, double m, double y,
         std::snprintf(line, sizeof line, "%010zu 00000 n \n", off);
         out += line;
     }
-    out += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
-           + std::to_string(xref) + "\n%%EOF\n";
+    out += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R"
+           + (title.empty() ? std::string() : " /Info 5 0 R") + " >>\nstartxref\n" + std::to_string(xref)
+           + "\n%%EOF\n";
     std::ofstream f(path, std::ios::binary);
     f << out;
     return bool(f);
+}
+
+std::string jpegOf(int w, int h, int components, JpegCoding coding, int dpi, bool asStored)
+{
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char *buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &buffer, &size);
+    c.image_width = JDIMENSION(w);
+    c.image_height = JDIMENSION(h);
+    c.input_components = components;
+    c.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 3 ? JCS_RGB : JCS_CMYK;
+    jpeg_set_defaults(&c);
+    if (asStored)
+        jpeg_set_colorspace(&c, c.in_color_space);
+    jpeg_set_quality(&c, 90, TRUE);
+    if (dpi > 0) {
+        c.density_unit = 1;
+        c.X_density = UINT16(dpi);
+        c.Y_density = UINT16(dpi);
+    }
+    std::vector<jpeg_scan_info> script;
+    if (coding == JpegCoding::Progressive || coding == JpegCoding::ArithmeticProgressive)
+        jpeg_simple_progression(&c);
+    if (coding == JpegCoding::Arithmetic || coding == JpegCoding::ArithmeticProgressive)
+        c.arith_code = TRUE;
+    if (coding == JpegCoding::OneCoefficientAScan) {
+        for (int comp = 0; comp < components; ++comp)
+            for (int k = 0; k < 64; ++k)
+                for (int al = 10; al >= 0; --al) {
+                    jpeg_scan_info s{};
+                    s.comps_in_scan = 1;
+                    s.component_index[0] = comp;
+                    s.Ss = k;
+                    s.Se = k;
+                    s.Ah = al == 10 ? 0 : al + 1;
+                    s.Al = al;
+                    script.push_back(s);
+                }
+        c.scan_info = script.data();
+        c.num_scans = int(script.size());
+    }
+    jpeg_start_compress(&c, TRUE);
+    std::vector<JSAMPLE> row(std::size_t(w) * std::size_t(components));
+    while (c.next_scanline < c.image_height) {
+        const int y = int(c.next_scanline);
+        for (int x = 0; x < w; ++x)
+            for (int k = 0; k < components; ++k)
+                row[std::size_t(x) * components + k] = JSAMPLE((x * (k + 3) + y * (7 - k)) * 255 / (w + h));
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&c, &r, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    std::string out(reinterpret_cast<const char *>(buffer), size);
+    std::free(buffer);
+    return out;
+}
+
+bool writeJpeg(const std::string &path, int w, int h, int components, JpegCoding coding, int dpi)
+{
+    return trelvo::test::writeFile(path, jpegOf(w, h, components, coding, dpi));
+}
+
+std::string blankJpegStating(int w, int h, JpegCoding coding)
+{
+    std::string out = jpegOf(16, 16, 1, coding);
+    // The frame's height and width (after its length and precision).
+    for (std::size_t i = 2; i + 9 < out.size();) {
+        const auto at = [&](std::size_t k) { return int(static_cast<unsigned char>(out[k])); };
+        if (at(i) != 0xFF)
+            break;
+        const int marker = at(i + 1);
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            out[i + 5] = char(h >> 8);
+            out[i + 6] = char(h & 0xFF);
+            out[i + 7] = char(w >> 8);
+            out[i + 8] = char(w & 0xFF);
+            break;
+        }
+        i += 2 + std::size_t(at(i + 2) << 8 | at(i + 3));
+    }
+    return out;
+}
+
+TIFF *tiffToWrite(const std::string &path, int w, int h, int samples, int bits, uint16_t photometric,
+                  uint16_t compression, int rowsPerStrip)
+{
+    TIFF *t = TIFFOpen(path.c_str(), "w");
+    if (!t)
+        return nullptr;
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(w));
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(h));
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, uint16_t(samples));
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, uint16_t(bits));
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, photometric);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, compression);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, uint32_t(rowsPerStrip));
+    return t;
+}
+
+bool writeJpegStripTiff(const std::string &path, int w, int h, int components, const std::string &strip)
+{
+    TIFF *t = tiffToWrite(path, w, h, components, 8, components == 1 ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB,
+                          COMPRESSION_JPEG, h);
+    if (!t)
+        return false;
+    const bool ok = TIFFWriteRawStrip(t, 0, const_cast<char *>(strip.data()), tmsize_t(strip.size()))
+                    == tmsize_t(strip.size());
+    TIFFClose(t);
+    return ok;
+}
+
+bool writeCmyk16Tiff(const std::string &path, int w, int h, const uint16_t cmyk[4])
+{
+    TIFF *t = tiffToWrite(path, w, h, 4, 16, PHOTOMETRIC_SEPARATED, COMPRESSION_LZW, 64);
+    if (!t)
+        return false;
+    TIFFSetField(t, TIFFTAG_INKSET, INKSET_CMYK);
+    TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    TIFFSetField(t, TIFFTAG_XRESOLUTION, 300.0f);
+    TIFFSetField(t, TIFFTAG_YRESOLUTION, 300.0f);
+    std::vector<uint16_t> row(std::size_t(w) * 4, 0);
+    for (int x = 0; x < w / 2; ++x)
+        for (int k = 0; k < 4; ++k)
+            row[std::size_t(x) * 4 + std::size_t(k)] = cmyk[k];
+    bool ok = true;
+    for (int y = 0; y < h && ok; ++y)
+        ok = TIFFWriteScanline(t, row.data(), uint32_t(y), 0) == 1;
+    TIFFClose(t);
+    return ok;
+}
+
+bool writeG4Tiff(const std::string &path, int w, int h)
+{
+    TIFF *t = tiffToWrite(path, w, h, 1, 1, PHOTOMETRIC_MINISWHITE, COMPRESSION_CCITTFAX4, h);
+    if (!t)
+        return false;
+    std::vector<uint8_t> row(std::size_t((w + 7) / 8), 0);
+    bool ok = true;
+    for (int y = 0; y < h && ok; ++y)
+        ok = TIFFWriteScanline(t, row.data(), uint32_t(y), 0) == 1;
+    TIFFClose(t);
+    return ok;
 }
 
 PrnContent readPrn(const std::string &path)

@@ -1,6 +1,8 @@
 #pragma once
 #include "PrnFormat.h"
 
+#include <tiffio.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,8 +17,38 @@ bool writeSolidImage(const std::string &path, int w, int h, uint8_t r, uint8_t g
 // extra spot channels (value spot where inked) when extra > 0.
 bool writeCmykTiff(const std::string &path, int w, int h, const uint8_t cmyk[4], int extra = 0,
                    uint8_t spot = 255);
-// A one-page PDF of sizePt x sizePt points, filled with a device CMYK colour.
-bool writePdf(const std::string &path, int sizePt, double c, double m, double y, double k);
+// A one-page PDF of sizePt x sizePt points, filled with a device CMYK colour;
+// its document information's title `title` where one is given.
+bool writePdf(const std::string &path, int sizePt, double c, double m, double y, double k,
+              const std::string &title = std::string());
+
+// How a JPEG codes its picture. OneCoefficientAScan: each coefficient of
+// each component in scans of its own, its bits one at a time: 704 scans a
+// component (64 coefficients, 11 bits).
+enum class JpegCoding { Baseline, Progressive, Arithmetic, ArithmeticProgressive, OneCoefficientAScan };
+// A JPEG of w x h in 1, 3 or 4 components (grey, colour, CMYK) through
+// libjpeg, its samples a ramp; stating dpi dots per inch (JFIF) where dpi
+// is not 0. asStored: its components coded as they are, every one sampled
+// alike (as a TIFF strip of RGB samples holds them), not as YCbCr.
+std::string jpegOf(int w, int h, int components, JpegCoding coding, int dpi = 0, bool asStored = false);
+bool writeJpeg(const std::string &path, int w, int h, int components, JpegCoding coding, int dpi = 0);
+// A grey JPEG of 16 x 16 pixels coded so, whose frame then states w x h:
+// some hundred bytes. Arithmetic coding has no least size: libjpeg decodes
+// it to the end as a picture of w x h, blank past its first blocks.
+std::string blankJpegStating(int w, int h, JpegCoding coding);
+// A TIFF opened to write w x h pixels of `samples` samples of `bits` bits,
+// stored pixel by pixel in strips of rowsPerStrip rows so coded; null where
+// it cannot be made.
+TIFF *tiffToWrite(const std::string &path, int w, int h, int samples, int bits, uint16_t photometric,
+                  uint16_t compression, int rowsPerStrip);
+// A TIFF of w x h (grey for a JPEG of 1 component, RGB for 3) in one strip,
+// the JPEG `strip`.
+bool writeJpegStripTiff(const std::string &path, int w, int h, int components, const std::string &strip);
+// A CMYK TIFF of w x h in 16-bit samples, its left half (c, m, y, k), its
+// right half blank, at 300 dpi.
+bool writeCmyk16Tiff(const std::string &path, int w, int h, const uint16_t cmyk[4]);
+// A blank bilevel TIFF of w x h coded in Group 4: a few kilobytes.
+bool writeG4Tiff(const std::string &path, int w, int h);
 
 struct PrnContent
 {
