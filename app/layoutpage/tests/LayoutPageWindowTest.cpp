@@ -63,6 +63,7 @@
 #include <QUndoStack>
 
 #include <algorithm>
+#include <ctime>
 #include <utility>
 #include <vector>
 
@@ -196,15 +197,15 @@ protected:
     }
     QString fileIn(const std::string &name) { return appDir() + QLatin1Char('/') + QString::fromStdString(name); }
     // Waits until the pictures the page reads off the window's thread are on
-    // it (or told).
-    void waitForPictures()
+    // it (or told); the bound only keeps a broken read from hanging the test.
+    void waitForPictures(int boundMs = 20000)
     {
         EXPECT_TRUE(waitUntil(
             [&] {
                 QCoreApplication::processEvents();
                 return !canvas()->isReadingPictures();
             },
-            20000));
+            boundMs));
     }
     // A layout document of an image of widthMM x heightMM (all of it shown)
     // for each picture, naming the picture beside it.
@@ -894,18 +895,36 @@ TEST_F(LayoutPageWindowTest, APictureIsReadOffTheWindowsThreadAndCalledOffWhenTh
 
 namespace {
 
-// The longest the window's thread went without turning its event loop while
-// `call` ran, in milliseconds: a timer ticking every 10 ms notes the longest
-// gap between its ticks.
-qint64 longestPauseMs(const std::function<void()> &call)
+// How long the window's thread went without turning its event loop while
+// `call` ran: a timer ticking every 10 ms notes the longest gap between its
+// ticks, and the most time the thread itself worked within one gap (its own
+// processor time: what it did, where the gap also counts the time a loaded
+// machine gave other work).
+struct Pause
+{
+    qint64 longestMs = 0;
+    qint64 busiestMs = 0;
+};
+
+qint64 threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+Pause longestPause(const std::function<void()> &call)
 {
     QElapsedTimer clock;
     clock.start();
-    qint64 last = 0, longest = 0;
+    Pause pause;
+    qint64 last = 0, lastCpu = threadCpuMs();
     const auto tick = [&] {
-        const qint64 now = clock.elapsed();
-        longest = std::max(longest, now - last);
+        const qint64 now = clock.elapsed(), cpu = threadCpuMs();
+        pause.longestMs = std::max(pause.longestMs, now - last);
+        pause.busiestMs = std::max(pause.busiestMs, cpu - lastCpu);
         last = now;
+        lastCpu = cpu;
     };
     QTimer ticks;
     ticks.setInterval(10);
@@ -913,7 +932,7 @@ qint64 longestPauseMs(const std::function<void()> &call)
     ticks.start();
     call();
     tick();
-    return longest;
+    return pause;
 }
 
 // A photo of paper size, or a picture of a few bytes that holds a large one.
@@ -932,19 +951,24 @@ struct LargePicture
 
 const QRgb kRed = qRgb(200, 30, 30), kBlue = qRgb(30, 60, 200);
 
-// Three groups, one test each a road: photos of A0 and of a metre square,
-// A1 ones in CMYK and progressive, and a few bytes holding a large one.
-const std::vector<LargePicture> kPhotos = {
+// Groups of a test each a road: a photo of A0, one of a metre square, an
+// A1 one in CMYK, one progressive, a few bytes holding a large one, and four
+// of those at once.
+const std::vector<LargePicture> kA0Photo = {
     {"an A0 RGB photo at 300 dpi (a baseline JPEG)", "a0.jpg",
      [](const QString &p) { return writeLargeJpeg(p, 9933, 14043, 300, false, kRed, kBlue); }, {9933, 14043}, 300,
      kRed, kBlue},
+};
+const std::vector<LargePicture> kMetrePhoto = {
     {"a picture of 1 x 1 m at 300 dpi", "metre.jpg",
      [](const QString &p) { return writeLargeJpeg(p, 11811, 11811, 300, false, kRed, kBlue); }, {11811, 11811}, 300,
      kRed, kBlue},
 };
-const std::vector<LargePicture> kA1Photos = {
+const std::vector<LargePicture> kA1Cmyk = {
     {"an A1 CMYK TIFF at 300 dpi", "a1.tif", [](const QString &p) { return writeLargeCmykTiff(p, 7016, 9933, 300); },
      {7016, 9933}, 300, qRgb(0, 255, 255), qRgb(255, 255, 255)},
+};
+const std::vector<LargePicture> kA1Progressive = {
     {"an A1 progressive JPEG at 300 dpi", "a1.jpg",
      [](const QString &p) { return writeLargeJpeg(p, 7016, 9933, 300, true, kBlue, kRed); }, {7016, 9933}, 300, kBlue,
      kRed},
@@ -956,9 +980,6 @@ const std::vector<LargePicture> kFewBytes = {
     {"a JPEG of 9000 x 9000 at 72 dpi", "at72.jpg",
      [](const QString &p) { return writeLargeJpeg(p, 9000, 9000, 72, false, kBlue, kRed); }, {9000, 9000}, 72, kBlue,
      kRed},
-    {"four 1-bit G4 TIFFs of 9800 x 9800 at once", "g4.tif",
-     [](const QString &p) { return writeQtTiff(p, 9800, 9800, QtTiffLayout::G4, 300); }, {9800, 9800}, 300,
-     qRgb(0, 0, 0), qRgb(255, 255, 255), nullptr, nullptr, 4},
     // Its pixels at 4 bytes (384160000), its one strip decoded (12005000),
     // their copy as the screen holds it (384160000), and its screen copy of
     // 2000 x 2000 with its colour preview and that preview's conversion
@@ -966,6 +987,11 @@ const std::vector<LargePicture> kFewBytes = {
     {"a 1-bit G4 TIFF of 9800 x 9800 in a room of 512 MiB", "g4.tif",
      [](const QString &p) { return writeQtTiff(p, 9800, 9800, QtTiffLayout::G4, 300); }, {9800, 9800}, 300, 0, 0, "512",
      "TIFF of 9800 x 9800 pixels: its decode takes 828325000 bytes, more than the 536870912 bytes of the memory room"},
+};
+const std::vector<LargePicture> kFourAtOnce = {
+    {"four 1-bit G4 TIFFs of 9800 x 9800 at once", "g4.tif",
+     [](const QString &p) { return writeQtTiff(p, 9800, 9800, QtTiffLayout::G4, 300); }, {9800, 9800}, 300,
+     qRgb(0, 0, 0), qRgb(255, 255, 255), nullptr, nullptr, 4},
 };
 
 // Whether two colours are alike within what a JPEG of low quality and a
@@ -979,10 +1005,12 @@ bool alike(QRgb a, QRgb b)
 
 // Photos of paper size are placed as the program placed them before, at
 // their own size in pixels, and show their own colours; the window goes on
-// meanwhile: its longest pause while a picture is read, put on the page and
-// first drawn stays within a second (the reading thread makes what the
-// window draws: the picture as its pixmaps hold it and the screen copy).
-// Each by the "Image" button, or by a stored layout naming it at its size.
+// meanwhile: while a picture is read, put on the page and first drawn, its
+// thread works no more than 0.3 s at a stretch and is never held for more
+// than 3 s, however loaded the machine (the reading thread makes what the
+// window draws: the picture as its pixmaps hold it, the screen copy and its
+// colour preview). Each by the "Image" button, or by a stored layout naming
+// it at its size.
 // What the process's memory room cannot hold (a room set small) is refused
 // by name, the room's sizes told, and holds nothing meanwhile; the stored
 // layout keeps its frame.
@@ -1019,18 +1047,21 @@ protected:
             if (picture.room)
                 room = std::make_unique<trelvo::test::ScopedVariable>(MemoryRoom::roomSetting().variable, picture.room);
             long grownKB = 0;
-            const qint64 pause = longestPauseMs([&] {
+            const Pause pause = longestPause([&] {
                 grownKB = peakGrowthKB([&] {
                     answer = byDocument ? QStringList{document} : paths;
                     if (byDocument)
                         menuEntry("Open layout");
                     else
                         child<QAbstractButton>("addImageBtn")->click();
-                    waitForPictures();
+                    // Reads of a few hundred million pixels: on a loaded
+                    // machine, a minute.
+                    waitForPictures(300000);
                 });
                 canvas()->grab(); // its first drawing
             });
-            EXPECT_LE(pause, 1000) << "the window held";
+            EXPECT_LE(pause.busiestMs, 300) << "the window's thread worked at a stretch";
+            EXPECT_LE(pause.longestMs, 3000) << "the window held";
             const QStringList told = takeBoxTexts();
             if (picture.refusal) {
                 EXPECT_EQ(told, QStringList{"These pictures could not be put on the page:\n" + QString(picture.name)
@@ -1068,24 +1099,44 @@ protected:
     }
 };
 
-TEST_F(LargePictureRoads, PhotosOfA0AndAMetreByTheImageButton)
+TEST_F(LargePictureRoads, AnA0PhotoByTheImageButton)
 {
-    placeEach(kPhotos, false);
+    placeEach(kA0Photo, false);
 }
 
-TEST_F(LargePictureRoads, PhotosOfA0AndAMetreByAStoredLayout)
+TEST_F(LargePictureRoads, AnA0PhotoByAStoredLayout)
 {
-    placeEach(kPhotos, true);
+    placeEach(kA0Photo, true);
 }
 
-TEST_F(LargePictureRoads, A1PhotosInCmykAndProgressiveByTheImageButton)
+TEST_F(LargePictureRoads, APhotoOfAMetreSquareByTheImageButton)
 {
-    placeEach(kA1Photos, false);
+    placeEach(kMetrePhoto, false);
 }
 
-TEST_F(LargePictureRoads, A1PhotosInCmykAndProgressiveByAStoredLayout)
+TEST_F(LargePictureRoads, APhotoOfAMetreSquareByAStoredLayout)
 {
-    placeEach(kA1Photos, true);
+    placeEach(kMetrePhoto, true);
+}
+
+TEST_F(LargePictureRoads, AnA1CmykTiffByTheImageButton)
+{
+    placeEach(kA1Cmyk, false);
+}
+
+TEST_F(LargePictureRoads, AnA1CmykTiffByAStoredLayout)
+{
+    placeEach(kA1Cmyk, true);
+}
+
+TEST_F(LargePictureRoads, AnA1ProgressiveJpegByTheImageButton)
+{
+    placeEach(kA1Progressive, false);
+}
+
+TEST_F(LargePictureRoads, AnA1ProgressiveJpegByAStoredLayout)
+{
+    placeEach(kA1Progressive, true);
 }
 
 TEST_F(LargePictureRoads, LargePicturesInFewBytesByTheImageButton)
@@ -1096,6 +1147,16 @@ TEST_F(LargePictureRoads, LargePicturesInFewBytesByTheImageButton)
 TEST_F(LargePictureRoads, LargePicturesInFewBytesByAStoredLayout)
 {
     placeEach(kFewBytes, true);
+}
+
+TEST_F(LargePictureRoads, FourLargePicturesAtOnceByTheImageButton)
+{
+    placeEach(kFourAtOnce, false);
+}
+
+TEST_F(LargePictureRoads, FourLargePicturesAtOnceByAStoredLayout)
+{
+    placeEach(kFourAtOnce, true);
 }
 
 TEST_F(LayoutPageWindowTest, AVariableCodeFromADataFileAndItsEdit)
