@@ -1,7 +1,7 @@
 // The reader of separated TIFFs and the TIFF branches of the metadata
 // readers on any bytes, written to a file as libtiff reads files; and the
 // canvas's read of a picture of any kind on the same bytes, within a small
-// bound of a read for display.
+// memory room.
 #include "CmykDetect.h"
 #include "CmykSource.h"
 #include "CmykTiffSource.h"
@@ -39,13 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ImageIcc::embeddedIccProfile(file);
     CmykDetect::isCmykFile(file);
     // Read as the canvas reads what its Image button names: a picture
-    // taken is whole, and holds no more than a read for display may.
-    static const bool budget = ::setenv(MemoryRoom::displaySetting().variable, "16", 1) == 0;
-    (void)budget;
+    // taken is whole, and its read held no more than the room.
+    static const bool room = ::setenv(MemoryRoom::roomSetting().variable, "16", 1) == 0;
+    (void)room;
     LoadedImage loaded;
     if (ImageLoader::load(file, &loaded)) {
         if (loaded.image.isNull() || qint64(loaded.image.width()) * loaded.image.height() * 4 > (qint64(16) << 20)
-            || !(loaded.dpiX > 0) || !(loaded.dpiY > 0))
+            || loaded.room.bytes() > (std::uint64_t(16) << 20) || !(loaded.dpiX > 0) || !(loaded.dpiY > 0))
             __builtin_trap();
     } else if (loaded.error.isEmpty()) {
         __builtin_trap();

@@ -5,19 +5,77 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+
+namespace {
+
+bool finitePositive(double v)
+{
+    return std::isfinite(v) && v > 0;
+}
+
+// What the window's thread draws of a picture read: the picture as pixmaps
+// hold it, and the screen copy of each view with its colour preview, as the
+// image item would make them. False when there was no memory for them.
+bool makeCopies(CanvasPictureReads::Read &read, const QVector<CanvasPictureReads::View> &views,
+                const DisplayCopy::Formats &formats, const PreviewTransform::Source &preview)
+{
+    LoadedImage &loaded = read.loaded;
+    loaded.image = DisplayCopy::asPixmapHolds(std::move(loaded.image), formats);
+    if (loaded.image.isNull())
+        return false;
+    const QImage &source = loaded.image;
+    const double widthMM = source.width() / loaded.dpiX * 25.4;
+    const double heightMM = source.height() / loaded.dpiY * 25.4;
+    for (const CanvasPictureReads::View &view : views) {
+        QImage shown;
+        if (view.newItem)
+            shown = DisplayCopy::ofPicture(source, loaded.dpiX, loaded.dpiY, widthMM, heightMM);
+        else if (finitePositive(view.widthMM) && finitePositive(view.heightMM))
+            shown = DisplayCopy::ofPart(source, DisplayCopy::cropPixels(view.cropMM, widthMM, heightMM, source.size()),
+                                        view.widthMM, view.heightMM);
+        else
+            shown = DisplayCopy::ofPart(source, source.rect(), widthMM, heightMM);
+        shown = DisplayCopy::asPixmapHolds(std::move(shown), formats);
+        // A separated TIFF's image shows its own pixels, not a preview.
+        if (!loaded.cmyk)
+            read.previews.append(DisplayCopy::asPixmapHolds(PreviewTransform::simulate(shown, preview), formats));
+        read.displays.append(std::move(shown));
+    }
+    read.previewProfile = preview.changeCount;
+    return true;
+}
+
+// What the copies of the views hold beside a picture of `pixels`: a copy of
+// it as pixmaps hold it, and each screen copy with its preview (and the
+// preview's conversion for pixmaps).
+ImageLoader::Beside copiesBeside(const QVector<CanvasPictureReads::View> &views)
+{
+    return [views](const QSize &pixels) {
+        std::uint64_t bytes = DisplayCopy::pixmapBytes(pixels);
+        for (const CanvasPictureReads::View &view : views)
+            bytes += 3 * (view.newItem || !finitePositive(view.widthMM) || !finitePositive(view.heightMM)
+                              ? DisplayCopy::newItemBytes(pixels)
+                              : DisplayCopy::pixmapBytes(DisplayCopy::size(view.widthMM, view.heightMM)));
+        return bytes;
+    };
+}
+
+} // namespace
 
 struct CanvasPictureReads::Batch
 {
-    QStringList paths;
+    QVector<Wanted> wanted;
     std::atomic<bool> callOff{false};
     std::vector<Read> reads; // the reading thread's until its future ends
     Done done;
 };
 
 CanvasPictureReads::CanvasPictureReads(QObject *parent)
-    : QObject(parent)
+    : QObject(parent), m_formats(DisplayCopy::Formats::ofScreen())
 {
-    // One decode at a time: what the reads hold stays within one budget.
+    // One read at a time: the page's pictures come in the order asked, and
+    // none of its reads waits for the memory room behind another of them.
     m_pool.setMaxThreadCount(1);
 }
 
@@ -28,10 +86,10 @@ CanvasPictureReads::~CanvasPictureReads()
     m_pool.waitForDone();
 }
 
-void CanvasPictureReads::read(const QStringList &paths, Done done)
+void CanvasPictureReads::read(const QVector<Wanted> &wanted, Done done)
 {
     auto batch = std::make_shared<Batch>();
-    batch->paths = paths;
+    batch->wanted = wanted;
     batch->done = std::move(done);
     m_batches.push_back(batch);
     auto *watcher = new QFutureWatcher<void>(this);
@@ -47,13 +105,20 @@ void CanvasPictureReads::read(const QStringList &paths, Done done)
         if (m_batches.empty())
             emit sigIdle();
     });
-    watcher->setFuture(QtConcurrent::run(&m_pool, [batch] {
-        for (const QString &path : qAsConst(batch->paths)) {
+    watcher->setFuture(QtConcurrent::run(&m_pool, [batch, formats = m_formats, preview = PreviewTransform::source()] {
+        for (const Wanted &one : qAsConst(batch->wanted)) {
             if (batch->callOff.load())
                 return;
             Read read;
-            read.path = path;
-            read.ok = ImageLoader::load(path, &read.loaded, &batch->callOff);
+            read.path = one.path;
+            read.ok = ImageLoader::load(one.path, &read.loaded, &batch->callOff, copiesBeside(one.views));
+            if (read.ok && !makeCopies(read, one.views, formats, preview)) {
+                read.ok = false;
+                read.loaded = LoadedImage();
+                read.loaded.error = QStringLiteral("the picture cannot be decoded");
+            }
+            // Read: what the page holds of it is the page's.
+            read.loaded.room.release();
             batch->reads.push_back(std::move(read));
         }
     }));

@@ -5,7 +5,6 @@
 #include "ImageExif.h"
 #include "ImageIcc.h"
 #include "MappedFile.h"
-#include "MemoryRoom.h"
 #include "PictureCheck.h"
 #include "PictureDensity.h"
 #include "PngRowReader.h"
@@ -15,6 +14,8 @@
 #include <QImageReader>
 
 #include <climits>
+#include <limits>
+#include <string>
 
 LoadedImage::LoadedImage() = default;
 LoadedImage::LoadedImage(LoadedImage &&) noexcept = default;
@@ -55,7 +56,7 @@ bool qtMisreadsPng(QIODevice *device)
 
 } // namespace
 
-bool ImageLoader::load(const QString &path, LoadedImage *out, const std::atomic<bool> *callOff)
+bool ImageLoader::load(const QString &path, LoadedImage *out, const std::atomic<bool> *callOff, Beside beside)
 {
     const auto refuse = [out](const QString &why) {
         out->error = why;
@@ -80,16 +81,24 @@ bool ImageLoader::load(const QString &path, LoadedImage *out, const std::atomic<
         return refuse(QStringLiteral("the file changed while it was read"));
     if (!check.taken())
         return refuse(QString::fromStdString(check.refusal));
-    // Decoded whole: its pixels, and what its coding buffers beside them.
-    const std::uint64_t budget = MemoryRoom::displayReadBytes();
-    const std::string over = check.displayRefusal(PictureCheck::Reading::Whole, budget);
-    if (!over.empty())
-        return refuse(QString::fromStdString(over));
+    // What the read holds, reserved from the process's memory room before
+    // it is decoded (waiting while other works hold the room, refused by
+    // name when the room could never hold it): the picture decoded whole
+    // (its pixels, what its coding buffers, a separated TIFF's own
+    // separations) and what the caller makes of it beside it.
     if (calledOff())
         return refuse(abandoned);
+    const std::string what = QString::fromLatin1(PictureKinds::name(check.kind)).toUpper().toStdString() + " of "
+                             + std::to_string(check.width) + " x " + std::to_string(check.height)
+                             + " pixels: its decode";
+    const std::uint64_t besides = beside ? beside(QSize(check.width, check.height)) : 0;
+    out->room = MemoryRoom::process().reserve(check.wholeHold + besides, what, callOff);
+    if (!out->room)
+        return refuse(out->room.calledOff() ? abandoned : QString::fromStdString(out->room.refusal()));
+    const qint64 held = qint64(std::min<std::uint64_t>(out->room.bytes(), std::numeric_limits<qint64>::max()));
     if (check.kind == PictureKinds::Kind::Tiff) {
         CmykTiffImage separated;
-        const bool cmyk = CmykTiffSource::read(path, &separated, std::min<qint64>(CmykTiffSource::kMaxSampleBytes, qint64(budget)));
+        const bool cmyk = CmykTiffSource::read(path, &separated, std::min(CmykTiffSource::kMaxSampleBytes, held));
         if (file.changedSinceOpened())
             return refuse(QStringLiteral("the file changed while it was read"));
         if (cmyk) {
@@ -127,7 +136,7 @@ bool ImageLoader::load(const QString &path, LoadedImage *out, const std::atomic<
         reader.setFormat(out->format);
     }
     QImage image = out->format == "png" && qtMisreadsPng(file.readerDevice())
-                       ? pngAsStored(file, size, qint64(budget), callOff)
+                       ? pngAsStored(file, size, held, callOff)
                        : reader.read();
     if (calledOff())
         return refuse(abandoned);

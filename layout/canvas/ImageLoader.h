@@ -1,9 +1,14 @@
 #pragma once
+#include "MemoryRoom.h"
+
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 #include <atomic>
+#include <functional>
+#include <cstdint>
 #include <memory>
 
 struct CmykSource;
@@ -19,6 +24,10 @@ struct LoadedImage
     std::unique_ptr<CmykSource> cmyk;
     // Why the file was not read, where it was not.
     QString error;
+    // What the read holds of the process's memory room: reserved before the
+    // picture is decoded, given back when it ends (or is released, once
+    // what the caller makes of the picture is made).
+    MemoryRoom::Reservation room;
 
     LoadedImage();
     LoadedImage(LoadedImage &&) noexcept;
@@ -31,19 +40,25 @@ struct LoadedImage
 // each is judged first as every road that reads a picture judges it
 // (PictureCheck, for the canvas: of a kind the RIP takes, told by content,
 // in a layout Qt's reader reads, holding what the picture it claims needs),
-// and by what its decode whole will hold (its pixels and what its coding
-// buffers), which must fit the bound of a read for display
-// (MemoryRoom::displayReadBytes), before it
-// is decoded. Any thread: the canvas reads off the window's.
+// and what its read will hold (the picture decoded whole, and what its
+// coding buffers) is reserved from the process's memory room before it is
+// decoded: no fixed bound stands in for the machine. Any thread that may
+// wait: the canvas reads off the window's.
 class ImageLoader
 {
 public:
     // Resolution taken when the file states none.
     static constexpr double kDefaultDpi = 300;
 
+    // What the caller makes of a picture of these pixels, in bytes, held
+    // beside it until the read's reservation ends.
+    using Beside = std::function<std::uint64_t(const QSize &pixels)>;
+
     // False when the file cannot be read, is not taken, holds no image, is
-    // too large, or the read was called off (callOff set: a JPEG's read ends
-    // at its next piece); out->error says why, in the words every road says
-    // a refusal with.
-    static bool load(const QString &path, LoadedImage *out, const std::atomic<bool> *callOff = nullptr);
+    // more than the memory room holds, or the read was called off (callOff
+    // set: a wait for the room ends at once, a JPEG's read at its next
+    // piece); out->error says why, in the words every road says a refusal
+    // with. The reservation is out->room.
+    static bool load(const QString &path, LoadedImage *out, const std::atomic<bool> *callOff = nullptr,
+                     Beside beside = {});
 };

@@ -134,12 +134,13 @@ public:
     // sigPicturesRefused. Reads the operator moves on from (the page
     // cleared, a document opened, the canvas gone) are called off.
     void addImages(const QStringList &paths);
-    // Reads pictures for the page off the window's thread: `place` runs on
-    // the window's thread with them, in the paths' order; those that could
-    // not be read are then told by sigPicturesRefused, and sigPicturesRead
-    // follows. The layout document fills its images so.
+    // Reads pictures for the page off the window's thread, with the screen
+    // copies of the views asked: `place` runs on the window's thread with
+    // them, in the order asked; those that could not be read are then told
+    // by sigPicturesRefused, and sigPicturesRead follows. The layout
+    // document fills its images so.
     using PicturesRead = std::function<void(std::vector<CanvasPictureReads::Read> &reads)>;
-    void readPictures(const QStringList &paths, PicturesRead place);
+    void readPictures(const QVector<CanvasPictureReads::Wanted> &wanted, PicturesRead place);
     // Whether pictures are being read for the page (an export waits).
     bool isReadingPictures() const;
     void addText(const QString &text, const QString &fontFamily, double sizePt, const QColor &color, bool bold,

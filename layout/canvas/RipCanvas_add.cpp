@@ -44,13 +44,16 @@ void RipCanvas::addImages(const QStringList &paths)
 {
     if (pageHeldByExport() || paths.isEmpty())
         return;
-    readPictures(paths, [this](std::vector<CanvasPictureReads::Read> &reads) {
+    QVector<CanvasPictureReads::Wanted> wanted;
+    for (const QString &path : paths)
+        wanted.append({path, {CanvasPictureReads::View()}});
+    readPictures(wanted, [this](std::vector<CanvasPictureReads::Read> &reads) {
         QList<QGraphicsItem *> added;
         ImageItem *last = nullptr;
         for (CanvasPictureReads::Read &read : reads) {
             if (!read.ok)
                 continue; // told once all are placed
-            CanvasItemFactory::Picture picture = CanvasItemFactory::picture(std::move(read.loaded));
+            CanvasItemFactory::Picture picture = CanvasItemFactory::picture(std::move(read));
             ImageItem *item = CanvasItemFactory::image(picture, read.path);
             registerNewItem(item, QSizeF(item->localWidthMM(), item->localHeightMM()), added);
             last = item;
@@ -63,9 +66,9 @@ void RipCanvas::addImages(const QStringList &paths)
     });
 }
 
-void RipCanvas::readPictures(const QStringList &paths, PicturesRead place)
+void RipCanvas::readPictures(const QVector<CanvasPictureReads::Wanted> &wanted, PicturesRead place)
 {
-    m_pictureReads->read(paths, [this, place](std::vector<CanvasPictureReads::Read> &reads) {
+    m_pictureReads->read(wanted, [this, place](std::vector<CanvasPictureReads::Read> &reads) {
         place(reads);
         QStringList refused, reasons;
         for (const CanvasPictureReads::Read &read : reads)

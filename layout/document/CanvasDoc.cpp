@@ -94,31 +94,37 @@ public:
     }
 
     // The pictures of the images built, read off the window's thread: each
-    // file once, its last image taking the picture's separations, the others
-    // copies.
+    // file once, with the screen copy of each image of it made there; its
+    // last image taking the picture's separations, the others copies. Each
+    // image keeps what it was given meanwhile: its place, size and crop.
     void readPictures()
     {
         if (m_waiting.empty())
             return;
-        QStringList paths;
-        for (const auto &file : m_waiting)
-            paths.append(file.first);
+        QVector<CanvasPictureReads::Wanted> wanted;
+        for (const auto &file : m_waiting) {
+            CanvasPictureReads::Wanted one{file.first, {}};
+            for (const Waiting &w : file.second)
+                one.views.append(w.view);
+            wanted.append(one);
+        }
         auto waiting = std::make_shared<std::map<QString, std::vector<Waiting>>>(std::move(m_waiting));
         RipCanvas *canvas = m_canvas;
-        canvas->readPictures(paths, [canvas, waiting](std::vector<CanvasPictureReads::Read> &reads) {
+        canvas->readPictures(wanted, [canvas, waiting](std::vector<CanvasPictureReads::Read> &reads) {
             for (CanvasPictureReads::Read &read : reads) {
                 if (!read.ok)
                     continue; // a placeholder it stays
                 std::vector<Waiting> &images = (*waiting)[read.path];
-                CanvasItemFactory::Picture picture = CanvasItemFactory::picture(std::move(read.loaded));
+                CanvasItemFactory::Picture picture = CanvasItemFactory::picture(std::move(read));
                 for (std::size_t k = 0; k < images.size(); ++k) {
                     const Waiting &w = images[k];
                     if (!w.image)
                         continue;
+                    // Cropped meanwhile, the image makes its own copy.
+                    const int view = w.image->cropRectInOriginal() == w.view.cropMM ? int(k) : -1;
                     CanvasItemFactory::Picture one =
                         k + 1 == images.size() ? std::move(picture) : CanvasItemFactory::copy(picture);
-                    CanvasItemFactory::fill(w.image, one);
-                    w.image->setCropResult(w.crop, w.widthMM, w.heightMM);
+                    CanvasItemFactory::fill(w.image, one, view);
                 }
             }
             canvas->updateSceneRect();
@@ -163,7 +169,12 @@ private:
             return;
         }
         added(image, d, parent);
-        m_waiting[path].push_back({image, i.crop, i.widthMM, i.heightMM});
+        CanvasPictureReads::View view;
+        view.newItem = false;
+        view.cropMM = image->cropRectInOriginal();
+        view.widthMM = image->localWidthMM();
+        view.heightMM = image->localHeightMM();
+        m_waiting[path].push_back({image, view});
     }
 
     // A relative path names a file beside the document, not one in
@@ -239,13 +250,11 @@ private:
         item->setZValue(d.z);
     }
 
-    // An image waiting for its picture, with what the document stated of it.
+    // An image waiting for its picture, and how it shows it as built.
     struct Waiting
     {
         QPointer<ImageItem> image;
-        QRectF crop;
-        double widthMM = 0;
-        double heightMM = 0;
+        CanvasPictureReads::View view;
     };
 
     RipCanvas *m_canvas;

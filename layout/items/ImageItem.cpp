@@ -1,6 +1,7 @@
 #include "ImageItem.h"
 
 #include "CmykSource.h"
+#include "DisplayCopy.h"
 #include "GroupItem.h"
 #include "ImageOutline.h"
 #include "ItemHandles.h"
@@ -36,37 +37,41 @@ int mmToPixels(double mm, double dpi)
     return int(std::clamp(v, double(INT_MIN), double(INT_MAX)));
 }
 
-// The screen size of an item: its size at 72 dpi, the long side at most
-// kMaxDisplayPixels.
-QSize displaySize(double widthMM, double heightMM)
-{
-    int w = mmToPixels(widthMM, 72), h = mmToPixels(heightMM, 72);
-    if (w > ImageItem::kMaxDisplayPixels || h > ImageItem::kMaxDisplayPixels) {
-        const double f = double(ImageItem::kMaxDisplayPixels) / std::max(w, h);
-        w = int(std::floor(w * f + 0.5));
-        h = int(std::floor(h * f + 0.5));
-    }
-    return QSize(w, h);
-}
-
 bool finitePositive(double v)
 {
     return std::isfinite(v) && v > 0;
+}
+
+// The pixmap of a screen copy made of a source: the source's own where the
+// copy is the source itself (shown at its own pixels).
+QPixmap pixmapOf(const QImage &shown, const QImage &source, const QPixmap &sourcePixmap)
+{
+    if (shown.isNull())
+        return QPixmap();
+    return shown.constBits() == source.constBits() ? sourcePixmap : QPixmap::fromImage(shown);
+}
+
+// The screen copy of a new item of the picture at its own size.
+QPixmap newItemCopy(const QPixmap &pixmap, double dpiX, double dpiY, double widthMM, double heightMM)
+{
+    const QImage source = pixmap.toImage();
+    return pixmapOf(DisplayCopy::ofPicture(source, dpiX, dpiY, widthMM, heightMM), source, pixmap);
 }
 
 } // namespace
 
 ImageItem::ImageItem(const QPixmap &pixmap, double dpiX, double dpiY, double widthMM, double heightMM,
                      QGraphicsItem *parent)
-    : QGraphicsObject(parent), m_source(pixmap), m_display(pixmap), m_dpiX(dpiX), m_dpiY(dpiY),
+    : ImageItem(pixmap, newItemCopy(pixmap, dpiX, dpiY, widthMM, heightMM), dpiX, dpiY, widthMM, heightMM, parent)
+{
+}
+
+ImageItem::ImageItem(const QPixmap &pixmap, const QPixmap &display, double dpiX, double dpiY, double widthMM,
+                     double heightMM, QGraphicsItem *parent)
+    : QGraphicsObject(parent), m_source(pixmap), m_display(display), m_dpiX(dpiX), m_dpiY(dpiY),
       m_originalWidthMM(widthMM), m_originalHeightMM(heightMM), m_localWidthMM(widthMM), m_localHeightMM(heightMM),
       m_cropInOriginal(0, 0, widthMM, heightMM)
 {
-    if (dpiX > 72 || dpiY > 72) {
-        const QSize s = displaySize(widthMM, heightMM);
-        if (s.width() > 0 && s.height() > 0 && !pixmap.isNull())
-            m_display = pixmap.scaled(s, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
     setFlag(ItemIsSelectable, true);
     setFlag(ItemIsMovable, false);
     setFlag(ItemSendsGeometryChanges, true);
@@ -188,16 +193,30 @@ void ImageItem::setPixmap(const QPixmap &pixmap)
     update();
 }
 
-void ImageItem::setPicture(const QPixmap &pixmap, double dpiX, double dpiY)
+void ImageItem::setPicture(const QPixmap &pixmap, const QPixmap &display, double dpiX, double dpiY)
 {
     prepareGeometryChange();
     m_source = pixmap;
     m_dpiX = dpiX;
     m_dpiY = dpiY;
-    m_originalWidthMM = m_localWidthMM = pixmap.width() / dpiX * 25.4;
-    m_originalHeightMM = m_localHeightMM = pixmap.height() / dpiY * 25.4;
-    m_cropInOriginal = QRectF(0, 0, m_originalWidthMM, m_originalHeightMM);
-    regeneratePreview();
+    m_originalWidthMM = pixmap.width() / dpiX * 25.4;
+    m_originalHeightMM = pixmap.height() / dpiY * 25.4;
+    // What the item was given meanwhile stays: the size and crop a document
+    // stated, or the operator's since. An item of no size takes the picture
+    // whole at its own.
+    if (!finitePositive(m_localWidthMM) || !finitePositive(m_localHeightMM)) {
+        m_localWidthMM = m_originalWidthMM;
+        m_localHeightMM = m_originalHeightMM;
+        m_cropInOriginal = QRectF(0, 0, m_originalWidthMM, m_originalHeightMM);
+    }
+    if (display.isNull()) {
+        regeneratePreview();
+    } else {
+        m_display = display;
+        m_cacheDirty = true;
+        m_exportDpi = 0;
+        m_previewDirty = true;
+    }
     if (m_outline)
         m_outlineDirty = true;
     setTransformOriginPoint(boundingRect().center());
@@ -207,16 +226,7 @@ void ImageItem::setPicture(const QPixmap &pixmap, double dpiX, double dpiY)
 
 QRect ImageItem::sourcePixelRect() const
 {
-    const QRectF r = m_cropInOriginal.normalized();
-    if (r.isEmpty() || m_originalWidthMM <= 0 || m_originalHeightMM <= 0)
-        return QRect();
-    const double px = m_source.width(), py = m_source.height();
-    auto at = [](double v) {
-        const double f = std::floor(v + 0.5);
-        return std::isfinite(f) ? int(std::clamp(f, double(INT_MIN), double(INT_MAX))) : 0;
-    };
-    return QRect(at(r.x() * px / m_originalWidthMM), at(r.y() * py / m_originalHeightMM),
-                 at(r.width() * px / m_originalWidthMM), at(r.height() * py / m_originalHeightMM));
+    return DisplayCopy::cropPixels(m_cropInOriginal, m_originalWidthMM, m_originalHeightMM, m_source.size());
 }
 
 QPixmap ImageItem::visibleSource() const
@@ -232,15 +242,9 @@ void ImageItem::regeneratePreview()
     m_cacheDirty = true;
     m_exportDpi = 0;
     m_previewDirty = true;
-    const QPixmap copy = visibleSource();
-    if (copy.isNull()) {
-        m_display = QPixmap();
-        return;
-    }
-    const QSize target = displaySize(m_localWidthMM, m_localHeightMM);
-    m_display = target.width() <= 0 || target.height() <= 0
-                    ? copy
-                    : copy.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage source = m_source.toImage();
+    m_display = pixmapOf(DisplayCopy::ofPart(source, sourcePixelRect(), m_localWidthMM, m_localHeightMM), source,
+                         m_source);
 }
 
 void ImageItem::setCropResult(const QRectF &cropInOriginal, double widthMM, double heightMM)
@@ -380,18 +384,33 @@ void ImageItem::updateCachedPixmap()
 
 void ImageItem::updatePreviewSim()
 {
-    if (m_previewProfile != RgbProfile::inputChangeCount())
+    const quint64 profile = RgbProfile::inputChangeCount();
+    if (m_previewProfile != profile)
         m_previewDirty = true;
     if (!m_previewDirty)
         return;
     m_previewDirty = false;
-    m_previewProfile = RgbProfile::inputChangeCount();
+    // Made of this very screen copy for this profile already (off the
+    // window's thread, or before a resize that kept the copy): it stays.
+    if (!m_previewSim.isNull() && m_previewOf == m_display.cacheKey() && m_previewProfile == profile)
+        return;
+    m_previewProfile = profile;
+    m_previewOf = m_display.cacheKey();
     if (m_display.isNull()) {
         m_previewSim = QPixmap();
         return;
     }
     const QImage simulated = PreviewTransform::simulate(m_display.toImage());
     m_previewSim = simulated.isNull() ? m_display : QPixmap::fromImage(simulated);
+}
+
+void ImageItem::setPreviewSimulation(const QPixmap &simulated, quint64 profileChangeCount)
+{
+    if (simulated.isNull() || m_display.isNull())
+        return;
+    m_previewSim = simulated;
+    m_previewOf = m_display.cacheKey();
+    m_previewProfile = profileChangeCount;
 }
 
 QPixmap ImageItem::previewDisplayPixmap()
@@ -774,8 +793,9 @@ double ImageItem::physicalHeightMM() const
 
 QGraphicsItem *ImageItem::clone() const
 {
-    // A copy reports the resolutions of the image it copies.
-    auto *copy = new ImageItem(m_source, m_dpiX, m_dpiY, m_originalWidthMM, m_originalHeightMM);
+    // A copy reports the resolutions of the image it copies. Its screen copy
+    // is made once, for its crop and size.
+    auto *copy = new ImageItem(m_source, m_display, m_dpiX, m_dpiY, m_originalWidthMM, m_originalHeightMM);
     copy->m_cropInOriginal = m_cropInOriginal;
     copy->m_sourcePath = m_sourcePath;
     copy->m_localWidthMM = m_localWidthMM;

@@ -1,5 +1,6 @@
 #pragma once
 #include "CanvasItem.h"
+#include "DisplayCopy.h"
 #include "ItemDrag.h"
 
 #include <QColor>
@@ -44,7 +45,7 @@ public:
     };
 
     // Long side of the screen copy, in pixels at 72 dpi of the item's size.
-    static constexpr int kMaxDisplayPixels = 2000;
+    static constexpr int kMaxDisplayPixels = DisplayCopy::kMaxPixels;
     // Export copies at or beyond this many pixels a side are not scaled.
     static constexpr int kMaxCachePixels = 32000;
     // Nor are copies of more pixels than this (1 GiB as 32-bit pixels): the
@@ -53,6 +54,10 @@ public:
 
     ImageItem(const QPixmap &pixmap, double dpiX, double dpiY, double widthMM, double heightMM,
               QGraphicsItem *parent = nullptr);
+    // With the screen copy made already (DisplayCopy::ofPicture, off the
+    // window's thread).
+    ImageItem(const QPixmap &pixmap, const QPixmap &display, double dpiX, double dpiY, double widthMM,
+              double heightMM, QGraphicsItem *parent = nullptr);
     ~ImageItem() override;
 
     QPixmap originalPixmap() const { return m_source; }
@@ -95,9 +100,11 @@ public:
 
     void setPixmap(const QPixmap &pixmap);
     // Takes a picture read later in place of the one it showed (a layout
-    // document's placeholder): at its own resolution and size, uncropped,
-    // turned and mirrored as the item is.
-    void setPicture(const QPixmap &pixmap, double dpiX, double dpiY);
+    // document's placeholder), at its own resolution: placed, sized, cropped,
+    // turned and mirrored as the item is by then (an item of no size takes
+    // it whole at its own size). display: the screen copy of the item's crop
+    // made already (DisplayCopy::ofPart); null: the item makes it.
+    void setPicture(const QPixmap &pixmap, const QPixmap &display, double dpiX, double dpiY);
     // Shows rect (mm of the whole source) at the given local size.
     void setCropResult(const QRectF &cropInOriginal, double widthMM, double heightMM);
     void setCroppingEnabled(bool on);
@@ -117,6 +124,11 @@ public:
     void setCmykSource(CmykSource *source);
     // The screen pixmap passed through the input profile (built on demand).
     QPixmap previewDisplayPixmap();
+    // Takes that of the screen pixmap it shows now, made already (off the
+    // window's thread) while the input profile had the given change count
+    // (RgbProfile::inputChangeCount): it serves while the profile has not
+    // changed since.
+    void setPreviewSimulation(const QPixmap &simulated, quint64 profileChangeCount);
 
     static Qt::CursorShape cursorForHandle(int handle);
     static Qt::CursorShape cursorForCropHandle(int handle);
@@ -192,6 +204,7 @@ private:
     QPixmap m_previewSim;
     bool m_previewDirty = true;
     quint64 m_previewProfile = 0; // input profile change count the preview was made for
+    qint64 m_previewOf = 0; // cache key of the screen pixmap the preview was made of
     QRectF m_cropInOriginal;
     bool m_dragGuides = false;
     std::unique_ptr<CmykSource> m_cmyk;

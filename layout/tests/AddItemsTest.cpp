@@ -3,6 +3,7 @@
 #include "CanvasFixture.h"
 
 #include "ImageLoader.h"
+#include "MemoryRoom.h"
 #include "ReadChange.h"
 #include "ReadHook.h"
 #include "TiffFixtures.h"
@@ -147,8 +148,9 @@ TEST_F(AddItems, ResolutionAndTransparencyComeFromTheFile)
 // Files that cannot be put on the page are skipped and told, each with why,
 // in the words every road says it with; the others of the same add go on
 // the page in one step, and no canvas error is raised. A picture whose
-// decode would hold more than one decode may (600 x 600 at 4 bytes a pixel,
-// in a budget of 1 MiB set here) is refused before it is decoded.
+// decode would hold more than the process's memory room (600 x 600 at 4
+// bytes a pixel, in a room of 1 MiB set here) is refused before it is
+// decoded, in the room's words.
 TEST_F(AddItems, UnreadableAndHostileFilesAreSkippedAndTold)
 {
     QByteArray png;
@@ -179,11 +181,11 @@ TEST_F(AddItems, UnreadableAndHostileFilesAreSkippedAndTold)
     EXPECT_EQ(m_canvas->undoStack()->count(), 1);
     EXPECT_EQ(refused.size(), 2);
 
-    const trelvo::test::ScopedVariable budget("TRELVO_DISPLAY_READ_MB", "1");
+    const trelvo::test::ScopedVariable room(MemoryRoom::roomSetting().variable, "1");
     LoadedImage loaded;
     EXPECT_FALSE(ImageLoader::load(writeImage("large.png", 600, 600, 300), &loaded));
-    EXPECT_EQ(loaded.error, "PNG of 600 x 600 pixels: its decode (decoded whole) holds 1440000 bytes, more than the "
-                            "1048576 bytes a read for display may take");
+    EXPECT_EQ(loaded.error, "PNG of 600 x 600 pixels: its decode takes 1440000 bytes, more than the 1048576 bytes of "
+                            "the memory room");
 }
 
 // A picture whose file is cut short, written over with a small picture (as
@@ -411,6 +413,46 @@ TEST_F(AddItems, PicturesAreReadOffTheWindowsThreadAndCalledOffWhenThePageGoes)
     EXPECT_EQ(refused.size(), 0);
     ASSERT_EQ(m_canvas->canvasItemCount(), 1);
     EXPECT_EQ(m_canvas->currentSelectedImage()->sourcePath(), QString::fromStdString(m_dir->file("third.png")));
+}
+
+// A picture's read reserves what it holds from the process's memory room
+// before it decodes: while other works hold the room it waits (the page
+// goes on, nothing is placed, nothing is told) and is placed once they give
+// the room back; a read waiting when the operator moves on (the page
+// cleared) is called off at once, as it would be at its decode.
+TEST_F(AddItems, APictureWaitsForTheMemoryRoomAndIsCalledOffWhileItWaits)
+{
+    MemoryRoom &room = MemoryRoom::process();
+    const trelvo::test::ScopedVariable small(MemoryRoom::roomSetting().variable, "16");
+    const QString first = writeImage("first.png", 600, 300, 300);
+    QSignalSpy refused(m_canvas.get(), &RipCanvas::sigPicturesRefused);
+    {
+        // Another work holds all but 4 MiB: the read (about 6 MB) waits.
+        MemoryRoom::Reservation other = room.reserve(room.capacity() - (std::uint64_t(4) << 20), "another work");
+        ASSERT_TRUE(other);
+        m_canvas->addImages({first});
+        ASSERT_TRUE(trelvo::test::waitUntil([&] { return room.waiting() == 1; }));
+        settle();
+        EXPECT_TRUE(m_canvas->isReadingPictures());
+        EXPECT_EQ(m_canvas->canvasItemCount(), 0);
+    }
+    waitForPictures();
+    EXPECT_EQ(refused.size(), 0);
+    ASSERT_EQ(m_canvas->canvasItemCount(), 1);
+    EXPECT_EQ(m_canvas->currentSelectedImage()->originalPixmap().size(), QSize(600, 300));
+    EXPECT_EQ(room.held(), 0u) << "given back once read";
+
+    MemoryRoom::Reservation other = room.reserve(room.capacity() - (std::uint64_t(4) << 20), "another work");
+    ASSERT_TRUE(other);
+    m_canvas->addImages({writeImage("second.png", 600, 300, 300)});
+    ASSERT_TRUE(trelvo::test::waitUntil([&] { return room.waiting() == 1; }));
+    m_canvas->clearScene();
+    EXPECT_FALSE(m_canvas->isReadingPictures());
+    EXPECT_TRUE(trelvo::test::waitUntil([&] { return room.waiting() == 0; })) << "still waiting, called off";
+    other.release();
+    settle();
+    EXPECT_EQ(m_canvas->canvasItemCount(), 0);
+    EXPECT_EQ(refused.size(), 0);
 }
 
 // The canvas takes every picture Qt's readers read, within the decode

@@ -6,6 +6,7 @@
 #include "CmykSource.h"
 #include "EveryKindDocument.h"
 #include "LayoutDocumentJson.h"
+#include "MemoryRoom.h"
 #include "TiffFixtures.h"
 
 #include <QDir>
@@ -433,13 +434,14 @@ TEST_F(Document, MissingPicturesBecomePlaceholdersAndAreListed)
 // size and crop meanwhile. The layouts Qt's readers read come with their
 // pictures (TIFFs of 1 bit, in CCITT group 4, with a palette, in tiles, in
 // planes; an arithmetic-coded JPEG); a picture refused (a GIF named .png, a
-// PNG whose decode would hold more than one decode may: 600 x 600 in a
-// budget of 1 MiB set here) stays a placeholder and is told, with why, as a
-// missing one stays one and is listed. Saved again, the document names
-// every picture it named.
+// PNG whose read would hold more than the process's memory room: 600 x 600,
+// its copy for the screen and its image's screen copy and preview, in a room
+// of 1 MiB set here) stays a placeholder and is told, with why, as a missing
+// one stays one and is listed. Saved again, the document names every picture
+// it named.
 TEST_F(Document, ADocumentKeepsEveryItemAndSaysWhichPicturesItCannotPlace)
 {
-    const trelvo::test::ScopedVariable budget("TRELVO_DISPLAY_READ_MB", "1");
+    const trelvo::test::ScopedVariable room(MemoryRoom::roomSetting().variable, "1");
     const struct
     {
         const char *name;
@@ -460,8 +462,7 @@ TEST_F(Document, ADocumentKeepsEveryItemAndSaysWhichPicturesItCannotPlace)
              large.fill(Qt::green);
              return large.save(p, "PNG");
          },
-         "PNG of 600 x 600 pixels: its decode (decoded whole) holds 1440000 bytes, more than the 1048576 bytes a read "
-         "for display may take"},
+         "PNG of 600 x 600 pixels: its decode takes 2938140 bytes, more than the 1048576 bytes of the memory room"},
         {"screen.png", [](const QString &p) { return trelvo::test::writeFile(p.toStdString(), "GIF89a\x01\x00\x01\x00\x00\x00\x00;"); },
          "a picture of the kind \"gif\", which the RIP does not take"},
     };

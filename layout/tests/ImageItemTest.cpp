@@ -59,11 +59,68 @@ TEST(ImageItem, ScreenCopyIsAtMostTwoThousandPixelsAtSeventyTwoDpi)
         {"600 dpi, 100 x 50 mm", {2362, 1181}, 600, 100, 50, {283, 142}},
         {"300 dpi, 1000 x 250 mm, capped", {100, 25}, 300, 1000, 250, {2000, 500}},
         {"72 dpi keeps the source", {300, 200}, 72, 105.833, 70.556, {300, 200}},
+        {"72 dpi beyond the cap, capped", {3000, 1500}, 72, 1058.333, 529.167, {2000, 1000}},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.what);
         ImageItem item(filled(r.source.width(), r.source.height(), Qt::red), r.dpi, r.dpi, r.w, r.h);
         EXPECT_EQ(item.pixmap().size(), r.display);
+    }
+}
+
+// A picture read for the page is made ready on the reading thread as the
+// window's pixmap would hold it: the pixmap made of it then takes its pixels
+// without converting one (the window's thread holds no conversion), and
+// holds what a pixmap made of the picture as read would hold (the page, and
+// so its export, shows the same pixels). Every kind of picture the readers
+// give that a pixmap holds otherwise: 1 bit, grey, palette, 24 bits, 32 bits
+// with alpha, with and without pixels that are not opaque (a PNG with alpha,
+// the preview of a separated TIFF).
+TEST(DisplayCopy, APictureIsMadeReadyAsThePixmapWouldHoldIt)
+{
+    const auto picture = [](QImage::Format format, bool seeThrough) {
+        QImage image(37, 23, format);
+        const QRgb colours[2] = {qRgb(20, 90, 200), qRgb(250, 240, 10)};
+        const bool indexed = format == QImage::Format_Mono || format == QImage::Format_Indexed8;
+        if (indexed)
+            image.setColorTable({colours[0], colours[1]});
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const int which = (x * 7 + y * 3) % 2;
+                if (indexed)
+                    image.setPixel(x, y, uint(which));
+                else
+                    image.setPixelColor(x, y, QColor::fromRgb(colours[which]));
+            }
+        if (seeThrough)
+            image.setPixelColor(30, 20, QColor(10, 20, 30, 100));
+        return image;
+    };
+    const struct
+    {
+        const char *what;
+        QImage::Format format;
+        bool seeThrough;
+    } rows[] = {
+        {"1 bit", QImage::Format_Mono, false},
+        {"grey", QImage::Format_Grayscale8, false},
+        {"palette", QImage::Format_Indexed8, false},
+        {"24 bits", QImage::Format_RGB888, false},
+        {"with alpha, all opaque", QImage::Format_ARGB32, false},
+        {"with alpha, a pixel see-through", QImage::Format_ARGB32, true},
+        {"a separated TIFF's preview", QImage::Format_RGBA8888, false},
+        {"RGBA, a pixel see-through", QImage::Format_RGBA8888, true},
+    };
+    const DisplayCopy::Formats screen = DisplayCopy::Formats::ofScreen();
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        const QImage read = picture(row.format, row.seeThrough);
+        const QImage wouldHold = QPixmap::fromImage(read).toImage();
+        const QImage ready = DisplayCopy::asPixmapHolds(read, screen);
+        EXPECT_EQ(ready.format(), wouldHold.format());
+        EXPECT_EQ(ready, wouldHold);
+        const QPixmap taken = QPixmap::fromImage(ready, Qt::NoOpaqueDetection);
+        EXPECT_EQ(taken.toImage().constBits(), ready.constBits()) << "converted on taking";
     }
 }
 

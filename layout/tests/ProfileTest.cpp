@@ -2,6 +2,7 @@
 #include "CanvasFixture.h"
 
 #include "ColourProfiles.h"
+#include "PreviewTransform.h"
 #include "RgbProfile.h"
 
 #include <QPainter>
@@ -101,4 +102,50 @@ TEST_F(Profiles, PreviewsFollowALaterInputProfile)
 
     RgbProfile::resetInputProfile();
     EXPECT_EQ(item.previewDisplayPixmap().toImage().pixel(1, 1), builtIn);
+}
+
+// A picture read off the window's thread comes with its colour preview made
+// there: the pixels the window's thread would make of its screen copy
+// through the input profile of the moment, the built-in one or one set from
+// a file. Once the profile changes, the item makes its preview anew.
+TEST_F(Profiles, APreviewMadeOffTheWindowsThreadIsTheOneTheWindowWouldMake)
+{
+    const QString srgb = saveProfile(m_dir->file("srgb.icc"), cmsCreate_sRGBProfile());
+    // sRGB's primaries with linear tone curves: every colour but black and
+    // white previews otherwise than it is stored.
+    cmsCIExyY white;
+    cmsWhitePointFromTemp(&white, 6504);
+    const cmsCIExyYTRIPLE primaries = {{0.64, 0.33, 1}, {0.30, 0.60, 1}, {0.15, 0.06, 1}};
+    cmsToneCurve *linear = cmsBuildGamma(nullptr, 1.0);
+    cmsToneCurve *curves[3] = {linear, linear, linear};
+    const QString linearFile = saveProfile(m_dir->file("linear.icc"), cmsCreateRGBProfile(&white, &primaries, curves));
+    cmsFreeToneCurve(linear);
+    const struct
+    {
+        const char *what;
+        QString profile; // empty: the built-in one
+    } rows[] = {{"the built-in profile", {}}, {"a profile file", linearFile}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.profile.isEmpty())
+            RgbProfile::resetInputProfile();
+        else
+            ASSERT_TRUE(RgbProfile::setInputProfile(row.profile));
+        m_canvas->clearScene();
+        addPictures({writeImage("red.png", 300, 200, 300, QColor(200, 40, 40))});
+        ImageItem *item = m_canvas->currentSelectedImage();
+        ASSERT_NE(item, nullptr);
+        const QImage windows = QPixmap::fromImage(PreviewTransform::simulate(item->pixmap().toImage())).toImage();
+        EXPECT_EQ(item->previewDisplayPixmap().toImage(), windows);
+    }
+
+    RgbProfile::resetInputProfile();
+    m_canvas->clearScene();
+    addPictures({writeImage("red.png", 300, 200, 300, QColor(200, 40, 40))});
+    ImageItem *item = m_canvas->currentSelectedImage();
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(RgbProfile::setInputProfile(srgb));
+    const QRgb asSrgb = item->previewDisplayPixmap().toImage().pixel(10, 10);
+    EXPECT_NEAR(qRed(asSrgb), 200, 1) << "the preview of the profile before";
+    EXPECT_NEAR(qGreen(asSrgb), 40, 1);
 }

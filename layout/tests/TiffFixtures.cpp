@@ -294,11 +294,16 @@ QByteArray nulJoined(std::initializer_list<const char *> names)
     return b;
 }
 
-bool writeQtTiff(const QString &path, int w, int h, QtTiffLayout layout)
+bool writeQtTiff(const QString &path, int w, int h, QtTiffLayout layout, float dpi)
 {
     TIFF *t = TIFFOpen(QFile::encodeName(path).constData(), "w");
     if (!t)
         return false;
+    if (dpi > 0) {
+        TIFFSetField(t, TIFFTAG_XRESOLUTION, dpi);
+        TIFFSetField(t, TIFFTAG_YRESOLUTION, dpi);
+        TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    }
     const bool bilevel = layout == QtTiffLayout::Bilevel || layout == QtTiffLayout::G4;
     const bool rgb = layout == QtTiffLayout::Tiled || layout == QtTiffLayout::Planar;
     const int samples = rgb ? 3 : 1;
@@ -419,4 +424,66 @@ QByteArray longestScanScriptJpeg(QSize size)
             c.num_scans = int(script.size());
         },
         [](int x, int y) { return (x * 3 + y * 5) & 0xff; });
+}
+
+bool writeLargeJpeg(const QString &path, int w, int h, int dpi, bool progressive, QRgb left, QRgb right)
+{
+    std::FILE *file = std::fopen(QFile::encodeName(path).constData(), "wb");
+    if (!file)
+        return false;
+    jpeg_compress_struct c{};
+    jpeg_error_mgr errors{};
+    c.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&c);
+    jpeg_stdio_dest(&c, file);
+    c.image_width = JDIMENSION(w);
+    c.image_height = JDIMENSION(h);
+    c.input_components = 3;
+    c.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 10, TRUE);
+    c.density_unit = 1; // dots an inch
+    c.X_density = c.Y_density = UINT16(dpi);
+    if (progressive)
+        jpeg_simple_progression(&c);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<JSAMPLE> row(std::size_t(w) * 3);
+    for (int x = 0; x < w; ++x) {
+        const QRgb rgb = x < w / 2 ? left : right;
+        row[std::size_t(x) * 3] = JSAMPLE(qRed(rgb));
+        row[std::size_t(x) * 3 + 1] = JSAMPLE(qGreen(rgb));
+        row[std::size_t(x) * 3 + 2] = JSAMPLE(qBlue(rgb));
+    }
+    JSAMPROW rows[1] = {row.data()};
+    while (c.next_scanline < c.image_height)
+        jpeg_write_scanlines(&c, rows, 1);
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    return std::fclose(file) == 0;
+}
+
+bool writeLargeCmykTiff(const QString &path, int w, int h, float dpi)
+{
+    TIFF *t = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    if (!t)
+        return false;
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(w));
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(h));
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, uint16_t(4));
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, uint32_t(64));
+    TIFFSetField(t, TIFFTAG_XRESOLUTION, dpi);
+    TIFFSetField(t, TIFFTAG_YRESOLUTION, dpi);
+    TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    std::vector<uint8_t> row(std::size_t(w) * 4, 0);
+    for (int x = 0; x < w / 2; ++x)
+        row[std::size_t(x) * 4] = 255;
+    bool ok = true;
+    for (int y = 0; y < h && ok; ++y)
+        ok = TIFFWriteScanline(t, row.data(), uint32_t(y), 0) == 1;
+    TIFFClose(t);
+    return ok;
 }

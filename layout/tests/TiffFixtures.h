@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QRgb>
 #include <QSize>
 #include <QString>
 
@@ -110,8 +111,14 @@ TiffContent readTiff(const QString &path);
 enum class QtTiffLayout { Bilevel, G4, Palette, Tiled, Planar };
 // A picture of w x h in that layout: its left half black, its right half
 // white (a palette's entries 0 and 1; tiles of 16 pixels; RGB planes in
-// strips of 16 rows).
-bool writeQtTiff(const QString &path, int w, int h, QtTiffLayout layout);
+// strips of 16 rows), written a row at a time; stating dpi when it is not 0.
+bool writeQtTiff(const QString &path, int w, int h, QtTiffLayout layout, float dpi = 0);
+// Photos of paper size in files of a few megabytes, written a row at a time:
+// an RGB JPEG of w x h at low quality (baseline or progressive), its left
+// half `left` and its right half `right`, stating dpi (JFIF); and a CMYK
+// TIFF (deflate strips) whose left half is cyan and right half blank.
+bool writeLargeJpeg(const QString &path, int w, int h, int dpi, bool progressive, QRgb left, QRgb right);
+bool writeLargeCmykTiff(const QString &path, int w, int h, float dpi);
 // A grey JPEG of w x h through libjpeg, each sample as sample(x, y) gives
 // it, coded as `code` sets the compressor up after its defaults.
 QByteArray greyJpeg(int w, int h, const std::function<void(jpeg_compress_struct &)> &code,

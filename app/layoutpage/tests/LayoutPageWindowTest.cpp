@@ -12,6 +12,7 @@
 #include "FileDialogSeen.h"
 #include "FloatingToolBar.h"
 #include "LayoutDocumentJson.h"
+#include "MemoryRoom.h"
 #include "ImageItem.h"
 #include "PngPictures.h"
 #include "PreviewPictures.h"
@@ -39,6 +40,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QGraphicsScene>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,7 +63,9 @@
 #include <QUndoStack>
 
 #include <algorithm>
+#include <ctime>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -193,27 +197,49 @@ protected:
     }
     QString fileIn(const std::string &name) { return appDir() + QLatin1Char('/') + QString::fromStdString(name); }
     // Waits until the pictures the page reads off the window's thread are on
-    // it (or told).
-    void waitForPictures()
+    // it (or told); the bound only keeps a broken read from hanging the test.
+    void waitForPictures(int boundMs = 20000)
     {
         EXPECT_TRUE(waitUntil(
             [&] {
                 QCoreApplication::processEvents();
                 return !canvas()->isReadingPictures();
             },
-            20000));
+            boundMs));
     }
-    // A layout document of one image, 30 x 20 mm, naming the picture beside
-    // it.
+    // A layout document of an image of widthMM x heightMM (all of it shown)
+    // for each picture, naming the picture beside it.
+    bool writeDocumentNaming(const QString &document, const QStringList &pictures, double widthMM = 30,
+                             double heightMM = 20)
+    {
+        QStringList items;
+        for (int k = 0; k < pictures.size(); ++k)
+            items << QStringLiteral(R"({"type": "image", "pos": [%4, 10], "rotation": 0, "mirrorH": false,
+             "mirrorV": false, "z": 0, "image": {"widthMM": %2, "heightMM": %3,
+             "crop": {"x": 0, "y": 0, "w": %2, "h": %3}, "source": {"dpiX": 300, "dpiY": 300, "path": "%1"}}})")
+                         .arg(QFileInfo(pictures[k]).fileName())
+                         .arg(widthMM, 0, 'f', 3)
+                         .arg(heightMM, 0, 'f', 3)
+                         .arg(10 + k * 40);
+        const QByteArray doc =
+            (R"({"canvas": {"heightMM": 200, "widthMM": 300}, "items": [)" + items.join(", ") + "]}").toUtf8();
+        return writeFile(document.toStdString(), doc.toStdString());
+    }
     bool writeDocumentNaming(const QString &document, const QString &picture)
     {
-        const QByteArray doc = QStringLiteral(R"({"canvas": {"heightMM": 200, "widthMM": 300}, "items": [
-            {"type": "image", "pos": [10, 10], "rotation": 0, "mirrorH": false, "mirrorV": false, "z": 0,
-             "image": {"widthMM": 30, "heightMM": 20, "crop": {"x": 0, "y": 0, "w": 30, "h": 20},
-                       "source": {"dpiX": 300, "dpiY": 300, "path": "%1"}}}]})")
-                                   .arg(QFileInfo(picture).fileName())
-                                   .toUtf8();
-        return writeFile(document.toStdString(), doc.toStdString());
+        return writeDocumentNaming(document, QStringList{picture});
+    }
+    // A value typed into a field of the floating tool bar, and Return.
+    void typeIntoToolBar(const char *name, const QString &text)
+    {
+        FloatingToolBar *bar = window->floatingToolBar();
+        ASSERT_NE(bar, nullptr);
+        auto *spin = bar->findChild<QDoubleSpinBox *>(QLatin1String(name));
+        ASSERT_NE(spin, nullptr) << name;
+        ASSERT_TRUE(spin->isEnabled()) << name;
+        spin->selectAll();
+        QTest::keyClicks(spin, text);
+        QTest::keyClick(spin, Qt::Key_Return);
     }
     QString boxText()
     {
@@ -603,9 +629,10 @@ TEST_F(LayoutPageWindowTest, AddImageTakesTheChosenFilesAndACancelledChoiceNothi
 // JPEG or an RLE BMP whose bytes cannot hold the 8000 x 8000 pixels they
 // state, a progressive JPEG whose last scan comes 2000 times, one whose 704
 // scans would pass over its blocks too often (2500 x 2500, within the
-// budget otherwise: seconds of the reading thread), a PNG whose
-// decode would hold more than one decode may (4000 x 3000 in a budget of
-// 40 MiB set here). None is placed and none makes the program hold more than
+// room otherwise: seconds of the reading thread), a PNG whose read would
+// hold more than the process's memory room (4000 x 3000, with its copies for
+// the screen, in a room of 64 MiB set here: the bytes its road's read takes
+// are told). None is placed and none makes the program hold more than
 // a few megabytes; a box tells why, in the words every road says it with. A
 // document keeps an image for each, a placeholder, and names it when saved
 // again. What Qt's readers read is placed, in its own pixels: TIFFs of 1 bit
@@ -614,7 +641,7 @@ TEST_F(LayoutPageWindowTest, AddImageTakesTheChosenFilesAndACancelledChoiceNothi
 // has (opaque, in its own colour), and the poster scaled down.
 TEST_F(LayoutPageWindowTest, APictureIsJudgedByItsContentBeforeThePageDecodesIt)
 {
-    const trelvo::test::ScopedVariable budget("TRELVO_DISPLAY_READ_MB", "40");
+    const trelvo::test::ScopedVariable room(MemoryRoom::roomSetting().variable, "64");
     build();
     openLayoutPage();
     const QString big = fileIn("big.png");
@@ -678,9 +705,8 @@ TEST_F(LayoutPageWindowTest, APictureIsJudgedByItsContentBeforeThePageDecodesIt)
         {"a JPEG whose scans pass over it too often", "passes.jpg", longestScanScriptJpeg({2500, 2500}), {},
          "JPEG of 2500 x 2500 pixels whose scans pass over its blocks more than 67108864 times beyond once: more than "
          "its read may take"},
-        {"a PNG whose decode holds more than a read for display may", "large.png", large, {},
-         "PNG of 4000 x 3000 pixels: its decode (decoded whole) holds 48000000 bytes, more than the 41943040 bytes "
-         "a read for display may take"},
+        {"a PNG whose read holds more than the memory room", "large.png", large, {},
+         "PNG of 4000 x 3000 pixels: its decode takes %1 bytes, more than the 67108864 bytes of the memory room"},
     };
     QString answer;
     FileChooser::setAnswer([&](const FileChooser::Request &) { return QStringList{answer}; });
@@ -689,14 +715,15 @@ TEST_F(LayoutPageWindowTest, APictureIsJudgedByItsContentBeforeThePageDecodesIt)
     {
         const char *what;
         bool keeps; // a placeholder for a picture refused
+        const char *takes; // what the read of the large PNG takes: its pixels, their copy, its screen copy and preview
         std::function<void(const QString &picture)> give;
     } roads[] = {
-        {"the Image button", false,
+        {"the Image button", false, "144000000",
          [&](const QString &picture) {
              answer = picture;
              child<QAbstractButton>("addImageBtn")->click();
          }},
-        {"a layout document naming it", true,
+        {"a layout document naming it", true, "96058140",
          [&](const QString &picture) {
              ASSERT_TRUE(writeDocumentNaming(document, picture));
              answer = document;
@@ -720,8 +747,9 @@ TEST_F(LayoutPageWindowTest, APictureIsJudgedByItsContentBeforeThePageDecodesIt)
             const QStringList told = takeBoxTexts();
             if (picture.placed.isEmpty()) {
                 EXPECT_LT(grownKB, 32 * 1024);
+                const QString refusal = picture.refusal.contains("%1") ? picture.refusal.arg(road.takes) : picture.refusal;
                 EXPECT_EQ(told, QStringList{"These pictures could not be put on the page:\n" + QString(picture.name)
-                                            + ": The picture is refused: " + picture.refusal});
+                                            + ": The picture is refused: " + refusal});
                 ASSERT_EQ(canvas()->canvasItemCount(), road.keeps ? 1 : 0);
                 if (!road.keeps)
                     continue;
@@ -759,10 +787,12 @@ TEST_F(LayoutPageWindowTest, APictureIsJudgedByItsContentBeforeThePageDecodesIt)
 // naming it, is decoded off the window's thread: held at its decode, the
 // window goes on (the test runs on its thread meanwhile), the page shows
 // nothing of it yet (a document its image as a placeholder, in its place),
-// and the picture comes once read. When the operator moves on while it is
-// read (another layout document opened), its read is called off: nothing of
-// it comes to the new page nor is told, as a picture added after it, read
-// after it on the same thread, shows.
+// and the picture comes once read. A placeholder the operator sizes and
+// moves meanwhile (with the tool bar's fields) keeps what the operator did
+// when its picture comes. When the operator moves on while it is read
+// (another layout document opened), its read is called off: nothing of it
+// comes to the new page nor is told, as a picture added after it, read after
+// it on the same thread, shows.
 TEST_F(LayoutPageWindowTest, APictureIsReadOffTheWindowsThreadAndCalledOffWhenThePageMovesOn)
 {
     build();
@@ -798,10 +828,15 @@ TEST_F(LayoutPageWindowTest, APictureIsReadOffTheWindowsThreadAndCalledOffWhenTh
     {
         const char *what;
         bool movesOn;
-    } moments[] = {{"the read ends", false}, {"another layout document is opened", true}};
+        bool resizes; // the placeholder is sized to 150 x 100 mm and moved to (40, 25) mm
+    } moments[] = {{"the read ends", false, false},
+                   {"another layout document is opened", true, false},
+                   {"the operator sizes and moves the placeholder", false, true}};
     const std::string heldName = QFile::encodeName(held).toStdString();
     for (const auto &road : roads)
         for (const auto &moment : moments) {
+            if (moment.resizes && road.shownMeanwhile == 0)
+                continue; // nothing on the page to size
             SCOPED_TRACE(std::string(road.what) + ", " + moment.what);
             for (QGraphicsItem *item : canvas()->canvasChildItems())
                 delete item;
@@ -827,6 +862,13 @@ TEST_F(LayoutPageWindowTest, APictureIsReadOffTheWindowsThreadAndCalledOffWhenTh
                     EXPECT_EQ(canvas()->canvasItemCount(), 0);
                     EXPECT_EQ(canvas()->canvasSizeMM(), QSizeF(100, 100));
                 }
+                if (moment.resizes) {
+                    ASSERT_EQ(canvas()->scene()->selectedItems().size(), 1) << "the placeholder is the selection";
+                    typeIntoToolBar("widthSpin", "150");
+                    typeIntoToolBar("heightSpin", "100");
+                    typeIntoToolBar("xSpin", "40");
+                    typeIntoToolBar("ySpin", "25");
+                }
                 hold.release();
                 if (moment.movesOn) {
                     // Read after the one called off, on the same thread.
@@ -841,7 +883,280 @@ TEST_F(LayoutPageWindowTest, APictureIsReadOffTheWindowsThreadAndCalledOffWhenTh
             ASSERT_NE(item, nullptr);
             EXPECT_EQ(item->sourcePath(), moment.movesOn ? later : held);
             EXPECT_EQ(item->originalPixmap().size(), moment.movesOn ? QSize(30, 20) : QSize(60, 40));
+            EXPECT_FALSE(item->pixmap().isNull()) << "nothing shown";
+            if (!moment.resizes)
+                continue;
+            EXPECT_DOUBLE_EQ(item->localWidthMM(), 150);
+            EXPECT_DOUBLE_EQ(item->localHeightMM(), 100);
+            EXPECT_EQ(item->pos(), QPointF(40, 25));
+            EXPECT_EQ(item->cropRectInOriginal(), QRectF(0, 0, 30, 20)) << "the document's crop";
         }
+}
+
+namespace {
+
+// How long the window's thread went without turning its event loop while
+// `call` ran: a timer ticking every 10 ms notes the longest gap between its
+// ticks, and the most time the thread itself worked within one gap (its own
+// processor time: what it did, where the gap also counts the time a loaded
+// machine gave other work).
+struct Pause
+{
+    qint64 longestMs = 0;
+    qint64 busiestMs = 0;
+};
+
+qint64 threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+Pause longestPause(const std::function<void()> &call)
+{
+    QElapsedTimer clock;
+    clock.start();
+    Pause pause;
+    qint64 last = 0, lastCpu = threadCpuMs();
+    const auto tick = [&] {
+        const qint64 now = clock.elapsed(), cpu = threadCpuMs();
+        pause.longestMs = std::max(pause.longestMs, now - last);
+        pause.busiestMs = std::max(pause.busiestMs, cpu - lastCpu);
+        last = now;
+        lastCpu = cpu;
+    };
+    QTimer ticks;
+    ticks.setInterval(10);
+    QObject::connect(&ticks, &QTimer::timeout, tick);
+    ticks.start();
+    call();
+    tick();
+    return pause;
+}
+
+// A photo of paper size, or a picture of a few bytes that holds a large one.
+struct LargePicture
+{
+    const char *what;
+    const char *name;
+    std::function<bool(const QString &path)> write;
+    QSize pixels;
+    double dpi;
+    QRgb left, right; // the colours of its halves, as the page shows them
+    const char *room = nullptr; // the room's setting in MiB; none: as the machine gives it
+    const char *refusal = nullptr; // none: placed
+    int files = 1; // given at once, each a file of its own
+};
+
+const QRgb kRed = qRgb(200, 30, 30), kBlue = qRgb(30, 60, 200);
+
+// Groups of a test each a road: a photo of A0, one of a metre square, an
+// A1 one in CMYK, one progressive, a few bytes holding a large one, and four
+// of those at once.
+const std::vector<LargePicture> kA0Photo = {
+    {"an A0 RGB photo at 300 dpi (a baseline JPEG)", "a0.jpg",
+     [](const QString &p) { return writeLargeJpeg(p, 9933, 14043, 300, false, kRed, kBlue); }, {9933, 14043}, 300,
+     kRed, kBlue},
+};
+const std::vector<LargePicture> kMetrePhoto = {
+    {"a picture of 1 x 1 m at 300 dpi", "metre.jpg",
+     [](const QString &p) { return writeLargeJpeg(p, 11811, 11811, 300, false, kRed, kBlue); }, {11811, 11811}, 300,
+     kRed, kBlue},
+};
+const std::vector<LargePicture> kA1Cmyk = {
+    {"an A1 CMYK TIFF at 300 dpi", "a1.tif", [](const QString &p) { return writeLargeCmykTiff(p, 7016, 9933, 300); },
+     {7016, 9933}, 300, qRgb(0, 255, 255), qRgb(255, 255, 255)},
+};
+const std::vector<LargePicture> kA1Progressive = {
+    {"an A1 progressive JPEG at 300 dpi", "a1.jpg",
+     [](const QString &p) { return writeLargeJpeg(p, 7016, 9933, 300, true, kBlue, kRed); }, {7016, 9933}, 300, kBlue,
+     kRed},
+};
+const std::vector<LargePicture> kFewBytes = {
+    {"a 1-bit G4 TIFF of 9800 x 9800", "g4.tif",
+     [](const QString &p) { return writeQtTiff(p, 9800, 9800, QtTiffLayout::G4, 300); }, {9800, 9800}, 300,
+     qRgb(0, 0, 0), qRgb(255, 255, 255)},
+    {"a JPEG of 9000 x 9000 at 72 dpi", "at72.jpg",
+     [](const QString &p) { return writeLargeJpeg(p, 9000, 9000, 72, false, kBlue, kRed); }, {9000, 9000}, 72, kBlue,
+     kRed},
+    // Its pixels at 4 bytes (384160000), its one strip decoded (12005000),
+    // their copy as the screen holds it (384160000), and its screen copy of
+    // 2000 x 2000 with its colour preview and that preview's conversion
+    // (3 x 16000000).
+    {"a 1-bit G4 TIFF of 9800 x 9800 in a room of 512 MiB", "g4.tif",
+     [](const QString &p) { return writeQtTiff(p, 9800, 9800, QtTiffLayout::G4, 300); }, {9800, 9800}, 300, 0, 0, "512",
+     "TIFF of 9800 x 9800 pixels: its decode takes 828325000 bytes, more than the 536870912 bytes of the memory room"},
+};
+const std::vector<LargePicture> kFourAtOnce = {
+    {"four 1-bit G4 TIFFs of 9800 x 9800 at once", "g4.tif",
+     [](const QString &p) { return writeQtTiff(p, 9800, 9800, QtTiffLayout::G4, 300); }, {9800, 9800}, 300,
+     qRgb(0, 0, 0), qRgb(255, 255, 255), nullptr, nullptr, 4},
+};
+
+// Whether two colours are alike within what a JPEG of low quality and a
+// colour profile change of a flat colour.
+bool alike(QRgb a, QRgb b)
+{
+    return qAbs(qRed(a) - qRed(b)) <= 40 && qAbs(qGreen(a) - qGreen(b)) <= 40 && qAbs(qBlue(a) - qBlue(b)) <= 40;
+}
+
+} // namespace
+
+// Photos of paper size are placed as the program placed them before, at
+// their own size in pixels, and show their own colours; the window goes on
+// meanwhile: while a picture is read, put on the page and first drawn, its
+// thread works no more than 0.3 s at a stretch and is never held for more
+// than 3 s, however loaded the machine (the reading thread makes what the
+// window draws: the picture as its pixmaps hold it, the screen copy and its
+// colour preview). Each by the "Image" button, or by a stored layout naming
+// it at its size.
+// What the process's memory room cannot hold (a room set small) is refused
+// by name, the room's sizes told, and holds nothing meanwhile; the stored
+// layout keeps its frame.
+class LargePictureRoads : public LayoutPageWindowTest
+{
+protected:
+    void placeEach(const std::vector<LargePicture> &pictures, bool byDocument)
+    {
+        build();
+        openLayoutPage();
+        QStringList answer;
+        FileChooser::setAnswer([&](const FileChooser::Request &) { return answer; });
+        const QString document = fileIn("page.rpldoc");
+        for (const LargePicture &picture : pictures) {
+            SCOPED_TRACE(picture.what);
+            for (QGraphicsItem *item : canvas()->canvasChildItems())
+                delete item;
+            canvas()->undoStack()->clear();
+            const QString path = fileIn(picture.name);
+            ASSERT_TRUE(picture.write(path));
+            QStringList paths{path};
+            for (int k = 1; k < picture.files; ++k) {
+                paths << fileIn(std::to_string(k) + "-" + picture.name);
+                QFile::remove(paths.last());
+                ASSERT_TRUE(QFile::copy(path, paths.last()));
+            }
+            const double widthMM = picture.pixels.width() / picture.dpi * 25.4;
+            const double heightMM = picture.pixels.height() / picture.dpi * 25.4;
+            if (byDocument) {
+                ASSERT_TRUE(writeDocumentNaming(document, paths, widthMM, heightMM));
+            }
+            takeBoxTexts();
+            std::unique_ptr<trelvo::test::ScopedVariable> room;
+            if (picture.room)
+                room = std::make_unique<trelvo::test::ScopedVariable>(MemoryRoom::roomSetting().variable, picture.room);
+            long grownKB = 0;
+            const Pause pause = longestPause([&] {
+                grownKB = peakGrowthKB([&] {
+                    answer = byDocument ? QStringList{document} : paths;
+                    if (byDocument)
+                        menuEntry("Open layout");
+                    else
+                        child<QAbstractButton>("addImageBtn")->click();
+                    // Reads of a few hundred million pixels: on a loaded
+                    // machine, a minute.
+                    waitForPictures(300000);
+                });
+                canvas()->grab(); // its first drawing
+            });
+            EXPECT_LE(pause.busiestMs, 300) << "the window's thread worked at a stretch";
+            EXPECT_LE(pause.longestMs, 3000) << "the window held";
+            const QStringList told = takeBoxTexts();
+            if (picture.refusal) {
+                EXPECT_EQ(told, QStringList{"These pictures could not be put on the page:\n" + QString(picture.name)
+                                            + ": The picture is refused: " + picture.refusal});
+                EXPECT_LT(grownKB, 32 * 1024);
+                ASSERT_EQ(canvas()->canvasItemCount(), byDocument ? 1 : 0);
+                if (byDocument) {
+                    const auto *frame = dynamic_cast<ImageItem *>(canvas()->canvasChildItems().first());
+                    ASSERT_NE(frame, nullptr);
+                    EXPECT_TRUE(frame->originalPixmap().isNull());
+                    EXPECT_EQ(frame->sourcePath(), path);
+                }
+                continue;
+            }
+            EXPECT_EQ(told, QStringList());
+            ASSERT_EQ(canvas()->canvasItemCount(), picture.files);
+            for (QGraphicsItem *placed : canvas()->canvasChildItems()) {
+                const auto *item = dynamic_cast<ImageItem *>(placed);
+                ASSERT_NE(item, nullptr);
+                EXPECT_EQ(item->originalPixmap().size(), picture.pixels);
+                // At the density the file states, as its reader rounds it.
+                EXPECT_NEAR(item->localWidthMM(), widthMM, widthMM * 1e-3);
+                EXPECT_NEAR(item->localHeightMM(), heightMM, heightMM * 1e-3);
+                const QImage shown = item->pixmap().toImage();
+                ASSERT_FALSE(shown.isNull());
+                EXPECT_LE(std::max(shown.width(), shown.height()), ImageItem::kMaxDisplayPixels);
+                const QRgb left = shown.pixel(shown.width() / 4, shown.height() / 2);
+                const QRgb right = shown.pixel(shown.width() * 3 / 4, shown.height() / 2);
+                EXPECT_TRUE(alike(left, picture.left)) << std::hex << left;
+                EXPECT_TRUE(alike(right, picture.right)) << std::hex << right;
+            }
+        }
+        for (QGraphicsItem *item : canvas()->canvasChildItems())
+            delete item;
+    }
+};
+
+TEST_F(LargePictureRoads, AnA0PhotoByTheImageButton)
+{
+    placeEach(kA0Photo, false);
+}
+
+TEST_F(LargePictureRoads, AnA0PhotoByAStoredLayout)
+{
+    placeEach(kA0Photo, true);
+}
+
+TEST_F(LargePictureRoads, APhotoOfAMetreSquareByTheImageButton)
+{
+    placeEach(kMetrePhoto, false);
+}
+
+TEST_F(LargePictureRoads, APhotoOfAMetreSquareByAStoredLayout)
+{
+    placeEach(kMetrePhoto, true);
+}
+
+TEST_F(LargePictureRoads, AnA1CmykTiffByTheImageButton)
+{
+    placeEach(kA1Cmyk, false);
+}
+
+TEST_F(LargePictureRoads, AnA1CmykTiffByAStoredLayout)
+{
+    placeEach(kA1Cmyk, true);
+}
+
+TEST_F(LargePictureRoads, AnA1ProgressiveJpegByTheImageButton)
+{
+    placeEach(kA1Progressive, false);
+}
+
+TEST_F(LargePictureRoads, AnA1ProgressiveJpegByAStoredLayout)
+{
+    placeEach(kA1Progressive, true);
+}
+
+TEST_F(LargePictureRoads, LargePicturesInFewBytesByTheImageButton)
+{
+    placeEach(kFewBytes, false);
+}
+
+TEST_F(LargePictureRoads, LargePicturesInFewBytesByAStoredLayout)
+{
+    placeEach(kFewBytes, true);
+}
+
+TEST_F(LargePictureRoads, FourLargePicturesAtOnceByTheImageButton)
+{
+    placeEach(kFourAtOnce, false);
+}
+
+TEST_F(LargePictureRoads, FourLargePicturesAtOnceByAStoredLayout)
+{
+    placeEach(kFourAtOnce, true);
 }
 
 TEST_F(LayoutPageWindowTest, AVariableCodeFromADataFileAndItsEdit)
