@@ -1155,6 +1155,13 @@ private:
     QTimer *m_ripProgressTimer = nullptr;
     QTimer *m_printProgressTimer = nullptr;
     int m_remoteExitDelayMs = 3000;
+    // A peer's end goes m_remoteExitDelayMs after its answer, which leaves
+    // first; an end accepted meanwhile in place of a restart replaces it
+    // (acceptEnd).
+    void endAfterAnswer(LeavingGuard::Road road, std::function<void()> end);
+    QTimer *m_peerEndTimer = nullptr;
+    LeavingGuard::Road m_peerEndRoad = LeavingGuard::Road::PeerExit;
+    std::function<void()> m_peerEnd;
 
     // ===== Layout page =====
     void initCanvasHost();

@@ -203,12 +203,21 @@ void TrelvoPrinterClassic::callOff(LeavingGuard::Work work)
 
 void TrelvoPrinterClassic::acceptEnd(LeavingGuard::Road road)
 {
-    // An end goes instead of a restart still to come, or still waiting: at
-    // once, before a print the end stops lets the restart go on first.
+    // An end goes instead of a restart still to come (a peer's after its
+    // answer included), or still waiting: at once, before a print the end
+    // stops lets the restart go on first.
     if (!LeavingGuard::restarts(road)) {
         m_restartTimer->stop();
-        if (m_exit && !m_exit->isDone() && LeavingGuard::takesPlaceOf(road, m_exitRoad)) {
+        const bool peerRestartDue =
+            m_peerEndTimer && m_peerEndTimer->isActive() && LeavingGuard::takesPlaceOf(road, m_peerEndRoad);
+        const bool restartWaits = m_exit && !m_exit->isDone() && LeavingGuard::takesPlaceOf(road, m_exitRoad);
+        if (peerRestartDue || restartWaits)
             XLOG_WARN(QStringLiteral("The restart on its way gives way to the program's end"));
+        if (peerRestartDue) {
+            m_peerEndTimer->stop();
+            m_peerEnd = {};
+        }
+        if (restartWaits) {
             if (m_exitTimer)
                 m_exitTimer->stop();
             m_exit.reset();

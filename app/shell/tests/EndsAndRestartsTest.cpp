@@ -338,7 +338,8 @@ protected:
         TLEvent::post(tlevent::ConnectStatus{handle, true});
         ASSERT_TRUE(settle([&] { return button("tbtn_print")->isEnabled(); }));
         if (serialLine) {
-            ASSERT_TRUE(waitUntil([&] { return log().count("Successfully opened and configured port:") > opened; }));
+            ASSERT_TRUE(waitUntil([&] { return log().count("Successfully opened and configured port:") > opened; }))
+                << log().right(6000).toStdString();
             peer.takeFrames();
         }
         window->show();
@@ -1235,18 +1236,43 @@ TEST_F(EndsAndRestarts, AFirmwareTransferHoldsTheBoardLoadTheServiceActionAndThe
 }
 
 // A peer's second end while the first is on its way is answered false with
-// why: "exit_app" then "restart_app" ends the program and starts none.
+// why: "exit_app" then "restart_app" ends the program and starts none. The
+// first end goes once the second has been answered.
 TEST_F(EndsAndRestarts, ASecondEndWhileOneIsOnItsWayIsRefused)
 {
     if (!serialLine) {
         GTEST_SKIP() << "socat is not installed: no serial line";
     }
     buildRunning();
-    window->setRemoteExitDelayMs(100);
+    // The end waits for its delay to be cut short below: every end closes
+    // the channels, and the second command must find them open.
+    window->setRemoteExitDelayMs(600000);
     EXPECT_EQ(serial("exit_app"), "{\"ret\":true}");
     EXPECT_EQ(serial("restart_app"), "{\"message\":\"The program is already ending.\",\"ret\":false}");
+    child<QTimer>("peerEndTimer")->start(0);
     EXPECT_TRUE(waitUntil([&] { return !window->isVisible(); }));
     EXPECT_EQ(restarts(), QString());
+}
+
+// A peer's "exit_app" answered while its "restart_app" waits for its delay
+// goes instead of the restart: the later end wins, as it does over a restart
+// waiting for a print, and both answers say what happens.
+TEST_F(EndsAndRestarts, APeersExitGoesInsteadOfItsRestartStillInItsDelay)
+{
+    if (!serialLine) {
+        GTEST_SKIP() << "socat is not installed: no serial line";
+    }
+    buildRunning();
+    markCell();
+    // Both answered within the delay, which the test then cuts short.
+    window->setRemoteExitDelayMs(600000);
+    EXPECT_EQ(serial("restart_app"), "{\"ret\":true}");
+    EXPECT_EQ(serial("exit_app"), "{\"ret\":true}");
+    child<QTimer>("peerEndTimer")->start(0);
+    EXPECT_TRUE(waitUntil([&] { return leaves == 1; }));
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(restarts(), QString());
+    EXPECT_TRUE(cellLog().contains("The restart on its way gives way to the program's end"));
 }
 
 namespace {
