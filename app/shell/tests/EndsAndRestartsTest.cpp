@@ -39,6 +39,7 @@
 #include "RipTestImages.h"
 #include "RowHold.h"
 #include "ScratchFiles.h"
+#include "SerialPortManager.h"
 #include "SettingsWindowFixture.h"
 #include "SysfsFolder.h"
 #include "TaskTableModel.h"
@@ -1252,6 +1253,34 @@ TEST_F(EndsAndRestarts, ASecondEndWhileOneIsOnItsWayIsRefused)
     child<QTimer>("peerEndTimer")->start(0);
     EXPECT_TRUE(waitUntil([&] { return !window->isVisible(); }));
     EXPECT_EQ(restarts(), QString());
+}
+
+// A peer's end is answered however soon the channels close after it: the
+// answer handed to the serial line's thread is written before that thread
+// ends, even when the thread is still busy as the end comes and its end
+// comes at once.
+TEST_F(EndsAndRestarts, APeersEndIsAnsweredHoweverSoonTheChannelsClose)
+{
+    if (!serialLine) {
+        GTEST_SKIP() << "socat is not installed: no serial line";
+    }
+    buildRunning();
+    window->setRemoteExitDelayMs(0);
+    // The line's thread held once it has handed the command on, until the
+    // end has closed the channels.
+    SerialPortManager *line = window->remoteChannels()->serialLine();
+    ASSERT_NE(line, nullptr);
+    Hold busy;
+    const QMetaObject::Connection held = QObject::connect(
+        line, &SerialPortManager::sigMessageReceived, line, [&busy] { busy.wait(); }, Qt::DirectConnection);
+    const auto release = qScopeGuard([&] { busy.release(); });
+    peer.write("!" + QJsonDocument(QJsonObject{{"command", "exit_app"}, {"data", QJsonObject{}}}).toJson(
+                         QJsonDocument::Compact)
+               + "#");
+    ASSERT_TRUE(waitUntil([&] { return leaves == 1 && window->remoteChannels()->serialLine() == nullptr; }));
+    QObject::disconnect(held);
+    busy.release();
+    EXPECT_EQ(serialAnswer("exit_app"), "{\"ret\":true}");
 }
 
 // A peer's "exit_app" answered while its "restart_app" waits for its delay
