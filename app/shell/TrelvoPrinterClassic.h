@@ -158,8 +158,9 @@ public:
     void onTerminationSignal();
     // The display has gone and the process is ending under the program: no
     // event is handled any more, so the end runs here to its end, without
-    // windows: what a signal calls off is called off, a print is stopped
-    // and booked (bounded), the last step of every end runs.
+    // windows: what a signal calls off is called off, a firmware transfer is
+    // waited for, a print is stopped and booked (bounded), the last step of
+    // every end runs.
     void onDisplayLost();
     // The last step of every end and restart: a board store and a network
     // change end first, a RIP dialog's job cut leaves no partial file, the
@@ -772,6 +773,8 @@ private:
     LeavingGuard::Road m_exitRoad = LeavingGuard::Road::CloseButton;
     QTimer *m_exitTimer = nullptr;
     int m_exitStopWaitMs = 15000;
+    // No window can be shown any more: the works are asked without boxes.
+    bool m_displayGone = false;
     // The steps of leaving by the road up to closing the devices: the works
     // it calls off and waits for, the print it stops.
     ExitSequence::Steps leavingSteps(LeavingGuard::Road road);

@@ -68,7 +68,11 @@ bool TrelvoPrinterClassic::workRuns(LeavingGuard::Work work)
     using Work = LeavingGuard::Work;
     switch (work) {
     case Work::FirmwareTransfer:
-        return m_engineerSetWidget && m_engineerSetWidget->firmwareUpdateRunning();
+        if (!m_engineerSetWidget)
+            return false;
+        // With the display gone the page cannot say how it ended: the board alone is asked.
+        return m_displayGone ? m_engineerSetWidget->firmwareTransferOnBoard()
+                             : m_engineerSetWidget->firmwareUpdateRunning();
     case Work::Print:
         return printBusy();
     case Work::DialogRip:
@@ -268,16 +272,29 @@ void TrelvoPrinterClassic::onTerminationSignal()
 void TrelvoPrinterClassic::onDisplayLost()
 {
     using Answer = LeavingGuard::Answer;
+    using Work = LeavingGuard::Work;
     XLOG_ERROR(QStringLiteral("The display has gone: the program ends"));
+    m_displayGone = true;
     acceptEnd(LeavingGuard::Road::DisplayLost);
     ExitSequence::Steps steps = leavingSteps(LeavingGuard::Road::DisplayLost);
-    // What ends only through events cannot be waited for: what can be called
-    // off is, and the works on threads of their own are waited for below.
-    steps.workRuns = [this] {
-        for (const LeavingGuard::Holding &h : m_leavingGuard.holding(LeavingGuard::Road::DisplayLost))
+    // As the table answers the road. What can be called off is; a firmware
+    // transfer is asked of the board until it has ended; the works on
+    // threads of their own are waited for below, and what ends only through
+    // events cannot be waited for.
+    steps.workRuns = [this, told = false]() mutable {
+        bool waits = false;
+        for (const LeavingGuard::Holding &h : m_leavingGuard.holding(LeavingGuard::Road::DisplayLost)) {
             if (h.answer == Answer::CutFirst)
                 callOff(h.work);
-        return false;
+            else if (h.answer == Answer::WaitFirst && h.work == Work::FirmwareTransfer)
+                waits = true;
+        }
+        if (waits && !told) {
+            told = true;
+            XLOG_WARN(QStringLiteral("The program ends once %1 has ended")
+                          .arg(QLatin1String(LeavingGuard::name(Work::FirmwareTransfer))));
+        }
+        return waits;
     };
     steps.stopRefused = [](int code) {
         XLOG_ERROR(QStringLiteral("The board refused to stop the print (%1); the program goes").arg(code));

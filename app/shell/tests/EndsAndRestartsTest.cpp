@@ -45,19 +45,24 @@
 #include "TaskTableModel.h"
 #include "WidgetDriver.h"
 #include "XListWidget.h"
+#include "XvfbDisplay.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTableView>
 #include <QToolButton>
 
 #include <condition_variable>
+#include <cstdio>
 #include <csignal>
 #include <mutex>
 #include <string>
@@ -1674,6 +1679,91 @@ TEST_F(EndsAndRestarts, APrintWhoseBoardStoppedAnsweringIsBookedBeforeTheProgram
         QFile::remove(PrintLogFile::filePath(program));
         leaves = 0;
     }
+}
+
+// The display goes (its X server ended) while the engineering page writes
+// the board's firmware: the end waits for the board to write it whole, as a
+// termination signal's end does, and only then closes the link and leaves.
+// The window runs in a process of its own on a real X server (this test
+// program again, running this test with kOnItsOwnDisplay set), whose
+// display the test kills once the transfer is a quarter through.
+TEST_F(EndsAndRestarts, TheDisplaysEndWaitsForTheFirmwareTransferItCatches)
+{
+    const char *const kOnItsOwnDisplay = "TRELVO_TEST_WINDOW_ON_ITS_OWN_DISPLAY";
+    if (qEnvironmentVariableIsSet(kOnItsOwnDisplay)) {
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        ASSERT_NO_FATAL_FAILURE(buildRunning());
+        // As the program's start sets it. The board's clock, standing still
+        // while the transfer is held a quarter through, runs once the display
+        // has gone.
+        AppStartup::setDisplayLostHandler([w = window.get()] {
+            tlsimSetTimeScale(1);
+            w->onDisplayLost();
+        });
+        answer = QString::fromStdString(file("fw.bin"));
+        clickPage("btn_mainBoardUpdata");
+        ASSERT_EQ(tlsimCountCommands("tlSpiFlash region=1 dir=0"), 1);
+        tlsimAdvanceTime(kImageBytes / 4 / 262.144);
+        double percent = 0;
+        ASSERT_EQ(tlGetActionStatus(handle, TL_STATUS_ID_FLASH_PROGRESS, &percent), 0);
+        ASSERT_DOUBLE_EQ(percent, 25);
+        std::printf("board state: %s\ntransfer at 25 %%\n", file("BoardSim").c_str());
+        std::fflush(stdout);
+        // The process ends with the display.
+        waitUntil([] { return false; }, 60000);
+        FAIL() << "the display did not go";
+    }
+    XvfbDisplay display;
+    if (const QString why = display.start(); !why.isEmpty()) {
+        GTEST_SKIP() << why.toStdString();
+    }
+
+    // Every folder the window's process makes is in this one, which goes with the test.
+    trelvo::test::TempDir folders{"displayend"};
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kOnItsOwnDisplay, "1");
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("DISPLAY", display.name());
+    env.insert("TMPDIR", QString::fromStdString(folders.path()));
+    env.remove("TRELVO_BOARD_DIR");
+    env.remove("TRELVO_PROGRAM_DIR");
+    process.setProcessEnvironment(env);
+    process.start(QCoreApplication::applicationFilePath(),
+                  {"--gtest_filter=EndsAndRestarts.TheDisplaysEndWaitsForTheFirmwareTransferItCatches"});
+    ASSERT_TRUE(process.waitForStarted());
+    QByteArray said;
+    while (!said.contains("transfer at 25 %\n") && process.waitForReadyRead(60000))
+        said += process.readAllStandardOutput();
+    ASSERT_TRUE(said.contains("transfer at 25 %\n"))
+        << said.toStdString() << process.readAllStandardError().toStdString();
+    const QString board = QRegularExpression("board state: ([^\n]*)\n").match(QString::fromUtf8(said)).captured(1);
+    ASSERT_FALSE(board.isEmpty()) << said.toStdString();
+
+    display.kill();
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+    QString trace;
+    const QDir made(QString::fromStdString(folders.path()));
+    for (const QFileInfo &logs : made.entryInfoList({"logcapture-*"}, QDir::Dirs))
+        trace += QString::fromStdString(trelvo::test::readFile(logs.filePath().toStdString() + "/log/trace.log"));
+    const int gone = trace.indexOf("The display has gone: the program ends");
+    const int waits = trace.indexOf("The program ends once the firmware update has ended");
+    const int written = trace.indexOf("Firmware for board 192.168.0.2 region 1 written");
+    const int exited = trace.indexOf("********Program exited********");
+    EXPECT_GE(gone, 0) << trace.toStdString();
+    EXPECT_GT(waits, gone);
+    EXPECT_GT(written, waits);
+    EXPECT_GT(exited, written);
+    // The board holds the whole image: nothing stopped or cut the transfer.
+    ASSERT_EQ(tlsimSetStateDir(board.toLocal8Bit().constData()), 0);
+    std::string held(kImageBytes, '\0');
+    EXPECT_EQ(tlsimReadFlash("192.168.0.2", TL_FLASH_REGION_MAIN_LOGIC, 0,
+                             reinterpret_cast<unsigned char *>(&held[0]), kImageBytes),
+              0);
+    EXPECT_TRUE(held == std::string(kImageBytes, 'f'))
+        << "the board holds " << std::count(held.begin(), held.end(), 'f') << " bytes of the image";
 }
 
 // A peer's end whose print stop the board refuses is answered false with
