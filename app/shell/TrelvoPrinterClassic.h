@@ -181,6 +181,9 @@ public:
     // first, exactly as the tick books it (which may start the next task of
     // an array run); then the followed print or the board's printing bits.
     bool printBusy();
+    // A print is followed whose board does not answer (its cable pulled):
+    // the program can neither see it nor stop it until the board is back.
+    bool printUnseen();
     // The task QR code settings in the task page's QR group.
     void showQRCodeSettings();
     // Sets a dynamic property and re-polishes the widget when it changed, so

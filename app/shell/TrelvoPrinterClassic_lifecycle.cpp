@@ -74,7 +74,8 @@ bool TrelvoPrinterClassic::workRuns(LeavingGuard::Work work)
         return m_displayGone ? m_engineerSetWidget->firmwareTransferOnBoard()
                              : m_engineerSetWidget->firmwareUpdateRunning();
     case Work::Print:
-        return printBusy();
+        // One the program cannot see holds nothing: every end books it (leavingSteps).
+        return !printUnseen() && printBusy();
     case Work::DialogRip:
         return m_ripDlg && m_ripDlg->ripState() == 1;
     case Work::MainTopRip:
@@ -144,10 +145,16 @@ ExitSequence::Steps TrelvoPrinterClassic::leavingSteps(LeavingGuard::Road road)
 {
     using Answer = LeavingGuard::Answer;
     const bool restart = LeavingGuard::restarts(road);
+    const bool stopsPrint = LeavingGuard::answer(road, LeavingGuard::Work::Print) == Answer::StopFirst;
     // Each work the end waits for is said once.
     auto told = std::make_shared<QSet<int>>();
     ExitSequence::Steps steps;
-    steps.workRuns = [this, road, restart, told] {
+    steps.workRuns = [this, road, restart, told, stopsPrint] {
+        // A print whose board is away cannot be waited for: a road that
+        // would wait books it where it was last seen, as one that stops it
+        // books it when the stop's end is not seen.
+        if (!stopsPrint && printUnseen())
+            m_printTracker.bookUnended(now());
         bool waits = false;
         for (const LeavingGuard::Holding &h : m_leavingGuard.holding(road)) {
             // A print is stopped after the rest; a RIP dialog's job is cut as the program goes.
@@ -176,7 +183,6 @@ ExitSequence::Steps TrelvoPrinterClassic::leavingSteps(LeavingGuard::Road road)
         }
         return waits;
     };
-    const bool stopsPrint = LeavingGuard::answer(road, LeavingGuard::Work::Print) == Answer::StopFirst;
     steps.printRuns = [this, stopsPrint] { return stopsPrint && printBusy(); };
     // A peer's end has stopped it before it was answered.
     steps.stopPrint = [this] { return m_printTracker.stopRequested() ? 0 : stopPrint(); };

@@ -435,6 +435,17 @@ protected:
         }));
     }
 
+    // A chart another station started on the board: long, and not the window's.
+    void startChartElsewhere()
+    {
+        TL_PRINT_TASK chart;
+        std::memset(&chart, 0, sizeof chart);
+        chart.ptdPrintType = 10;
+        chart.stPrnInfo.nHeight = 200000;
+        chart.isTestFileType = 1;
+        ASSERT_EQ(tlPrintSendTask(handle, &chart, nullptr), 0);
+    }
+
     // A command on the serial line; its answer's "data" as text, "<none>"
     // when none came.
     QString serial(const char *name, const QJsonObject &data = {})
@@ -1613,13 +1624,7 @@ TEST_F(EndsAndRestarts, AnEndGoesInsteadOfARestartOnItsWay)
             answering(kImportQuestion, [this] { clickPage("btn_inportConfig"); });
             ASSERT_TRUE(child<QTimer>("restartTimer")->isActive());
             if (moment == "waiting for a print") {
-                // A chart another station started on the board.
-                TL_PRINT_TASK chart;
-                std::memset(&chart, 0, sizeof chart);
-                chart.ptdPrintType = 10;
-                chart.stPrnInfo.nHeight = 200000;
-                chart.isTestFileType = 1;
-                ASSERT_EQ(tlPrintSendTask(handle, &chart, nullptr), 0);
+                ASSERT_NO_FATAL_FAILURE(startChartElsewhere());
                 child<QTimer>("restartTimer")->start(0);
                 const QString told = QStringLiteral("The program restarts once the print has ended.");
                 ASSERT_TRUE(waitUntil([&] { return boxes().contains(told); })) << boxes().join(" | ").toStdString();
@@ -1764,6 +1769,76 @@ TEST_F(EndsAndRestarts, TheDisplaysEndWaitsForTheFirmwareTransferItCatches)
               0);
     EXPECT_TRUE(held == std::string(kImageBytes, 'f'))
         << "the board holds " << std::count(held.begin(), held.end(), 'f') << " bytes of the image";
+}
+
+// The board goes away mid-print (its cable pulled): the program can no
+// longer see the print or stop it, so the print holds no road that would
+// wait for it. The close asks its question and goes, the window system's
+// close goes, a restart waiting for the print goes; each books the print
+// canceled where it was last seen, as a peer's end does.
+TEST_F(EndsAndRestarts, APrintWhoseBoardIsAwayHoldsNoEnd)
+{
+    const struct
+    {
+        const char *what;
+        bool sentHere; // printed from the task list, else a chart another station started
+        std::function<void()> take;
+        std::function<bool()> gone;
+    } rows[] = {
+        {"the close button", true,
+         [this] { answering(kExitQuestion, [this] { window->findChild<QPushButton *>("btn_close")->click(); }); },
+         [this] { return leaves == 1; }},
+        {"the window system's close", true, [this] { window->close(); }, [this] { return leaves == 1; }},
+        {"a restart waiting for the print", false, [] {},
+         [this] { return leaves == 1 && restarts().endsWith(" #2\n"); }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_NO_FATAL_FAILURE(buildRunning());
+        markCell();
+        double seen = 0;
+        if (row.sentHere) {
+            addTask("job.prn");
+            printFirstTo40();
+            // The window has seen where the board stands.
+            seen = printedPercent;
+            ASSERT_TRUE(
+                waitUntil([&] { return taskState(0) == "Printing:" + QString::number(seen, 'f', 1) + "%"; }));
+        } else {
+            // The import's restart, on its way when a station starts a chart.
+            TrelvoPrinterClassic::settingsRuntime().restartDelayMs = 600000;
+            answer = program + "/incoming/C.xml";
+            answering(kImportQuestion, [this] { clickPage("btn_inportConfig"); });
+            ASSERT_NO_FATAL_FAILURE(startChartElsewhere());
+            // Followed by the window (the board runs it, not the window's list).
+            ASSERT_TRUE(settle([&] { return cellLog().contains("following a print the window did not send"); }));
+            child<QTimer>("restartTimer")->start(0);
+            const QString told = QStringLiteral("The program restarts once the print has ended.");
+            ASSERT_TRUE(waitUntil([&] { return boxes().contains(told); })) << boxes().join(" | ").toStdString();
+            EXPECT_EQ(leaves, 0);
+        }
+        const auto replug = qScopeGuard([] { tlsimSetPlugged("192.168.0.2", true); });
+        ASSERT_EQ(tlsimSetPlugged("192.168.0.2", false), 0);
+        asked.clear();
+        row.take();
+        EXPECT_TRUE(waitUntil(row.gone)) << boxes().join(" | ").toStdString();
+        EXPECT_FALSE(boxes().contains(kPrinting));
+        EXPECT_TRUE(cellLog().contains("was not seen: booked at"));
+        if (row.sentHere) {
+            expectBookedCanceledAt(seen);
+        }
+        if (std::string(row.what) == "the close button") {
+            EXPECT_EQ(asked, kExitQuestion);
+        }
+        closeBoxes();
+        window.reset();
+        takeBackPendingQuit();
+        QDir(program + "/TrelvoPrinter").removeRecursively();
+        QFile::remove(PrintLogFile::filePath(program));
+        QFile::remove(program + "/SoftConfig/C.xml");
+        QFile::remove(QString::fromStdString(file("restarts.txt")));
+        leaves = 0;
+    }
 }
 
 // A peer's end whose print stop the board refuses is answered false with
