@@ -31,6 +31,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QFuture>
 #include <QJsonObject>
 #include <QMap>
@@ -154,8 +155,12 @@ public:
     std::optional<LeavingGuard::Road> endingRoad() const;
     // A termination signal (a desktop's shut-down or log-out): the program
     // ends once the work the signal waits for has ended, a print stopped
-    // and booked.
-    void onTerminationSignal();
+    // and booked. The same signal again while that end is on its way ends
+    // the program at once (SettingsRuntime::endAtOnce): whoever sends it
+    // again will not wait, and a store being written stays whole (its
+    // writer's temporary goes at the next start). Another signal joins the
+    // end: a desktop sends SIGHUP right after SIGTERM.
+    void onTerminationSignal(int sig);
     // The display has gone and the process is ending under the program: no
     // event is handled any more, so the end runs here to its end, without
     // windows: what a signal calls off is called off, a firmware transfer is
@@ -472,8 +477,16 @@ public:
             if (QThread::currentThread()->loopLevel() > 0)
                 QCoreApplication::exit(0);
         };
+        // An end's wait for the ink counts of ended prints at most (a file
+        // on a share that stopped answering is never read to its end).
+        int inkCountWaitMs = 30000;
+        // The process ends at once with this code (a termination signal sent
+        // again): nothing else runs.
+        std::function<void(int)> endAtOnce = exitProcessAtOnce;
     };
     static SettingsRuntime &settingsRuntime();
+    // Ends the process with code, the log flushed first.
+    static void exitProcessAtOnce(int code);
     // A remote "PAUSE" or "CONTINUE": acts only in the state it names.
     bool pauseByRequest(const QString &command);
     // The task folder of the engineer page; a path the record cannot hold
@@ -776,6 +789,8 @@ private:
     LeavingGuard::Road m_exitRoad = LeavingGuard::Road::CloseButton;
     QTimer *m_exitTimer = nullptr;
     int m_exitStopWaitMs = 15000;
+    // The termination signals (bits by number) the end on its way has taken.
+    quint32 m_signalsTaken = 0;
     // No window can be shown any more: the works are asked without boxes.
     bool m_displayGone = false;
     // The steps of leaving by the road up to closing the devices: the works
@@ -867,8 +882,11 @@ private:
     // An ended count rescaled to what its print used, into the log.
     void logInkUse(const InkCountQueue::Count &count);
     // The program's end: the counts of ended prints are made and logged,
-    // and the files waiting for them go, before it leaves.
+    // and the files waiting for them go, before it leaves; within
+    // SettingsRuntime::inkCountWaitMs, else logged as not made.
     void finishInkCounts();
+    // Waits on the GUI thread until done() or the deadline (false then).
+    bool waitWithin(const QDeadlineTimer &deadline, const std::function<bool()> &done);
     void loadRipFolderLibraries();
     bool boardReady(unsigned *status, unsigned *runState);
     void runFirstConnection();

@@ -37,6 +37,8 @@
 #include <memory>
 #include <optional>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int kExitPollMs = 100;
@@ -260,13 +262,24 @@ void TrelvoPrinterClassic::tellStopRefused(int code)
 {
     // The print goes on: so does the program.
     m_leavingGuard.endTakenBack();
+    m_signalsTaken = 0;
     XLOG_ERROR(QStringLiteral("The program stays: the board refused to stop the print (%1)").arg(code));
     TLDialog::showMessage(translate("error"), translate("The board refused to stop the print (code %1).").arg(code),
                           translate("Yes"), false, QString(), false, 0);
 }
 
-void TrelvoPrinterClassic::onTerminationSignal()
+void TrelvoPrinterClassic::onTerminationSignal(int sig)
 {
+    const quint32 bit = 1u << (sig & 31);
+    if (m_signalsTaken & bit) {
+        XLOG_WARN(QStringLiteral("Termination signal %1 again: the program ends at once").arg(sig));
+        settingsRuntime().endAtOnce(128 + sig);
+        return;
+    }
+    m_signalsTaken |= bit;
+    // The display's end runs to its end by itself.
+    if (m_displayGone)
+        return;
     XLOG_INFO(QStringLiteral("Termination signal: the program ends"));
     ExitSequence::Steps steps = leavingSteps(LeavingGuard::Road::Signal);
     // The devices close once the event loop has ended.
@@ -318,6 +331,12 @@ void TrelvoPrinterClassic::onDisplayLost()
     finishRun();
     tlCloseAll();
     XLOG_INFO(QStringLiteral("********Program exited********"));
+}
+
+void TrelvoPrinterClassic::exitProcessAtOnce(int code)
+{
+    XLogger::instance()->flush();
+    ::_exit(code);
 }
 
 void TrelvoPrinterClassic::exitApp(std::function<void()> afterClose, LeavingGuard::Road road)

@@ -49,6 +49,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QLabel>
@@ -184,6 +185,54 @@ private:
     std::condition_variable m_released;
     bool m_reached = false;
     bool m_free = false;
+};
+
+// The ink count's read of a printed file held, as a share that stopped
+// answering holds it: it returns (having read nothing) once released, or
+// after kLimitMs, so that an end that waits for it without a bound ends a
+// test all the same. Once the end says it waits for the count, atWait runs
+// on the counter's thread.
+class HeldInkRead
+{
+public:
+    static constexpr int kLimitMs = 15000;
+    explicit HeldInkRead(std::function<void()> atWait = {}) : m_state(std::make_shared<State>())
+    {
+        m_state->atWait = std::move(atWait);
+    }
+    TLInkCountControl::DotCount read() const
+    {
+        return [state = m_state](const QString &, const TL_PRN_IMAGE_INFO &, InkDotCounter::Counts &,
+                                 std::atomic<double> *, const std::atomic<bool> *) {
+            state->reached = true;
+            const int mark = LogCapture::instance().mark();
+            bool told = !state->atWait;
+            QElapsedTimer held;
+            held.start();
+            for (int look = 0; !state->released && held.elapsed() < kLimitMs; ++look) {
+                if (!told && look % 20 == 0) {
+                    XLogger::instance()->flush();
+                    if (LogCapture::instance().since(mark).contains("The end waits for the ink count of")) {
+                        told = true;
+                        state->atWait();
+                    }
+                }
+                QThread::msleep(1);
+            }
+            return false;
+        };
+    }
+    bool reached() const { return m_state->reached; }
+    void release() { m_state->released = true; }
+
+private:
+    struct State
+    {
+        std::atomic<bool> reached{false};
+        std::atomic<bool> released{false};
+        std::function<void()> atWait;
+    };
+    std::shared_ptr<State> m_state;
 };
 
 // Holds a layout export between two of its strips (each strip is a queued
@@ -1837,6 +1886,77 @@ TEST_F(EndsAndRestarts, APrintWhoseBoardIsAwayHoldsNoEnd)
         QFile::remove(PrintLogFile::filePath(program));
         QFile::remove(program + "/SoftConfig/C.xml");
         QFile::remove(QString::fromStdString(file("restarts.txt")));
+        leaves = 0;
+    }
+}
+
+// A printed file the end's ink count cannot read to its end (a share that
+// stopped answering) does not hold the end: once the wait's bound has
+// passed, the count is logged as not made with the file's name and the
+// program goes. The same termination signal sent again meanwhile ends the
+// program at once; another one (SIGHUP after SIGTERM, as a desktop's log-out
+// sends them) joins the end.
+TEST_F(EndsAndRestarts, AnInkCountThatDoesNotEndHoldsTheEndWithinItsBound)
+{
+    const QString notMade = QStringLiteral("ink not counted, the count did not end before the program's end; the "
+                                           "printed file stays: ");
+    const struct
+    {
+        const char *what;
+        int again;   // the signal sent once the end waits, 0 none
+        int boundMs; // the end's wait for the counts
+        bool atOnce; // the program ends at once then
+    } rows[] = {
+        {"SIGTERM", 0, 500, false},
+        {"SIGTERM, then SIGTERM again", SIGTERM, 10000, true},
+        {"SIGTERM, then SIGHUP", SIGHUP, 1000, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_NO_FATAL_FAILURE(buildRunning());
+        markCell();
+        TrelvoPrinterClassic::SettingsRuntime &runtime = TrelvoPrinterClassic::settingsRuntime();
+        runtime.inkCountWaitMs = row.boundMs;
+        int atOnce = 0, leavesAtOnce = -1;
+        HeldInkRead hold(row.again ? std::function<void()>([sig = row.again] { std::raise(sig); })
+                                   : std::function<void()>());
+        const auto restore = qScopeGuard([&] {
+            hold.release();
+            runtime.endAtOnce = TrelvoPrinterClassic::exitProcessAtOnce;
+        });
+        runtime.endAtOnce = [&](int code) {
+            atOnce = code;
+            leavesAtOnce = leaves;
+            // In the program nothing runs after this; here the end goes on.
+            hold.release();
+        };
+        window->inkCounter()->setDotCount(hold.read());
+        addTask("job.prn");
+        auto *table = window->findChild<QTableView *>("tableView_task");
+        driver::click(table, table->model()->index(0, 0));
+        QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
+        ASSERT_TRUE(settle([&] { return taskState(0) == "Finished" && hold.reached(); }));
+
+        std::raise(SIGTERM);
+        ASSERT_TRUE(waitUntil([&] { return leaves == 1; }, 30000));
+        if (row.atOnce) {
+            EXPECT_EQ(atOnce, 128 + row.again);
+            EXPECT_EQ(leavesAtOnce, 0) << "ended at once while the end waited";
+            EXPECT_TRUE(cellLog().contains(QStringLiteral("Termination signal %1 again: the program ends at once")
+                                               .arg(row.again)));
+        } else {
+            EXPECT_EQ(atOnce, 0);
+            EXPECT_TRUE(cellLog().contains(notMade + program + "/temp/job.prn")) << cellLog().toStdString();
+        }
+        EXPECT_FALSE(cellLog().contains("ink used:"));
+        // What the end stores before the counts was stored: the history holds the print.
+        EXPECT_EQ(QFileInfo(program + "/TrelvoPrinter/historyTask.dat").size(), 2096);
+        hold.release();
+        closeBoxes();
+        window.reset();
+        takeBackPendingQuit();
+        QDir(program + "/TrelvoPrinter").removeRecursively();
+        QFile::remove(PrintLogFile::filePath(program));
         leaves = 0;
     }
 }
