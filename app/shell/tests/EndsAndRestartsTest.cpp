@@ -388,8 +388,9 @@ protected:
         window->setRemoteExitDelayMs(10);
         for (const char *name : {"timer_checkDevice", "timer_action", "timer_stateCheck"})
             window->findChild<QTimer *>(QLatin1String(name))->setInterval(kTimerMs);
-        auto *list = window->findChild<XListWidget *>("listWidget_itemPreview");
-        ASSERT_TRUE(waitUntil([&] { return !list->currentFolder().isEmpty(); }));
+        // Its start step's load of the preview folder too: a folder the test
+        // has the list load meanwhile would not be loaded.
+        ASSERT_TRUE(window_start::started(*window));
         TLEvent::post(tlevent::ConnectStatus{handle, true});
         ASSERT_TRUE(settle([&] { return button("tbtn_print")->isEnabled(); }));
         if (serialLine) {
