@@ -33,7 +33,8 @@ public:
     {
         m_socat = std::make_unique<QProcess>();
         m_socat->start("socat", {"pty,raw,echo=0,link=" + m_a, "pty,raw,echo=0,link=" + m_b});
-        return m_socat->waitForStarted(3000)
+        // Generous: a loaded machine may take long to start it.
+        return m_socat->waitForStarted(30000)
                && waitUntil([this] { return QFileInfo::exists(m_a) && QFileInfo::exists(m_b); });
     }
     void unplug()
