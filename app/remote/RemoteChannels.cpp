@@ -174,9 +174,12 @@ void RemoteChannels::stopAll()
     }
     if (m_serialThread) {
         if (m_serialThread->isRunning()) {
+            // The worker's last write to a slow port has a bound of its own
+            // (half a second): its thread is waited for well beyond it, so
+            // that a loaded machine does not leave it outliving the channels.
             quitAfterWhatItWasGiven(m_serial, m_serialThread);
-            if (!m_serialThread->wait(1000)) {
-                // Still writing to a slow port: the thread goes when it ends.
+            if (!m_serialThread->wait(kSerialEndMs)) {
+                // Held beyond that: the thread goes when it ends.
                 connect(m_serialThread, &QThread::finished, m_serialThread, &QObject::deleteLater);
                 m_serialThread = nullptr;
             }

@@ -1343,7 +1343,7 @@ TEST_F(EndsAndRestarts, APeersEndIsAnsweredHoweverSoonTheChannelsClose)
     peer.write("!" + QJsonDocument(QJsonObject{{"command", "exit_app"}, {"data", QJsonObject{}}}).toJson(
                          QJsonDocument::Compact)
                + "#");
-    ASSERT_TRUE(waitUntil([&] { return leaves == 1 && window->remoteChannels()->serialLine() == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return leaves == 1 && window->remoteChannels()->serialLine() == nullptr; }, 30000));
     QObject::disconnect(held);
     busy.release();
     EXPECT_EQ(serialAnswer("exit_app"), "{\"ret\":true}");
