@@ -243,3 +243,10 @@ bool TrelvoPrinterClassic::printBusy()
         return true;
     return status & TL_FS_PRINT_FAMILY;
 }
+
+bool TrelvoPrinterClassic::printUnseen()
+{
+    const TLHANDLE h = m_deviceHandle.load();
+    unsigned status = 0;
+    return m_printTracker.isPrintFlg() && (h == 0 || tlGetFunctionStatus(h, &status) != 0);
+}

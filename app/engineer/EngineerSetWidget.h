@@ -85,6 +85,9 @@ public:
     // Whether a firmware transfer of this page runs, said to nobody; one
     // poll first, so that an end the board reported is taken.
     bool firmwareUpdateRunning();
+    // The same asked of the board alone: no box is shown and the page's
+    // controls stay as they stand (an end with no display left).
+    bool firmwareTransferOnBoard();
     // What the page asks before a restart road (the imports, the Save that
     // switches the parameter file) writes or stores anything: true when
     // the restart may not come now, said and logged with what was refused;

@@ -305,6 +305,13 @@ bool EngineerSetWidget::firmwareUpdateRunning()
     return m_firmware.isRunning();
 }
 
+bool EngineerSetWidget::firmwareTransferOnBoard()
+{
+    // The transfer's end is logged as it ended.
+    m_firmware.poll(nullptr);
+    return m_firmware.isRunning();
+}
+
 const char *const EngineerSetWidget::kFirmwareUpdateInProgress =
     QT_TRANSLATE_NOOP("EngineerSetWidget", "A firmware update is in progress! Wait for it to end or stop it first.");
 

@@ -233,9 +233,9 @@ QString AppStartup::boardKey(const char *field, int size)
 namespace {
 int g_signalPipe[2] = {-1, -1};
 
-std::function<void()> &terminationHandler()
+std::function<void(int)> &terminationHandler()
 {
-    static std::function<void()> handler;
+    static std::function<void(int)> handler;
     return handler;
 }
 
@@ -267,9 +267,10 @@ void onQtMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
     ::_exit(1);
 }
 
-void onTerminationSignal(int)
+void onTerminationSignal(int sig)
 {
-    const char c = 1;
+    // The signal's number: each of them fits a byte.
+    const char c = char(sig);
     if (::write(g_signalPipe[1], &c, 1) < 0) {
         // the loop is told already or cannot be told
     }
@@ -281,15 +282,7 @@ void AppStartup::quitOnTerminationSignals()
     if (g_signalPipe[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0)
         return;
     auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
-        char c;
-        if (::read(g_signalPipe[0], &c, 1) <= 0)
-            return;
-        if (terminationHandler())
-            terminationHandler()();
-        else
-            QCoreApplication::quit();
-    });
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] { serveTerminationSignals(); });
     struct sigaction sa{};
     sa.sa_handler = onTerminationSignal;
     sigemptyset(&sa.sa_mask);
@@ -299,7 +292,21 @@ void AppStartup::quitOnTerminationSignals()
         ::sigaction(sig, &sa, nullptr);
 }
 
-void AppStartup::setTerminationHandler(std::function<void()> handler)
+void AppStartup::serveTerminationSignals()
+{
+    if (g_signalPipe[0] < 0)
+        return;
+    // Never waits: a wait that serves them may have taken them already.
+    char sig = 0;
+    while (::recv(g_signalPipe[0], &sig, 1, MSG_DONTWAIT) == 1) {
+        if (terminationHandler())
+            terminationHandler()(int(sig));
+        else
+            QCoreApplication::quit();
+    }
+}
+
+void AppStartup::setTerminationHandler(std::function<void(int)> handler)
 {
     terminationHandler() = std::move(handler);
 }

@@ -73,8 +73,12 @@ public:
     // normal shut-down runs; once a handler is set, they reach it instead
     // (on the GUI thread).
     static void quitOnTerminationSignals();
-    // What a termination signal does; none: the event loop ends.
-    static void setTerminationHandler(std::function<void()> handler);
+    // What a termination signal does (given its number); none: the event
+    // loop ends.
+    static void setTerminationHandler(std::function<void(int)> handler);
+    // Hands the signals that came to the handler now, on the GUI thread: for
+    // a wait there that handles no event. The event loop does it by itself.
+    static void serveTerminationSignals();
     // What runs once the display has gone, before Qt's X11 platform ends
     // the process (it says so in a warning, then calls exit(1)). No event is
     // handled any more then; the process leaves with 1 once it has run.

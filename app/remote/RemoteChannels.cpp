@@ -18,6 +18,18 @@ RemoteChannels::RemoteChannels(const RemoteSettings &settings, IRemoteWindow *wi
 {
 }
 
+namespace {
+
+// A peer's answer handed to a worker before the end (an end's own "ret":
+// true among them) is a queued call on the worker's thread: the thread ends
+// after it, not before, however soon the end comes.
+void quitAfterWhatItWasGiven(QObject *worker, QThread *thread)
+{
+    QMetaObject::invokeMethod(worker, [thread] { thread->quit(); }, Qt::QueuedConnection);
+}
+
+} // namespace
+
 RemoteChannels::~RemoteChannels()
 {
     stopAll();
@@ -92,6 +104,8 @@ SerialPortManager *RemoteChannels::createSerialLine()
     m_serialThread->setObjectName(QStringLiteral("SerialPort"));
     m_serial->moveToThread(m_serialThread);
     connect(m_serialThread, &QThread::started, m_serial, &SerialPortManager::openPortStart);
+    // Its port and timers go in its own thread, as the thread ends.
+    connect(m_serialThread, &QThread::finished, m_serial, &QObject::deleteLater);
     return m_serial;
 }
 
@@ -152,18 +166,20 @@ void RemoteChannels::stopAll()
         m_wsServerThread = nullptr;
     }
     if (m_wsClientThread) {
-        // The worker goes with the thread's end.
-        m_wsClientThread->quit();
+        // The worker goes with the thread's end, once it has sent what it was given.
+        quitAfterWhatItWasGiven(m_wsClient, m_wsClientThread);
         m_wsClientThread->wait();
         delete m_wsClientThread;
         m_wsClientThread = nullptr;
     }
     if (m_serialThread) {
         if (m_serialThread->isRunning()) {
-            m_serial->deleteLater();
-            m_serialThread->quit();
-            if (!m_serialThread->wait(1000)) {
-                // Still writing to a slow port: the thread goes when it ends.
+            // The worker's last write to a slow port has a bound of its own
+            // (half a second): its thread is waited for well beyond it, so
+            // that a loaded machine does not leave it outliving the channels.
+            quitAfterWhatItWasGiven(m_serial, m_serialThread);
+            if (!m_serialThread->wait(kSerialEndMs)) {
+                // Held beyond that: the thread goes when it ends.
                 connect(m_serialThread, &QThread::finished, m_serialThread, &QObject::deleteLater);
                 m_serialThread = nullptr;
             }

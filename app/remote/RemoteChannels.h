@@ -68,6 +68,8 @@ public:
     QThread *serialThread() const { return m_serialThread; }
 
 private:
+    // How long the end waits for the serial line's thread.
+    static constexpr unsigned long kSerialEndMs = 5000;
     RemoteSettings m_settings;
     IRemoteWindow *m_window;
     QString m_appDir;

@@ -752,12 +752,12 @@ QString RemoteWindowSide::leaveRefusal(const QString &command)
 
 void RemoteWindowSide::exitApp()
 {
-    QTimer::singleShot(m_window.m_remoteExitDelayMs, &m_window, [this] { m_window.exitApp(); });
+    m_window.endAfterAnswer(LeavingGuard::Road::PeerExit, [this] { m_window.exitApp(); });
 }
 
 void RemoteWindowSide::restartApp()
 {
-    QTimer::singleShot(m_window.m_remoteExitDelayMs, &m_window, [this] {
+    m_window.endAfterAnswer(LeavingGuard::Road::PeerRestart, [this] {
         XLOG_INFO(QStringLiteral("restart"));
         // It leaves as on exit; the new instance starts only once this one
         // is going (its devices closed), never while it stays.

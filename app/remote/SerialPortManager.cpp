@@ -26,7 +26,8 @@ SerialPortManager::~SerialPortManager()
     // still reaches the peer: closing drops what is not written yet.
     QElapsedTimer waited;
     waited.start();
-    while (m_port->bytesToWrite() > 0 && waited.elapsed() < kLastWriteMs && m_port->waitForBytesWritten(kLastWriteMs))
+    while (m_port->bytesToWrite() > 0 && waited.elapsed() < kLastWriteMs
+           && m_port->waitForBytesWritten(int(kLastWriteMs - waited.elapsed())))
         ;
     m_port->close();
 }

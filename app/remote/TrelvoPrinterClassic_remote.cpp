@@ -157,6 +157,24 @@ void TrelvoPrinterClassic::setPowerCommandRunner(std::unique_ptr<CommandRunner> 
     powerRunner() = runner ? std::move(runner) : std::make_unique<ProcessRunner>();
 }
 
+void TrelvoPrinterClassic::endAfterAnswer(LeavingGuard::Road road, std::function<void()> end)
+{
+    if (!m_peerEndTimer) {
+        m_peerEndTimer = new QTimer(this);
+        m_peerEndTimer->setObjectName(QStringLiteral("peerEndTimer"));
+        m_peerEndTimer->setSingleShot(true);
+        connect(m_peerEndTimer, &QTimer::timeout, this, [this] {
+            const std::function<void()> due = std::move(m_peerEnd);
+            m_peerEnd = {};
+            if (due)
+                due();
+        });
+    }
+    m_peerEndRoad = road;
+    m_peerEnd = std::move(end);
+    m_peerEndTimer->start(m_remoteExitDelayMs);
+}
+
 void TrelvoPrinterClassic::powerOffAfterExit(bool reboot)
 {
     // The print stops and the devices close before the PC goes down.

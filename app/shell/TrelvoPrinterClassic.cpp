@@ -58,7 +58,7 @@ TrelvoPrinterClassic::TrelvoPrinterClassic(TL_PRINTER_CONFIG config, qint64 hand
     ui->label_logo->load(m_programDir);
     // Workers read the window through this pointer: set before the first starts.
     s_instance = this;
-    AppStartup::setTerminationHandler([this] { onTerminationSignal(); });
+    AppStartup::setTerminationHandler([this](int sig) { onTerminationSignal(sig); });
     initPrintWatchdog();
     initFrame();
     initDispatch();

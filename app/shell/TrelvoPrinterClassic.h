@@ -32,6 +32,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QFuture>
 #include <QJsonObject>
 #include <QMap>
@@ -160,12 +161,17 @@ public:
     std::optional<LeavingGuard::Road> endingRoad() const;
     // A termination signal (a desktop's shut-down or log-out): the program
     // ends once the work the signal waits for has ended, a print stopped
-    // and booked.
-    void onTerminationSignal();
+    // and booked. The same signal again while that end is on its way ends
+    // the program at once (SettingsRuntime::endAtOnce): whoever sends it
+    // again will not wait, and a store being written stays whole (its
+    // writer's temporary goes at the next start). Another signal joins the
+    // end: a desktop sends SIGHUP right after SIGTERM.
+    void onTerminationSignal(int sig);
     // The display has gone and the process is ending under the program: no
     // event is handled any more, so the end runs here to its end, without
-    // windows: what a signal calls off is called off, a print is stopped
-    // and booked (bounded), the last step of every end runs.
+    // windows: what a signal calls off is called off, a firmware transfer is
+    // waited for, a print is stopped and booked (bounded), the last step of
+    // every end runs.
     void onDisplayLost();
     // The last step of every end and restart: a board store and a network
     // change end first, a RIP dialog's job cut leaves no partial file, the
@@ -186,6 +192,9 @@ public:
     // first, exactly as the tick books it (which may start the next task of
     // an array run); then the followed print or the board's printing bits.
     bool printBusy();
+    // A print is followed whose board does not answer (its cable pulled):
+    // the program can neither see it nor stop it until the board is back.
+    bool printUnseen();
     // The task QR code settings in the task page's QR group.
     void showQRCodeSettings();
     // Sets a dynamic property and re-polishes the widget when it changed, so
@@ -478,8 +487,16 @@ public:
             if (QThread::currentThread()->loopLevel() > 0)
                 QCoreApplication::exit(0);
         };
+        // An end's wait for the ink counts of ended prints at most (a file
+        // on a share that stopped answering is never read to its end).
+        int inkCountWaitMs = 30000;
+        // The process ends at once with this code (a termination signal sent
+        // again): nothing else runs.
+        std::function<void(int)> endAtOnce = exitProcessAtOnce;
     };
     static SettingsRuntime &settingsRuntime();
+    // Ends the process with code, the log flushed first.
+    static void exitProcessAtOnce(int code);
     // A remote "PAUSE" or "CONTINUE": acts only in the state it names.
     bool pauseByRequest(const QString &command);
     // The task folder of the engineer page; a path the record cannot hold
@@ -782,6 +799,10 @@ private:
     LeavingGuard::Road m_exitRoad = LeavingGuard::Road::CloseButton;
     QTimer *m_exitTimer = nullptr;
     int m_exitStopWaitMs = 15000;
+    // The termination signals (bits by number) the end on its way has taken.
+    quint32 m_signalsTaken = 0;
+    // No window can be shown any more: the works are asked without boxes.
+    bool m_displayGone = false;
     // The steps of leaving by the road up to closing the devices: the works
     // it calls off and waits for, the print it stops.
     ExitSequence::Steps leavingSteps(LeavingGuard::Road road);
@@ -871,8 +892,11 @@ private:
     // An ended count rescaled to what its print used, into the log.
     void logInkUse(const InkCountQueue::Count &count);
     // The program's end: the counts of ended prints are made and logged,
-    // and the files waiting for them go, before it leaves.
+    // and the files waiting for them go, before it leaves; within
+    // SettingsRuntime::inkCountWaitMs, else logged as not made.
     void finishInkCounts();
+    // Waits on the GUI thread until done() or the deadline (false then).
+    bool waitWithin(const QDeadlineTimer &deadline, const std::function<bool()> &done);
     void loadRipFolderLibraries();
     bool boardReady(unsigned *status, unsigned *runState);
     void runFirstConnection();
@@ -1192,6 +1216,13 @@ private:
     QTimer *m_ripProgressTimer = nullptr;
     QTimer *m_printProgressTimer = nullptr;
     int m_remoteExitDelayMs = 3000;
+    // A peer's end goes m_remoteExitDelayMs after its answer, which leaves
+    // first; an end accepted meanwhile in place of a restart replaces it
+    // (acceptEnd).
+    void endAfterAnswer(LeavingGuard::Road road, std::function<void()> end);
+    QTimer *m_peerEndTimer = nullptr;
+    LeavingGuard::Road m_peerEndRoad = LeavingGuard::Road::PeerExit;
+    std::function<void()> m_peerEnd;
 
     // ===== Layout page =====
     void initCanvasHost();

@@ -37,6 +37,8 @@
 #include <memory>
 #include <optional>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int kExitPollMs = 100;
@@ -73,9 +75,14 @@ bool TrelvoPrinterClassic::workRuns(LeavingGuard::Work work)
     using Work = LeavingGuard::Work;
     switch (work) {
     case Work::FirmwareTransfer:
-        return m_engineerSetWidget && m_engineerSetWidget->firmwareUpdateRunning();
+        if (!m_engineerSetWidget)
+            return false;
+        // With the display gone the page cannot say how it ended: the board alone is asked.
+        return m_displayGone ? m_engineerSetWidget->firmwareTransferOnBoard()
+                             : m_engineerSetWidget->firmwareUpdateRunning();
     case Work::Print:
-        return printBusy();
+        // One the program cannot see holds nothing: every end books it (leavingSteps).
+        return !printUnseen() && printBusy();
     case Work::DialogRip:
         return m_ripDlg && m_ripDlg->ripState() == 1;
     case Work::MainTopRip:
@@ -145,10 +152,16 @@ ExitSequence::Steps TrelvoPrinterClassic::leavingSteps(LeavingGuard::Road road)
 {
     using Answer = LeavingGuard::Answer;
     const bool restart = LeavingGuard::restarts(road);
+    const bool stopsPrint = LeavingGuard::answer(road, LeavingGuard::Work::Print) == Answer::StopFirst;
     // Each work the end waits for is said once.
     auto told = std::make_shared<QSet<int>>();
     ExitSequence::Steps steps;
-    steps.workRuns = [this, road, restart, told] {
+    steps.workRuns = [this, road, restart, told, stopsPrint] {
+        // A print whose board is away cannot be waited for: a road that
+        // would wait books it where it was last seen, as one that stops it
+        // books it when the stop's end is not seen.
+        if (!stopsPrint && printUnseen())
+            m_printTracker.bookUnended(now());
         bool waits = false;
         for (const LeavingGuard::Holding &h : m_leavingGuard.holding(road)) {
             // A print is stopped after the rest; a RIP dialog's job is cut as the program goes.
@@ -177,7 +190,6 @@ ExitSequence::Steps TrelvoPrinterClassic::leavingSteps(LeavingGuard::Road road)
         }
         return waits;
     };
-    const bool stopsPrint = LeavingGuard::answer(road, LeavingGuard::Work::Print) == Answer::StopFirst;
     steps.printRuns = [this, stopsPrint] { return stopsPrint && printBusy(); };
     // A peer's end has stopped it before it was answered.
     steps.stopPrint = [this] { return m_printTracker.stopRequested() ? 0 : stopPrintForEnd(); };
@@ -218,12 +230,21 @@ void TrelvoPrinterClassic::callOff(LeavingGuard::Work work)
 
 void TrelvoPrinterClassic::acceptEnd(LeavingGuard::Road road)
 {
-    // An end goes instead of a restart still to come, or still waiting: at
-    // once, before a print the end stops lets the restart go on first.
+    // An end goes instead of a restart still to come (a peer's after its
+    // answer included), or still waiting: at once, before a print the end
+    // stops lets the restart go on first.
     if (!LeavingGuard::restarts(road)) {
         m_restartTimer->stop();
-        if (m_exit && !m_exit->isDone() && LeavingGuard::takesPlaceOf(road, m_exitRoad)) {
+        const bool peerRestartDue =
+            m_peerEndTimer && m_peerEndTimer->isActive() && LeavingGuard::takesPlaceOf(road, m_peerEndRoad);
+        const bool restartWaits = m_exit && !m_exit->isDone() && LeavingGuard::takesPlaceOf(road, m_exitRoad);
+        if (peerRestartDue || restartWaits)
             XLOG_WARN(QStringLiteral("The restart on its way gives way to the program's end"));
+        if (peerRestartDue) {
+            m_peerEndTimer->stop();
+            m_peerEnd = {};
+        }
+        if (restartWaits) {
             if (m_exitTimer)
                 m_exitTimer->stop();
             m_exit.reset();
@@ -256,13 +277,24 @@ void TrelvoPrinterClassic::tellStopRefused(int code)
 {
     // The print goes on: so does the program.
     m_leavingGuard.endTakenBack();
+    m_signalsTaken = 0;
     XLOG_ERROR(QStringLiteral("The program stays: the board refused to stop the print (%1)").arg(code));
     TLDialog::showMessage(translate("error"), translate("The board refused to stop the print (code %1).").arg(code),
                           translate("Yes"), false, QString(), false, 0);
 }
 
-void TrelvoPrinterClassic::onTerminationSignal()
+void TrelvoPrinterClassic::onTerminationSignal(int sig)
 {
+    const quint32 bit = 1u << (sig & 31);
+    if (m_signalsTaken & bit) {
+        XLOG_WARN(QStringLiteral("Termination signal %1 again: the program ends at once").arg(sig));
+        settingsRuntime().endAtOnce(128 + sig);
+        return;
+    }
+    m_signalsTaken |= bit;
+    // The display's end runs to its end by itself.
+    if (m_displayGone)
+        return;
     XLOG_INFO(QStringLiteral("Termination signal: the program ends"));
     ExitSequence::Steps steps = leavingSteps(LeavingGuard::Road::Signal);
     // The devices close once the event loop has ended.
@@ -274,16 +306,29 @@ void TrelvoPrinterClassic::onTerminationSignal()
 void TrelvoPrinterClassic::onDisplayLost()
 {
     using Answer = LeavingGuard::Answer;
+    using Work = LeavingGuard::Work;
     XLOG_ERROR(QStringLiteral("The display has gone: the program ends"));
+    m_displayGone = true;
     acceptEnd(LeavingGuard::Road::DisplayLost);
     ExitSequence::Steps steps = leavingSteps(LeavingGuard::Road::DisplayLost);
-    // What ends only through events cannot be waited for: what can be called
-    // off is, and the works on threads of their own are waited for below.
-    steps.workRuns = [this] {
-        for (const LeavingGuard::Holding &h : m_leavingGuard.holding(LeavingGuard::Road::DisplayLost))
+    // As the table answers the road. What can be called off is; a firmware
+    // transfer is asked of the board until it has ended; the works on
+    // threads of their own are waited for below, and what ends only through
+    // events cannot be waited for.
+    steps.workRuns = [this, told = false]() mutable {
+        bool waits = false;
+        for (const LeavingGuard::Holding &h : m_leavingGuard.holding(LeavingGuard::Road::DisplayLost)) {
             if (h.answer == Answer::CutFirst)
                 callOff(h.work);
-        return false;
+            else if (h.answer == Answer::WaitFirst && h.work == Work::FirmwareTransfer)
+                waits = true;
+        }
+        if (waits && !told) {
+            told = true;
+            XLOG_WARN(QStringLiteral("The program ends once %1 has ended")
+                          .arg(QLatin1String(LeavingGuard::name(Work::FirmwareTransfer))));
+        }
+        return waits;
     };
     steps.stopRefused = [](int code) {
         XLOG_ERROR(QStringLiteral("The board refused to stop the print (%1); the program goes").arg(code));
@@ -301,6 +346,12 @@ void TrelvoPrinterClassic::onDisplayLost()
     finishRun();
     tlCloseAll();
     XLOG_INFO(QStringLiteral("********Program exited********"));
+}
+
+void TrelvoPrinterClassic::exitProcessAtOnce(int code)
+{
+    XLogger::instance()->flush();
+    ::_exit(code);
 }
 
 void TrelvoPrinterClassic::exitApp(std::function<void()> afterClose, LeavingGuard::Road road)

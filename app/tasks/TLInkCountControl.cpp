@@ -58,8 +58,7 @@ void TLInkCountControl::work()
         return;
     }
     const QString file = m_file.isEmpty() ? TaskRecord::filePath(m_task) : m_file;
-    if (InkDotCounter::countDots(file, m_task.stPrnInfo, m_dotCounts, &m_progress,
-                                 &m_stop)) {
+    if (m_dotCount(file, m_task.stPrnInfo, m_dotCounts, &m_progress, &m_stop)) {
         const auto &ink = cfg->stUiConfig.dbInkCount;
         for (int k = 0; k < 15; ++k) {
             const double *d = ink[k];

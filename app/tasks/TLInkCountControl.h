@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include <atomic>
+#include <functional>
 
 // Outcome of one ink count: per PRN plane, the ink volume (dot counts
 // weighted with the configured dot volumes) and its cost.
@@ -40,6 +41,13 @@ public:
     bool isStopped() const { return m_stop.load(); }
     // True when the last count read the whole raster with a configuration.
     bool isResultValid() const { return m_valid; }
+    // How a count reads the file's dots (InkDotCounter::countDots); set
+    // while no count runs. A test puts a read in that does not return, as
+    // one from a share that stopped answering.
+    using DotCount = std::function<bool(const QString &path, const TL_PRN_IMAGE_INFO &info,
+                                        InkDotCounter::Counts &counts, std::atomic<double> *progress,
+                                        const std::atomic<bool> *stop)>;
+    void setDotCount(DotCount count) { m_dotCount = std::move(count); }
 
 public slots:
     void work();
@@ -54,6 +62,10 @@ private:
     std::atomic<bool> m_stop{false};
     TL_PRINT_TASK m_task{};
     QString m_file;
+    DotCount m_dotCount = [](const QString &path, const TL_PRN_IMAGE_INFO &info, InkDotCounter::Counts &counts,
+                             std::atomic<double> *progress, const std::atomic<bool> *stop) {
+        return InkDotCounter::countDots(path, info, counts, progress, stop);
+    };
     InkCountResult m_result{};
     bool m_valid = false;
 };

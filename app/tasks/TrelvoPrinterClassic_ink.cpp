@@ -1,10 +1,22 @@
 // The main window's side of its own ink counter (InkCounterHost runs it).
 #include "TrelvoPrinterClassic.h"
 
+#include "AppStartup.h"
 #include "TaskRecord.h"
 #include "XLogger.h"
 
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
 #include <utility>
+
+namespace {
+
+constexpr int kEndWaitSliceMs = 10;
+
+} // namespace
 
 void TrelvoPrinterClassic::initInkCounter()
 {
@@ -37,16 +49,44 @@ void TrelvoPrinterClassic::onInkCountFinished()
 void TrelvoPrinterClassic::finishInkCounts()
 {
     TLInkCountControl *counter = inkCounter();
+    const QDeadlineTimer deadline(settingsRuntime().inkCountWaitMs);
     while (counter && !m_inkCounts.isEmpty()) {
         startNextInkCount();
         XLOG_INFO(QStringLiteral("The end waits for the ink count of ")
                   + TaskRecord::filePath(m_inkCounts.running().task));
-        // Returns once the counter's thread has ended the running count.
-        QMetaObject::invokeMethod(counter, [] {}, Qt::BlockingQueuedConnection);
+        // Seen once the counter's thread has ended the running count.
+        const auto ended = std::make_shared<std::atomic<bool>>(false);
+        QMetaObject::invokeMethod(counter, [ended] { *ended = true; }, Qt::QueuedConnection);
+        if (!waitWithin(deadline, [ended] { return ended->load(); })) {
+            // A read that does not return (a share that stopped answering)
+            // holds no end. What it would have removed stays: its share
+            // would not answer that either.
+            while (!m_inkCounts.isEmpty()) {
+                m_inkCounts.startNext();
+                const QString file = TaskRecord::filePath(m_inkCounts.takeRunning().task);
+                XLOG_ERROR(QStringLiteral("ink not counted, the count did not end before the program's end; the "
+                                          "printed file stays: ")
+                           + file);
+            }
+            break;
+        }
         onInkCountFinished();
     }
     // A removal the pool has not begun yet runs here: a busy pool loses none.
     for (QFuture<void> &removal : m_fileRemovals)
         removal.waitForFinished();
     m_fileRemovals.clear();
+}
+
+bool TrelvoPrinterClassic::waitWithin(const QDeadlineTimer &deadline, const std::function<bool()> &done)
+{
+    // No event is handled meanwhile; a termination signal sent again is
+    // still taken, and ends the program at once.
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        AppStartup::serveTerminationSignals();
+        QThread::msleep(kEndWaitSliceMs);
+    }
+    return true;
 }

@@ -5,6 +5,7 @@
 #include "WaveConfigIni.h"
 #include "WaveNodeFile.h"
 #include "WaveSetWriter.h"
+#include "XvfbDisplay.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,7 +15,6 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <algorithm>
@@ -338,17 +338,10 @@ TEST(StartupProcess, AStartFinishesAWaveformSetSaveKilledBetweenItsTwoFiles)
 // written.
 TEST(StartupProcess, TheDisplaysEndStopsAndBooksThePrintBeforeTheProgramGoes)
 {
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (xvfb.isEmpty()) {
-        GTEST_SKIP() << "Xvfb is not installed: no display to lose";
+    XvfbDisplay display;
+    if (const QString why = display.start(); !why.isEmpty()) {
+        GTEST_SKIP() << why.toStdString();
     }
-    QProcess display;
-    display.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
-    ASSERT_TRUE(display.waitForStarted());
-    QByteArray number;
-    while (!number.contains('\n') && display.waitForReadyRead(10000))
-        number += display.readAllStandardOutput();
-    ASSERT_FALSE(number.trimmed().isEmpty()) << "Xvfb named no display";
 
     // A print hot folder in the program folder, taken up on the first connection.
     ProgramFolder folder;
@@ -365,14 +358,12 @@ TEST(StartupProcess, TheDisplaysEndStopsAndBooksThePrintBeforeTheProgramGoes)
     fs::create_directories(folder.path("hot"));
     ASSERT_TRUE(writeFile(folder.path("hot/S.prn"), ""));
 
-    const QString screen = ":" + QString::fromLatin1(number.trimmed());
-    auto program = folder.start({}, {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", screen}});
+    auto program = folder.start({}, {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", display.name()}});
     ASSERT_TRUE(folder.waitForTrace("onConnectSuccessed", 1, 30000)) << folder.trace().toStdString();
     fs::copy_file(folder.path("Samples/ColourChart.prn"), folder.path("hot/job.prn"));
     ASSERT_TRUE(folder.waitForTrace("tlPrintSendTask task:", 1, 30000)) << folder.trace().toStdString();
 
     display.kill();
-    display.waitForFinished();
     ASSERT_TRUE(program->waitForFinished(30000));
     EXPECT_EQ(program->exitCode(), 1);
     const QString trace = folder.trace();

@@ -39,24 +39,31 @@
 #include "RipTestImages.h"
 #include "RowHold.h"
 #include "ScratchFiles.h"
+#include "SerialPortManager.h"
 #include "SettingsWindowFixture.h"
 #include "SysfsFolder.h"
 #include "TaskTableModel.h"
 #include "WidgetDriver.h"
 #include "XListWidget.h"
+#include "XvfbDisplay.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTableView>
 #include <QToolButton>
 
 #include <condition_variable>
+#include <cstdio>
 #include <csignal>
 #include <mutex>
 #include <string>
@@ -178,6 +185,54 @@ private:
     std::condition_variable m_released;
     bool m_reached = false;
     bool m_free = false;
+};
+
+// The ink count's read of a printed file held, as a share that stopped
+// answering holds it: it returns (having read nothing) once released, or
+// after kLimitMs, so that an end that waits for it without a bound ends a
+// test all the same. Once the end says it waits for the count, atWait runs
+// on the counter's thread.
+class HeldInkRead
+{
+public:
+    static constexpr int kLimitMs = 15000;
+    explicit HeldInkRead(std::function<void()> atWait = {}) : m_state(std::make_shared<State>())
+    {
+        m_state->atWait = std::move(atWait);
+    }
+    TLInkCountControl::DotCount read() const
+    {
+        return [state = m_state](const QString &, const TL_PRN_IMAGE_INFO &, InkDotCounter::Counts &,
+                                 std::atomic<double> *, const std::atomic<bool> *) {
+            state->reached = true;
+            const int mark = LogCapture::instance().mark();
+            bool told = !state->atWait;
+            QElapsedTimer held;
+            held.start();
+            for (int look = 0; !state->released && held.elapsed() < kLimitMs; ++look) {
+                if (!told && look % 20 == 0) {
+                    XLogger::instance()->flush();
+                    if (LogCapture::instance().since(mark).contains("The end waits for the ink count of")) {
+                        told = true;
+                        state->atWait();
+                    }
+                }
+                QThread::msleep(1);
+            }
+            return false;
+        };
+    }
+    bool reached() const { return m_state->reached; }
+    void release() { m_state->released = true; }
+
+private:
+    struct State
+    {
+        std::atomic<bool> reached{false};
+        std::atomic<bool> released{false};
+        std::function<void()> atWait;
+    };
+    std::shared_ptr<State> m_state;
 };
 
 // Holds a layout export between two of its strips (each strip is a queued
@@ -333,12 +388,14 @@ protected:
         window->setRemoteExitDelayMs(10);
         for (const char *name : {"timer_checkDevice", "timer_action", "timer_stateCheck"})
             window->findChild<QTimer *>(QLatin1String(name))->setInterval(kTimerMs);
-        auto *list = window->findChild<XListWidget *>("listWidget_itemPreview");
-        ASSERT_TRUE(waitUntil([&] { return !list->currentFolder().isEmpty(); }));
+        // Its start step's load of the preview folder too: a folder the test
+        // has the list load meanwhile would not be loaded.
+        ASSERT_TRUE(window_start::started(*window));
         TLEvent::post(tlevent::ConnectStatus{handle, true});
         ASSERT_TRUE(settle([&] { return button("tbtn_print")->isEnabled(); }));
         if (serialLine) {
-            ASSERT_TRUE(waitUntil([&] { return log().count("Successfully opened and configured port:") > opened; }));
+            ASSERT_TRUE(waitUntil([&] { return log().count("Successfully opened and configured port:") > opened; }))
+                << log().right(6000).toStdString();
             peer.takeFrames();
         }
         window->show();
@@ -426,6 +483,17 @@ protected:
             tlGetPrintImageStatus(handle, &unused, &printedPercent, &pages, &yPages, &area, &length);
             return printedPercent >= 40 && taskState(0).startsWith("Printing:");
         }));
+    }
+
+    // A chart another station started on the board: long, and not the window's.
+    void startChartElsewhere()
+    {
+        TL_PRINT_TASK chart;
+        std::memset(&chart, 0, sizeof chart);
+        chart.ptdPrintType = 10;
+        chart.stPrnInfo.nHeight = 200000;
+        chart.isTestFileType = 1;
+        ASSERT_EQ(tlPrintSendTask(handle, &chart, nullptr), 0);
     }
 
     // A command on the serial line; its answer's "data" as text, "<none>"
@@ -1235,18 +1303,71 @@ TEST_F(EndsAndRestarts, AFirmwareTransferHoldsTheBoardLoadTheServiceActionAndThe
 }
 
 // A peer's second end while the first is on its way is answered false with
-// why: "exit_app" then "restart_app" ends the program and starts none.
+// why: "exit_app" then "restart_app" ends the program and starts none. The
+// first end goes once the second has been answered.
 TEST_F(EndsAndRestarts, ASecondEndWhileOneIsOnItsWayIsRefused)
 {
     if (!serialLine) {
         GTEST_SKIP() << "socat is not installed: no serial line";
     }
     buildRunning();
-    window->setRemoteExitDelayMs(100);
+    // The end waits for its delay to be cut short below: every end closes
+    // the channels, and the second command must find them open.
+    window->setRemoteExitDelayMs(600000);
     EXPECT_EQ(serial("exit_app"), "{\"ret\":true}");
     EXPECT_EQ(serial("restart_app"), "{\"message\":\"The program is already ending.\",\"ret\":false}");
+    child<QTimer>("peerEndTimer")->start(0);
     EXPECT_TRUE(waitUntil([&] { return !window->isVisible(); }));
     EXPECT_EQ(restarts(), QString());
+}
+
+// A peer's end is answered however soon the channels close after it: the
+// answer handed to the serial line's thread is written before that thread
+// ends, even when the thread is still busy as the end comes and its end
+// comes at once.
+TEST_F(EndsAndRestarts, APeersEndIsAnsweredHoweverSoonTheChannelsClose)
+{
+    if (!serialLine) {
+        GTEST_SKIP() << "socat is not installed: no serial line";
+    }
+    buildRunning();
+    window->setRemoteExitDelayMs(0);
+    // The line's thread held once it has handed the command on, until the
+    // end has closed the channels.
+    SerialPortManager *line = window->remoteChannels()->serialLine();
+    ASSERT_NE(line, nullptr);
+    Hold busy;
+    const QMetaObject::Connection held = QObject::connect(
+        line, &SerialPortManager::sigMessageReceived, line, [&busy] { busy.wait(); }, Qt::DirectConnection);
+    const auto release = qScopeGuard([&] { busy.release(); });
+    peer.write("!" + QJsonDocument(QJsonObject{{"command", "exit_app"}, {"data", QJsonObject{}}}).toJson(
+                         QJsonDocument::Compact)
+               + "#");
+    ASSERT_TRUE(waitUntil([&] { return leaves == 1 && window->remoteChannels()->serialLine() == nullptr; }, 30000));
+    QObject::disconnect(held);
+    busy.release();
+    EXPECT_EQ(serialAnswer("exit_app"), "{\"ret\":true}");
+}
+
+// A peer's "exit_app" answered while its "restart_app" waits for its delay
+// goes instead of the restart: the later end wins, as it does over a restart
+// waiting for a print, and both answers say what happens.
+TEST_F(EndsAndRestarts, APeersExitGoesInsteadOfItsRestartStillInItsDelay)
+{
+    if (!serialLine) {
+        GTEST_SKIP() << "socat is not installed: no serial line";
+    }
+    buildRunning();
+    markCell();
+    // Both answered within the delay, which the test then cuts short.
+    window->setRemoteExitDelayMs(600000);
+    EXPECT_EQ(serial("restart_app"), "{\"ret\":true}");
+    EXPECT_EQ(serial("exit_app"), "{\"ret\":true}");
+    child<QTimer>("peerEndTimer")->start(0);
+    EXPECT_TRUE(waitUntil([&] { return leaves == 1; }));
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(restarts(), QString());
+    EXPECT_TRUE(cellLog().contains("The restart on its way gives way to the program's end"));
 }
 
 namespace {
@@ -1553,13 +1674,7 @@ TEST_F(EndsAndRestarts, AnEndGoesInsteadOfARestartOnItsWay)
             answering(kImportQuestion, [this] { clickPage("btn_inportConfig"); });
             ASSERT_TRUE(child<QTimer>("restartTimer")->isActive());
             if (moment == "waiting for a print") {
-                // A chart another station started on the board.
-                TL_PRINT_TASK chart;
-                std::memset(&chart, 0, sizeof chart);
-                chart.ptdPrintType = 10;
-                chart.stPrnInfo.nHeight = 200000;
-                chart.isTestFileType = 1;
-                ASSERT_EQ(tlPrintSendTask(handle, &chart, nullptr), 0);
+                ASSERT_NO_FATAL_FAILURE(startChartElsewhere());
                 child<QTimer>("restartTimer")->start(0);
                 const QString told = QStringLiteral("The program restarts once the print has ended.");
                 ASSERT_TRUE(waitUntil([&] { return boxes().contains(told); })) << boxes().join(" | ").toStdString();
@@ -1613,6 +1728,232 @@ TEST_F(EndsAndRestarts, APrintWhoseBoardStoppedAnsweringIsBookedBeforeTheProgram
             EXPECT_EQ(serial("exit_app"), "{\"ret\":true}");
         ASSERT_TRUE(waitUntil([&] { return leaves == 1; }, 20000));
         expectBookedCanceledAt(seen);
+        window.reset();
+        takeBackPendingQuit();
+        QDir(program + "/TrelvoPrinter").removeRecursively();
+        QFile::remove(PrintLogFile::filePath(program));
+        leaves = 0;
+    }
+}
+
+// The display goes (its X server ended) while the engineering page writes
+// the board's firmware: the end waits for the board to write it whole, as a
+// termination signal's end does, and only then closes the link and leaves.
+// The window runs in a process of its own on a real X server (this test
+// program again, running this test with kOnItsOwnDisplay set), whose
+// display the test kills once the transfer is a quarter through.
+TEST_F(EndsAndRestarts, TheDisplaysEndWaitsForTheFirmwareTransferItCatches)
+{
+    const char *const kOnItsOwnDisplay = "TRELVO_TEST_WINDOW_ON_ITS_OWN_DISPLAY";
+    if (qEnvironmentVariableIsSet(kOnItsOwnDisplay)) {
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        ASSERT_NO_FATAL_FAILURE(buildRunning());
+        // As the program's start sets it. The board's clock, standing still
+        // while the transfer is held a quarter through, runs once the display
+        // has gone.
+        AppStartup::setDisplayLostHandler([w = window.get()] {
+            tlsimSetTimeScale(1);
+            w->onDisplayLost();
+        });
+        answer = QString::fromStdString(file("fw.bin"));
+        clickPage("btn_mainBoardUpdata");
+        ASSERT_EQ(tlsimCountCommands("tlSpiFlash region=1 dir=0"), 1);
+        tlsimAdvanceTime(kImageBytes / 4 / 262.144);
+        double percent = 0;
+        ASSERT_EQ(tlGetActionStatus(handle, TL_STATUS_ID_FLASH_PROGRESS, &percent), 0);
+        ASSERT_DOUBLE_EQ(percent, 25);
+        std::printf("board state: %s\ntransfer at 25 %%\n", file("BoardSim").c_str());
+        std::fflush(stdout);
+        // The process ends with the display.
+        waitUntil([] { return false; }, 60000);
+        FAIL() << "the display did not go";
+    }
+    XvfbDisplay display;
+    if (const QString why = display.start(); !why.isEmpty()) {
+        GTEST_SKIP() << why.toStdString();
+    }
+
+    // Every folder the window's process makes is in this one, which goes with the test.
+    trelvo::test::TempDir folders{"displayend"};
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kOnItsOwnDisplay, "1");
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("DISPLAY", display.name());
+    env.insert("TMPDIR", QString::fromStdString(folders.path()));
+    env.remove("TRELVO_BOARD_DIR");
+    env.remove("TRELVO_PROGRAM_DIR");
+    process.setProcessEnvironment(env);
+    process.start(QCoreApplication::applicationFilePath(),
+                  {"--gtest_filter=EndsAndRestarts.TheDisplaysEndWaitsForTheFirmwareTransferItCatches"});
+    ASSERT_TRUE(process.waitForStarted());
+    QByteArray said;
+    while (!said.contains("transfer at 25 %\n") && process.waitForReadyRead(60000))
+        said += process.readAllStandardOutput();
+    ASSERT_TRUE(said.contains("transfer at 25 %\n"))
+        << said.toStdString() << process.readAllStandardError().toStdString();
+    const QString board = QRegularExpression("board state: ([^\n]*)\n").match(QString::fromUtf8(said)).captured(1);
+    ASSERT_FALSE(board.isEmpty()) << said.toStdString();
+
+    display.kill();
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+    QString trace;
+    const QDir made(QString::fromStdString(folders.path()));
+    for (const QFileInfo &logs : made.entryInfoList({"logcapture-*"}, QDir::Dirs))
+        trace += QString::fromStdString(trelvo::test::readFile(logs.filePath().toStdString() + "/log/trace.log"));
+    const int gone = trace.indexOf("The display has gone: the program ends");
+    const int waits = trace.indexOf("The program ends once the firmware update has ended");
+    const int written = trace.indexOf("Firmware for board 192.168.0.2 region 1 written");
+    const int exited = trace.indexOf("********Program exited********");
+    EXPECT_GE(gone, 0) << trace.toStdString();
+    EXPECT_GT(waits, gone);
+    EXPECT_GT(written, waits);
+    EXPECT_GT(exited, written);
+    // The board holds the whole image: nothing stopped or cut the transfer.
+    ASSERT_EQ(tlsimSetStateDir(board.toLocal8Bit().constData()), 0);
+    std::string held(kImageBytes, '\0');
+    EXPECT_EQ(tlsimReadFlash("192.168.0.2", TL_FLASH_REGION_MAIN_LOGIC, 0,
+                             reinterpret_cast<unsigned char *>(&held[0]), kImageBytes),
+              0);
+    EXPECT_TRUE(held == std::string(kImageBytes, 'f'))
+        << "the board holds " << std::count(held.begin(), held.end(), 'f') << " bytes of the image";
+}
+
+// The board goes away mid-print (its cable pulled): the program can no
+// longer see the print or stop it, so the print holds no road that would
+// wait for it. The close asks its question and goes, the window system's
+// close goes, a restart waiting for the print goes; each books the print
+// canceled where it was last seen, as a peer's end does.
+TEST_F(EndsAndRestarts, APrintWhoseBoardIsAwayHoldsNoEnd)
+{
+    const struct
+    {
+        const char *what;
+        bool sentHere; // printed from the task list, else a chart another station started
+        std::function<void()> take;
+        std::function<bool()> gone;
+    } rows[] = {
+        {"the close button", true,
+         [this] { answering(kExitQuestion, [this] { window->findChild<QPushButton *>("btn_close")->click(); }); },
+         [this] { return leaves == 1; }},
+        {"the window system's close", true, [this] { window->close(); }, [this] { return leaves == 1; }},
+        {"a restart waiting for the print", false, [] {},
+         [this] { return leaves == 1 && restarts().endsWith(" #2\n"); }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_NO_FATAL_FAILURE(buildRunning());
+        markCell();
+        double seen = 0;
+        if (row.sentHere) {
+            addTask("job.prn");
+            printFirstTo40();
+            // The window has seen where the board stands.
+            seen = printedPercent;
+            ASSERT_TRUE(
+                waitUntil([&] { return taskState(0) == "Printing:" + QString::number(seen, 'f', 1) + "%"; }));
+        } else {
+            // The import's restart, on its way when a station starts a chart.
+            TrelvoPrinterClassic::settingsRuntime().restartDelayMs = 600000;
+            answer = program + "/incoming/C.xml";
+            answering(kImportQuestion, [this] { clickPage("btn_inportConfig"); });
+            ASSERT_NO_FATAL_FAILURE(startChartElsewhere());
+            // Followed by the window (the board runs it, not the window's list).
+            ASSERT_TRUE(settle([&] { return cellLog().contains("following a print the window did not send"); }));
+            child<QTimer>("restartTimer")->start(0);
+            const QString told = QStringLiteral("The program restarts once the print has ended.");
+            ASSERT_TRUE(waitUntil([&] { return boxes().contains(told); })) << boxes().join(" | ").toStdString();
+            EXPECT_EQ(leaves, 0);
+        }
+        const auto replug = qScopeGuard([] { tlsimSetPlugged("192.168.0.2", true); });
+        ASSERT_EQ(tlsimSetPlugged("192.168.0.2", false), 0);
+        asked.clear();
+        row.take();
+        EXPECT_TRUE(waitUntil(row.gone)) << boxes().join(" | ").toStdString();
+        EXPECT_FALSE(boxes().contains(kPrinting));
+        EXPECT_TRUE(cellLog().contains("was not seen: booked at"));
+        if (row.sentHere) {
+            expectBookedCanceledAt(seen);
+        }
+        if (std::string(row.what) == "the close button") {
+            EXPECT_EQ(asked, kExitQuestion);
+        }
+        closeBoxes();
+        window.reset();
+        takeBackPendingQuit();
+        QDir(program + "/TrelvoPrinter").removeRecursively();
+        QFile::remove(PrintLogFile::filePath(program));
+        QFile::remove(program + "/SoftConfig/C.xml");
+        QFile::remove(QString::fromStdString(file("restarts.txt")));
+        leaves = 0;
+    }
+}
+
+// A printed file the end's ink count cannot read to its end (a share that
+// stopped answering) does not hold the end: once the wait's bound has
+// passed, the count is logged as not made with the file's name and the
+// program goes. The same termination signal sent again meanwhile ends the
+// program at once; another one (SIGHUP after SIGTERM, as a desktop's log-out
+// sends them) joins the end.
+TEST_F(EndsAndRestarts, AnInkCountThatDoesNotEndHoldsTheEndWithinItsBound)
+{
+    const QString notMade = QStringLiteral("ink not counted, the count did not end before the program's end; the "
+                                           "printed file stays: ");
+    const struct
+    {
+        const char *what;
+        int again;   // the signal sent once the end waits, 0 none
+        int boundMs; // the end's wait for the counts
+        bool atOnce; // the program ends at once then
+    } rows[] = {
+        {"SIGTERM", 0, 500, false},
+        {"SIGTERM, then SIGTERM again", SIGTERM, 10000, true},
+        {"SIGTERM, then SIGHUP", SIGHUP, 1000, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_NO_FATAL_FAILURE(buildRunning());
+        markCell();
+        TrelvoPrinterClassic::SettingsRuntime &runtime = TrelvoPrinterClassic::settingsRuntime();
+        runtime.inkCountWaitMs = row.boundMs;
+        int atOnce = 0, leavesAtOnce = -1;
+        HeldInkRead hold(row.again ? std::function<void()>([sig = row.again] { std::raise(sig); })
+                                   : std::function<void()>());
+        const auto restore = qScopeGuard([&] {
+            hold.release();
+            runtime.endAtOnce = TrelvoPrinterClassic::exitProcessAtOnce;
+        });
+        runtime.endAtOnce = [&](int code) {
+            atOnce = code;
+            leavesAtOnce = leaves;
+            // In the program nothing runs after this; here the end goes on.
+            hold.release();
+        };
+        window->inkCounter()->setDotCount(hold.read());
+        addTask("job.prn");
+        auto *table = window->findChild<QTableView *>("tableView_task");
+        driver::click(table, table->model()->index(0, 0));
+        QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
+        ASSERT_TRUE(settle([&] { return taskState(0) == "Finished" && hold.reached(); }));
+
+        std::raise(SIGTERM);
+        ASSERT_TRUE(waitUntil([&] { return leaves == 1; }, 30000));
+        if (row.atOnce) {
+            EXPECT_EQ(atOnce, 128 + row.again);
+            EXPECT_EQ(leavesAtOnce, 0) << "ended at once while the end waited";
+            EXPECT_TRUE(cellLog().contains(QStringLiteral("Termination signal %1 again: the program ends at once")
+                                               .arg(row.again)));
+        } else {
+            EXPECT_EQ(atOnce, 0);
+            EXPECT_TRUE(cellLog().contains(notMade + program + "/temp/job.prn")) << cellLog().toStdString();
+        }
+        EXPECT_FALSE(cellLog().contains("ink used:"));
+        // What the end stores before the counts was stored: the history holds the print.
+        EXPECT_EQ(QFileInfo(program + "/TrelvoPrinter/historyTask.dat").size(), 2096);
+        hold.release();
+        closeBoxes();
         window.reset();
         takeBackPendingQuit();
         QDir(program + "/TrelvoPrinter").removeRecursively();
