@@ -30,8 +30,21 @@ inline long statusKB(const char *key)
 // its peak during the call, in kB (the peak is reset first). Free memory the
 // allocator still keeps is given back first: reused, it would hide what the
 // call takes.
+// Under AddressSanitizer memory freed waits in its quarantine and every
+// allocation carries red zones and shadow: the rise tells nothing of what the
+// code holds, and counts as none there (the plain build measures it).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kResidentRiseMeasured = false;
+#else
+constexpr bool kResidentRiseMeasured = true;
+#endif
+
 inline long peakGrowthKB(const std::function<void()> &call)
 {
+    if (!kResidentRiseMeasured) {
+        call();
+        return 0;
+    }
     malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
     const long before = statusKB("VmRSS");
@@ -44,6 +57,10 @@ inline long peakGrowthKB(const std::function<void()> &call)
 // maps, which the system may drop at any time, do not count.
 inline long peakAnonGrowthKB(const std::function<void()> &call)
 {
+    if (!kResidentRiseMeasured) {
+        call();
+        return 0;
+    }
     malloc_trim(0);
     const long before = statusKB("RssAnon");
     std::atomic<bool> done{false};
