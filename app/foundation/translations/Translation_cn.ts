@@ -2029,6 +2029,14 @@
         <translation>不是参数文件</translation>
     </message>
     <message>
+        <source>not imported: %1 is the configuration's own file name</source>
+        <translation>未导入：%1 是配置自身的文件名</translation>
+    </message>
+    <message>
+        <source>not imported: the parameter file was not switched</source>
+        <translation>未导入：参数文件未切换</translation>
+    </message>
+    <message>
         <source>its path not stored in the configuration</source>
         <translation>其路径未保存到配置中</translation>
     </message>
