@@ -8,6 +8,7 @@
 #include "ModulePaths.h"
 #include "NoticeBox.h"
 #include "ParamFileSwitch.h"
+#include "ParamSwitchNote.h"
 #include "ProgramFonts.h"
 #include "OpenDeviceControl.h"
 #include "SingleInstanceGuard.h"
@@ -89,6 +90,12 @@ int main(int argc, char *argv[])
     IAppCenterConfig *center = AppCenterEnvConfig::instance()->config();
     Translator::instance()->reload();
     QApplication::installTranslator(new TranslationTableBridge(&app));
+
+    // A parameter file switch cut short (the program killed, the power
+    // gone) is finished or undone before the configuration is looked at.
+    const ParamSwitchNote::Recovery cut = ParamSwitchNote::recover(center);
+    if (!cut.line.isEmpty())
+        NoticeBox::information(tr("information"), cut.line);
 
     const QString named = center->path();
     {

@@ -1,6 +1,5 @@
 #include "ConfigPackImport.h"
 
-#include "AtomicFile.h"
 #include "BoardFileName.h"
 #include "CPrintParam.h"
 #include "ConfigRecordEdit.h"
@@ -8,6 +7,7 @@
 #include "EngineerTexts.h"
 #include "IAppCenterConfig.h"
 #include "ParamFileSwitch.h"
+#include "StagedFile.h"
 #include "XLogger.h"
 #include "XmlFileBridge.h"
 
@@ -16,6 +16,8 @@
 #include <QTemporaryFile>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -76,78 +78,131 @@ bool ConfigPackImport::anyDone(const std::vector<Outcome> &outcomes)
 std::vector<ConfigPackImport::Outcome> ConfigPackImport::take(TLHANDLE handle, const QString &address,
                                                               const QSet<quint32> &chosen)
 {
-    std::vector<Outcome> outcomes;
     const auto wanted = [&](quint32 type) { return chosen.contains(type) && has(type); };
+    const QString softConfig = m_appDir + QLatin1String(kSoftConfig);
+    // Every chosen part is checked, and every file staged, before anything
+    // is placed: a part refused here is told and the others go on.
+    std::optional<Outcome> power, clean, sub, image;
+    trelvo::paths::StagedFile cleanFile, subFile;
+    if (wanted(ConfigPack::PowerOnBlock)) {
+        const ConfigPackEntry &e = m_entries.at(ConfigPack::PowerOnBlock);
+        if (e.data.size() != ConfigPack::kPowerOnBlockSize)
+            power = Outcome{Item::PowerOnBlock, false,
+                            EngineerTexts::translate("%1 bytes, not a 4096-byte block").arg(e.data.size())};
+    }
+    if (wanted(ConfigPack::CleanFile))
+        clean = stageFile(Item::CleanFile, m_appDir + QLatin1String(kAction), m_entries.at(ConfigPack::CleanFile),
+                          cleanFile);
+    // The sub-configuration would replace the file the configuration is
+    // named after, or the one the switch makes it: it is that file (the
+    // switch places it) or refused.
+    bool subIsSwitched = false;
+    if (wanted(ConfigPack::SubConfig)) {
+        const ConfigPackEntry &e = m_entries.at(ConfigPack::SubConfig);
+        const bool switched = wanted(ConfigPack::ParamFile);
+        const ConfigPackEntry *param = switched ? &m_entries.at(ConfigPack::ParamFile) : nullptr;
+        const auto sameName = [&e](const QString &name) { return e.name.compare(name, Qt::CaseInsensitive) == 0; };
+        subIsSwitched = param && e.name == param->name && e.data == param->data;
+        if (!isParameterFile(e.data)) {
+            XLOG_ERROR(QStringLiteral("Sub-configuration %1 is no parameter file, not imported").arg(e.name));
+            sub = Outcome{Item::SubConfigFile, false, EngineerTexts::translate("not a parameter file")};
+        } else if (!subIsSwitched && (sameName(m_config->path()) || (param && sameName(param->name)))) {
+            XLOG_ERROR(QStringLiteral("Sub-configuration %1 is named as the configuration's file, not imported")
+                           .arg(e.name));
+            sub = Outcome{Item::SubConfigFile, false,
+                          EngineerTexts::translate("not imported: %1 is the configuration's own file name").arg(e.name)};
+        } else if (!subIsSwitched) {
+            sub = stageFile(Item::SubConfigFile, softConfig, e, subFile);
+        }
+        if (!sub && ConfigPack::subConfigImage(e.data).isEmpty()) {
+            XLOG_ERROR(QStringLiteral("Failed to write flash: the sub-configuration %1 does not fit 0xE000").arg(e.name));
+            image = Outcome{Item::SubConfigImage, false, EngineerTexts::translate("too large for the flash area")};
+        }
+    }
 
+    std::vector<Outcome> outcomes;
     if (wanted(ConfigPack::ParamFile)) {
         // Placed only when switched to, as one step.
         const ConfigPackEntry &e = m_entries.at(ConfigPack::ParamFile);
-        const QString folder = m_appDir + QLatin1String(kSoftConfig);
-        if (!BoardFileName::accept(folder, e.name)) {
+        if (!BoardFileName::accept(softConfig, e.name)) {
             outcomes.push_back({Item::ParamFile, false, EngineerTexts::translate("refused name %1").arg(e.name)});
         } else {
             const ParamFileSwitch::Outcome outcome =
                 ParamFileSwitch::applyContent(handle, m_config, e.name, e.data, m_config->loadConfigSel());
             if (outcome.switched)
-                XLOG_INFO(QStringLiteral("write config file:") + folder + QLatin1Char('/') + e.name);
+                XLOG_INFO(QStringLiteral("write config file:") + softConfig + QLatin1Char('/') + e.name);
             outcomes.push_back({Item::ParamFile, outcome.switched,
-                                outcome.switched ? folder + QLatin1Char('/') + e.name : outcome.why});
+                                outcome.switched ? softConfig + QLatin1Char('/') + e.name : outcome.why});
+        }
+        // The other parts belong to the configuration switched to: without
+        // the switch none of them is taken.
+        if (!outcomes.back().done) {
+            const QString notSwitched = EngineerTexts::translate("not imported: the parameter file was not switched");
+            for (const auto &[item, type] : {std::pair{Item::PowerOnBlock, ConfigPack::PowerOnBlock},
+                                             std::pair{Item::CleanFile, ConfigPack::CleanFile},
+                                             std::pair{Item::SubConfigFile, ConfigPack::SubConfig}})
+                if (wanted(type))
+                    outcomes.push_back({item, false, notSwitched});
+            return outcomes;
         }
     }
-    if (wanted(ConfigPack::PowerOnBlock)) {
-        const ConfigPackEntry &e = m_entries.at(ConfigPack::PowerOnBlock);
-        if (e.data.size() == ConfigPack::kPowerOnBlockSize)
-            outcomes.push_back(flash(Item::PowerOnBlock, handle, address, e.data, TL_FLASH_PARAM_ADDR));
-        else
-            outcomes.push_back({Item::PowerOnBlock, false,
-                                EngineerTexts::translate("%1 bytes, not a 4096-byte block").arg(e.data.size())});
-    }
+    if (wanted(ConfigPack::PowerOnBlock))
+        outcomes.push_back(power ? *power
+                                 : flash(Item::PowerOnBlock, handle, address,
+                                         m_entries.at(ConfigPack::PowerOnBlock).data, TL_FLASH_PARAM_ADDR));
     if (wanted(ConfigPack::CleanFile)) {
-        const ConfigPackEntry &e = m_entries.at(ConfigPack::CleanFile);
-        outcomes.push_back(placeFile(Item::CleanFile, m_appDir + QLatin1String(kAction), e));
-        if (outcomes.back().done && !m_config->setClean(e.name))
+        const QString &name = m_entries.at(ConfigPack::CleanFile).name;
+        outcomes.push_back(clean ? *clean : placeFile(Item::CleanFile, cleanFile));
+        if (outcomes.back().done && !m_config->setClean(name))
             outcomes.back() = {Item::CleanFile, false, EngineerTexts::settingsNotWritten(EngineerTexts::kNotWritten, m_appDir)};
         // The record names the cleaning file in use, as the settings do.
         else if (outcomes.back().done
                  && !ConfigRecordEdit::tookRecord(ConfigRecordEdit::apply(
-                     handle, nullptr, ParamFileSwitch::recordCleaning(e.name), "cleaning file")))
+                     handle, nullptr, ParamFileSwitch::recordCleaning(name), "cleaning file")))
             outcomes.back() = {Item::CleanFile, false,
                                EngineerTexts::translate("its path not stored in the configuration")};
     }
     if (wanted(ConfigPack::SubConfig)) {
         const ConfigPackEntry &e = m_entries.at(ConfigPack::SubConfig);
-        if (!isParameterFile(e.data)) {
-            XLOG_ERROR(QStringLiteral("Sub-configuration %1 is no parameter file, not imported").arg(e.name));
-            outcomes.push_back({Item::SubConfigFile, false, EngineerTexts::translate("not a parameter file")});
+        if (sub) {
+            outcomes.push_back(*sub);
         } else {
-            outcomes.push_back(placeFile(Item::SubConfigFile, m_appDir + QLatin1String(kSoftConfig), e));
-            const QByteArray image = ConfigPack::subConfigImage(e.data);
-            if (image.isEmpty()) {
-                XLOG_ERROR(QStringLiteral("Failed to write flash: the sub-configuration %1 does not fit 0xE000")
-                               .arg(e.name));
-                outcomes.push_back(
-                    {Item::SubConfigImage, false, EngineerTexts::translate("too large for the flash area")});
-            } else {
-                outcomes.push_back(flash(Item::SubConfigImage, handle, address, image, TL_FLASH_SUBCFG_ADDR));
-            }
+            outcomes.push_back(subIsSwitched ? Outcome{Item::SubConfigFile, true, softConfig + QLatin1Char('/') + e.name}
+                                             : placeFile(Item::SubConfigFile, subFile));
+            outcomes.push_back(image ? *image
+                                     : flash(Item::SubConfigImage, handle, address, ConfigPack::subConfigImage(e.data),
+                                             TL_FLASH_SUBCFG_ADDR));
         }
     }
     return outcomes;
 }
 
-ConfigPackImport::Outcome ConfigPackImport::placeFile(Item item, const QString &folder, const ConfigPackEntry &entry)
+std::optional<ConfigPackImport::Outcome> ConfigPackImport::stageFile(Item item, const QString &folder,
+                                                                     const ConfigPackEntry &entry,
+                                                                     trelvo::paths::StagedFile &staged)
 {
     if (!BoardFileName::accept(folder, entry.name))
-        return {item, false, EngineerTexts::translate("refused name %1").arg(entry.name)};
+        return Outcome{item, false, EngineerTexts::translate("refused name %1").arg(entry.name)};
     const bool usable = item != Item::CleanFile || isCleaningFile(entry.data);
     if (!usable) {
         XLOG_ERROR(QStringLiteral("%1 cannot be used, not imported").arg(entry.name));
-        return {item, false, item == Item::CleanFile ? EngineerTexts::translate("not a cleaning file")
-                                                     : EngineerTexts::translate("not a parameter file")};
+        return Outcome{item, false,
+                       item == Item::CleanFile ? EngineerTexts::translate("not a cleaning file")
+                                               : EngineerTexts::translate("not a parameter file")};
     }
     const QString path = folder + QLatin1Char('/') + entry.name;
-    if (!trelvo::paths::writeFileAtomically(QFile::encodeName(path).toStdString(), entry.data.constData(),
-                                            static_cast<size_t>(entry.data.size()))) {
+    if (!staged.stage(QFile::encodeName(path).toStdString(), entry.data.constData(),
+                      static_cast<size_t>(entry.data.size()))) {
+        XLOG_ERROR(QStringLiteral("Failed to write data to: ") + path);
+        return Outcome{item, false, EngineerTexts::translate("cannot write %1").arg(path)};
+    }
+    return std::nullopt;
+}
+
+ConfigPackImport::Outcome ConfigPackImport::placeFile(Item item, trelvo::paths::StagedFile &staged)
+{
+    const QString path = QFile::decodeName(QByteArray::fromStdString(staged.targetPath()));
+    if (!staged.commit() && !staged.replaced()) {
         XLOG_ERROR(QStringLiteral("Failed to write data to: ") + path);
         return {item, false, EngineerTexts::translate("cannot write %1").arg(path)};
     }

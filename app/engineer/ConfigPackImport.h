@@ -7,9 +7,13 @@
 #include <QString>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 class IAppCenterConfig;
+namespace trelvo::paths {
+class StagedFile;
+}
 
 // Takes a configuration pack over into this installation: the parameter
 // file into "SoftConfig" as the current configuration (one switch,
@@ -17,12 +21,16 @@ class IAppCenterConfig;
 // file, named in the record too), the sub-configuration into
 // "SoftConfig" and as an image into the board flash at 0xE000, the power-on
 // block into the flash at 0. A pack that cannot be read whole offers
-// nothing. Each chosen part is checked before it is placed: its name must
-// be a plain file name inside its folder, a parameter file must load as one
-// and a cleaning file must parse, so the settings never switch to a file the
-// program cannot use. Files replace their namesakes through a temporary
-// file and a rename. Each part reports its own outcome; one failure does
-// not stop the next part.
+// nothing. Each chosen part is checked, and each file staged beside its
+// place, before anything is placed: its name must be a plain file name
+// inside its folder, a parameter file must load as one and a cleaning file
+// must parse, so the settings never switch to a file the program cannot
+// use. A sub-configuration named as the configuration's file, or as the file
+// the pack switches to, would replace it beside the switch: it is refused,
+// unless it is that very file, which the switch places. With the parameter
+// file chosen, nothing else is placed, flashed or named unless the switch is
+// made. Files replace their namesakes through a rename. Each part reports
+// its own outcome; a part refused at its check does not stop the next part.
 class ConfigPackImport
 {
 public:
@@ -54,7 +62,10 @@ public:
     static bool anyDone(const std::vector<Outcome> &outcomes);
 
 private:
-    Outcome placeFile(Item item, const QString &folder, const ConfigPackEntry &entry);
+    // Checks the file and stages it; the outcome of a refusal, none when staged.
+    std::optional<Outcome> stageFile(Item item, const QString &folder, const ConfigPackEntry &entry,
+                                     trelvo::paths::StagedFile &staged);
+    Outcome placeFile(Item item, trelvo::paths::StagedFile &staged);
     Outcome flash(Item item, TLHANDLE handle, const QString &address, QByteArray data, unsigned flashAddress);
 
     IAppCenterConfig *m_config;

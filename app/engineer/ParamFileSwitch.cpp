@@ -1,23 +1,28 @@
 #include "ParamFileSwitch.h"
 
+#include "AtomicFile.h"
 #include "BoardCopy.h"
 #include "CPrintParam.h"
+#include "ConfigRecordNotice.h"
 #include "DelayedBoardStores.h"
 #include "DeviceCommand.h"
 #include "EngineerSaveRoads.h"
 #include "EngineerTexts.h"
 #include "IAppCenterConfig.h"
 #include "ModulePaths.h"
+#include "ParamSwitchNote.h"
 #include "RecordText.h"
 #include "StagedFile.h"
 #include "XLogger.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -60,6 +65,9 @@ struct Made
     bool named = false;
     bool onBoard = false;
     bool recordChanged = false;
+    QString noted;              // the program folder whose note tells of the switch
+    QString placed;             // the file put in place, with what it held before
+    std::optional<QByteArray> replaced;
 
     void takeBack()
     {
@@ -77,6 +85,13 @@ struct Made
             XLOG_ERROR(QStringLiteral("The board's copy of the parameter file switch not taken back"));
         if (named && (!center->setPath(path) || (center->loadConfigSel() != mode && !center->setLoadConfigSel(mode))))
             XLOG_ERROR(QStringLiteral("The parameter file switch not taken back: ") + path);
+        if (!placed.isEmpty()
+            && !(replaced ? trelvo::paths::writeFileAtomically(QFile::encodeName(placed).toStdString(),
+                                                                replaced->constData(), size_t(replaced->size()))
+                          : QFile::remove(placed)))
+            XLOG_ERROR(QStringLiteral("The file of the parameter file switch not taken back: ") + placed);
+        if (!noted.isEmpty())
+            ParamSwitchNote::clear(noted);
     }
 };
 
@@ -136,6 +151,7 @@ ParamFileSwitch::Outcome ParamFileSwitch::applyContent(TLHANDLE handle, IAppCent
         return out;
     }
     const QString stagedPath = QFile::decodeName(QByteArray::fromStdString(staged.temporaryPath()));
+    ParamSwitchNote::reach(ParamSwitchNote::Step::Staged);
     // The values the name stands for.
     auto values = std::make_unique<TL_PRINTER_CONFIG>();
     if (!CPrintParam().loadConfigFile(staged.temporaryPath().c_str(), *values)) {
@@ -145,6 +161,7 @@ ParamFileSwitch::Outcome ParamFileSwitch::applyContent(TLHANDLE handle, IAppCent
     }
     if (RecordText::read(values->stUiConfig.szName).isEmpty())
         RecordText::write(values->stUiConfig.szName, name);
+    ParamSwitchNote::reach(ParamSwitchNote::Step::Checked);
 
     // From here on no other road reads or stores the record until the
     // switch is made or refused.
@@ -157,12 +174,37 @@ ParamFileSwitch::Outcome ParamFileSwitch::applyContent(TLHANDLE handle, IAppCent
     made.record = std::make_unique<TL_PRINTER_CONFIG>();
     if (!ConfigRecordEdit::read(handle, made.record.get(), "parameter file switch"))
         made.record.reset();
-    made.named = true;
-    if (!center->setPath(name) || (made.mode != mode && !center->setLoadConfigSel(mode))) {
-        made.takeBack();
+    const QString clean = settled.hasClean ? settled.clean : center->clean();
+    // The settings name the file last: settings that cannot be written
+    // refuse the switch before anything changes.
+    if (!center->setPath(made.path)) {
         out.why = EngineerTexts::settingsNotWritten(EngineerTexts::kParamFileNotSwitched, appDir);
         return out;
     }
+    // Noted whole before the first change, so that the next start finishes
+    // or undoes a switch cut short.
+    ParamSwitchNote::Switch note;
+    note.from = made.path;
+    note.fromMode = made.mode;
+    note.to = name;
+    note.mode = mode;
+    note.staged = stagedPath;
+    note.target = path;
+    note.digest = QCryptographicHash::hash(settled.content, QCryptographicHash::Sha256).toHex();
+    if (made.record)
+        note.recordBefore = QByteArray(reinterpret_cast<const char *>(made.record.get()), sizeof *made.record);
+    note.boardThere = boardThere;
+    note.waveDir = settled.waveDir;
+    note.hasWave = settled.hasWave;
+    note.clean = settled.clean;
+    note.hasClean = settled.hasClean;
+    if (!ParamSwitchNote::write(appDir, note)) {
+        XLOG_ERROR(QStringLiteral("Parameter file not switched: cannot write ") + ParamSwitchNote::path(appDir));
+        out.why = EngineerTexts::translate(EngineerTexts::kParamFileNotSwitched).arg(ParamSwitchNote::path(appDir));
+        return out;
+    }
+    made.noted = appDir;
+    ParamSwitchNote::reach(ParamSwitchNote::Step::Noted);
     if (boardThere && mode < BoardCopy::kConfigNotOnBoard) {
         if (const int result = BoardCopy::storeFile(handle, center, stagedPath, name, mode); result != 0) {
             XLOG_ERROR(QStringLiteral("Failed to backup file to params: %1 (result %2)").arg(path).arg(result));
@@ -177,7 +219,6 @@ ParamFileSwitch::Outcome ParamFileSwitch::applyContent(TLHANDLE handle, IAppCent
     }
     // Where the board's copy is not the record's source, the file's values
     // are, with the cleaning file's path.
-    const QString clean = settled.hasClean ? settled.clean : center->clean();
     if (!keptOnBoard) {
         const auto file = [&values, &clean](TL_PRINTER_CONFIG &record) {
             record = *values;
@@ -203,13 +244,35 @@ ParamFileSwitch::Outcome ParamFileSwitch::applyContent(TLHANDLE handle, IAppCent
                                       "copy not marked")
                            .arg(name));
     }
-    // Placed under its name only now.
+    note.applied = true;
+    if (!ParamSwitchNote::write(appDir, note)) {
+        XLOG_ERROR(QStringLiteral("Parameter file not switched: cannot write ") + ParamSwitchNote::path(appDir));
+        made.takeBack();
+        out.why = EngineerTexts::translate(EngineerTexts::kParamFileNotSwitched).arg(ParamSwitchNote::path(appDir));
+        return out;
+    }
+    ParamSwitchNote::reach(ParamSwitchNote::Step::Applied);
+    // Placed under its name only now, and named only once in place; the file
+    // it replaces is kept until then.
+    QFile before(path);
+    if (before.open(QIODevice::ReadOnly))
+        made.replaced = before.readAll();
+    before.close();
     if (!staged.commit() && !staged.replaced()) {
         XLOG_ERROR(QStringLiteral("Parameter file not switched: cannot place ") + path);
         made.takeBack();
         out.why = EngineerTexts::translate(EngineerTexts::kParamFileNotSwitched).arg(path);
         return out;
     }
+    made.placed = path;
+    ParamSwitchNote::reach(ParamSwitchNote::Step::Placed);
+    made.named = true;
+    if (!center->setPath(name) || (made.mode != mode && !center->setLoadConfigSel(mode))) {
+        made.takeBack();
+        out.why = EngineerTexts::settingsNotWritten(EngineerTexts::kParamFileNotSwitched, appDir);
+        return out;
+    }
+    ParamSwitchNote::reach(ParamSwitchNote::Step::Named);
     XLOG_INFO(QStringLiteral("Config file written successfully: ") + path);
     out.switched = true;
 
@@ -245,6 +308,12 @@ ParamFileSwitch::Outcome ParamFileSwitch::applyContent(TLHANDLE handle, IAppCent
                                .arg(stored));
         }
     }
+    // The windows heard of the board's record before the settings named
+    // its file: told again, now that they do.
+    if (keptOnBoard && ConfigRecordEdit::read(handle, record.get(), "parameter file"))
+        ConfigRecordNotice::tell(handle, *record);
+    ParamSwitchNote::clear(appDir);
+    ParamSwitchNote::reach(ParamSwitchNote::Step::Ended);
     return out;
 }
 

@@ -182,7 +182,7 @@ struct StoreFolder
 constexpr StoreFolder kStoreFolders[] = {
     {"TrelvoPrinter", "historyTask.dat TaskList.dat HotFolderPrintJobs.txt HotFolderImageJobs.txt"},
     {"System", "*.ini *.xml"},
-    {"SoftConfig", "*.xml"},
+    {"SoftConfig", "*.xml switch.trelvo-note"},
     {"Back", "*.xml"},
     {"Action", "*.xml"},
     {"RIP/Config", "CurveData.bin"},

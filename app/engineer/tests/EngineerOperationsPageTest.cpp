@@ -1,12 +1,16 @@
 // The page's hands-on operations, driven through its buttons offscreen
 // against the simulated board: what the operator sees, the files written
 // and what reached the board.
+#include "BoardCopy.h"
 #include "BoxOperator.h"
+#include "CPrintParam.h"
 #include "ConfigPack.h"
 #include "EngineerPageFixture.h"
 #include "ParamXmlHelper.h"
 #include "PermissionBits.h"
 #include "PostedEvents.h"
+#include "RecordText.h"
+#include "RunningOpenWorker.h"
 #include "TLEvent.h"
 #include "TLEventTypes.h"
 #include "TrelvoPrinterClassic.h"
@@ -21,6 +25,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -353,8 +358,8 @@ TEST_F(EngineerOperations, APackImportTheSettingsFileCannotTake)
     }
     const QString settings = appDir() + "/System/DeviceConfig.ini";
     EXPECT_EQ(shown, QStringList{"Parameter Configuration: The parameter file was not switched: " + settings
-                                 + " cannot be written.\nCleaning Configuration: " + settings
-                                 + " cannot be written."});
+                                 + " cannot be written.\nCleaning Configuration: not imported: the parameter file "
+                                   "was not switched"});
     EXPECT_EQ(saved.count(), 0);
     EXPECT_EQ(m_center->path(), path);
     EXPECT_EQ(m_center->clean(), QStringLiteral("old.xml"));
@@ -684,4 +689,190 @@ TEST_F(EngineerOperations, ImportConfigTheSettingsFileCannotTake)
     EXPECT_EQ(m_center->path(), QStringLiteral("in.xml"));
     EXPECT_EQ(tlsimCountCommands("tlBackupCfgPara"), 1);
     ASSERT_EQ(saved.count(), 1);
+}
+
+// A pack whose sub-configuration is named as the configuration ("mine.xml")
+// or as the pack's parameter file ("P.xml"), imported whole in each load
+// mode: with the switch refused (the printer away in "Board", the parameter
+// member a cleaning file) nothing of the pack is placed, the program does
+// not restart, and after a restart the record, the board's copy, the name,
+// the files, their backups and the title are those of before; with the
+// switch made they are those of "P.xml", and the sub-configuration replaces
+// neither file. One test a load mode, so that the modes run side by side.
+class PackSubConfigurationInMode : public EngineerOperations, public ::testing::WithParamInterface<int>
+{
+};
+
+INSTANTIATE_TEST_SUITE_P(LoadModes, PackSubConfigurationInMode, ::testing::Values(1, 2, 3),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return std::string(info.param == 1 ? "Local" : info.param == 2 ? "Board" : "Soft");
+                         });
+
+TEST_P(PackSubConfigurationInMode, NamedAsTheConfigurationItReplacesNothingBesideTheSwitch)
+{
+    enum class Switch { RefusedAway, RefusedCleaning, Made };
+    const struct
+    {
+        const char *what;
+        int mode;
+        const char *subName;
+        Switch outcome;
+    } rows[] = {
+        {"Local, sub as the configuration, parameter member a cleaning file", 1, "mine.xml", Switch::RefusedCleaning},
+        {"Local, sub as the configuration, switched", 1, "mine.xml", Switch::Made},
+        {"Local, sub as the parameter file, parameter member a cleaning file", 1, "P.xml", Switch::RefusedCleaning},
+        {"Local, sub as the parameter file, switched", 1, "P.xml", Switch::Made},
+        {"Board, sub as the configuration, printer away", 2, "mine.xml", Switch::RefusedAway},
+        {"Board, sub as the configuration, parameter member a cleaning file", 2, "mine.xml", Switch::RefusedCleaning},
+        {"Board, sub as the configuration, switched", 2, "mine.xml", Switch::Made},
+        {"Board, sub as the parameter file, printer away", 2, "P.xml", Switch::RefusedAway},
+        {"Board, sub as the parameter file, parameter member a cleaning file", 2, "P.xml", Switch::RefusedCleaning},
+        {"Board, sub as the parameter file, switched", 2, "P.xml", Switch::Made},
+        {"Soft, sub as the configuration, parameter member a cleaning file", 3, "mine.xml", Switch::RefusedCleaning},
+        {"Soft, sub as the configuration, switched", 3, "mine.xml", Switch::Made},
+        {"Soft, sub as the parameter file, parameter member a cleaning file", 3, "P.xml", Switch::RefusedCleaning},
+        {"Soft, sub as the parameter file, switched", 3, "P.xml", Switch::Made},
+    };
+    TrelvoPrinterClassic::setStartupDelayMs(30);
+    const auto startupDelay = qScopeGuard([] { TrelvoPrinterClassic::setStartupDelayMs(500); });
+    const auto unmark = qScopeGuard([this] {
+        BoardCopy::setOutdated(m_center.get(), false);
+        m_center->setLoadConfigSel(1);
+    });
+    // Parameter files of the installation: X and Y margins x/y, named name.
+    const TL_PRINTER_CONFIG base = currentConfig();
+    const auto paramFile = [&base](const char *name, double x, double y) {
+        TL_PRINTER_CONFIG cfg = base;
+        RecordText::write(cfg.stUiConfig.szName, QString::fromLatin1(name));
+        cfg.stCommonConfig.stMarginConfig.fX1Margin = x;
+        cfg.stCommonConfig.stMarginConfig.fY1Margin = y;
+        std::memset(cfg.stCommonConfig.sCleanCfgPathName, 0, sizeof cfg.stCommonConfig.sCleanCfgPathName);
+        trelvo::test::TempDir made{"parampack"};
+        EXPECT_TRUE(CPrintParam().saveConfigFile(made.file("p.xml").c_str(), cfg));
+        return QByteArray::fromStdString(trelvo::test::readFile(made.file("p.xml")));
+    };
+    const QByteArray mine = paramFile("mine.xml", 7, 1);
+    const QByteArray switched = paramFile("P.xml", 42, 9);
+    const QByteArray kClean = "<config><a/></config>";
+    const auto boardCopy = [] {
+        TL_PRINTER_CONFIG stored;
+        std::memset(&stored, 0, sizeof stored);
+        EXPECT_EQ(tlsimReadStoredConfig(nullptr, &stored), 0);
+        return QByteArray(reinterpret_cast<const char *>(&stored), sizeof stored);
+    };
+    const auto record = [] {
+        const TL_PRINTER_CONFIG cfg = currentConfig();
+        return QByteArray(reinterpret_cast<const char *>(&cfg), sizeof cfg);
+    };
+    const auto read = [this](const char *relative) {
+        return QByteArray::fromStdString(trelvo::test::readFile(file(relative)));
+    };
+    const auto margins = [](const QByteArray &bytes) {
+        const auto *cfg = reinterpret_cast<const TL_PRINTER_CONFIG *>(bytes.constData());
+        return std::pair<double, double>(cfg->stCommonConfig.stMarginConfig.fX1Margin,
+                                         cfg->stCommonConfig.stMarginConfig.fY1Margin);
+    };
+
+    for (const auto &row : rows) {
+        if (row.mode != GetParam())
+            continue;
+        SCOPED_TRACE(row.what);
+        // "mine.xml" (7/1) is the configuration: its file, its backup, the
+        // record and the board's copy.
+        restart();
+        for (const char *folder : {"SoftConfig", "Back"})
+            QDir(appDir() + "/" + folder).removeRecursively();
+        ASSERT_TRUE(trelvo::test::writeFile(file("SoftConfig/mine.xml"), mine.toStdString()));
+        ASSERT_TRUE(trelvo::test::writeFile(file("Back/mine.xml"), mine.toStdString()));
+        {
+            auto cfg = std::make_unique<TL_PRINTER_CONFIG>();
+            ASSERT_TRUE(CPrintParam().loadConfigFile(file("SoftConfig/mine.xml").c_str(), *cfg));
+            setConfig(*cfg);
+        }
+        ASSERT_EQ(tlBackupCfgPara(m_handle, nullptr), 0);
+        ASSERT_TRUE(m_center->setPath("mine.xml"));
+        ASSERT_TRUE(m_center->setLoadConfigSel(row.mode));
+        ASSERT_TRUE(BoardCopy::setOutdated(m_center.get(), false));
+        const QByteArray recordBefore = record(), boardBefore = boardCopy();
+
+        // The pack: "P.xml" (42/9, or a cleaning file), the sub-configuration 55/5.
+        const std::string pack = file("p.cfg");
+        ASSERT_TRUE(trelvo::test::writeFile(
+            pack, (ConfigPack::entryBytes(ConfigPack::ParamFile, row.outcome == Switch::RefusedCleaning ? kClean : switched,
+                                          QStringLiteral("P.xml"))
+                   + ConfigPack::entryBytes(ConfigPack::SubConfig, paramFile(row.subName, 55, 5),
+                                            QString::fromLatin1(row.subName)))
+                      .toStdString()));
+        reopen();
+        answer = QString::fromStdString(pack);
+        page().setPackChoices([](QWidget *, const QSet<quint32> &o) -> std::optional<QSet<quint32>> { return o; });
+        if (row.outcome == Switch::RefusedAway) {
+            ASSERT_EQ(tlsimSetPlugged(nullptr, false), 0);
+        }
+        QSignalSpy saved(&page(), &EngineerSetWidget::sigSaved);
+        click("btn_importConfigPack");
+        const QStringList shown = takeMessages();
+        ASSERT_EQ(tlsimSetPlugged(nullptr, true), 0);
+        ASSERT_EQ(shown.size(), 1);
+        const bool made = row.outcome == Switch::Made;
+        EXPECT_EQ(saved.count(), made ? 1 : 0) << shown[0].toStdString();
+        EXPECT_TRUE(shown[0].contains(made ? "Subparameter Configuration: not imported: " + QString::fromLatin1(row.subName)
+                                                 + " is the configuration's own file name"
+                                           : QStringLiteral("Subparameter Configuration: not imported: the parameter "
+                                                            "file was not switched")))
+            << shown[0].toStdString();
+
+        // What the import left, then what the program started again (its
+        // connection made, its backup written) shows.
+        const QString name = made ? "P.xml" : "mine.xml";
+        const auto holdsTheConfiguration = [&](const char *when) {
+            SCOPED_TRACE(when);
+            EXPECT_EQ(m_center->path(), name);
+            EXPECT_EQ(read("SoftConfig/mine.xml"), mine);
+            EXPECT_EQ(read("Back/mine.xml"), mine);
+            if (made) {
+                auto placed = std::make_unique<TL_PRINTER_CONFIG>();
+                ASSERT_TRUE(CPrintParam().loadConfigFile(file("SoftConfig/P.xml").c_str(), *placed));
+                EXPECT_EQ(margins(QByteArray(reinterpret_cast<const char *>(placed.get()), sizeof *placed)),
+                          std::pair(42.0, 9.0));
+                EXPECT_EQ(margins(record()), std::pair(42.0, 9.0));
+                EXPECT_EQ(RecordText::read(currentConfig().stUiConfig.szName), name);
+                // "Soft" keeps no copy on the board.
+                if (row.mode != 3) {
+                    EXPECT_EQ(margins(boardCopy()), std::pair(42.0, 9.0));
+                    EXPECT_EQ(RecordText::read(reinterpret_cast<const TL_PRINTER_CONFIG *>(boardCopy().constData())
+                                                   ->stUiConfig.szName),
+                              name);
+                } else {
+                    EXPECT_EQ(boardCopy(), boardBefore);
+                }
+            } else {
+                EXPECT_FALSE(QFile::exists(appDir() + "/SoftConfig/P.xml"));
+                EXPECT_FALSE(QFile::exists(appDir() + "/Back/P.xml"));
+                EXPECT_EQ(margins(record()), std::pair(7.0, 1.0));
+                EXPECT_EQ(margins(boardCopy()), std::pair(7.0, 1.0));
+            }
+        };
+        holdsTheConfiguration("imported");
+        if (!made) {
+            EXPECT_EQ(record(), recordBefore);
+            EXPECT_EQ(boardCopy(), boardBefore);
+        }
+        restart();
+        auto window = std::make_unique<TrelvoPrinterClassic>(currentConfig(), 0, false);
+        window->setDeviceSleep([](int ms) { tlsimAdvanceTime(ms); });
+        ASSERT_TRUE(window_start::started(*window));
+        std::unique_ptr<RunningOpenWorker> worker;
+        ASSERT_TRUE(window_start::connected(*window, [&] { worker = std::make_unique<RunningOpenWorker>(m_center.get()); }));
+        EXPECT_TRUE(trelvo::test::waitUntil([&] {
+            QApplication::processEvents();
+            return read(("Back/" + name).toUtf8().constData()) == read(("SoftConfig/" + name).toUtf8().constData());
+        }));
+        const QString title = window->findChild<QLabel *>("label_titleComfig")->text();
+        EXPECT_TRUE(title.startsWith("TrelvoPrinterApp " + name + " ")) << title.toStdString();
+        worker.reset();
+        window.reset();
+        takeMessages();
+        holdsTheConfiguration("started again");
+    }
 }

@@ -12,6 +12,14 @@
         <translation>程序已经在运行！</translation>
     </message>
     <message>
+        <source>A parameter file switch cut short was finished: the configuration is %1.</source>
+        <translation>上次中断的参数文件切换已完成：当前配置为 %1。</translation>
+    </message>
+    <message>
+        <source>A parameter file switch to %1 cut short was undone: the configuration is %2 again.</source>
+        <translation>上次中断的到 %1 的参数文件切换已撤销：当前配置恢复为 %2。</translation>
+    </message>
+    <message>
         <source>error</source>
         <translation>错误</translation>
     </message>
@@ -2027,6 +2035,14 @@
     <message>
         <source>not a parameter file</source>
         <translation>不是参数文件</translation>
+    </message>
+    <message>
+        <source>not imported: %1 is the configuration's own file name</source>
+        <translation>未导入：%1 是配置自身的文件名</translation>
+    </message>
+    <message>
+        <source>not imported: the parameter file was not switched</source>
+        <translation>未导入：参数文件未切换</translation>
     </message>
     <message>
         <source>its path not stored in the configuration</source>
