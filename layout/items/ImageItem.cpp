@@ -6,6 +6,7 @@
 #include "ImageOutline.h"
 #include "ItemHandles.h"
 #include "MoveCommand.h"
+#include "PictureHold.h"
 #include "PreviewTransform.h"
 #include "ResizeCommand.h"
 #include "RgbProfile.h"
@@ -184,6 +185,7 @@ void ImageItem::setPixmap(const QPixmap &pixmap)
     prepareGeometryChange();
     m_source = pixmap;
     m_display = pixmap;
+    m_hold.reset();
     m_cacheDirty = true;
     m_exportDpi = 0;
     m_cropInOriginal = QRectF(0, 0, m_originalWidthMM, m_originalHeightMM);
@@ -804,6 +806,7 @@ QGraphicsItem *ImageItem::clone() const
     copy->m_exportDpi = m_exportDpi;
     if (m_cmyk)
         copy->m_cmyk.reset(new CmykSource(*m_cmyk));
+    copy->m_hold = m_hold;
     copy->setRotationMember(m_rotation);
     copy->setMirrorHorizontal(m_mirrorH);
     copy->setMirrorVertical(m_mirrorV);

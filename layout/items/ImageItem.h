@@ -8,8 +8,10 @@
 #include <QPixmap>
 
 #include <memory>
+#include <utility>
 
 struct CmykSource;
+class PictureHold;
 
 // One raster image on the page. Item coordinates are mm: the bounding
 // rectangle is (0, 0, local width, local height). The item keeps the decoded
@@ -122,6 +124,11 @@ public:
     // item needs none or other's would not be the same.
     bool shareExportRendering(const ImageItem &other);
     void setCmykSource(CmykSource *source);
+    // What the item's pixels hold of the memory room, shared with the
+    // images that share them (their copies); none for pixels given by
+    // setPixmap.
+    void setPictureHold(std::shared_ptr<const PictureHold> hold) { m_hold = std::move(hold); }
+    const std::shared_ptr<const PictureHold> &pictureHold() const { return m_hold; }
     // The screen pixmap passed through the input profile (built on demand).
     QPixmap previewDisplayPixmap();
     // Takes that of the screen pixmap it shows now, made already (off the
@@ -208,6 +215,7 @@ private:
     QRectF m_cropInOriginal;
     bool m_dragGuides = false;
     std::unique_ptr<CmykSource> m_cmyk;
+    std::shared_ptr<const PictureHold> m_hold;
     bool m_cropping = false;
     QRectF m_cropRect;
     bool m_cropDragging = false;

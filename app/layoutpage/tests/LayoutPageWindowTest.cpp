@@ -7,6 +7,7 @@
 #include "BarcodeDialog.h"
 #include "BarcodeItem.h"
 #include "BoxOperator.h"
+#include "CmykSource.h"
 #include "DeviceFixture.h"
 #include "FileChooser.h"
 #include "FileDialogSeen.h"
@@ -64,6 +65,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -1157,6 +1159,129 @@ TEST_F(LargePictureRoads, FourLargePicturesAtOnceByTheImageButton)
 TEST_F(LargePictureRoads, FourLargePicturesAtOnceByAStoredLayout)
 {
     placeEach(kFourAtOnce, true);
+}
+
+namespace {
+
+// What the images of the page hold: their pictures' pixels, screen copies
+// and colour previews, each buffer once however many images share it, and
+// the separations of a separated picture.
+std::uint64_t pageHolds(const QList<QGraphicsItem *> &items)
+{
+    std::set<const uchar *> counted;
+    std::uint64_t bytes = 0;
+    const auto count = [&](const QPixmap &pixmap) {
+        const QImage image = pixmap.toImage();
+        if (!image.isNull() && counted.insert(image.constBits()).second)
+            bytes += std::uint64_t(image.sizeInBytes());
+    };
+    for (QGraphicsItem *item : items) {
+        if (auto *image = dynamic_cast<ImageItem *>(item)) {
+            count(image->originalPixmap());
+            count(image->pixmap());
+            count(image->previewDisplayPixmap());
+            if (const CmykSource *cmyk = image->cmykSource())
+                bytes += std::uint64_t(cmyk->samples.size());
+        }
+        bytes += pageHolds(item->childItems());
+    }
+    return bytes;
+}
+
+} // namespace
+
+// The pictures on the page hold the process's memory room for as long as
+// they hold its memory: the room's account is what the page's images hold
+// while they stay; an image removed is kept, and held, for Undo, and lets
+// go once nothing can bring it back (another edit in place of the undone
+// ones, another layout opened). A picture the room cannot hold beside what
+// the page keeps is refused by name, at once: waiting for the page would
+// never end.
+TEST_F(LayoutPageWindowTest, ThePagesPicturesHoldTheMemoryRoomWhileTheyStay)
+{
+    const trelvo::test::ScopedVariable roomSize(MemoryRoom::roomSetting().variable, "400");
+    MemoryRoom &room = MemoryRoom::process();
+    ASSERT_EQ(room.held(), 0u);
+    build();
+    openLayoutPage();
+    QShortcut *undo = nullptr;
+    for (QShortcut *s : window->findChildren<QShortcut *>())
+        if (s->key() == QKeySequence(QKeySequence::Undo))
+            undo = s;
+    ASSERT_NE(undo, nullptr);
+    QStringList answer;
+    FileChooser::setAnswer([&](const FileChooser::Request &) { return answer; });
+    const QString a = fileIn("a.jpg"), b = fileIn("b.jpg"), small = fileIn("small.jpg"), large = fileIn("large.jpg");
+    ASSERT_TRUE(writeLargeJpeg(a, 4000, 3000, 300, false, kRed, kBlue));
+    ASSERT_TRUE(writeLargeJpeg(b, 3000, 2000, 300, false, kBlue, kRed));
+    ASSERT_TRUE(writeLargeJpeg(small, 600, 400, 300, false, kRed, kBlue));
+    ASSERT_TRUE(writeLargeJpeg(large, 7500, 5000, 300, false, kBlue, kRed));
+    const QString another = fileIn("another.rpldoc"), empty = fileIn("empty.rpldoc");
+    ASSERT_TRUE(writeDocumentNaming(another, b));
+    ASSERT_TRUE(writeDocumentNaming(empty, QStringList()));
+    const auto addByButton = [&](const QStringList &paths) {
+        answer = paths;
+        child<QAbstractButton>("addImageBtn")->click();
+        waitForPictures();
+    };
+    const auto open = [&](const QString &document) {
+        answer = QStringList{document};
+        menuEntry("Open layout");
+        waitForPictures();
+    };
+
+    enum class Held { AsThePageHolds, AsBefore, Nothing };
+    const struct
+    {
+        const char *what;
+        std::function<void()> act;
+        Held held;
+        int items;
+        const char *told;
+    } steps[] = {
+        {"two pictures by the Image button", [&] { addByButton({a, b}); }, Held::AsThePageHolds, 2, nullptr},
+        // Its read (7500 x 5000 x 4 bytes decoded and as pixmaps hold them,
+        // and 3 x 2000 x 2000 x 4 for its screen copies) fits the room
+        // alone, not beside the two: 4000 x 3000 and 3000 x 2000 pixels at 4
+        // bytes, with their screen copies of 960 x 720 and 720 x 480 and
+        // their previews.
+        {"a picture the room holds alone, not beside the page's", [&] { addByButton({large}); },
+         Held::AsThePageHolds, 2,
+         "These pictures could not be put on the page:\nlarge.jpg: The picture is refused: JPEG of 7500 x 5000 pixels: "
+         "its decode takes 348000000 bytes, more than the 419430400 bytes of the memory room hold beside the 80294400 "
+         "bytes the "
+         "pictures on the page keep"},
+        {"one removed by the Delete button: kept for Undo",
+         [&] {
+             canvas()->scene()->clearSelection();
+             canvas()->canvasChildItems().first()->setSelected(true);
+             child<QAbstractButton>("deleteBtn")->click();
+         },
+         Held::AsBefore, 1, nullptr},
+        {"its removal undone", [&] { emit undo->activated(); }, Held::AsThePageHolds, 2, nullptr},
+        {"their add undone: kept for Redo", [&] { emit undo->activated(); }, Held::AsBefore, 0, nullptr},
+        {"another picture in place of what Redo would bring back", [&] { addByButton({small}); },
+         Held::AsThePageHolds, 1, nullptr},
+        {"another layout opened, naming a picture", [&] { open(another); }, Held::AsThePageHolds, 1, nullptr},
+        {"another layout opened, naming none", [&] { open(empty); }, Held::Nothing, 0, nullptr},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.what);
+        const std::uint64_t before = room.held();
+        takeBoxTexts();
+        step.act();
+        ASSERT_EQ(canvas()->canvasItemCount(), step.items);
+        const QStringList told = takeBoxTexts();
+        EXPECT_EQ(told, step.told ? QStringList{QString::fromUtf8(step.told)} : QStringList());
+        switch (step.held) {
+        case Held::AsThePageHolds:
+            EXPECT_GT(room.held(), 0u);
+            EXPECT_EQ(room.held(), pageHolds(canvas()->canvasChildItems()));
+            break;
+        case Held::AsBefore: EXPECT_EQ(room.held(), before); break;
+        case Held::Nothing: EXPECT_EQ(room.held(), 0u); break;
+        }
+    }
 }
 
 TEST_F(LayoutPageWindowTest, AVariableCodeFromADataFileAndItsEdit)
