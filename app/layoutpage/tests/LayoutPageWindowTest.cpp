@@ -1884,6 +1884,78 @@ TEST_F(LayoutPageRipRoadTest, TwoOverlappingPrintJobsEachKeepTheirRow)
         EXPECT_TRUE(firstRow.at(i).startsWith(QStringLiteral("riping:"))) << firstRow.at(i).toStdString();
 }
 
+// A RIP beside a page whose pictures stay placed: the two are held to the
+// one memory room. One that the room cannot hold beside the page waits for
+// it (the page's pictures are counted) and runs once the operator opens
+// another layout; the process's resident memory, from before the page's
+// picture was placed to the RIP's end, stays within the room.
+TEST_F(LayoutPageRipRoadTest, ARipBesideThePagesPicturesStaysWithinTheMemoryRoom)
+{
+    MemoryRoom &room = MemoryRoom::process();
+    buildConnected();
+    openLayoutPage();
+    const uint8_t ink[4] = {40, 120, 200, 10};
+    const auto pageFor = [&](const char *name) {
+        const QString tiff = program + QStringLiteral("/temp/") + QLatin1String(name) + QStringLiteral(".tif");
+        EXPECT_TRUE(riptest::writeCmykTiff(tiff.toStdString(), 4500, 3000, ink));
+        return tiff;
+    };
+    const auto rip = [&](const QString &tiff, const std::function<void()> &meanwhile) -> void {
+        window->beginCanvasRipJob(tiff, true);
+        emit canvas()->exportFinished(tiff, RipCanvas::NoError);
+        meanwhile();
+        EXPECT_TRUE(waitUntil([&] { return window->ripDialog() == nullptr; }, 120000));
+    };
+    // What the RIP alone holds of the room.
+    room.resetPeak();
+    rip(pageFor("100000011"), [] {});
+    const std::uint64_t ripHolds = room.peakHeld();
+    ASSERT_GT(ripHolds, 0u);
+    EXPECT_EQ(room.held(), 0u);
+
+    // The memory the process allocates (the pages of files it maps, which
+    // the system may drop, aside).
+    malloc_trim(0);
+    const long beforeKB = statusKB("RssAnon");
+    QStringList answer{fileIn("photo.jpg")};
+    ASSERT_TRUE(writeLargeJpeg(answer.first(), 6000, 4000, 300, false, kRed, kBlue));
+    FileChooser::setAnswer([&](const FileChooser::Request &) { return answer; });
+    child<QAbstractButton>("addImageBtn")->click();
+    waitForPictures();
+    ASSERT_EQ(canvas()->canvasItemCount(), 1);
+    // Its 6000 x 4000 pixels at 4 bytes, its screen copy of 1440 x 960 and
+    // that copy's colour preview.
+    const std::uint64_t pageHolds = 107059200;
+    EXPECT_EQ(room.held(), pageHolds);
+
+    // A room that holds the RIP or the page, not both.
+    const std::uint64_t roomMiB =
+        (std::max(ripHolds, pageHolds) + std::min(ripHolds, pageHolds) / 2 + (1 << 20) - 1) >> 20;
+    const trelvo::test::ScopedVariable roomSize(MemoryRoom::roomSetting().variable, std::to_string(roomMiB).c_str());
+    const QString empty = fileIn("empty.rpldoc");
+    ASSERT_TRUE(writeDocumentNaming(empty, QStringList()));
+    const QString second = pageFor("100000012");
+    room.resetPeak();
+    malloc_trim(0);
+    const long startKB = statusKB("RssAnon");
+    const long riseKB = peakAnonGrowthKB([&] {
+        rip(second, [&] {
+            EXPECT_TRUE(waitUntil([&] { return room.waiting() == 1; }, 60000)) << "waits beside the page's picture";
+            EXPECT_NE(window->ripDialog(), nullptr);
+            answer = QStringList{empty};
+            menuEntry("Open layout");
+        });
+    });
+    EXPECT_EQ(canvas()->canvasItemCount(), 0);
+    EXPECT_EQ(status(0), QStringLiteral("rip finished"));
+    EXPECT_EQ(status(1), QStringLiteral("rip finished"));
+    EXPECT_LE(room.peakHeld(), roomMiB << 20);
+    if (kResidentRiseMeasured) {
+        EXPECT_LE(startKB + riseKB - beforeKB, long(roomMiB << 10) + 16 * 1024) << "resident rise in kB";
+    }
+    EXPECT_EQ(room.held(), 0u);
+}
+
 TEST_F(LayoutPageRipRoadTest, RipSettingsShowsTheDialogAndItsPrnTakesTheAddRoad)
 {
     build(openReady());
