@@ -357,22 +357,45 @@ void ImageItem::setCmykSource(CmykSource *source)
     m_cmyk.reset(source);
 }
 
+ImageItem::ExportCopyPlan ImageItem::exportCopyPlan(double dpi) const
+{
+    ExportCopyPlan plan;
+    const int tw = mmToPixels(m_localWidthMM, dpi), th = mmToPixels(m_localHeightMM, dpi);
+    const QRectF r = m_cropInOriginal.normalized();
+    if (tw <= 0 || th <= 0 || tw >= kMaxCachePixels || th >= kMaxCachePixels || qint64(tw) * th > kMaxCacheArea) {
+        plan.partial = sourcePixelRect() != m_source.rect();
+        return plan;
+    }
+    plan.scaled = QSize(tw, th);
+    plan.partial = r.isValid() && !r.isEmpty() &&
+                   (r.left() > 0 || r.top() > 0 || !qFuzzyCompare(r.width(), m_originalWidthMM) ||
+                    !qFuzzyCompare(r.height(), m_originalHeightMM)) &&
+                   m_originalWidthMM > 0 && m_originalHeightMM > 0;
+    return plan;
+}
+
+std::uint64_t ImageItem::exportCopyBytes(double dpi) const
+{
+    if (!(dpi > 0) || m_source.isNull())
+        return 0;
+    const ExportCopyPlan plan = exportCopyPlan(dpi);
+    const QRect part = sourcePixelRect();
+    const std::uint64_t partBytes =
+        plan.partial && part.width() > 0 && part.height() > 0 ? DisplayCopy::pixmapBytes(part.size()) : 0;
+    return partBytes + DisplayCopy::pixmapBytes(plan.scaled);
+}
+
 void ImageItem::updateCachedPixmap()
 {
     const double d = m_exportDpi;
     if (d > 0) {
-        const int tw = mmToPixels(m_localWidthMM, d), th = mmToPixels(m_localHeightMM, d);
-        if (tw <= 0 || th <= 0 || tw >= kMaxCachePixels || th >= kMaxCachePixels ||
-            qint64(tw) * th > kMaxCacheArea) {
+        const ExportCopyPlan plan = exportCopyPlan(d);
+        if (plan.scaled.isEmpty()) {
             m_cache = visibleSource();
         } else {
-            const QRectF r = m_cropInOriginal.normalized();
-            const bool partial = r.isValid() && !r.isEmpty() &&
-                                 (r.left() > 0 || r.top() > 0 || !qFuzzyCompare(r.width(), m_originalWidthMM) ||
-                                  !qFuzzyCompare(r.height(), m_originalHeightMM)) &&
-                                 m_originalWidthMM > 0 && m_originalHeightMM > 0;
-            const QPixmap from = partial ? visibleSource() : m_source;
-            m_cache = from.isNull() ? QPixmap() : from.scaled(tw, th, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            const QPixmap from = plan.partial ? visibleSource() : m_source;
+            m_cache = from.isNull() ? QPixmap()
+                                    : from.scaled(plan.scaled, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         }
         m_cacheDirty = false;
         return;

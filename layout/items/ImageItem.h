@@ -7,6 +7,7 @@
 #include <QGraphicsObject>
 #include <QPixmap>
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 
@@ -116,6 +117,10 @@ public:
     void clearOutline();
     void setTargetExportDpi(double dpi);
     void clearHighResCache();
+    // The bytes making its export copy at dpi takes beside its source: the
+    // copy, and the copy of the shown part it is scaled from where only a
+    // part is shown.
+    std::uint64_t exportCopyBytes(double dpi) const;
     // Makes the export copy when it is due; false when the item has pixels
     // to show but no copy of them could be made (memory ran out).
     bool exportRenderingReady();
@@ -173,6 +178,15 @@ private:
     void setRotationMember(double degrees);
     void regeneratePreview();
     void updateCachedPixmap();
+    // How the export copy at dpi is made: the shown part of the source (all
+    // of it, or a copy of a part) scaled to `scaled`, or as it is where
+    // `scaled` is empty.
+    struct ExportCopyPlan
+    {
+        QSize scaled;
+        bool partial = false;
+    };
+    ExportCopyPlan exportCopyPlan(double dpi) const;
     void updatePreviewSim();
     void updateOutlinePixmap(double dpi);
     QRect sourcePixelRect() const;

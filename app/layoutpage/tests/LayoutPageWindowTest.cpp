@@ -39,6 +39,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
@@ -1552,6 +1553,119 @@ TEST_F(LayoutPageWindowTest, ExportButtonWritesTheTiffWithTheSettingsChosen)
     answerNextDialog([](QDialog *) { return false; });
     child<QAbstractButton>("printBtn_Export")->click();
     EXPECT_EQ(asked.size(), 1);
+}
+
+// The Export button's export holds what it takes of the memory room beside
+// the page's pictures: its bands of rendered rows and its pictures' copies
+// at the export's resolution. One the room holds is written as before and
+// the process's memory rises no more than it reserved; while another work
+// holds the room it waits, the window going on, and is written once the
+// room is given back, or ends at Cancel; one the room cannot hold beside
+// the page is refused by name, the room's sizes told, and writes nothing.
+TEST_F(LayoutPageWindowTest, ThePagesExportIsHeldToTheMemoryRoom)
+{
+    const trelvo::test::ScopedVariable roomSize(MemoryRoom::roomSetting().variable, "200");
+    MemoryRoom &room = MemoryRoom::process();
+    build();
+    openLayoutPage();
+    QStringList answer{fileIn("left.jpg"), fileIn("right.jpg")};
+    ASSERT_TRUE(writeLargeJpeg(answer[0], 1500, 1000, 300, false, kRed, kBlue));
+    ASSERT_TRUE(writeLargeJpeg(answer[1], 1500, 1000, 300, false, kBlue, kRed));
+    FileChooser::setAnswer([&](const FileChooser::Request &) { return answer; });
+    child<QAbstractButton>("addImageBtn")->click();
+    waitForPictures();
+    ASSERT_EQ(canvas()->canvasItemCount(), 2);
+    const std::uint64_t pageKeeps = room.held();
+    ASSERT_GT(pageKeeps, 0u);
+
+    enum class Other { None, GivesBack, Cancel }; // another work holding the room meanwhile
+    const char *const at600 = "6e22378be1fb14f04cbb5d649f330694"; // as the export wrote it before it reserved
+    const struct
+    {
+        const char *what;
+        int dpi;
+        const char *told; // none: written, or cancelled
+        const char *md5; // of the file written
+        Other other;
+    } rows[] = {
+        {"at 600 dpi: two copies of 3000 x 2000 and two bands of 6000 x 1024", 600, nullptr, at600, Other::None},
+        {"at 600 dpi while another work holds the room, until it gives it back", 600, nullptr, at600,
+         Other::GivesBack},
+        {"at 600 dpi while another work holds the room, cancelled meanwhile", 600, nullptr, nullptr, Other::Cancel},
+        // The room holds it alone (two copies of 4750 x 3167, two bands of
+        // 9987 x 1024 and two strips of 64 rows, at 4 bytes a pixel), not
+        // beside the page's two pictures (1500 x 1000 pixels at 4 bytes, a
+        // screen copy of 360 x 240 and its preview, each).
+        {"at 950 dpi: more than the room holds beside the page", 950,
+         "Export refused: the memory room cannot hold it.\nthe page's export of 9987 x 3167 pixels takes 207272848 "
+         "bytes, more than the 209715200 bytes of the memory room hold beside the 13382400 bytes the pictures on "
+         "the page keep",
+         nullptr, Other::None},
+        {"at 1200 dpi: more than the room holds", 1200,
+         "Export refused: the memory room cannot hold it.\nthe page's export of 12615 x 4001 pixels takes 301800960 "
+         "bytes, more than the 209715200 bytes of the memory room",
+         nullptr, Other::None},
+    };
+    int written = 0;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        const QString path = fileIn(std::to_string(++written) + ".tif");
+        answer = QStringList{path};
+        answerNextDialog([&](QDialog *d) {
+            field<QCheckBox>(d, "dpiAutoCheck")->setChecked(false);
+            field<QDoubleSpinBox>(d, "dpiSpin")->setValue(row.dpi);
+            field<QComboBox>(d, "colorCombo")->setCurrentIndex(0);
+            return true;
+        });
+        takeBoxTexts();
+        // All but 16 MiB of the room beside the page.
+        MemoryRoom::Reservation other;
+        if (row.other != Other::None)
+            other = room.reserve(room.capacity() - pageKeeps - (std::uint64_t(16) << 20), "another work");
+        room.resetPeak();
+        const long riseKB = peakAnonGrowthKB([&] {
+            child<QAbstractButton>("printBtn_Export")->click();
+            if (row.other != Other::None) {
+                ASSERT_TRUE(waitUntil([&] { return room.waiting() == 1; }, 60000));
+                EXPECT_TRUE(canvas()->isExporting());
+                if (row.other == Other::GivesBack) {
+                    other.release();
+                } else {
+                    QProgressDialog *progress = nullptr;
+                    for (QWidget *w : QApplication::topLevelWidgets())
+                        if (w->objectName() == QLatin1String("exportProgressDialog"))
+                            progress = qobject_cast<QProgressDialog *>(w);
+                    ASSERT_NE(progress, nullptr);
+                    progress->findChild<QPushButton *>()->click();
+                }
+            }
+            ASSERT_TRUE(waitUntil([&] { return !canvas()->isExporting(); }, 120000));
+            QCoreApplication::processEvents();
+        });
+        other.release();
+        EXPECT_EQ(room.waiting(), 0);
+        const std::uint64_t reserved = room.peakHeld() - pageKeeps;
+        EXPECT_EQ(room.held(), pageKeeps) << "the export's given back";
+        if (row.other == Other::Cancel) {
+            EXPECT_EQ(takeBoxTexts(), QStringList()) << "a cancel says nothing";
+            EXPECT_FALSE(QFileInfo::exists(path));
+            continue;
+        }
+        if (row.told) {
+            EXPECT_EQ(takeBoxTexts(), QStringList{QString::fromUtf8(row.told)});
+            EXPECT_FALSE(QFileInfo::exists(path));
+            EXPECT_LT(riseKB, 16 * 1024);
+            continue;
+        }
+        EXPECT_EQ(takeBoxTexts(), QStringList());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5).toHex(), row.md5);
+        EXPECT_GT(reserved, 0u);
+        if (kResidentRiseMeasured) {
+            EXPECT_LE(riseKB, long(reserved >> 10) + 16 * 1024) << "resident rise in kB, " << reserved << " reserved";
+        }
+    }
 }
 
 // The Export Settings dialog's pixels are those the export writes, at
