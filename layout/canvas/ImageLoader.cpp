@@ -7,6 +7,7 @@
 #include "MappedFile.h"
 #include "PictureCheck.h"
 #include "PictureDensity.h"
+#include "PictureHold.h"
 #include "PngRowReader.h"
 #include "ReadHook.h"
 
@@ -94,7 +95,7 @@ bool ImageLoader::load(const QString &path, LoadedImage *out, const std::atomic<
                              + " pixels: its decode";
     const std::uint64_t besides = beside ? beside(QSize(check.width, check.height)) : 0;
     const std::string beyond =
-        MemoryRoom::process().neverFits(check.wholeHold + besides, what, kept, "the pictures on the page keep");
+        MemoryRoom::process().neverFits(check.wholeHold + besides, what, kept, PictureHold::kKeepers);
     if (!beyond.empty())
         return refuse(QString::fromStdString(beyond));
     out->room = MemoryRoom::process().reserve(check.wholeHold + besides, what, callOff);

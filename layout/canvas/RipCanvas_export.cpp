@@ -13,6 +13,7 @@
 #include "ExportPlan.h"
 #include "GroupItem.h"
 #include "ImageItem.h"
+#include "PictureHold.h"
 #include "ZoomGraphicsView.h"
 
 #include <QFutureWatcher>
@@ -382,7 +383,7 @@ RipCanvas::ErrorCode RipCanvas::exportAsTIFF(const QString &path, const ExportSe
     job.refusal.clear();
     job.roomCallOff = false;
     const std::string never =
-        MemoryRoom::process().neverFits(holds, what, m_pictureReads->kept(), "the pictures on the page keep");
+        MemoryRoom::process().neverFits(holds, what, m_pictureReads->kept(), PictureHold::kKeepers);
     if (!never.empty()) {
         job.refusal = QString::fromStdString(never);
         return refuse(ExportMemoryRoom);

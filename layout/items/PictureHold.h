@@ -17,6 +17,9 @@ class PictureHold
 {
 public:
     using Account = std::atomic<std::uint64_t>;
+    // Who keeps an account's bytes, in the words a refusal beside them
+    // names them with.
+    static constexpr const char *kKeepers = "the pictures of the page (placed, copied or kept for Undo) keep";
 
     PictureHold(MemoryRoom::Reservation reservation, std::shared_ptr<Account> account);
     ~PictureHold();

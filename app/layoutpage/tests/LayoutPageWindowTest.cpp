@@ -1250,8 +1250,7 @@ TEST_F(LayoutPageWindowTest, ThePagesPicturesHoldTheMemoryRoomWhileTheyStay)
          Held::AsThePageHolds, 2,
          "These pictures could not be put on the page:\nlarge.jpg: The picture is refused: JPEG of 7500 x 5000 pixels: "
          "its decode takes 348000000 bytes, more than the 419430400 bytes of the memory room hold beside the 80294400 "
-         "bytes the "
-         "pictures on the page keep"},
+         "bytes the pictures of the page (placed, copied or kept for Undo) keep"},
         {"one removed by the Delete button: kept for Undo",
          [&] {
              canvas()->scene()->clearSelection();
@@ -1598,8 +1597,8 @@ TEST_F(LayoutPageWindowTest, ThePagesExportIsHeldToTheMemoryRoom)
         // screen copy of 360 x 240 and its preview, each).
         {"at 950 dpi: more than the room holds beside the page", 950,
          "Export refused: the memory room cannot hold it.\nthe page's export of 9987 x 3167 pixels takes 207272848 "
-         "bytes, more than the 209715200 bytes of the memory room hold beside the 13382400 bytes the pictures on "
-         "the page keep",
+         "bytes, more than the 209715200 bytes of the memory room hold beside the 13382400 bytes the pictures of "
+         "the page (placed, copied or kept for Undo) keep",
          nullptr, Other::None},
         {"at 1200 dpi: more than the room holds", 1200,
          "Export refused: the memory room cannot hold it.\nthe page's export of 12615 x 4001 pixels takes 301800960 "
