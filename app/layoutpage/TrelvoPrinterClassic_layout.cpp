@@ -363,6 +363,9 @@ void TrelvoPrinterClassic::onCanvasErrorOccurred(int code)
 {
     if (code == RipCanvas::NoError)
         return;
-    TLDialog::showMessage(translate("error"), translate(RipCanvas::errorString(code).toUtf8().constData()),
-                          translate("Yes"), false, translate("No"), false, 0);
+    QString text = translate(RipCanvas::errorString(code).toUtf8().constData());
+    // What the memory room could not hold, in its own words.
+    if (code == RipCanvas::ExportMemoryRoom)
+        text += QLatin1Char('\n') + m_canvas->lastExportRefusal();
+    TLDialog::showMessage(translate("error"), text, translate("Yes"), false, translate("No"), false, 0);
 }

@@ -125,6 +125,17 @@ std::string MemoryRoom::neverFits(std::uint64_t bytes, const std::string &what) 
     return bytes > room ? refusalOf(bytes, what, room) : std::string();
 }
 
+std::string MemoryRoom::neverFits(std::uint64_t bytes, const std::string &what, std::uint64_t kept,
+                                  const std::string &keeper) const
+{
+    const std::uint64_t room = capacity();
+    if (bytes > room || kept == 0)
+        return neverFits(bytes, what);
+    return bytes > room - std::min(kept, room)
+               ? refusalOf(bytes, what, room) + " hold beside the " + std::to_string(kept) + " bytes " + keeper
+               : std::string();
+}
+
 std::string MemoryRoom::refusalOf(std::uint64_t bytes, const std::string &what, std::uint64_t capacity)
 {
     return what + " takes " + std::to_string(bytes) + " bytes, more than the " + std::to_string(capacity)
@@ -209,6 +220,14 @@ MemoryRoom::Reservation &MemoryRoom::Reservation::operator=(Reservation &&other)
         other.m_bytes = 0;
     }
     return *this;
+}
+
+void MemoryRoom::Reservation::keepOnly(std::uint64_t bytes)
+{
+    if (!m_room || bytes >= m_bytes)
+        return;
+    m_room->giveBack(m_bytes - bytes);
+    m_bytes = bytes;
 }
 
 void MemoryRoom::Reservation::release()

@@ -71,6 +71,11 @@ public:
     // refuses it with), before anything is asked; empty where they fit the
     // room.
     std::string neverFits(std::uint64_t bytes, const std::string &what) const;
+    // The same beside `kept` bytes that `keeper` (such as "the pictures on
+    // the page") holds for as long as it lasts: waiting for them would not
+    // end while it waits.
+    std::string neverFits(std::uint64_t bytes, const std::string &what, std::uint64_t kept,
+                          const std::string &keeper) const;
     // What the machine gave when the room was made.
     std::uint64_t machineBytes() const { return m_machineBytes; }
     // What is reserved now, and the most since resetPeak().
@@ -127,6 +132,9 @@ public:
     bool calledOff() const { return m_calledOff; }
     // Gives the bytes back now.
     void release();
+    // Gives back what it holds above `bytes` (what the work keeps once it
+    // is done with its buffers); holds on to it where it holds no more.
+    void keepOnly(std::uint64_t bytes);
 
 private:
     friend class MemoryRoom;

@@ -23,6 +23,7 @@ CanvasItemFactory::Picture CanvasItemFactory::picture(CanvasPictureReads::Read &
     out.dpiX = read.loaded.dpiX;
     out.dpiY = read.loaded.dpiY;
     out.cmyk = std::move(read.loaded.cmyk);
+    out.hold = std::move(read.hold);
     return out;
 }
 
@@ -37,6 +38,7 @@ CanvasItemFactory::Picture CanvasItemFactory::copy(const Picture &picture)
     out.dpiY = picture.dpiY;
     if (picture.cmyk)
         out.cmyk = std::make_unique<CmykSource>(*picture.cmyk);
+    out.hold = picture.hold;
     return out;
 }
 
@@ -45,6 +47,7 @@ void CanvasItemFactory::fill(ImageItem *item, Picture &picture, int view)
     item->setPicture(picture.pixmap, picture.displays.value(view), picture.dpiX, picture.dpiY);
     item->setPreviewSimulation(picture.previews.value(view), picture.previewProfile);
     item->setCmykSource(picture.cmyk.release());
+    item->setPictureHold(picture.hold);
 }
 
 ImageItem *CanvasItemFactory::image(Picture &picture, const QString &path)
@@ -58,6 +61,7 @@ ImageItem *CanvasItemFactory::image(Picture &picture, const QString &path)
     item->setPreviewSimulation(picture.previews.value(0), picture.previewProfile);
     if (picture.cmyk)
         item->setCmykSource(picture.cmyk.release());
+    item->setPictureHold(picture.hold);
     item->setSourcePath(path);
     return item;
 }

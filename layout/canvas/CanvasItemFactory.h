@@ -30,6 +30,7 @@ public:
         double dpiX = 0;
         double dpiY = 0;
         std::unique_ptr<CmykSource> cmyk; // the file's separations, if it has them
+        std::shared_ptr<PictureHold> hold; // what all that holds of the memory room
 
         Picture();
         Picture(Picture &&) noexcept;

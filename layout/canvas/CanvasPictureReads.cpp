@@ -1,11 +1,14 @@
 #include "CanvasPictureReads.h"
 
+#include "CmykSource.h"
+
 #include <QFutureWatcher>
 #include <QtConcurrent>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -61,6 +64,27 @@ ImageLoader::Beside copiesBeside(const QVector<CanvasPictureReads::View> &views)
     };
 }
 
+// What a picture read keeps once on the page: its pixels as pixmaps hold
+// them, its separations, and each screen copy and colour preview (once
+// where one is another's pixels).
+std::uint64_t keptBytes(const CanvasPictureReads::Read &read)
+{
+    std::uint64_t bytes = 0;
+    std::set<const uchar *> counted;
+    const auto count = [&](const QImage &image) {
+        if (!image.isNull() && counted.insert(image.constBits()).second)
+            bytes += std::uint64_t(image.sizeInBytes());
+    };
+    count(read.loaded.image);
+    for (const QImage &display : read.displays)
+        count(display);
+    for (const QImage &preview : read.previews)
+        count(preview);
+    if (read.loaded.cmyk)
+        bytes += std::uint64_t(read.loaded.cmyk->samples.size());
+    return bytes;
+}
+
 } // namespace
 
 struct CanvasPictureReads::Batch
@@ -105,19 +129,25 @@ void CanvasPictureReads::read(const QVector<Wanted> &wanted, Done done)
         if (m_batches.empty())
             emit sigIdle();
     });
-    watcher->setFuture(QtConcurrent::run(&m_pool, [batch, formats = m_formats, preview = PreviewTransform::source()] {
+    watcher->setFuture(QtConcurrent::run(&m_pool, [batch, formats = m_formats, preview = PreviewTransform::source(),
+                                                   kept = m_kept] {
         for (const Wanted &one : qAsConst(batch->wanted)) {
             if (batch->callOff.load())
                 return;
             Read read;
             read.path = one.path;
-            read.ok = ImageLoader::load(one.path, &read.loaded, &batch->callOff, copiesBeside(one.views));
+            read.ok = ImageLoader::load(one.path, &read.loaded, &batch->callOff, copiesBeside(one.views), kept->load());
             if (read.ok && !makeCopies(read, one.views, formats, preview)) {
                 read.ok = false;
                 read.loaded = LoadedImage();
                 read.loaded.error = QStringLiteral("the picture cannot be decoded");
             }
-            // Read: what the page holds of it is the page's.
+            // Read: the reservation keeps what the images will hold of it,
+            // for as long as they do.
+            if (read.ok) {
+                read.loaded.room.keepOnly(keptBytes(read));
+                read.hold = std::make_shared<PictureHold>(std::move(read.loaded.room), kept);
+            }
             read.loaded.room.release();
             batch->reads.push_back(std::move(read));
         }

@@ -1,6 +1,7 @@
 #pragma once
 #include "DisplayCopy.h"
 #include "ImageLoader.h"
+#include "PictureHold.h"
 #include "PreviewTransform.h"
 
 #include <QImage>
@@ -53,6 +54,9 @@ public:
         // profile had the change count previewProfile.
         QVector<QImage> previews;
         quint64 previewProfile = 0;
+        // ok: what all that holds of the memory room, for the images that
+        // will show it.
+        std::shared_ptr<PictureHold> hold;
     };
     using Done = std::function<void(std::vector<Read> &reads)>;
 
@@ -68,6 +72,8 @@ public:
     void callOffAll();
     // Whether reads are under way that will be handed on.
     bool busy() const { return !m_batches.empty(); }
+    // What the pictures read here keep of the memory room now.
+    std::uint64_t kept() const { return *m_kept; }
 
 signals:
     // The last batch under way was handed on (or called off).
@@ -76,6 +82,8 @@ signals:
 private:
     struct Batch;
     DisplayCopy::Formats m_formats;
+    // Beside which each read is judged.
+    std::shared_ptr<PictureHold::Account> m_kept = std::make_shared<PictureHold::Account>(0);
     QThreadPool m_pool;
     std::vector<std::shared_ptr<Batch>> m_batches; // under way, in the order started
 };

@@ -7,6 +7,7 @@
 #include "MappedFile.h"
 #include "PictureCheck.h"
 #include "PictureDensity.h"
+#include "PictureHold.h"
 #include "PngRowReader.h"
 #include "ReadHook.h"
 
@@ -56,7 +57,8 @@ bool qtMisreadsPng(QIODevice *device)
 
 } // namespace
 
-bool ImageLoader::load(const QString &path, LoadedImage *out, const std::atomic<bool> *callOff, Beside beside)
+bool ImageLoader::load(const QString &path, LoadedImage *out, const std::atomic<bool> *callOff, Beside beside,
+                       std::uint64_t kept)
 {
     const auto refuse = [out](const QString &why) {
         out->error = why;
@@ -92,6 +94,10 @@ bool ImageLoader::load(const QString &path, LoadedImage *out, const std::atomic<
                              + std::to_string(check.width) + " x " + std::to_string(check.height)
                              + " pixels: its decode";
     const std::uint64_t besides = beside ? beside(QSize(check.width, check.height)) : 0;
+    const std::string beyond =
+        MemoryRoom::process().neverFits(check.wholeHold + besides, what, kept, PictureHold::kKeepers);
+    if (!beyond.empty())
+        return refuse(QString::fromStdString(beyond));
     out->room = MemoryRoom::process().reserve(check.wholeHold + besides, what, callOff);
     if (!out->room)
         return refuse(out->room.calledOff() ? abandoned : QString::fromStdString(out->room.refusal()));

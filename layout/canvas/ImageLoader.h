@@ -58,7 +58,9 @@ public:
     // more than the memory room holds, or the read was called off (callOff
     // set: a wait for the room ends at once, a JPEG's read at its next
     // piece); out->error says why, in the words every road says a refusal
-    // with. The reservation is out->room.
+    // with. The reservation is out->room. kept: what the caller keeps of
+    // the room already, for as long as it lasts (the pictures on the page):
+    // a read the room cannot hold beside it is refused by name.
     static bool load(const QString &path, LoadedImage *out, const std::atomic<bool> *callOff = nullptr,
-                     Beside beside = {});
+                     Beside beside = {}, std::uint64_t kept = 0);
 };

@@ -213,6 +213,7 @@ QString RipCanvas::errorString(int code)
         {ExportCancelled, QT_TR_NOOP("Export cancelled.")},
         {ExportInProgress, QT_TR_NOOP("Export already in progress.")},
         {ExportPicturesPending, QT_TR_NOOP("The pictures of the page are still being read. Export once they show.")},
+        {ExportMemoryRoom, QT_TR_NOOP("Export refused: the memory room cannot hold it.")},
         {FileOpenFailed, QT_TR_NOOP("Failed to open the file.")},
         {FileWriteFailed, QT_TR_NOOP("Failed to write the file.")},
 #ifndef PLATE_LAYOUT_D

@@ -55,6 +55,7 @@ public:
         ExportCancelled = 303,
         ExportInProgress = 304,
         ExportPicturesPending = 305,
+        ExportMemoryRoom = 306,
         FileOpenFailed = 400,
         FileWriteFailed = 401,
         AlignNothingSelected = 500,
@@ -195,6 +196,9 @@ public:
     bool isExporting() const;
     QString lastExportPath() const;
     ExportSettings lastExportSettings() const;
+    // Why the last export could not have the memory it takes
+    // (ExportMemoryRoom), in the memory room's words.
+    QString lastExportRefusal() const;
     // The page mm that the items cover: clipped to the page, and not.
     QRectF exportBoundsMM() const;
     QRectF contentBoundsMM() const;

@@ -13,8 +13,10 @@
 #include "ExportPlan.h"
 #include "GroupItem.h"
 #include "ImageItem.h"
+#include "PictureHold.h"
 #include "ZoomGraphicsView.h"
 
+#include <QFutureWatcher>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 #include <QThread>
@@ -26,6 +28,9 @@
 #include <cmath>
 #include <cstring>
 #include <numeric>
+#include <set>
+#include <string>
+#include <tuple>
 
 namespace {
 
@@ -63,9 +68,46 @@ private:
     QGraphicsScene *m_scene;
 };
 
+// What an export of width x height pixels at dpi holds beside the page:
+// its bands of rendered rows (two in turn, one where the page takes one),
+// the strip made and the strip written, each image's export copy (once for
+// the copies that share one) and, in each band, the coverage over each
+// CMYK image.
+std::uint64_t exportHolds(const QList<QGraphicsItem *> &tree, qint64 width, qint64 height, int samples, double dpi,
+                          bool cmyk)
+{
+    const std::uint64_t bandRows = std::uint64_t(std::min<qint64>(RipCanvas::kExportChunkRows, height));
+    const std::uint64_t bands = height > RipCanvas::kExportChunkRows ? 2 : 1;
+    std::uint64_t bytes = bands * std::uint64_t(width) * bandRows * 4;
+    bytes += 2 * std::uint64_t(RipCanvas::kExportRowsPerStrip) * std::uint64_t(width) * std::uint64_t(samples);
+    std::set<std::tuple<qint64, double, double, double, double, double, double>> copies;
+    for (QGraphicsItem *item : tree) {
+        auto *image = dynamic_cast<ImageItem *>(item);
+        if (!image || !image->isVisible())
+            continue;
+        const QRectF crop = image->cropRectInOriginal();
+        if (copies
+                .emplace(image->originalPixmap().cacheKey(), image->localWidthMM(), image->localHeightMM(), crop.x(),
+                         crop.y(), crop.width(), crop.height())
+                .second)
+            bytes += image->exportCopyBytes(dpi);
+        if (cmyk && image->hasCmyk()) {
+            const qint64 w = std::min(width, ExportPlan::pixelCount(image->physicalWidthMM(), dpi) + 2);
+            const qint64 h = std::min(qint64(bandRows), ExportPlan::pixelCount(image->physicalHeightMM(), dpi) + 2);
+            bytes += bands * std::uint64_t(std::max<qint64>(w, 0)) * std::uint64_t(std::max<qint64>(h, 0)) * 4;
+        }
+    }
+    return bytes;
+}
+
 // The items back at screen resolution, and the render buffers gone.
 void releaseExportItems(ExportJob &job)
 {
+    // A wait for the room ends first: what it was granted goes with the rest.
+    job.roomCallOff = true;
+    job.roomWait.waitForFinished();
+    job.roomWait = QFuture<void>();
+    job.room.release();
     for (const QPointer<ImageItem> &image : qAsConst(job.images)) {
         if (image) {
             image->setTargetExportDpi(0);
@@ -270,9 +312,15 @@ ExportSettings RipCanvas::lastExportSettings() const
     return m_export->settings;
 }
 
+QString RipCanvas::lastExportRefusal() const
+{
+    return m_export->refusal;
+}
+
 void RipCanvas::cancelExport()
 {
     m_export->cancelRequested = true;
+    m_export->roomCallOff = true;
 }
 
 RipCanvas::ErrorCode RipCanvas::exportAsTIFF(const QString &path, const ExportSettings &settings, bool async)
@@ -322,6 +370,31 @@ RipCanvas::ErrorCode RipCanvas::exportAsTIFF(const QString &path, const ExportSe
     if (ExportPlan::fileBytes(pixelWidth, pixelHeight, samples, tags.tagBytes()) > ExportPlan::kMaxClassicTiffBytes)
         return refuse(ExportTooLarge);
 
+    // What the export holds, reserved from the memory room before any of
+    // it is taken, beside what the page's pictures keep: refused by name
+    // where the room cannot hold it beside them, granted at once where the
+    // room has it now; else an asynchronous export waits for it off the
+    // window's thread, a synchronous one here.
+    QList<QGraphicsItem *> tree;
+    collectTree(pageItems(), tree);
+    const std::uint64_t holds = exportHolds(tree, pixelWidth, pixelHeight, samples, dpi, cmyk);
+    const std::string what =
+        "the page's export of " + std::to_string(pixelWidth) + " x " + std::to_string(pixelHeight) + " pixels";
+    job.refusal.clear();
+    job.roomCallOff = false;
+    const std::string never =
+        MemoryRoom::process().neverFits(holds, what, m_pictureReads->kept(), PictureHold::kKeepers);
+    if (!never.empty()) {
+        job.refusal = QString::fromStdString(never);
+        return refuse(ExportMemoryRoom);
+    }
+    const std::atomic<bool> now{true};
+    job.room = MemoryRoom::process().reserve(holds, what, async ? &now : nullptr);
+    if (!job.room && !job.room.calledOff()) {
+        job.refusal = QString::fromStdString(job.room.refusal());
+        return refuse(ExportMemoryRoom);
+    }
+
     // Nothing selected is rendered into the file: no frames, no handles.
     job.savedItems.clear();
     job.savedSelection.clear();
@@ -356,6 +429,7 @@ RipCanvas::ErrorCode RipCanvas::exportAsTIFF(const QString &path, const ExportSe
 
     if (!beginExport()) {
         job.writer.abort();
+        job.room.release();
         restoreExportSceneState();
         job.exporting = false;
         return refuse(ExportWriteFailed);
@@ -366,7 +440,21 @@ RipCanvas::ErrorCode RipCanvas::exportAsTIFF(const QString &path, const ExportSe
         clearOutlineFromItems();
 
     if (async) {
-        QMetaObject::invokeMethod(this, "processNextExportStrip", Qt::QueuedConnection);
+        if (job.room) {
+            QMetaObject::invokeMethod(this, "processNextExportStrip", Qt::QueuedConnection);
+            return NoError;
+        }
+        auto *watcher = new QFutureWatcher<void>(this);
+        job.roomWait = QtConcurrent::run(&job.rowThread, [&job, holds, what] {
+            job.room = MemoryRoom::process().reserve(holds, what, &job.roomCallOff);
+        });
+        connect(watcher, &QFutureWatcher<void>::finished, this, [this, watcher] {
+            watcher->deleteLater();
+            // An export that ended meanwhile no longer waits for it.
+            if (m_export->roomWait == watcher->future())
+                processNextExportStrip();
+        });
+        watcher->setFuture(job.roomWait);
         return NoError;
     }
     while (job.exporting)
@@ -387,6 +475,11 @@ bool RipCanvas::stepExport()
     ExportJob &job = *m_export;
     if (job.cancelRequested) {
         finishExport(ExportCancelled);
+        return false;
+    }
+    if (!job.room) { // its wait for the room ended without it
+        job.refusal = QString::fromStdString(job.room.refusal());
+        finishExport(job.room.calledOff() ? ExportCancelled : ExportMemoryRoom);
         return false;
     }
     if (job.nextRow >= job.pixelHeight) {

@@ -3,6 +3,7 @@
 #include "CmykExportTags.h"
 #include "CmykRowComposer.h"
 #include "ExportSettings.h"
+#include "MemoryRoom.h"
 #include "RipCanvas.h"
 #include "TiffExportWriter.h"
 
@@ -15,6 +16,7 @@
 #include <QTransform>
 #include <QtConcurrent>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -53,6 +55,15 @@ struct ExportJob
     bool cmyk = false;
     int nextRow = 0;
     bool stripsOk = true;
+    // What the export holds of the memory room from its start to its end:
+    // its bands, its strips and its images' export copies. Where it must
+    // wait for others to give room back, an asynchronous export waits on
+    // rowThread, until roomCallOff is set (a cancel, the canvas going);
+    // refusal says why it was not granted.
+    MemoryRoom::Reservation room;
+    std::atomic<bool> roomCallOff{false};
+    QFuture<void> roomWait;
+    QString refusal;
 
     TiffExportWriter writer;
     // The band whose rows are being made and written, and the next one,
@@ -85,7 +96,13 @@ struct ExportJob
         writerThread.setMaxThreadCount(1);
         rowThread.setMaxThreadCount(1);
     }
-    ~ExportJob() { releaseTransform(); }
+    ~ExportJob()
+    {
+        // A wait for the room ends before the threads go.
+        roomCallOff = true;
+        roomWait.waitForFinished();
+        releaseTransform();
+    }
     Chunk &chunkAt(int firstRow) { return chunks[(firstRow / RipCanvas::kExportChunkRows) % 2]; }
     const Chunk &chunkAt(int firstRow) const { return chunks[(firstRow / RipCanvas::kExportChunkRows) % 2]; }
     // Waits for the strip being written: false when its write failed.

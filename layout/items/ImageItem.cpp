@@ -6,6 +6,7 @@
 #include "ImageOutline.h"
 #include "ItemHandles.h"
 #include "MoveCommand.h"
+#include "PictureHold.h"
 #include "PreviewTransform.h"
 #include "ResizeCommand.h"
 #include "RgbProfile.h"
@@ -184,6 +185,7 @@ void ImageItem::setPixmap(const QPixmap &pixmap)
     prepareGeometryChange();
     m_source = pixmap;
     m_display = pixmap;
+    m_hold.reset();
     m_cacheDirty = true;
     m_exportDpi = 0;
     m_cropInOriginal = QRectF(0, 0, m_originalWidthMM, m_originalHeightMM);
@@ -355,22 +357,45 @@ void ImageItem::setCmykSource(CmykSource *source)
     m_cmyk.reset(source);
 }
 
+ImageItem::ExportCopyPlan ImageItem::exportCopyPlan(double dpi) const
+{
+    ExportCopyPlan plan;
+    const int tw = mmToPixels(m_localWidthMM, dpi), th = mmToPixels(m_localHeightMM, dpi);
+    const QRectF r = m_cropInOriginal.normalized();
+    if (tw <= 0 || th <= 0 || tw >= kMaxCachePixels || th >= kMaxCachePixels || qint64(tw) * th > kMaxCacheArea) {
+        plan.partial = sourcePixelRect() != m_source.rect();
+        return plan;
+    }
+    plan.scaled = QSize(tw, th);
+    plan.partial = r.isValid() && !r.isEmpty() &&
+                   (r.left() > 0 || r.top() > 0 || !qFuzzyCompare(r.width(), m_originalWidthMM) ||
+                    !qFuzzyCompare(r.height(), m_originalHeightMM)) &&
+                   m_originalWidthMM > 0 && m_originalHeightMM > 0;
+    return plan;
+}
+
+std::uint64_t ImageItem::exportCopyBytes(double dpi) const
+{
+    if (!(dpi > 0) || m_source.isNull())
+        return 0;
+    const ExportCopyPlan plan = exportCopyPlan(dpi);
+    const QRect part = sourcePixelRect();
+    const std::uint64_t partBytes =
+        plan.partial && part.width() > 0 && part.height() > 0 ? DisplayCopy::pixmapBytes(part.size()) : 0;
+    return partBytes + DisplayCopy::pixmapBytes(plan.scaled);
+}
+
 void ImageItem::updateCachedPixmap()
 {
     const double d = m_exportDpi;
     if (d > 0) {
-        const int tw = mmToPixels(m_localWidthMM, d), th = mmToPixels(m_localHeightMM, d);
-        if (tw <= 0 || th <= 0 || tw >= kMaxCachePixels || th >= kMaxCachePixels ||
-            qint64(tw) * th > kMaxCacheArea) {
+        const ExportCopyPlan plan = exportCopyPlan(d);
+        if (plan.scaled.isEmpty()) {
             m_cache = visibleSource();
         } else {
-            const QRectF r = m_cropInOriginal.normalized();
-            const bool partial = r.isValid() && !r.isEmpty() &&
-                                 (r.left() > 0 || r.top() > 0 || !qFuzzyCompare(r.width(), m_originalWidthMM) ||
-                                  !qFuzzyCompare(r.height(), m_originalHeightMM)) &&
-                                 m_originalWidthMM > 0 && m_originalHeightMM > 0;
-            const QPixmap from = partial ? visibleSource() : m_source;
-            m_cache = from.isNull() ? QPixmap() : from.scaled(tw, th, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            const QPixmap from = plan.partial ? visibleSource() : m_source;
+            m_cache = from.isNull() ? QPixmap()
+                                    : from.scaled(plan.scaled, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         }
         m_cacheDirty = false;
         return;
@@ -804,6 +829,7 @@ QGraphicsItem *ImageItem::clone() const
     copy->m_exportDpi = m_exportDpi;
     if (m_cmyk)
         copy->m_cmyk.reset(new CmykSource(*m_cmyk));
+    copy->m_hold = m_hold;
     copy->setRotationMember(m_rotation);
     copy->setMirrorHorizontal(m_mirrorH);
     copy->setMirrorVertical(m_mirrorV);

@@ -7,9 +7,12 @@
 #include <QGraphicsObject>
 #include <QPixmap>
 
+#include <cstdint>
 #include <memory>
+#include <utility>
 
 struct CmykSource;
+class PictureHold;
 
 // One raster image on the page. Item coordinates are mm: the bounding
 // rectangle is (0, 0, local width, local height). The item keeps the decoded
@@ -114,6 +117,10 @@ public:
     void clearOutline();
     void setTargetExportDpi(double dpi);
     void clearHighResCache();
+    // The bytes making its export copy at dpi takes beside its source: the
+    // copy, and the copy of the shown part it is scaled from where only a
+    // part is shown.
+    std::uint64_t exportCopyBytes(double dpi) const;
     // Makes the export copy when it is due; false when the item has pixels
     // to show but no copy of them could be made (memory ran out).
     bool exportRenderingReady();
@@ -122,6 +129,11 @@ public:
     // item needs none or other's would not be the same.
     bool shareExportRendering(const ImageItem &other);
     void setCmykSource(CmykSource *source);
+    // What the item's pixels hold of the memory room, shared with the
+    // images that share them (their copies); none for pixels given by
+    // setPixmap.
+    void setPictureHold(std::shared_ptr<const PictureHold> hold) { m_hold = std::move(hold); }
+    const std::shared_ptr<const PictureHold> &pictureHold() const { return m_hold; }
     // The screen pixmap passed through the input profile (built on demand).
     QPixmap previewDisplayPixmap();
     // Takes that of the screen pixmap it shows now, made already (off the
@@ -166,6 +178,15 @@ private:
     void setRotationMember(double degrees);
     void regeneratePreview();
     void updateCachedPixmap();
+    // How the export copy at dpi is made: the shown part of the source (all
+    // of it, or a copy of a part) scaled to `scaled`, or as it is where
+    // `scaled` is empty.
+    struct ExportCopyPlan
+    {
+        QSize scaled;
+        bool partial = false;
+    };
+    ExportCopyPlan exportCopyPlan(double dpi) const;
     void updatePreviewSim();
     void updateOutlinePixmap(double dpi);
     QRect sourcePixelRect() const;
@@ -208,6 +229,7 @@ private:
     QRectF m_cropInOriginal;
     bool m_dragGuides = false;
     std::unique_ptr<CmykSource> m_cmyk;
+    std::shared_ptr<const PictureHold> m_hold;
     bool m_cropping = false;
     QRectF m_cropRect;
     bool m_cropDragging = false;

@@ -419,7 +419,8 @@ TEST_F(AddItems, PicturesAreReadOffTheWindowsThreadAndCalledOffWhenThePageGoes)
 // before it decodes: while other works hold the room it waits (the page
 // goes on, nothing is placed, nothing is told) and is placed once they give
 // the room back; a read waiting when the operator moves on (the page
-// cleared) is called off at once, as it would be at its decode.
+// cleared) is called off at once, as it would be at its decode. Once read,
+// the page keeps what it holds of the picture until it goes.
 TEST_F(AddItems, APictureWaitsForTheMemoryRoomAndIsCalledOffWhileItWaits)
 {
     MemoryRoom &room = MemoryRoom::process();
@@ -440,7 +441,9 @@ TEST_F(AddItems, APictureWaitsForTheMemoryRoomAndIsCalledOffWhileItWaits)
     EXPECT_EQ(refused.size(), 0);
     ASSERT_EQ(m_canvas->canvasItemCount(), 1);
     EXPECT_EQ(m_canvas->currentSelectedImage()->originalPixmap().size(), QSize(600, 300));
-    EXPECT_EQ(room.held(), 0u) << "given back once read";
+    // Kept while it is on the page: its 600 x 300 pixels at 4 bytes, its
+    // screen copy of 144 x 72 and that copy's colour preview.
+    EXPECT_EQ(room.held(), 802944u) << "what the page holds of it";
 
     MemoryRoom::Reservation other = room.reserve(room.capacity() - (std::uint64_t(4) << 20), "another work");
     ASSERT_TRUE(other);
@@ -453,6 +456,7 @@ TEST_F(AddItems, APictureWaitsForTheMemoryRoomAndIsCalledOffWhileItWaits)
     settle();
     EXPECT_EQ(m_canvas->canvasItemCount(), 0);
     EXPECT_EQ(refused.size(), 0);
+    EXPECT_EQ(room.held(), 0u) << "the page cleared";
 }
 
 // The canvas takes every picture Qt's readers read, within the decode

@@ -7,6 +7,7 @@
 #include "BarcodeDialog.h"
 #include "BarcodeItem.h"
 #include "BoxOperator.h"
+#include "CmykSource.h"
 #include "DeviceFixture.h"
 #include "FileChooser.h"
 #include "FileDialogSeen.h"
@@ -38,6 +39,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
@@ -64,6 +66,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -1159,6 +1162,128 @@ TEST_F(LargePictureRoads, FourLargePicturesAtOnceByAStoredLayout)
     placeEach(kFourAtOnce, true);
 }
 
+namespace {
+
+// What the images of the page hold: their pictures' pixels, screen copies
+// and colour previews, each buffer once however many images share it, and
+// the separations of a separated picture.
+std::uint64_t pageHolds(const QList<QGraphicsItem *> &items)
+{
+    std::set<const uchar *> counted;
+    std::uint64_t bytes = 0;
+    const auto count = [&](const QPixmap &pixmap) {
+        const QImage image = pixmap.toImage();
+        if (!image.isNull() && counted.insert(image.constBits()).second)
+            bytes += std::uint64_t(image.sizeInBytes());
+    };
+    for (QGraphicsItem *item : items) {
+        if (auto *image = dynamic_cast<ImageItem *>(item)) {
+            count(image->originalPixmap());
+            count(image->pixmap());
+            count(image->previewDisplayPixmap());
+            if (const CmykSource *cmyk = image->cmykSource())
+                bytes += std::uint64_t(cmyk->samples.size());
+        }
+        bytes += pageHolds(item->childItems());
+    }
+    return bytes;
+}
+
+} // namespace
+
+// The pictures on the page hold the process's memory room for as long as
+// they hold its memory: the room's account is what the page's images hold
+// while they stay; an image removed is kept, and held, for Undo, and lets
+// go once nothing can bring it back (another edit in place of the undone
+// ones, another layout opened). A picture the room cannot hold beside what
+// the page keeps is refused by name, at once: waiting for the page would
+// never end.
+TEST_F(LayoutPageWindowTest, ThePagesPicturesHoldTheMemoryRoomWhileTheyStay)
+{
+    const trelvo::test::ScopedVariable roomSize(MemoryRoom::roomSetting().variable, "400");
+    MemoryRoom &room = MemoryRoom::process();
+    ASSERT_EQ(room.held(), 0u);
+    build();
+    openLayoutPage();
+    QShortcut *undo = nullptr;
+    for (QShortcut *s : window->findChildren<QShortcut *>())
+        if (s->key() == QKeySequence(QKeySequence::Undo))
+            undo = s;
+    ASSERT_NE(undo, nullptr);
+    QStringList answer;
+    FileChooser::setAnswer([&](const FileChooser::Request &) { return answer; });
+    const QString a = fileIn("a.jpg"), b = fileIn("b.jpg"), small = fileIn("small.jpg"), large = fileIn("large.jpg");
+    ASSERT_TRUE(writeLargeJpeg(a, 4000, 3000, 300, false, kRed, kBlue));
+    ASSERT_TRUE(writeLargeJpeg(b, 3000, 2000, 300, false, kBlue, kRed));
+    ASSERT_TRUE(writeLargeJpeg(small, 600, 400, 300, false, kRed, kBlue));
+    ASSERT_TRUE(writeLargeJpeg(large, 7500, 5000, 300, false, kBlue, kRed));
+    const QString another = fileIn("another.rpldoc"), empty = fileIn("empty.rpldoc");
+    ASSERT_TRUE(writeDocumentNaming(another, b));
+    ASSERT_TRUE(writeDocumentNaming(empty, QStringList()));
+    const auto addByButton = [&](const QStringList &paths) {
+        answer = paths;
+        child<QAbstractButton>("addImageBtn")->click();
+        waitForPictures();
+    };
+    const auto open = [&](const QString &document) {
+        answer = QStringList{document};
+        menuEntry("Open layout");
+        waitForPictures();
+    };
+
+    enum class Held { AsThePageHolds, AsBefore, Nothing };
+    const struct
+    {
+        const char *what;
+        std::function<void()> act;
+        Held held;
+        int items;
+        const char *told;
+    } steps[] = {
+        {"two pictures by the Image button", [&] { addByButton({a, b}); }, Held::AsThePageHolds, 2, nullptr},
+        // Its read (7500 x 5000 x 4 bytes decoded and as pixmaps hold them,
+        // and 3 x 2000 x 2000 x 4 for its screen copies) fits the room
+        // alone, not beside the two: 4000 x 3000 and 3000 x 2000 pixels at 4
+        // bytes, with their screen copies of 960 x 720 and 720 x 480 and
+        // their previews.
+        {"a picture the room holds alone, not beside the page's", [&] { addByButton({large}); },
+         Held::AsThePageHolds, 2,
+         "These pictures could not be put on the page:\nlarge.jpg: The picture is refused: JPEG of 7500 x 5000 pixels: "
+         "its decode takes 348000000 bytes, more than the 419430400 bytes of the memory room hold beside the 80294400 "
+         "bytes the pictures of the page (placed, copied or kept for Undo) keep"},
+        {"one removed by the Delete button: kept for Undo",
+         [&] {
+             canvas()->scene()->clearSelection();
+             canvas()->canvasChildItems().first()->setSelected(true);
+             child<QAbstractButton>("deleteBtn")->click();
+         },
+         Held::AsBefore, 1, nullptr},
+        {"its removal undone", [&] { emit undo->activated(); }, Held::AsThePageHolds, 2, nullptr},
+        {"their add undone: kept for Redo", [&] { emit undo->activated(); }, Held::AsBefore, 0, nullptr},
+        {"another picture in place of what Redo would bring back", [&] { addByButton({small}); },
+         Held::AsThePageHolds, 1, nullptr},
+        {"another layout opened, naming a picture", [&] { open(another); }, Held::AsThePageHolds, 1, nullptr},
+        {"another layout opened, naming none", [&] { open(empty); }, Held::Nothing, 0, nullptr},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.what);
+        const std::uint64_t before = room.held();
+        takeBoxTexts();
+        step.act();
+        ASSERT_EQ(canvas()->canvasItemCount(), step.items);
+        const QStringList told = takeBoxTexts();
+        EXPECT_EQ(told, step.told ? QStringList{QString::fromUtf8(step.told)} : QStringList());
+        switch (step.held) {
+        case Held::AsThePageHolds:
+            EXPECT_GT(room.held(), 0u);
+            EXPECT_EQ(room.held(), pageHolds(canvas()->canvasChildItems()));
+            break;
+        case Held::AsBefore: EXPECT_EQ(room.held(), before); break;
+        case Held::Nothing: EXPECT_EQ(room.held(), 0u); break;
+        }
+    }
+}
+
 TEST_F(LayoutPageWindowTest, AVariableCodeFromADataFileAndItsEdit)
 {
     build();
@@ -1427,6 +1552,119 @@ TEST_F(LayoutPageWindowTest, ExportButtonWritesTheTiffWithTheSettingsChosen)
     answerNextDialog([](QDialog *) { return false; });
     child<QAbstractButton>("printBtn_Export")->click();
     EXPECT_EQ(asked.size(), 1);
+}
+
+// The Export button's export holds what it takes of the memory room beside
+// the page's pictures: its bands of rendered rows and its pictures' copies
+// at the export's resolution. One the room holds is written as before and
+// the process's memory rises no more than it reserved; while another work
+// holds the room it waits, the window going on, and is written once the
+// room is given back, or ends at Cancel; one the room cannot hold beside
+// the page is refused by name, the room's sizes told, and writes nothing.
+TEST_F(LayoutPageWindowTest, ThePagesExportIsHeldToTheMemoryRoom)
+{
+    const trelvo::test::ScopedVariable roomSize(MemoryRoom::roomSetting().variable, "200");
+    MemoryRoom &room = MemoryRoom::process();
+    build();
+    openLayoutPage();
+    QStringList answer{fileIn("left.jpg"), fileIn("right.jpg")};
+    ASSERT_TRUE(writeLargeJpeg(answer[0], 1500, 1000, 300, false, kRed, kBlue));
+    ASSERT_TRUE(writeLargeJpeg(answer[1], 1500, 1000, 300, false, kBlue, kRed));
+    FileChooser::setAnswer([&](const FileChooser::Request &) { return answer; });
+    child<QAbstractButton>("addImageBtn")->click();
+    waitForPictures();
+    ASSERT_EQ(canvas()->canvasItemCount(), 2);
+    const std::uint64_t pageKeeps = room.held();
+    ASSERT_GT(pageKeeps, 0u);
+
+    enum class Other { None, GivesBack, Cancel }; // another work holding the room meanwhile
+    const char *const at600 = "6e22378be1fb14f04cbb5d649f330694"; // as the export wrote it before it reserved
+    const struct
+    {
+        const char *what;
+        int dpi;
+        const char *told; // none: written, or cancelled
+        const char *md5; // of the file written
+        Other other;
+    } rows[] = {
+        {"at 600 dpi: two copies of 3000 x 2000 and two bands of 6000 x 1024", 600, nullptr, at600, Other::None},
+        {"at 600 dpi while another work holds the room, until it gives it back", 600, nullptr, at600,
+         Other::GivesBack},
+        {"at 600 dpi while another work holds the room, cancelled meanwhile", 600, nullptr, nullptr, Other::Cancel},
+        // The room holds it alone (two copies of 4750 x 3167, two bands of
+        // 9987 x 1024 and two strips of 64 rows, at 4 bytes a pixel), not
+        // beside the page's two pictures (1500 x 1000 pixels at 4 bytes, a
+        // screen copy of 360 x 240 and its preview, each).
+        {"at 950 dpi: more than the room holds beside the page", 950,
+         "Export refused: the memory room cannot hold it.\nthe page's export of 9987 x 3167 pixels takes 207272848 "
+         "bytes, more than the 209715200 bytes of the memory room hold beside the 13382400 bytes the pictures of "
+         "the page (placed, copied or kept for Undo) keep",
+         nullptr, Other::None},
+        {"at 1200 dpi: more than the room holds", 1200,
+         "Export refused: the memory room cannot hold it.\nthe page's export of 12615 x 4001 pixels takes 301800960 "
+         "bytes, more than the 209715200 bytes of the memory room",
+         nullptr, Other::None},
+    };
+    int written = 0;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        const QString path = fileIn(std::to_string(++written) + ".tif");
+        answer = QStringList{path};
+        answerNextDialog([&](QDialog *d) {
+            field<QCheckBox>(d, "dpiAutoCheck")->setChecked(false);
+            field<QDoubleSpinBox>(d, "dpiSpin")->setValue(row.dpi);
+            field<QComboBox>(d, "colorCombo")->setCurrentIndex(0);
+            return true;
+        });
+        takeBoxTexts();
+        // All but 16 MiB of the room beside the page.
+        MemoryRoom::Reservation other;
+        if (row.other != Other::None)
+            other = room.reserve(room.capacity() - pageKeeps - (std::uint64_t(16) << 20), "another work");
+        room.resetPeak();
+        const long riseKB = peakAnonGrowthKB([&] {
+            child<QAbstractButton>("printBtn_Export")->click();
+            if (row.other != Other::None) {
+                ASSERT_TRUE(waitUntil([&] { return room.waiting() == 1; }, 60000));
+                EXPECT_TRUE(canvas()->isExporting());
+                if (row.other == Other::GivesBack) {
+                    other.release();
+                } else {
+                    QProgressDialog *progress = nullptr;
+                    for (QWidget *w : QApplication::topLevelWidgets())
+                        if (w->objectName() == QLatin1String("exportProgressDialog"))
+                            progress = qobject_cast<QProgressDialog *>(w);
+                    ASSERT_NE(progress, nullptr);
+                    progress->findChild<QPushButton *>()->click();
+                }
+            }
+            ASSERT_TRUE(waitUntil([&] { return !canvas()->isExporting(); }, 120000));
+            QCoreApplication::processEvents();
+        });
+        other.release();
+        EXPECT_EQ(room.waiting(), 0);
+        const std::uint64_t reserved = room.peakHeld() - pageKeeps;
+        EXPECT_EQ(room.held(), pageKeeps) << "the export's given back";
+        if (row.other == Other::Cancel) {
+            EXPECT_EQ(takeBoxTexts(), QStringList()) << "a cancel says nothing";
+            EXPECT_FALSE(QFileInfo::exists(path));
+            continue;
+        }
+        if (row.told) {
+            EXPECT_EQ(takeBoxTexts(), QStringList{QString::fromUtf8(row.told)});
+            EXPECT_FALSE(QFileInfo::exists(path));
+            EXPECT_LT(riseKB, 16 * 1024);
+            continue;
+        }
+        EXPECT_EQ(takeBoxTexts(), QStringList());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5).toHex(), row.md5);
+        EXPECT_GT(reserved, 0u);
+        if (kResidentRiseMeasured) {
+            EXPECT_LE(riseKB, long(reserved >> 10) + 16 * 1024) << "resident rise in kB, " << reserved << " reserved";
+        }
+    }
 }
 
 // The Export Settings dialog's pixels are those the export writes, at
@@ -1757,6 +1995,78 @@ TEST_F(LayoutPageRipRoadTest, TwoOverlappingPrintJobsEachKeepTheirRow)
     EXPECT_EQ(firstRow.last(), QStringLiteral("rip finished"));
     for (int i = 2; i + 1 < firstRow.size(); ++i)
         EXPECT_TRUE(firstRow.at(i).startsWith(QStringLiteral("riping:"))) << firstRow.at(i).toStdString();
+}
+
+// A RIP beside a page whose pictures stay placed: the two are held to the
+// one memory room. One that the room cannot hold beside the page waits for
+// it (the page's pictures are counted) and runs once the operator opens
+// another layout; the process's resident memory, from before the page's
+// picture was placed to the RIP's end, stays within the room.
+TEST_F(LayoutPageRipRoadTest, ARipBesideThePagesPicturesStaysWithinTheMemoryRoom)
+{
+    MemoryRoom &room = MemoryRoom::process();
+    buildConnected();
+    openLayoutPage();
+    const uint8_t ink[4] = {40, 120, 200, 10};
+    const auto pageFor = [&](const char *name) {
+        const QString tiff = program + QStringLiteral("/temp/") + QLatin1String(name) + QStringLiteral(".tif");
+        EXPECT_TRUE(riptest::writeCmykTiff(tiff.toStdString(), 4500, 3000, ink));
+        return tiff;
+    };
+    const auto rip = [&](const QString &tiff, const std::function<void()> &meanwhile) -> void {
+        window->beginCanvasRipJob(tiff, true);
+        emit canvas()->exportFinished(tiff, RipCanvas::NoError);
+        meanwhile();
+        EXPECT_TRUE(waitUntil([&] { return window->ripDialog() == nullptr; }, 120000));
+    };
+    // What the RIP alone holds of the room.
+    room.resetPeak();
+    rip(pageFor("100000011"), [] {});
+    const std::uint64_t ripHolds = room.peakHeld();
+    ASSERT_GT(ripHolds, 0u);
+    EXPECT_EQ(room.held(), 0u);
+
+    // The memory the process allocates (the pages of files it maps, which
+    // the system may drop, aside).
+    malloc_trim(0);
+    const long beforeKB = statusKB("RssAnon");
+    QStringList answer{fileIn("photo.jpg")};
+    ASSERT_TRUE(writeLargeJpeg(answer.first(), 6000, 4000, 300, false, kRed, kBlue));
+    FileChooser::setAnswer([&](const FileChooser::Request &) { return answer; });
+    child<QAbstractButton>("addImageBtn")->click();
+    waitForPictures();
+    ASSERT_EQ(canvas()->canvasItemCount(), 1);
+    // Its 6000 x 4000 pixels at 4 bytes, its screen copy of 1440 x 960 and
+    // that copy's colour preview.
+    const std::uint64_t pageHolds = 107059200;
+    EXPECT_EQ(room.held(), pageHolds);
+
+    // A room that holds the RIP or the page, not both.
+    const std::uint64_t roomMiB =
+        (std::max(ripHolds, pageHolds) + std::min(ripHolds, pageHolds) / 2 + (1 << 20) - 1) >> 20;
+    const trelvo::test::ScopedVariable roomSize(MemoryRoom::roomSetting().variable, std::to_string(roomMiB).c_str());
+    const QString empty = fileIn("empty.rpldoc");
+    ASSERT_TRUE(writeDocumentNaming(empty, QStringList()));
+    const QString second = pageFor("100000012");
+    room.resetPeak();
+    malloc_trim(0);
+    const long startKB = statusKB("RssAnon");
+    const long riseKB = peakAnonGrowthKB([&] {
+        rip(second, [&] {
+            EXPECT_TRUE(waitUntil([&] { return room.waiting() == 1; }, 60000)) << "waits beside the page's picture";
+            EXPECT_NE(window->ripDialog(), nullptr);
+            answer = QStringList{empty};
+            menuEntry("Open layout");
+        });
+    });
+    EXPECT_EQ(canvas()->canvasItemCount(), 0);
+    EXPECT_EQ(status(0), QStringLiteral("rip finished"));
+    EXPECT_EQ(status(1), QStringLiteral("rip finished"));
+    EXPECT_LE(room.peakHeld(), roomMiB << 20);
+    if (kResidentRiseMeasured) {
+        EXPECT_LE(startKB + riseKB - beforeKB, long(roomMiB << 10) + 16 * 1024) << "resident rise in kB";
+    }
+    EXPECT_EQ(room.held(), 0u);
 }
 
 TEST_F(LayoutPageRipRoadTest, RipSettingsShowsTheDialogAndItsPrnTakesTheAddRoad)
