@@ -1088,7 +1088,7 @@ TEST(RipReads, ADecoderIsHeldToItsReservationAtTheAllocation)
 // judges a picture for the engine says it with: a 321-byte arithmetic
 // JPEG stating 30000 x 30000 (3.6 GB of ink picture, +3.49 GB taken
 // before). The white layer of a 72-dpi JPEG ripped at 720 dpi has a hundred
-// times its pixels. A BMP is read in rows: its decode is not held beside
+// times its pixels: a band of it is held at a time (24 MB of it whole). A BMP is read in rows: its decode is not held beside
 // its ink picture.
 TEST_F(EngineFixture, ARipReservesAllItHoldsFromTheRoomOrIsRefusedByName)
 {
@@ -1136,10 +1136,12 @@ TEST_F(EngineFixture, ARipReservesAllItHoldsFromTheRoomOrIsRefusedByName)
          plain(), ""},
         {"72dpi.jpg", "16", [](const std::string &p) { return writeJpeg(p, 600, 400, 3, JpegCoding::Baseline, 72); },
          at720(false), ""},
-        {"72dpi.jpg", "16", [](const std::string &p) { return writeJpeg(p, 600, 400, 3, JpegCoding::Baseline, 72); },
+        {"72dpi.jpg", "4", [](const std::string &p) { return writeJpeg(p, 600, 400, 3, JpegCoding::Baseline, 72); },
          at720(true),
          "picture of 600 x 400 pixels ripped to 5999 x 4000 dots: its decode, its ink picture, 1 white layer and its "
-         "bands takes 31068163 bytes, more than the 16777216 bytes of the memory room"},
+         "bands takes 8607907 bytes, more than the 4194304 bytes of the memory room"},
+        {"72dpi.jpg", "16", [](const std::string &p) { return writeJpeg(p, 600, 400, 3, JpegCoding::Baseline, 72); },
+         at720(true), ""},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(std::string(row.name) + " in " + row.roomMiB + " MiB");
@@ -1248,4 +1250,50 @@ TEST_F(EngineFixture, AJobCalledOffEndsItsReadAtTheNextRow)
     EXPECT_STREQ(why, "cancelled");
     EXPECT_EQ(access(prn.c_str(), F_OK), -1);
     EXPECT_EQ(access((prn + ".part").c_str(), F_OK), -1);
+}
+
+// The poster, 2500 x 1250 mm at 300 dpi, with a white layer ripped at the
+// finest resolution the RIP dialog offers, 720 x 1200 dpi (70866 x 59055
+// dots), is taken in the room of an ordinary 8 GB PC: its white is made a
+// band at a time, so the rip holds its ink picture (1.74 GB) and bands,
+// not 4.2 GB more of white. The poster here is a JPEG of a few hundred
+// bytes that decodes to the whole blank poster; the rip is called off as
+// its read starts, once the room has granted it.
+TEST_F(EngineFixture, ThePosterWithAWhiteLayerIsTakenInAnOrdinaryPcsRoom)
+{
+    constexpr std::uint64_t kPcRoomMiB = 5120;
+    if (MemoryRoom::measureMachine() < (kPcRoomMiB << 20))
+        GTEST_SKIP() << "the machine gives less than " << kPcRoomMiB << " MiB now";
+    const auto cancel = reinterpret_cast<RipCancelFn>(dlsym(lib, "CancelRip"));
+    const auto lastError = reinterpret_cast<RipLastErrorFn>(dlsym(lib, "GetRipLastError"));
+    ASSERT_TRUE(cancel && lastError);
+    const std::string img = dir.file("poster.jpg"), prn = dir.file("poster.prn");
+    ASSERT_TRUE(trelvo::test::writeFile(img, riptest::blankJpegStating(29528, 14764, JpegCoding::Arithmetic)));
+    const trelvo::test::ScopedVariable room(MemoryRoom::roomSetting().variable, std::to_string(kPcRoomMiB).c_str());
+    __STRUCT_RIP_PARAM p = defaultRipParam();
+    p.nDpiX = 720;
+    p.nDpiY = 1200;
+    p.fLenX = 2500;
+    p.fLenY = 1250;
+    p.WhiteSpot[0].enable = true;
+    p.WhiteSpot[0].type = kWhiteColorCover;
+    p.WhiteSpot[0].indent = 4;
+    std::atomic<std::uint64_t> heldAtRead{0};
+    ReadHook::set([&](const std::string &path, std::int64_t row) {
+        if (path == img && row >= 0 && heldAtRead.load() == 0) {
+            heldAtRead = MemoryRoom::process().held();
+            cancel(engine);
+        }
+    });
+    const bool ripped = rip(img, prn, p);
+    ReadHook::set(nullptr);
+    char why[512] = {};
+    lastError(engine, why, sizeof why);
+    EXPECT_FALSE(ripped);
+    EXPECT_STREQ(why, "cancelled");
+    const std::uint64_t ink = std::uint64_t(29528) * 14764 * 4;
+    EXPECT_GT(heldAtRead.load(), ink);
+    EXPECT_LT(heldAtRead.load(), ink + (std::uint64_t(256) << 20)) << "more than a band of white";
+    EXPECT_EQ(MemoryRoom::process().held(), 0u);
+    EXPECT_EQ(access(prn.c_str(), F_OK), -1);
 }
