@@ -9,14 +9,16 @@
 // The memory the process reads pictures into, makes its ink pictures and
 // draws its white layers in: one room for the whole process, sized once from
 // what the machine can give (the memory it has available when the room is
-// first asked, less a reserve for the program, its windows and the system),
+// first asked, which the program does as it starts, less a reserve for the
+// program, its windows and the system),
 // and lowered where TRELVO_MEMORY_ROOM_MB is set. Every such work reserves
 // what it will hold before it allocates it, and gives it back when it ends
 // (its reservation ends). A reservation that does not fit while others hold
 // the room waits for them, in the order asked (a brief one excepted, see
 // Turn), until it fits or its call-off is set; one larger than the whole
-// room is refused at once, by name, with the sizes. How many works run at once and which asked first then change
-// when each runs, never how much the process holds.
+// room is refused at once, by name, with the sizes. How many works run at
+// once and which asked first then change when each runs, never how much the
+// process holds.
 //
 // The room lives in a shared library of its own: the program, the layout
 // library and the RIP engines (modules loaded with dlopen, which would each
