@@ -28,12 +28,14 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <fstream>
 #include <mutex>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 using trelvo::test::TempDir;
 
@@ -1078,6 +1080,23 @@ TEST(RipReads, ADecoderIsHeldToItsReservationAtTheAllocation)
     }
 }
 
+namespace {
+
+// A refusal's words without the bytes it names after "takes", and those
+// bytes.
+std::pair<std::string, std::uint64_t> refusalParts(const std::string &text)
+{
+    const std::string takes = " takes ";
+    const std::size_t at = text.find(takes);
+    const std::size_t end = at == std::string::npos ? at : text.find(" bytes", at + takes.size());
+    if (end == std::string::npos)
+        return {text, 0};
+    const std::string number = text.substr(at + takes.size(), end - at - takes.size());
+    return {text.substr(0, at + takes.size()) + text.substr(end), std::strtoull(number.c_str(), nullptr, 10)};
+}
+
+} // namespace
+
 // All a rip holds is reserved from the process's memory room before it
 // takes any of it: the source's decode, its ink picture (4 bytes a pixel of
 // the source), its white layers (1 byte an output dot each) and its bands.
@@ -1158,7 +1177,12 @@ TEST_F(EngineFixture, ARipReservesAllItHoldsFromTheRoomOrIsRefusedByName)
         EXPECT_EQ(MemoryRoom::process().held(), 0u);
         if (!row.refusal.empty()) {
             EXPECT_FALSE(ripped);
-            EXPECT_EQ(std::string(why), row.refusal);
+            // Its words as pinned; its bytes within 1 MiB of them, since
+            // the bands' share grows with the worker threads, one a core.
+            const auto [words, bytes] = refusalParts(why);
+            const auto [pinnedWords, pinnedBytes] = refusalParts(row.refusal);
+            EXPECT_EQ(words, pinnedWords) << why;
+            EXPECT_NEAR(double(bytes), double(pinnedBytes), double(1 << 20)) << why;
             EXPECT_EQ(access(prn.c_str(), F_OK), -1);
             EXPECT_LT(grownKB, 4 * 1024);
             continue;
