@@ -5,6 +5,7 @@
 #include "ConfigFileBackup.h"
 #include "ConfigRecordEdit.h"
 #include "CrashDump.h"
+#include "MemoryRoom.h"
 #include "ModulePaths.h"
 #include "NoticeBox.h"
 #include "ParamFileSwitch.h"
@@ -78,6 +79,9 @@ int main(int argc, char *argv[])
         return 1;
     }
     XLOG_INFO(QStringLiteral("********Program started********"));
+    // The memory room sized now, from what the PC has available before the
+    // program's windows, stores and works take theirs.
+    XLOG_INFO(QStringLiteral("Memory room: %1 bytes").arg(MemoryRoom::process().capacity()));
     // A restart's instance: the old one lets go of its files, the board and
     // the single instance first.
     AppStartup::waitForReplacedProgram([](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); });

@@ -1,7 +1,10 @@
 #include "PdfToTiff.h"
 
+#include "MemoryRoom.h"
+
 #include <ghostscript/iapi.h>
 #include <ghostscript/ierrors.h>
+#include <sys/statvfs.h>
 #include <tiffio.h>
 #include <unistd.h>
 
@@ -57,6 +60,14 @@ bool interpret(std::vector<std::string> args, std::string *out, bool *noInstance
     const int exitCode = gsapi_exit(gs);
     gsapi_delete_instance(gs);
     return (code == 0 || code == gs_error_Quit) && exitCode == 0;
+}
+
+// The folder a file is written into: its own path up to its last '/', "."
+// where it names none.
+std::string folderOf(const std::string &path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
 } // namespace
@@ -177,7 +188,8 @@ PdfToTiff::Result PdfToTiff::run(const std::string &pdfPath, const std::string &
     std::fclose(f);
     std::vector<std::string> args = arguments(pdfPath, tiffPath, options.resolution, options.lzw);
     double across = 0, down = 0;
-    if (options.maxBytes > 0) {
+    MemoryRoom::Reservation room;
+    if (options.maxBytes > 0 || options.reserve) {
         double w = 0, h = 0;
         if (!pageSize(pdfPath, &w, &h))
             return Result::Failed;
@@ -185,16 +197,36 @@ PdfToTiff::Result PdfToTiff::run(const std::string &pdfPath, const std::string &
         across = std::floor(w / 72.0 * options.resolution + 0.5);
         down = std::floor(h / 72.0 * options.resolution + 0.5);
         const double bytes = across * down * 4;
-        if (!(bytes <= double(options.maxBytes))) {
+        std::ostringstream page;
+        page << "PDF page of " << w << " x " << h << " points: at " << options.resolution << " dpi its raster of "
+             << std::uint64_t(across) << " x " << std::uint64_t(down) << " pixels";
+        const auto refused = [&](std::uint64_t most, const std::string &whose) {
             if (why) {
                 std::ostringstream text;
-                text << "PDF page of " << w << " x " << h << " points: at " << options.resolution << " dpi its raster of "
-                     << std::uint64_t(across) << " x " << std::uint64_t(down) << " pixels takes "
-                     << std::uint64_t(bytes) << " bytes, more than the " << options.maxBytes << " bytes "
-                     << options.bound;
+                text << page.str() << " takes " << std::uint64_t(bytes) << " bytes, more than the " << most
+                     << " bytes " << whose;
                 *why = text.str();
             }
             return Result::TooLarge;
+        };
+        if (options.maxBytes > 0 && !(bytes <= double(options.maxBytes)))
+            return refused(options.maxBytes, options.bound);
+        // Written uncompressed or in LZW strips, which come out larger than
+        // the samples on a page of noise: bounded by the samples all the same.
+        const std::string folder = folderOf(tiffPath);
+        struct statvfs disk{};
+        if (::statvfs(folder.c_str(), &disk) == 0) {
+            const std::uint64_t free = std::uint64_t(disk.f_bavail) * std::uint64_t(disk.f_frsize);
+            if (!(bytes <= double(free)))
+                return refused(free, "free on the disk of " + folder);
+        }
+        if (options.reserve) {
+            room = MemoryRoom::process().reserve(std::uint64_t(bytes), page.str(), options.callOff);
+            if (!room) {
+                if (why)
+                    *why = room.refusal();
+                return room.calledOff() ? Result::Failed : Result::TooLarge;
+            }
         }
         // The raster is held to the page as it was told, whatever the file
         // holds by the time it is drawn.

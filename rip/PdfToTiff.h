@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,15 +22,24 @@ public:
         // it: a PDF of a few hundred bytes may state a page of metres.
         std::uint64_t maxBytes = 0;
         // Whose bound maxBytes is, as the refusal says it ("more than the N
-        // bytes of the memory room").
+        // bytes a read for display may take").
         std::string bound = "it may take";
+        // The raster reserved from the process's memory room while the page
+        // is drawn (the engine then takes it as its ink picture, 4 bytes a
+        // pixel too): the drawing waits while others hold the room, and a
+        // page the room could never hold is refused in the room's words.
+        bool reserve = false;
+        // Ends a wait for the room.
+        const std::atomic<bool> *callOff = nullptr;
     };
     // NotDrawn: the interpreter ran but left no page of the size asked
     // (it could not draw it, or its output could not be written whole).
     enum class Result { Ok, NoInput, NoInstance, Failed, TooLarge, NotDrawn };
 
     // Writes tiffPath; false when the PDF cannot be opened, Ghostscript
-    // fails or leaves no page. maxBytes as in Options.
+    // fails or leaves no page. maxBytes as in Options. Whatever the bounds,
+    // a page whose raster (4 bytes a pixel) is larger than the free space of
+    // the disk it is written to is refused, by name, before it is drawn.
     static bool convert(const std::string &pdfPath, const std::string &tiffPath, int resolution = kResolution,
                         std::uint64_t maxBytes = 0, const std::string &bound = std::string());
     // The same, telling why it failed; *why, when given, says why a page

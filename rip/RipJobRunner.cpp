@@ -1,6 +1,5 @@
 #include "RipJobRunner.h"
 
-#include "MemoryRoom.h"
 #include "PdfToTiff.h"
 #include "RipText.h"
 
@@ -162,12 +161,18 @@ void RipJobRunner::runJob()
         // A unique temporary file: no file of the user's is ever overwritten.
         tiff = makeTempTiff();
         bool converted = false;
+        std::string why;
         try {
             // The page becomes the engine's ink picture, 4 bytes a pixel as
-            // its raster: never one the process's memory room cannot hold.
-            converted = !tiff.empty()
-                        && PdfToTiff::convert(image, tiff, PdfToTiff::kResolution, MemoryRoom::process().capacity(),
-                                              "of the memory room")
+            // its raster: reserved from the process's memory room while it is
+            // drawn, never one the room or the disk cannot hold.
+            PdfToTiff::Options options;
+            options.reserve = true;
+            const PdfToTiff::Result r = tiff.empty() ? PdfToTiff::Result::Failed
+                                                     : PdfToTiff::run(image, tiff, options, &why);
+            if (r == PdfToTiff::Result::NoInput)
+                say("file not exit!");
+            converted = r == PdfToTiff::Result::Ok
                         && ripcore::utf8ToUtf16Field(tiff, m_paths.strImagePath, kRipPathChars);
         } catch (const std::exception &) {
             converted = false;
@@ -175,6 +180,8 @@ void RipJobRunner::runJob()
         if (!converted) {
             if (!tiff.empty())
                 ::unlink(tiff.c_str());
+            if (!why.empty())
+                say(why.c_str());
             say("Conversion failed!");
             finish(kConversionFailed);
             return;

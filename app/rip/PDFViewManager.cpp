@@ -37,14 +37,16 @@ QString PDFViewManager::defaultCoverPath(const QString &pdfPath)
     return info.absolutePath() + QStringLiteral("/gswin_cover") + info.completeBaseName() + QStringLiteral(".tif");
 }
 
-bool PDFViewManager::getPDFCover(const QString &pdfPath, const QString &outPath)
+bool PDFViewManager::getPDFCover(const QString &pdfPath, const QString &outPath, QString *why)
 {
     const QString out = outPath.isEmpty() ? defaultCoverPath(pdfPath) : outPath;
     // A cover is a picture the list then reads: its page within what a
     // read for display may take.
-    return convert(pdfPath, out, kCoverResolution, false, "getPDFCover",
-                   QStringLiteral("Create tiff cover output path failed: "), MemoryRoom::displayReadBytes(),
-                   "a read for display may take");
+    PdfToTiff::Options options;
+    options.resolution = kCoverResolution;
+    options.maxBytes = MemoryRoom::displayReadBytes();
+    options.bound = "a read for display may take";
+    return convert(pdfPath, out, options, "getPDFCover", QStringLiteral("Create tiff cover output path failed: "), why);
 }
 
 QString PDFViewManager::claimTiffCover(const QString &pdfPath) const
@@ -72,56 +74,51 @@ QString PDFViewManager::claimTiffCover(const QString &pdfPath) const
 bool PDFViewManager::getTiffCover(const QString &pdfPath, const QString &outPath)
 {
     // The page becomes the engine's ink picture at the same 4 bytes a
-    // pixel: no page the process's memory room cannot hold is drawn.
-    return convert(pdfPath, outPath, int(m_resolution), true, "getTiffCover",
-                   QStringLiteral("Create temp tif path failed: "), MemoryRoom::process().capacity(),
-                   "of the memory room");
+    // pixel: its raster is reserved from the process's memory room while it
+    // is drawn, and no page the room cannot hold is drawn.
+    PdfToTiff::Options options;
+    options.resolution = int(m_resolution);
+    options.lzw = true;
+    options.reserve = true;
+    return convert(pdfPath, outPath, options, "getTiffCover", QStringLiteral("Create temp tif path failed: "), nullptr);
 }
 
-bool PDFViewManager::convert(const QString &pdfPath, const QString &outPath, int resolution, bool lzw,
-                             const char *function, const QString &folderError, std::uint64_t maxBytes,
-                             const char *bound)
+bool PDFViewManager::convert(const QString &pdfPath, const QString &outPath, const PdfToTiff::Options &options,
+                             const char *function, const QString &folderError, QString *why)
 {
-    if (pdfPath.isEmpty() || !QFileInfo(pdfPath).isFile()) {
-        XLOG_FOR(XLogger::Error, function, QStringLiteral("Input path invalid!"));
+    // Each failure logged, and told to the caller in the same words.
+    const auto fail = [&](const QString &lead, const QString &text) {
+        XLOG_FOR(XLogger::Error, function, lead + text);
+        if (why)
+            *why = text;
         return false;
-    }
+    };
+    if (pdfPath.isEmpty() || !QFileInfo(pdfPath).isFile())
+        return fail(QString(), QStringLiteral("Input path invalid!"));
     XLOG_FOR(XLogger::Info, function, QStringLiteral("Convert PDF: ") + pdfPath);
     const QByteArray in = pdfPath.toUtf8();
     const QByteArray out = outPath.toUtf8();
-    if (in.size() > kMaxInputBytes || out.size() > kMaxOutputBytes) {
-        XLOG_FOR(XLogger::Error, function, QStringLiteral("Path too long for the conversion: ") + pdfPath);
-        return false;
-    }
+    if (in.size() > kMaxInputBytes || out.size() > kMaxOutputBytes)
+        return fail(QStringLiteral("Path too long for the conversion: "), pdfPath);
     const QString folder = QFileInfo(outPath).absolutePath();
-    if (!QDir().mkpath(folder)) {
-        XLOG_FOR(XLogger::Error, function, folderError + outPath);
-        return false;
-    }
-    PdfToTiff::Options options;
-    options.resolution = resolution;
-    options.lzw = lzw;
-    options.maxBytes = maxBytes;
-    options.bound = bound;
-    std::string why;
+    if (!QDir().mkpath(folder))
+        return fail(folderError, outPath);
+    std::string reason;
     const PdfToTiff::Result r = PdfToTiff::run(QFile::encodeName(pdfPath).toStdString(),
-                                               QFile::encodeName(outPath).toStdString(), options, &why);
-    if (r == PdfToTiff::Result::TooLarge) {
-        XLOG_FOR(XLogger::Error, function, QStringLiteral("PDF page refused: ") + QString::fromStdString(why));
-        return false;
+                                               QFile::encodeName(outPath).toStdString(), options, &reason);
+    switch (r) {
+    case PdfToTiff::Result::Ok: return true;
+    case PdfToTiff::Result::TooLarge:
+        return fail(QStringLiteral("PDF page refused: "), QString::fromStdString(reason));
+    case PdfToTiff::Result::NoInstance:
+    case PdfToTiff::Result::NoInput: return fail(QString(), QStringLiteral("GS init failed!"));
+    case PdfToTiff::Result::NotDrawn:
+        return fail(QStringLiteral("PDF page not drawn: "), QString::fromStdString(reason));
+    case PdfToTiff::Result::Failed: break;
     }
-    if (r == PdfToTiff::Result::NoInstance || r == PdfToTiff::Result::NoInput) {
-        XLOG_FOR(XLogger::Error, function, QStringLiteral("GS init failed!"));
-        return false;
-    }
-    if (r == PdfToTiff::Result::NotDrawn) {
-        XLOG_FOR(XLogger::Error, function, QStringLiteral("PDF page not drawn: ") + QString::fromStdString(why));
-        return false;
-    }
-    if (r != PdfToTiff::Result::Ok) {
-        if (lzw)
-            XLOG_FOR(XLogger::Error, function, QStringLiteral("RIP convert error!"));
-        return false;
-    }
-    return true;
+    if (options.lzw)
+        return fail(QString(), QStringLiteral("RIP convert error!"));
+    if (why)
+        *why = QStringLiteral("not a PDF the interpreter reads");
+    return false;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "PdfToTiff.h"
+
 #include <QObject>
 #include <QString>
 
@@ -20,12 +22,14 @@ public:
     // Page 1 at 100 dpi into outPath, or, when empty, into
     // "<pdf folder>/gswin_cover<complete base name>.tif"; false for a page
     // whose raster takes more than a read for display may
-    // (MemoryRoom::displayReadBytes), or that is not drawn.
-    bool getPDFCover(const QString &pdfPath, const QString &outPath);
+    // (MemoryRoom::displayReadBytes) or the disk has free, or that is not
+    // drawn; *why, when given, then says why in the words logged.
+    bool getPDFCover(const QString &pdfPath, const QString &outPath, QString *why = nullptr);
     // Page 1 at the configured resolution, LZW-compressed, into outPath (a
-    // file of the program's own, from claimTiffCover); false for a page
-    // whose raster, the engine's ink picture, the process's memory room
-    // could never hold (MemoryRoom), or that is not drawn.
+    // file of the program's own, from claimTiffCover), its raster reserved
+    // from the process's memory room while it is drawn; false for a page
+    // whose raster, the engine's ink picture, the room could never hold
+    // (MemoryRoom) or the disk has no room for, or that is not drawn.
     bool getTiffCover(const QString &pdfPath, const QString &outPath);
 
     // "<app>/temp/<complete base name>.tif".
@@ -46,8 +50,8 @@ public:
     static constexpr int kMaxInputBytes = 511;
 
 private:
-    bool convert(const QString &pdfPath, const QString &outPath, int resolution, bool lzw, const char *function,
-                 const QString &folderError, std::uint64_t maxBytes, const char *bound);
+    bool convert(const QString &pdfPath, const QString &outPath, const PdfToTiff::Options &options,
+                 const char *function, const QString &folderError, QString *why);
 
     QString m_appDir;
     unsigned m_resolution = 800;

@@ -406,14 +406,15 @@ RipPreviewLoader::Preview RipPreviewLoader::read(const QString &path, int side, 
         return out;
     }
     // What the read holds, reserved from the process's memory room before
-    // it decodes (waiting while others hold it; a call-off ends the wait),
-    // and within the bound of a read for display. One refused by the room
-    // is too large to preview.
+    // it decodes (waiting while others hold it, but not behind larger works
+    // waiting; a call-off ends the wait), and within the bound of a read for
+    // display. One refused by the room is too large to preview.
     MemoryRoom::Reservation reserved;
     QString roomRefusal;
     const auto reserve = [&](std::uint64_t bytes, PictureCheck::Reading reading) {
         reserved.release();
-        reserved = MemoryRoom::process().reserve(std::max(bytes, check.held(reading)), check.decodeName(reading), callOff);
+        reserved = MemoryRoom::process().reserve(std::max(bytes, check.held(reading)), check.decodeName(reading), callOff,
+                                                 MemoryRoom::Turn::Brief);
         roomRefusal = reserved.calledOff() ? QString() : QString::fromStdString(reserved.refusal());
         return reserved.granted();
     };

@@ -345,10 +345,15 @@ void XListWidget::scan(const std::shared_ptr<ScanJob> &job)
                 const QString cover = PDFViewManager::defaultCoverPath(path);
                 if (QFileInfo::exists(cover))
                     continue; // listed as a picture of the folder
-                if (job->covers->getPDFCover(path, QString())) {
+                QString why;
+                if (job->covers->getPDFCover(path, QString(), &why)) {
                     QThread::msleep(kCoverPauseMs);
                     handed.append(cover);
                     job->handOver(cover);
+                } else {
+                    // Listed all the same, crossed, with why it has no cover.
+                    const QString refusal = PictureRefusal::forOperator(why);
+                    job->handOver(Thumbnail{path, refusedPlaceholder(job->side, refusal), refusal});
                 }
             }
         }

@@ -143,7 +143,7 @@ std::string MemoryRoom::refusalOf(std::uint64_t bytes, const std::string &what, 
 }
 
 MemoryRoom::Reservation MemoryRoom::reserve(std::uint64_t bytes, const std::string &what,
-                                            const std::atomic<bool> *callOff)
+                                            const std::atomic<bool> *callOff, Turn turn)
 {
     Reservation out;
     out.m_what = what;
@@ -159,9 +159,10 @@ MemoryRoom::Reservation MemoryRoom::reserve(std::uint64_t bytes, const std::stri
         // The one behind may fit now.
         m_changed.notify_all();
     };
+    const bool brief = turn == Turn::Brief && bytes <= displayReadBytes();
     for (;;) {
         const std::uint64_t room = capacity();
-        if (m_queue.front() == ticket && bytes <= room && m_held <= room - bytes) {
+        if ((brief || m_queue.front() == ticket) && bytes <= room && m_held <= room - bytes) {
             leave();
             m_held += bytes;
             m_peak = std::max(m_peak, m_held);

@@ -9,14 +9,16 @@
 // The memory the process reads pictures into, makes its ink pictures and
 // draws its white layers in: one room for the whole process, sized once from
 // what the machine can give (the memory it has available when the room is
-// first asked, less a reserve for the program, its windows and the system),
+// first asked, which the program does as it starts, less a reserve for the
+// program, its windows and the system),
 // and lowered where TRELVO_MEMORY_ROOM_MB is set. Every such work reserves
 // what it will hold before it allocates it, and gives it back when it ends
 // (its reservation ends). A reservation that does not fit while others hold
-// the room waits for them, in the order asked, until it fits or its call-off
-// is set; one larger than the whole room is refused at once, by name, with
-// the sizes. How many works run at once and which asked first then change
-// when each runs, never how much the process holds.
+// the room waits for them, in the order asked (a brief one excepted, see
+// Turn), until it fits or its call-off is set; one larger than the whole
+// room is refused at once, by name, with the sizes. How many works run at
+// once and which asked first then change when each runs, never how much the
+// process holds.
 //
 // The room lives in a shared library of its own: the program, the layout
 // library and the RIP engines (modules loaded with dlopen, which would each
@@ -58,12 +60,21 @@ public:
     MemoryRoom(const MemoryRoom &) = delete;
     MemoryRoom &operator=(const MemoryRoom &) = delete;
 
+    // When a reservation takes its turn. InOrder: after every one asked
+    // before it. Brief: a read for display (no larger than
+    // displayReadBytes(), given back as soon as it is read) goes as soon as
+    // it fits, ahead of larger works waiting, so that a preview never waits
+    // behind a RIP that waits for others; a larger one takes its turn in
+    // order.
+    enum class Turn { InOrder, Brief };
+
     // Reserves `bytes` for the work named `what` (a phrase such as "JPEG of
     // 9933 x 14043 pixels: its decode"), waiting while others hold the room.
     // Not granted when it is larger than the whole room (its refusal then
     // reads "<what> takes N bytes, more than the C bytes of the memory
     // room"), or when callOff is set before it fits.
-    Reservation reserve(std::uint64_t bytes, const std::string &what, const std::atomic<bool> *callOff = nullptr);
+    Reservation reserve(std::uint64_t bytes, const std::string &what, const std::atomic<bool> *callOff = nullptr,
+                        Turn turn = Turn::InOrder);
 
     // The room's size now: what the machine gave, lowered by the setting.
     std::uint64_t capacity() const;

@@ -1,6 +1,11 @@
 #include "TestSupport.h"
 
+#include <sched.h>
+#include <sys/mount.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -162,6 +167,25 @@ uint64_t fingerprint(const void *bytes, std::size_t size, uint64_t h)
 } // namespace trelvo::test
 
 namespace trelvo::test {
+
+SmallDisk::SmallDisk(const std::string &folder, std::uint64_t bytes) : m_folder(folder)
+{
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (::unshare(CLONE_NEWNS) != 0)
+        m_why = std::string("no mount namespace of its own: ") + std::strerror(errno);
+    else if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        m_why = std::string("the mounts are not made private: ") + std::strerror(errno);
+    else if (::mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, ("size=" + std::to_string(bytes)).c_str())
+             != 0)
+        m_why = std::string("no tmpfs mounted on ") + folder + ": " + std::strerror(errno);
+}
+
+SmallDisk::~SmallDisk()
+{
+    if (mounted())
+        ::umount2(m_folder.c_str(), MNT_DETACH);
+}
 
 ScopedVariable::ScopedVariable(const char *name, const std::string &value) : m_name(name)
 {

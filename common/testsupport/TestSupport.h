@@ -73,6 +73,27 @@ private:
     bool m_had = false;
 };
 
+// A disk of `bytes` (a tmpfs) mounted on `folder` (made where missing) for
+// the object's life: what is written there fills it as a full disk fills.
+// Mounted in a mount namespace of the calling thread's own, which the
+// threads it starts afterwards share; the machine's mounts stay as they
+// are. Needs root: why() tells what failed where it is not mounted.
+class SmallDisk
+{
+public:
+    SmallDisk(const std::string &folder, std::uint64_t bytes);
+    ~SmallDisk();
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+
+    bool mounted() const { return m_why.empty(); }
+    const std::string &why() const { return m_why; }
+
+private:
+    std::string m_folder;
+    std::string m_why;
+};
+
 // Writes bytes to a file, making its folders; returns false on failure.
 bool writeFile(const std::string &path, const std::string &bytes);
 std::string readFile(const std::string &path);

@@ -494,54 +494,113 @@ uint8_t densityLevel(float density)
     return uint8_t(std::lround(d * 2.55));
 }
 
-bool buildWhite(const __STRUCT_RIP_PARAM &p, const InkImage &ink, const Geometry &g, int layer,
-                std::vector<uint8_t> &plane, const std::atomic<bool> *cancel, BandWorkers &workers)
+// The white of one output row of a layer, by its rule, before any inset.
+void whiteRow(const RipWhiteSpot &w, const InkImage &ink, const Geometry &g, int32_t y, uint8_t *row)
 {
-    const RipWhiteSpot &w = p.WhiteSpot[layer];
-    plane.assign(std::size_t(g.outW) * std::size_t(g.outH), 0);
     const uint8_t level = densityLevel(w.density);
-    std::atomic<bool> stopped{false};
-    workers.run(g.outH, [&](int y, int) {
-        if (stopped.load() || (cancel && cancel->load())) {
-            stopped = true;
-            return;
+    const int64_t base = g.rowPart[std::size_t(y)];
+    for (int32_t x = 0; x < g.outW; ++x) {
+        const int64_t idx = base + g.colPart[std::size_t(x)];
+        const uint8_t *q = ink.cmyk.get() + idx * 4;
+        const bool inked = q[0] | q[1] | q[2] | q[3];
+        switch (w.type) {
+        case kWhiteSpot: row[x] = !ink.spot ? 0 : uint8_t(ink.spot[std::size_t(idx)] * level / 255); break;
+        case kWhiteCover: row[x] = level; break;
+        case kWhiteColorCover: row[x] = inked ? level : 0; break;
+        case kWhiteColorDensity: {
+            int kk = 255 - q[3];
+            int lum = (299 * (255 - q[0]) * kk + 587 * (255 - q[1]) * kk + 114 * (255 - q[2]) * kk) / (1000 * 255);
+            row[x] = uint8_t((255 - lum) * level / 255);
+            break;
         }
-        uint8_t *row = plane.data() + std::size_t(y) * std::size_t(g.outW);
-        const int64_t base = g.rowPart[std::size_t(y)];
-        for (int32_t x = 0; x < g.outW; ++x) {
-            const int64_t idx = base + g.colPart[std::size_t(x)];
-            const uint8_t *q = ink.cmyk.get() + idx * 4;
-            const bool inked = q[0] | q[1] | q[2] | q[3];
-            switch (w.type) {
-            case kWhiteSpot:
-                row[x] = !ink.spot ? 0 : uint8_t(ink.spot[std::size_t(idx)] * level / 255);
-                break;
-            case kWhiteCover: row[x] = level; break;
-            case kWhiteColorCover: row[x] = inked ? level : 0; break;
-            case kWhiteColorDensity: {
-                int kk = 255 - q[3];
-                int lum = (299 * (255 - q[0]) * kk + 587 * (255 - q[1]) * kk + 114 * (255 - q[2]) * kk) / (1000 * 255);
-                row[x] = uint8_t((255 - lum) * level / 255);
-                break;
-            }
-            case kWhiteColourlessCover: row[x] = inked ? 0 : level; break;
-            default: break;
-            }
+        case kWhiteColourlessCover: row[x] = inked ? 0 : level; break;
+        default: row[x] = 0; break;
         }
-    });
-    if (stopped)
-        return false;
-    if (w.indent != 0) {
-        cv::Mat m(g.outH, g.outW, CV_8UC1, plane.data());
-        cv::Mat k = cv::getStructuringElement(cv::MORPH_CROSS, cv::Size(3, 3));
-        int n = std::min(std::abs(w.indent), 10000);
-        if (w.indent > 0)
-            cv::erode(m, m, k, cv::Point(-1, -1), n);
-        else
-            cv::dilate(m, m, k, cv::Point(-1, -1), n);
     }
-    return true;
 }
+
+// A white layer made a band of output rows at a time, never whole: the
+// rows of its band and, where it is inset or grown n steps, the n rows on
+// either side that reach them (a step moves an edge one row; the picture's
+// own top and bottom stop it as they stop the layer made whole, so the
+// rows are the same). A band of a far-reaching layer spans several output
+// bands, so the rows made twice stay a fraction of the rows kept.
+class WhiteBand
+{
+public:
+    static constexpr int32_t kMostSteps = 10000;
+
+    WhiteBand(const RipWhiteSpot &w, const Geometry &g)
+        : m_layer(w), m_height(g.outH), m_steps(stepsOf(w)), m_bandRows(bandRowsOf(m_steps))
+    {
+    }
+    // Output rows a band keeps, a whole number of the output's bands.
+    static int32_t bandRowsOf(int32_t steps)
+    {
+        return std::max(kBandRows, (4 * steps + kBandRows - 1) / kBandRows * kBandRows);
+    }
+    // The bytes of a band of a layer inset or grown `steps` steps.
+    static std::uint64_t bytesOf(int32_t steps, const Geometry &g)
+    {
+        const std::int64_t rows = std::min<std::int64_t>(g.outH, std::int64_t(bandRowsOf(steps)) + 2 * std::int64_t(steps));
+        return std::uint64_t(rows) * std::uint64_t(g.outW);
+    }
+    static int32_t stepsOf(const RipWhiteSpot &w)
+    {
+        return w.indent == 0 ? 0 : int32_t(std::min<int64_t>(std::abs(int64_t(w.indent)), kMostSteps));
+    }
+
+    // Makes the band that holds output row y, unless it is made already.
+    // False where the job was called off meanwhile.
+    bool holdRow(int32_t y, const InkImage &ink, const Geometry &g, const std::atomic<bool> *cancel,
+                 BandWorkers &workers)
+    {
+        if (y >= m_keptFirst && y < m_keptEnd)
+            return true;
+        m_keptFirst = y / m_bandRows * m_bandRows;
+        m_keptEnd = std::min(m_height, m_keptFirst + m_bandRows);
+        m_first = std::max(0, m_keptFirst - m_steps);
+        const int32_t end = std::min(m_height, m_keptEnd + m_steps);
+        const std::size_t W = std::size_t(g.outW);
+        m_rows.resize(std::size_t(end - m_first) * W);
+        std::atomic<bool> stopped{false};
+        workers.run(end - m_first, [&](int i, int) {
+            if (stopped.load() || (cancel && cancel->load())) {
+                stopped = true;
+                return;
+            }
+            whiteRow(m_layer, ink, g, m_first + i, m_rows.data() + std::size_t(i) * W);
+        });
+        if (stopped) {
+            m_keptFirst = m_keptEnd = 0;
+            return false;
+        }
+        if (m_steps != 0) {
+            cv::Mat m(end - m_first, g.outW, CV_8UC1, m_rows.data());
+            cv::Mat k = cv::getStructuringElement(cv::MORPH_CROSS, cv::Size(3, 3));
+            if (m_layer.indent > 0)
+                cv::erode(m, m, k, cv::Point(-1, -1), m_steps);
+            else
+                cv::dilate(m, m, k, cv::Point(-1, -1), m_steps);
+        }
+        return true;
+    }
+    // Row y of the band made last (holdRow(y) first).
+    const uint8_t *row(int32_t y, std::size_t width) const
+    {
+        return m_rows.data() + std::size_t(y - m_first) * width;
+    }
+
+private:
+    RipWhiteSpot m_layer;
+    int32_t m_height;
+    int32_t m_steps;
+    int32_t m_bandRows;
+    int32_t m_first = 0;     // the first row made
+    int32_t m_keptFirst = 0; // the rows kept: [first, end)
+    int32_t m_keptEnd = 0;
+    std::vector<uint8_t> m_rows;
+};
 
 struct FileCloser
 {
@@ -553,9 +612,9 @@ constexpr std::size_t kFileBufferBytes = std::size_t(1) << 20;
 
 // What a rip holds at once, reserved from the process's memory room before
 // it starts: the source's decode, the chunks it is read into, the ink
-// picture (and its spot channel), the white layers (output-sized, one byte
-// a dot, each drawn once, with one more plane while one is inset), and the
-// bands of output rows with their screens.
+// picture (and its spot channel), a band of each white layer (one byte a
+// dot, with the rows its inset reaches, and one more band while one is
+// inset), and the bands of output rows with their screens.
 struct RipHolds
 {
     std::uint64_t decode = 0;
@@ -579,16 +638,19 @@ struct RipHolds
         const std::uint64_t rowBytes = width * std::uint64_t(std::max(info.channels, 4));
         h.reading = 2 * rowBytes * std::uint64_t(chunkRowsOf(std::size_t(rowBytes))) + std::uint64_t(workers) * width * 4;
         h.inks = pixels * (spot ? 5 : 4);
-        const std::uint64_t plane = std::uint64_t(g.outW) * std::uint64_t(g.outH);
-        bool inset = false;
+        std::uint64_t insetBand = 0;
         std::vector<int> drawn;
         for (const PlaneSource &s : planes)
             if (s.kind == PlaneSource::White && std::find(drawn.begin(), drawn.end(), s.index) == drawn.end()) {
                 drawn.push_back(s.index);
-                inset |= p.WhiteSpot[s.index].indent != 0;
+                const int32_t steps = WhiteBand::stepsOf(p.WhiteSpot[s.index]);
+                const std::uint64_t band = WhiteBand::bytesOf(steps, g);
+                h.white += band;
+                if (steps != 0)
+                    insetBand = std::max(insetBand, band);
             }
         h.whiteLayers = int(drawn.size());
-        h.white = plane * (drawn.size() + (inset ? 1 : 0));
+        h.white += insetBand;
         const std::uint64_t np = planes.size(), W = std::uint64_t(g.outW);
         const std::uint64_t bpl = prn::minBytesPerLine(uint32_t(g.outW), uint32_t(p.nBit));
         const std::uint64_t mixed = p.ripEngine != 0 ? 2 * std::uint64_t(kBandRows) * np * W : std::uint64_t(workers) * np * W;
@@ -652,12 +714,9 @@ RipCore::Result RipCore::run(const RipJob &job, RipProgress &progress, const std
 
     const std::vector<PlaneSource> planes = planeSources(p);
     bool wantSpot = false;
-    bool anyWhite = false;
     for (const PlaneSource &s : planes)
-        if (s.kind == PlaneSource::White) {
-            anyWhite = true;
+        if (s.kind == PlaneSource::White)
             wantSpot |= p.WhiteSpot[s.index].type == kWhiteSpot;
-        }
     BandWorkers workers(job.threads);
     ImageReader reader;
     // A job called off ends its read at the next row, and its wait for room.
@@ -701,20 +760,27 @@ RipCore::Result RipCore::run(const RipJob &job, RipProgress &progress, const std
     if (cancel && cancel->load())
         return cancelled();
 
-    std::vector<std::vector<uint8_t>> white(4);
-    if (anyWhite) {
-        progress.state = RipProgress::WhitePretreatment;
-        for (const PlaneSource &s : planes)
-            if (s.kind == PlaneSource::White && white[std::size_t(s.index)].empty()) {
-                try {
-                    if (!buildWhite(p, ink, g, s.index, white[std::size_t(s.index)], cancel, workers))
-                        return cancelled();
-                } catch (const std::exception &e) {
-                    return failed(std::string("white layer: ") + e.what(), Failure::Memory);
+    // Each white layer a band at a time, as the rows reach it.
+    std::vector<std::unique_ptr<WhiteBand>> white(4);
+    for (const PlaneSource &s : planes)
+        if (s.kind == PlaneSource::White && !white[std::size_t(s.index)])
+            white[std::size_t(s.index)] = std::make_unique<WhiteBand>(p.WhiteSpot[s.index], g);
+    // Makes the white of the output band from row y0 on; false (with the
+    // job's end set) where it was called off or failed.
+    Result whiteEnd = Result::Ok;
+    auto holdWhite = [&](int32_t y0) {
+        try {
+            for (const auto &band : white)
+                if (band && !band->holdRow(y0, ink, g, cancel, workers)) {
+                    whiteEnd = cancelled();
+                    return false;
                 }
-            }
-        progress.state = RipProgress::Ripping;
-    }
+        } catch (const std::exception &e) {
+            whiteEnd = failed(std::string("white layer: ") + e.what(), Failure::Memory);
+            return false;
+        }
+        return true;
+    };
 
     const uint32_t bpl = prn::minBytesPerLine(uint32_t(g.outW), uint32_t(p.nBit));
     const std::string temp = job.prn + kRipPartialSuffix;
@@ -757,7 +823,7 @@ RipCore::Result RipCore::run(const RipJob &job, RipProgress &progress, const std
                 if (s.kind == PlaneSource::Ink)
                     v = uint8_t(mixed[s.index]);
                 else if (s.kind == PlaneSource::White)
-                    v = white[std::size_t(s.index)][std::size_t(y) * W + x];
+                    v = white[std::size_t(s.index)]->row(y, W)[x];
                 values[i * W + x] = v;
             }
         }
@@ -782,8 +848,13 @@ RipCore::Result RipCore::run(const RipJob &job, RipProgress &progress, const std
     auto mixBand = [&](int32_t y0, int i, std::vector<uint8_t> &into) {
         mixRow(y0 + i, into.data() + std::size_t(i) * np * W);
     };
-    if (diffusion)
+    if (diffusion) {
+        if (!holdWhite(0)) {
+            abandon();
+            return whiteEnd;
+        }
         workers.run(bandEnd(0), [&](int i, int) { mixBand(0, i, mixedBands[0]); });
+    }
     for (int32_t y0 = 0, k = 0; y0 < g.outH; y0 += bandRows, k ^= 1) {
         if (cancel && cancel->load()) {
             abandon();
@@ -795,6 +866,11 @@ RipCore::Result RipCore::run(const RipJob &job, RipProgress &progress, const std
             const int32_t next0 = y1;
             const int nextRows = next0 < g.outH ? int(bandEnd(next0) - next0) : 0;
             const std::vector<uint8_t> &mixed = mixedBands[k];
+            // This band is mixed already: its white may give way to the next.
+            if (nextRows > 0 && !holdWhite(next0)) {
+                abandon();
+                return whiteEnd;
+            }
             workers.run(int(np) + nextRows, [&](int item, int) {
                 if (item < int(np)) {
                     const std::size_t plane = std::size_t(item);
@@ -806,6 +882,10 @@ RipCore::Result RipCore::run(const RipJob &job, RipProgress &progress, const std
                 }
             });
         } else {
+            if (!holdWhite(y0)) {
+                abandon();
+                return whiteEnd;
+            }
             workers.run(rows, [&](int i, int worker) {
                 uint8_t *values = rowValues[std::size_t(worker)].data();
                 mixRow(y0 + i, values);

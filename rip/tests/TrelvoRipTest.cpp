@@ -37,6 +37,7 @@ public:
         ++ripCalls;
         seenImage = ripcore::utf16ToUtf8(paths->strImagePath, kRipPathChars);
         seenPrn = ripcore::utf16ToUtf8(paths->strPrnPath, kRipPathChars);
+        peakBeforeRip = MemoryRoom::process().peakHeld();
         ripcore::ImageReader reader;
         if (reader.open(seenImage))
             seenInfo = reader.info();
@@ -82,6 +83,7 @@ public:
     std::atomic<int> state{0}, total{0}, done{-1};
     std::string seenImage, seenPrn;
     ripcore::ImageInfo seenInfo;
+    std::uint64_t peakBeforeRip = 0; // the room's, as the engine is called
 };
 
 // Waits for the job thread to end (it never takes long; the bound only
@@ -218,9 +220,13 @@ TEST(RipJobRunner, PdfGoesThroughATemporaryTiffThatIsRemoved)
     ASSERT_TRUE(trelvo::test::writeFile(dir.file("doc.tif"), "keep me"));
     Paths paths(pdf, dir.file("doc.prn"));
     __STRUCT_RIP_PARAM p = defaultRipParam();
+    // The page's raster is reserved from the room while it is drawn.
+    MemoryRoom::process().resetPeak();
     ASSERT_TRUE(runner.start(paths.p, &p));
     ASSERT_TRUE(waitIdle([&] { return runner.busy(); }));
     EXPECT_EQ(runner.resultCode(), 0);
+    EXPECT_EQ(engine.peakBeforeRip, 100u * 100u * 4u);
+    EXPECT_EQ(MemoryRoom::process().held(), 0u);
     EXPECT_NE(engine.seenImage, pdf);
     EXPECT_EQ(engine.seenImage.substr(engine.seenImage.size() - 4), ".tif");
     EXPECT_EQ(engine.seenInfo.model, ripcore::ColorModel::Cmyk);
@@ -387,4 +393,39 @@ TEST(TrelvoRipExports, RipsPngCmykTiffAndPdf)
     ASSERT_TRUE(tlRipStart(bad.p, &p));
     ASSERT_TRUE(waitIdle([] { return tlRipResultCode() == 1; }));
     EXPECT_EQ(tlRipResultCode(), -2);
+}
+
+// A PDF page is drawn only where the disk its raster is written to has room
+// for it: a PDF of a few hundred bytes stating 3000 x 3000 points (4.4 GB at
+// 800 dpi) with its temporary TIFF on a disk of 64 MiB is refused, by name,
+// before anything is drawn; the job ends as a conversion that failed, and
+// leaves nothing on the disk.
+TEST(RipJobRunner, APdfPageLargerThanTheDiskItIsWrittenToIsRefusedByName)
+{
+    TempDir dir("trelvorip");
+    const std::string small = dir.file("small");
+    const trelvo::test::SmallDisk disk(small, std::uint64_t(64) << 20);
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.why();
+    FakeEngine engine;
+    RipJobRunner runner(&engine);
+    runner.setTempFolder(small);
+    const std::string pdf = dir.file("metres.pdf");
+    ASSERT_TRUE(riptest::writePdf(pdf, 3000, 0, 1, 0, 0));
+    ASSERT_LT(trelvo::test::readFile(pdf).size(), 1024u);
+    Paths paths(pdf, dir.file("metres.prn"));
+    __STRUCT_RIP_PARAM p = defaultRipParam();
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(runner.start(paths.p, &p));
+    const bool ended = waitIdle([&] { return runner.busy(); });
+    const std::string said = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(runner.resultCode(), RipJobRunner::kConversionFailed);
+    EXPECT_EQ(engine.ripCalls, 0);
+    EXPECT_NE(said.find("PDF page of 3000 x 3000 points: at 800 dpi its raster of 33333 x 33333 pixels takes "
+                        "4444355556 bytes, more than the 67108864 bytes free on the disk of "
+                        + small + "\nConversion failed!\n"),
+              std::string::npos)
+        << said;
+    EXPECT_TRUE(std::filesystem::is_empty(small));
 }

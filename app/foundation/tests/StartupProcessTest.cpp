@@ -65,6 +65,23 @@ TEST(StartupProcess, RunsRefusesASecondInstanceAndExitsCleanly)
     EXPECT_EQ(folder.trace().count("********Program started********"), 2);
 }
 
+// The memory room is sized as the program starts, from what the PC has
+// available then, before the program's windows and stores take theirs (it
+// was sized at its first use): its size is logged before the board is
+// opened, lowered by its setting.
+TEST(StartupProcess, TheMemoryRoomIsSizedAtTheStart)
+{
+    ProgramFolder folder;
+    auto program = folder.start({}, {{"TRELVO_MEMORY_ROOM_MB", "300"}});
+    ASSERT_TRUE(folder.waitForTrace(kRunning)) << folder.trace().toStdString();
+    const QString trace = folder.trace();
+    const int sized = trace.indexOf("Memory room: 314572800 bytes");
+    EXPECT_GT(sized, trace.indexOf("********Program started********")) << trace.toStdString();
+    EXPECT_LT(sized, trace.indexOf(kRunning));
+    ProgramFolder::stop(*program);
+    EXPECT_EQ(program->exitCode(), 0);
+}
+
 // A restart's new instance ("#2", told the id of the program it replaces)
 // waits for that one to end, however long it takes to let go of the board,
 // and then runs; it never finds the program "already run".

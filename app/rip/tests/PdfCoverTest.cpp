@@ -12,6 +12,8 @@
 
 #include <tiffio.h>
 
+#include <memory>
+
 using trelvo::test::TempDir;
 
 namespace {
@@ -130,50 +132,66 @@ TEST_F(PdfCoverTest, APageTakesAFreeNameAndNeverAFileItDidNotMake)
 // drawn only where its raster (4 bytes a pixel at the resolution it is drawn
 // at) fits what it may take, what a read for display may take for a cover
 // the list then reads, the memory room for the page the RIP rips as its ink
-// picture (both set small here where the row says). Refused, nothing is written and
-// the log says why, with the sizes. The page of 200 x 200 inches made a
-// cover of 1.6 GB.
+// picture (both set small here where the row says), and the free space of
+// the disk it is written to (a disk of a few MiB where the row says).
+// Refused, nothing is written and the log says why, with the sizes. The
+// page of 200 x 200 inches made a cover of 1.6 GB.
 TEST_F(PdfCoverTest, APageLargerThanItMayTakeIsNotDrawn)
 {
     trelvo::test::writeFile((app + "/System/UiConfig.ini").toStdString(), "[config]\ntifDpi=200\n");
+    const std::string small = dir.file("small");
     const struct
     {
         const char *what;
         int sizePt;
         const char *variable, *mebibytes; // the setting made small, if any
         bool cover;                       // getPDFCover, else getTiffCover
-        const char *refusal;              // empty: drawn
+        std::uint64_t diskMiB;            // written to a disk of this size; 0: the machine's
+        std::string refusal;              // empty: drawn
     } rows[] = {
-        {"a cover of 200 x 200 inches", 14400, nullptr, nullptr, true,
+        {"a cover of 200 x 200 inches", 14400, nullptr, nullptr, true, 0,
          "getPDFCover:PDF page refused: PDF page of 14400 x 14400 points: at 100 dpi its raster of 20000 x 20000 "
          "pixels takes 1600000000 bytes, more than the 402653184 bytes a read for display may take"},
-        {"a cover of 10 x 10 inches in 1 MiB", 720, "TRELVO_DISPLAY_READ_MB", "1", true,
+        {"a cover of 10 x 10 inches in 1 MiB", 720, "TRELVO_DISPLAY_READ_MB", "1", true, 0,
          "getPDFCover:PDF page refused: PDF page of 720 x 720 points: at 100 dpi its raster of 1000 x 1000 pixels "
          "takes 4000000 bytes, more than the 1048576 bytes a read for display may take"},
-        {"a cover of an inch in 1 MiB", 72, "TRELVO_DISPLAY_READ_MB", "1", true, ""},
-        {"a page of 10 x 10 inches in a room of 1 MiB", 720, "TRELVO_MEMORY_ROOM_MB", "1", false,
+        {"a cover of an inch in 1 MiB", 72, "TRELVO_DISPLAY_READ_MB", "1", true, 0, ""},
+        {"a page of 10 x 10 inches in a room of 1 MiB", 720, "TRELVO_MEMORY_ROOM_MB", "1", false, 0,
          "getTiffCover:PDF page refused: PDF page of 720 x 720 points: at 200 dpi its raster of 2000 x 2000 pixels "
          "takes 16000000 bytes, more than the 1048576 bytes of the memory room"},
-        {"a page of an inch in a room of 1 MiB", 72, "TRELVO_MEMORY_ROOM_MB", "1", false, ""},
+        {"a page of an inch in a room of 1 MiB", 72, "TRELVO_MEMORY_ROOM_MB", "1", false, 0, ""},
+        {"a cover of 10 x 10 inches on a disk of 2 MiB", 720, nullptr, nullptr, true, 2,
+         "getPDFCover:PDF page refused: PDF page of 720 x 720 points: at 100 dpi its raster of 1000 x 1000 pixels "
+         "takes 4000000 bytes, more than the 2097152 bytes free on the disk of " + small},
+        {"a page of 10 x 10 inches on a disk of 8 MiB", 720, nullptr, nullptr, false, 8,
+         "getTiffCover:PDF page refused: PDF page of 720 x 720 points: at 200 dpi its raster of 2000 x 2000 pixels "
+         "takes 16000000 bytes, more than the 8388608 bytes free on the disk of " + small},
+        {"a page of an inch on a disk of 8 MiB", 72, nullptr, nullptr, false, 8, ""},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.what);
         std::unique_ptr<trelvo::test::ScopedVariable> setting;
         if (row.variable)
             setting = std::make_unique<trelvo::test::ScopedVariable>(row.variable, row.mebibytes);
+        std::unique_ptr<trelvo::test::SmallDisk> disk;
+        if (row.diskMiB > 0) {
+            disk = std::make_unique<trelvo::test::SmallDisk>(small, row.diskMiB << 20);
+            if (!disk->mounted())
+                GTEST_SKIP() << disk->why();
+        }
         const QString pdf = app + "/page.pdf";
         ASSERT_TRUE(riptest::writePdf(pdf.toStdString(), row.sizePt, 0, 0, 1, 0));
         PDFViewManager manager(app, nullptr);
-        const QString out = app + "/out.tif";
+        const QString out = row.diskMiB > 0 ? QString::fromStdString(small) + "/out.tif" : app + "/out.tif";
         QFile::remove(out);
         const int mark = LogCapture::instance().mark();
         const bool drawn = row.cover ? manager.getPDFCover(pdf, out) : manager.getTiffCover(pdf, out);
-        EXPECT_EQ(drawn, *row.refusal == '\0');
+        EXPECT_EQ(drawn, row.refusal.empty());
         EXPECT_EQ(readTiff(out).ok, drawn);
         if (!drawn) {
             EXPECT_FALSE(QFileInfo::exists(out));
             const QString log = LogCapture::instance().since(mark);
-            EXPECT_TRUE(log.contains(QString::fromLatin1(row.refusal))) << log.toStdString();
+            EXPECT_TRUE(log.contains(QString::fromStdString(row.refusal))) << log.toStdString();
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "ProcessStatus.h"
 #include "PicturePool.h"
 #include "ReadChange.h"
+#include "RipCore.h"
 #include "RipPreviewLoader.h"
 #include "RipTestImages.h"
 #include "RowHold.h"
@@ -33,6 +34,7 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -1152,6 +1154,52 @@ TEST(RipPreviewLoader, FourReadsAtOnceTakeTheirTurnsInTheRoom)
         EXPECT_EQ(quadrantsShown(p.image), kQuadrantsInPlace);
     }
     EXPECT_LE(room.peakHeld(), room.capacity());
+    EXPECT_EQ(room.held(), 0u);
+}
+
+// A preview that fits the room does not wait behind a RIP that waits for
+// it: in a room of 12 MiB set here, a preview of an interlaced poster
+// (5.5 MB) is held at its row 100, and the RIP of a picture of 1300 x 1300
+// pixels (its ink picture 6.8 MB) waits for it; a small picture's preview
+// asked then is previewed at once, the RIP still waiting (it waited 23.9 s
+// behind such a RIP). Once the poster is read, the RIP rips.
+TEST(RipPreviewLoader, ASmallPreviewDoesNotWaitBehindAWaitingRip)
+{
+    trelvo::test::TempDir dir("rippreview");
+    const trelvo::test::ScopedVariable setting(MemoryRoom::roomSetting().variable, "12");
+    const QString poster = QString::fromStdString(dir.file("poster.png"));
+    const QString small = QString::fromStdString(dir.file("small.png"));
+    ASSERT_TRUE(pngtest::writeQuadrantPng(poster, 1500, 1000, {"interlaced-rgb8", PNG_COLOR_TYPE_RGB, 8, true}));
+    ASSERT_TRUE(pngtest::writeQuadrantPng(small, 200, 100, {"rgb8", PNG_COLOR_TYPE_RGB, 8, false}));
+    ripcore::RipJob job;
+    job.image = dir.file("photo.png");
+    job.prn = dir.file("photo.prn");
+    ASSERT_TRUE(riptest::writeSolidImage(job.image, 1300, 1300, 30, 60, 90));
+    job.param.nDpiX = job.param.nDpiY = 720;
+    job.param.fLenX = job.param.fLenY = float(1300 * 25.4 / 720); // a pixel a dot
+    MemoryRoom &room = MemoryRoom::process();
+    RowHold hold([](const std::string &path) { return path.find("poster") != std::string::npos; }, 100);
+    QFuture<RipPreviewLoader::Preview> held = QtConcurrent::run([poster] { return RipPreviewLoader::load(poster, kSide); });
+    ASSERT_TRUE(trelvo::test::waitUntil([&] { return hold.reached(); }));
+    std::atomic<bool> ripped{false};
+    std::string why;
+    std::thread rip([&] {
+        ripcore::RipProgress progress;
+        ripped = ripcore::RipCore::run(job, progress, nullptr, &why) == ripcore::RipCore::Result::Ok;
+    });
+    EXPECT_TRUE(trelvo::test::waitUntil([&] { return room.waiting() == 1; })) << room.waiting() << " waiting";
+    QFuture<RipPreviewLoader::Preview> asked = QtConcurrent::run([small] { return RipPreviewLoader::load(small, kSide); });
+    EXPECT_TRUE(trelvo::test::waitUntil([&] { return asked.isFinished(); }, std::chrono::seconds(15)))
+        << "the small preview waits behind the RIP";
+    EXPECT_EQ(room.waiting(), 1) << "the RIP waits on";
+    EXPECT_FALSE(ripped);
+    hold.release();
+    rip.join();
+    held.waitForFinished();
+    asked.waitForFinished();
+    EXPECT_TRUE(ripped) << why;
+    EXPECT_FALSE(asked.result().image.isNull()) << asked.result().error.toStdString();
+    EXPECT_FALSE(held.result().image.isNull()) << held.result().error.toStdString();
     EXPECT_EQ(room.held(), 0u);
 }
 

@@ -255,8 +255,9 @@ TEST_F(ThumbnailListTest, PicturesAndPdfCovers)
 
 // Opening a folder in picture mode draws a cover beside each PDF within what
 // a read for display may take: a PDF of a few hundred bytes stating a page
-// of 200 x 200 inches (a cover of 1.6 GB at 100 dpi) gets none and is not
-// listed, the log says why; the folder's other PDF gets its cover.
+// of 200 x 200 inches (a cover of 1.6 GB at 100 dpi) gets none and is listed
+// crossed with why, as a refused picture is (it was left out without a
+// word), the log says why; the folder's other PDF gets its cover.
 TEST_F(ThumbnailListTest, APdfPageLargerThanAReadForDisplayMayTakeGetsNoCover)
 {
     const QString dir = folder("pages");
@@ -265,7 +266,11 @@ TEST_F(ThumbnailListTest, APdfPageLargerThanAReadForDisplayMayTakeGetsNoCover)
     ASSERT_LT(QFileInfo(dir + "/metres.pdf").size(), 1024);
     XListWidget list;
     load(list, dir, 1);
-    EXPECT_EQ(texts(list), QStringList{"inch"});
+    EXPECT_EQ(texts(list), (QStringList{"inch", "metres"}));
+    EXPECT_EQ(paths(list).at(1), dir + "/metres.pdf");
+    EXPECT_EQ(refusalShown(list, "metres"),
+              "The picture is refused: PDF page of 14400 x 14400 points: at 100 dpi its raster of 20000 x 20000 "
+              "pixels takes 1600000000 bytes, more than the 402653184 bytes a read for display may take");
     EXPECT_TRUE(QFileInfo::exists(dir + "/gswin_coverinch.tif"));
     EXPECT_FALSE(QFileInfo::exists(dir + "/gswin_covermetres.tif"));
     EXPECT_TRUE(log().contains("getPDFCover:PDF page refused: PDF page of 14400 x 14400 points: at 100 dpi its "

@@ -27,11 +27,12 @@ struct Asked
 {
     std::shared_ptr<std::atomic<bool>> callOff = std::make_shared<std::atomic<bool>>(false);
     std::future<MemoryRoom::Reservation> result;
-    Asked(MemoryRoom &room, std::uint64_t bytes, const std::string &what)
+    Asked(MemoryRoom &room, std::uint64_t bytes, const std::string &what,
+          MemoryRoom::Turn turn = MemoryRoom::Turn::InOrder)
     {
         const auto flag = callOff;
         result = std::async(std::launch::async,
-                            [&room, bytes, what, flag] { return room.reserve(bytes, what, flag.get()); });
+                            [&room, bytes, what, flag, turn] { return room.reserve(bytes, what, flag.get(), turn); });
     }
     Asked(Asked &&) = default;
     ~Asked()
@@ -166,6 +167,44 @@ TEST(MemoryRoom, AReservationThatDoesNotFitWaitsInTheOrderAsked)
     EXPECT_EQ(beyondGot.refusal(),
               "the white layers takes 83886080 bytes, more than the 67108864 bytes of the memory room");
     EXPECT_EQ(room.waiting(), 0);
+}
+
+// A brief reservation (a read for display) that fits the room goes at once,
+// ahead of a larger one waiting for it (a preview waited 23.9 s behind a RIP
+// waiting so); one larger than a read for display may hold (8 MiB set here)
+// takes its turn in the order asked.
+TEST(MemoryRoom, ABriefReservationThatFitsGoesAheadOfALargerOneWaiting)
+{
+    const ScopedVariable display(MemoryRoom::displaySetting().variable, "8");
+    const struct
+    {
+        const char *name;
+        std::uint64_t bytes;
+        bool atOnce;
+    } rows[] = {
+        {"a preview of 6 MiB", 6 * kMiB, true},
+        {"a read of 10 MiB", 10 * kMiB, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        MemoryRoom room(100 * kMiB);
+        MemoryRoom::Reservation held = room.reserve(70 * kMiB, "the ink picture");
+        Asked large = askWaiting(room, 50 * kMiB, "the RIP");
+        Asked brief(room, row.bytes, row.name, MemoryRoom::Turn::Brief);
+        if (row.atOnce) {
+            ASSERT_TRUE(brief.ended());
+            EXPECT_EQ(room.held(), 70 * kMiB + row.bytes);
+            EXPECT_EQ(room.waiting(), 1);
+        } else {
+            EXPECT_TRUE(waitUntil([&] { return room.waiting() == 2; }));
+            EXPECT_FALSE(brief.ended(std::chrono::milliseconds(0)));
+        }
+        held.release();
+        ASSERT_TRUE(large.ended());
+        ASSERT_TRUE(brief.ended());
+        EXPECT_TRUE(large.result.get().granted());
+        EXPECT_TRUE(brief.result.get().granted());
+    }
 }
 
 // A wait ends when its call-off is set (the work is called off, or the

@@ -3,10 +3,12 @@
 #include "RipCore.h"
 #include "RipTestImages.h"
 #include "TestSupport.h"
+#include "TiffWriter.h"
 
 #include <gtest/gtest.h>
 #include <opencv2/imgcodecs.hpp>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -178,5 +180,92 @@ TEST(RipBands, ParallelRipEqualsTheSingleThreadOne)
                 EXPECT_TRUE(bytes == single) << "differs from the single-thread file";
             }
         }
+    }
+}
+
+namespace {
+
+// A tall CMYK picture with a spot channel: a large inked block, small
+// holes in its left part, above, stripes below, blank around them; inks and spot vary from
+// dot to dot. Inset and grown white layers then change near every band
+// edge of its output.
+bool writeShapesTiff(const std::string &path, int w, int h)
+{
+    ripcore::ImageInfo info;
+    info.width = w;
+    info.height = h;
+    info.model = ripcore::ColorModel::Cmyk;
+    info.channels = 5;
+    info.extraChannels = 1;
+    std::vector<uint8_t> rows(info.rowBytes() * std::size_t(h), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool block = y < h * 3 / 5 && x < w * 7 / 10 && !(x < w / 5 && x % 17 < 3 && y % 23 < 4);
+            const bool stripe = y >= h * 3 / 5 && (x / 5 + y / 7) % 2 == 0;
+            if (!block && !stripe)
+                continue;
+            uint8_t *p = rows.data() + (std::size_t(y) * w + x) * 5;
+            p[0] = uint8_t(x * 3);
+            p[1] = uint8_t(y);
+            p[2] = uint8_t(x + y);
+            p[3] = uint8_t((x * y) % 200);
+            p[4] = uint8_t(x * 3 + y);
+        }
+    ripcore::TiffWriter wr;
+    return wr.open(path, info) && wr.writeRows(rows.data(), h, info.rowBytes()) && wr.finish();
+}
+
+struct WhiteBandCase
+{
+    const char *name;
+    const char16_t *order;
+    RipWhiteSpot layers[4];
+    int screen;
+    int bits;
+    int rotation;
+    uint64_t pinned; // hash of the file the core wrote with whole white layers
+};
+
+} // namespace
+
+// White layers are made a band of output rows at a time, with the rows an
+// inset or a growth reaches beyond the band: the file is the one the core
+// wrote while it made each layer whole, for every rule, insets and growths
+// within a band and beyond one.
+TEST(RipBands, WhiteLayersMadeInBandsEqualWholeLayers)
+{
+    TempDir dir{"ripwhitebands"};
+    const std::string image = dir.file("shapes.tif");
+    ASSERT_TRUE(writeShapesTiff(image, 160, 750));
+    const RipWhiteSpot off{};
+    const auto layer = [](int type, float density, int indent) { return RipWhiteSpot{true, {0, 0, 0}, type, density, indent}; };
+    const WhiteBandCase cases[] = {
+        {"spotInset", u"KCMYW", {layer(kWhiteSpot, 80, 4), off, off, off}, 0, 1, 0, 0xc01a6b39065d0bb6ull},
+        {"coverGrownAndColourInset", u"WKCMYW", {layer(kWhiteCover, 100, -3), layer(kWhiteColorCover, 100, 7), off, off},
+         1, 2, 0, 0x9c815e2ed0bbb0f9ull},
+        {"colourInsetBeyondABand", u"KCMYW", {off, layer(kWhiteColorCover, 90, 80), off, off}, 0, 4, 0, 0xb601f9089934a009ull},
+        {"colourlessGrownBeyondABand", u"KCMYW", {off, off, layer(kWhiteColourlessCover, 70, -130), off}, 1, 1, 0, 0xac9606709ad17907ull},
+        {"densityTurned", u"KCMYW", {layer(kWhiteColorDensity, 100, 1), off, off, off}, 0, 8, 90, 0x9b6fef802da6fa4full},
+        {"fourLayers", u"WKCMYWWW",
+         {layer(kWhiteSpot, 50, 0), layer(kWhiteColorCover, 100, 2), layer(kWhiteColourlessCover, 100, -2),
+          layer(kWhiteColorDensity, 60, 70)},
+         1, 2, 0, 0x182ed484a216e9fdull},
+    };
+    for (const WhiteBandCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        ripcore::RipJob job;
+        job.image = image;
+        job.prn = dir.file(std::string(c.name) + ".prn");
+        job.param.ripEngine = c.screen;
+        job.param.nBit = c.bits;
+        job.param.rtAngle = c.rotation;
+        job.param.fLenX = float((c.rotation ? 900 : 400) * 25.4 / job.param.nDpiX);
+        job.param.fLenY = float((c.rotation ? 400 : 900) * 25.4 / job.param.nDpiY);
+        setOrder(job.param, c.order);
+        std::copy(std::begin(c.layers), std::end(c.layers), job.param.WhiteSpot);
+        ripcore::RipProgress progress;
+        std::string error;
+        ASSERT_EQ(ripcore::RipCore::run(job, progress, nullptr, &error), ripcore::RipCore::Result::Ok) << error;
+        EXPECT_EQ(fileHash(job.prn), c.pinned) << std::hex << fileHash(job.prn);
     }
 }

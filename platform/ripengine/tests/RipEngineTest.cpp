@@ -28,12 +28,14 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <fstream>
 #include <mutex>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 using trelvo::test::TempDir;
 
@@ -1078,6 +1080,23 @@ TEST(RipReads, ADecoderIsHeldToItsReservationAtTheAllocation)
     }
 }
 
+namespace {
+
+// A refusal's words without the bytes it names after "takes", and those
+// bytes.
+std::pair<std::string, std::uint64_t> refusalParts(const std::string &text)
+{
+    const std::string takes = " takes ";
+    const std::size_t at = text.find(takes);
+    const std::size_t end = at == std::string::npos ? at : text.find(" bytes", at + takes.size());
+    if (end == std::string::npos)
+        return {text, 0};
+    const std::string number = text.substr(at + takes.size(), end - at - takes.size());
+    return {text.substr(0, at + takes.size()) + text.substr(end), std::strtoull(number.c_str(), nullptr, 10)};
+}
+
+} // namespace
+
 // All a rip holds is reserved from the process's memory room before it
 // takes any of it: the source's decode, its ink picture (4 bytes a pixel of
 // the source), its white layers (1 byte an output dot each) and its bands.
@@ -1088,7 +1107,7 @@ TEST(RipReads, ADecoderIsHeldToItsReservationAtTheAllocation)
 // judges a picture for the engine says it with: a 321-byte arithmetic
 // JPEG stating 30000 x 30000 (3.6 GB of ink picture, +3.49 GB taken
 // before). The white layer of a 72-dpi JPEG ripped at 720 dpi has a hundred
-// times its pixels. A BMP is read in rows: its decode is not held beside
+// times its pixels: a band of it is held at a time (24 MB of it whole). A BMP is read in rows: its decode is not held beside
 // its ink picture.
 TEST_F(EngineFixture, ARipReservesAllItHoldsFromTheRoomOrIsRefusedByName)
 {
@@ -1136,10 +1155,12 @@ TEST_F(EngineFixture, ARipReservesAllItHoldsFromTheRoomOrIsRefusedByName)
          plain(), ""},
         {"72dpi.jpg", "16", [](const std::string &p) { return writeJpeg(p, 600, 400, 3, JpegCoding::Baseline, 72); },
          at720(false), ""},
-        {"72dpi.jpg", "16", [](const std::string &p) { return writeJpeg(p, 600, 400, 3, JpegCoding::Baseline, 72); },
+        {"72dpi.jpg", "4", [](const std::string &p) { return writeJpeg(p, 600, 400, 3, JpegCoding::Baseline, 72); },
          at720(true),
          "picture of 600 x 400 pixels ripped to 5999 x 4000 dots: its decode, its ink picture, 1 white layer and its "
-         "bands takes 31068163 bytes, more than the 16777216 bytes of the memory room"},
+         "bands takes 8607907 bytes, more than the 4194304 bytes of the memory room"},
+        {"72dpi.jpg", "16", [](const std::string &p) { return writeJpeg(p, 600, 400, 3, JpegCoding::Baseline, 72); },
+         at720(true), ""},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(std::string(row.name) + " in " + row.roomMiB + " MiB");
@@ -1156,7 +1177,12 @@ TEST_F(EngineFixture, ARipReservesAllItHoldsFromTheRoomOrIsRefusedByName)
         EXPECT_EQ(MemoryRoom::process().held(), 0u);
         if (!row.refusal.empty()) {
             EXPECT_FALSE(ripped);
-            EXPECT_EQ(std::string(why), row.refusal);
+            // Its words as pinned; its bytes within 1 MiB of them, since
+            // the bands' share grows with the worker threads, one a core.
+            const auto [words, bytes] = refusalParts(why);
+            const auto [pinnedWords, pinnedBytes] = refusalParts(row.refusal);
+            EXPECT_EQ(words, pinnedWords) << why;
+            EXPECT_NEAR(double(bytes), double(pinnedBytes), double(1 << 20)) << why;
             EXPECT_EQ(access(prn.c_str(), F_OK), -1);
             EXPECT_LT(grownKB, 4 * 1024);
             continue;
@@ -1248,4 +1274,50 @@ TEST_F(EngineFixture, AJobCalledOffEndsItsReadAtTheNextRow)
     EXPECT_STREQ(why, "cancelled");
     EXPECT_EQ(access(prn.c_str(), F_OK), -1);
     EXPECT_EQ(access((prn + ".part").c_str(), F_OK), -1);
+}
+
+// The poster, 2500 x 1250 mm at 300 dpi, with a white layer ripped at the
+// finest resolution the RIP dialog offers, 720 x 1200 dpi (70866 x 59055
+// dots), is taken in the room of an ordinary 8 GB PC: its white is made a
+// band at a time, so the rip holds its ink picture (1.74 GB) and bands,
+// not 4.2 GB more of white. The poster here is a JPEG of a few hundred
+// bytes that decodes to the whole blank poster; the rip is called off as
+// its read starts, once the room has granted it.
+TEST_F(EngineFixture, ThePosterWithAWhiteLayerIsTakenInAnOrdinaryPcsRoom)
+{
+    constexpr std::uint64_t kPcRoomMiB = 5120;
+    if (MemoryRoom::measureMachine() < (kPcRoomMiB << 20))
+        GTEST_SKIP() << "the machine gives less than " << kPcRoomMiB << " MiB now";
+    const auto cancel = reinterpret_cast<RipCancelFn>(dlsym(lib, "CancelRip"));
+    const auto lastError = reinterpret_cast<RipLastErrorFn>(dlsym(lib, "GetRipLastError"));
+    ASSERT_TRUE(cancel && lastError);
+    const std::string img = dir.file("poster.jpg"), prn = dir.file("poster.prn");
+    ASSERT_TRUE(trelvo::test::writeFile(img, riptest::blankJpegStating(29528, 14764, JpegCoding::Arithmetic)));
+    const trelvo::test::ScopedVariable room(MemoryRoom::roomSetting().variable, std::to_string(kPcRoomMiB).c_str());
+    __STRUCT_RIP_PARAM p = defaultRipParam();
+    p.nDpiX = 720;
+    p.nDpiY = 1200;
+    p.fLenX = 2500;
+    p.fLenY = 1250;
+    p.WhiteSpot[0].enable = true;
+    p.WhiteSpot[0].type = kWhiteColorCover;
+    p.WhiteSpot[0].indent = 4;
+    std::atomic<std::uint64_t> heldAtRead{0};
+    ReadHook::set([&](const std::string &path, std::int64_t row) {
+        if (path == img && row >= 0 && heldAtRead.load() == 0) {
+            heldAtRead = MemoryRoom::process().held();
+            cancel(engine);
+        }
+    });
+    const bool ripped = rip(img, prn, p);
+    ReadHook::set(nullptr);
+    char why[512] = {};
+    lastError(engine, why, sizeof why);
+    EXPECT_FALSE(ripped);
+    EXPECT_STREQ(why, "cancelled");
+    const std::uint64_t ink = std::uint64_t(29528) * 14764 * 4;
+    EXPECT_GT(heldAtRead.load(), ink);
+    EXPECT_LT(heldAtRead.load(), ink + (std::uint64_t(256) << 20)) << "more than a band of white";
+    EXPECT_EQ(MemoryRoom::process().held(), 0u);
+    EXPECT_EQ(access(prn.c_str(), F_OK), -1);
 }
