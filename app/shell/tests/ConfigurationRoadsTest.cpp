@@ -532,3 +532,56 @@ TEST_F(ConfigurationRoadsTest, ALoadModeSavedWithAnotherFileIsTheModeTheSwitchIs
         ASSERT_TRUE(trelvo::test::writeFile(file("restarts.txt"), ""));
     }
 }
+
+namespace {
+
+// A board command that stalls: it answers once released, or after twenty
+// seconds.
+struct StalledCommand
+{
+    std::atomic<bool> entered{false};
+    std::atomic<bool> released{false};
+    std::atomic<bool> answered{false};
+    static void hold(void *data)
+    {
+        auto *self = static_cast<StalledCommand *>(data);
+        self->entered = true;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!self->released && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        self->answered = true;
+    }
+};
+
+} // namespace
+
+// A store of the record on the board on a thread of its own (the tool
+// bar's "Save Board" runs there) stalls inside the board's command with the
+// record held: the window's thread, opening the engineering page, reads the
+// record as last known instead of waiting for the board's answer, and the
+// page can save; the store ends whole once the board answers.
+TEST_F(ConfigurationRoadsTest, TheWindowsThreadIsNotHeldByAStalledBoardCommandOfAnotherThread)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnBoardFiles(1));
+    const TLHANDLE handle = window->deviceHandle();
+    StalledCommand stalled;
+    ASSERT_EQ(tlsimAfterNext("tlBackupCfgPara", &StalledCommand::hold, &stalled), 0);
+    std::atomic<bool> stored{false};
+    std::thread store([&] { stored = EngineerBoardStore::storeConfigOnBoard(handle, "0.0.0.0"); });
+    const auto release = qScopeGuard([&] {
+        stalled.released = true;
+        store.join();
+    });
+    ASSERT_TRUE(spinUntil([&] { return stalled.entered.load(); }));
+
+    EngineerSetWidget *engineer = openEngineering();
+    ASSERT_NE(engineer, nullptr);
+    EXPECT_FALSE(stalled.answered.load());
+    EXPECT_TRUE(engineer->findChild<QPushButton *>("btn_save")->isEnabled());
+    EXPECT_EQ(boxes().filter("Failed to read the configuration").size(), 0);
+
+    stalled.released = true;
+    ASSERT_TRUE(spinUntil([&] { return stored.load(); }));
+    EXPECT_EQ(nameOf(boardCopy()), "mine.xml");
+    EXPECT_DOUBLE_EQ(x1(boardCopy()), 7);
+}
