@@ -118,6 +118,16 @@ void settingsFollow(IAppCenterConfig *center, const TL_PRINTER_CONFIG &record)
     }
 }
 
+// Whether a record holds the values of a parameter file, whatever it is named.
+bool sameValues(const TL_PRINTER_CONFIG &record, const TL_PRINTER_CONFIG &file)
+{
+    auto a = std::make_unique<TL_PRINTER_CONFIG>(record);
+    auto b = std::make_unique<TL_PRINTER_CONFIG>(file);
+    std::memset(a->stUiConfig.szName, 0, sizeof a->stUiConfig.szName);
+    std::memset(b->stUiConfig.szName, 0, sizeof b->stUiConfig.szName);
+    return std::memcmp(a.get(), b.get(), sizeof *a) == 0;
+}
+
 // setOutdated with the record held.
 bool mark(ISettingsStore *settings, bool outdated, BoardCopy::Why why)
 {
@@ -188,6 +198,10 @@ int BoardCopy::storeRecord(TLHANDLE handle, ISettingsStore *settings, Overwrite 
                 XLOG_WARN(QStringLiteral("The board's copy (%1) is %2: the record is not written over it")
                               .arg(name, known.isEmpty() ? QStringLiteral("not known to this program")
                                                          : QStringLiteral("stored by another program")));
+                // The question decides: until it is answered the record is
+                // newer than the board's copy, also where no field changed,
+                // so that one closed by an end is asked again.
+                mark(settings, true, Why::StoredHere);
                 ConfigRecordNotice::tellCopyChanged(handle, name, !known.isEmpty());
                 return kCopyChangedElsewhere;
             }
@@ -221,6 +235,10 @@ int BoardCopy::storeFile(TLHANDLE handle, IAppCenterConfig *center, const QStrin
         mark(center, false, Why::Current); // the next connection takes the file
         return result;
     }
+    // What the board holds of the file, to know it again once taken.
+    auto fromFile = std::make_unique<TL_PRINTER_CONFIG>();
+    const bool parsed = CPrintParam().loadConfigFile(QFile::encodeName(path).constData(), *fromFile);
+    const QString knownBefore = knownCopy(center);
     // The record becomes the file the board holds now.
     if (const int restored = takeFromBoard(handle, center); restored != 0) {
         XLOG_ERROR(QStringLiteral("%1 stored on the board but not taken as the configuration (%2): the board takes "
@@ -233,6 +251,21 @@ int BoardCopy::storeFile(TLHANDLE handle, IAppCenterConfig *center, const QStrin
     // The record names the file it holds: the connections take that name as
     // the current parameter file.
     bool read = ConfigRecordEdit::read(handle, record.get(), "parameter file");
+    // Another program may store on the board between this file's store and
+    // its take: what was taken is then not this file, and is asked about as
+    // any other program's store, not kept under this file's name.
+    if (read && parsed && !sameValues(*record, *fromFile)) {
+        const QString other = RecordText::read(record->stUiConfig.szName);
+        XLOG_WARN(QStringLiteral("Another program stored %1 on the board while %2 was stored there: not taken as %2")
+                      .arg(other, name));
+        if (knownBefore.isEmpty())
+            center->remove(identityRow().fullKey());
+        else
+            center->setValue(QLatin1String(identityRow().key), knownBefore, QLatin1String(identityRow().group));
+        mark(center, true, Why::StoredHere);
+        ConfigRecordNotice::tellCopyChanged(handle, other, true);
+        return kCopyChangedElsewhere;
+    }
     if (read && RecordText::read(record->stUiConfig.szName) != name) {
         const auto renamed = [&name](TL_PRINTER_CONFIG &r) {
             RecordText::write(r.stUiConfig.szName, name);

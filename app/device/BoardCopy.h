@@ -52,8 +52,8 @@ public:
     // success clears the mark and keeps the copy's identity. In the "Board"
     // load mode a copy that another program stored, or one this program does
     // not know that differs from the record, is not written over unless asked
-    // (Overwrite::Anyway): the result is then kCopyChangedElsewhere, the mark
-    // stays and the windows are told (ConfigRecordNotice::tellCopyChanged) to
+    // (Overwrite::Anyway): the result is then kCopyChangedElsewhere, the board's
+    // copy is marked older until the operator answers, and the windows are told (ConfigRecordNotice::tellCopyChanged) to
     // ask the operator.
     enum class Overwrite { OwnCopy, Anyway };
     static constexpr int kCopyChangedElsewhere = -100;

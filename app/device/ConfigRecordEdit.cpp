@@ -7,16 +7,60 @@
 #include "QtGbk.h"
 #include "XLogger.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <mutex>
 
 namespace {
 
-std::recursive_mutex &recordLock()
+std::recursive_timed_mutex &recordLock()
 {
-    static std::recursive_mutex lock;
+    static std::recursive_timed_mutex lock;
     return lock;
+}
+
+// The record as last read or stored whole, for the window's thread while
+// another thread holds it.
+struct Known
+{
+    std::mutex lock;
+    bool held = false;
+    TLHANDLE handle = 0;
+    TL_PRINTER_CONFIG record;
+};
+
+Known &known()
+{
+    static Known k;
+    return k;
+}
+
+void remember(TLHANDLE handle, const TL_PRINTER_CONFIG &record)
+{
+    Known &k = known();
+    const std::lock_guard<std::mutex> guard(k.lock);
+    k.held = true;
+    k.handle = handle;
+    std::memcpy(&k.record, &record, sizeof record);
+}
+
+bool lastKnown(TLHANDLE handle, TL_PRINTER_CONFIG *out)
+{
+    Known &k = known();
+    const std::lock_guard<std::mutex> guard(k.lock);
+    if (!k.held || k.handle != handle)
+        return false;
+    std::memcpy(out, &k.record, sizeof *out);
+    return true;
+}
+
+bool onWindowThread()
+{
+    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
 std::mutex &hookLock()
@@ -96,6 +140,7 @@ ConfigRecordEdit::Result ConfigRecordEdit::apply(TLHANDLE handle, TL_PRINTER_CON
                 QStringLiteral("Failed to save config, %1 not stored: %2").arg(QLatin1String(what)).arg(result));
             return StoreFailed;
         }
+        remember(handle, *record);
         const bool changed = std::memcmp(before.get(), record.get(), sizeof(TL_PRINTER_CONFIG)) != 0;
         kept = !changed || marks == Marks::Nothing
                || BoardCopy::recordStored(AppCenterEnvConfig::instance()->config(), DeviceCommand::isValid(handle));
@@ -116,8 +161,23 @@ bool ConfigRecordEdit::read(TLHANDLE handle, TL_PRINTER_CONFIG *out, const char 
     std::unique_ptr<TL_PRINTER_CONFIG> record = zeroed();
     int result = 0;
     {
-        const Hold hold;
+        std::unique_lock<std::recursive_timed_mutex> lock(recordLock(), std::try_to_lock);
+        if (!lock.owns_lock()) {
+            step(Step::Waiting);
+            // The window's thread does not wait out another thread's board
+            // command: it reads the record as last known whole.
+            if (onWindowThread() && !lock.try_lock_for(std::chrono::milliseconds(kWindowWaitMs))
+                && lastKnown(handle, out)) {
+                XLOG_INFO(QStringLiteral("The record is held by a board command: %1 reads it as last known")
+                              .arg(QLatin1String(what)));
+                return true;
+            }
+            if (!lock.owns_lock())
+                lock.lock();
+        }
         result = tlReadCfgPara(handle, record.get());
+        if (result == 0)
+            remember(handle, *record);
     }
     if (result != 0) {
         XLOG_ERROR(QStringLiteral("Failed to read config for %1: %2").arg(QLatin1String(what)).arg(result));
@@ -173,5 +233,9 @@ int ConfigRecordEdit::storeFileOnBoard(TLHANDLE handle, const QString &path)
 int ConfigRecordEdit::takeBoardCopy(TLHANDLE handle)
 {
     const Hold hold;
-    return tlRestoreCfgPara(handle, 0);
+    const int result = tlRestoreCfgPara(handle, 0);
+    auto record = zeroed();
+    if (result == 0 && tlReadCfgPara(handle, record.get()) == 0)
+        remember(handle, *record);
+    return result;
 }

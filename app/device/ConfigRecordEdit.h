@@ -51,7 +51,11 @@ public:
                         int mode = 0, Marks marks = Marks::BoardCopy);
 
     // Reads the stored record into *out only when the read succeeds; out
-    // keeps its old value otherwise. Logs a failure with what.
+    // keeps its old value otherwise. Logs a failure with what. On the
+    // window's thread, with the record held by another thread for longer
+    // than kWindowWaitMs (a board command that stalls), *out takes the
+    // record as last read or stored whole instead of waiting.
+    static constexpr int kWindowWaitMs = 500;
     static bool read(TLHANDLE handle, TL_PRINTER_CONFIG *out, const char *what);
 
     // The board's stored copy into *out, the record as it was once it

@@ -30,7 +30,8 @@ constexpr int kLoadBusy = 0x100;
 void TrelvoPrinterClassic::onTBtnLoadBoardClicked()
 {
     const TLHANDLE h = m_deviceHandle.load();
-    if (!DeviceCommand::isValid(h))
+    // Taking the board's copy switches the configuration: none under an end.
+    if (!DeviceCommand::isValid(h) || endUnderWay("Load Board"))
         return;
     m_busyFlags.fetch_or(kLoadBusy);
     setDeviceButtonsEnabled(false);

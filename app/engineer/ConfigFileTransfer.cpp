@@ -41,7 +41,7 @@ ConfigFileTransfer::ImportResult ConfigFileTransfer::importConfig(IAppCenterConf
     const QByteArray content = file.read(EngineerSaveRoads::kMaxFileBytes + 1);
     file.close();
     const ParamFileSwitch::Outcome outcome = ParamFileSwitch::applyContent(handle, config, QFileInfo(chosen).fileName(),
-                                                                           content, config->loadConfigSel());
+                                                                           content, config->loadConfigSel(), chosen);
     if (!outcome.switched) {
         if (why)
             *why = outcome.why;

@@ -88,11 +88,15 @@ void EngineerSetWidget::onBtnRestoreBoardClicked()
 
 void EngineerSetWidget::onBtnSaveToBoardClicked()
 {
+    IAppCenterConfig *center = AppCenterEnvConfig::instance()->config();
+    // In the "Board" load mode this is a switch: none under an end.
+    const bool switches = center->loadConfigSel() == BoardCopy::kConfigOnBoard;
+    if (switches && m_startHeld && m_startHeld("Save bord"))
+        return;
     if (askQuestion("information", "Do you want to save the configuration parameters to the board?") != 1)
         return;
     const EngineerDeviceEntry device = selectedDevice();
-    IAppCenterConfig *center = AppCenterEnvConfig::instance()->config();
-    if (center->loadConfigSel() == BoardCopy::kConfigOnBoard) {
+    if (switches) {
         // The board's copy is the configuration: the file stored there is
         // the configuration from now on, its name with its values.
         const ParamFileSwitch::Outcome outcome =

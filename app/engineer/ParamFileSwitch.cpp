@@ -112,12 +112,15 @@ ParamFileSwitch::Outcome ParamFileSwitch::apply(TLHANDLE handle, IAppCenterConfi
 }
 
 ParamFileSwitch::Outcome ParamFileSwitch::applyContent(TLHANDLE handle, IAppCenterConfig *center, const QString &name,
-                                                       const QByteArray &content, int mode)
+                                                       const QByteArray &content, int mode, const QString &source)
 {
     Outcome out;
     const QString appDir = center->appDirPath();
     const QString folder = appDir + QStringLiteral("/SoftConfig");
     const QString path = folder + QLatin1Char('/') + name;
+    // The file at fault when the content is refused: not the one of that
+    // name in "SoftConfig", which stays whole.
+    const QString read = source.isEmpty() ? path : source;
     // A store of the record still on its way would put the old file's
     // values over the new one.
     DelayedBoardStores::finish();
@@ -136,8 +139,8 @@ ParamFileSwitch::Outcome ParamFileSwitch::applyContent(TLHANDLE handle, IAppCent
     }
     const EngineerSaveRoads::Settled settled = EngineerSaveRoads::settle(content, name, appDir);
     if (!settled.ok) {
-        XLOG_ERROR(settled.error + QStringLiteral(" (") + path + QLatin1Char(')'));
-        out.why = unsettled(settled, path);
+        XLOG_ERROR(settled.error + QStringLiteral(" (") + read + QLatin1Char(')'));
+        out.why = unsettled(settled, read);
         return out;
     }
     // Beside its place, under a name the start's clean-up removes: the file
@@ -155,8 +158,8 @@ ParamFileSwitch::Outcome ParamFileSwitch::applyContent(TLHANDLE handle, IAppCent
     // The values the name stands for.
     auto values = std::make_unique<TL_PRINTER_CONFIG>();
     if (!CPrintParam().loadConfigFile(staged.temporaryPath().c_str(), *values)) {
-        XLOG_ERROR(QStringLiteral("Parameter file %1 not switched: it is no parameter file").arg(path));
-        out.why = EngineerTexts::translate("The parameter file was not switched: %1 is not a parameter file.").arg(path);
+        XLOG_ERROR(QStringLiteral("Parameter file %1 not switched: it is no parameter file").arg(read));
+        out.why = EngineerTexts::translate("The parameter file was not switched: %1 is not a parameter file.").arg(read);
         return out;
     }
     if (RecordText::read(values->stUiConfig.szName).isEmpty())
@@ -206,7 +209,17 @@ ParamFileSwitch::Outcome ParamFileSwitch::applyContent(TLHANDLE handle, IAppCent
     made.noted = appDir;
     ParamSwitchNote::reach(ParamSwitchNote::Step::Noted);
     if (boardThere && mode < BoardCopy::kConfigNotOnBoard) {
-        if (const int result = BoardCopy::storeFile(handle, center, stagedPath, name, mode); result != 0) {
+        if (const int result = BoardCopy::storeFile(handle, center, stagedPath, name, mode);
+            result == BoardCopy::kCopyChangedElsewhere) {
+            // The record took another program's store: it goes back to the
+            // record of before; the board keeps that store until the
+            // operator answers which stays.
+            made.recordChanged = true;
+            made.takeBack();
+            out.why = EngineerTexts::translate("The parameter file was not switched: another program stored "
+                                               "parameters on the printer meanwhile.");
+            return out;
+        } else if (result != 0) {
             XLOG_ERROR(QStringLiteral("Failed to backup file to params: %1 (result %2)").arg(path).arg(result));
             made.takeBack();
             out.why = EngineerTexts::translate("The parameter file was not switched: the printer did not store it "

@@ -44,8 +44,10 @@ public:
     // The file at path (in "SoftConfig").
     static Outcome apply(TLHANDLE handle, IAppCenterConfig *center, const QString &path, int mode);
     // A file's content (imported, or from a pack) to become "SoftConfig/<name>".
+    // A refusal for the content names source, the file it was read from
+    // (none: its place in "SoftConfig").
     static Outcome applyContent(TLHANDLE handle, IAppCenterConfig *center, const QString &name,
-                                const QByteArray &content, int mode);
+                                const QByteArray &content, int mode, const QString &source = QString());
     // The change that writes "action\" and the cleaning file into the
     // record; none for no cleaning file.
     static ConfigRecordEdit::Change recordCleaning(const QString &clean);

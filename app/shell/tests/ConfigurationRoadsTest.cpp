@@ -292,6 +292,61 @@ TEST_P(FileSwitchRoadTest, AnAcceptedSwitchIsMadeWholeWhileAnotherRoadsStoreWait
     }
 }
 
+// In the "Board" load mode the switch stores the file on the board and then
+// takes the board's copy as the record. The parameter tool's store landing
+// between the two is not taken under the switched name: the switch is
+// refused with its word, the record goes back to "mine.xml", the board keeps
+// the tool's store and the operator is asked which stays; "Keep the
+// printer's" takes the tool's file, "Write this computer's" writes
+// "mine.xml" back over it. "Shop.xml" is placed nowhere new.
+TEST_P(FileSwitchRoadTest, AnotherProgramsStoreLandingInABoardModeSwitchIsAsked)
+{
+    const auto unhook = qScopeGuard([] { ConfigRecordEdit::setStepHook(nullptr); });
+    const struct
+    {
+        const char *what;
+        const char *button;
+        const char *name; // what the record and the board's copy hold after
+        double x1;
+    } answers[] = {{"Keep the printer's", "btn_cancel", "Tool.xml", 21}, {"Write this computer's", "btn_ok", "mine.xml", 7}};
+    for (const auto &answer : answers) {
+        SCOPED_TRACE(std::string(answer.what) + ", " + GetParam().name);
+        ASSERT_NO_FATAL_FAILURE(startOnBoardFiles(2));
+        const QString tool = processFolder() + "/outside/Tool.xml";
+        writeParamFile(tool, "Tool.xml", 21, 2, "W2", "Shop_Clean.xml");
+        if (imports()) {
+            ASSERT_TRUE(QFile::remove(processFolder() + "/SoftConfig/Shop.xml"));
+        }
+        const QMap<QString, QByteArray> softConfig = filesIn("SoftConfig");
+        bool landed = false;
+        ConfigRecordEdit::setStepHook([&](Step step) {
+            if (step != Step::FileStored || landed)
+                return;
+            landed = true;
+            toolStores(tool);
+        });
+        const OnBox asked("Another program stored the parameters \"Tool.xml\"",
+                          [&answer](TLDialog *box) { click(box, answer.button); });
+        takeRoad(GetParam().index, "Shop.xml");
+        EXPECT_TRUE(landed);
+        EXPECT_TRUE(waitUntil([] {
+            return !boxes().filter("another program stored parameters on the printer meanwhile").isEmpty();
+        })) << boxes().join("\n").toStdString();
+        ASSERT_TRUE(waitUntil([&] { return asked.done(); })) << boxes().join("\n").toStdString();
+        ConfigRecordEdit::setStepHook(nullptr);
+        EXPECT_TRUE(waitUntil([&] { return nameOf(readConfig()) == answer.name; }))
+            << nameOf(readConfig()).toStdString();
+        EXPECT_TRUE(waitUntil([&] { return nameOf(boardCopy()) == answer.name; }))
+            << nameOf(boardCopy()).toStdString();
+        EXPECT_DOUBLE_EQ(x1(readConfig()), answer.x1);
+        EXPECT_DOUBLE_EQ(x1(boardCopy()), answer.x1);
+        EXPECT_FALSE(BoardCopy::isOutdated(centerConfig()));
+        EXPECT_FALSE(restartComing());
+        EXPECT_EQ(filesIn("SoftConfig").value("Shop.xml"), softConfig.value("Shop.xml"));
+        stopProgram();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EachRoad, FileSwitchRoadTest, ::testing::ValuesIn(kFileRoads), fileRoadName);
 
 // In the "Board" load mode the tool bar's Save stores the record on the
@@ -476,4 +531,57 @@ TEST_F(ConfigurationRoadsTest, ALoadModeSavedWithAnotherFileIsTheModeTheSwitchIs
         stopProgram();
         ASSERT_TRUE(trelvo::test::writeFile(file("restarts.txt"), ""));
     }
+}
+
+namespace {
+
+// A board command that stalls: it answers once released, or after twenty
+// seconds.
+struct StalledCommand
+{
+    std::atomic<bool> entered{false};
+    std::atomic<bool> released{false};
+    std::atomic<bool> answered{false};
+    static void hold(void *data)
+    {
+        auto *self = static_cast<StalledCommand *>(data);
+        self->entered = true;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!self->released && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        self->answered = true;
+    }
+};
+
+} // namespace
+
+// A store of the record on the board on a thread of its own (the tool
+// bar's "Save Board" runs there) stalls inside the board's command with the
+// record held: the window's thread, opening the engineering page, reads the
+// record as last known instead of waiting for the board's answer, and the
+// page can save; the store ends whole once the board answers.
+TEST_F(ConfigurationRoadsTest, TheWindowsThreadIsNotHeldByAStalledBoardCommandOfAnotherThread)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnBoardFiles(1));
+    const TLHANDLE handle = window->deviceHandle();
+    StalledCommand stalled;
+    ASSERT_EQ(tlsimAfterNext("tlBackupCfgPara", &StalledCommand::hold, &stalled), 0);
+    std::atomic<bool> stored{false};
+    std::thread store([&] { stored = EngineerBoardStore::storeConfigOnBoard(handle, "0.0.0.0"); });
+    const auto release = qScopeGuard([&] {
+        stalled.released = true;
+        store.join();
+    });
+    ASSERT_TRUE(spinUntil([&] { return stalled.entered.load(); }));
+
+    EngineerSetWidget *engineer = openEngineering();
+    ASSERT_NE(engineer, nullptr);
+    EXPECT_FALSE(stalled.answered.load());
+    EXPECT_TRUE(engineer->findChild<QPushButton *>("btn_save")->isEnabled());
+    EXPECT_EQ(boxes().filter("Failed to read the configuration").size(), 0);
+
+    stalled.released = true;
+    ASSERT_TRUE(spinUntil([&] { return stored.load(); }));
+    EXPECT_EQ(nameOf(boardCopy()), "mine.xml");
+    EXPECT_DOUBLE_EQ(x1(boardCopy()), 7);
 }

@@ -370,6 +370,7 @@ protected:
         std::function<void()> take;
         bool offersAnyXml;   // its list offers an XML file that is no parameter file
         QString before, after;
+        QString read = {};   // the file it reads, named when refused; none: the one in "SoftConfig"
     };
     std::vector<SwitchRoad> switchRoads()
     {
@@ -390,7 +391,7 @@ protected:
                  fromOutside();
                  importOnEngineering(outside);
              },
-             true, "", ""},
+             true, "", "", outside},
             {"the engineering page's configuration pack import",
              [this, outside, fromOutside] {
                  fromOutside();

@@ -699,8 +699,9 @@ TEST_P(SwitchRoadTest, TakesThatFilesValuesInEveryLoadMode)
 
 // In every load mode each road that switches the parameter file refuses a
 // file it cannot apply, saying what it is and changing nothing: an XML file
-// that is no parameter file (offered where a list offers every XML file),
-// one whose waveform set is not there; in the "Board" load mode also while
+// that is no parameter file and one that is no well-formed XML (offered
+// where a list offers every XML file; the file named is the one read, for
+// an import the file outside), one whose waveform set is not there; in the "Board" load mode also while
 // the printer is away, when the board refuses the file, and when the
 // settings file cannot name it. One outcome whichever road: no restart
 // comes; the settings, the record and the board's copy keep "mine.xml".
@@ -712,6 +713,13 @@ TEST_P(SwitchRoadTest, RefusesAFileItCannotApplySayingWhatItIs)
     const QString outside = processFolder() + "/outside/Shop.xml";
     const QString ini = processFolder() + "/System/DeviceConfig.ini";
     const trelvo::test::PermissionBits asOwner; // read-only for root too
+    // The file the road reads, named in a refusal of its content, and the
+    // content of both candidates.
+    const QString read = road.read.isEmpty() ? inside : road.read;
+    const auto bothRead = [&](const char *content) {
+        for (const QString &path : {inside, outside})
+            ASSERT_TRUE(trelvo::test::writeFile(path.toStdString(), content));
+    };
     const struct
     {
         const char *what;
@@ -721,12 +729,10 @@ TEST_P(SwitchRoadTest, RefusesAFileItCannotApplySayingWhatItIs)
         QString why;
         std::function<void()> over = [] {};
     } faults[] = {
-        {"an XML file that is no parameter file", 0, true,
-         [&] {
-             for (const QString &path : {inside, outside})
-                 ASSERT_TRUE(trelvo::test::writeFile(path.toStdString(), "<config><a/></config>"));
-         },
-         "The parameter file was not switched: " + inside + " is not a parameter file."},
+        {"an XML file that is no parameter file", 0, true, [&] { bothRead("<config><a/></config>"); },
+         "The parameter file was not switched: " + read + " is not a parameter file."},
+        {"a file that is no well-formed XML", 0, true, [&] { bothRead("<config><a>"); },
+         "The parameter file was not switched: " + read + " is not well-formed XML."},
         {"a waveform set that is not there", 0, false,
          [&] {
              for (const QString &path : {inside, outside})

@@ -228,6 +228,26 @@ protected:
         QTest::mouseClick(in->findChild<QPushButton *>(QLatin1String(button)), Qt::LeftButton);
         return box.done();
     }
+    // "Save bord" with "B.xml" picked on the engineering page, its question
+    // answered Yes: a switch in the "Board" load mode.
+    bool saveBord(const std::function<void()> &during)
+    {
+        auto *files = page->findChild<QComboBox *>("comboBox_7");
+        files->setCurrentIndex(files->findText("B.xml"));
+        const OnBox question("Do you want to save the configuration parameters to the board?", [&](TLDialog *box) {
+            during();
+            click(box, "btn_ok");
+        });
+        QTest::mouseClick(page->findChild<QPushButton *>("btn_saveToBoard"), Qt::LeftButton);
+        return question.done();
+    }
+    // The tool bar's "Load Board": the board's copy becomes the
+    // configuration. It opens no dialog before it.
+    bool loadBoard(const std::function<void()> &)
+    {
+        QTest::mouseClick(window->findChild<QToolButton *>("tbtn_load"), Qt::LeftButton);
+        return false;
+    }
     struct SwitchRoad
     {
         const char *what;
@@ -239,6 +259,12 @@ protected:
         {"Import config", false, &SwitchRoadsTest::importConfig},
         {"Import config pack", false, &SwitchRoadsTest::importPack},
         {"the engineering page's Save with another file", true, &SwitchRoadsTest::engineeringSwitch},
+    };
+    // The roads that switch to the configuration the board holds ("Save
+    // bord" only in the "Board" load mode, the first).
+    static constexpr SwitchRoad kBoardRoads[] = {
+        {"Save bord", false, &SwitchRoadsTest::saveBord},
+        {"Load Board", false, &SwitchRoadsTest::loadBoard},
     };
 
     QString hot;
@@ -454,7 +480,9 @@ TEST_P(SwitchRoadsInMode, AfterAnAcceptedEndEverySwitchRoadIsRefusedWithItsWords
     const QString ending = "The program is ending, nothing new is started.";
     const LoadModeRow &mode = GetParam();
     const QByteArray b = QByteArray::fromStdString(trelvo::test::readFile((program + "/SoftConfig/B.xml").toStdString()));
-    for (const SwitchRoad &road : kSwitchRoads) {
+    std::vector<SwitchRoad> roads(std::begin(kSwitchRoads), std::end(kSwitchRoads));
+    roads.insert(roads.end(), std::begin(kBoardRoads) + (mode.mode == 2 ? 0 : 1), std::end(kBoardRoads));
+    for (const SwitchRoad &road : roads) {
         SCOPED_TRACE(std::string(mode.what) + ", " + road.what);
         ASSERT_NO_FATAL_FAILURE(start(mode.mode));
         window->setRemoteExitDelayMs(600000); // the end stays on its way
@@ -464,6 +492,7 @@ TEST_P(SwitchRoadsInMode, AfterAnAcceptedEndEverySwitchRoadIsRefusedWithItsWords
         EXPECT_TRUE(waitUntil([&] { return shownBoxes().contains(ending); })) << shownBoxes().join("\n").toStdString();
         EXPECT_EQ(tlsimCountCommands("tlSaveCfgPara"), 0);
         EXPECT_EQ(tlsimCountCommands("tlBackupCfgPara"), 0);
+        EXPECT_EQ(tlsimCountCommands("tlRestoreCfgPara"), 0);
         EXPECT_EQ(center()->path(), "A.xml");
         EXPECT_DOUBLE_EQ(x1(readConfig()), 7);
         EXPECT_EQ(QByteArray::fromStdString(trelvo::test::readFile((program + "/SoftConfig/B.xml").toStdString())), b);
@@ -477,11 +506,13 @@ TEST_P(SwitchRoadsInMode, AfterAnAcceptedEndEverySwitchRoadIsRefusedWithItsWords
 INSTANTIATE_TEST_SUITE_P(EachLoadMode, SwitchRoadsInMode, ::testing::ValuesIn(kLoadModes), loadModeName);
 
 // In the "Board" load mode the engineering page's Save stores an X gear of
-// 123 while the parameter tool has stored "B.xml" on the board: its store on
-// the board asks which stays. An end that closes the question (a
+// 123, or the tool bar's "Save Board" stores the record with no field
+// changed, while the parameter tool has stored "B.xml" on the board: its
+// store on the board asks which stays. An end that closes the question (a
 // termination signal, a peer's "exit_app" or "restart_app") decides
-// nothing: the record keeps the gear, the board's copy stays the tool's,
-// the mark that the record is newer stays, and the next start asks again.
+// nothing: the record keeps what it held, the board's copy stays the
+// tool's, the mark that the record is newer stays, and the next start asks
+// again.
 TEST_F(SwitchRoadsTest, AQuestionClosedByAnEndDecidesNothingAndTheNextStartAsksAgain)
 {
     const QString question = "Another program stored the parameters \"B.xml\"";
@@ -499,24 +530,36 @@ TEST_F(SwitchRoadsTest, AQuestionClosedByAnEndDecidesNothingAndTheNextStartAsksA
         {"a peer's restart_app", [this] { EXPECT_EQ(serial("restart_app"), QJsonObject({{"ret", true}})); },
          [this] { return restarts().endsWith(" #2\n"); }},
     };
+    const struct
+    {
+        const char *what;
+        bool typesGear; // the engineering page's Save of a gear typed, else the tool bar's
+    } stores[] = {{"the engineering page's Save", true}, {"the tool bar's Save Board, no field changed", false}};
+    for (const auto &store : stores)
     for (const auto &end : ends) {
-        SCOPED_TRACE(end.what);
+        SCOPED_TRACE(std::string(store.what) + ", " + end.what);
         leaves = 0;
         ASSERT_NO_FATAL_FAILURE(start(2));
         window->setRemoteExitDelayMs(10);
         EngineerSetWidget::setStoreDelayMs(0);
+        const double gearBefore = gear(readConfig());
+        const double held = store.typesGear ? 123 : gearBefore;
         // The parameter tool stores "B.xml" on the board.
         ASSERT_EQ(tlBackupCfgPara(handle, QFile::encodeName(program + "/outside/B.xml").constData()), 0);
-        auto *xGear = page->findChild<QLineEdit *>("lineEdit_XMotorGeraRate");
-        xGear->selectAll();
-        QTest::keyClicks(xGear, "123");
         const OnBox ending(question, [&end](TLDialog *) { end.end(); });
-        QTest::mouseClick(page->findChild<QPushButton *>("btn_save"), Qt::LeftButton);
+        if (store.typesGear) {
+            auto *xGear = page->findChild<QLineEdit *>("lineEdit_XMotorGeraRate");
+            xGear->selectAll();
+            QTest::keyClicks(xGear, "123");
+            QTest::mouseClick(page->findChild<QPushButton *>("btn_save"), Qt::LeftButton);
+        } else {
+            QTest::mouseClick(window->findChild<QToolButton *>("tbtn_Save"), Qt::LeftButton);
+        }
         ASSERT_TRUE(waitUntil([&] { return ending.done(); })) << shownBoxes().join("\n").toStdString();
         ASSERT_TRUE(waitUntil(end.gone));
         EXPECT_TRUE(shownBoxes().filter(question).isEmpty());
         const TL_PRINTER_CONFIG record = readConfig();
-        EXPECT_DOUBLE_EQ(gear(record), 123);
+        EXPECT_DOUBLE_EQ(gear(record), held);
         EXPECT_EQ(name(record), "A.xml");
         EXPECT_EQ(name(boardCopy()), "B.xml");
         EXPECT_DOUBLE_EQ(x1(boardCopy()), 42);
@@ -529,7 +572,7 @@ TEST_F(SwitchRoadsTest, AQuestionClosedByAnEndDecidesNothingAndTheNextStartAsksA
         const OnBox askedAgain(question, [](TLDialog *box) { click(box, "btn_close"); });
         buildRunning(false);
         EXPECT_TRUE(waitUntil([&] { return askedAgain.done(); })) << shownBoxes().join("\n").toStdString();
-        EXPECT_DOUBLE_EQ(gear(readConfig()), 123);
+        EXPECT_DOUBLE_EQ(gear(readConfig()), held);
         EXPECT_EQ(name(boardCopy()), "B.xml");
         closeBoxes();
         window.reset();
