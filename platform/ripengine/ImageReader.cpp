@@ -286,9 +286,10 @@ bool ImageReader::startTiff()
             d->maxHeld - std::min(d->maxHeld, rowSize), m_callOff);
         d->byScanlines = true;
     } else {
-        // A strip decoded whole beside what libtiff copies of it; else a row
-        // (the check refused a coding that decodes no fewer than a strip).
-        d->byScanlines = stripSize + d->check.copiedUnitBytes > d->maxHeld;
+        // A strip decoded whole beside what libtiff copies of it and what its
+        // decoder holds; else a row (the check refused a coding that decodes
+        // no fewer than a strip).
+        d->byScanlines = stripSize + d->check.copiedUnitBytes + d->check.tiffDecoderBytes > d->maxHeld;
     }
     const std::size_t buffer = d->byScanlines ? std::size_t(rowSize) : std::size_t(stripSize);
     d->strip.reset(new (std::nothrow) uint8_t[buffer]);

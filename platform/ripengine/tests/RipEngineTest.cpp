@@ -29,6 +29,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <fstream>
 #include <mutex>
@@ -966,8 +967,7 @@ TEST(RipReads, APictureIsReadWithinItsReservationOrRefusedByName)
          ""},
         {"cmyk16.tif", "4", [&](const std::string &p) { return riptest::writeCmyk16Tiff(p, 701, 993, cmyk); }, ""},
         {"lzma.tif", "4", [&](const std::string &p) { return writeGreyTiff(p, 4096, 4096, 4096, COMPRESSION_LZMA, 0); },
-         "TIFF of 4096 x 4096 pixels: its decode (a strip decoded whole) takes 17825792 bytes, more than the 4194304 "
-         "bytes of the memory room"},
+         "TIFF of 4096 x 4096 pixels in LZMA coding: its decoder is not held to the memory room"},
         {"progressive.jpg", "4", [&](const std::string &p) { return writeJpeg(p, 2048, 2048, 1, JpegCoding::Progressive); },
          "JPEG of 2048 x 2048 pixels: its decode (its coefficients held whole, as a picture in several scans is) takes "
          "9633792 bytes, more than the 4194304 bytes of the memory room"},
@@ -1166,6 +1166,47 @@ TEST_F(EngineFixture, ARipReservesAllItHoldsFromTheRoomOrIsRefusedByName)
         // Within the room, and the threads' own stacks and slack beside it.
         EXPECT_LT(grownKB, std::atol(row.roomMiB) * 1024 + 8 * 1024);
     }
+}
+
+// A TIFF of every coding this machine's libtiff has, ripped by the engine in
+// a room of 32 MiB, each in a process of its own so that one that ends it
+// fails its row alone: one whose decoder the readers do not hold to the room
+// is refused by name before any of it is decoded (the 144-byte JBIG strip
+// stating 2^20 x 2^20 pixels inside 2000 x 2000 ended the process: its
+// decoder aborts when its allocation fails; LZMA's dictionary, WebP's and
+// LERC's buffers are sized by their own data); one it holds is ripped within
+// the room, or refused in the room's words (Zstandard's window, up to 128
+// MiB whatever its strip, is more than this room) or for its layout (the
+// fax codings are bilevel). Nothing is left held.
+TEST_F(EngineFixture, ATiffOfEveryCodingIsRippedWithinTheRoomOrRefusedByName)
+{
+    const auto lastError = reinterpret_cast<RipLastErrorFn>(dlsym(lib, "GetRipLastError"));
+    ASSERT_NE(lastError, nullptr);
+    const std::string prn = dir.file("coded.prn");
+    const auto ripped = [&](const riptest::CodedTiff &tiff, const std::string &img) -> std::string {
+        const trelvo::test::ScopedVariable room(MemoryRoom::roomSetting().variable, "32");
+        bool done = false;
+        const long grownKB = peakGrowthKB([&] { done = rip(img, prn, defaultRipParam()); });
+        char why[512] = {};
+        lastError(engine, why, sizeof why);
+        const std::string said(why);
+        const std::string outcome = std::string(done ? "ripped" : "refused") + ", grew " + std::to_string(grownKB)
+                                    + " KB: " + said;
+        if (MemoryRoom::process().peakHeld() > MemoryRoom::process().capacity() || MemoryRoom::process().held() != 0
+            || grownKB >= 40 * 1024)
+            return "beyond the room: " + outcome;
+        bool right = false;
+        if (!tiff.held)
+            right = !done && said == tiff.refusal() && access(prn.c_str(), F_OK) == -1 && grownKB < 4 * 1024;
+        else if (tiff.compression == COMPRESSION_ZSTD)
+            right = !done && said.find("more than the 33554432 bytes of the memory room") != std::string::npos;
+        else if (riptest::isFaxCoding(tiff.compression))
+            right = !done && said == "unsupported TIFF layout (8/16-bit contiguous strips only)";
+        else
+            right = done && riptest::readPrn(prn).info.nWidth > 0;
+        return right ? std::string() : outcome;
+    };
+    riptest::eachCodingInAChild(dir.path(), 64, 48, ripped, [&] { std::filesystem::remove_all(dir.path()); });
 }
 
 // A JPEG's decode passes over the blocks of its scans' components once a
