@@ -352,10 +352,17 @@ bool ImageReader::startBmp()
         copy.resize(file.read(copy.data(), copy.size(), 0));
     }
     ReadHook::reach(path, ReadHook::kDecode);
+    // OpenCV picks its reader by the bytes themselves: a file that has
+    // become another kind since it was judged reaches none of its others.
+    const uint8_t *from = file.base() ? file.base() : copy.data();
+    const std::size_t count = file.base() ? std::size_t(file.size()) : copy.size();
+    if (count < 2 || from[0] != 'B' || from[1] != 'M') {
+        m_error = changedError(path);
+        return false;
+    }
     try {
-        const cv::Mat bytes(1, int(file.base() ? file.size() : copy.size()), CV_8U,
-                            const_cast<uint8_t *>(file.base() ? file.base() : copy.data()));
-        d->mat = bytes.empty() ? cv::Mat() : cv::imdecode(bytes, cv::IMREAD_UNCHANGED);
+        const cv::Mat bytes(1, int(count), CV_8U, const_cast<uint8_t *>(from));
+        d->mat = cv::imdecode(bytes, cv::IMREAD_UNCHANGED);
     } catch (const std::exception &) {
         d->mat.release();
     }

@@ -1209,6 +1209,39 @@ TEST_F(EngineFixture, ATiffOfEveryCodingIsRippedWithinTheRoomOrRefusedByName)
     riptest::eachCodingInAChild(dir.path(), 64, 48, ripped, [&] { std::filesystem::remove_all(dir.path()); });
 }
 
+// A BMP that OpenCV decodes whole (32 bits a pixel), written over in place
+// with the 144-byte JBIG TIFF once it is judged and before it is decoded,
+// reaches none of OpenCV's other readers: the read fails as one of a file
+// that changed, and the process lives (OpenCV's TIFF reader handed the
+// strip to the JBIG decoder, which ended it). In a process of its own.
+TEST_F(EngineFixture, ABmpThatBecomesATiffBeforeItsDecodeReachesNoOtherReader)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string img = dir.file("rgba.bmp"), prn = dir.file("rgba.prn");
+    ASSERT_TRUE(cv::imwrite(img, cv::Mat(600, 400, CV_8UC4, cv::Scalar(40, 90, 200, 255))));
+    const std::string tiff = riptest::jbigStatingHugeTiff();
+    const auto lastError = reinterpret_cast<RipLastErrorFn>(dlsym(lib, "GetRipLastError"));
+    ASSERT_NE(lastError, nullptr);
+    const auto ripInAChild = [&] {
+        ReadHook::set([&](const std::string &path, std::int64_t row) {
+            if (path != img || row != ReadHook::kDecode)
+                return;
+            std::FILE *f = std::fopen(img.c_str(), "r+b");
+            std::fwrite(tiff.data(), 1, tiff.size(), f);
+            std::fclose(f);
+        });
+        const bool ripped = rip(img, prn, defaultRipParam());
+        ReadHook::set(nullptr);
+        char why[512] = {};
+        lastError(engine, why, sizeof why);
+        std::fprintf(stderr, "%s: %s\n", ripped ? "ripped" : "refused", why);
+        const bool right = !ripped && std::string(why).rfind("the picture changed", 0) == 0;
+        std::filesystem::remove_all(dir.path());
+        std::_Exit(right ? 0 : 1);
+    };
+    EXPECT_EXIT(ripInAChild(), ::testing::ExitedWithCode(0), "");
+}
+
 // A JPEG's decode passes over the blocks of its scans' components once a
 // scan: one whose scans would pass over its blocks more than its read may
 // take beyond once is refused before it is decoded, and its time with it
