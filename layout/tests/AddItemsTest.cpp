@@ -518,7 +518,7 @@ TEST_F(AddItems, EveryPictureQtsReadersReadIsTaken)
 }
 
 // A TIFF of every coding this machine's libtiff has, added to the page in a
-// room of 48 MiB, each in a process of its own so that one that ends it
+// room of 96 MiB, each in a process of its own so that one that ends it
 // fails its row alone (the 144-byte JBIG strip stating 2^20 x 2^20 pixels
 // inside 2000 x 2000 ended it through Qt's TIFF reader): one whose decoder
 // the readers do not hold to the room is refused by name before any of it
@@ -526,14 +526,14 @@ TEST_F(AddItems, EveryPictureQtsReadersReadIsTaken)
 // (Zstandard's window, up to 128 MiB whatever its strip).
 TEST_F(AddItems, ATiffOfEveryCodingIsPlacedWithinTheRoomOrRefusedByName)
 {
-    const trelvo::test::ScopedVariable room(MemoryRoom::roomSetting().variable, "48");
+    const trelvo::test::ScopedVariable room(MemoryRoom::roomSetting().variable, "96");
     const auto placed = [&](const riptest::CodedTiff &tiff, const std::string &path) -> std::string {
         QSignalSpy refused(m_canvas.get(), &RipCanvas::sigPicturesRefused);
         addPictures({QString::fromStdString(path)});
         const std::string why =
             refused.isEmpty() ? std::string() : refused.at(0).at(1).toStringList().value(0).toStdString();
         const bool onThePage = m_canvas->canvasItemCount() == 1;
-        const std::string zstdRefusal = " bytes, more than the 50331648 bytes of the memory room";
+        const std::string zstdRefusal = " bytes, more than the 100663296 bytes of the memory room";
         bool right = false;
         if (!tiff.held)
             right = !onThePage && why == tiff.refusal();

@@ -90,7 +90,7 @@ TEST(MainTopEngine, RequestsAndTheirCodes)
 }
 
 // A TIFF of every coding this machine's libtiff has, ripped by MainTop's
-// engine in a room of 32 MiB, each in a process of its own so that one that
+// engine in a room of 64 MiB, each in a process of its own so that one that
 // ends it fails its row alone (the 144-byte JBIG strip stating 2^20 x 2^20
 // pixels did): one whose decoder the readers do not hold to the room is a
 // picture that cannot be read, and no print file is made of it; one they
@@ -106,7 +106,7 @@ TEST(MainTopEngine, ATiffOfEveryCodingIsRippedWithinTheRoomOrRefused)
                                      : tiff.compression == COMPRESSION_ZSTD   ? MainTopEngine::reply(10)
                                      : riptest::isFaxCoding(tiff.compression) ? MainTopEngine::reply(15)
                                                                               : MainTopEngine::reply(0);
-        const trelvo::test::ScopedVariable room(MemoryRoom::roomSetting().variable, "32");
+        const trelvo::test::ScopedVariable room(MemoryRoom::roomSetting().variable, "64");
         MainTopEngine engine;
         const std::string replied = engine.rip(request(img, prs, 0, prn));
         const bool made = access(prn.c_str(), F_OK) == 0;

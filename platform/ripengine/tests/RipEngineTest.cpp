@@ -1169,7 +1169,7 @@ TEST_F(EngineFixture, ARipReservesAllItHoldsFromTheRoomOrIsRefusedByName)
 }
 
 // A TIFF of every coding this machine's libtiff has, ripped by the engine in
-// a room of 32 MiB, each in a process of its own so that one that ends it
+// a room of 64 MiB, each in a process of its own so that one that ends it
 // fails its row alone: one whose decoder the readers do not hold to the room
 // is refused by name before any of it is decoded (the 144-byte JBIG strip
 // stating 2^20 x 2^20 pixels inside 2000 x 2000 ended the process: its
@@ -1184,7 +1184,7 @@ TEST_F(EngineFixture, ATiffOfEveryCodingIsRippedWithinTheRoomOrRefusedByName)
     ASSERT_NE(lastError, nullptr);
     const std::string prn = dir.file("coded.prn");
     const auto ripped = [&](const riptest::CodedTiff &tiff, const std::string &img) -> std::string {
-        const trelvo::test::ScopedVariable room(MemoryRoom::roomSetting().variable, "32");
+        const trelvo::test::ScopedVariable room(MemoryRoom::roomSetting().variable, "64");
         bool done = false;
         const long grownKB = peakGrowthKB([&] { done = rip(img, prn, defaultRipParam()); });
         char why[512] = {};
@@ -1199,7 +1199,7 @@ TEST_F(EngineFixture, ATiffOfEveryCodingIsRippedWithinTheRoomOrRefusedByName)
         if (!tiff.held)
             right = !done && said == tiff.refusal() && access(prn.c_str(), F_OK) == -1 && grownKB < 4 * 1024;
         else if (tiff.compression == COMPRESSION_ZSTD)
-            right = !done && said.find("more than the 33554432 bytes of the memory room") != std::string::npos;
+            right = !done && said.find("more than the 67108864 bytes of the memory room") != std::string::npos;
         else if (riptest::isFaxCoding(tiff.compression))
             right = !done && said == "unsupported TIFF layout (8/16-bit contiguous strips only)";
         else

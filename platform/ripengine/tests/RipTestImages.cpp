@@ -233,7 +233,7 @@ bool writeG4Tiff(const std::string &path, int w, int h)
     return ok;
 }
 
-std::string oneStripTiff(uint16_t compression, uint32_t w, uint32_t h, const std::string &strip)
+std::string oneStripTiff(uint16_t compression, uint32_t w, uint32_t h, const std::string &strip, uint16_t samples)
 {
     constexpr uint16_t kShort = 3, kLong = 4;
     constexpr int kEntries = 9;
@@ -255,9 +255,9 @@ std::string oneStripTiff(uint16_t compression, uint32_t w, uint32_t h, const std
     entry(TIFFTAG_IMAGELENGTH, kLong, h);
     entry(TIFFTAG_BITSPERSAMPLE, kShort, 8);
     entry(TIFFTAG_COMPRESSION, kShort, compression);
-    entry(TIFFTAG_PHOTOMETRIC, kShort, PHOTOMETRIC_MINISBLACK);
+    entry(TIFFTAG_PHOTOMETRIC, kShort, samples >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK);
     entry(TIFFTAG_STRIPOFFSETS, kLong, stripAt);
-    entry(TIFFTAG_SAMPLESPERPIXEL, kShort, 1);
+    entry(TIFFTAG_SAMPLESPERPIXEL, kShort, samples);
     entry(TIFFTAG_ROWSPERSTRIP, kLong, h);
     entry(TIFFTAG_STRIPBYTECOUNTS, kLong, uint32_t(strip.size()));
     put(0, 4); // no next directory
@@ -276,7 +276,7 @@ std::string jbigStatingHugeTiff()
                              "\0\0\0\0"
                              "\xFF\x02",
                              22);
-    return oneStripTiff(COMPRESSION_JBIG, 2000, 2000, header);
+    return oneStripTiff(COMPRESSION_JBIG, 2000, 2000, header, 3);
 }
 
 bool isFaxCoding(uint16_t compression)
@@ -341,13 +341,15 @@ std::vector<CodedTiff> tiffsOfEveryCoding(const std::string &scratchFolder, int 
 
 void eachCodingInAChild(const std::string &folder, int w, int h,
                         const std::function<std::string(const CodedTiff &tiff, const std::string &path)> &road,
-                        const std::function<void()> &cleanUp)
+                        const std::function<void()> &cleanUp, const std::function<bool(const CodedTiff &tiff)> &only)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::vector<CodedTiff> tiffs = tiffsOfEveryCoding(folder, w, h);
     ASSERT_GE(tiffs.size(), 10u);
     const std::string path = folder + "/coded.tif";
     for (const CodedTiff &tiff : tiffs) {
+        if (only && !only(tiff))
+            continue;
         SCOPED_TRACE(tiff.coding);
         ASSERT_TRUE(trelvo::test::writeFile(path, tiff.bytes));
         const auto inTheChild = [&] {
