@@ -37,12 +37,15 @@ build() {
   cmake --build "$BUILD_DIR" -j "$JOBS" --target fuzz_all
 }
 
-# Seeds from the program folder's own files, where a target reads that kind.
+# Seeds from the program folder's own files, where a target reads that kind,
+# and the pictures kept in fuzz/seeds/pictures for the targets that read one.
 seed() {
   local target=$1 corpus=$2
   case $target in
     fuzz_ini) cp data/System/*.ini "$corpus"/ 2>/dev/null || true ;;
     fuzz_xml_text | fuzz_param_file) cp data/System/*.xml "$corpus"/ 2>/dev/null || true ;;
+    fuzz_picture_check | fuzz_rip_preview | fuzz_rip_probe | fuzz_cmyk_tiff)
+      cp fuzz/seeds/pictures/* "$corpus"/ 2>/dev/null || true ;;
   esac
 }
 

@@ -141,6 +141,8 @@ struct TiffRead
 {
     qint64 maxBandBytes = 0;
     qint64 jpegHeld = 0;
+    // What the coding's decoder holds of its own (PictureCheck).
+    qint64 decoderBytes = 0;
     JpegStripRows::ReadAt readAt;
     const std::atomic<bool> *callOff = nullptr;
     std::function<bool(std::uint64_t bytes)> reserve;
@@ -243,8 +245,9 @@ QImage tiffPreview(const QString &path, const QSize &size, const TiffRead &read,
     // or what libjpeg holds of a JPEG strip), beside the preview.
     const qint64 scanline = qint64(TIFFScanlineSize64(tiff));
     const qint64 previewBytes = qint64(size.width()) * size.height() * 4;
-    const qint64 holds = byBands ? qint64(band) * width * 4 + tiffUnitBytes(tiff)
-                                 : scanline + qint64(width) * 4 + copied + (jpegRows ? read.jpegHeld : 0);
+    const qint64 holds = read.decoderBytes
+                         + (byBands ? qint64(band) * width * 4 + tiffUnitBytes(tiff)
+                                    : scanline + qint64(width) * 4 + copied + (jpegRows ? read.jpegHeld : 0));
     if (!read.reserve(std::uint64_t(holds + previewBytes)))
         return {};
     std::unique_ptr<JpegStripRows> jpeg;
@@ -495,6 +498,7 @@ RipPreviewLoader::Preview RipPreviewLoader::read(const QString &path, int side, 
         tiffRead.maxBandBytes = maxBandBytes;
         // All of the reservation libjpeg may hold of a strip's coefficients.
         tiffRead.jpegHeld = qint64(check.held(PictureCheck::Reading::Rows));
+        tiffRead.decoderBytes = qint64(check.tiffDecoderBytes);
         const GuardedFile &guarded = file.guarded();
         tiffRead.readAt = [&guarded](void *to, std::size_t n, std::uint64_t offset) { return guarded.read(to, n, offset); };
         tiffRead.callOff = callOff;

@@ -327,12 +327,13 @@ void checkTiff(const GuardedFile &file, std::uint64_t fileBytes, PictureCheck::R
             }
             coefficients = std::uint64_t(held);
         }
-        std::uint64_t rows =
-            (byRows ? TIFFScanlineSize64(tiff) + TiffStrips::rowDecoderBytes(compression, out->unitBytes) : out->unitBytes)
-            + out->copiedUnitBytes + coefficients;
+        out->tiffDecoderBytes = TiffStrips::decoderBytes(compression, width);
+        const std::uint64_t rows = (byRows ? TIFFScanlineSize64(tiff) : out->unitBytes) + out->tiffDecoderBytes
+                                   + out->copiedUnitBytes + coefficients;
         // Decoded whole by Qt: its pixels, a strip or tile, and the file's own
         // separations where the canvas keeps them.
-        std::uint64_t whole = qtPixelBytes(*out, bits) + out->unitBytes + out->copiedUnitBytes + coefficients;
+        std::uint64_t whole = qtPixelBytes(*out, bits) + out->unitBytes + out->tiffDecoderBytes + out->copiedUnitBytes
+                              + coefficients;
         if (photometric == PHOTOMETRIC_SEPARATED && bits == 8 && samples >= 4 && planar == PLANARCONFIG_CONTIG)
             whole += std::uint64_t(width) * height * samples;
         const char *rowsWhat = coefficients > 0 ? "a JPEG strip's coefficients held whole, as a strip in several scans is"
@@ -341,6 +342,21 @@ void checkTiff(const GuardedFile &file, std::uint64_t fileBytes, PictureCheck::R
         PictureHolds::set(out, rows, rowsWhat, whole, kWhole);
     }
     TIFFClose(tiff);
+}
+
+// Why a TIFF is not taken for its coding, or empty: only one whose decoder
+// the readers hold to the memory room is handed to any.
+std::string codingRefusal(TIFF *t)
+{
+    uint32_t w = 0, h = 0;
+    uint16_t compression = COMPRESSION_NONE;
+    TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &w);
+    TIFFGetField(t, TIFFTAG_IMAGELENGTH, &h);
+    TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression);
+    if (TiffStrips::heldToRoom(compression))
+        return {};
+    return "TIFF of " + std::to_string(w) + " x " + std::to_string(h) + " pixels in "
+           + TiffStrips::codingName(compression) + " coding: its decoder is not held to the memory room";
 }
 
 std::string upper(const char *name)
@@ -377,6 +393,9 @@ PictureCheck PictureCheck::of(const GuardedFile &file, Road road)
 
 std::string PictureCheck::tiffRefusal(TIFF *t, std::uint64_t fileBytes)
 {
+    const std::string coding = codingRefusal(t);
+    if (!coding.empty())
+        return coding;
     uint32_t w = 0, h = 0;
     uint16_t spp = 1, bps = 8, photo = PHOTOMETRIC_MINISBLACK, planar = PLANARCONFIG_CONTIG;
     uint16_t inkset = INKSET_CMYK;
@@ -414,6 +433,9 @@ std::string PictureCheck::tiffRefusal(TIFF *t, std::uint64_t fileBytes)
 
 std::string PictureCheck::tiffCanvasRefusal(TIFF *t, std::uint64_t fileBytes)
 {
+    const std::string coding = codingRefusal(t);
+    if (!coding.empty())
+        return coding;
     uint32_t w = 0, h = 0;
     uint16_t spp = 1, bps = 1, photo = 0, planar = PLANARCONFIG_CONTIG;
     TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &w);

@@ -66,6 +66,8 @@ struct PictureCheck
     // the file's mapping).
     std::uint64_t unitBytes = 0;
     std::uint64_t copiedUnitBytes = 0;
+    // A TIFF: what its coding's decoder holds of its own beside them.
+    std::uint64_t tiffDecoderBytes = 0;
     // A TIFF's coding, colour space and bits a sample.
     std::uint16_t tiffCompression = 0;
     std::uint16_t tiffPhotometric = 0;
@@ -91,7 +93,9 @@ struct PictureCheck
     static PictureCheck of(const GuardedFile &file, Road road = Road::Rip);
     // Why a TIFF open from a file of fileBytes is not taken, or empty: the
     // RIP engine rips 8- or 16-bit grey, RGB or CMYK samples stored pixel by
-    // pixel in strips that hold the rows they stand for.
+    // pixel in strips that hold the rows they stand for, in a coding whose
+    // decoder the readers hold to the memory room (TiffStrips::heldToRoom;
+    // any other is refused by name, on the canvas too).
     static std::string tiffRefusal(TIFF *tiff, std::uint64_t fileBytes);
     // The same for the canvas: what Qt's TIFF reader reads, in strips or
     // tiles no larger than the picture, holding what they stand for.

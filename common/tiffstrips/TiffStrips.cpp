@@ -1,42 +1,89 @@
 #include "TiffStrips.h"
 
 #include <algorithm>
+#include <string>
+
+namespace {
+
+// The codings whose decoders the readers hold to a reservation, and the one
+// place that names them: libtiff's decoders of any other (JBIG, WebP, LERC,
+// LZMA, old-style JPEG, ...) size their buffers from their own data, beyond
+// what the directory states, and some end the process when that fails.
+struct HeldCoding
+{
+    std::uint16_t compression;
+    // The most bytes one byte of its data decodes to; 0: no bound known.
+    std::uint64_t maxExpansion;
+    // Whether libtiff decodes a strip of it a row at a time.
+    bool byRows;
+    // What its decoder holds of its own beside the strip or row it decodes
+    // into: so many bytes, and so many a pixel of the picture's width.
+    std::uint64_t decoderBytes;
+    std::uint64_t decoderBytesAPixel;
+};
+
+// Zstandard's window, as large as a frame states up to the decoder's own
+// limit of 2^27 bytes whatever the strip decodes to (a frame need not state
+// its size), with two blocks of 128 KiB and its input.
+constexpr std::uint64_t kZstdWindowBytes = (std::uint64_t(1) << 27) + (std::uint64_t(1) << 19);
+// The fax decoder's runs: two lines of changes, each as many as the row's
+// pixels rounded up to 32, twice over, 4 bytes a change.
+constexpr std::uint64_t kFaxRunBytesAPixel = 16;
+constexpr std::uint64_t kFaxRunBytes = 16 * 64;
+
+constexpr HeldCoding kHeldCodings[] = {
+    {COMPRESSION_NONE, 1, true, 0, 0},
+    {COMPRESSION_PACKBITS, 64, true, 0, 0}, // two bytes repeat one byte 128 times
+    {COMPRESSION_LZW, 4096, true, 0, 0},    // a code of 9 bits or more stands for at most 4096 bytes
+    {COMPRESSION_ADOBE_DEFLATE, 1032, true, 0, 0}, // the format's own limit
+    {COMPRESSION_DEFLATE, 1032, true, 0, 0},
+    {COMPRESSION_ZSTD, 0, true, kZstdWindowBytes, 0},
+    // Read by libjpeg held to the reservation, or by libtiff's codec within
+    // the coefficients the check counts.
+    {COMPRESSION_JPEG, 0, true, 0, 0},
+    {COMPRESSION_CCITTRLE, 0, false, kFaxRunBytes, kFaxRunBytesAPixel},
+    {COMPRESSION_CCITTRLEW, 0, false, kFaxRunBytes, kFaxRunBytesAPixel},
+    {COMPRESSION_CCITTFAX3, 0, false, kFaxRunBytes, kFaxRunBytesAPixel},
+    {COMPRESSION_CCITTFAX4, 0, false, kFaxRunBytes, kFaxRunBytesAPixel},
+};
+
+const HeldCoding *heldCoding(std::uint16_t compression)
+{
+    for (const HeldCoding &c : kHeldCodings)
+        if (c.compression == compression)
+            return &c;
+    return nullptr;
+}
+
+} // namespace
+
+bool TiffStrips::heldToRoom(std::uint16_t compression)
+{
+    return heldCoding(compression) != nullptr;
+}
+
+std::string TiffStrips::codingName(std::uint16_t compression)
+{
+    const TIFFCodec *codec = TIFFFindCODEC(compression);
+    return codec && codec->name ? std::string(codec->name) : "compression " + std::to_string(compression);
+}
 
 std::uint64_t TiffStrips::maxExpansion(std::uint16_t compression)
 {
-    switch (compression) {
-    case COMPRESSION_NONE: return 1;
-    case COMPRESSION_PACKBITS: return 64;   // two bytes repeat one byte 128 times
-    case COMPRESSION_LZW: return 4096;      // a code of 9 bits or more stands for at most 4096 bytes
-    case COMPRESSION_ADOBE_DEFLATE:
-    case COMPRESSION_DEFLATE: return 1032;  // the format's own limit
-    default: return 0;
-    }
+    const HeldCoding *c = heldCoding(compression);
+    return c ? c->maxExpansion : 0;
 }
 
-std::uint64_t TiffStrips::rowDecoderBytes(std::uint16_t compression, std::uint64_t stripBytes)
+std::uint64_t TiffStrips::decoderBytes(std::uint16_t compression, std::uint32_t width)
 {
-    // Zstandard's window, as large as its data states up to the decoder's
-    // own limit of 2^27 bytes, but never beyond what the strip decodes to.
-    constexpr std::uint64_t kZstdWindowLimit = std::uint64_t(1) << 27;
-    return compression == COMPRESSION_ZSTD ? std::min(stripBytes, kZstdWindowLimit) : 0;
+    const HeldCoding *c = heldCoding(compression);
+    return c ? c->decoderBytes + c->decoderBytesAPixel * width : 0;
 }
 
 bool TiffStrips::decodesByRows(std::uint16_t compression)
 {
-    switch (compression) {
-    case COMPRESSION_NONE:
-    case COMPRESSION_PACKBITS:
-    case COMPRESSION_LZW:
-    case COMPRESSION_ADOBE_DEFLATE:
-    case COMPRESSION_DEFLATE:
-    case COMPRESSION_ZSTD:
-    case COMPRESSION_JPEG: return true;
-    // WebP, LERC, JBIG, PixarLog and the rest decode a strip whole into a
-    // buffer of their own; LZMA keeps a dictionary as large as its data
-    // states, up to 1.5 GiB.
-    default: return false;
-    }
+    const HeldCoding *c = heldCoding(compression);
+    return c && c->byRows;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // What the strips or tiles of a TIFF can hold, told from its directory
 // alone. A file of a few bytes that claims a huge picture holds far fewer
@@ -11,6 +12,12 @@
 class TiffStrips
 {
 public:
+    // Whether the readers hold the decoder of a coding to a reservation:
+    // no TIFF in any other is handed to libtiff's decoders, Qt's TIFF reader
+    // or OpenCV.
+    static bool heldToRoom(std::uint16_t compression);
+    // A coding's name as libtiff names it ("JBIG", "LZMA"), or its number.
+    static std::string codingName(std::uint16_t compression);
     // The most bytes one byte of strip data can decode to under a
     // compression; 0 where no bound is known.
     static std::uint64_t maxExpansion(std::uint16_t compression);
@@ -26,9 +33,10 @@ public:
     // Whether libtiff decodes a strip in this coding a row at a time, so
     // that a read by rows holds a row of it, not the strip.
     static bool decodesByRows(std::uint16_t compression);
-    // What the decoder of such a coding keeps beside the row it decodes,
-    // for a strip that decodes to stripBytes.
-    static std::uint64_t rowDecoderBytes(std::uint16_t compression, std::uint64_t stripBytes);
+    // What the decoder of a coding held to the room keeps of its own beside
+    // the strip, tile or row it decodes into, for a picture `width` pixels
+    // wide.
+    static std::uint64_t decoderBytes(std::uint16_t compression, std::uint32_t width);
     // The most compressed bytes one strip or tile states.
     static std::uint64_t largestStoredUnit(TIFF *tiff);
 };

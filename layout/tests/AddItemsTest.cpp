@@ -6,6 +6,7 @@
 #include "MemoryRoom.h"
 #include "ReadChange.h"
 #include "ReadHook.h"
+#include "RipTestImages.h"
 #include "TiffFixtures.h"
 
 #include <QFile>
@@ -518,4 +519,39 @@ TEST_F(AddItems, EveryPictureQtsReadersReadIsTaken)
     ASSERT_EQ(refused.size(), 1);
     EXPECT_EQ(refused.at(0).at(1).toStringList(),
               QStringList{"TIFF tiles of 4096 x 4096 pixels, larger than its picture of 16 x 16"});
+}
+
+// A TIFF of every coding this machine's libtiff has, added to the page in a
+// room of 96 MiB, each in a process of its own so that one that ends it
+// fails its row alone (the 144-byte JBIG strip stating 2^20 x 2^20 pixels
+// inside 2000 x 2000 ended it through Qt's TIFF reader): one whose decoder
+// the readers do not hold to the room is refused by name before any of it
+// is decoded; one they hold is placed, or refused in the room's words
+// (Zstandard's window, up to 128 MiB whatever its strip).
+TEST_F(AddItems, ATiffOfEveryCodingIsPlacedWithinTheRoomOrRefusedByName)
+{
+    const trelvo::test::ScopedVariable room(MemoryRoom::roomSetting().variable, "96");
+    const auto placed = [&](const riptest::CodedTiff &tiff, const std::string &path) -> std::string {
+        QSignalSpy refused(m_canvas.get(), &RipCanvas::sigPicturesRefused);
+        addPictures({QString::fromStdString(path)});
+        const std::string why =
+            refused.isEmpty() ? std::string() : refused.at(0).at(1).toStringList().value(0).toStdString();
+        const bool onThePage = m_canvas->canvasItemCount() == 1;
+        const std::string zstdRefusal = " bytes, more than the 100663296 bytes of the memory room";
+        bool right = false;
+        if (!tiff.held)
+            right = !onThePage && why == tiff.refusal();
+        else if (tiff.compression == COMPRESSION_ZSTD)
+            right = !onThePage && why.size() > zstdRefusal.size()
+                    && why.compare(why.size() - zstdRefusal.size(), zstdRefusal.size(), zstdRefusal) == 0;
+        else
+            right = onThePage && refused.isEmpty();
+        if (right && MemoryRoom::process().peakHeld() <= MemoryRoom::process().capacity())
+            return {};
+        return std::string(onThePage ? "placed" : "refused: ") + why;
+    };
+    riptest::eachCodingInAChild(m_dir->path(), 64, 48, placed, [&] {
+        m_canvas.reset();
+        m_dir.reset();
+    });
 }

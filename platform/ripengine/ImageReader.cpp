@@ -286,9 +286,10 @@ bool ImageReader::startTiff()
             d->maxHeld - std::min(d->maxHeld, rowSize), m_callOff);
         d->byScanlines = true;
     } else {
-        // A strip decoded whole beside what libtiff copies of it; else a row
-        // (the check refused a coding that decodes no fewer than a strip).
-        d->byScanlines = stripSize + d->check.copiedUnitBytes > d->maxHeld;
+        // A strip decoded whole beside what libtiff copies of it and what its
+        // decoder holds; else a row (the check refused a coding that decodes
+        // no fewer than a strip).
+        d->byScanlines = stripSize + d->check.copiedUnitBytes + d->check.tiffDecoderBytes > d->maxHeld;
     }
     const std::size_t buffer = d->byScanlines ? std::size_t(rowSize) : std::size_t(stripSize);
     d->strip.reset(new (std::nothrow) uint8_t[buffer]);
@@ -351,10 +352,17 @@ bool ImageReader::startBmp()
         copy.resize(file.read(copy.data(), copy.size(), 0));
     }
     ReadHook::reach(path, ReadHook::kDecode);
+    // OpenCV picks its reader by the bytes themselves: a file that has
+    // become another kind since it was judged reaches none of its others.
+    const uint8_t *from = file.base() ? file.base() : copy.data();
+    const std::size_t count = file.base() ? std::size_t(file.size()) : copy.size();
+    if (count < 2 || from[0] != 'B' || from[1] != 'M') {
+        m_error = changedError(path);
+        return false;
+    }
     try {
-        const cv::Mat bytes(1, int(file.base() ? file.size() : copy.size()), CV_8U,
-                            const_cast<uint8_t *>(file.base() ? file.base() : copy.data()));
-        d->mat = bytes.empty() ? cv::Mat() : cv::imdecode(bytes, cv::IMREAD_UNCHANGED);
+        const cv::Mat bytes(1, int(count), CV_8U, const_cast<uint8_t *>(from));
+        d->mat = cv::imdecode(bytes, cv::IMREAD_UNCHANGED);
     } catch (const std::exception &) {
         d->mat.release();
     }

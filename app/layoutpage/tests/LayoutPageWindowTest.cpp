@@ -984,12 +984,13 @@ const std::vector<LargePicture> kFewBytes = {
      [](const QString &p) { return writeLargeJpeg(p, 9000, 9000, 72, false, kBlue, kRed); }, {9000, 9000}, 72, kBlue,
      kRed},
     // Its pixels at 4 bytes (384160000), its one strip decoded (12005000),
-    // their copy as the screen holds it (384160000), and its screen copy of
-    // 2000 x 2000 with its colour preview and that preview's conversion
-    // (3 x 16000000).
+    // the fax decoder's runs (16 bytes a pixel of a row, and 1024 for its
+    // rounding: 157824), their copy as the screen holds it (384160000), and
+    // its screen copy of 2000 x 2000 with its colour preview and that
+    // preview's conversion (3 x 16000000).
     {"a 1-bit G4 TIFF of 9800 x 9800 in a room of 512 MiB", "g4.tif",
      [](const QString &p) { return writeQtTiff(p, 9800, 9800, QtTiffLayout::G4, 300); }, {9800, 9800}, 300, 0, 0, "512",
-     "TIFF of 9800 x 9800 pixels: its decode takes 828325000 bytes, more than the 536870912 bytes of the memory room"},
+     "TIFF of 9800 x 9800 pixels: its decode takes 828482824 bytes, more than the 536870912 bytes of the memory room"},
 };
 const std::vector<LargePicture> kFourAtOnce = {
     {"four 1-bit G4 TIFFs of 9800 x 9800 at once", "g4.tif",

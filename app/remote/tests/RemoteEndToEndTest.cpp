@@ -47,6 +47,7 @@
 #include <QThreadPool>
 #include <QToolButton>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 #include <opencv2/imgcodecs.hpp>
@@ -1212,14 +1213,15 @@ TEST_F(RemoteEndToEndTest, APictureTheRoomCouldNeverHoldIsRefusedOnEveryRoadInTh
          }),
          "picture of 3000 x 3000 pixels: its decode and its ink picture takes 64075578 bytes, more than the 50331648 "
          "bytes of the memory room"},
-        {"a TIFF in one LZMA strip (decoded whole)", "lzma.tif", madeFile("lzma.tif", [](const QString &path) {
-             SeparatedTiff t = previewtest::quadrantTiff(3000, 3000, PHOTOMETRIC_RGB);
-             t.compression = COMPRESSION_LZMA;
-             t.rowsPerStrip = 3000;
-             return t.write(path);
-         }),
-         "picture of 3000 x 3000 pixels: its decode and its ink picture takes 64048576 bytes, more than the 50331648 "
-         "bytes of the memory room"},
+        {"a TIFF in one LZMA strip (its dictionary as large as its data states)", "lzma.tif",
+         madeFile("lzma.tif",
+                  [](const QString &path) {
+                      SeparatedTiff t = previewtest::quadrantTiff(3000, 3000, PHOTOMETRIC_RGB);
+                      t.compression = COMPRESSION_LZMA;
+                      t.rowsPerStrip = 3000;
+                      return t.write(path);
+                  }),
+         "TIFF of 3000 x 3000 pixels in LZMA coding: its decoder is not held to the memory room"},
         // Some kilobytes, read in rows, 268 MB of ink picture.
         {"a 1-bit palette PNG of 8192 x 8192", "bits.png", madeFile("bits.png", [](const QString &path) {
              return pngtest::writeQuadrantPng(path, 8192, 8192, {"palette1", PNG_COLOR_TYPE_PALETTE, 1, false});
@@ -1250,6 +1252,66 @@ TEST_F(RemoteEndToEndTest, ASmallFileOfALargePictureIsRefusedOnEveryRoadInTheSam
          "picture of 30000 x 30000 pixels: its decode and its ink picture takes 3603930112 bytes, more than the "
          "50331648 bytes of the memory room"},
     });
+}
+
+// A TIFF of every coding this machine's libtiff has, on every road in a room
+// of 48 MiB. One whose decoder the readers do not hold to the room is
+// refused by name on every road before any of it is decoded, in the same
+// words, holding a few megabytes for it; each in a process of its own that
+// runs every road and ends with what it found, so that one that ends the
+// program fails its row alone: the 144-byte TIFF of one JBIG strip stating
+// 2^20 x 2^20 pixels ended it on every road (its decoder aborts when its
+// allocation fails). One they hold is taken, or refused in the room's words
+// (Zstandard's window, up to 128 MiB whatever its strip) or for its layout
+// (the fax codings are bilevel).
+TEST_F(RemoteEndToEndTest, ATiffOfEveryCodingIsTakenWithinTheRoomOrRefusedByNameOnEveryRoad)
+{
+    const trelvo::test::ScopedVariable display(MemoryRoom::displaySetting().variable, "16");
+    const trelvo::test::ScopedVariable room(MemoryRoom::roomSetting().variable, "48");
+    const std::vector<riptest::CodedTiff> tiffs = riptest::tiffsOfEveryCoding(programDir().toStdString(), 64, 48);
+    // Each a name of its own: a print file of the name before would be asked
+    // about.
+    std::vector<std::string> refusals, names;
+    for (const riptest::CodedTiff &tiff : tiffs)
+        names.push_back("coded-" + std::to_string(tiff.compression) + ".tif");
+    for (const riptest::CodedTiff &tiff : tiffs)
+        refusals.push_back(!tiff.held ? tiff.refusal()
+                           : tiff.compression == COMPRESSION_ZSTD
+                               ? std::string(" bytes, more than the 50331648 bytes of the memory room")
+                           : riptest::isFaxCoding(tiff.compression)
+                               ? std::string("unsupported TIFF layout (8/16-bit contiguous strips only)")
+                               : std::string());
+    const auto picture = [&](std::size_t i) {
+        return RoadPicture{tiffs[i].coding.c_str(), names[i].c_str(), QByteArray::fromStdString(tiffs[i].bytes),
+                           refusals[i].empty() ? nullptr : refusals[i].c_str()};
+    };
+    // Every failure the roads find.
+    const auto onEveryRoad = [&](const riptest::CodedTiff &tiff, const std::string &) {
+        std::size_t i = 0;
+        while (tiffs[i].compression != tiff.compression)
+            ++i;
+        ::testing::TestPartResultArray found;
+        {
+            const ::testing::ScopedFakeTestPartResultReporter reporter(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &found);
+            everyRoad({aPng(), picture(i)});
+        }
+        std::string failures;
+        for (int f = 0; f < found.size(); ++f)
+            if (found.GetTestPartResult(f).failed())
+                failures += std::string(found.GetTestPartResult(f).message()) + "\n";
+        return failures;
+    };
+    riptest::eachCodingInAChild(
+        programDir().toStdString(), 64, 48, onEveryRoad, [this] { TearDown(); },
+        [](const riptest::CodedTiff &tiff) { return !tiff.held; });
+    // Those held, in this process (after the children, which run this test
+    // as far as their own row).
+    std::vector<RoadPicture> held{aPng()};
+    for (std::size_t i = 0; i < tiffs.size(); ++i)
+        if (tiffs[i].held)
+            held.push_back(picture(i));
+    everyRoad(held);
 }
 
 // What the engine rips, every road takes within the room (48 MiB here): a

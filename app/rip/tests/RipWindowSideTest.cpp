@@ -534,6 +534,34 @@ TEST_F(RipWindowSideTest, WhatTheMainTopPageShowsOfAPickIsThePicksOwn)
     pickFirst();
 }
 
+// A TIFF of a coding whose decoder the readers do not hold to the memory
+// room, picked through the MainTop page's "Browse" in a room of 48 MiB,
+// shows no picture and says why in the words every road says it with; the
+// program goes on. Each
+// in a process of its own: the 144-byte JBIG TIFF stating 2^20 x 2^20
+// pixels ended it.
+TEST_F(RipWindowSideTest, AMainTopPickInACodingNotHeldToTheRoomIsRefusedByName)
+{
+    const trelvo::test::ScopedVariable room(MemoryRoom::roomSetting().variable, "48");
+    showMainTopPage();
+    auto *preview = window->findChild<QLabel *>("label_5");
+    auto *browse = window->findChild<QPushButton *>("pushButton_4");
+    const auto picked = [&](const riptest::CodedTiff &tiff, const std::string &path) -> std::string {
+        const int failed = log().count("Monta RIP preview image failed!");
+        if (!pickInNextFileDialog([&] { QTest::mouseClick(browse, Qt::LeftButton); }, QString::fromStdString(path)))
+            return "not picked";
+        if (!settle([&] { return log().count("Monta RIP preview image failed!") == failed + 1; }))
+            return "no end of the read";
+        const std::string said = preview->text().toStdString();
+        if (!preview->pixmap(Qt::ReturnByValue).isNull() || said != "The picture is refused: " + tiff.refusal())
+            return "shown, or said: " + said;
+        return {};
+    };
+    riptest::eachCodingInAChild(
+        program.toStdString(), 64, 48, picked, [this] { TearDown(); },
+        [](const riptest::CodedTiff &tiff) { return !tiff.held; });
+}
+
 // Five quick picks through the MainTop page's "Browse": only the last shows,
 // whichever files they name. The first pick's read is held up until the
 // others are made, meanwhile its file is written over (as cp writes over

@@ -4,6 +4,7 @@
 #include "DeviceCommand.h"
 #include "FifoPicture.h"
 #include "FileDialogSeen.h"
+#include "MemoryRoom.h"
 #include "PngPictures.h"
 #include "PrintRoadWindowFixture.h"
 #include "PrintTaskManager.h"
@@ -11,6 +12,7 @@
 #include "QRCodeWid.h"
 #include "ReadChange.h"
 #include "ResizableLabel.h"
+#include "RipTestImages.h"
 #include "RowHold.h"
 #include "TaskConfigManager.h"
 #include "WidgetDriver.h"
@@ -336,6 +338,31 @@ TEST_F(TaskPageWindowTest, APreviewBitmapIsShownAsThePreviewReadsAPicture)
             EXPECT_EQ(previewtest::quadrantsShown(shown.toImage()), previewtest::kQuadrantsInPlace);
         }
     }
+}
+
+// The preview bitmap beside a print file, a TIFF of a coding whose decoder
+// the readers do not hold to the memory room (as a peer or the hot folder may
+// hand it over, named as the bitmap), is not decoded in a room of 48 MiB: no
+// picture shows, the read holds a few megabytes and the program goes on.
+// Each in a process of its own: the 144-byte JBIG TIFF stating 2^20 x 2^20
+// pixels ended it.
+TEST_F(TaskPageWindowTest, APreviewBitmapInACodingNotHeldToTheRoomIsNotDecoded)
+{
+    const trelvo::test::ScopedVariable room(MemoryRoom::roomSetting().variable, "48");
+    build(false);
+    auto *preview = window->findChild<ResizableLabel *>("label_40");
+    const auto shown = [&](const riptest::CodedTiff &, const std::string &path) -> std::string {
+        const QString printFile = prn(QStringLiteral("bitmap.prn"));
+        if (!QFile::copy(QString::fromStdString(path), printFile + ".bmp"))
+            return "no bitmap beside the print file";
+        const long grownKB = peakGrowthKB([&] { bitmapReadBy([&] { post(printFile); }); });
+        if (!preview->pixmap(Qt::ReturnByValue).isNull())
+            return "shown";
+        return grownKB < 32 * 1024 ? std::string() : "grew " + std::to_string(grownKB) + " KB";
+    };
+    riptest::eachCodingInAChild(
+        program.toStdString(), 64, 48, shown, [this] { TearDown(); },
+        [](const riptest::CodedTiff &tiff) { return !tiff.held; });
 }
 
 // The bitmap beside a print file handed over by a peer or a hot folder may

@@ -16,6 +16,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -86,6 +87,34 @@ TEST(MainTopEngine, RequestsAndTheirCodes)
     MainTopEngine engine;
     for (const Case &c : cases)
         EXPECT_EQ(engine.rip(c.req), MainTopEngine::reply(c.code)) << c.name;
+}
+
+// A TIFF of every coding this machine's libtiff has, ripped by MainTop's
+// engine in a room of 64 MiB, each in a process of its own so that one that
+// ends it fails its row alone (the 144-byte JBIG strip stating 2^20 x 2^20
+// pixels did): one whose decoder the readers do not hold to the room is a
+// picture that cannot be read, and no print file is made of it; one they
+// hold is ripped, or too large for the room (Zstandard's window, up to 128
+// MiB whatever its strip), or not read for its layout (the bilevel fax
+// codings).
+TEST(MainTopEngine, ATiffOfEveryCodingIsRippedWithinTheRoomOrRefused)
+{
+    TempDir dir("mtrip");
+    const std::string prs = mtDir() + "/qvxp6.prs", prn = dir.file("coded.prn");
+    const auto ripped = [&](const riptest::CodedTiff &tiff, const std::string &img) -> std::string {
+        const std::string expected = !tiff.held                               ? MainTopEngine::reply(15)
+                                     : tiff.compression == COMPRESSION_ZSTD   ? MainTopEngine::reply(10)
+                                     : riptest::isFaxCoding(tiff.compression) ? MainTopEngine::reply(15)
+                                                                              : MainTopEngine::reply(0);
+        const trelvo::test::ScopedVariable room(MemoryRoom::roomSetting().variable, "64");
+        MainTopEngine engine;
+        const std::string replied = engine.rip(request(img, prs, 0, prn));
+        const bool made = access(prn.c_str(), F_OK) == 0;
+        if (replied != expected || made != (expected == MainTopEngine::reply(0)) || MemoryRoom::process().held() != 0)
+            return replied + (made ? ", a print file made" : ", no print file");
+        return {};
+    };
+    riptest::eachCodingInAChild(dir.path(), 64, 48, ripped, [&] { std::filesystem::remove_all(dir.path()); });
 }
 
 TEST(MainTopEngine, ModesChooseResolutionAndInks)

@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <fstream>
 #include <mutex>
@@ -968,8 +969,7 @@ TEST(RipReads, APictureIsReadWithinItsReservationOrRefusedByName)
          ""},
         {"cmyk16.tif", "4", [&](const std::string &p) { return riptest::writeCmyk16Tiff(p, 701, 993, cmyk); }, ""},
         {"lzma.tif", "4", [&](const std::string &p) { return writeGreyTiff(p, 4096, 4096, 4096, COMPRESSION_LZMA, 0); },
-         "TIFF of 4096 x 4096 pixels: its decode (a strip decoded whole) takes 17825792 bytes, more than the 4194304 "
-         "bytes of the memory room"},
+         "TIFF of 4096 x 4096 pixels in LZMA coding: its decoder is not held to the memory room"},
         {"progressive.jpg", "4", [&](const std::string &p) { return writeJpeg(p, 2048, 2048, 1, JpegCoding::Progressive); },
          "JPEG of 2048 x 2048 pixels: its decode (its coefficients held whole, as a picture in several scans is) takes "
          "9633792 bytes, more than the 4194304 bytes of the memory room"},
@@ -1192,6 +1192,80 @@ TEST_F(EngineFixture, ARipReservesAllItHoldsFromTheRoomOrIsRefusedByName)
         // Within the room, and the threads' own stacks and slack beside it.
         EXPECT_LT(grownKB, std::atol(row.roomMiB) * 1024 + 8 * 1024);
     }
+}
+
+// A TIFF of every coding this machine's libtiff has, ripped by the engine in
+// a room of 64 MiB, each in a process of its own so that one that ends it
+// fails its row alone: one whose decoder the readers do not hold to the room
+// is refused by name before any of it is decoded (the 144-byte JBIG strip
+// stating 2^20 x 2^20 pixels inside 2000 x 2000 ended the process: its
+// decoder aborts when its allocation fails; LZMA's dictionary, WebP's and
+// LERC's buffers are sized by their own data); one it holds is ripped within
+// the room, or refused in the room's words (Zstandard's window, up to 128
+// MiB whatever its strip, is more than this room) or for its layout (the
+// fax codings are bilevel). Nothing is left held.
+TEST_F(EngineFixture, ATiffOfEveryCodingIsRippedWithinTheRoomOrRefusedByName)
+{
+    const auto lastError = reinterpret_cast<RipLastErrorFn>(dlsym(lib, "GetRipLastError"));
+    ASSERT_NE(lastError, nullptr);
+    const std::string prn = dir.file("coded.prn");
+    const auto ripped = [&](const riptest::CodedTiff &tiff, const std::string &img) -> std::string {
+        const trelvo::test::ScopedVariable room(MemoryRoom::roomSetting().variable, "64");
+        bool done = false;
+        const long grownKB = peakGrowthKB([&] { done = rip(img, prn, defaultRipParam()); });
+        char why[512] = {};
+        lastError(engine, why, sizeof why);
+        const std::string said(why);
+        const std::string outcome = std::string(done ? "ripped" : "refused") + ", grew " + std::to_string(grownKB)
+                                    + " KB: " + said;
+        if (MemoryRoom::process().peakHeld() > MemoryRoom::process().capacity() || MemoryRoom::process().held() != 0
+            || grownKB >= 40 * 1024)
+            return "beyond the room: " + outcome;
+        bool right = false;
+        if (!tiff.held)
+            right = !done && said == tiff.refusal() && access(prn.c_str(), F_OK) == -1 && grownKB < 4 * 1024;
+        else if (tiff.compression == COMPRESSION_ZSTD)
+            right = !done && said.find("more than the 67108864 bytes of the memory room") != std::string::npos;
+        else if (riptest::isFaxCoding(tiff.compression))
+            right = !done && said == "unsupported TIFF layout (8/16-bit contiguous strips only)";
+        else
+            right = done && riptest::readPrn(prn).info.nWidth > 0;
+        return right ? std::string() : outcome;
+    };
+    riptest::eachCodingInAChild(dir.path(), 64, 48, ripped, [&] { std::filesystem::remove_all(dir.path()); });
+}
+
+// A BMP that OpenCV decodes whole (32 bits a pixel), written over in place
+// with the 144-byte JBIG TIFF once it is judged and before it is decoded,
+// reaches none of OpenCV's other readers: the read fails as one of a file
+// that changed, and the process lives (OpenCV's TIFF reader handed the
+// strip to the JBIG decoder, which ended it). In a process of its own.
+TEST_F(EngineFixture, ABmpThatBecomesATiffBeforeItsDecodeReachesNoOtherReader)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string img = dir.file("rgba.bmp"), prn = dir.file("rgba.prn");
+    ASSERT_TRUE(cv::imwrite(img, cv::Mat(600, 400, CV_8UC4, cv::Scalar(40, 90, 200, 255))));
+    const std::string tiff = riptest::jbigStatingHugeTiff();
+    const auto lastError = reinterpret_cast<RipLastErrorFn>(dlsym(lib, "GetRipLastError"));
+    ASSERT_NE(lastError, nullptr);
+    const auto ripInAChild = [&] {
+        ReadHook::set([&](const std::string &path, std::int64_t row) {
+            if (path != img || row != ReadHook::kDecode)
+                return;
+            std::FILE *f = std::fopen(img.c_str(), "r+b");
+            std::fwrite(tiff.data(), 1, tiff.size(), f);
+            std::fclose(f);
+        });
+        const bool ripped = rip(img, prn, defaultRipParam());
+        ReadHook::set(nullptr);
+        char why[512] = {};
+        lastError(engine, why, sizeof why);
+        std::fprintf(stderr, "%s: %s\n", ripped ? "ripped" : "refused", why);
+        const bool right = !ripped && std::string(why).rfind("the picture changed", 0) == 0;
+        std::filesystem::remove_all(dir.path());
+        std::_Exit(right ? 0 : 1);
+    };
+    EXPECT_EXIT(ripInAChild(), ::testing::ExitedWithCode(0), "");
 }
 
 // A JPEG's decode passes over the blocks of its scans' components once a

@@ -3,13 +3,16 @@
 #include "TestSupport.h"
 #include "TiffWriter.h"
 
+#include <gtest/gtest.h>
 #include <jpeglib.h>
 #include <opencv2/imgcodecs.hpp>
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace riptest {
@@ -228,6 +231,136 @@ bool writeG4Tiff(const std::string &path, int w, int h)
         ok = TIFFWriteScanline(t, row.data(), uint32_t(y), 0) == 1;
     TIFFClose(t);
     return ok;
+}
+
+std::string oneStripTiff(uint16_t compression, uint32_t w, uint32_t h, const std::string &strip, uint16_t samples)
+{
+    constexpr uint16_t kShort = 3, kLong = 4;
+    constexpr int kEntries = 9;
+    const uint32_t stripAt = 8 + 2 + kEntries * 12 + 4;
+    std::string out("II*\0", 4);
+    const auto put = [&out](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out.push_back(char((v >> (8 * i)) & 0xFF));
+    };
+    put(8, 4);
+    put(kEntries, 2);
+    const auto entry = [&](uint16_t tag, uint16_t type, uint32_t value) {
+        put(tag, 2);
+        put(type, 2);
+        put(1, 4);
+        put(value, 4); // a SHORT in the first two bytes, as little-endian puts it
+    };
+    entry(TIFFTAG_IMAGEWIDTH, kLong, w);
+    entry(TIFFTAG_IMAGELENGTH, kLong, h);
+    entry(TIFFTAG_BITSPERSAMPLE, kShort, 8);
+    entry(TIFFTAG_COMPRESSION, kShort, compression);
+    entry(TIFFTAG_PHOTOMETRIC, kShort, samples >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK);
+    entry(TIFFTAG_STRIPOFFSETS, kLong, stripAt);
+    entry(TIFFTAG_SAMPLESPERPIXEL, kShort, samples);
+    entry(TIFFTAG_ROWSPERSTRIP, kLong, h);
+    entry(TIFFTAG_STRIPBYTECOUNTS, kLong, uint32_t(strip.size()));
+    put(0, 4); // no next directory
+    return out + strip;
+}
+
+std::string jbigStatingHugeTiff()
+{
+    // The JBIG header (its BIH): lowest and highest resolution layer 0, one
+    // plane, 2^20 x 2^20 pixels in stripes of 128 lines; then the stripe's
+    // end marker.
+    const std::string header("\0\0\1\0"
+                             "\0\x10\0\0"
+                             "\0\x10\0\0"
+                             "\0\0\0\x80"
+                             "\0\0\0\0"
+                             "\xFF\x02",
+                             22);
+    return oneStripTiff(COMPRESSION_JBIG, 2000, 2000, header, 3);
+}
+
+bool isFaxCoding(uint16_t compression)
+{
+    return compression == COMPRESSION_CCITTRLE || compression == COMPRESSION_CCITTRLEW
+           || compression == COMPRESSION_CCITTFAX3 || compression == COMPRESSION_CCITTFAX4;
+}
+
+std::string CodedTiff::refusal() const
+{
+    return "TIFF of " + std::to_string(width) + " x " + std::to_string(height) + " pixels in " + coding
+           + " coding: its decoder is not held to the memory room";
+}
+
+std::vector<CodedTiff> tiffsOfEveryCoding(const std::string &scratchFolder, int w, int h)
+{
+    std::vector<CodedTiff> out;
+    TIFFCodec *codecs = TIFFGetConfiguredCODECs();
+    // libtiff's own writes of a coding, read back whole.
+    const auto written = [&](uint16_t compression, int samples, int bits, uint16_t photometric) {
+        const std::string path = scratchFolder + "/coded-" + std::to_string(compression) + ".tif";
+        TIFF *t = tiffToWrite(path, w, h, samples, bits, photometric, compression, 16);
+        if (!t)
+            return std::string();
+        std::vector<uint8_t> row(std::size_t(w * samples * bits + 7) / 8);
+        bool ok = true;
+        for (int y = 0; y < h && ok; ++y) {
+            for (std::size_t x = 0; x < row.size(); ++x)
+                row[x] = uint8_t((x * 7 + std::size_t(y) * 3) & (bits == 1 ? 0x0F : 0xFF));
+            ok = TIFFWriteScanline(t, row.data(), uint32_t(y), 0) == 1;
+        }
+        ok = TIFFFlush(t) == 1 && ok;
+        TIFFClose(t);
+        std::ifstream f(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        std::remove(path.c_str());
+        return ok ? bytes : std::string();
+    };
+    for (const TIFFCodec *c = codecs; c && c->name; ++c) {
+        const uint16_t k = c->scheme;
+        const bool fax = isFaxCoding(k);
+        std::string bytes;
+        if (k == COMPRESSION_JBIG)
+            bytes = jbigStatingHugeTiff();
+        else if (fax)
+            bytes = written(k, 1, 1, PHOTOMETRIC_MINISWHITE);
+        else if ((bytes = written(k, 1, 8, PHOTOMETRIC_MINISBLACK)).empty())
+            bytes = written(k, 3, 8, PHOTOMETRIC_RGB);
+        if (bytes.empty())
+            bytes = oneStripTiff(k, uint32_t(w), uint32_t(h), std::string(16, '\x55'));
+        // As the README lists them.
+        const uint16_t held[] = {COMPRESSION_NONE,          COMPRESSION_PACKBITS, COMPRESSION_LZW,
+                                 COMPRESSION_ADOBE_DEFLATE, COMPRESSION_DEFLATE,  COMPRESSION_ZSTD,
+                                 COMPRESSION_JPEG,          COMPRESSION_CCITTRLE, COMPRESSION_CCITTRLEW,
+                                 COMPRESSION_CCITTFAX3,     COMPRESSION_CCITTFAX4};
+        out.push_back({k, c->name, bytes, std::find(std::begin(held), std::end(held), k) != std::end(held),
+                       k == COMPRESSION_JBIG ? 2000 : w, k == COMPRESSION_JBIG ? 2000 : h});
+    }
+    _TIFFfree(codecs);
+    return out;
+}
+
+void eachCodingInAChild(const std::string &folder, int w, int h,
+                        const std::function<std::string(const CodedTiff &tiff, const std::string &path)> &road,
+                        const std::function<void()> &cleanUp, const std::function<bool(const CodedTiff &tiff)> &only)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::vector<CodedTiff> tiffs = tiffsOfEveryCoding(folder, w, h);
+    ASSERT_GE(tiffs.size(), 10u);
+    const std::string path = folder + "/coded.tif";
+    for (const CodedTiff &tiff : tiffs) {
+        if (only && !only(tiff))
+            continue;
+        SCOPED_TRACE(tiff.coding);
+        ASSERT_TRUE(trelvo::test::writeFile(path, tiff.bytes));
+        const auto inTheChild = [&] {
+            const std::string wrong = road(tiff, path);
+            std::fprintf(stderr, "%s: %s\n", tiff.coding.c_str(), wrong.empty() ? "as expected" : wrong.c_str());
+            if (cleanUp)
+                cleanUp();
+            std::_Exit(wrong.empty() ? 0 : 1);
+        };
+        EXPECT_EXIT(inTheChild(), ::testing::ExitedWithCode(0), "");
+    }
 }
 
 PrnContent readPrn(const std::string &path)

@@ -4,6 +4,7 @@
 #include <tiffio.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,45 @@ bool writeJpegStripTiff(const std::string &path, int w, int h, int components, c
 bool writeCmyk16Tiff(const std::string &path, int w, int h, const uint16_t cmyk[4]);
 // A blank bilevel TIFF of w x h coded in Group 4: a few kilobytes.
 bool writeG4Tiff(const std::string &path, int w, int h);
+// A TIFF of w x h in one strip that holds `strip` as it stands, its
+// samples 8-bit grey (RGB where `samples` is 3, its bits stated once, as
+// libtiff takes them), coded in `compression`; its directory then the strip,
+// nothing else: 122 bytes and the strip's.
+std::string oneStripTiff(uint16_t compression, uint32_t w, uint32_t h, const std::string &strip,
+                         uint16_t samples = 1);
+// 144 bytes: an RGB TIFF of 2000 x 2000 in one JBIG strip whose own header
+// states 1048576 x 1048576 pixels.
+std::string jbigStatingHugeTiff();
+// A TIFF of each coding this machine's libtiff has (TIFFGetConfiguredCODECs),
+// of w x h pixels in strips of 16 rows: written by libtiff in 8-bit grey, in
+// 8-bit RGB where it does not code grey, bilevel in the fax codings;
+// hand-made in one strip of a few bytes where libtiff does not write the
+// coding; JBIG as jbigStatingHugeTiff.
+struct CodedTiff
+{
+    uint16_t compression;
+    std::string coding; // libtiff's name of it
+    std::string bytes;
+    // Whether the readers hold its decoder to the memory room, as the
+    // README lists them: any other is refused by name on every road.
+    bool held;
+    int width, height;
+    // Its refusal on every road where it is not held.
+    std::string refusal() const;
+};
+std::vector<CodedTiff> tiffsOfEveryCoding(const std::string &scratchFolder, int w, int h);
+// Whether a coding is one of the bilevel fax codings.
+bool isFaxCoding(uint16_t compression);
+// Each TIFF of tiffsOfEveryCoding(folder, w, h), written to a file there,
+// given to `road` in a process of its own (a death test in the threadsafe
+// style), so that one that ends the process fails its row alone. road says
+// what went wrong, on the child's stderr with the coding's name; empty where
+// nothing did. Before the child ends, `cleanUp` runs there. Only those
+// `only` takes where it is given.
+void eachCodingInAChild(const std::string &folder, int w, int h,
+                        const std::function<std::string(const CodedTiff &tiff, const std::string &path)> &road,
+                        const std::function<void()> &cleanUp = {},
+                        const std::function<bool(const CodedTiff &tiff)> &only = {});
 
 struct PrnContent
 {
