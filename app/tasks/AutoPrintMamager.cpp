@@ -3,6 +3,7 @@
 #include "PrnFormat.h"
 #include "XLogger.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,6 +29,9 @@ AutoPrintMamager::AutoPrintMamager(QObject *parent)
 AutoPrintMamager::AutoPrintMamager(int mode, const QString &path, QObject *parent)
     : QObject(parent), m_path(path), m_mode(mode), m_journal(std::make_unique<HotFolderJournal>())
 {
+    // The program's orderly end: the window is not destroyed then.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] { m_journal->endAttempts(); });
 }
 
 AutoPrintMamager::~AutoPrintMamager() = default;
@@ -58,6 +62,7 @@ void AutoPrintMamager::start()
     m_folder = QFileInfo(QFileInfo(m_path).absolutePath()).canonicalFilePath();
     m_watcher->addPath(m_folder);
 
+    const QStringList setAside = m_journal->setAsideDiedOn();
     // The jobs the last run left, as the folder holds them now.
     QStringList gone, printed;
     const QList<HotFolderJournal::Job> lastRun = m_journal->jobs();
@@ -106,6 +111,8 @@ void AutoPrintMamager::start()
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &AutoPrintMamager::onDirectoryChanged);
     m_checkTimer->start();
     scan();
+    for (const QString &path : setAside)
+        emit sigJobSetAside(path);
     for (const QString &path : gone)
         emit sigJobGone(path);
     for (const QString &path : printed)

@@ -73,6 +73,8 @@ signals:
     void sigJobGone(const QString &path);
     // At start: a job the last run printed whose file is still to go.
     void sigJobPrinted(const QString &path);
+    // At start: a job whose send the program died in twice, set aside as refused.
+    void sigJobSetAside(const QString &path);
 
 public slots:
     void onDirectoryChanged(const QString &path);

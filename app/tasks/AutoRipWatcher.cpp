@@ -2,6 +2,7 @@
 
 #include "XLogger.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +18,9 @@ AutoRipWatcher::AutoRipWatcher(QObject *parent)
     m_checkTimer->setInterval(kCheckMs);
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &AutoRipWatcher::onDirectoryChanged);
     connect(m_checkTimer, &QTimer::timeout, this, &AutoRipWatcher::onCheckTick);
+    // The program's orderly end: the window is not destroyed then.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] { m_journal->endAttempts(); });
 }
 
 AutoRipWatcher::~AutoRipWatcher()
@@ -65,6 +69,8 @@ void AutoRipWatcher::start(bool enabled, const QString &folder, FolderFinder fin
     m_enabled = true;
     m_folder = folder;
     m_finder = std::move(finder);
+    for (const QString &path : m_journal->setAsideDiedOn())
+        emit sigJobSetAside(path);
     if (QFileInfo(folder).isDir()) {
         // The owed jobs as the folder holds them now; every other image is old.
         const QString canonical = QFileInfo(folder).canonicalFilePath();
@@ -93,6 +99,8 @@ void AutoRipWatcher::start(bool enabled, const QString &folder, FolderFinder fin
     m_watcher->addPath(folder);
     m_checkTimer->start();
     scan();
+    if (QFileInfo(folder).isDir())
+        XLOG_INFO(QStringLiteral("Hot folder image watched: ") + folder);
 }
 
 void AutoRipWatcher::stop()

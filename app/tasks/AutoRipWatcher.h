@@ -57,6 +57,8 @@ public:
 signals:
     // A job owed, to be ripped: again at every look until its RIP runs.
     void sigNewFile(const QString &srcPath);
+    // At start: an image whose RIP the program died in twice, set aside as refused.
+    void sigJobSetAside(const QString &path);
 
 public slots:
     void onDirectoryChanged(const QString &path);

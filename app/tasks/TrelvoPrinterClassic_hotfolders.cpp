@@ -48,6 +48,8 @@ void TrelvoPrinterClassic::startHotFolders()
         connect(m_autoPrint, &AutoPrintMamager::sigFileList, this, &TrelvoPrinterClassic::onAutoPrintFileList);
         connect(m_autoPrint, &AutoPrintMamager::sigFileGivenUp, this, &TrelvoPrinterClassic::onAutoPrintFileGivenUp);
         connect(m_autoPrint, &AutoPrintMamager::sigJobGone, this, [this](const QString &path) { noteJobGone(path); });
+        connect(m_autoPrint, &AutoPrintMamager::sigJobSetAside, this,
+                [this](const QString &path) { noteJobSetAside(path, false); });
         connect(m_autoPrint, &AutoPrintMamager::sigJobPrinted, this, [this](const QString &path) {
             for (const HotFolderJournal::Job &job : m_autoPrint->journal().jobs())
                 if (job.path == path && job.state == HotFolderJournal::State::Printed)
@@ -68,6 +70,8 @@ void TrelvoPrinterClassic::startHotFolders()
         m_autoRip->setJournalFile(appDir + QStringLiteral("/TrelvoPrinter/HotFolderImageJobs.txt"));
         connect(m_autoRip, &AutoRipWatcher::sigNewFile, this, &TrelvoPrinterClassic::onAutoRipNewFile,
                 Qt::UniqueConnection);
+        connect(m_autoRip, &AutoRipWatcher::sigJobSetAside, this,
+                [this](const QString &path) { noteJobSetAside(path, true); });
     }
     m_autoRip->start(hot.nAutoRipMode == 1, ripFolder, findRipFolder);
 }
@@ -174,11 +178,26 @@ void TrelvoPrinterClassic::noteJobGone(const QString &path)
                           .arg(QDir::toNativeSeparators(path)));
 }
 
-void TrelvoPrinterClassic::noteHotFolderFile(const QString &text)
+void TrelvoPrinterClassic::noteJobSetAside(const QString &path, bool imageFolder)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    XLOG_ERROR(QStringLiteral("Hot folder job the program died in twice, set aside: ") + path);
+    if (imageFolder)
+        noteHotFolderFile(translate("The picture %1 in the image hot folder is set aside and not ripped again: the "
+                                    "program stopped while it was ripping this file.")
+                              .arg(shown),
+                          true);
+    else
+        noteHotFolderFile(translate("The print file %1 in the print hot folder is set aside and not printed again: "
+                                    "the program stopped while it was sending this file.")
+                              .arg(shown));
+}
+
+void TrelvoPrinterClassic::noteHotFolderFile(const QString &text, bool imageFolder)
 {
     // Nobody waits at the window for a hot folder's file: the message table
     // keeps the word, where a box per file would stand alone until answered.
-    insertMessageRow({QString(), translate("Print hot folder"),
+    insertMessageRow({QString(), imageFolder ? translate("Image hot folder") : translate("Print hot folder"),
                       DeviceMessageText::statusText(DeviceMessageText::Warning, translator()), text,
                       DeviceMessageText::timeText(now())});
 }

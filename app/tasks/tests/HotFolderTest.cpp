@@ -238,6 +238,7 @@ TEST_F(HotFolderTest, TheNextStartReadsEveryJobAsTheLastRunLeftIt)
         QByteArray raw;                                 // or its file as it was written
         State read;
         QString path;
+        int died = 0; // the attempts it ended the program in
     } rows[] = {
         {"owed", [&](HotFolderJournal &j) { j.admit(file("a.prn"), a); }, {}, State::Owed, file("a.prn")},
         {"listed",
@@ -290,6 +291,19 @@ TEST_F(HotFolderTest, TheNextStartReadsEveryJobAsTheLastRunLeftIt)
          file("a.prn")},
         {"a stamp that is no stamp", {}, "kept\t1 2 x\t" + file("a.prn").toUtf8() + "\n", State::Arriving,
          file("a.prn")},
+        {"a send the program died in", {},
+         "printing\t" + QByteArray::fromStdString(a.text()) + " died:1\t" + file("a.prn").toUtf8() + "\n", State::Owed,
+         file("a.prn"), 1},
+        {"a RIP the program died in twice", {},
+         "ripping\t" + QByteArray::fromStdString(a.text()) + " died:2\t" + file("a.prn").toUtf8() + "\n", State::Owed,
+         file("a.prn"), 2},
+        {"a RIP under way at an orderly end",
+         [&](HotFolderJournal &j) {
+             quint64 n = 0;
+             j.admit(file("a.prn"), a, &n);
+             j.setState(n, State::Ripping);
+         },
+         {}, State::Owed, file("a.prn"), 0},
     };
     const QString journalFile = file("journal.txt");
     for (const auto &row : rows) {
@@ -311,8 +325,59 @@ TEST_F(HotFolderTest, TheNextStartReadsEveryJobAsTheLastRunLeftIt)
         EXPECT_EQ(next.jobs().first().state, row.read);
         EXPECT_EQ(next.jobs().first().path, row.path);
         EXPECT_EQ(next.jobs().first().file == a, row.read != State::Arriving);
+        EXPECT_EQ(next.jobs().first().died, row.died);
         // Read again as this run wrote it back.
         EXPECT_EQ(HotFolderJournal(journalFile).jobs().size(), 1);
+    }
+}
+
+// Two runs, each ending while the job's send (or RIP) runs: killed (its
+// journal as the run left it) or in order. A job the program died in twice
+// is set aside as refused at the next start; an orderly end is no death.
+TEST_F(HotFolderTest, AJobTheProgramDiedInTwiceIsSetAside)
+{
+    using State = HotFolderJournal::State;
+    put("a.prn", prnBytes());
+    const FileStamp a = FileStamp::of(dir.file("a.prn"));
+    const struct
+    {
+        const char *what;
+        State attempt;
+        bool killed[2]; // how each run ended
+        bool setAside;
+    } rows[] = {
+        {"killed twice in its send", State::Printing, {true, true}, true},
+        {"killed twice in its RIP", State::Ripping, {true, true}, true},
+        {"killed, then ended in order", State::Printing, {true, false}, false},
+        {"ended in order, then killed", State::Ripping, {false, true}, false},
+    };
+    const QString journalFile = file("journal.txt");
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        QFile::remove(journalFile);
+        for (const bool killed : row.killed) {
+            std::string left;
+            {
+                HotFolderJournal run(journalFile);
+                if (run.jobs().isEmpty())
+                    run.admit(file("a.prn"), a);
+                ASSERT_EQ(run.jobs().size(), 1);
+                const quint64 n = run.jobs().first().number;
+                if (row.attempt == State::Printing)
+                    run.send(n, a);
+                else
+                    run.setState(n, row.attempt);
+                left = trelvo::test::readFile(journalFile.toStdString());
+            }
+            if (killed) {
+                ASSERT_TRUE(writeFile(journalFile.toStdString(), left));
+            }
+        }
+        HotFolderJournal next(journalFile);
+        EXPECT_EQ(next.setAsideDiedOn(), row.setAside ? QStringList{file("a.prn")} : QStringList());
+        ASSERT_EQ(next.jobs().size(), 1);
+        EXPECT_EQ(next.jobs().first().state, row.setAside ? State::Refused : State::Owed);
+        EXPECT_EQ(HotFolderJournal(journalFile).setAsideDiedOn(), QStringList());
     }
 }
 
