@@ -146,14 +146,21 @@ void AutoPrintMamager::onDirectoryChanged(const QString &)
     scan();
 }
 
+bool AutoPrintMamager::isFolderAway() const
+{
+    return isWatching() && !QFileInfo(m_folder).isDir();
+}
+
 void AutoPrintMamager::scan()
 {
     if (!isWatching())
         return;
-    if (!QFileInfo(m_folder).isDir()) {
-        if (!m_folderGone)
-            XLOG_ERROR(QStringLiteral("Print hot folder is gone: ") + m_folder);
-        m_folderGone = true;
+    if (isFolderAway()) {
+        if (!m_folderGone) {
+            XLOG_ERROR(QStringLiteral("Print hot folder cannot be read, its jobs wait: ") + m_folder);
+            m_folderGone = true;
+            emit sigFolderAway(m_folder);
+        }
         return;
     }
     m_folderGone = false;
@@ -235,6 +242,8 @@ AutoPrintMamager::Look AutoPrintMamager::look(Pending &p, const QDateTime &at) c
 void AutoPrintMamager::onFileCheckTimeout()
 {
     scan();
+    if (m_folderGone)
+        return;
     const QDateTime at = now();
     QStringList givenUp;
     for (auto it = m_pending.begin(); it != m_pending.end();) {

@@ -28,6 +28,9 @@ class QTimer;
 // still grows, and a broken one holds up no other file. A ready file the
 // journal does not know is a job; every job owed (not yet a task) is handed
 // over at every tick until it is one.
+// While the folder cannot be read (a share away for a moment, the folder
+// renamed) nothing is looked at, taken or handed over: the jobs wait, and
+// a file is gone only when its folder is there and the file is not.
 // At start, the jobs the last run left without an outcome are handed over
 // again in their order; mode 1 leaves the other files present alone, mode 2
 // hands them over too.
@@ -47,6 +50,8 @@ public:
     // The folder watched, links resolved.
     QString folder() const { return m_folder; }
     bool isWatching() const { return m_watcher != nullptr; }
+    // Watched, and the folder cannot be read now: its jobs wait, none is gone.
+    bool isFolderAway() const;
     // The files measured until they are ready, in the order they came.
     QStringList pending() const;
 
@@ -75,6 +80,8 @@ signals:
     void sigJobPrinted(const QString &path);
     // At start: a job whose send the program died in twice, set aside as refused.
     void sigJobSetAside(const QString &path);
+    // The folder cannot be read: once until it can again.
+    void sigFolderAway(const QString &folder);
 
 public slots:
     void onDirectoryChanged(const QString &path);

@@ -9,6 +9,7 @@
 #include <QFileSystemWatcher>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 AutoRipWatcher::AutoRipWatcher(QObject *parent)
@@ -169,6 +170,21 @@ void AutoRipWatcher::onCheckTick()
     if (!m_enabled)
         return;
     scan();
+    // Nothing is gone, nor ripped, while the folder cannot be read; said
+    // once while pictures wait for it.
+    if (QFileInfo(m_folder).isDir()) {
+        m_folderAway = false;
+    } else {
+        const QList<HotFolderJournal::Job> &jobs = m_journal->jobs();
+        if (!m_folderAway && std::any_of(jobs.begin(), jobs.end(), [](const HotFolderJournal::Job &j) {
+                return HotFolderJournal::waitsToBeSent(j.state);
+            })) {
+            XLOG_ERROR(QStringLiteral("Image hot folder cannot be read, its pictures wait: ") + m_folder);
+            m_folderAway = true;
+            emit sigFolderAway(m_folder);
+        }
+        return;
+    }
     for (auto it = m_candidates.begin(); it != m_candidates.end();) {
         const QString path = it.key();
         RipCandidate &c = it.value();

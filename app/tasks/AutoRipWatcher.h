@@ -22,7 +22,8 @@ class QTimer;
 // its RIP has ended. The files present when watching starts are old, unless
 // the journal holds them (a job the last run did not see through). A file
 // not ready after kGiveUpMs is left until it changes. A folder that is not
-// there is looked for again at every look, where the finder says it is now.
+// there is looked for again at every look, where the finder says it is now;
+// meanwhile its jobs wait.
 class AutoRipWatcher : public QObject
 {
     Q_OBJECT
@@ -59,6 +60,8 @@ signals:
     void sigNewFile(const QString &srcPath);
     // At start: an image whose RIP the program died in twice, set aside as refused.
     void sigJobSetAside(const QString &path);
+    // The folder, found before, cannot be read: once until it can again.
+    void sigFolderAway(const QString &folder);
 
 public slots:
     void onDirectoryChanged(const QString &path);
@@ -82,6 +85,7 @@ private:
     QTimer *m_checkTimer = nullptr;
     QString m_folder;
     bool m_enabled = false;
+    bool m_folderAway = false;
     QMap<QString, RipCandidate> m_candidates;
     QHash<QString, FileStamp> m_seen; // each image of the folder as last looked at
     FolderFinder m_finder;

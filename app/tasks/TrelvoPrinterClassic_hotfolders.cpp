@@ -50,6 +50,11 @@ void TrelvoPrinterClassic::startHotFolders()
         connect(m_autoPrint, &AutoPrintMamager::sigJobGone, this, [this](const QString &path) { noteJobGone(path); });
         connect(m_autoPrint, &AutoPrintMamager::sigJobSetAside, this,
                 [this](const QString &path) { noteJobSetAside(path, false); });
+        connect(m_autoPrint, &AutoPrintMamager::sigFolderAway, this, [this](const QString &folder) {
+            noteHotFolderFile(translate("The print hot folder %1 cannot be read. Its jobs wait until it can be read "
+                                        "again.")
+                                  .arg(QDir::toNativeSeparators(folder)));
+        });
         connect(m_autoPrint, &AutoPrintMamager::sigJobPrinted, this, [this](const QString &path) {
             for (const HotFolderJournal::Job &job : m_autoPrint->journal().jobs())
                 if (job.path == path && job.state == HotFolderJournal::State::Printed)
@@ -72,6 +77,12 @@ void TrelvoPrinterClassic::startHotFolders()
                 Qt::UniqueConnection);
         connect(m_autoRip, &AutoRipWatcher::sigJobSetAside, this,
                 [this](const QString &path) { noteJobSetAside(path, true); });
+        connect(m_autoRip, &AutoRipWatcher::sigFolderAway, this, [this](const QString &folder) {
+            noteHotFolderFile(translate("The image hot folder %1 cannot be read. Its pictures wait until it can be read "
+                                        "again.")
+                                  .arg(QDir::toNativeSeparators(folder)),
+                              true);
+        });
     }
     m_autoRip->start(hot.nAutoRipMode == 1, ripFolder, findRipFolder);
 }
@@ -95,6 +106,9 @@ bool TrelvoPrinterClassic::takeHotFolderJob(const QString &path)
     if (!owed || owed->state != HotFolderJournal::State::Owed)
         return false;
     const HotFolderJournal::Job job = *owed;
+    // A folder away for a moment is no file refused: the job waits for it.
+    if (m_autoPrint->isFolderAway())
+        return false;
     // A link in the hot folder must not hand over (and later remove) a file elsewhere.
     QString why;
     const QString file = TaskAddRoad::confinedPath(path, {m_autoPrint->folder()}, &why);
@@ -209,7 +223,11 @@ PrintStartOutcome TrelvoPrinterClassic::refuseHotFolderJob(const HotFolderJourna
     const QString shown = QDir::toNativeSeparators(job.path);
     const FileStamp now = FileStamp::of(QFile::encodeName(job.path).toStdString());
     const PrintFileCheck::Fault fault = refused.fault();
-    if (!now.exists()) {
+    if (!now.exists() && m_autoPrint->isFolderAway()) {
+        // Not gone: its folder cannot be read. Owed, it is listed again
+        // once the folder is back, in its place.
+        journal.setState(job.number, HotFolderJournal::State::Owed);
+    } else if (!now.exists()) {
         XLOG_WARN(QStringLiteral("Hot folder job gone before its turn: ") + job.path);
         journal.remove(job.number);
         noteJobGone(job.path);

@@ -5985,6 +5985,14 @@
         <translation>打印热文件夹</translation>
     </message>
     <message>
+        <source>The print hot folder %1 cannot be read. Its jobs wait until it can be read again.</source>
+        <translation>无法读取打印热文件夹 %1。其中的任务将等待，直到可以再次读取。</translation>
+    </message>
+    <message>
+        <source>The image hot folder %1 cannot be read. Its pictures wait until it can be read again.</source>
+        <translation>无法读取图片热文件夹 %1。其中的图片将等待，直到可以再次读取。</translation>
+    </message>
+    <message>
         <source>Image hot folder</source>
         <translation>图片热文件夹</translation>
     </message>

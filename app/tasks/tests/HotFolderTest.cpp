@@ -167,6 +167,45 @@ TEST_F(HotFolderTest, AFileThatNeverGetsReadyLeavesTheQueue)
     EXPECT_TRUE(watcher.pending().isEmpty());
 }
 
+// The folder renamed away for some ticks (a share that drops for a
+// moment): a job owed and a file still being measured wait; nothing is
+// handed over, dropped or forgotten, and the wait is said once. Back, both
+// go on in the order they came.
+TEST_F(HotFolderTest, ThePrintFolderAwayForSomeTicksKeepsItsJobsWaiting)
+{
+    put("hot/marker.txt", "x");
+    const QString hot = QFileInfo(file("hot")).canonicalFilePath();
+    AutoPrintMamager watcher(1, hot + "/marker.txt");
+    watcher.setClock(clock());
+    QSignalSpy offered(&watcher, &AutoPrintMamager::sigNewFile);
+    QSignalSpy away(&watcher, &AutoPrintMamager::sigFolderAway);
+    watcher.start();
+    put("hot/a.prn", prnBytes());
+    for (int tick = 0; tick < 2; ++tick)
+        watcher.onFileCheckTimeout();
+    ASSERT_EQ(watcher.journal().owedPaths(), QStringList{hot + "/a.prn"});
+    put("hot/b.prn", prnBytes());
+    watcher.onFileCheckTimeout();
+    ASSERT_EQ(watcher.pending(), QStringList{hot + "/b.prn"});
+
+    ASSERT_TRUE(QDir().rename(hot, hot + ".away"));
+    offered.clear();
+    for (int tick = 0; tick < 5; ++tick)
+        watcher.onFileCheckTimeout();
+    EXPECT_EQ(offered.count(), 0);
+    EXPECT_EQ(away.count(), 1);
+    EXPECT_EQ(watcher.pending(), QStringList{hot + "/b.prn"});
+    EXPECT_EQ(watcher.journal().jobs().size(), 2);
+
+    ASSERT_TRUE(QDir().rename(hot + ".away", hot));
+    for (int tick = 0; tick < 3; ++tick)
+        watcher.onFileCheckTimeout();
+    EXPECT_EQ(watcher.journal().owedPaths(), QStringList({hot + "/a.prn", hot + "/b.prn"}));
+    ASSERT_FALSE(offered.isEmpty());
+    EXPECT_EQ(offered.first().first().toString(), hot + "/a.prn");
+    EXPECT_EQ(away.count(), 1);
+}
+
 // A file written again under the name of a job (removed and written, in
 // place keeping its times, renamed over, touched) is one job while its job
 // waits to be sent: the job takes the file as it is now. Once its job was

@@ -464,6 +464,86 @@ TEST_F(PrintedJobTest, AHotFolderReachedThroughALinkKeepsItsJobsByTheirCanonical
         << journalText().toStdString();
 }
 
+// The print hot folder unreachable for a few of the watcher's ticks (renamed
+// away, as a share drops for a moment) while jobs wait behind a print: jobs
+// listed whose turn comes meanwhile, or jobs owed to a full list. None is
+// refused or dropped; the wait is said once; once the folder is back every
+// job prints, in the order the jobs came.
+TEST_F(PrintedJobTest, AHotFolderAwayForAMomentKeepsItsJobsAndPrintsThemInOrderWhenBack)
+{
+    const struct
+    {
+        const char *what;
+        int maxTasks;         // the task list's room; 0 for no limit
+        bool printEndsAway;   // the print ends while the folder is away
+        QStringList before;    // the journal's states as the folder goes
+        QStringList whileAway; // and while it is away
+    } rows[] = {
+        {"jobs listed, their turn while it is away", 0, true, {"printing first.prn", "listed a.prn", "listed b.prn"},
+         {"owed a.prn", "owed b.prn"}},
+        {"jobs owed to a full list", 1, false, {"printing first.prn", "owed a.prn", "owed b.prn"},
+         {"printing first.prn", "owed a.prn", "owed b.prn"}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        QFile::remove(program + "/TrelvoPrinter/HotFolderPrintJobs.txt");
+        ASSERT_NO_FATAL_FAILURE(buildHot());
+        if (row.maxTasks)
+            window->printTaskManager()->setMaxTaskCount(row.maxTasks);
+        tlsimClearCommands();
+        ASSERT_NO_FATAL_FAILURE(drop("first.prn", inked(16, 4)));
+        ASSERT_TRUE(settle([&] { return sent("first.prn") == 1 && window->isPrintFlg(); }));
+        ASSERT_NO_FATAL_FAILURE(drop("a.prn", inked(16, 4)));
+        ASSERT_TRUE(waitUntil([&] { return watcher->journal().jobs().size() == 2; }));
+        ASSERT_NO_FATAL_FAILURE(drop("b.prn", inked(16, 4)));
+        ASSERT_TRUE(waitUntil([&] { return watcher->journal().jobs().size() == 3; }));
+        const QString real = watcher->folder();
+        const auto names = [&] {
+            QStringList states;
+            for (const QString &line : journalStates())
+                states << line.section(' ', 0, 0) + " " + QFileInfo(line.section(' ', 1)).fileName();
+            return states;
+        };
+        ASSERT_TRUE(waitUntil([&] { return names() == row.before; })) << names().join(", ").toStdString();
+        if (row.maxTasks) {
+            ASSERT_TRUE(waitUntil([&] {
+                TLDialog *box = openBox();
+                return box && box->findChild<QLabel *>("label_message")->text()
+                                  == "The task list is full, please delete a task first.";
+            }));
+            closeBoxes();
+        }
+
+        // Away: the wait said, nothing dropped, for some ticks.
+        ASSERT_TRUE(QDir().rename(real, real + ".away"));
+        const QString waiting = "The print hot folder " + real + " cannot be read. Its jobs wait until it can be read again.";
+        ASSERT_TRUE(waitUntil([&] { return hotFolderNotes().contains(waiting); }));
+        if (row.printEndsAway) {
+            ASSERT_TRUE(settle([&] {
+                printToEnd();
+                return !window->isPrintFlg() && window->taskTables().rowCount() == 0;
+            }));
+        }
+        QSignalSpy ticks(watcher->findChild<QTimer *>(), &QTimer::timeout);
+        ASSERT_TRUE(waitUntil([&] { return ticks.count() >= 10; }));
+        EXPECT_EQ(names(), row.whileAway);
+
+        // Back: every job prints in its order.
+        ASSERT_TRUE(QDir().rename(real + ".away", real));
+        ASSERT_TRUE(settle([&] {
+            printToEnd();
+            return sentNames().size() >= 3 && !window->isPrintFlg() && window->taskTables().rowCount() == 0;
+        })) << sentNames().join(' ').toStdString();
+        EXPECT_EQ(sentNames(), QStringList({"first.prn", "a.prn", "b.prn"}));
+        EXPECT_EQ(hotFolderNotes(), QStringList{waiting});
+        ASSERT_TRUE(waitUntil([&] { return !QFileInfo::exists(real + "/a.prn") && !QFileInfo::exists(real + "/b.prn"); }));
+        closeBoxes();
+        window.reset();
+        handle = 0;
+        tlCloseAll();
+    }
+}
+
 // A printed job whose file the program may not remove (a share it may read
 // but not change, an immutable file): kept as printed, said once in the
 // message table with its name, and never printed again while it stays as
