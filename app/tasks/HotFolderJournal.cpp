@@ -184,7 +184,7 @@ bool HotFolderJournal::holds(const QString &path) const
 bool HotFolderJournal::knows(const QString &path, const FileStamp &file) const
 {
     for (const Job &j : m_jobs)
-        if (j.path == path && j.file.exists() && j.file == file)
+        if (j.path == path && j.file.exists() && j.file.sameFileAnyMount(file))
             return true;
     return false;
 }
@@ -204,7 +204,7 @@ quint64 HotFolderJournal::arrive(const QString &path)
 HotFolderJournal::Admission HotFolderJournal::admit(const QString &path, const FileStamp &file, quint64 *number)
 {
     for (const Job &j : m_jobs)
-        if (j.path == path && j.file.exists() && j.file == file) {
+        if (j.path == path && j.file.exists() && j.file.sameFileAnyMount(file)) {
             if (number)
                 *number = j.number;
             return Admission::Known;

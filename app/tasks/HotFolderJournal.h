@@ -10,7 +10,8 @@
 // its file until its outcome, kept in a file of the program's own (written
 // whole through a temporary file, at every change) so that no end, restart
 // or crash loses one. A job is one file: its canonical path and what
-// identifies the file (size, write and change times, inode, device). A file
+// identifies the file (size, write and change times, inode; not the device
+// number, which a share mounted again changes). A file
 // changed in any way after its job took it is the next job of its name,
 // unless its job was not sent yet: then the job takes the file as it is
 // now, and one name never has two jobs waiting. Every part of the program

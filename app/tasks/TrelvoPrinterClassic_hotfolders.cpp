@@ -260,7 +260,7 @@ void TrelvoPrinterClassic::removeHotFolderJob(quint64 number)
         const FileStamp left = removed->result();
         if (!m_autoPrint)
             return;
-        if (left != job.file) {
+        if (!left.sameFileAnyMount(job.file)) {
             // Gone, or the file under its name is the next job's.
             m_autoPrint->journal().remove(job.number);
             return;
@@ -276,7 +276,7 @@ void TrelvoPrinterClassic::removeHotFolderJob(quint64 number)
         // written again under it since the print is the next job's.
         const std::string name = QFile::encodeName(job.path).toStdString();
         const FileStamp now = FileStamp::of(name);
-        if (now == job.file)
+        if (now.sameFileAnyMount(job.file))
             deletePrnFile(job.path, folders, false);
         else if (now.exists())
             XLOG_INFO(QStringLiteral("printed file written again since its print, kept: ") + job.path);

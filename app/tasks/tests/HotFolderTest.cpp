@@ -10,9 +10,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
 
 #include <cstdio>
+#include <sstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -418,6 +424,168 @@ TEST_F(HotFolderTest, AJobTheProgramDiedInTwiceIsSetAside)
         EXPECT_EQ(next.jobs().first().state, row.setAside ? State::Refused : State::Owed);
         EXPECT_EQ(HotFolderJournal(journalFile).setAsideDiedOn(), QStringList());
     }
+}
+
+// A stamp as the journal writes it, its inode and device number moved on.
+std::string stampMoved(const FileStamp &stamp, int inodeBy, int deviceBy)
+{
+    std::istringstream in(stamp.text());
+    long long size = 0, written = 0, changed = 0;
+    unsigned long long inode = 0, device = 0;
+    in >> size >> written >> changed >> inode >> device;
+    std::ostringstream out;
+    out << size << ' ' << written << ' ' << changed << ' ' << inode + inodeBy << ' ' << device + deviceBy;
+    return out.str();
+}
+
+// The files a mode 2 start over the folder offers, its journal as given:
+// at the start and at the ticks after it.
+QStringList offeredAtAModeTwoStart(const QString &folder, const QString &journal)
+{
+    AutoPrintMamager watcher(2, folder + "/marker.txt");
+    watcher.setJournalFile(journal);
+    QSignalSpy list(&watcher, &AutoPrintMamager::sigFileList);
+    QSignalSpy offered(&watcher, &AutoPrintMamager::sigNewFile);
+    watcher.start();
+    for (int tick = 0; tick < 3; ++tick)
+        watcher.onFileCheckTimeout();
+    QStringList paths = list.isEmpty() ? QStringList() : list.first().first().toStringList();
+    for (const QList<QVariant> &signal : offered)
+        paths << signal.first().toString();
+    paths.removeDuplicates();
+    return paths;
+}
+
+// A job that keeps its file (kept, refused, withdrawn) is known by what a
+// share mounted again keeps, whatever device number its mount has now: a
+// start in mode 2 does not offer it. Another inode is another file.
+TEST_F(HotFolderTest, AJobsFileIsKnownWhateverItsDeviceNumber)
+{
+    put("hot/marker.txt", "x");
+    put("hot/a.prn", prnBytes());
+    const QString hot = QFileInfo(file("hot")).canonicalFilePath();
+    const FileStamp a = FileStamp::of(QFile::encodeName(hot + "/a.prn").toStdString());
+    const struct
+    {
+        const char *what;
+        const char *state;
+        int inodeBy, deviceBy;
+        bool offered;
+    } rows[] = {
+        {"kept, on another device number", "kept", 0, 1, false},
+        {"refused, on another device number", "refused", 0, 7, false},
+        {"withdrawn, on another device number", "withdrawn", 0, 1, false},
+        {"kept, another inode", "kept", 1, 0, true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        const QString journal = file("journal.txt");
+        ASSERT_TRUE(writeFile(journal.toStdString(), std::string(row.state) + "\t" + stampMoved(a, row.inodeBy, row.deviceBy)
+                                                         + "\t" + (hot + "/a.prn").toStdString() + "\n"));
+        EXPECT_EQ(offeredAtAModeTwoStart(hot, journal), row.offered ? QStringList{hot + "/a.prn"} : QStringList());
+    }
+}
+
+// Runs a program from its argument vector; its standard output.
+bool runs(const QString &program, const QStringList &args, QString *output = nullptr)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return false;
+    if (output)
+        *output = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+    return true;
+}
+
+// An ext4 disk image attached to loop devices and mounted on a folder, one
+// device at a time; everything undone at the end.
+class LoopDisk
+{
+public:
+    explicit LoopDisk(const QString &image) : m_image(image) {}
+    ~LoopDisk()
+    {
+        unmount();
+        for (const QString &device : m_devices)
+            runs("losetup", {"-d", device});
+    }
+    static bool available()
+    {
+        return ::geteuid() == 0 && QFileInfo::exists("/dev/loop-control")
+               && !QStandardPaths::findExecutable("losetup", {"/usr/sbin", "/sbin", "/usr/bin"}).isEmpty();
+    }
+    bool make() { return runs("truncate", {"-s", "8M", m_image}) && runs("/usr/sbin/mkfs.ext4", {"-q", "-F", m_image}); }
+    // Attached to a free loop device (another than those it is on).
+    bool attach()
+    {
+        QString device;
+        if (!runs("losetup", {"-f", "--show", m_image}, &device) || device.isEmpty())
+            return false;
+        m_devices << device;
+        return true;
+    }
+    bool mountLast(const QString &folder)
+    {
+        m_mounted = folder;
+        return runs("mount", {m_devices.last(), folder});
+    }
+    void unmount()
+    {
+        if (!m_mounted.isEmpty())
+            runs("umount", {m_mounted});
+        m_mounted.clear();
+    }
+
+private:
+    QString m_image;
+    QStringList m_devices;
+    QString m_mounted;
+};
+
+// A printed job kept (its file not removable) on a disk mounted again
+// through another loop device: another device number, the same file. The
+// next start in mode 2 does not print it again.
+TEST_F(HotFolderTest, AKeptJobIsKnownOnADiskMountedAgainThroughAnotherLoopDevice)
+{
+    if (!LoopDisk::available())
+        GTEST_SKIP() << "needs root, loop devices and losetup";
+    const QString hot = file("mnt");
+    ASSERT_TRUE(QDir().mkpath(hot));
+    LoopDisk disk(file("disk.img"));
+    ASSERT_TRUE(disk.make());
+    ASSERT_TRUE(disk.attach());
+    ASSERT_TRUE(disk.mountLast(hot));
+    ASSERT_TRUE(writeFile((hot + "/marker.txt").toStdString(), "x"));
+    const QString journal = file("journal.txt");
+    {
+        AutoPrintMamager watcher(1, hot + "/marker.txt");
+        watcher.setJournalFile(journal);
+        watcher.setClock(clock());
+        watcher.start();
+        ASSERT_TRUE(writeFile((hot + "/a.prn").toStdString(), prnBytes()));
+        for (int tick = 0; tick < 3; ++tick)
+            watcher.onFileCheckTimeout();
+        ASSERT_EQ(watcher.journal().owedPaths(), QStringList{hot + "/a.prn"});
+        // Printed, and its file could not be removed.
+        const HotFolderJournal::Job *job = watcher.journal().waitingAt(hot + "/a.prn");
+        ASSERT_NE(job, nullptr);
+        watcher.journal().close(job->number, HotFolderJournal::State::Kept, job->file);
+    }
+    const auto deviceOf = [](const QString &path) {
+        struct stat st{};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_dev : dev_t(0);
+    };
+    const dev_t before = deviceOf(hot + "/a.prn");
+    ASSERT_NE(before, dev_t(0));
+    // Attached anew before the first device lets go: another device.
+    ASSERT_TRUE(disk.attach());
+    disk.unmount();
+    ASSERT_TRUE(disk.mountLast(hot));
+    const dev_t after = deviceOf(hot + "/a.prn");
+    ASSERT_NE(after, dev_t(0));
+    ASSERT_NE(after, before);
+    EXPECT_EQ(offeredAtAModeTwoStart(hot, journal), QStringList());
 }
 
 TEST_F(HotFolderTest, NothingIsWatchedWithoutAModeOrAPath)
