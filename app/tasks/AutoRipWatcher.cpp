@@ -40,6 +40,13 @@ bool AutoRipWatcher::isImageFile(const QString &fileName)
     return imageSuffixes().contains(QFileInfo(fileName).suffix().toLower());
 }
 
+bool AutoRipWatcher::isPrintFilePreview(const QString &fileName)
+{
+    const QString base = QFileInfo(fileName).completeBaseName();
+    return base.endsWith(QLatin1String(".prn"), Qt::CaseInsensitive)
+           || base.endsWith(QLatin1String(".prt"), Qt::CaseInsensitive);
+}
+
 FileStamp AutoRipWatcher::stampOf(const QString &path)
 {
     return FileStamp::of(QFile::encodeName(path).toStdString());
@@ -57,7 +64,7 @@ QStringList AutoRipWatcher::imageFiles() const
     const QString folder = QFileInfo(m_folder).canonicalFilePath();
     QStringList out;
     for (const QFileInfo &f : QDir(m_folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted))
-        if (isImageFile(f.fileName()))
+        if (isImageFile(f.fileName()) && !isPrintFilePreview(f.fileName()))
             out << folder + QLatin1Char('/') + f.fileName();
     return out;
 }

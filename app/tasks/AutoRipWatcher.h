@@ -16,7 +16,8 @@ class QFileSystemWatcher;
 class QTimer;
 
 // The image hot folder: image files ("bmp", "tif", "tiff", "jpg", "jpeg",
-// "png", any letter case) that appear in the folder itself, or change there,
+// "png", any letter case; not the previews of print files) that appear in
+// the folder itself, or change there,
 // become jobs for the RIP once their size is above 0 and has held over three
 // looks; the folder's journal keeps each from the moment it is seen until
 // its RIP has ended. The files present when watching starts are old, unless
@@ -36,6 +37,9 @@ public:
 
     static const QStringList &imageSuffixes();
     static bool isImageFile(const QString &fileName);
+    // The preview the task list writes beside a print file ("<file>.prn.bmp"):
+    // the program's own, never a picture to rip.
+    static bool isPrintFilePreview(const QString &fileName);
 
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
     void setCheckInterval(int ms);

@@ -327,7 +327,10 @@ void TrelvoPrinterClassic::onAutoRipNewFile(const QString &srcPath)
             m_autoRip->journal().remove(number);
     });
     const QString prn = image.absolutePath() + QLatin1Char('/') + image.completeBaseName() + QStringLiteral(".prn");
-    if (!dialog->RipFileFun(srcPath, prn, 1, 0, 0, 0))
+    // In a folder that is the print hot folder too, the PRN beside the
+    // picture is that folder's print job: streamed as well, it would print twice.
+    const bool printFolder = m_autoPrint && m_autoPrint->isWatching() && m_autoPrint->folder() == image.absolutePath();
+    if (!dialog->RipFileFun(srcPath, prn, printFolder ? 0 : 1, 0, 0, 0))
         journal.remove(number);
 }
 

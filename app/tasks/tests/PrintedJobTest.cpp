@@ -874,6 +874,50 @@ TEST_F(PrintedJobTest, HotFolderJobsCaughtByAnEndAreTakenAtTheNextStart)
     }
 }
 
+// The image hot folder set to the print hot folder: a picture dropped there
+// is ripped once and printed once, as the folder's print file: its RIP does
+// not stream it as well, and the preview the task list writes beside the
+// print file is no picture of its own.
+TEST_F(PrintedJobTest, OneFolderForBothHotFoldersPrintsAPictureOnce)
+{
+    hot = printHotFolder("hotboth");
+    const auto both = [&](TL_PRINTER_CONFIG &cfg) {
+        inkOneUnitADot(cfg);
+        cfg.stFunctionConfig.stAutoPrint.nAutoRipMode = 1;
+        trelvo::text::toGbkField(cfg.stFunctionConfig.stAutoPrint.cAutoRipInFilePath, hot);
+    };
+    installRipEngine();
+    ASSERT_NO_FATAL_FAILURE(buildRunning(false, both));
+    ASSERT_TRUE(waitUntil([&] { return window->autoPrintWatcher() && window->autoPrintWatcher()->isWatching(); }));
+    watcher = window->autoPrintWatcher();
+    watcher->setCheckInterval(kTimerMs);
+    ASSERT_TRUE(waitUntil([&] { return window->autoRipWatcher() && window->autoRipWatcher()->isEnabled(); }));
+    window->autoRipWatcher()->setCheckInterval(kTimerMs);
+    tlsimClearCommands();
+
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    ASSERT_TRUE(image.save(hot + "/.pic.bmp", "BMP"));
+    ASSERT_EQ(std::rename(QFile::encodeName(hot + "/.pic.bmp").constData(), QFile::encodeName(hotFile("pic.bmp")).constData()), 0);
+    ASSERT_TRUE(settle([&] {
+        printToEnd();
+        return !sentNames().isEmpty() && !window->isPrintFlg() && window->autoRipWatcher()->journal().jobs().isEmpty();
+    })) << sentNames().join(' ').toStdString();
+    // Many more looks of both folders, the board printing whatever comes.
+    QSignalSpy printLooks(watcher->findChild<QTimer *>(), &QTimer::timeout);
+    QSignalSpy imageLooks(window->autoRipWatcher()->findChild<QTimer *>(), &QTimer::timeout);
+    ASSERT_TRUE(settle([&] {
+        printToEnd();
+        return printLooks.count() >= 30 && imageLooks.count() >= 30 && !window->isPrintFlg();
+    }));
+    EXPECT_EQ(sentNames(), QStringList{"pic.prn"});
+    EXPECT_EQ(window->autoRipWatcher()->journal().jobs().size(), 0);
+    // Ripped once, printed as the folder's print file, not streamed as well.
+    EXPECT_EQ(log().count("RIP file: " + hot + "/pic.bmp"), 1);
+    EXPECT_EQ(log().count("PRNGenTrans:0"), 1);
+    EXPECT_EQ(log().count("PRNGenTrans:1"), 0);
+}
+
 // A raster a sender streams after a hot folder file's print, printed from
 // memory, is no print of that file: its end counts the raster received, not
 // the file the print before was given (held until that print was counted).
