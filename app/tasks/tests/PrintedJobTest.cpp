@@ -97,6 +97,15 @@ protected:
         watcher->setCheckInterval(kTimerMs);
         logMark = log().size();
     }
+    // Both hot folders watched once the connection stands, at a short tick.
+    void watchBothFolders()
+    {
+        ASSERT_TRUE(waitUntil([&] { return window->autoPrintWatcher() && window->autoPrintWatcher()->isWatching(); }));
+        watcher = window->autoPrintWatcher();
+        watcher->setCheckInterval(kTimerMs);
+        ASSERT_TRUE(waitUntil([&] { return window->autoRipWatcher() && window->autoRipWatcher()->isEnabled(); }));
+        window->autoRipWatcher()->setCheckInterval(kTimerMs);
+    }
     QString hotFile(const QString &name)
     {
         const QString path = hot + "/" + name;
@@ -839,11 +848,7 @@ TEST_F(PrintedJobTest, HotFolderJobsCaughtByAnEndAreTakenAtTheNextStart)
         };
         ASSERT_NO_FATAL_FAILURE(buildRunning(false, watchImages));
         window->setRemoteExitDelayMs(0);
-        ASSERT_TRUE(waitUntil([&] { return window->autoPrintWatcher() && window->autoPrintWatcher()->isWatching(); }));
-        watcher = window->autoPrintWatcher();
-        watcher->setCheckInterval(kTimerMs);
-        ASSERT_TRUE(waitUntil([&] { return window->autoRipWatcher() && window->autoRipWatcher()->isEnabled(); }));
-        window->autoRipWatcher()->setCheckInterval(kTimerMs);
+        ASSERT_NO_FATAL_FAILURE(watchBothFolders());
         tlsimClearCommands();
         logMark = log().size();
 
@@ -863,10 +868,7 @@ TEST_F(PrintedJobTest, HotFolderJobsCaughtByAnEndAreTakenAtTheNextStart)
         // The next start.
         handle = 0;
         ASSERT_NO_FATAL_FAILURE(buildRunning(false, watchImages));
-        ASSERT_TRUE(waitUntil([&] { return window->autoPrintWatcher() && window->autoPrintWatcher()->isWatching(); }));
-        window->autoPrintWatcher()->setCheckInterval(kTimerMs);
-        ASSERT_TRUE(waitUntil([&] { return window->autoRipWatcher() && window->autoRipWatcher()->isEnabled(); }));
-        window->autoRipWatcher()->setCheckInterval(kTimerMs);
+        ASSERT_NO_FATAL_FAILURE(watchBothFolders());
         EXPECT_TRUE(settle(row.taken));
         window.reset();
         handle = 0;
@@ -888,11 +890,7 @@ TEST_F(PrintedJobTest, OneFolderForBothHotFoldersPrintsAPictureOnce)
     };
     installRipEngine();
     ASSERT_NO_FATAL_FAILURE(buildRunning(false, both));
-    ASSERT_TRUE(waitUntil([&] { return window->autoPrintWatcher() && window->autoPrintWatcher()->isWatching(); }));
-    watcher = window->autoPrintWatcher();
-    watcher->setCheckInterval(kTimerMs);
-    ASSERT_TRUE(waitUntil([&] { return window->autoRipWatcher() && window->autoRipWatcher()->isEnabled(); }));
-    window->autoRipWatcher()->setCheckInterval(kTimerMs);
+    ASSERT_NO_FATAL_FAILURE(watchBothFolders());
     tlsimClearCommands();
 
     QImage image(40, 30, QImage::Format_RGB32);
