@@ -64,12 +64,15 @@ void AutoPrintMamager::start()
 
     const QStringList setAside = m_journal->setAsideDiedOn();
     // The jobs the last run left, as the folder holds them now.
-    QStringList gone, printed;
+    QStringList gone, printed, elsewhere;
     const QList<HotFolderJournal::Job> lastRun = m_journal->jobs();
     for (const HotFolderJournal::Job &job : lastRun) {
+        // A changed path is no outcome: kept, and taken again if the path comes back.
         if (QFileInfo(job.path).absolutePath() != m_folder) {
-            XLOG_WARN(QStringLiteral("Hot folder job of a folder no longer watched, left: ") + job.path);
-            m_journal->remove(job.number);
+            if (HotFolderJournal::waitsToBeSent(job.state)) {
+                XLOG_WARN(QStringLiteral("Hot folder job of a folder no longer watched, kept: ") + job.path);
+                elsewhere << job.path;
+            }
             continue;
         }
         const FileStamp now = stampOf(job.path);
@@ -113,11 +116,13 @@ void AutoPrintMamager::start()
     scan();
     for (const QString &path : setAside)
         emit sigJobSetAside(path);
+    for (const QString &path : elsewhere)
+        emit sigJobElsewhere(path);
     for (const QString &path : gone)
         emit sigJobGone(path);
     for (const QString &path : printed)
         emit sigJobPrinted(path);
-    if (const QStringList owed = m_journal->owedPaths(); !owed.isEmpty())
+    if (const QStringList owed = m_journal->owedPaths(m_folder); !owed.isEmpty())
         emit sigFileList(owed);
 }
 
@@ -274,6 +279,6 @@ void AutoPrintMamager::onFileCheckTimeout()
         emit sigFileGivenUp(path);
     // Every job owed, in the order they came: a receiver may run an event
     // loop, and with it the next tick, so the list is taken first.
-    for (const QString &path : m_journal->owedPaths())
+    for (const QString &path : m_journal->owedPaths(m_folder))
         emit sigNewFile(path);
 }

@@ -82,6 +82,8 @@ signals:
     void sigJobSetAside(const QString &path);
     // The folder cannot be read: once until it can again.
     void sigFolderAway(const QString &folder);
+    // At start: a job waiting in the folder the path named before; kept, not printed.
+    void sigJobElsewhere(const QString &path);
 
 public slots:
     void onDirectoryChanged(const QString &path);

@@ -79,13 +79,17 @@ void AutoRipWatcher::start(bool enabled, const QString &folder, FolderFinder fin
     m_finder = std::move(finder);
     for (const QString &path : m_journal->setAsideDiedOn())
         emit sigJobSetAside(path);
+    QStringList elsewhere;
     if (QFileInfo(folder).isDir()) {
         // The owed jobs as the folder holds them now; every other image is old.
         const QString canonical = QFileInfo(folder).canonicalFilePath();
         for (const HotFolderJournal::Job &job : QList<HotFolderJournal::Job>(m_journal->jobs())) {
+            // A changed path is no outcome: kept, and taken again if the path comes back.
             if (QFileInfo(job.path).absolutePath() != canonical) {
-                XLOG_WARN(QStringLiteral("Hot folder image of a folder no longer watched, left: ") + job.path);
-                m_journal->remove(job.number);
+                if (HotFolderJournal::waitsToBeSent(job.state)) {
+                    XLOG_WARN(QStringLiteral("Hot folder image of a folder no longer watched, kept: ") + job.path);
+                    elsewhere << job.path;
+                }
                 continue;
             }
             const FileStamp now = stampOf(job.path);
@@ -107,6 +111,12 @@ void AutoRipWatcher::start(bool enabled, const QString &folder, FolderFinder fin
     m_watcher->addPath(folder);
     m_checkTimer->start();
     scan();
+    // Said once a run, not at every reconnection.
+    for (const QString &path : elsewhere)
+        if (!m_toldElsewhere.contains(path)) {
+            m_toldElsewhere.insert(path);
+            emit sigJobElsewhere(path);
+        }
     if (QFileInfo(folder).isDir())
         XLOG_INFO(QStringLiteral("Hot folder image watched: ") + folder);
 }
@@ -230,6 +240,6 @@ void AutoRipWatcher::onCheckTick()
     }
     // Every job owed, in the order they came: a receiver may run an event
     // loop, so the list is taken first.
-    for (const QString &path : m_journal->owedPaths())
+    for (const QString &path : m_journal->owedPaths(QFileInfo(m_folder).canonicalFilePath()))
         emit sigNewFile(path);
 }

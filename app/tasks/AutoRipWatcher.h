@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -66,6 +67,8 @@ signals:
     void sigJobSetAside(const QString &path);
     // The folder, found before, cannot be read: once until it can again.
     void sigFolderAway(const QString &folder);
+    // At start: a picture waiting in the folder the path named before; kept, not ripped.
+    void sigJobElsewhere(const QString &path);
 
 public slots:
     void onDirectoryChanged(const QString &path);
@@ -90,6 +93,7 @@ private:
     QString m_folder;
     bool m_enabled = false;
     bool m_folderAway = false;
+    QSet<QString> m_toldElsewhere; // the jobs of a folder named before, said
     QMap<QString, RipCandidate> m_candidates;
     QHash<QString, FileStamp> m_seen; // each image of the folder as last looked at
     FolderFinder m_finder;

@@ -124,11 +124,11 @@ bool HotFolderJournal::waitsToBeSent(State state)
     return state == State::Arriving || state == State::Owed || state == State::Listed;
 }
 
-QStringList HotFolderJournal::owedPaths() const
+QStringList HotFolderJournal::owedPaths(const QString &folder) const
 {
     QStringList paths;
     for (const Job &j : m_jobs)
-        if (j.state == State::Owed)
+        if (j.state == State::Owed && (folder.isEmpty() || QFileInfo(j.path).absolutePath() == folder))
             paths << j.path;
     return paths;
 }

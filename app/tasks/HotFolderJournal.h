@@ -84,8 +84,9 @@ public:
     // Whether this very file is a job or an outcome.
     bool knows(const QString &path, const FileStamp &file) const;
     static bool waitsToBeSent(State state);
-    // The paths of the jobs owed (to be listed or ripped), in their order.
-    QStringList owedPaths() const;
+    // The paths of the jobs owed (to be listed or ripped), in their order;
+    // those of the folder only, when one is named.
+    QStringList owedPaths(const QString &folder = QString()) const;
 
     // A file seen new or changed: its job, a new one arriving unless one
     // waits to be sent at the path.

@@ -50,6 +50,11 @@ void TrelvoPrinterClassic::startHotFolders()
         connect(m_autoPrint, &AutoPrintMamager::sigJobGone, this, [this](const QString &path) { noteJobGone(path); });
         connect(m_autoPrint, &AutoPrintMamager::sigJobSetAside, this,
                 [this](const QString &path) { noteJobSetAside(path, false); });
+        connect(m_autoPrint, &AutoPrintMamager::sigJobElsewhere, this, [this](const QString &path) {
+            noteHotFolderFile(translate("The print file %1 waits in the folder the print hot folder named before and is "
+                                        "not printed. It is printed if the print hot folder names that folder again.")
+                                  .arg(QDir::toNativeSeparators(path)));
+        });
         connect(m_autoPrint, &AutoPrintMamager::sigFolderAway, this, [this](const QString &folder) {
             noteHotFolderFile(translate("The print hot folder %1 cannot be read. Its jobs wait until it can be read "
                                         "again.")
@@ -77,6 +82,12 @@ void TrelvoPrinterClassic::startHotFolders()
                 Qt::UniqueConnection);
         connect(m_autoRip, &AutoRipWatcher::sigJobSetAside, this,
                 [this](const QString &path) { noteJobSetAside(path, true); });
+        connect(m_autoRip, &AutoRipWatcher::sigJobElsewhere, this, [this](const QString &path) {
+            noteHotFolderFile(translate("The picture %1 waits in the folder the image hot folder named before and is not "
+                                        "ripped. It is ripped if the image hot folder names that folder again.")
+                                  .arg(QDir::toNativeSeparators(path)),
+                              true);
+        });
         connect(m_autoRip, &AutoRipWatcher::sigFolderAway, this, [this](const QString &folder) {
             noteHotFolderFile(translate("The image hot folder %1 cannot be read. Its pictures wait until it can be read "
                                         "again.")

@@ -5993,6 +5993,14 @@
         <translation>无法读取图片热文件夹 %1。其中的图片将等待，直到可以再次读取。</translation>
     </message>
     <message>
+        <source>The print file %1 waits in the folder the print hot folder named before and is not printed. It is printed if the print hot folder names that folder again.</source>
+        <translation>打印文件 %1 在打印热文件夹之前指定的文件夹中等待，未打印。打印热文件夹再次指定该文件夹时将打印它。</translation>
+    </message>
+    <message>
+        <source>The picture %1 waits in the folder the image hot folder named before and is not ripped. It is ripped if the image hot folder names that folder again.</source>
+        <translation>图片 %1 在图片热文件夹之前指定的文件夹中等待，未 RIP。图片热文件夹再次指定该文件夹时将 RIP 它。</translation>
+    </message>
+    <message>
         <source>Image hot folder</source>
         <translation>图片热文件夹</translation>
     </message>

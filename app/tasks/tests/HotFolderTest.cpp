@@ -588,6 +588,44 @@ TEST_F(HotFolderTest, AKeptJobIsKnownOnADiskMountedAgainThroughAnotherLoopDevice
     EXPECT_EQ(offeredAtAModeTwoStart(hot, journal), QStringList());
 }
 
+// The print hot folder's path changed: a job waiting in the folder it named
+// before is named at the start and kept, not handed over; the path set back,
+// it is handed over again.
+TEST_F(HotFolderTest, AJobOfTheFolderNamedBeforeIsNamedKeptAndTakenWhenThePathComesBack)
+{
+    put("one/marker.txt", "x");
+    put("two/marker.txt", "x");
+    const QString one = QFileInfo(file("one")).canonicalFilePath();
+    const QString two = QFileInfo(file("two")).canonicalFilePath();
+    const QString journal = file("journal.txt");
+    {
+        AutoPrintMamager watcher(1, one + "/marker.txt");
+        watcher.setJournalFile(journal);
+        watcher.setClock(clock());
+        watcher.start();
+        put("one/a.prn", prnBytes());
+        for (int tick = 0; tick < 2; ++tick)
+            watcher.onFileCheckTimeout();
+        ASSERT_EQ(watcher.journal().owedPaths(), QStringList{one + "/a.prn"});
+    }
+    {
+        AutoPrintMamager watcher(1, two + "/marker.txt");
+        watcher.setJournalFile(journal);
+        watcher.setClock(clock());
+        QSignalSpy elsewhere(&watcher, &AutoPrintMamager::sigJobElsewhere);
+        QSignalSpy list(&watcher, &AutoPrintMamager::sigFileList);
+        QSignalSpy offered(&watcher, &AutoPrintMamager::sigNewFile);
+        watcher.start();
+        for (int tick = 0; tick < 3; ++tick)
+            watcher.onFileCheckTimeout();
+        ASSERT_EQ(elsewhere.count(), 1);
+        EXPECT_EQ(elsewhere.first().first().toString(), one + "/a.prn");
+        EXPECT_EQ(list.count(), 0);
+        EXPECT_EQ(offered.count(), 0);
+    }
+    EXPECT_EQ(offeredAtAModeTwoStart(one, journal), QStringList{one + "/a.prn"});
+}
+
 TEST_F(HotFolderTest, NothingIsWatchedWithoutAModeOrAPath)
 {
     for (const auto &[mode, path] : {std::pair<int, QString>{0, folder()}, {1, QString()}, {1, file("none/x.prn")}}) {
