@@ -916,6 +916,95 @@ TEST_F(PrintedJobTest, OneFolderForBothHotFoldersPrintsAPictureOnce)
     EXPECT_EQ(log().count("PRNGenTrans:1"), 0);
 }
 
+// What a start finds in the journals the last run left, said in the message
+// table with the file's name: a print file the program died in twice while
+// sending it, a picture it died in twice while ripping it (both set aside,
+// refused, neither sent nor ripped), a print file waiting in the folder the
+// print hot folder named before (kept, not sent).
+TEST_F(PrintedJobTest, WhatAStartFindsInTheJournalsIsSaidInTheMessageTable)
+{
+    const QString images = program + "/hotimages";
+    const QString before = program + "/hotbefore";
+    const struct
+    {
+        const char *what;
+        const char *journal; // of the print or the image hot folder
+        QString folder;      // where its file lies
+        const char *name;
+        const char *line;    // the state and the mark the last run left
+        const char *table;   // the message table's folder
+        QString said;        // after the path
+        const char *left;    // the journal's state afterwards
+    } rows[] = {
+        {"a print file the program died in twice", "HotFolderPrintJobs.txt", {}, "died.prn", "printing\t%1 died:2",
+         "Print hot folder",
+         " in the print hot folder is set aside and not printed again: the program stopped while it was sending this "
+         "file.",
+         "refused"},
+        {"a picture the program died in twice", "HotFolderImageJobs.txt", images, "died.bmp", "ripping\t%1 died:2",
+         "Image hot folder",
+         " in the image hot folder is set aside and not ripped again: the program stopped while it was ripping this "
+         "file.",
+         "refused"},
+        {"a print file of the folder named before", "HotFolderPrintJobs.txt", before, "before.prn", "owed\t%1",
+         "Print hot folder",
+         " waits in the folder the print hot folder named before and is not printed. It is printed if the print hot "
+         "folder names that folder again.",
+         "owed"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        QDir(program + "/TrelvoPrinter").removeRecursively();
+        for (const QString &folder : {images, before})
+            ASSERT_TRUE(QDir().mkpath(folder));
+        hot = printHotFolder("hotjobs");
+        const QString folder = QFileInfo(row.folder.isEmpty() ? hot : row.folder).canonicalFilePath();
+        const QString path = folder + "/" + row.name;
+        if (QString(row.name).endsWith(".bmp")) {
+            QImage image(40, 30, QImage::Format_RGB32);
+            image.fill(Qt::darkCyan);
+            ASSERT_TRUE(image.save(path));
+        } else {
+            ASSERT_TRUE(trelvo::test::writeFile(path.toStdString(), inked(16, 4)));
+        }
+        const QString line = QString(row.line).arg(QString::fromStdString(FileStamp::of(QFile::encodeName(path).toStdString()).text()));
+        ASSERT_TRUE(trelvo::test::writeFile((program + "/TrelvoPrinter/" + row.journal).toStdString(),
+                                            (line + "\t" + path + "\n").toStdString()));
+        installRipEngine();
+        ASSERT_NO_FATAL_FAILURE(buildRunning(false, [&](TL_PRINTER_CONFIG &cfg) {
+            inkOneUnitADot(cfg);
+            cfg.stFunctionConfig.stAutoPrint.nAutoRipMode = 1;
+            trelvo::text::toGbkField(cfg.stFunctionConfig.stAutoPrint.cAutoRipInFilePath, images);
+        }));
+        ASSERT_NO_FATAL_FAILURE(watchBothFolders());
+        tlsimClearCommands();
+        const auto notes = [&] {
+            QAbstractItemModel *messages = window->findChild<QTableView *>("tableView_log")->model();
+            QStringList said;
+            for (int r = 0; r < messages->rowCount(); ++r)
+                said << messages->index(r, 1).data().toString() + ": " + messages->index(r, 3).data().toString();
+            return said.filter("hot folder:");
+        };
+        const QString word = QString(row.table) + ": "
+                             + (QString(row.table) == "Image hot folder" ? "The picture " : "The print file ") + path
+                             + row.said;
+        ASSERT_TRUE(waitUntil([&] { return notes().contains(word); })) << notes().join(" | ").toStdString();
+        // Many looks of both folders later: nothing sent or ripped, nothing more said.
+        QSignalSpy printLooks(watcher->findChild<QTimer *>(), &QTimer::timeout);
+        QSignalSpy imageLooks(window->autoRipWatcher()->findChild<QTimer *>(), &QTimer::timeout);
+        ASSERT_TRUE(waitUntil([&] { return printLooks.count() >= 20 && imageLooks.count() >= 20; }));
+        EXPECT_EQ(notes(), QStringList{word});
+        EXPECT_EQ(sentNames(), QStringList());
+        EXPECT_FALSE(log().contains("RIP file: " + path));
+        EXPECT_EQ(QString::fromStdString(trelvo::test::readFile((program + "/TrelvoPrinter/" + row.journal).toStdString()))
+                      .section('\t', 0, 0),
+                  row.left);
+        window.reset();
+        handle = 0;
+        tlCloseAll();
+    }
+}
+
 // A raster a sender streams after a hot folder file's print, printed from
 // memory, is no print of that file: its end counts the raster received, not
 // the file the print before was given (held until that print was counted).
