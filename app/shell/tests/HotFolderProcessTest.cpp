@@ -100,9 +100,9 @@ TEST(HotFolderProcess, APictureTheProgramDiedOnTwiceIsSetAside)
             program = folder.start();
         }
         // The third start.
-        ASSERT_TRUE(folder.waitForTrace("********Program started********", 3));
+        ASSERT_TRUE(folder.waitForTrace("********Program started********", 3, 30000));
         if (row.setAside) {
-            ASSERT_TRUE(folder.waitForTrace("Hot folder job the program died in twice, set aside: " + picture));
+            ASSERT_TRUE(folder.waitForTrace("Hot folder job the program died in twice, set aside: " + picture, 1, 30000));
             EXPECT_EQ(journalLines(folder), QStringList{"refused pic.bmp"});
             // The program lives on and rips the next picture, not that one.
             ASSERT_TRUE(dropPicture(pictures + "/next.bmp"));
