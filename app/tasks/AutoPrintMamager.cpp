@@ -12,6 +12,9 @@
 
 #include <algorithm>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace {
 
 QStringList printFiles(const QString &folder)
@@ -60,6 +63,7 @@ void AutoPrintMamager::start()
     // The folder as every path of it is compared: reached through a link or
     // not, a job is named once.
     m_folder = QFileInfo(QFileInfo(m_path).absolutePath()).canonicalFilePath();
+    m_mountRoot = isMountRoot(m_folder);
     m_watcher->addPath(m_folder);
 
     const QStringList setAside = m_journal->setAsideDiedOn();
@@ -151,9 +155,24 @@ void AutoPrintMamager::onDirectoryChanged(const QString &)
     scan();
 }
 
+bool AutoPrintMamager::isMountRoot(const QString &folder)
+{
+    // The mount's own id tells also a bind mount within one file system.
+    struct statx own{}, parent{};
+    const unsigned mask = STATX_MNT_ID | STATX_BASIC_STATS;
+    if (::statx(AT_FDCWD, QFile::encodeName(folder).constData(), 0, mask, &own) != 0
+        || ::statx(AT_FDCWD, QFile::encodeName(folder + QStringLiteral("/..")).constData(), 0, mask, &parent) != 0)
+        return false;
+    if ((own.stx_mask & parent.stx_mask & STATX_MNT_ID) != 0)
+        return own.stx_mnt_id != parent.stx_mnt_id;
+    return own.stx_dev_major != parent.stx_dev_major || own.stx_dev_minor != parent.stx_dev_minor;
+}
+
 bool AutoPrintMamager::isFolderAway() const
 {
-    return isWatching() && !QFileInfo(m_folder).isDir();
+    // A share mounted on the folder itself leaves the empty folder beneath
+    // when it drops: that is no folder whose files went.
+    return isWatching() && (!QFileInfo(m_folder).isDir() || (m_mountRoot && !isMountRoot(m_folder)));
 }
 
 void AutoPrintMamager::scan()

@@ -108,6 +108,8 @@ private:
     bool isPending(const QString &path) const;
     QDateTime now() const { return m_clock ? m_clock() : QDateTime::currentDateTime(); }
     static bool isComplete(const QString &path);
+    // Whether the folder is the root of a mount (on another device than its parent).
+    static bool isMountRoot(const QString &folder);
     static FileStamp stampOf(const QString &path);
 
     QFileSystemWatcher *m_watcher = nullptr;
@@ -118,6 +120,7 @@ private:
     QList<Pending> m_pending;
     QHash<QString, FileStamp> m_seen; // each file of the folder as last looked at
     bool m_folderGone = false;
+    bool m_mountRoot = false; // the folder is where a share or disk is mounted
     int m_checkMs = kCheckMs;
     std::function<QDateTime()> m_clock;
     std::unique_ptr<HotFolderJournal> m_journal;

@@ -173,45 +173,6 @@ TEST_F(HotFolderTest, AFileThatNeverGetsReadyLeavesTheQueue)
     EXPECT_TRUE(watcher.pending().isEmpty());
 }
 
-// The folder renamed away for some ticks (a share that drops for a
-// moment): a job owed and a file still being measured wait; nothing is
-// handed over, dropped or forgotten, and the wait is said once. Back, both
-// go on in the order they came.
-TEST_F(HotFolderTest, ThePrintFolderAwayForSomeTicksKeepsItsJobsWaiting)
-{
-    put("hot/marker.txt", "x");
-    const QString hot = QFileInfo(file("hot")).canonicalFilePath();
-    AutoPrintMamager watcher(1, hot + "/marker.txt");
-    watcher.setClock(clock());
-    QSignalSpy offered(&watcher, &AutoPrintMamager::sigNewFile);
-    QSignalSpy away(&watcher, &AutoPrintMamager::sigFolderAway);
-    watcher.start();
-    put("hot/a.prn", prnBytes());
-    for (int tick = 0; tick < 2; ++tick)
-        watcher.onFileCheckTimeout();
-    ASSERT_EQ(watcher.journal().owedPaths(), QStringList{hot + "/a.prn"});
-    put("hot/b.prn", prnBytes());
-    watcher.onFileCheckTimeout();
-    ASSERT_EQ(watcher.pending(), QStringList{hot + "/b.prn"});
-
-    ASSERT_TRUE(QDir().rename(hot, hot + ".away"));
-    offered.clear();
-    for (int tick = 0; tick < 5; ++tick)
-        watcher.onFileCheckTimeout();
-    EXPECT_EQ(offered.count(), 0);
-    EXPECT_EQ(away.count(), 1);
-    EXPECT_EQ(watcher.pending(), QStringList{hot + "/b.prn"});
-    EXPECT_EQ(watcher.journal().jobs().size(), 2);
-
-    ASSERT_TRUE(QDir().rename(hot + ".away", hot));
-    for (int tick = 0; tick < 3; ++tick)
-        watcher.onFileCheckTimeout();
-    EXPECT_EQ(watcher.journal().owedPaths(), QStringList({hot + "/a.prn", hot + "/b.prn"}));
-    ASSERT_FALSE(offered.isEmpty());
-    EXPECT_EQ(offered.first().first().toString(), hot + "/a.prn");
-    EXPECT_EQ(away.count(), 1);
-}
-
 // A file written again under the name of a job (removed and written, in
 // place keeping its times, renamed over, touched) is one job while its job
 // waits to be sent: the job takes the file as it is now. Once its job was
@@ -586,6 +547,72 @@ TEST_F(HotFolderTest, AKeptJobIsKnownOnADiskMountedAgainThroughAnotherLoopDevice
     ASSERT_NE(after, dev_t(0));
     ASSERT_NE(after, before);
     EXPECT_EQ(offeredAtAModeTwoStart(hot, journal), QStringList());
+}
+
+// The folder unreachable for some ticks, as a share that drops for a
+// moment: renamed away, or the bind mount on it taken away (the empty folder
+// beneath then stands in its place). A job owed and a file still being
+// measured wait; nothing is handed over, dropped or forgotten, and the wait
+// is said once. Back, both go on in the order they came.
+TEST_F(HotFolderTest, ThePrintFolderAwayForSomeTicksKeepsItsJobsWaiting)
+{
+    const QString share = QFileInfo(file("share")).absoluteFilePath();
+    const QString mounted = QFileInfo(file("mounted")).absoluteFilePath();
+    const struct
+    {
+        const char *what;
+        bool mount; // the folder is a bind mount of another
+        std::function<bool(const QString &)> away, back;
+    } rows[] = {
+        {"renamed away", false, [](const QString &hot) { return QDir().rename(hot, hot + ".away"); },
+         [](const QString &hot) { return QDir().rename(hot + ".away", hot); }},
+        {"its bind mount taken away", true, [](const QString &hot) { return runs("umount", {hot}); },
+         [&](const QString &hot) { return runs("mount", {"--bind", share, hot}); }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        QString hot = file(row.mount ? "mounted" : "hot");
+        ASSERT_TRUE(QDir().mkpath(hot) && QDir().mkpath(share));
+        std::unique_ptr<void, std::function<void(void *)>> unmount;
+        if (row.mount) {
+            if (::geteuid() != 0 || !runs("mount", {"--bind", share, mounted})) {
+                ADD_FAILURE() << "a bind mount needs root";
+                continue;
+            }
+            unmount = {&unmount, [&](void *) { runs("umount", {mounted}); }};
+        }
+        ASSERT_TRUE(writeFile((hot + "/marker.txt").toStdString(), "x"));
+        hot = QFileInfo(hot).canonicalFilePath();
+        AutoPrintMamager watcher(1, hot + "/marker.txt");
+        watcher.setClock(clock());
+        QSignalSpy offered(&watcher, &AutoPrintMamager::sigNewFile);
+        QSignalSpy away(&watcher, &AutoPrintMamager::sigFolderAway);
+        watcher.start();
+        ASSERT_TRUE(writeFile((hot + "/a.prn").toStdString(), prnBytes()));
+        for (int tick = 0; tick < 2; ++tick)
+            watcher.onFileCheckTimeout();
+        ASSERT_EQ(watcher.journal().owedPaths(), QStringList{hot + "/a.prn"});
+        ASSERT_TRUE(writeFile((hot + "/b.prn").toStdString(), prnBytes()));
+        watcher.onFileCheckTimeout();
+        ASSERT_EQ(watcher.pending(), QStringList{hot + "/b.prn"});
+
+        ASSERT_TRUE(row.away(hot));
+        offered.clear();
+        for (int tick = 0; tick < 5; ++tick)
+            watcher.onFileCheckTimeout();
+        EXPECT_EQ(offered.count(), 0);
+        EXPECT_EQ(away.count(), 1);
+        EXPECT_EQ(watcher.pending(), QStringList{hot + "/b.prn"});
+        EXPECT_EQ(watcher.journal().jobs().size(), 2);
+
+        ASSERT_TRUE(row.back(hot));
+        for (int tick = 0; tick < 3; ++tick)
+            watcher.onFileCheckTimeout();
+        EXPECT_EQ(watcher.journal().owedPaths(), QStringList({hot + "/a.prn", hot + "/b.prn"}));
+        ASSERT_FALSE(offered.isEmpty());
+        EXPECT_EQ(offered.first().first().toString(), hot + "/a.prn");
+        EXPECT_EQ(away.count(), 1);
+    }
 }
 
 // The print hot folder's path changed: a job waiting in the folder it named
