@@ -1136,8 +1136,10 @@ private:
     void tellTaskListFull();
     // The box that names a print file refused for what it is.
     void tellUnprintable(const QString &path, PrintFileCheck::Fault fault);
-    // A line of the message table about a print hot folder's file.
-    void noteHotFolderFile(const QString &text);
+    // A line of the message table about a hot folder's file.
+    void noteHotFolderFile(const QString &text, bool imageFolder = false);
+    // A job whose RIP (or send) the program died in twice, set aside.
+    void noteJobSetAside(const QString &path, bool imageFolder);
     void noteJobGone(const QString &path);
     // The print hot folder's job a task is, if it is one.
     const HotFolderJournal::Job *hotFolderJob(const QString &taskId) const;

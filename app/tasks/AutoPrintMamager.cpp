@@ -3,6 +3,7 @@
 #include "PrnFormat.h"
 #include "XLogger.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +11,9 @@
 #include <QTimer>
 
 #include <algorithm>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -28,6 +32,9 @@ AutoPrintMamager::AutoPrintMamager(QObject *parent)
 AutoPrintMamager::AutoPrintMamager(int mode, const QString &path, QObject *parent)
     : QObject(parent), m_path(path), m_mode(mode), m_journal(std::make_unique<HotFolderJournal>())
 {
+    // The program's orderly end: the window is not destroyed then.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] { m_journal->endAttempts(); });
 }
 
 AutoPrintMamager::~AutoPrintMamager() = default;
@@ -56,15 +63,20 @@ void AutoPrintMamager::start()
     // The folder as every path of it is compared: reached through a link or
     // not, a job is named once.
     m_folder = QFileInfo(QFileInfo(m_path).absolutePath()).canonicalFilePath();
+    m_mountRoot = isMountRoot(m_folder);
     m_watcher->addPath(m_folder);
 
+    const QStringList setAside = m_journal->setAsideDiedOn();
     // The jobs the last run left, as the folder holds them now.
-    QStringList gone, printed;
+    QStringList gone, printed, elsewhere;
     const QList<HotFolderJournal::Job> lastRun = m_journal->jobs();
     for (const HotFolderJournal::Job &job : lastRun) {
+        // A changed path is no outcome: kept, and taken again if the path comes back.
         if (QFileInfo(job.path).absolutePath() != m_folder) {
-            XLOG_WARN(QStringLiteral("Hot folder job of a folder no longer watched, left: ") + job.path);
-            m_journal->remove(job.number);
+            if (HotFolderJournal::waitsToBeSent(job.state)) {
+                XLOG_WARN(QStringLiteral("Hot folder job of a folder no longer watched, kept: ") + job.path);
+                elsewhere << job.path;
+            }
             continue;
         }
         const FileStamp now = stampOf(job.path);
@@ -106,11 +118,15 @@ void AutoPrintMamager::start()
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &AutoPrintMamager::onDirectoryChanged);
     m_checkTimer->start();
     scan();
+    for (const QString &path : setAside)
+        emit sigJobSetAside(path);
+    for (const QString &path : elsewhere)
+        emit sigJobElsewhere(path);
     for (const QString &path : gone)
         emit sigJobGone(path);
     for (const QString &path : printed)
         emit sigJobPrinted(path);
-    if (const QStringList owed = m_journal->owedPaths(); !owed.isEmpty())
+    if (const QStringList owed = m_journal->owedPaths(m_folder); !owed.isEmpty())
         emit sigFileList(owed);
 }
 
@@ -139,14 +155,36 @@ void AutoPrintMamager::onDirectoryChanged(const QString &)
     scan();
 }
 
+bool AutoPrintMamager::isMountRoot(const QString &folder)
+{
+    // The mount's own id tells also a bind mount within one file system.
+    struct statx own{}, parent{};
+    const unsigned mask = STATX_MNT_ID | STATX_BASIC_STATS;
+    if (::statx(AT_FDCWD, QFile::encodeName(folder).constData(), 0, mask, &own) != 0
+        || ::statx(AT_FDCWD, QFile::encodeName(folder + QStringLiteral("/..")).constData(), 0, mask, &parent) != 0)
+        return false;
+    if ((own.stx_mask & parent.stx_mask & STATX_MNT_ID) != 0)
+        return own.stx_mnt_id != parent.stx_mnt_id;
+    return own.stx_dev_major != parent.stx_dev_major || own.stx_dev_minor != parent.stx_dev_minor;
+}
+
+bool AutoPrintMamager::isFolderAway() const
+{
+    // A share mounted on the folder itself leaves the empty folder beneath
+    // when it drops: that is no folder whose files went.
+    return isWatching() && (!QFileInfo(m_folder).isDir() || (m_mountRoot && !isMountRoot(m_folder)));
+}
+
 void AutoPrintMamager::scan()
 {
     if (!isWatching())
         return;
-    if (!QFileInfo(m_folder).isDir()) {
-        if (!m_folderGone)
-            XLOG_ERROR(QStringLiteral("Print hot folder is gone: ") + m_folder);
-        m_folderGone = true;
+    if (isFolderAway()) {
+        if (!m_folderGone) {
+            XLOG_ERROR(QStringLiteral("Print hot folder cannot be read, its jobs wait: ") + m_folder);
+            m_folderGone = true;
+            emit sigFolderAway(m_folder);
+        }
         return;
     }
     m_folderGone = false;
@@ -228,6 +266,8 @@ AutoPrintMamager::Look AutoPrintMamager::look(Pending &p, const QDateTime &at) c
 void AutoPrintMamager::onFileCheckTimeout()
 {
     scan();
+    if (m_folderGone)
+        return;
     const QDateTime at = now();
     QStringList givenUp;
     for (auto it = m_pending.begin(); it != m_pending.end();) {
@@ -258,6 +298,6 @@ void AutoPrintMamager::onFileCheckTimeout()
         emit sigFileGivenUp(path);
     // Every job owed, in the order they came: a receiver may run an event
     // loop, and with it the next tick, so the list is taken first.
-    for (const QString &path : m_journal->owedPaths())
+    for (const QString &path : m_journal->owedPaths(m_folder))
         emit sigNewFile(path);
 }

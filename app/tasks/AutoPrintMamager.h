@@ -28,6 +28,9 @@ class QTimer;
 // still grows, and a broken one holds up no other file. A ready file the
 // journal does not know is a job; every job owed (not yet a task) is handed
 // over at every tick until it is one.
+// While the folder cannot be read (a share away for a moment, the folder
+// renamed) nothing is looked at, taken or handed over: the jobs wait, and
+// a file is gone only when its folder is there and the file is not.
 // At start, the jobs the last run left without an outcome are handed over
 // again in their order; mode 1 leaves the other files present alone, mode 2
 // hands them over too.
@@ -47,6 +50,8 @@ public:
     // The folder watched, links resolved.
     QString folder() const { return m_folder; }
     bool isWatching() const { return m_watcher != nullptr; }
+    // Watched, and the folder cannot be read now: its jobs wait, none is gone.
+    bool isFolderAway() const;
     // The files measured until they are ready, in the order they came.
     QStringList pending() const;
 
@@ -73,6 +78,12 @@ signals:
     void sigJobGone(const QString &path);
     // At start: a job the last run printed whose file is still to go.
     void sigJobPrinted(const QString &path);
+    // At start: a job whose send the program died in twice, set aside as refused.
+    void sigJobSetAside(const QString &path);
+    // The folder cannot be read: once until it can again.
+    void sigFolderAway(const QString &folder);
+    // At start: a job waiting in the folder the path named before; kept, not printed.
+    void sigJobElsewhere(const QString &path);
 
 public slots:
     void onDirectoryChanged(const QString &path);
@@ -97,6 +108,8 @@ private:
     bool isPending(const QString &path) const;
     QDateTime now() const { return m_clock ? m_clock() : QDateTime::currentDateTime(); }
     static bool isComplete(const QString &path);
+    // Whether the folder is the root of a mount (on another device than its parent).
+    static bool isMountRoot(const QString &folder);
     static FileStamp stampOf(const QString &path);
 
     QFileSystemWatcher *m_watcher = nullptr;
@@ -107,6 +120,7 @@ private:
     QList<Pending> m_pending;
     QHash<QString, FileStamp> m_seen; // each file of the folder as last looked at
     bool m_folderGone = false;
+    bool m_mountRoot = false; // the folder is where a share or disk is mounted
     int m_checkMs = kCheckMs;
     std::function<QDateTime()> m_clock;
     std::unique_ptr<HotFolderJournal> m_journal;

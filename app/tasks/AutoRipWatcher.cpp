@@ -2,12 +2,14 @@
 
 #include "XLogger.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 AutoRipWatcher::AutoRipWatcher(QObject *parent)
@@ -17,6 +19,9 @@ AutoRipWatcher::AutoRipWatcher(QObject *parent)
     m_checkTimer->setInterval(kCheckMs);
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &AutoRipWatcher::onDirectoryChanged);
     connect(m_checkTimer, &QTimer::timeout, this, &AutoRipWatcher::onCheckTick);
+    // The program's orderly end: the window is not destroyed then.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] { m_journal->endAttempts(); });
 }
 
 AutoRipWatcher::~AutoRipWatcher()
@@ -33,6 +38,13 @@ const QStringList &AutoRipWatcher::imageSuffixes()
 bool AutoRipWatcher::isImageFile(const QString &fileName)
 {
     return imageSuffixes().contains(QFileInfo(fileName).suffix().toLower());
+}
+
+bool AutoRipWatcher::isPrintFilePreview(const QString &fileName)
+{
+    const QString base = QFileInfo(fileName).completeBaseName();
+    return base.endsWith(QLatin1String(".prn"), Qt::CaseInsensitive)
+           || base.endsWith(QLatin1String(".prt"), Qt::CaseInsensitive);
 }
 
 FileStamp AutoRipWatcher::stampOf(const QString &path)
@@ -52,7 +64,7 @@ QStringList AutoRipWatcher::imageFiles() const
     const QString folder = QFileInfo(m_folder).canonicalFilePath();
     QStringList out;
     for (const QFileInfo &f : QDir(m_folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted))
-        if (isImageFile(f.fileName()))
+        if (isImageFile(f.fileName()) && !isPrintFilePreview(f.fileName()))
             out << folder + QLatin1Char('/') + f.fileName();
     return out;
 }
@@ -65,13 +77,19 @@ void AutoRipWatcher::start(bool enabled, const QString &folder, FolderFinder fin
     m_enabled = true;
     m_folder = folder;
     m_finder = std::move(finder);
+    for (const QString &path : m_journal->setAsideDiedOn())
+        emit sigJobSetAside(path);
+    QStringList elsewhere;
     if (QFileInfo(folder).isDir()) {
         // The owed jobs as the folder holds them now; every other image is old.
         const QString canonical = QFileInfo(folder).canonicalFilePath();
         for (const HotFolderJournal::Job &job : QList<HotFolderJournal::Job>(m_journal->jobs())) {
+            // A changed path is no outcome: kept, and taken again if the path comes back.
             if (QFileInfo(job.path).absolutePath() != canonical) {
-                XLOG_WARN(QStringLiteral("Hot folder image of a folder no longer watched, left: ") + job.path);
-                m_journal->remove(job.number);
+                if (HotFolderJournal::waitsToBeSent(job.state)) {
+                    XLOG_WARN(QStringLiteral("Hot folder image of a folder no longer watched, kept: ") + job.path);
+                    elsewhere << job.path;
+                }
                 continue;
             }
             const FileStamp now = stampOf(job.path);
@@ -93,6 +111,14 @@ void AutoRipWatcher::start(bool enabled, const QString &folder, FolderFinder fin
     m_watcher->addPath(folder);
     m_checkTimer->start();
     scan();
+    // Said once a run, not at every reconnection.
+    for (const QString &path : elsewhere)
+        if (!m_toldElsewhere.contains(path)) {
+            m_toldElsewhere.insert(path);
+            emit sigJobElsewhere(path);
+        }
+    if (QFileInfo(folder).isDir())
+        XLOG_INFO(QStringLiteral("Hot folder image watched: ") + folder);
 }
 
 void AutoRipWatcher::stop()
@@ -161,6 +187,21 @@ void AutoRipWatcher::onCheckTick()
     if (!m_enabled)
         return;
     scan();
+    // Nothing is gone, nor ripped, while the folder cannot be read; said
+    // once while pictures wait for it.
+    if (QFileInfo(m_folder).isDir()) {
+        m_folderAway = false;
+    } else {
+        const QList<HotFolderJournal::Job> &jobs = m_journal->jobs();
+        if (!m_folderAway && std::any_of(jobs.begin(), jobs.end(), [](const HotFolderJournal::Job &j) {
+                return HotFolderJournal::waitsToBeSent(j.state);
+            })) {
+            XLOG_ERROR(QStringLiteral("Image hot folder cannot be read, its pictures wait: ") + m_folder);
+            m_folderAway = true;
+            emit sigFolderAway(m_folder);
+        }
+        return;
+    }
     for (auto it = m_candidates.begin(); it != m_candidates.end();) {
         const QString path = it.key();
         RipCandidate &c = it.value();
@@ -199,6 +240,6 @@ void AutoRipWatcher::onCheckTick()
     }
     // Every job owed, in the order they came: a receiver may run an event
     // loop, so the list is taken first.
-    for (const QString &path : m_journal->owedPaths())
+    for (const QString &path : m_journal->owedPaths(QFileInfo(m_folder).canonicalFilePath()))
         emit sigNewFile(path);
 }

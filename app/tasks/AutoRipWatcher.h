@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -16,13 +17,15 @@ class QFileSystemWatcher;
 class QTimer;
 
 // The image hot folder: image files ("bmp", "tif", "tiff", "jpg", "jpeg",
-// "png", any letter case) that appear in the folder itself, or change there,
+// "png", any letter case; not the previews of print files) that appear in
+// the folder itself, or change there,
 // become jobs for the RIP once their size is above 0 and has held over three
 // looks; the folder's journal keeps each from the moment it is seen until
 // its RIP has ended. The files present when watching starts are old, unless
 // the journal holds them (a job the last run did not see through). A file
 // not ready after kGiveUpMs is left until it changes. A folder that is not
-// there is looked for again at every look, where the finder says it is now.
+// there is looked for again at every look, where the finder says it is now;
+// meanwhile its jobs wait.
 class AutoRipWatcher : public QObject
 {
     Q_OBJECT
@@ -35,6 +38,9 @@ public:
 
     static const QStringList &imageSuffixes();
     static bool isImageFile(const QString &fileName);
+    // The preview the task list writes beside a print file ("<file>.prn.bmp"):
+    // the program's own, never a picture to rip.
+    static bool isPrintFilePreview(const QString &fileName);
 
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
     void setCheckInterval(int ms);
@@ -57,6 +63,12 @@ public:
 signals:
     // A job owed, to be ripped: again at every look until its RIP runs.
     void sigNewFile(const QString &srcPath);
+    // At start: an image whose RIP the program died in twice, set aside as refused.
+    void sigJobSetAside(const QString &path);
+    // The folder, found before, cannot be read: once until it can again.
+    void sigFolderAway(const QString &folder);
+    // At start: a picture waiting in the folder the path named before; kept, not ripped.
+    void sigJobElsewhere(const QString &path);
 
 public slots:
     void onDirectoryChanged(const QString &path);
@@ -80,6 +92,8 @@ private:
     QTimer *m_checkTimer = nullptr;
     QString m_folder;
     bool m_enabled = false;
+    bool m_folderAway = false;
+    QSet<QString> m_toldElsewhere; // the jobs of a folder named before, said
     QMap<QString, RipCandidate> m_candidates;
     QHash<QString, FileStamp> m_seen; // each image of the folder as last looked at
     FolderFinder m_finder;

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -31,6 +32,14 @@ QByteArray encodePath(const QString &path)
         }
     }
     return out;
+}
+
+// After a stamp: the attempts noted.
+constexpr char kDiedMark[] = " died:";
+
+bool isAttempt(State state)
+{
+    return state == State::Printing || state == State::Ripping;
 }
 
 bool isOutcome(State state)
@@ -72,7 +81,14 @@ HotFolderJournal::HotFolderJournal(const QString &file)
                 continue;
             }
             job.state = State(state);
-            job.file = FileStamp::fromText(fields.at(1).toStdString());
+            QByteArray stamp = fields.at(1);
+            if (const int mark = stamp.lastIndexOf(kDiedMark); mark >= 0) {
+                bool ok = false;
+                const int died = stamp.mid(mark + int(sizeof kDiedMark) - 1).toInt(&ok);
+                job.died = ok && died > 0 ? std::min(died, kMostDeaths) : 0;
+                stamp.truncate(mark);
+            }
+            job.file = FileStamp::fromText(stamp.toStdString());
             job.path = QString::fromUtf8(QByteArray::fromPercentEncoding(line.mid(fields.at(0).size() + fields.at(1).size() + 2)));
             // The last run's tasks and RIPs went with it.
             if (job.state == State::Listed || job.state == State::Printing || job.state == State::Ripping)
@@ -80,6 +96,8 @@ HotFolderJournal::HotFolderJournal(const QString &file)
             // What has no file to tell it by is still arriving.
             if (!job.file.exists() && job.state != State::Arriving)
                 job.state = State::Arriving;
+            if (job.state == State::Arriving || isOutcome(job.state))
+                job.died = 0;
         }
         if (job.path.isEmpty() || !QDir::isAbsolutePath(job.path))
             continue;
@@ -89,6 +107,11 @@ HotFolderJournal::HotFolderJournal(const QString &file)
     // Written again only as this run holds it.
     m_saved = content;
     save();
+}
+
+HotFolderJournal::~HotFolderJournal()
+{
+    endAttempts();
 }
 
 QString HotFolderJournal::stateName(State state)
@@ -101,11 +124,11 @@ bool HotFolderJournal::waitsToBeSent(State state)
     return state == State::Arriving || state == State::Owed || state == State::Listed;
 }
 
-QStringList HotFolderJournal::owedPaths() const
+QStringList HotFolderJournal::owedPaths(const QString &folder) const
 {
     QStringList paths;
     for (const Job &j : m_jobs)
-        if (j.state == State::Owed)
+        if (j.state == State::Owed && (folder.isEmpty() || QFileInfo(j.path).absolutePath() == folder))
             paths << j.path;
     return paths;
 }
@@ -121,6 +144,15 @@ const HotFolderJournal::Job *HotFolderJournal::job(quint64 number) const
 HotFolderJournal::Job *HotFolderJournal::find(quint64 number)
 {
     return const_cast<Job *>(job(number));
+}
+
+void HotFolderJournal::move(Job &job, State state)
+{
+    if (isAttempt(state) && !isAttempt(job.state))
+        ++job.died;
+    else if (!isAttempt(state) && (isAttempt(job.state) || !waitsToBeSent(state)))
+        job.died = 0;
+    job.state = state;
 }
 
 const HotFolderJournal::Job *HotFolderJournal::jobOfTask(const QString &taskId) const
@@ -152,7 +184,7 @@ bool HotFolderJournal::holds(const QString &path) const
 bool HotFolderJournal::knows(const QString &path, const FileStamp &file) const
 {
     for (const Job &j : m_jobs)
-        if (j.path == path && j.file.exists() && j.file == file)
+        if (j.path == path && j.file.exists() && j.file.sameFileAnyMount(file))
             return true;
     return false;
 }
@@ -172,7 +204,7 @@ quint64 HotFolderJournal::arrive(const QString &path)
 HotFolderJournal::Admission HotFolderJournal::admit(const QString &path, const FileStamp &file, quint64 *number)
 {
     for (const Job &j : m_jobs)
-        if (j.path == path && j.file.exists() && j.file == file) {
+        if (j.path == path && j.file.exists() && j.file.sameFileAnyMount(file)) {
             if (number)
                 *number = j.number;
             return Admission::Known;
@@ -189,6 +221,7 @@ HotFolderJournal::Admission HotFolderJournal::admit(const QString &path, const F
             admission = Admission::Replaced;
         else
             job->state = State::Owed;
+        job->died = 0;
     } else {
         m_jobs << Job{++m_last, path, {}, State::Owed, {}};
         job = &m_jobs.last();
@@ -203,7 +236,7 @@ HotFolderJournal::Admission HotFolderJournal::admit(const QString &path, const F
 void HotFolderJournal::list(quint64 number, const QString &taskId)
 {
     if (Job *j = find(number)) {
-        j->state = State::Listed;
+        move(*j, State::Listed);
         j->taskId = taskId;
         save();
     }
@@ -212,7 +245,7 @@ void HotFolderJournal::list(quint64 number, const QString &taskId)
 void HotFolderJournal::send(quint64 number, const FileStamp &file)
 {
     if (Job *j = find(number)) {
-        j->state = State::Printing;
+        move(*j, State::Printing);
         j->file = file;
         save();
     }
@@ -221,11 +254,14 @@ void HotFolderJournal::send(quint64 number, const FileStamp &file)
 void HotFolderJournal::setState(quint64 number, State state)
 {
     if (Job *j = find(number)) {
-        j->state = state;
+        move(*j, state);
         if (!waitsToBeSent(state) || state == State::Arriving)
             j->taskId.clear();
-        if (state == State::Arriving)
+        // Another content: what the last one did is no more.
+        if (state == State::Arriving) {
             j->file = FileStamp();
+            j->died = 0;
+        }
         save();
     }
 }
@@ -233,7 +269,7 @@ void HotFolderJournal::setState(quint64 number, State state)
 void HotFolderJournal::close(quint64 number, State outcome, const FileStamp &file)
 {
     if (Job *j = find(number)) {
-        j->state = outcome;
+        move(*j, outcome);
         j->file = file;
         j->taskId.clear();
         // A file that is not there keeps nothing to tell it by.
@@ -265,14 +301,38 @@ void HotFolderJournal::dropGone()
         save();
 }
 
+void HotFolderJournal::endAttempts()
+{
+    bool ended = false;
+    for (Job &j : m_jobs)
+        if (isAttempt(j.state) && j.died > 0) {
+            --j.died;
+            ended = true;
+        }
+    if (ended)
+        save();
+}
+
+QStringList HotFolderJournal::setAsideDiedOn()
+{
+    QStringList paths;
+    for (const Job &j : QList<Job>(m_jobs))
+        if (j.died >= kMostDeaths) {
+            paths << j.path;
+            close(j.number, State::Refused, stampOf(j.path));
+        }
+    return paths;
+}
+
 void HotFolderJournal::save()
 {
     if (m_file.isEmpty())
         return;
     QByteArray text;
     for (const Job &j : m_jobs)
-        text += stateName(j.state).toLatin1() + '\t' + QByteArray::fromStdString(j.file.text()) + '\t'
-                + encodePath(j.path) + '\n';
+        text += stateName(j.state).toLatin1() + '\t' + QByteArray::fromStdString(j.file.text())
+                + (j.died > 0 ? kDiedMark + QByteArray::number(j.died) : QByteArray()) + '\t' + encodePath(j.path)
+                + '\n';
     if (text == m_saved)
         return;
     QDir().mkpath(QFileInfo(m_file).absolutePath());

@@ -10,7 +10,8 @@
 // its file until its outcome, kept in a file of the program's own (written
 // whole through a temporary file, at every change) so that no end, restart
 // or crash loses one. A job is one file: its canonical path and what
-// identifies the file (size, write and change times, inode, device). A file
+// identifies the file (size, write and change times, inode; not the device
+// number, which a share mounted again changes). A file
 // changed in any way after its job took it is the next job of its name,
 // unless its job was not sent yet: then the job takes the file as it is
 // now, and one name never has two jobs waiting. Every part of the program
@@ -22,10 +23,17 @@
 // that the same file is never taken again: printed but not removable,
 // refused, or taken off the task list by the operator.
 //
+// Its RIP or its send is noted before it starts, and the note goes at the
+// attempt's end or the program's orderly end: a note the next start finds
+// is an attempt the program died in. Such a job is taken again once; one
+// the program died on twice is set aside as refused, so that no file makes
+// the program die at every start.
+//
 // The file holds one job a line, oldest first: its state, its stamp
-// (FileStamp::text) and its path ('%', tab and line ends as %25, %09, %0A,
-// %0D), separated by tabs. A line that is a path alone (the jobs a watcher
-// owed, as older runs kept them) is a job whose file was still arriving.
+// (FileStamp::text, followed by " died:N" while N attempts are noted) and
+// its path ('%', tab and line ends as %25, %09, %0A, %0D), separated by
+// tabs. A line that is a path alone (the jobs a watcher owed, as older runs
+// kept them) is a job whose file was still arriving.
 class HotFolderJournal
 {
 public:
@@ -47,6 +55,7 @@ public:
         FileStamp file; // as taken; none while arriving
         State state = State::Arriving;
         QString taskId; // the task naming it in this run
+        int died = 0;   // attempts noted and not ended: those the program died in, and the one under way
     };
     enum class Admission {
         Known,    // this very file is a job, or the outcome of one, already
@@ -57,6 +66,13 @@ public:
     // Reads what the last run left (an empty name: kept in memory only).
     // Tasks and RIPs of the last run are gone: their jobs are owed again.
     explicit HotFolderJournal(const QString &file = QString());
+    // An orderly end: the attempts under way did not end the program.
+    ~HotFolderJournal();
+    HotFolderJournal(const HotFolderJournal &) = delete;
+    HotFolderJournal &operator=(const HotFolderJournal &) = delete;
+
+    // The attempts a job may end the program in before it is set aside.
+    static constexpr int kMostDeaths = 2;
 
     const QList<Job> &jobs() const { return m_jobs; }
     const Job *job(quint64 number) const;
@@ -68,8 +84,9 @@ public:
     // Whether this very file is a job or an outcome.
     bool knows(const QString &path, const FileStamp &file) const;
     static bool waitsToBeSent(State state);
-    // The paths of the jobs owed (to be listed or ripped), in their order.
-    QStringList owedPaths() const;
+    // The paths of the jobs owed (to be listed or ripped), in their order;
+    // those of the folder only, when one is named.
+    QStringList owedPaths(const QString &folder = QString()) const;
 
     // A file seen new or changed: its job, a new one arriving unless one
     // waits to be sent at the path.
@@ -88,9 +105,16 @@ public:
     // The outcomes whose file is gone, and the arrivals whose file went
     // before it was whole.
     void dropGone();
+    // The program ends in order: its attempts under way are not deaths.
+    void endAttempts();
+    // The jobs the program died on kMostDeaths times, closed as refused
+    // with their file as it is now; their paths.
+    QStringList setAsideDiedOn();
 
 private:
     Job *find(quint64 number);
+    // The state a job moves to; an attempt begun is noted, one ended forgotten.
+    static void move(Job &job, State state);
     void save();
     static QString stateName(State state);
 

@@ -48,6 +48,18 @@ void TrelvoPrinterClassic::startHotFolders()
         connect(m_autoPrint, &AutoPrintMamager::sigFileList, this, &TrelvoPrinterClassic::onAutoPrintFileList);
         connect(m_autoPrint, &AutoPrintMamager::sigFileGivenUp, this, &TrelvoPrinterClassic::onAutoPrintFileGivenUp);
         connect(m_autoPrint, &AutoPrintMamager::sigJobGone, this, [this](const QString &path) { noteJobGone(path); });
+        connect(m_autoPrint, &AutoPrintMamager::sigJobSetAside, this,
+                [this](const QString &path) { noteJobSetAside(path, false); });
+        connect(m_autoPrint, &AutoPrintMamager::sigJobElsewhere, this, [this](const QString &path) {
+            noteHotFolderFile(translate("The print file %1 waits in the folder the print hot folder named before and is "
+                                        "not printed. It is printed if the print hot folder names that folder again.")
+                                  .arg(QDir::toNativeSeparators(path)));
+        });
+        connect(m_autoPrint, &AutoPrintMamager::sigFolderAway, this, [this](const QString &folder) {
+            noteHotFolderFile(translate("The print hot folder %1 cannot be read. Its jobs wait until it can be read "
+                                        "again.")
+                                  .arg(QDir::toNativeSeparators(folder)));
+        });
         connect(m_autoPrint, &AutoPrintMamager::sigJobPrinted, this, [this](const QString &path) {
             for (const HotFolderJournal::Job &job : m_autoPrint->journal().jobs())
                 if (job.path == path && job.state == HotFolderJournal::State::Printed)
@@ -68,6 +80,20 @@ void TrelvoPrinterClassic::startHotFolders()
         m_autoRip->setJournalFile(appDir + QStringLiteral("/TrelvoPrinter/HotFolderImageJobs.txt"));
         connect(m_autoRip, &AutoRipWatcher::sigNewFile, this, &TrelvoPrinterClassic::onAutoRipNewFile,
                 Qt::UniqueConnection);
+        connect(m_autoRip, &AutoRipWatcher::sigJobSetAside, this,
+                [this](const QString &path) { noteJobSetAside(path, true); });
+        connect(m_autoRip, &AutoRipWatcher::sigJobElsewhere, this, [this](const QString &path) {
+            noteHotFolderFile(translate("The picture %1 waits in the folder the image hot folder named before and is not "
+                                        "ripped. It is ripped if the image hot folder names that folder again.")
+                                  .arg(QDir::toNativeSeparators(path)),
+                              true);
+        });
+        connect(m_autoRip, &AutoRipWatcher::sigFolderAway, this, [this](const QString &folder) {
+            noteHotFolderFile(translate("The image hot folder %1 cannot be read. Its pictures wait until it can be read "
+                                        "again.")
+                                  .arg(QDir::toNativeSeparators(folder)),
+                              true);
+        });
     }
     m_autoRip->start(hot.nAutoRipMode == 1, ripFolder, findRipFolder);
 }
@@ -91,6 +117,9 @@ bool TrelvoPrinterClassic::takeHotFolderJob(const QString &path)
     if (!owed || owed->state != HotFolderJournal::State::Owed)
         return false;
     const HotFolderJournal::Job job = *owed;
+    // A folder away for a moment is no file refused: the job waits for it.
+    if (m_autoPrint->isFolderAway())
+        return false;
     // A link in the hot folder must not hand over (and later remove) a file elsewhere.
     QString why;
     const QString file = TaskAddRoad::confinedPath(path, {m_autoPrint->folder()}, &why);
@@ -174,11 +203,26 @@ void TrelvoPrinterClassic::noteJobGone(const QString &path)
                           .arg(QDir::toNativeSeparators(path)));
 }
 
-void TrelvoPrinterClassic::noteHotFolderFile(const QString &text)
+void TrelvoPrinterClassic::noteJobSetAside(const QString &path, bool imageFolder)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    XLOG_ERROR(QStringLiteral("Hot folder job the program died in twice, set aside: ") + path);
+    if (imageFolder)
+        noteHotFolderFile(translate("The picture %1 in the image hot folder is set aside and not ripped again: the "
+                                    "program stopped while it was ripping this file.")
+                              .arg(shown),
+                          true);
+    else
+        noteHotFolderFile(translate("The print file %1 in the print hot folder is set aside and not printed again: "
+                                    "the program stopped while it was sending this file.")
+                              .arg(shown));
+}
+
+void TrelvoPrinterClassic::noteHotFolderFile(const QString &text, bool imageFolder)
 {
     // Nobody waits at the window for a hot folder's file: the message table
     // keeps the word, where a box per file would stand alone until answered.
-    insertMessageRow({QString(), translate("Print hot folder"),
+    insertMessageRow({QString(), imageFolder ? translate("Image hot folder") : translate("Print hot folder"),
                       DeviceMessageText::statusText(DeviceMessageText::Warning, translator()), text,
                       DeviceMessageText::timeText(now())});
 }
@@ -190,7 +234,11 @@ PrintStartOutcome TrelvoPrinterClassic::refuseHotFolderJob(const HotFolderJourna
     const QString shown = QDir::toNativeSeparators(job.path);
     const FileStamp now = FileStamp::of(QFile::encodeName(job.path).toStdString());
     const PrintFileCheck::Fault fault = refused.fault();
-    if (!now.exists()) {
+    if (!now.exists() && m_autoPrint->isFolderAway()) {
+        // Not gone: its folder cannot be read. Owed, it is listed again
+        // once the folder is back, in its place.
+        journal.setState(job.number, HotFolderJournal::State::Owed);
+    } else if (!now.exists()) {
         XLOG_WARN(QStringLiteral("Hot folder job gone before its turn: ") + job.path);
         journal.remove(job.number);
         noteJobGone(job.path);
@@ -223,7 +271,7 @@ void TrelvoPrinterClassic::removeHotFolderJob(quint64 number)
         const FileStamp left = removed->result();
         if (!m_autoPrint)
             return;
-        if (left != job.file) {
+        if (!left.sameFileAnyMount(job.file)) {
             // Gone, or the file under its name is the next job's.
             m_autoPrint->journal().remove(job.number);
             return;
@@ -239,7 +287,7 @@ void TrelvoPrinterClassic::removeHotFolderJob(quint64 number)
         // written again under it since the print is the next job's.
         const std::string name = QFile::encodeName(job.path).toStdString();
         const FileStamp now = FileStamp::of(name);
-        if (now == job.file)
+        if (now.sameFileAnyMount(job.file))
             deletePrnFile(job.path, folders, false);
         else if (now.exists())
             XLOG_INFO(QStringLiteral("printed file written again since its print, kept: ") + job.path);
@@ -290,7 +338,10 @@ void TrelvoPrinterClassic::onAutoRipNewFile(const QString &srcPath)
             m_autoRip->journal().remove(number);
     });
     const QString prn = image.absolutePath() + QLatin1Char('/') + image.completeBaseName() + QStringLiteral(".prn");
-    if (!dialog->RipFileFun(srcPath, prn, 1, 0, 0, 0))
+    // In a folder that is the print hot folder too, the PRN beside the
+    // picture is that folder's print job: streamed as well, it would print twice.
+    const bool printFolder = m_autoPrint && m_autoPrint->isWatching() && m_autoPrint->folder() == image.absolutePath();
+    if (!dialog->RipFileFun(srcPath, prn, printFolder ? 0 : 1, 0, 0, 0))
         journal.remove(number);
 }
 

@@ -49,6 +49,12 @@ bool FileStamp::sameContent(const FileStamp &other) const
            && m_size == other.m_size && m_modified == other.m_modified;
 }
 
+bool FileStamp::sameFileAnyMount(const FileStamp &other) const
+{
+    return m_exists == other.m_exists && m_inode == other.m_inode && m_size == other.m_size
+           && m_modified == other.m_modified && m_changed == other.m_changed;
+}
+
 bool FileStamp::sameHeldContent(const FileStamp &other) const
 {
     return sameContent(other) && (m_changed == other.m_changed || m_links != other.m_links);

@@ -26,6 +26,10 @@ public:
     // write time. What changes with a new name or link count (the change
     // time) is left out: a file renamed, linked or unlinked keeps its content.
     bool sameContent(const FileStamp &other) const;
+    // The same file, not changed in any way, whatever device number its
+    // folder's mount has now: a share or disk mounted again keeps its
+    // inodes, sizes and times, not its device number.
+    bool sameFileAnyMount(const FileStamp &other) const;
     // Read again through its descriptor: the content as it was. The change
     // time counts unless the file's links changed with it (its name removed,
     // or another file renamed over it), which leaves the content as it was.

@@ -6001,6 +6001,34 @@
         <translation>打印热文件夹</translation>
     </message>
     <message>
+        <source>The print hot folder %1 cannot be read. Its jobs wait until it can be read again.</source>
+        <translation>无法读取打印热文件夹 %1。其中的任务将等待，直到可以再次读取。</translation>
+    </message>
+    <message>
+        <source>The image hot folder %1 cannot be read. Its pictures wait until it can be read again.</source>
+        <translation>无法读取图片热文件夹 %1。其中的图片将等待，直到可以再次读取。</translation>
+    </message>
+    <message>
+        <source>The print file %1 waits in the folder the print hot folder named before and is not printed. It is printed if the print hot folder names that folder again.</source>
+        <translation>打印文件 %1 在打印热文件夹之前指定的文件夹中等待，未打印。打印热文件夹再次指定该文件夹时将打印它。</translation>
+    </message>
+    <message>
+        <source>The picture %1 waits in the folder the image hot folder named before and is not ripped. It is ripped if the image hot folder names that folder again.</source>
+        <translation>图片 %1 在图片热文件夹之前指定的文件夹中等待，未 RIP。图片热文件夹再次指定该文件夹时将 RIP 它。</translation>
+    </message>
+    <message>
+        <source>Image hot folder</source>
+        <translation>图片热文件夹</translation>
+    </message>
+    <message>
+        <source>The picture %1 in the image hot folder is set aside and not ripped again: the program stopped while it was ripping this file.</source>
+        <translation>图片热文件夹中的图片 %1 已被搁置，不再 RIP：程序在 RIP 此文件时停止了。</translation>
+    </message>
+    <message>
+        <source>The print file %1 in the print hot folder is set aside and not printed again: the program stopped while it was sending this file.</source>
+        <translation>打印热文件夹中的打印文件 %1 已被搁置，不再打印：程序在发送此文件时停止了。</translation>
+    </message>
+    <message>
         <source>The print file %1 in the print hot folder was still not whole after 5 minutes and was not added. It is taken when it changes.</source>
         <translation>打印热文件夹中的打印文件 %1 在 5 分钟后仍不完整，未添加。文件改变后将再次处理。</translation>
     </message>

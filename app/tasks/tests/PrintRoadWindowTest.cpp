@@ -557,6 +557,8 @@ TEST_F(PrintRoadWindowTest, AHotFolderFileBecomesATaskOnlyWhenItHoldsWhatItsHead
     handle = openReady();
     for (const auto &road : roads) {
         SCOPED_TRACE(road.what);
+        // A road of its own: no job of the last road's folder waits.
+        QFile::remove(program + "/TrelvoPrinter/HotFolderPrintJobs.txt");
         const QString hot = printHotFolder(QStringLiteral("hot%1").arg(road.mode));
         TL_PRINTER_CONFIG cfg = readConfig();
         cfg.stFunctionConfig.stAutoPrint.nAutoPrintMode = road.mode;

@@ -97,6 +97,15 @@ protected:
         watcher->setCheckInterval(kTimerMs);
         logMark = log().size();
     }
+    // Both hot folders watched once the connection stands, at a short tick.
+    void watchBothFolders()
+    {
+        ASSERT_TRUE(waitUntil([&] { return window->autoPrintWatcher() && window->autoPrintWatcher()->isWatching(); }));
+        watcher = window->autoPrintWatcher();
+        watcher->setCheckInterval(kTimerMs);
+        ASSERT_TRUE(waitUntil([&] { return window->autoRipWatcher() && window->autoRipWatcher()->isEnabled(); }));
+        window->autoRipWatcher()->setCheckInterval(kTimerMs);
+    }
     QString hotFile(const QString &name)
     {
         const QString path = hot + "/" + name;
@@ -464,6 +473,86 @@ TEST_F(PrintedJobTest, AHotFolderReachedThroughALinkKeepsItsJobsByTheirCanonical
         << journalText().toStdString();
 }
 
+// The print hot folder unreachable for a few of the watcher's ticks (renamed
+// away, as a share drops for a moment) while jobs wait behind a print: jobs
+// listed whose turn comes meanwhile, or jobs owed to a full list. None is
+// refused or dropped; the wait is said once; once the folder is back every
+// job prints, in the order the jobs came.
+TEST_F(PrintedJobTest, AHotFolderAwayForAMomentKeepsItsJobsAndPrintsThemInOrderWhenBack)
+{
+    const struct
+    {
+        const char *what;
+        int maxTasks;         // the task list's room; 0 for no limit
+        bool printEndsAway;   // the print ends while the folder is away
+        QStringList before;    // the journal's states as the folder goes
+        QStringList whileAway; // and while it is away
+    } rows[] = {
+        {"jobs listed, their turn while it is away", 0, true, {"printing first.prn", "listed a.prn", "listed b.prn"},
+         {"owed a.prn", "owed b.prn"}},
+        {"jobs owed to a full list", 1, false, {"printing first.prn", "owed a.prn", "owed b.prn"},
+         {"printing first.prn", "owed a.prn", "owed b.prn"}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        QFile::remove(program + "/TrelvoPrinter/HotFolderPrintJobs.txt");
+        ASSERT_NO_FATAL_FAILURE(buildHot());
+        if (row.maxTasks)
+            window->printTaskManager()->setMaxTaskCount(row.maxTasks);
+        tlsimClearCommands();
+        ASSERT_NO_FATAL_FAILURE(drop("first.prn", inked(16, 4)));
+        ASSERT_TRUE(settle([&] { return sent("first.prn") == 1 && window->isPrintFlg(); }));
+        ASSERT_NO_FATAL_FAILURE(drop("a.prn", inked(16, 4)));
+        ASSERT_TRUE(waitUntil([&] { return watcher->journal().jobs().size() == 2; }));
+        ASSERT_NO_FATAL_FAILURE(drop("b.prn", inked(16, 4)));
+        ASSERT_TRUE(waitUntil([&] { return watcher->journal().jobs().size() == 3; }));
+        const QString real = watcher->folder();
+        const auto names = [&] {
+            QStringList states;
+            for (const QString &line : journalStates())
+                states << line.section(' ', 0, 0) + " " + QFileInfo(line.section(' ', 1)).fileName();
+            return states;
+        };
+        ASSERT_TRUE(waitUntil([&] { return names() == row.before; })) << names().join(", ").toStdString();
+        if (row.maxTasks) {
+            ASSERT_TRUE(waitUntil([&] {
+                TLDialog *box = openBox();
+                return box && box->findChild<QLabel *>("label_message")->text()
+                                  == "The task list is full, please delete a task first.";
+            }));
+            closeBoxes();
+        }
+
+        // Away: the wait said, nothing dropped, for some ticks.
+        ASSERT_TRUE(QDir().rename(real, real + ".away"));
+        const QString waiting = "The print hot folder " + real + " cannot be read. Its jobs wait until it can be read again.";
+        ASSERT_TRUE(waitUntil([&] { return hotFolderNotes().contains(waiting); }));
+        if (row.printEndsAway) {
+            ASSERT_TRUE(settle([&] {
+                printToEnd();
+                return !window->isPrintFlg() && window->taskTables().rowCount() == 0;
+            }));
+        }
+        QSignalSpy ticks(watcher->findChild<QTimer *>(), &QTimer::timeout);
+        ASSERT_TRUE(waitUntil([&] { return ticks.count() >= 10; }));
+        EXPECT_EQ(names(), row.whileAway);
+
+        // Back: every job prints in its order.
+        ASSERT_TRUE(QDir().rename(real + ".away", real));
+        ASSERT_TRUE(settle([&] {
+            printToEnd();
+            return sentNames().size() >= 3 && !window->isPrintFlg() && window->taskTables().rowCount() == 0;
+        })) << sentNames().join(' ').toStdString();
+        EXPECT_EQ(sentNames(), QStringList({"first.prn", "a.prn", "b.prn"}));
+        EXPECT_EQ(hotFolderNotes(), QStringList{waiting});
+        ASSERT_TRUE(waitUntil([&] { return !QFileInfo::exists(real + "/a.prn") && !QFileInfo::exists(real + "/b.prn"); }));
+        closeBoxes();
+        window.reset();
+        handle = 0;
+        tlCloseAll();
+    }
+}
+
 // A printed job whose file the program may not remove (a share it may read
 // but not change, an immutable file): kept as printed, said once in the
 // message table with its name, and never printed again while it stays as
@@ -759,11 +848,7 @@ TEST_F(PrintedJobTest, HotFolderJobsCaughtByAnEndAreTakenAtTheNextStart)
         };
         ASSERT_NO_FATAL_FAILURE(buildRunning(false, watchImages));
         window->setRemoteExitDelayMs(0);
-        ASSERT_TRUE(waitUntil([&] { return window->autoPrintWatcher() && window->autoPrintWatcher()->isWatching(); }));
-        watcher = window->autoPrintWatcher();
-        watcher->setCheckInterval(kTimerMs);
-        ASSERT_TRUE(waitUntil([&] { return window->autoRipWatcher() && window->autoRipWatcher()->isEnabled(); }));
-        window->autoRipWatcher()->setCheckInterval(kTimerMs);
+        ASSERT_NO_FATAL_FAILURE(watchBothFolders());
         tlsimClearCommands();
         logMark = log().size();
 
@@ -783,11 +868,137 @@ TEST_F(PrintedJobTest, HotFolderJobsCaughtByAnEndAreTakenAtTheNextStart)
         // The next start.
         handle = 0;
         ASSERT_NO_FATAL_FAILURE(buildRunning(false, watchImages));
-        ASSERT_TRUE(waitUntil([&] { return window->autoPrintWatcher() && window->autoPrintWatcher()->isWatching(); }));
-        window->autoPrintWatcher()->setCheckInterval(kTimerMs);
-        ASSERT_TRUE(waitUntil([&] { return window->autoRipWatcher() && window->autoRipWatcher()->isEnabled(); }));
-        window->autoRipWatcher()->setCheckInterval(kTimerMs);
+        ASSERT_NO_FATAL_FAILURE(watchBothFolders());
         EXPECT_TRUE(settle(row.taken));
+        window.reset();
+        handle = 0;
+        tlCloseAll();
+    }
+}
+
+// The image hot folder set to the print hot folder: a picture dropped there
+// is ripped once and printed once, as the folder's print file: its RIP does
+// not stream it as well, and the preview the task list writes beside the
+// print file is no picture of its own.
+TEST_F(PrintedJobTest, OneFolderForBothHotFoldersPrintsAPictureOnce)
+{
+    hot = printHotFolder("hotboth");
+    const auto both = [&](TL_PRINTER_CONFIG &cfg) {
+        inkOneUnitADot(cfg);
+        cfg.stFunctionConfig.stAutoPrint.nAutoRipMode = 1;
+        trelvo::text::toGbkField(cfg.stFunctionConfig.stAutoPrint.cAutoRipInFilePath, hot);
+    };
+    installRipEngine();
+    ASSERT_NO_FATAL_FAILURE(buildRunning(false, both));
+    ASSERT_NO_FATAL_FAILURE(watchBothFolders());
+    tlsimClearCommands();
+
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    ASSERT_TRUE(image.save(hot + "/.pic.bmp", "BMP"));
+    ASSERT_EQ(std::rename(QFile::encodeName(hot + "/.pic.bmp").constData(), QFile::encodeName(hotFile("pic.bmp")).constData()), 0);
+    ASSERT_TRUE(settle([&] {
+        printToEnd();
+        return !sentNames().isEmpty() && !window->isPrintFlg() && window->autoRipWatcher()->journal().jobs().isEmpty();
+    })) << sentNames().join(' ').toStdString();
+    // Many more looks of both folders, the board printing whatever comes.
+    QSignalSpy printLooks(watcher->findChild<QTimer *>(), &QTimer::timeout);
+    QSignalSpy imageLooks(window->autoRipWatcher()->findChild<QTimer *>(), &QTimer::timeout);
+    ASSERT_TRUE(settle([&] {
+        printToEnd();
+        return printLooks.count() >= 30 && imageLooks.count() >= 30 && !window->isPrintFlg();
+    }));
+    EXPECT_EQ(sentNames(), QStringList{"pic.prn"});
+    EXPECT_EQ(window->autoRipWatcher()->journal().jobs().size(), 0);
+    // Ripped once, printed as the folder's print file, not streamed as well.
+    EXPECT_EQ(log().count("RIP file: " + hot + "/pic.bmp"), 1);
+    EXPECT_EQ(log().count("PRNGenTrans:0"), 1);
+    EXPECT_EQ(log().count("PRNGenTrans:1"), 0);
+}
+
+// What a start finds in the journals the last run left, said in the message
+// table with the file's name: a print file the program died in twice while
+// sending it, a picture it died in twice while ripping it (both set aside,
+// refused, neither sent nor ripped), a print file waiting in the folder the
+// print hot folder named before (kept, not sent).
+TEST_F(PrintedJobTest, WhatAStartFindsInTheJournalsIsSaidInTheMessageTable)
+{
+    const QString images = program + "/hotimages";
+    const QString before = program + "/hotbefore";
+    const struct
+    {
+        const char *what;
+        const char *journal; // of the print or the image hot folder
+        QString folder;      // where its file lies
+        const char *name;
+        const char *line;    // the state and the mark the last run left
+        const char *table;   // the message table's folder
+        QString said;        // after the path
+        const char *left;    // the journal's state afterwards
+    } rows[] = {
+        {"a print file the program died in twice", "HotFolderPrintJobs.txt", {}, "died.prn", "printing\t%1 died:2",
+         "Print hot folder",
+         " in the print hot folder is set aside and not printed again: the program stopped while it was sending this "
+         "file.",
+         "refused"},
+        {"a picture the program died in twice", "HotFolderImageJobs.txt", images, "died.bmp", "ripping\t%1 died:2",
+         "Image hot folder",
+         " in the image hot folder is set aside and not ripped again: the program stopped while it was ripping this "
+         "file.",
+         "refused"},
+        {"a print file of the folder named before", "HotFolderPrintJobs.txt", before, "before.prn", "owed\t%1",
+         "Print hot folder",
+         " waits in the folder the print hot folder named before and is not printed. It is printed if the print hot "
+         "folder names that folder again.",
+         "owed"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        QDir(program + "/TrelvoPrinter").removeRecursively();
+        for (const QString &folder : {images, before})
+            ASSERT_TRUE(QDir().mkpath(folder));
+        hot = printHotFolder("hotjobs");
+        const QString folder = QFileInfo(row.folder.isEmpty() ? hot : row.folder).canonicalFilePath();
+        const QString path = folder + "/" + row.name;
+        if (QString(row.name).endsWith(".bmp")) {
+            QImage image(40, 30, QImage::Format_RGB32);
+            image.fill(Qt::darkCyan);
+            ASSERT_TRUE(image.save(path));
+        } else {
+            ASSERT_TRUE(trelvo::test::writeFile(path.toStdString(), inked(16, 4)));
+        }
+        const QString line = QString(row.line).arg(QString::fromStdString(FileStamp::of(QFile::encodeName(path).toStdString()).text()));
+        ASSERT_TRUE(trelvo::test::writeFile((program + "/TrelvoPrinter/" + row.journal).toStdString(),
+                                            (line + "\t" + path + "\n").toStdString()));
+        installRipEngine();
+        ASSERT_NO_FATAL_FAILURE(buildRunning(false, [&](TL_PRINTER_CONFIG &cfg) {
+            inkOneUnitADot(cfg);
+            cfg.stFunctionConfig.stAutoPrint.nAutoRipMode = 1;
+            trelvo::text::toGbkField(cfg.stFunctionConfig.stAutoPrint.cAutoRipInFilePath, images);
+        }));
+        ASSERT_NO_FATAL_FAILURE(watchBothFolders());
+        tlsimClearCommands();
+        const auto notes = [&] {
+            QAbstractItemModel *messages = window->findChild<QTableView *>("tableView_log")->model();
+            QStringList said;
+            for (int r = 0; r < messages->rowCount(); ++r)
+                said << messages->index(r, 1).data().toString() + ": " + messages->index(r, 3).data().toString();
+            return said.filter("hot folder:");
+        };
+        const QString word = QString(row.table) + ": "
+                             + (QString(row.table) == "Image hot folder" ? "The picture " : "The print file ") + path
+                             + row.said;
+        ASSERT_TRUE(waitUntil([&] { return notes().contains(word); })) << notes().join(" | ").toStdString();
+        // Many looks of both folders later: nothing sent or ripped, nothing more said.
+        QSignalSpy printLooks(watcher->findChild<QTimer *>(), &QTimer::timeout);
+        QSignalSpy imageLooks(window->autoRipWatcher()->findChild<QTimer *>(), &QTimer::timeout);
+        ASSERT_TRUE(waitUntil([&] { return printLooks.count() >= 20 && imageLooks.count() >= 20; }));
+        EXPECT_EQ(notes(), QStringList{word});
+        EXPECT_EQ(sentNames(), QStringList());
+        EXPECT_FALSE(log().contains("RIP file: " + path));
+        EXPECT_EQ(QString::fromStdString(trelvo::test::readFile((program + "/TrelvoPrinter/" + row.journal).toStdString()))
+                      .section('\t', 0, 0),
+                  row.left);
         window.reset();
         handle = 0;
         tlCloseAll();
