@@ -81,9 +81,9 @@ void TrelvoPrinterClassic::finishInkCounts()
 bool TrelvoPrinterClassic::waitWithin(const QDeadlineTimer &deadline, const std::function<bool()> &done)
 {
     // No event is handled meanwhile; a termination signal sent again is
-    // still taken, and ends the program at once.
+    // still taken, and cuts the wait.
     while (!done()) {
-        if (deadline.hasExpired())
+        if (deadline.hasExpired() || m_endHurried)
             return false;
         AppStartup::serveTerminationSignals();
         QThread::msleep(kEndWaitSliceMs);
