@@ -163,8 +163,8 @@ public:
     // ends once the work the signal waits for has ended, a print stopped
     // and booked. The same signal again while that end is on its way cuts
     // the waits a later end may cut (LeavingGuard::cutByLaterEnd; the ink
-    // counts of the last step), each booked or logged as left; it never
-    // cuts a firmware transfer or a flash write.
+    // counts and the printed files' removals of the last step), each booked
+    // or logged as left; it never cuts a firmware transfer or a flash write.
     // Another signal joins the end: a desktop sends SIGHUP right after
     // SIGTERM. A signal during a restart's last step ends the program
     // instead: no replacement starts.
@@ -489,8 +489,9 @@ public:
             if (QThread::currentThread()->loopLevel() > 0)
                 QCoreApplication::exit(0);
         };
-        // An end's wait for the ink counts of ended prints at most (a file
-        // on a share that stopped answering is never read to its end).
+        // An end's wait for the ink counts of ended prints and the removals
+        // of their files at most (a file on a share that stopped answering
+        // is never read to its end, nor removed).
         int inkCountWaitMs = 30000;
     };
     static SettingsRuntime &settingsRuntime();
@@ -991,9 +992,15 @@ private:
     InkCountQueue m_inkCounts;
     // The running print's file as it was sent; null for a print of no file.
     std::shared_ptr<const SentPrintFile> m_sentFile;
-    // The removals of printed files on Qt's global pool: the program's end
-    // waits for them, and does those the pool has not begun itself.
-    QList<QFuture<void>> m_fileRemovals;
+    // The removals of printed files on Qt's global pool, with the file each
+    // removes: the program's end waits for them within its bound, and has
+    // those the pool has not begun done on threads of their own.
+    struct FileRemoval
+    {
+        QFuture<void> done;
+        QString path;
+    };
+    QList<FileRemoval> m_fileRemovals;
     DeviceWait::Sleep m_deviceSleep;
     std::function<std::vector<MacAdapterInfo>()> m_adapterSource;
     std::function<QAction *(QMenu *)> m_menuChooser;
@@ -1086,8 +1093,8 @@ private:
     // other task names it; a file written again under its name is a new job.
     void removePrintedFile(const std::shared_ptr<const SentPrintFile> &sent, const QString &path, bool cutHalf,
                            const QString &printedId);
-    // A removal on Qt's global pool, which the program's end waits for.
-    void keepFileRemoval(const QFuture<void> &removal);
+    // A removal of path on Qt's global pool, which the program's end waits for.
+    void keepFileRemoval(const QFuture<void> &removal, const QString &path);
     // Whether a listed task, or the task printing now (unless it is the
     // printed one), prints the file.
     bool taskNamesFile(const QString &path, const QString &printedId) const;
