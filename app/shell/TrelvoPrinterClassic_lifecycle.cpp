@@ -174,11 +174,6 @@ ExitSequence::Steps TrelvoPrinterClassic::leavingSteps(LeavingGuard::Road road)
             XLOG_WARN(QStringLiteral("The program %1 once %2 has ended")
                           .arg(QLatin1String(restart ? "restarts" : "ends"),
                                QLatin1String(LeavingGuard::name(h.work))));
-            // The page that runs the transfer says it in its own words.
-            if (h.work == LeavingGuard::Work::FirmwareTransfer) {
-                m_engineerSetWidget->firmwareUpdateHolds(restart ? "Restart" : "End");
-                continue;
-            }
             const char *text = restart
                                    ? QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "The program restarts once %1 has ended.")
                                    : QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "The program ends once %1 has ended.");

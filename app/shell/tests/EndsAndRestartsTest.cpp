@@ -1179,13 +1179,13 @@ TEST_P(EveryRoadDuring, AsksWhatItWouldCutAndLeavesNothingHalfDone)
                                               .arg(std::string(road.what) == "restart_app" ? "restarts" : "ends",
                                                    QLatin1String(work.logged));
                     ASSERT_TRUE(waitUntil([&] { return cellLog().contains(waits); })) << waits.toStdString();
-                    // The engineering page says a firmware transfer's wait in its own words.
-                    if (std::string(work.what) != "a firmware transfer") {
-                        const QString told = QStringLiteral("The program %1 once %2 has ended.")
-                                                 .arg(std::string(road.what) == "restart_app" ? "restarts" : "ends",
-                                                      QLatin1String(work.logged));
-                        EXPECT_TRUE(boxes().contains(told)) << boxes().join(" | ").toStdString();
-                    }
+                    // Said as a wait, not as a refusal: the end is not refused.
+                    const QString told = QStringLiteral("The program %1 once %2 has ended.")
+                                             .arg(std::string(road.what) == "restart_app" ? "restarts" : "ends",
+                                                  QLatin1String(work.logged));
+                    EXPECT_TRUE(boxes().contains(told)) << boxes().join(" | ").toStdString();
+                    EXPECT_FALSE(boxes().contains(work.reason)) << boxes().join(" | ").toStdString();
+                    EXPECT_FALSE(cellLog().contains(" refused: ")) << cellLog().toStdString();
                     EXPECT_FALSE(road.done());
                     EXPECT_TRUE(QFileInfo::exists(scratch));
                     if (work.letEnd)
@@ -2091,8 +2091,10 @@ TEST_F(EndsAndRestarts, TheSameSignalAgainCutsOnlyWhatTheEndMayCut)
                 ASSERT_TRUE(waitUntil([&] { return cellLog().contains(again); }));
             }
             if (row.letEnd) {
-                // Not cut.
+                // Not cut, and said as a wait, not a refusal.
                 EXPECT_EQ(leaves, 0);
+                EXPECT_EQ(boxes(), QStringList{row.waited + "."});
+                EXPECT_FALSE(cellLog().contains(" refused: ")) << cellLog().toStdString();
                 row.letEnd();
             }
             ASSERT_TRUE(waitUntil([&] { return leaves == 1; }, 30000)) << cellLog().toStdString();
