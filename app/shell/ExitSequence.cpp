@@ -57,9 +57,12 @@ bool ExitSequence::pollPrint(qint64 nowMs)
         }
         m_stopSent = answer == 0;
     }
-    if (nowMs < m_deadlineMs)
+    if (m_hurried && m_stopSent)
+        XLOG_WARN(QStringLiteral("print stop not waited for, the end was asked again: closing the devices"));
+    else if (nowMs < m_deadlineMs)
         return false;
-    XLOG_WARN(QStringLiteral("print stop did not end within %1 ms, closing the devices").arg(m_stopWaitMs));
+    else
+        XLOG_WARN(QStringLiteral("print stop did not end within %1 ms, closing the devices").arg(m_stopWaitMs));
     if (m_steps.printUnended)
         m_steps.printUnended();
     return end();

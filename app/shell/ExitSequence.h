@@ -32,6 +32,9 @@ public:
     // program after a refused stop); false while it waits: poll until true.
     bool begin(qint64 nowMs);
     bool poll(qint64 nowMs);
+    // A later end: the print's stop, once sent, is not waited for; the
+    // print is booked as it last stood.
+    void hurry() { m_hurried = true; }
     bool isDone() const { return m_phase == Phase::Left || m_phase == Phase::Stayed; }
     bool hasLeft() const { return m_phase == Phase::Left; }
 
@@ -45,5 +48,6 @@ private:
     int m_stopWaitMs;
     Phase m_phase = Phase::Idle;
     bool m_stopSent = false;
+    bool m_hurried = false;
     qint64 m_deadlineMs = 0;
 };

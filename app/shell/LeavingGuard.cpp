@@ -19,7 +19,10 @@ using Answer = LeavingGuard::Answer;
 // termination signal cannot be refused: it waits even for the firmware
 // transfer. The display's loss is no one's choice either: it goes as a
 // signal does. The service action and a cut are bounded: a peer's end waits
-// for the one and calls the other off, and no half of either stays.
+// for the one and calls the other off, and no half of either stays. A later
+// end (the same signal again) cuts only a print's stop, booking the print
+// where it stood: cut, the firmware and the flash would be half written, an
+// adapter left without its address, a half checked or half cut file left.
 struct RoadAnswers
 {
     Work work;
@@ -28,40 +31,42 @@ struct RoadAnswers
     Answer byOperator; // the close button, the window system's close, the restarts
     Answer byPeer;
     Answer bySignal;
+    bool cutByLaterEnd;
 };
 constexpr RoadAnswers kRoadAnswers[] = {
     {Work::FirmwareTransfer,
      QT_TRANSLATE_NOOP("EngineerSetWidget", "A firmware update is in progress! Wait for it to end or stop it first."),
      QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "the firmware update"),
-     Answer::Refuse, Answer::Refuse, Answer::WaitFirst},
+     Answer::Refuse, Answer::Refuse, Answer::WaitFirst, false},
     {Work::Print, QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Printing action is in progress!"),
-     QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "the print"), Answer::Refuse, Answer::StopFirst, Answer::StopFirst},
+     QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "the print"),
+     Answer::Refuse, Answer::StopFirst, Answer::StopFirst, true},
     {Work::DialogRip, QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "RIP in progress, please try again later."),
      QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "the RIP dialog's job"),
-     Answer::Refuse, Answer::CutAtEnd, Answer::CutAtEnd},
+     Answer::Refuse, Answer::CutAtEnd, Answer::CutAtEnd, true},
     {Work::MainTopRip, QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "RIP in progress, please try again later."),
      QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "the MainTop job"),
-     Answer::Refuse, Answer::CutFirst, Answer::CutFirst},
+     Answer::Refuse, Answer::CutFirst, Answer::CutFirst, false},
     {Work::LayoutExport,
      QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "A layout export is in progress, please try again later."),
      QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "the layout export"),
-     Answer::Refuse, Answer::CutFirst, Answer::CutFirst},
+     Answer::Refuse, Answer::CutFirst, Answer::CutFirst, false},
     {Work::NetworkChange,
      QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "The network adapter is being changed, please try again later."),
      QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "the network change"),
-     Answer::Refuse, Answer::WaitFirst, Answer::WaitFirst},
+     Answer::Refuse, Answer::WaitFirst, Answer::WaitFirst, false},
     {Work::DownloadCheck,
      QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "A downloaded picture is being checked, please try again later."),
      QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "the picture check"),
-     Answer::Refuse, Answer::WaitFirst, Answer::WaitFirst},
+     Answer::Refuse, Answer::WaitFirst, Answer::WaitFirst, false},
     {Work::ServiceAction,
      QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "The board's service area is being cleared, please try again later."),
      QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "the service action"),
-     Answer::Refuse, Answer::WaitFirst, Answer::WaitFirst},
+     Answer::Refuse, Answer::WaitFirst, Answer::WaitFirst, false},
     {Work::PrintFileCut,
      QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "A print file is being cut, please try again later."),
      QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "the print file's cut"),
-     Answer::Refuse, Answer::CutFirst, Answer::CutFirst},
+     Answer::Refuse, Answer::CutFirst, Answer::CutFirst, false},
 };
 constexpr bool inWorkOrder()
 {
@@ -106,6 +111,11 @@ LeavingGuard::Answer LeavingGuard::answer(Road road, Work work)
 const char *LeavingGuard::reason(Work work)
 {
     return answersOf(work).reason;
+}
+
+bool LeavingGuard::cutByLaterEnd(Work work)
+{
+    return answersOf(work).cutByLaterEnd;
 }
 
 const char *LeavingGuard::name(Work work)

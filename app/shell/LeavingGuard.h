@@ -57,6 +57,9 @@ public:
     // The work as the log names it ("the print").
     static const char *name(Work work);
     static bool restarts(Road road);
+    // Whether a later end (the same termination signal again) may stop
+    // waiting for the work, booking what it cuts.
+    static bool cutByLaterEnd(Work work);
 
     // The running works, in the table's order, with what the road does about each.
     std::vector<Holding> holding(Road road) const;

@@ -161,11 +161,13 @@ public:
     std::optional<LeavingGuard::Road> endingRoad() const;
     // A termination signal (a desktop's shut-down or log-out): the program
     // ends once the work the signal waits for has ended, a print stopped
-    // and booked. The same signal again while that end is on its way ends
-    // the program at once (SettingsRuntime::endAtOnce): whoever sends it
-    // again will not wait, and a store being written stays whole (its
-    // writer's temporary goes at the next start). Another signal joins the
-    // end: a desktop sends SIGHUP right after SIGTERM.
+    // and booked. The same signal again while that end is on its way cuts
+    // the waits a later end may cut (LeavingGuard::cutByLaterEnd; the ink
+    // counts and the printed files' removals of the last step), each booked
+    // or logged as left; it never cuts a firmware transfer or a flash write.
+    // Another signal joins the end: a desktop sends SIGHUP right after
+    // SIGTERM. A signal during a restart's last step ends the program
+    // instead: no replacement starts.
     void onTerminationSignal(int sig);
     // The display has gone and the process is ending under the program: no
     // event is handled any more, so the end runs here to its end, without
@@ -487,16 +489,12 @@ public:
             if (QThread::currentThread()->loopLevel() > 0)
                 QCoreApplication::exit(0);
         };
-        // An end's wait for the ink counts of ended prints at most (a file
-        // on a share that stopped answering is never read to its end).
+        // An end's wait for the ink counts of ended prints and the removals
+        // of their files at most (a file on a share that stopped answering
+        // is never read to its end, nor removed).
         int inkCountWaitMs = 30000;
-        // The process ends at once with this code (a termination signal sent
-        // again): nothing else runs.
-        std::function<void(int)> endAtOnce = exitProcessAtOnce;
     };
     static SettingsRuntime &settingsRuntime();
-    // Ends the process with code, the log flushed first.
-    static void exitProcessAtOnce(int code);
     // A remote "PAUSE" or "CONTINUE": acts only in the state it names.
     bool pauseByRequest(const QString &command);
     // The task folder of the engineer page; a path the record cannot hold
@@ -801,6 +799,13 @@ private:
     int m_exitStopWaitMs = 15000;
     // The termination signals (bits by number) the end on its way has taken.
     quint32 m_signalsTaken = 0;
+    // One of them came again: the end waits no more for what it may cut.
+    bool m_endHurried = false;
+    // The same termination signal again: what the end may cut is cut.
+    void hurryEnd(int sig);
+    // Whether the restart whose last step runs still restarts (an end may
+    // have taken its place).
+    bool restartStands() const;
     // No window can be shown any more: the works are asked without boxes.
     bool m_displayGone = false;
     // The steps of leaving by the road up to closing the devices: the works
@@ -895,7 +900,8 @@ private:
     // and the files waiting for them go, before it leaves; within
     // SettingsRuntime::inkCountWaitMs, else logged as not made.
     void finishInkCounts();
-    // Waits on the GUI thread until done() or the deadline (false then).
+    // Waits on the GUI thread until done() or the deadline (false then,
+    // and as soon as the end is hurried).
     bool waitWithin(const QDeadlineTimer &deadline, const std::function<bool()> &done);
     void loadRipFolderLibraries();
     bool boardReady(unsigned *status, unsigned *runState);
@@ -986,9 +992,15 @@ private:
     InkCountQueue m_inkCounts;
     // The running print's file as it was sent; null for a print of no file.
     std::shared_ptr<const SentPrintFile> m_sentFile;
-    // The removals of printed files on Qt's global pool: the program's end
-    // waits for them, and does those the pool has not begun itself.
-    QList<QFuture<void>> m_fileRemovals;
+    // The removals of printed files on Qt's global pool, with the file each
+    // removes: the program's end waits for them within its bound, and has
+    // those the pool has not begun done on threads of their own.
+    struct FileRemoval
+    {
+        QFuture<void> done;
+        QString path;
+    };
+    QList<FileRemoval> m_fileRemovals;
     DeviceWait::Sleep m_deviceSleep;
     std::function<std::vector<MacAdapterInfo>()> m_adapterSource;
     std::function<QAction *(QMenu *)> m_menuChooser;
@@ -1081,8 +1093,8 @@ private:
     // other task names it; a file written again under its name is a new job.
     void removePrintedFile(const std::shared_ptr<const SentPrintFile> &sent, const QString &path, bool cutHalf,
                            const QString &printedId);
-    // A removal on Qt's global pool, which the program's end waits for.
-    void keepFileRemoval(const QFuture<void> &removal);
+    // A removal of path on Qt's global pool, which the program's end waits for.
+    void keepFileRemoval(const QFuture<void> &removal, const QString &path);
     // Whether a listed task, or the task printing now (unless it is the
     // printed one), prints the file.
     bool taskNamesFile(const QString &path, const QString &printedId) const;

@@ -37,8 +37,6 @@
 #include <memory>
 #include <optional>
 
-#include <unistd.h>
-
 namespace {
 
 constexpr int kExitPollMs = 100;
@@ -176,11 +174,6 @@ ExitSequence::Steps TrelvoPrinterClassic::leavingSteps(LeavingGuard::Road road)
             XLOG_WARN(QStringLiteral("The program %1 once %2 has ended")
                           .arg(QLatin1String(restart ? "restarts" : "ends"),
                                QLatin1String(LeavingGuard::name(h.work))));
-            // The page that runs the transfer says it in its own words.
-            if (h.work == LeavingGuard::Work::FirmwareTransfer) {
-                m_engineerSetWidget->firmwareUpdateHolds(restart ? "Restart" : "End");
-                continue;
-            }
             const char *text = restart
                                    ? QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "The program restarts once %1 has ended.")
                                    : QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "The program ends once %1 has ended.");
@@ -255,6 +248,13 @@ void TrelvoPrinterClassic::acceptEnd(LeavingGuard::Road road)
 
 void TrelvoPrinterClassic::leave(LeavingGuard::Road road, ExitSequence::Steps steps)
 {
+    if (m_exit && m_exit->hasLeft() && restartStands() && LeavingGuard::takesPlaceOf(road, m_exitRoad)) {
+        // The restart's last step runs (a signal is taken while it waits
+        // for the ink counts): the end takes the place of its replacement.
+        XLOG_WARN(QStringLiteral("The restart on its way gives way to the program's end"));
+        m_leavingGuard.beginEnd(road);
+        return;
+    }
     if (m_exit && (m_exit->hasLeft() || (!m_exit->isDone() && !LeavingGuard::takesPlaceOf(road, m_exitRoad))))
         return; // already leaving
     acceptEnd(road);
@@ -278,6 +278,7 @@ void TrelvoPrinterClassic::tellStopRefused(int code)
     // The print goes on: so does the program.
     m_leavingGuard.endTakenBack();
     m_signalsTaken = 0;
+    m_endHurried = false;
     XLOG_ERROR(QStringLiteral("The program stays: the board refused to stop the print (%1)").arg(code));
     TLDialog::showMessage(translate("error"), translate("The board refused to stop the print (code %1).").arg(code),
                           translate("Yes"), false, QString(), false, 0);
@@ -287,8 +288,7 @@ void TrelvoPrinterClassic::onTerminationSignal(int sig)
 {
     const quint32 bit = 1u << (sig & 31);
     if (m_signalsTaken & bit) {
-        XLOG_WARN(QStringLiteral("Termination signal %1 again: the program ends at once").arg(sig));
-        settingsRuntime().endAtOnce(128 + sig);
+        hurryEnd(sig);
         return;
     }
     m_signalsTaken |= bit;
@@ -301,6 +301,26 @@ void TrelvoPrinterClassic::onTerminationSignal(int sig)
     steps.closeDevices = [this] { finishRun(); };
     steps.finish = [this] { endProgram(); };
     leave(LeavingGuard::Road::Signal, std::move(steps));
+}
+
+void TrelvoPrinterClassic::hurryEnd(int sig)
+{
+    if (m_endHurried)
+        return;
+    m_endHurried = true;
+    // What the end still waits for was said as it began to wait.
+    XLOG_WARN(QStringLiteral("Termination signal %1 again: the end waits no more for what it may cut").arg(sig));
+    if (!m_exit || m_exit->isDone() || !LeavingGuard::cutByLaterEnd(LeavingGuard::Work::Print))
+        return;
+    m_exit->hurry();
+    if (m_exit->poll(QDateTime::currentMSecsSinceEpoch()) && m_exitTimer)
+        m_exitTimer->stop();
+}
+
+bool TrelvoPrinterClassic::restartStands() const
+{
+    const std::optional<LeavingGuard::Road> road = m_leavingGuard.ending();
+    return road && LeavingGuard::restarts(*road);
 }
 
 void TrelvoPrinterClassic::onDisplayLost()
@@ -348,19 +368,14 @@ void TrelvoPrinterClassic::onDisplayLost()
     XLOG_INFO(QStringLiteral("********Program exited********"));
 }
 
-void TrelvoPrinterClassic::exitProcessAtOnce(int code)
-{
-    XLogger::instance()->flush();
-    ::_exit(code);
-}
-
 void TrelvoPrinterClassic::exitApp(std::function<void()> afterClose, LeavingGuard::Road road)
 {
     ExitSequence::Steps steps = leavingSteps(road);
-    steps.closeDevices = [this, afterClose = std::move(afterClose)] {
+    steps.closeDevices = [this, road, afterClose = std::move(afterClose)] {
         finishRun();
         tlCloseAll();
-        if (afterClose)
+        // An end taken during the last step goes instead of the restart.
+        if (afterClose && (!LeavingGuard::restarts(road) || restartStands()))
             afterClose();
     };
     steps.finish = [this] { endProgram(); };

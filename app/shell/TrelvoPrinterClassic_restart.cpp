@@ -88,6 +88,9 @@ void TrelvoPrinterClassic::reStart()
         XLOG_INFO(QStringLiteral("restart"));
         finishRun();
         stopSerialWorker();
+        // An end taken during the last step goes instead.
+        if (!restartStands())
+            return;
         // The new instance is started only once this one is sure to go.
         if (!AppStartup::startReplacement())
             XLOG_ERROR(QStringLiteral("Failed to start the program again"));

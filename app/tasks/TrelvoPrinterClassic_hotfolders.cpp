@@ -296,7 +296,7 @@ void TrelvoPrinterClassic::removeHotFolderJob(quint64 number)
         return FileStamp::of(name);
     });
     removed->setFuture(removal);
-    keepFileRemoval(QFuture<void>(removal));
+    keepFileRemoval(QFuture<void>(removal), job.path);
 }
 
 void TrelvoPrinterClassic::withdrawHotFolderJob(const QString &taskId)

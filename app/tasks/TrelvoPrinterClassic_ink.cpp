@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <memory>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -72,18 +73,29 @@ void TrelvoPrinterClassic::finishInkCounts()
         }
         onInkCountFinished();
     }
-    // A removal the pool has not begun yet runs here: a busy pool loses none.
-    for (QFuture<void> &removal : m_fileRemovals)
-        removal.waitForFinished();
+    // A removal the pool has not begun yet runs on a thread of its own (a
+    // busy pool loses none), and one that does not return (a share that
+    // stopped answering) holds no end: its file is named as left.
+    for (const FileRemoval &removal : qAsConst(m_fileRemovals))
+        if (!removal.done.isFinished())
+            std::thread([done = removal.done]() mutable { done.waitForFinished(); }).detach();
+    for (const FileRemoval &removal : qAsConst(m_fileRemovals)) {
+        if (removal.done.isFinished())
+            continue;
+        XLOG_INFO(QStringLiteral("The end waits for the removal of ") + removal.path);
+        if (!waitWithin(deadline, [&removal] { return removal.done.isFinished(); }))
+            XLOG_ERROR(QStringLiteral("printed file not removed, its removal did not end before the program's end: ")
+                       + removal.path);
+    }
     m_fileRemovals.clear();
 }
 
 bool TrelvoPrinterClassic::waitWithin(const QDeadlineTimer &deadline, const std::function<bool()> &done)
 {
     // No event is handled meanwhile; a termination signal sent again is
-    // still taken, and ends the program at once.
+    // still taken, and cuts the wait.
     while (!done()) {
-        if (deadline.hasExpired())
+        if (deadline.hasExpired() || m_endHurried)
             return false;
         AppStartup::serveTerminationSignals();
         QThread::msleep(kEndWaitSliceMs);

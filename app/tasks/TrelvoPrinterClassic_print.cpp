@@ -494,21 +494,22 @@ void TrelvoPrinterClassic::removePrintedFile(const std::shared_ptr<const SentPri
     }
     // The folders are read here: the window's record is the GUI thread's.
     const QStringList folders = handOverFolders();
-    keepFileRemoval(QtConcurrent::run(QThreadPool::globalInstance(), [sent, path, folders, cutHalf] {
+    const QFuture<void> removal = QtConcurrent::run(QThreadPool::globalInstance(), [sent, path, folders, cutHalf] {
         // What the name means is looked at once more just before it goes.
         if (sent && !sent->isNamed())
             XLOG_INFO(QStringLiteral("printed file written again since its print, kept: ") + path);
         else
             deletePrnFile(path, folders, cutHalf);
-    }));
+    });
+    keepFileRemoval(removal, path);
 }
 
-void TrelvoPrinterClassic::keepFileRemoval(const QFuture<void> &removal)
+void TrelvoPrinterClassic::keepFileRemoval(const QFuture<void> &removal, const QString &path)
 {
     m_fileRemovals.erase(std::remove_if(m_fileRemovals.begin(), m_fileRemovals.end(),
-                                        [](const QFuture<void> &f) { return f.isFinished(); }),
+                                        [](const FileRemoval &r) { return r.done.isFinished(); }),
                          m_fileRemovals.end());
-    m_fileRemovals << removal;
+    m_fileRemovals << FileRemoval{removal, path};
 }
 
 PrintFinishRules::Flags TrelvoPrinterClassic::printEndFlags() const

@@ -49,6 +49,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QJsonDocument>
@@ -485,6 +486,50 @@ protected:
         }));
     }
 
+    // The engineering page's "Main Board Update" of the image, under way.
+    void startFirmwareTransfer(const std::string &image)
+    {
+        answer = QString::fromStdString(image);
+        clickPage("btn_mainBoardUpdata");
+        ASSERT_EQ(tlsimCountCommands("tlSpiFlash region=1 dir=0"), 1);
+    }
+    // The network panel's change to DHCP, held at its first adapter command.
+    void startNetworkChange()
+    {
+        adapter = std::make_unique<HeldAdapterRunner>();
+        adapterreset::setCommandRunner(adapter.get());
+        QTest::mouseClick(button("btn_engineer"), Qt::LeftButton);
+        auto *cards = window->findChild<QComboBox *>("comboBox_19");
+        ASSERT_TRUE(waitUntil([&] { return cards->count() == 1; }));
+        window->findChild<QCheckBox *>("checkBox_11")->setChecked(true);
+        window->findChild<QPushButton *>("pushButton_22")->click();
+        ASSERT_TRUE(waitUntil([&] { return adapter->commands() == 1; }));
+    }
+    // A task printed to its end, its ink count held by the read.
+    void printWithHeldCount(const HeldInkRead &hold)
+    {
+        window->inkCounter()->setDotCount(hold.read());
+        addTask("job.prn");
+        auto *table = window->findChild<QTableView *>("tableView_task");
+        driver::click(table, table->model()->index(0, 0));
+        QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
+        ASSERT_TRUE(settle([&] { return taskState(0) == "Finished" && hold.reached(); }));
+    }
+
+    // The window gone, the next row starts on no task, history, print log,
+    // import or restart.
+    void nextRow()
+    {
+        closeBoxes();
+        window.reset();
+        takeBackPendingQuit();
+        QDir(program + "/TrelvoPrinter").removeRecursively();
+        QFile::remove(PrintLogFile::filePath(program));
+        QFile::remove(program + "/SoftConfig/C.xml");
+        QFile::remove(QString::fromStdString(file("restarts.txt")));
+        leaves = 0;
+    }
+
     // A chart another station started on the board: long, and not the window's.
     void startChartElsewhere()
     {
@@ -759,9 +804,7 @@ TEST_P(EveryRoadDuring, AsksWhatItWouldCutAndLeavesNothingHalfDone)
     const std::vector<Work> works = {
         {"a firmware transfer", "the firmware update", kFirmwareHolds, Outcome::Refused, Outcome::Waited,
          [this] {
-             answer = QString::fromStdString(file("fw.bin"));
-             clickPage("btn_mainBoardUpdata");
-             ASSERT_EQ(tlsimCountCommands("tlSpiFlash region=1 dir=0"), 1);
+             ASSERT_NO_FATAL_FAILURE(startFirmwareTransfer(file("fw.bin")));
              tlsimAdvanceTime(kPartMs);
          },
          [] { tlsimAdvanceTime(5000); },
@@ -904,16 +947,7 @@ TEST_P(EveryRoadDuring, AsksWhatItWouldCutAndLeavesNothingHalfDone)
              QFile::remove(exported);
          }},
         {"a network change", "the network change", kChangingNetwork, Outcome::Waited, Outcome::Waited,
-         [&] {
-             adapter = std::make_unique<HeldAdapterRunner>();
-             adapterreset::setCommandRunner(adapter.get());
-             QTest::mouseClick(button("btn_engineer"), Qt::LeftButton);
-             auto *cards = window->findChild<QComboBox *>("comboBox_19");
-             ASSERT_TRUE(waitUntil([&] { return cards->count() == 1; }));
-             window->findChild<QCheckBox *>("checkBox_11")->setChecked(true);
-             window->findChild<QPushButton *>("pushButton_22")->click();
-             ASSERT_TRUE(waitUntil([&] { return adapter->commands() == 1; }));
-         },
+         [&] { ASSERT_NO_FATAL_FAILURE(startNetworkChange()); },
          [&] { adapter->release(); },
          [&] {
              adapter->release();
@@ -1145,13 +1179,13 @@ TEST_P(EveryRoadDuring, AsksWhatItWouldCutAndLeavesNothingHalfDone)
                                               .arg(std::string(road.what) == "restart_app" ? "restarts" : "ends",
                                                    QLatin1String(work.logged));
                     ASSERT_TRUE(waitUntil([&] { return cellLog().contains(waits); })) << waits.toStdString();
-                    // The engineering page says a firmware transfer's wait in its own words.
-                    if (std::string(work.what) != "a firmware transfer") {
-                        const QString told = QStringLiteral("The program %1 once %2 has ended.")
-                                                 .arg(std::string(road.what) == "restart_app" ? "restarts" : "ends",
-                                                      QLatin1String(work.logged));
-                        EXPECT_TRUE(boxes().contains(told)) << boxes().join(" | ").toStdString();
-                    }
+                    // Said as a wait, not as a refusal: the end is not refused.
+                    const QString told = QStringLiteral("The program %1 once %2 has ended.")
+                                             .arg(std::string(road.what) == "restart_app" ? "restarts" : "ends",
+                                                  QLatin1String(work.logged));
+                    EXPECT_TRUE(boxes().contains(told)) << boxes().join(" | ").toStdString();
+                    EXPECT_FALSE(boxes().contains(work.reason)) << boxes().join(" | ").toStdString();
+                    EXPECT_FALSE(cellLog().contains(" refused: ")) << cellLog().toStdString();
                     EXPECT_FALSE(road.done());
                     EXPECT_TRUE(QFileInfo::exists(scratch));
                     if (work.letEnd)
@@ -1880,23 +1914,15 @@ TEST_F(EndsAndRestarts, APrintWhoseBoardIsAwayHoldsNoEnd)
         if (std::string(row.what) == "the close button") {
             EXPECT_EQ(asked, kExitQuestion);
         }
-        closeBoxes();
-        window.reset();
-        takeBackPendingQuit();
-        QDir(program + "/TrelvoPrinter").removeRecursively();
-        QFile::remove(PrintLogFile::filePath(program));
-        QFile::remove(program + "/SoftConfig/C.xml");
-        QFile::remove(QString::fromStdString(file("restarts.txt")));
-        leaves = 0;
+        nextRow();
     }
 }
 
 // A printed file the end's ink count cannot read to its end (a share that
 // stopped answering) does not hold the end: once the wait's bound has
 // passed, the count is logged as not made with the file's name and the
-// program goes. The same termination signal sent again meanwhile ends the
-// program at once; another one (SIGHUP after SIGTERM, as a desktop's log-out
-// sends them) joins the end.
+// program goes. Another termination signal meanwhile (SIGHUP after SIGTERM,
+// as a desktop's log-out sends them) joins the end.
 TEST_F(EndsAndRestarts, AnInkCountThatDoesNotEndHoldsTheEndWithinItsBound)
 {
     const QString notMade = QStringLiteral("ink not counted, the count did not end before the program's end; the "
@@ -1906,11 +1932,9 @@ TEST_F(EndsAndRestarts, AnInkCountThatDoesNotEndHoldsTheEndWithinItsBound)
         const char *what;
         int again;   // the signal sent once the end waits, 0 none
         int boundMs; // the end's wait for the counts
-        bool atOnce; // the program ends at once then
     } rows[] = {
-        {"SIGTERM", 0, 500, false},
-        {"SIGTERM, then SIGTERM again", SIGTERM, 10000, true},
-        {"SIGTERM, then SIGHUP", SIGHUP, 1000, false},
+        {"SIGTERM", 0, 500},
+        {"SIGTERM, then SIGHUP", SIGHUP, 1000},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.what);
@@ -1918,37 +1942,14 @@ TEST_F(EndsAndRestarts, AnInkCountThatDoesNotEndHoldsTheEndWithinItsBound)
         markCell();
         TrelvoPrinterClassic::SettingsRuntime &runtime = TrelvoPrinterClassic::settingsRuntime();
         runtime.inkCountWaitMs = row.boundMs;
-        int atOnce = 0, leavesAtOnce = -1;
         HeldInkRead hold(row.again ? std::function<void()>([sig = row.again] { std::raise(sig); })
                                    : std::function<void()>());
-        const auto restore = qScopeGuard([&] {
-            hold.release();
-            runtime.endAtOnce = TrelvoPrinterClassic::exitProcessAtOnce;
-        });
-        runtime.endAtOnce = [&](int code) {
-            atOnce = code;
-            leavesAtOnce = leaves;
-            // In the program nothing runs after this; here the end goes on.
-            hold.release();
-        };
-        window->inkCounter()->setDotCount(hold.read());
-        addTask("job.prn");
-        auto *table = window->findChild<QTableView *>("tableView_task");
-        driver::click(table, table->model()->index(0, 0));
-        QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
-        ASSERT_TRUE(settle([&] { return taskState(0) == "Finished" && hold.reached(); }));
+        const auto restore = qScopeGuard([&] { hold.release(); });
+        ASSERT_NO_FATAL_FAILURE(printWithHeldCount(hold));
 
         std::raise(SIGTERM);
         ASSERT_TRUE(waitUntil([&] { return leaves == 1; }, 30000));
-        if (row.atOnce) {
-            EXPECT_EQ(atOnce, 128 + row.again);
-            EXPECT_EQ(leavesAtOnce, 0) << "ended at once while the end waited";
-            EXPECT_TRUE(cellLog().contains(QStringLiteral("Termination signal %1 again: the program ends at once")
-                                               .arg(row.again)));
-        } else {
-            EXPECT_EQ(atOnce, 0);
-            EXPECT_TRUE(cellLog().contains(notMade + program + "/temp/job.prn")) << cellLog().toStdString();
-        }
+        EXPECT_TRUE(cellLog().contains(notMade + program + "/temp/job.prn")) << cellLog().toStdString();
         EXPECT_FALSE(cellLog().contains("ink used:"));
         // What the end stores before the counts was stored: the history holds the print.
         EXPECT_EQ(QFileInfo(program + "/TrelvoPrinter/historyTask.dat").size(), 2096);
@@ -1959,6 +1960,153 @@ TEST_F(EndsAndRestarts, AnInkCountThatDoesNotEndHoldsTheEndWithinItsBound)
         QDir(program + "/TrelvoPrinter").removeRecursively();
         QFile::remove(PrintLogFile::filePath(program));
         leaves = 0;
+    }
+}
+
+// The same termination signal again (Ctrl+C twice) while its end waits
+// cuts only what the end may cut, and books what it cuts: a print's stop (the
+// print booked canceled where it stood) and the ink count's wait (logged as
+// not made). It never cuts a firmware transfer or a network change: the
+// board holds the whole firmware and the adapter its address before the
+// program goes, and the wait is said once. A signal during a restart's last
+// step ends the program instead of the restart: no replacement starts.
+TEST_F(EndsAndRestarts, TheSameSignalAgainCutsOnlyWhatTheEndMayCut)
+{
+    constexpr unsigned kMainBoardBytes = 16u << 20; // at 256 KiB a board second: 64 s
+    const std::string mainBoard = file("main16.bin");
+    ASSERT_TRUE(trelvo::test::writeFile(mainBoard, std::string(kMainBoardBytes, 'f')));
+    const QString notCounted = QStringLiteral("ink not counted, the count did not end before the program's end; the "
+                                              "printed file stays: ")
+                               + program + "/temp/job.prn";
+    const QString firmwareWaits = QStringLiteral("The program ends once the firmware update has ended");
+    const QString givesWay = QStringLiteral("The restart on its way gives way to the program's end");
+    std::unique_ptr<HeldInkRead> hold;
+    const auto releaseHold = qScopeGuard([&] {
+        if (hold)
+            hold->release();
+    });
+    struct Row
+    {
+        const char *what;
+        // Under way; the end taken by the signal (sent twice by the hold, or
+        // once here and again once waited says it waits).
+        std::function<void(int sig)> start;
+        QString waited; // logged once the first signal's end waits; "" the hold sends both
+        std::function<void()> letEnd; // what the signal may not cut ends
+        std::function<void()> check;  // read back once the program has left
+    };
+    const std::vector<Row> rows = {
+        {"a firmware transfer",
+         [&](int) {
+             ASSERT_NO_FATAL_FAILURE(startFirmwareTransfer(mainBoard));
+             tlsimAdvanceTime(5760); // 9 %
+         },
+         firmwareWaits, [] { tlsimAdvanceTime(70000); },
+         [&] {
+             std::string held(kMainBoardBytes, '\0');
+             EXPECT_EQ(tlsimReadFlash(nullptr, TL_FLASH_REGION_MAIN_LOGIC, 0,
+                                      reinterpret_cast<unsigned char *>(&held[0]), kMainBoardBytes),
+                       0);
+             EXPECT_TRUE(held == std::string(kMainBoardBytes, 'f'))
+                 << "the board holds " << std::count(held.begin(), held.end(), 'f') << " bytes of the image";
+             EXPECT_EQ(tlsimCountCommands("tlStopSpiFlash"), 0);
+             EXPECT_EQ(cellLog().count(firmwareWaits), 1);
+         }},
+        {"a print's stop",
+         [&](int) {
+             window->setExitStopWaitMs(600000);
+             addTask("job.prn");
+             ASSERT_NO_FATAL_FAILURE(printFirstTo40());
+             ASSERT_TRUE(waitUntil(
+                 [&] { return taskState(0) == "Printing:" + QString::number(printedPercent, 'f', 1) + "%"; }));
+             tlsimSetFault("print_stall", true);
+         },
+         QStringLiteral("tlPrintStop"), {},
+         [&] {
+             tlsimSetFault("print_stall", false);
+             EXPECT_EQ(tlsimCountCommands("tlPrintStop"), 1);
+             expectBookedCanceledAt(printedPercent);
+         }},
+        {"the ink count's wait",
+         [&](int sig) {
+             TrelvoPrinterClassic::settingsRuntime().inkCountWaitMs = 600000;
+             hold = std::make_unique<HeldInkRead>([sig] { std::raise(sig); });
+             ASSERT_NO_FATAL_FAILURE(printWithHeldCount(*hold));
+             std::raise(sig);
+         },
+         "", {},
+         [&] {
+             EXPECT_TRUE(cellLog().contains(notCounted)) << cellLog().toStdString();
+             EXPECT_EQ(QFileInfo(program + "/TrelvoPrinter/historyTask.dat").size(), 2096);
+         }},
+        {"a network change", [&](int) { ASSERT_NO_FATAL_FAILURE(startNetworkChange()); },
+         QStringLiteral("The program ends once the network change has ended"), [&] { adapter->release(); },
+         [&] {
+             EXPECT_EQ(adapter->commands(), 2u);
+             EXPECT_TRUE(cellLog().contains("Set IP succeeded!"));
+         }},
+        {"a restart's last step",
+         [&](int sig) {
+             TrelvoPrinterClassic::settingsRuntime().inkCountWaitMs = 600000;
+             TrelvoPrinterClassic::settingsRuntime().restartDelayMs = 10;
+             // The signal as the restart waits for the count, and again once
+             // its end is taken (on the counter's thread: the log read here).
+             hold = std::make_unique<HeldInkRead>([sig, givesWay, mark = LogCapture::instance().mark()] {
+                 std::raise(sig);
+                 const QDeadlineTimer deadline(30000);
+                 while (!deadline.hasExpired()) {
+                     XLogger::instance()->flush();
+                     if (LogCapture::instance().since(mark).contains(givesWay))
+                         break;
+                     QThread::msleep(5);
+                 }
+                 std::raise(sig);
+             });
+             ASSERT_NO_FATAL_FAILURE(printWithHeldCount(*hold));
+             answer = program + "/incoming/C.xml";
+             answering(kImportQuestion, [this] { clickPage("btn_inportConfig"); });
+             ASSERT_EQ(asked, kImportQuestion);
+         },
+         "", {},
+         [&] {
+             EXPECT_EQ(restarts(), QString()) << "no replacement";
+             EXPECT_TRUE(cellLog().contains(givesWay));
+             EXPECT_TRUE(cellLog().contains(notCounted)) << cellLog().toStdString();
+         }},
+    };
+    for (const int sig : {SIGTERM, SIGINT}) {
+        for (const Row &row : rows) {
+            SCOPED_TRACE(std::string(row.what) + (sig == SIGTERM ? ", SIGTERM" : ", SIGINT"));
+            ASSERT_NO_FATAL_FAILURE(buildRunning());
+            markCell();
+            tlsimClearCommands();
+            ASSERT_NO_FATAL_FAILURE(row.start(sig));
+            if (!row.waited.isEmpty()) {
+                std::raise(sig);
+                ASSERT_TRUE(waitUntil([&] {
+                    return cellLog().contains(row.waited) || tlsimCountCommands(qPrintable(row.waited)) > 0;
+                }));
+                std::raise(sig);
+                const QString again = QStringLiteral("Termination signal %1 again").arg(sig);
+                ASSERT_TRUE(waitUntil([&] { return cellLog().contains(again); }));
+            }
+            if (row.letEnd) {
+                // Not cut, and said as a wait, not a refusal.
+                EXPECT_EQ(leaves, 0);
+                EXPECT_EQ(boxes(), QStringList{row.waited + "."});
+                EXPECT_FALSE(cellLog().contains(" refused: ")) << cellLog().toStdString();
+                row.letEnd();
+            }
+            ASSERT_TRUE(waitUntil([&] { return leaves == 1; }, 30000)) << cellLog().toStdString();
+            EXPECT_FALSE(cellLog().contains("at once"));
+            row.check();
+            if (hold)
+                hold->release();
+            nextRow();
+            hold.reset();
+            adapterreset::setCommandRunner(nullptr);
+            adapter.reset();
+        }
     }
 }
 

@@ -30,11 +30,15 @@
 #include "XLogger.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
+#include <QThread>
 #include <QToolButton>
 
+#include <atomic>
 #include <csignal>
 #include <ostream>
 
@@ -499,3 +503,92 @@ TEST_P(HotFolderEnds, EveryJobWithoutAnOutcomeIsPrintedOnceAtTheNextStart)
 }
 
 INSTANTIATE_TEST_SUITE_P(HotFolderEnds, HotFolderEnds, ::testing::ValuesIn(kCases), caseName);
+
+namespace {
+
+class HotFolderEndBound : public HotFolderEnds
+{
+};
+
+} // namespace
+
+// A printed job whose file's removal does not return (a share that stopped
+// answering) holds no end: the end waits for it within its bound, or until
+// the same signal comes again, and logs the file it leaves.
+TEST_F(HotFolderEndBound, ARemovalThatDoesNotReturnHoldsNoEnd)
+{
+    const struct
+    {
+        const char *what;
+        Road road;
+        bool again;  // SIGTERM again once the end waits
+        int boundMs; // the end's wait for the counts and removals
+    } rows[] = {
+        {"SIGTERM", Road::Sigterm, false, 1000},
+        {"SIGTERM, then SIGTERM again", Road::Sigterm, true, 600000},
+        {"the close button", Road::CloseButton, false, 1000},
+    };
+    int rowNo = 0;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        hot = program + QStringLiteral("/stalled%1").arg(rowNo++);
+        ASSERT_TRUE(QDir().mkpath(hot));
+        ASSERT_TRUE(trelvo::test::writeFile((hot + "/marker.txt").toStdString(), "x"));
+        saveConfig(hotConfig(1));
+        ASSERT_TRUE(CPrintParam().saveConfigFile(QFile::encodeName(program + "/SoftConfig/A.xml").constData(),
+                                                 hotConfig(1)));
+        ASSERT_NO_FATAL_FAILURE(start());
+        TrelvoPrinterClassic::settingsRuntime().inkCountWaitMs = row.boundMs;
+        leaves = 0;
+        const QString job = hotFile("job.prn");
+        const int mark = LogCapture::instance().mark();
+        // The job's file does not go until the test lets it (at the latest
+        // after a minute, so that a test that fails still ends). The signal
+        // again comes from here once the end says it waits: the window's
+        // thread waits in the end then.
+        const auto stalled = std::make_shared<std::atomic<bool>>(false);
+        const auto released = std::make_shared<std::atomic<bool>>(false);
+        const auto release = qScopeGuard([released] { *released = true; });
+        PrnFileRemoval::setUnlink([job, stalled, released, mark, again = row.again](const QString &f) {
+            if (f == job) {
+                *stalled = true;
+                bool sent = !again;
+                QElapsedTimer held;
+                held.start();
+                for (int look = 0; !*released && held.elapsed() < 60000; ++look) {
+                    if (!sent && look % 20 == 0) {
+                        XLogger::instance()->flush();
+                        sent = LogCapture::instance().since(mark).contains("The end waits for the removal of " + job);
+                        if (sent)
+                            std::raise(SIGTERM);
+                    }
+                    QThread::msleep(1);
+                }
+            }
+            return QFile::remove(f);
+        });
+        ASSERT_NO_FATAL_FAILURE(drop("job.prn"));
+        ASSERT_TRUE(settle([&] { return window->isPrintFlg(); }));
+        ASSERT_TRUE(settle([&] {
+            tlsimAdvanceTime(600000);
+            return *stalled && !window->isPrintFlg();
+        }));
+        QElapsedTimer ending;
+        ending.start();
+        take(row.road);
+        ASSERT_TRUE(waitUntil([&] { return leaves == 1; }, 30000));
+        EXPECT_LT(ending.elapsed(), 30000);
+        XLogger::instance()->flush();
+        EXPECT_TRUE(LogCapture::instance().since(mark).contains(
+            "printed file not removed, its removal did not end before the program's end: " + job))
+            << LogCapture::instance().since(mark).toStdString();
+        EXPECT_TRUE(QFileInfo::exists(job));
+        *released = true;
+        PrnFileRemoval::setUnlink({});
+        closeBoxes();
+        window.reset();
+        takeBackPendingQuit();
+        QDir(program + "/TrelvoPrinter").removeRecursively();
+        QFile::remove(PrintLogFile::filePath(program));
+    }
+}
