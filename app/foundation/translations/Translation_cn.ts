@@ -2151,6 +2151,10 @@
         <translation>参数文件未切换：打印机未保存该文件（结果 %1）。</translation>
     </message>
     <message>
+        <source>The parameter file was not switched: another program stored parameters on the printer meanwhile.</source>
+        <translation>参数文件未切换：其间另一程序已在打印机上保存了参数。</translation>
+    </message>
+    <message>
         <source>The waveform folder and cleaning file of the parameter file were not stored: %1 cannot be written.</source>
         <translation>参数文件的波形文件夹和清洗文件未保存：无法写入 %1。</translation>
     </message>
