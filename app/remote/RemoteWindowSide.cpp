@@ -278,7 +278,7 @@ bool RemoteWindowSide::pauseOrContinue()
 
 RemoteJsonCommands::Host::Cancel RemoteWindowSide::cancelPrint()
 {
-    switch (m_window.stopPrint()) {
+    switch (m_window.stopPrint(PrintEndTracker::StopCause::Asked)) {
     case 0:
         return Cancel::Stopped;
     case TrelvoPrinterClassic::kStopFoundEnd:

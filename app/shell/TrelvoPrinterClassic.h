@@ -331,10 +331,11 @@ public:
     // kStopNotSent when nothing prints or the stop worker is busy,
     // kStopFoundEnd when the stop reached the board after the print's end.
     // Only a stop that cut the print ends it as canceled; one that came too
-    // late leaves the print as the board ended it.
-    int stopPrint();
+    // late leaves the print as the board ended it. The cause goes with the
+    // stop to the booking of the print's end.
+    int stopPrint(PrintEndTracker::StopCause cause);
     // The same, by the program on its way out: no one's cancel.
-    int stopPrintForEnd();
+    int stopPrintForEnd() { return stopPrint(PrintEndTracker::StopCause::ProgramEnd); }
     static constexpr int kStopNotSent = -1;
     static constexpr int kStopFoundEnd = -2;
     bool isStopActionRunning() const;
@@ -1122,8 +1123,6 @@ private:
     QSet<quint64> m_hotJobsToldFull;
     // Image hot folder jobs whose wait (a RIP running, the program ending) was said.
     QSet<quint64> m_ripJobsToldWaiting;
-    // The print was stopped by the program on its way out: no one's cancel.
-    bool m_printStopForEnd = false;
     // Who hears of a file the add road refuses: the operator by a box, or,
     // for the print hot folder's files, the message table (and the full
     // list's box once a file: none while it waits for room).

@@ -103,7 +103,7 @@ bool TrelvoPrinterClassic::eventFilter(QObject *watched, QEvent *event)
 bool TrelvoPrinterClassic::remoteStop()
 {
     armStatusRefresh(kRefreshDelayMs);
-    return stopPrint() == 0;
+    return stopPrint(PrintEndTracker::StopCause::Asked) == 0;
 }
 
 void TrelvoPrinterClassic::armStatusRefresh(int delayMs)

@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QJsonObject>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QToolButton>
 
@@ -166,6 +167,25 @@ protected:
         };
         window->engineerSetWidget()->setFileDialogs(dialogs);
         window->engineerSetWidget()->setDeviceSleep(boardSleep());
+    }
+    // The program folder as a fresh install holds it, an empty hot folder of
+    // the row's own; the record of this run (mode 1), and of the next: the
+    // one imported, or kept.
+    void freshRun(int rowNo, int nextMode)
+    {
+        QDir(program + "/TrelvoPrinter").removeRecursively();
+        QFile::remove(PrintLogFile::filePath(program));
+        QFile::remove(QString::fromStdString(file("restarts.txt")));
+        hot = program + QStringLiteral("/hot%1").arg(rowNo);
+        QDir(hot).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(hot));
+        ASSERT_TRUE(trelvo::test::writeFile((hot + "/marker.txt").toStdString(), "x"));
+        saveConfig(hotConfig(nextMode));
+        ASSERT_TRUE(CPrintParam().saveConfigFile(QFile::encodeName(program + "/incoming/C.xml").constData(),
+                                                 hotConfig(nextMode)));
+        saveConfig(hotConfig(1));
+        ASSERT_TRUE(CPrintParam().saveConfigFile(QFile::encodeName(program + "/SoftConfig/A.xml").constData(),
+                                                 hotConfig(1)));
     }
     HotFolderJournal &journal() const { return window->autoPrintWatcher()->journal(); }
     QString hotFile(const QString &name) const { return hot + "/" + name; }
@@ -305,23 +325,9 @@ TEST_P(HotFolderEnds, EveryJobWithoutAnOutcomeIsPrintedOnceAtTheNextStart)
         if (row.printed != c.printedJobs)
             continue;
         SCOPED_TRACE(row.what);
-        // The program folder as a fresh install holds it, the folder empty.
-        QDir(program + "/TrelvoPrinter").removeRecursively();
-        QFile::remove(PrintLogFile::filePath(program));
-        QFile::remove(QString::fromStdString(file("restarts.txt")));
-        hot = program + QStringLiteral("/hot%1").arg(rowNo++);
-        QDir(hot).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(hot));
-        ASSERT_TRUE(trelvo::test::writeFile((hot + "/marker.txt").toStdString(), "x"));
+        ASSERT_NO_FATAL_FAILURE(freshRun(rowNo++, c.startMode));
         const QString job = hotFile("job.prn");
         const QString first = hotFile("first.prn");
-        // The record of this run (mode 1), and of the next: the one imported, or kept.
-        saveConfig(hotConfig(c.startMode));
-        ASSERT_TRUE(CPrintParam().saveConfigFile(QFile::encodeName(program + "/incoming/C.xml").constData(),
-                                                 hotConfig(c.startMode)));
-        saveConfig(hotConfig(1));
-        ASSERT_TRUE(CPrintParam().saveConfigFile(QFile::encodeName(program + "/SoftConfig/A.xml").constData(),
-                                                 hotConfig(1)));
         ASSERT_NO_FATAL_FAILURE(start());
         tlsimClearCommands();
         leaves = 0;
@@ -499,3 +505,111 @@ TEST_P(HotFolderEnds, EveryJobWithoutAnOutcomeIsPrintedOnceAtTheNextStart)
 }
 
 INSTANTIATE_TEST_SUITE_P(HotFolderEnds, HotFolderEnds, ::testing::ValuesIn(kCases), caseName);
+
+namespace {
+
+enum class Stop { CloseButtonBoardAway, WindowCloseBoardAway, StopButton, PeersCancel };
+
+class HotFolderStops : public HotFolderEnds
+{
+};
+
+} // namespace
+
+// Who stopped a printing job decides what becomes of it. The board gone in
+// the middle of a hot folder job, then the close button (its question
+// answered Ok) or the window system's close: the print is booked canceled
+// where it was last seen, its file, its preview and its journal line stay,
+// and the next start prints it once, in mode 1 as in mode 2. The operator's
+// Stop button or a peer's "print_cancel" withdraw it: its file goes, the
+// journal forgets it, and the next start prints nothing.
+TEST_F(HotFolderStops, OnlyAnOperatorsOrAPeersCancelWithdrawsAPrintingJob)
+{
+    const struct
+    {
+        const char *what;
+        Stop stop;
+        int startMode;
+    } rows[] = {
+        {"the close button, the board away, then mode 1", Stop::CloseButtonBoardAway, 1},
+        {"the close button, the board away, then mode 2", Stop::CloseButtonBoardAway, 2},
+        {"the window system's close, the board away, then mode 1", Stop::WindowCloseBoardAway, 1},
+        {"the window system's close, the board away, then mode 2", Stop::WindowCloseBoardAway, 2},
+        {"the Stop button, then mode 1", Stop::StopButton, 1},
+        {"a peer's print_cancel, then mode 2", Stop::PeersCancel, 2},
+    };
+    int rowNo = 0;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_NO_FATAL_FAILURE(freshRun(100 + rowNo++, row.startMode));
+        const QString job = hotFile("job.prn");
+        const QString preview = job + ".bmp";
+        ASSERT_NO_FATAL_FAILURE(start());
+        tlsimClearCommands();
+        leaves = 0;
+        ASSERT_NO_FATAL_FAILURE(drop("job.prn"));
+        ASSERT_TRUE(settle([&] { return window->isPrintFlg() && taskState(0).startsWith("Printing:"); }));
+        ASSERT_TRUE(settle([&] { return taskState(0) != "Printing:0.0%"; }));
+        ASSERT_TRUE(QFileInfo::exists(preview));
+        const bool withdrawn = row.stop == Stop::StopButton || row.stop == Stop::PeersCancel;
+        auto replug = qScopeGuard([] { tlsimSetPlugged(nullptr, true); });
+        switch (row.stop) {
+        case Stop::CloseButtonBoardAway:
+        case Stop::WindowCloseBoardAway:
+            ASSERT_EQ(tlsimSetPlugged(nullptr, false), 0);
+            EXPECT_EQ(take(row.stop == Stop::CloseButtonBoardAway ? Road::CloseButton : Road::WindowClose),
+                      row.stop == Stop::CloseButtonBoardAway ? kExitQuestion : QString());
+            ASSERT_TRUE(gone(Road::CloseButton)) << restarts().toStdString() << " leaves " << leaves;
+            break;
+        case Stop::StopButton: {
+            Operator yes{[](TLDialog *box) { click(box, "btn_ok"); }};
+            yes.arm();
+            QTest::mouseClick(button("tbtn_stop"), Qt::LeftButton);
+            break;
+        }
+        case Stop::PeersCancel:
+            EXPECT_EQ(peer.ask("print_cancel", {{"uuid", window->taskTables().taskIdAt(0)}}),
+                      QJsonObject({{"ret", true}, {"message", "Execution succeeded!"}}));
+            break;
+        }
+        if (withdrawn) {
+            ASSERT_TRUE(settle([&] { return !window->isPrintFlg(); }));
+            EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(job) && journalLines().isEmpty(); }))
+                << journalLines().join(" | ").toStdString();
+            EXPECT_EQ(take(Road::CloseButton), kExitQuestion);
+            ASSERT_TRUE(gone(Road::CloseButton)) << restarts().toStdString() << " leaves " << leaves;
+        } else {
+            EXPECT_TRUE(QFileInfo::exists(job));
+            EXPECT_TRUE(QFileInfo::exists(preview));
+            EXPECT_EQ(journalLines(), QStringList{"printing job.prn"});
+        }
+        // Booked canceled where it stood, on every road.
+        TL_PRINT_TASK_EA booked{};
+        ASSERT_TRUE(window->historyTaskManager()->getTask(&booked, 0));
+        EXPECT_EQ(booked.nEndState, kPrintRowCanceled);
+        EXPECT_GT(booked.fEndProgress, 0);
+        EXPECT_LT(booked.fEndProgress, 100);
+        closeBoxes();
+        window.reset();
+        takeBackPendingQuit();
+        tlsimSetPlugged(nullptr, true);
+        leaves = 0;
+
+        // The next start.
+        saveConfig(hotConfig(row.startMode));
+        tlsimClearCommands();
+        ASSERT_NO_FATAL_FAILURE(start());
+        const QStringList expected = withdrawn ? QStringList() : QStringList{"job.prn"};
+        EXPECT_EQ(asked, row.startMode == 2 && !withdrawn ? "Do you want to print directly?" : QString());
+        for (int look = 0; look < 5; ++look)
+            window->autoPrintWatcher()->onFileCheckTimeout();
+        ASSERT_TRUE(printEverything());
+        EXPECT_EQ(sentNames(), expected);
+        EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(job) && journalLines().isEmpty(); }))
+            << journalLines().join(" | ").toStdString();
+        EXPECT_EQ(hotFolderNotes(*window), QStringList());
+        closeBoxes();
+        window.reset();
+        tlCloseAll();
+    }
+}
