@@ -34,6 +34,7 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QFuture>
+#include <QHash>
 #include <QJsonObject>
 #include <QMap>
 #include <QModelIndex>
@@ -1135,8 +1136,9 @@ private:
     void tellTaskListFull();
     // The box that names a print file refused for what it is.
     void tellUnprintable(const QString &path, PrintFileCheck::Fault fault);
-    // A line of the message table about a print hot folder's file.
-    void noteHotFolderFile(const QString &text);
+    // A line of the message table about a hot folder's file (the print hot
+    // folder's, or the one named).
+    void noteHotFolderFile(const QString &text, const char *folder = "Print hot folder");
     void noteJobGone(const QString &path);
     // The print hot folder's job a task is, if it is one.
     const HotFolderJournal::Job *hotFolderJob(const QString &taskId) const;
@@ -1148,6 +1150,18 @@ private:
     void removeHotFolderJob(quint64 number);
     // The operator took the task off the list: its job's outcome.
     void withdrawHotFolderJob(const QString &taskId);
+    // An image hot folder job is owed until its print has an outcome: the
+    // PRN its RIP wrote, which the engine streams to the raster server, is
+    // its print. The PRN each job's RIP writes, until a print is known as
+    // that job's.
+    QHash<quint64, QString> m_imagePrnPaths;
+    void imageRipEnded(quint64 number, bool ripped, const QString &failure);
+    // A task made of a received raster: the print of the oldest image job
+    // whose PRN holds that raster, if any.
+    void claimImagePrint(const QString &taskId);
+    // The outcome of a print that is an image job's: printed, or withdrawn
+    // by the operator's or a peer's cancel; any other end leaves it owed.
+    void endImagePrint(const QString &taskId, bool printed);
     // Files added at once (a selection, a drop): print files become tasks
     // at once; pictures wait for the RIP dialog in their order, the next
     // offered once the dialog before it is closed or its job has ended.

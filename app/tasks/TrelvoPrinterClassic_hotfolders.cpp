@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
+#include <QPointer>
 #include <QStandardItemModel>
 #include <QThreadPool>
 #include <QtConcurrent>
@@ -174,11 +175,11 @@ void TrelvoPrinterClassic::noteJobGone(const QString &path)
                           .arg(QDir::toNativeSeparators(path)));
 }
 
-void TrelvoPrinterClassic::noteHotFolderFile(const QString &text)
+void TrelvoPrinterClassic::noteHotFolderFile(const QString &text, const char *folder)
 {
     // Nobody waits at the window for a hot folder's file: the message table
     // keeps the word, where a box per file would stand alone until answered.
-    insertMessageRow({QString(), translate("Print hot folder"),
+    insertMessageRow({QString(), translate(folder),
                       DeviceMessageText::statusText(DeviceMessageText::Warning, translator()), text,
                       DeviceMessageText::timeText(now())});
 }
@@ -255,6 +256,7 @@ void TrelvoPrinterClassic::withdrawHotFolderJob(const QString &taskId)
 {
     if (const HotFolderJournal::Job *job = hotFolderJob(taskId))
         m_autoPrint->journal().close(job->number, HotFolderJournal::State::Withdrawn, job->file);
+    endImagePrint(taskId, false);
 }
 
 void TrelvoPrinterClassic::onAutoRipNewFile(const QString &srcPath)
@@ -283,15 +285,17 @@ void TrelvoPrinterClassic::onAutoRipNewFile(const QString &srcPath)
     const QFileInfo image(srcPath);
     RipDlg *dialog = replaceRipDlg();
     journal.setState(number, HotFolderJournal::State::Ripping);
-    // Owed until its RIP has ended: one the program's end cuts is ripped at
-    // the next start.
-    connect(dialog, &RipDlg::sigRipTaskFinished, this, [this, number] {
-        if (m_autoRip)
-            m_autoRip->journal().remove(number);
+    // Owed until its print has an outcome: one the program's end cuts, or
+    // ends before its print, is ripped again at the next start.
+    QPointer<RipDlg> ripping = dialog;
+    connect(dialog, &RipDlg::sigRipTaskFinished, this, [this, number, ripping](bool ok) {
+        imageRipEnded(number, ok, ripping ? ripping->jobFailure() : QString());
     });
     const QString prn = image.absolutePath() + QLatin1Char('/') + image.completeBaseName() + QStringLiteral(".prn");
     if (!dialog->RipFileFun(srcPath, prn, 1, 0, 0, 0))
         journal.remove(number);
+    else
+        m_imagePrnPaths.insert(number, dialog->jobPrnPath());
 }
 
 void TrelvoPrinterClassic::PowerDownContinuePrintFile()

@@ -532,6 +532,7 @@ void TrelvoPrinterClassic::onPrintFinished()
     PrintFinishRules::correctCopies(t);
     writePrintLog(PrintFinishRules::finishedArea(t));
     XLOG_INFO(QStringLiteral("finishied task:%1").arg(TaskRecord::filePath(t)));
+    endImagePrint(printingTaskId(), true);
 
     const bool memoryTail = m_printTracker.currentTask().isMemoryTaskTail;
     const PrintFinishRules::Removal removal = PrintFinishRules::afterFinish(printEndFlags());
@@ -601,12 +602,16 @@ void TrelvoPrinterClassic::onPrintCancelhed()
     const PrintFinishRules::Removal removal = PrintFinishRules::afterCancel(printEndFlags());
     const QString id = printingTaskId();
     const HotFolderJournal::Job *job = hotFolderJob(id);
+    // Only the operator's or a peer's cancel withdraws a job.
+    const bool withdrawn = m_printTracker.lastStopCause() == PrintEndTracker::StopCause::Asked;
+    if (withdrawn)
+        endImagePrint(id, false);
     // A print its board dropped is offered again at the next connection:
     // its task and its file stay for it.
     if (m_printTracker.lastPrintDropped()) {
         if (job)
             m_autoPrint->journal().list(job->number, id);
-    } else if (job && m_printTracker.lastStopCause() != PrintEndTracker::StopCause::Asked) {
+    } else if (job && !withdrawn) {
         // Stopped by the program on its way out, or booked with its board
         // away, not canceled by anyone: the job and its file stay, and it
         // prints at the next start.
@@ -632,6 +637,7 @@ void TrelvoPrinterClassic::onRipHeadData(const QString &name)
         return;
     }
     appendTaskRow(task);
+    claimImagePrint(adopted);
     const int row = taskTables().rowOfTask(QFileInfo(name).fileName());
     if (row < 0)
         return;

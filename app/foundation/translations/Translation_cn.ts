@@ -5985,6 +5985,14 @@
         <translation>打印热文件夹</translation>
     </message>
     <message>
+        <source>Image hot folder</source>
+        <translation>图片热文件夹</translation>
+    </message>
+    <message>
+        <source>The picture %1 in the image hot folder cannot be ripped and was not printed: %2</source>
+        <translation>图片热文件夹中的图片 %1 无法 RIP，未打印：%2</translation>
+    </message>
+    <message>
         <source>The print file %1 in the print hot folder was still not whole after 5 minutes and was not added. It is taken when it changes.</source>
         <translation>打印热文件夹中的打印文件 %1 在 5 分钟后仍不完整，未添加。文件改变后将再次处理。</translation>
     </message>
