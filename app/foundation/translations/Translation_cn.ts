@@ -5985,6 +5985,10 @@
         <translation>打印热文件夹</translation>
     </message>
     <message>
+        <source>RIP error!</source>
+        <translation>RIP错误！</translation>
+    </message>
+    <message>
         <source>Image hot folder</source>
         <translation>图片热文件夹</translation>
     </message>
