@@ -91,10 +91,11 @@ public:
     }
     // Who a stop came from, carried with it to the booking of the print's end.
     enum class StopCause {
-        None,       // no stop: the print ended by itself
-        Asked,      // the operator or a peer canceled it (Stop, print_cancel, an error's Cancel)
-        ProgramEnd, // the program stopped it on its way out
-        BoardAway,  // its board went away: booked where it was last seen
+        None,         // no stop: the print ended by itself
+        Asked,        // the operator or a peer canceled it (Stop, print_cancel, an error's Cancel)
+        ProgramEnd,   // the program stopped it on its way out
+        BoardAway,    // its board went away: booked where it was last seen
+        DataBrokeOff, // the raster it printed from memory broke off: the program stopped it
     };
     // A stop was handed to the stop worker: the end counts as canceled.
     void requestStop(StopCause cause) { m_stopCause = cause; }
