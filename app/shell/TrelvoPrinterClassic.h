@@ -1138,7 +1138,8 @@ private:
     void tellUnprintable(const QString &path, PrintFileCheck::Fault fault);
     // A line of the message table about a hot folder's file (the print hot
     // folder's, or the one named).
-    void noteHotFolderFile(const QString &text, const char *folder = "Print hot folder");
+    void noteHotFolderFile(const QString &text,
+                           const char *folder = QT_TRANSLATE_NOOP("TrelvoPrinterClassic", "Print hot folder"));
     void noteJobGone(const QString &path);
     // The print hot folder's job a task is, if it is one.
     const HotFolderJournal::Job *hotFolderJob(const QString &taskId) const;
