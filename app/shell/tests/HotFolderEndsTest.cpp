@@ -581,7 +581,8 @@ TEST_F(HotFolderStops, OnlyAnOperatorsOrAPeersCancelWithdrawsAPrintingJob)
             break;
         }
         if (withdrawn) {
-            ASSERT_TRUE(settle([&] { return !window->isPrintFlg(); }));
+            // The board idle again: the close is not refused for a print.
+            ASSERT_TRUE(settle([&] { return !window->isPrintFlg() && button("tbtn_print")->isEnabled(); }));
             EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(job) && journalLines().isEmpty(); }))
                 << journalLines().join(" | ").toStdString();
             EXPECT_EQ(take(Road::CloseButton), kExitQuestion);
@@ -664,12 +665,13 @@ protected:
         ui->setUdpSverPort(window->remoteChannels()->udpServer()->boundPort());
         ui->setRipTcpSverPort(window->remoteChannels()->ripTcpServer()->port());
     }
-    // A picture dropped into the image hot folder whole, as a program hands one over.
+    // A picture dropped into the image hot folder whole, as a program hands
+    // one over: long enough that its print lasts while the test acts on it.
     void dropPicture(const QString &name, const QByteArray &bytes = {})
     {
         const QString temp = images + "/." + name + ".part";
         if (bytes.isEmpty()) {
-            QImage image(40, 30, QImage::Format_RGB32);
+            QImage image(40, 1200, QImage::Format_RGB32);
             image.fill(Qt::darkCyan);
             ASSERT_TRUE(image.save(temp, "PNG"));
         } else {
@@ -809,7 +811,9 @@ TEST_F(HotFolderImages, AnOperatorsOrAPeersCancelWithdrawsAPicturesPrint)
         ASSERT_NO_FATAL_FAILURE(startWithImages());
         tlsimClearCommands();
         ASSERT_NO_FATAL_FAILURE(dropPicture("pic.png"));
-        ASSERT_TRUE(waitUntil([&] { return window->isPrintFlg() && receivedPrints().size() == 1; }));
+        ASSERT_TRUE(waitUntil([&] {
+            return window->isPrintFlg() && receivedPrints().size() == 1 && button("tbtn_stop")->isEnabled();
+        }));
         if (stop == Stop::StopButton) {
             Operator yes{[](TLDialog *box) { click(box, "btn_ok"); }};
             yes.arm();
@@ -818,7 +822,12 @@ TEST_F(HotFolderImages, AnOperatorsOrAPeersCancelWithdrawsAPicturesPrint)
             EXPECT_EQ(peer.ask("print_cancel", {{"uuid", window->taskTables().taskIdAt(0)}}),
                       QJsonObject({{"ret", true}, {"message", "Execution succeeded!"}}));
         }
-        ASSERT_TRUE(settle([&] { return !window->isPrintFlg(); }));
+        // The board idle again and the raster all received: the close is
+        // not refused for a print.
+        ASSERT_TRUE(settle([&] {
+            return !window->isPrintFlg() && button("tbtn_print")->isEnabled()
+                   && window->remoteChannels()->ripTcpServer()->clientCount() == 0;
+        }));
         EXPECT_TRUE(waitUntil([&] { return imageJournal() == QStringList{"withdrawn pic.png"}; }))
             << imageJournal().join(" | ").toStdString();
         EXPECT_EQ(take(Road::CloseButton), kExitQuestion);
