@@ -8,6 +8,9 @@
 // folder and board, in mode 1 and in mode 2, with a file another program
 // dropped into the folder while the program was away. Read back: what the
 // board was sent, the history, the files, the journal and the message table.
+// Then who stopped a printing job (the operator, a peer, a close with the
+// board away), and the image hot folder's pictures, whose print is the PRN
+// their RIP streams to the raster server.
 #include "AppStartup.h"
 #include "AutoPrintMamager.h"
 #include "AutoRipWatcher.h"
