@@ -29,7 +29,8 @@ set(TRELVO_UNITY_ALONE_SOURCES
   app/engineer/EngineerSoftOptions.cpp
   app/foundation/DeviceSettingsTable.cpp
   app/shell/VersionInfo.cpp
-  app/tasks/HistoryTaskManager.cpp)
+  app/tasks/HistoryTaskManager.cpp
+  app/tasks/TrelvoPrinterClassic_imageprints.cpp)
 
 # A test program is one batch: its sources share most of their headers. GCC
 # takes a source in a batch for a header, and warns of a class deriving from

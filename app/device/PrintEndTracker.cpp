@@ -33,7 +33,7 @@ void PrintEndTracker::beginPrint(const TL_PRINT_TASK_EA &task, int row, const QD
     m_printEndWaitTicks = kStartWaitTicks;
     m_printFlagMismatchCount = 0;
     // A stop or an error answer from before this print is not about it.
-    m_stopRequested = false;
+    m_stopCause = StopCause::None;
     m_errorCanceled = false;
 }
 
@@ -124,7 +124,7 @@ bool PrintEndTracker::settle(unsigned status, const std::function<bool(PrintImag
     return m_isPrintFlg;
 }
 
-void PrintEndTracker::bookUnended(const QDateTime &now)
+void PrintEndTracker::bookUnended(const QDateTime &now, StopCause cause)
 {
     if (!m_isPrintFlg)
         return;
@@ -135,7 +135,7 @@ void PrintEndTracker::bookUnended(const QDateTime &now)
     st.progress = m_lastProgress;
     st.pages = m_lastPage;
     st.length = m_lastPrintLength;
-    m_stopRequested = true;
+    m_stopCause = cause;
     takeEnd(st, now);
 }
 
@@ -152,7 +152,7 @@ void PrintEndTracker::endAdopted()
     m_isPrintFlg = false;
     m_adopted = false;
     m_isPrintingAction = false;
-    m_stopRequested = false;
+    m_stopCause = StopCause::None;
     m_errorCanceled = false;
     XLOG_INFO(QStringLiteral("a print the window did not send has ended"));
 }
@@ -169,9 +169,13 @@ void PrintEndTracker::endPrint(const PrintImageStatus &st, const QDateTime &now)
     m_isPrintingAction = false;
     // A stop (or an error's Cancel) that reached the board after the last
     // row has nothing left to cut: a print that printed every row finished.
-    const bool stopAsked = m_stopRequested || m_errorCanceled.exchange(false);
-    const bool stopped = stopAsked && st.progress < kWholeProgress;
-    m_stopRequested = false;
+    // An error's Cancel is the operator's (or the error worker's) answer to it.
+    const bool errorCanceled = m_errorCanceled.exchange(false);
+    const StopCause cause = m_stopCause != StopCause::None ? m_stopCause
+                            : errorCanceled                ? StopCause::Asked
+                                                           : StopCause::None;
+    const bool stopped = cause != StopCause::None && st.progress < kWholeProgress;
+    m_stopCause = StopCause::None;
     // A print the device ends a little short counts as finished; one its
     // board says it never ended is not, whatever the figures.
     const bool dropped = !stopped && isFileTask() && m_sink->printDropped(m_currentTask.stTask);
@@ -205,6 +209,7 @@ void PrintEndTracker::endPrint(const PrintImageStatus &st, const QDateTime &now)
     m_printEnded = true;
     m_lastPrintCanceled = canceled;
     m_lastPrintDropped = dropped;
+    m_lastStopCause = stopped ? cause : StopCause::None;
     // Before the handlers: a finish may send the next task at once, and the
     // ended task's state is to stay under its own id.
     storeTaskState(st, canceled ? kTaskStateCanceled : kTaskStateFinished, now);

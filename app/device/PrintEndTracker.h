@@ -89,9 +89,17 @@ public:
         m_isPrintFlg = false;
         m_adopted = false;
     }
+    // Who a stop came from, carried with it to the booking of the print's end.
+    enum class StopCause {
+        None,         // no stop: the print ended by itself
+        Asked,        // the operator or a peer canceled it (Stop, print_cancel, an error's Cancel)
+        ProgramEnd,   // the program stopped it on its way out
+        BoardAway,    // its board went away: booked where it was last seen
+        DataBrokeOff, // the raster it printed from memory broke off: the program stopped it
+    };
     // A stop was handed to the stop worker: the end counts as canceled.
-    void requestStop() { m_stopRequested = true; }
-    bool stopRequested() const { return m_stopRequested; }
+    void requestStop(StopCause cause) { m_stopCause = cause; }
+    bool stopRequested() const { return m_stopCause != StopCause::None; }
     // A device error was answered with Cancel, by the operator or the error
     // worker: the print it stops counts as canceled. Any thread.
     void noteErrorCanceled() { m_errorCanceled = true; }
@@ -108,7 +116,7 @@ public:
     // The program goes and the followed print's end was never seen (its
     // board stopped answering): booked canceled at what the last tick read,
     // as a stop there would have ended it.
-    void bookUnended(const QDateTime &now);
+    void bookUnended(const QDateTime &now, StopCause cause);
 
     // The state tick saw the device print (the finish and cancel handlers clear it).
     void setPrintingAction(bool on) { m_isPrintingAction = on; }
@@ -121,6 +129,9 @@ public:
     // The last print ended short of its end without a stop (its board went
     // away): recorded as canceled at the progress it reached.
     bool lastPrintDropped() const { return m_lastPrintDropped; }
+    // Who stopped the last print that was stopped short of its end; None for
+    // one that finished or was dropped.
+    StopCause lastStopCause() const { return m_lastStopCause; }
     int printingRow() const { return m_printingRow; }
     void setPrintingRow(int row) { m_printingRow = row; }
     // The task whose information the task page shows: the running print's
@@ -170,7 +181,8 @@ private:
     bool m_isPrintingAction = false;
     bool m_adopted = false;
     int m_printEndWaitTicks = 0;
-    bool m_stopRequested = false;
+    StopCause m_stopCause = StopCause::None;
+    StopCause m_lastStopCause = StopCause::None;
     std::atomic<bool> m_errorCanceled{false};
     int m_printFlagMismatchCount = 0;
     int m_printingRow = -1;

@@ -220,7 +220,7 @@ bool TrelvoPrinterClassic::startPauseAction(bool pause)
            == 0;
 }
 
-int TrelvoPrinterClassic::stopPrint()
+int TrelvoPrinterClassic::stopPrint(PrintEndTracker::StopCause cause)
 {
     if (!(DeviceCommand::functionStatus(m_deviceHandle.load()) & TL_FS_PRINTING))
         return kStopNotSent;
@@ -235,7 +235,7 @@ int TrelvoPrinterClassic::stopPrint()
         XLOG_INFO(QStringLiteral("The stop reached the board after the print had ended"));
         return kStopFoundEnd;
     }
-    m_printTracker.requestStop();
+    m_printTracker.requestStop(cause);
     return 0;
 }
 

@@ -278,7 +278,12 @@ bool RemoteWindowSide::pauseOrContinue()
 
 RemoteJsonCommands::Host::Cancel RemoteWindowSide::cancelPrint()
 {
-    switch (m_window.stopPrint()) {
+    return stopFor(PrintEndTracker::StopCause::Asked);
+}
+
+RemoteJsonCommands::Host::Cancel RemoteWindowSide::stopFor(PrintEndTracker::StopCause cause)
+{
+    switch (m_window.stopPrint(cause)) {
     case 0:
         return Cancel::Stopped;
     case TrelvoPrinterClassic::kStopFoundEnd:
@@ -401,7 +406,8 @@ void RemoteWindowSide::stopMemoryPrint(const QString &path, const QString &why)
                                                         : printingTaskId();
     const bool ours = followed == name
                       && (RemoteDevice(deviceHandle()).functionStatus() & RemoteDevice::kPrintingOrPaused);
-    const bool stopped = ours && cancelPrint() == Cancel::Stopped;
+    // No one's cancel: a job whose print this was stays owed.
+    const bool stopped = ours && stopFor(PrintEndTracker::StopCause::DataBrokeOff) == Cancel::Stopped;
     if (ours && !stopped)
         XLOG_ERROR(QStringLiteral("the print of %1 could not be stopped: the board refused or the stop worker is busy")
                        .arg(name));

@@ -4,6 +4,7 @@
 #include "RemoteReports.h"
 #include "RemoteJsonCommands.h"
 #include "RemoteTaskQuery.h"
+#include "PrintEndTracker.h"
 #include "TlPrintTask.h"
 
 #include <QString>
@@ -111,6 +112,8 @@ public:
     void setAnswer(RipCompletion::Kind kind, RemoteJsonCommands::Reply reply);
 
 private:
+    // The running print stopped, for whom the cause says.
+    Cancel stopFor(PrintEndTracker::StopCause cause);
     bool toggle(AxisJog::Axis axis) { return toggleAxis(axis); }
     void answer(RipCompletion::Kind kind, const QJsonObject &data);
     QList<RemoteReports::Row> taskRows() const;

@@ -637,6 +637,16 @@ int RipDlg::ripState() const
     return m_driver->state();
 }
 
+QString RipDlg::jobPrnPath() const
+{
+    return RipJobFill::fieldText(m_paths.strPrnPath, kRipPathChars);
+}
+
+QString RipDlg::jobFailure() const
+{
+    return m_driver->failure();
+}
+
 void RipDlg::cutJobAtEnd()
 {
     const QString dropped = m_driver->dropPartialOutput();

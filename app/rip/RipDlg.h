@@ -49,6 +49,10 @@ public:
 
     // 0 never started, 1 running, 2 ended.
     int ripState() const;
+    // The PRN the job started last writes (a free name beside the one asked
+    // for), and why it failed once it has, as the engine said it.
+    QString jobPrnPath() const;
+    QString jobFailure() const;
     // The program ends with a job running: its partial print file goes (the
     // engine cannot be called off), and the log says so.
     void cutJobAtEnd();

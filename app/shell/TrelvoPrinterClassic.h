@@ -34,6 +34,7 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QFuture>
+#include <QHash>
 #include <QJsonObject>
 #include <QMap>
 #include <QModelIndex>
@@ -333,10 +334,11 @@ public:
     // kStopNotSent when nothing prints or the stop worker is busy,
     // kStopFoundEnd when the stop reached the board after the print's end.
     // Only a stop that cut the print ends it as canceled; one that came too
-    // late leaves the print as the board ended it.
-    int stopPrint();
+    // late leaves the print as the board ended it. The cause goes with the
+    // stop to the booking of the print's end.
+    int stopPrint(PrintEndTracker::StopCause cause);
     // The same, by the program on its way out: no one's cancel.
-    int stopPrintForEnd();
+    int stopPrintForEnd() { return stopPrint(PrintEndTracker::StopCause::ProgramEnd); }
     static constexpr int kStopNotSent = -1;
     static constexpr int kStopFoundEnd = -2;
     bool isStopActionRunning() const;
@@ -1134,8 +1136,6 @@ private:
     QSet<quint64> m_hotJobsToldFull;
     // Image hot folder jobs whose wait (a RIP running, the program ending) was said.
     QSet<quint64> m_ripJobsToldWaiting;
-    // The print was stopped by the program on its way out: no one's cancel.
-    bool m_printStopForEnd = false;
     // Who hears of a file the add road refuses: the operator by a box, or,
     // for the print hot folder's files, the message table (and the full
     // list's box once a file: none while it waits for room).
@@ -1163,6 +1163,18 @@ private:
     void removeHotFolderJob(quint64 number);
     // The operator took the task off the list: its job's outcome.
     void withdrawHotFolderJob(const QString &taskId);
+    // An image hot folder job is owed until its print has an outcome: the
+    // PRN its RIP wrote, which the engine streams to the raster server, is
+    // its print. The PRN each job's RIP writes, until a print is known as
+    // that job's.
+    QHash<quint64, QString> m_imagePrnPaths;
+    void imageRipEnded(quint64 number, bool ripped, const QString &failure);
+    // A task made of a received raster: the print of the oldest image job
+    // whose PRN holds that raster, if any.
+    void claimImagePrint(const QString &taskId);
+    // The outcome of a print that is an image job's: printed, or withdrawn
+    // by the operator's or a peer's cancel; any other end leaves it owed.
+    void endImagePrint(const QString &taskId, bool printed);
     // Files added at once (a selection, a drop): print files become tasks
     // at once; pictures wait for the RIP dialog in their order, the next
     // offered once the dialog before it is closed or its job has ended.

@@ -47,7 +47,9 @@ void TrelvoPrinterClassic::initDispatch()
     m_dispatch.on<AddReceivedPrintFile>([this](const AddReceivedPrintFile &e) {
         m_automaticTask = true;
         m_remoteParameters = true;
+        m_lastCreatedTaskId.clear();
         addFileFrom(e.path, false, "Received");
+        claimImagePrint(m_lastCreatedTaskId);
     });
     m_dispatch.on<AddMemoryFile>([this](const AddMemoryFile &e) { addFileFrom(e.path, true, "Memory"); });
     m_dispatch.on<RipStart>([this](const RipStart &e) { onRIPStartEvent(e.path); });
@@ -103,7 +105,7 @@ bool TrelvoPrinterClassic::eventFilter(QObject *watched, QEvent *event)
 bool TrelvoPrinterClassic::remoteStop()
 {
     armStatusRefresh(kRefreshDelayMs);
-    return stopPrint() == 0;
+    return stopPrint(PrintEndTracker::StopCause::Asked) == 0;
 }
 
 void TrelvoPrinterClassic::armStatusRefresh(int delayMs)

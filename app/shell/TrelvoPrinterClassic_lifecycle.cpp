@@ -159,7 +159,7 @@ ExitSequence::Steps TrelvoPrinterClassic::leavingSteps(LeavingGuard::Road road)
         // would wait books it where it was last seen, as one that stops it
         // books it when the stop's end is not seen.
         if (!stopsPrint && printUnseen())
-            m_printTracker.bookUnended(now());
+            m_printTracker.bookUnended(now(), PrintEndTracker::StopCause::BoardAway);
         bool waits = false;
         for (const LeavingGuard::Holding &h : m_leavingGuard.holding(road)) {
             // A print is stopped after the rest; a RIP dialog's job is cut as the program goes.
@@ -187,10 +187,7 @@ ExitSequence::Steps TrelvoPrinterClassic::leavingSteps(LeavingGuard::Road road)
     // A peer's end has stopped it before it was answered.
     steps.stopPrint = [this] { return m_printTracker.stopRequested() ? 0 : stopPrintForEnd(); };
     steps.stopRefused = [this](int code) { tellStopRefused(code); };
-    steps.printUnended = [this] {
-        m_printStopForEnd = true;
-        m_printTracker.bookUnended(now());
-    };
+    steps.printUnended = [this] { m_printTracker.bookUnended(now(), PrintEndTracker::StopCause::ProgramEnd); };
     return steps;
 }
 
@@ -201,13 +198,6 @@ int TrelvoPrinterClassic::stopPrintBeforeEnd(LeavingGuard::Road road)
     const int answer = stopPrintForEnd();
     if (answer > 0)
         tellStopRefused(answer);
-    return answer;
-}
-
-int TrelvoPrinterClassic::stopPrintForEnd()
-{
-    const int answer = stopPrint();
-    m_printStopForEnd = answer == 0;
     return answer;
 }
 

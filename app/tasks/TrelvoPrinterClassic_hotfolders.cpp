@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
+#include <QPointer>
 #include <QStandardItemModel>
 #include <QThreadPool>
 #include <QtConcurrent>
@@ -303,6 +304,7 @@ void TrelvoPrinterClassic::withdrawHotFolderJob(const QString &taskId)
 {
     if (const HotFolderJournal::Job *job = hotFolderJob(taskId))
         m_autoPrint->journal().close(job->number, HotFolderJournal::State::Withdrawn, job->file);
+    endImagePrint(taskId, false);
 }
 
 void TrelvoPrinterClassic::onAutoRipNewFile(const QString &srcPath)
@@ -331,18 +333,24 @@ void TrelvoPrinterClassic::onAutoRipNewFile(const QString &srcPath)
     const QFileInfo image(srcPath);
     RipDlg *dialog = replaceRipDlg();
     journal.setState(number, HotFolderJournal::State::Ripping);
-    // Owed until its RIP has ended: one the program's end cuts is ripped at
-    // the next start.
-    connect(dialog, &RipDlg::sigRipTaskFinished, this, [this, number] {
-        if (m_autoRip)
-            m_autoRip->journal().remove(number);
-    });
     const QString prn = image.absolutePath() + QLatin1Char('/') + image.completeBaseName() + QStringLiteral(".prn");
     // In a folder that is the print hot folder too, the PRN beside the
     // picture is that folder's print job: streamed as well, it would print twice.
     const bool printFolder = m_autoPrint && m_autoPrint->isWatching() && m_autoPrint->folder() == image.absolutePath();
+    // Owed until its print has an outcome: one the program's end cuts, or
+    // ends before its print, is ripped again at the next start. A PRN made
+    // in the print hot folder is that folder's job once it is whole.
+    QPointer<RipDlg> ripping = dialog;
+    connect(dialog, &RipDlg::sigRipTaskFinished, this, [this, number, ripping, printFolder](bool ok) {
+        if (ok && printFolder && m_autoRip)
+            m_autoRip->journal().remove(number);
+        else
+            imageRipEnded(number, ok, ripping ? ripping->jobFailure() : QString());
+    });
     if (!dialog->RipFileFun(srcPath, prn, printFolder ? 0 : 1, 0, 0, 0))
         journal.remove(number);
+    else if (!printFolder)
+        m_imagePrnPaths.insert(number, dialog->jobPrnPath());
 }
 
 void TrelvoPrinterClassic::PowerDownContinuePrintFile()

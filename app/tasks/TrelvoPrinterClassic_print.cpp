@@ -315,7 +315,6 @@ PrintStartOutcome TrelvoPrinterClassic::startPrint(const QString &taskId, bool c
     // The device side follows the print from here to its one end.
     m_printTracker.beginPrint(followed, row, start);
     m_sentFile = sent;
-    m_printStopForEnd = false;
     if (const HotFolderJournal::Job *job = hotFolderJob(id))
         m_autoPrint->journal().send(job->number, sent ? sent->stamp() : FileStamp());
     PrintStatusBlock state{};
@@ -378,7 +377,7 @@ void TrelvoPrinterClassic::onBtnPrintStopClicked()
     setDeviceButtonsEnabled(false);
     XLOG_INFO(QStringLiteral("Stop print action"));
     QTimer::singleShot(1000, this, [this] { rearmDeviceButtons(); });
-    const int refused = stopPrint();
+    const int refused = stopPrint(PrintEndTracker::StopCause::Asked);
     if (refused <= 0)
         return;
     // The print goes on to its end.
@@ -534,6 +533,7 @@ void TrelvoPrinterClassic::onPrintFinished()
     PrintFinishRules::correctCopies(t);
     writePrintLog(PrintFinishRules::finishedArea(t));
     XLOG_INFO(QStringLiteral("finishied task:%1").arg(TaskRecord::filePath(t)));
+    endImagePrint(printingTaskId(), true);
 
     const bool memoryTail = m_printTracker.currentTask().isMemoryTaskTail;
     const PrintFinishRules::Removal removal = PrintFinishRules::afterFinish(printEndFlags());
@@ -603,14 +603,19 @@ void TrelvoPrinterClassic::onPrintCancelhed()
     const PrintFinishRules::Removal removal = PrintFinishRules::afterCancel(printEndFlags());
     const QString id = printingTaskId();
     const HotFolderJournal::Job *job = hotFolderJob(id);
+    // Only the operator's or a peer's cancel withdraws a job.
+    const bool withdrawn = m_printTracker.lastStopCause() == PrintEndTracker::StopCause::Asked;
+    if (withdrawn)
+        endImagePrint(id, false);
     // A print its board dropped is offered again at the next connection:
     // its task and its file stay for it.
     if (m_printTracker.lastPrintDropped()) {
         if (job)
             m_autoPrint->journal().list(job->number, id);
-    } else if (job && m_printStopForEnd) {
-        // Stopped by the program on its way out, not canceled by anyone: the
-        // job and its file stay, and it prints at the next start.
+    } else if (job && !withdrawn) {
+        // Stopped by the program on its way out, or booked with its board
+        // away, not canceled by anyone: the job and its file stay, and it
+        // prints at the next start.
         XLOG_INFO(QStringLiteral("Hot folder job stopped by the program's end, printed at the next start: ")
                   + job->path);
     } else if (removal.remove) {
@@ -633,6 +638,7 @@ void TrelvoPrinterClassic::onRipHeadData(const QString &name)
         return;
     }
     appendTaskRow(task);
+    claimImagePrint(adopted);
     const int row = taskTables().rowOfTask(QFileInfo(name).fileName());
     if (row < 0)
         return;

@@ -131,7 +131,7 @@ TEST_F(PrintEndTrackerTest, StopsAndCanceledErrorsEndAsCanceled)
         const char *what;
         std::function<void(PrintEndTracker &)> cause;
     } rows[] = {
-        {"stop requested", [](PrintEndTracker &t) { t.requestStop(); }},
+        {"stop requested", [](PrintEndTracker &t) { t.requestStop(PrintEndTracker::StopCause::Asked); }},
         {"error answered Cancel", [](PrintEndTracker &t) { t.noteErrorCanceled(); }},
     };
     for (const auto &r : rows) {
@@ -158,7 +158,7 @@ TEST_F(PrintEndTrackerTest, StopsAndCanceledErrorsEndAsCanceled)
 TEST_F(PrintEndTrackerTest, AnErrorCancelBeforeAPrintDoesNotCancelIt)
 {
     tracker.noteErrorCanceled();
-    tracker.requestStop();
+    tracker.requestStop(PrintEndTracker::StopCause::Asked);
     tracker.beginPrint(task("20240301100000003", "/prn/c.prn"), 0, now);
     for (int i = 0; i < 4; ++i)
         tick(0);

@@ -6021,6 +6021,10 @@
         <translation>图片 %1 在图片热文件夹之前指定的文件夹中等待，未 RIP。图片热文件夹再次指定该文件夹时将 RIP 它。</translation>
     </message>
     <message>
+        <source>RIP error!</source>
+        <translation>RIP错误！</translation>
+    </message>
+    <message>
         <source>Image hot folder</source>
         <translation>图片热文件夹</translation>
     </message>
@@ -6031,6 +6035,10 @@
     <message>
         <source>The print file %1 in the print hot folder is set aside and not printed again: the program stopped while it was sending this file.</source>
         <translation>打印热文件夹中的打印文件 %1 已被搁置，不再打印：程序在发送此文件时停止了。</translation>
+    </message>
+    <message>
+        <source>The picture %1 in the image hot folder cannot be ripped and was not printed: %2</source>
+        <translation>图片热文件夹中的图片 %1 无法 RIP，未打印：%2</translation>
     </message>
     <message>
         <source>The print file %1 in the print hot folder was still not whole after 5 minutes and was not added. It is taken when it changes.</source>

@@ -8,8 +8,12 @@
 // folder and board, in mode 1 and in mode 2, with a file another program
 // dropped into the folder while the program was away. Read back: what the
 // board was sent, the history, the files, the journal and the message table.
+// Then who stopped a printing job (the operator, a peer, a close with the
+// board away), and the image hot folder's pictures, whose print is the PRN
+// their RIP streams to the raster server.
 #include "AppStartup.h"
 #include "AutoPrintMamager.h"
+#include "AutoRipWatcher.h"
 #include "BoardSends.h"
 #include "BoxOperator.h"
 #include "CPrintParam.h"
@@ -23,14 +27,18 @@
 #include "PrnFileRemoval.h"
 #include "PrnTestFiles.h"
 #include "QtGbk.h"
+#include "RemoteChannels.h"
 #include "RemotePeers.h"
 #include "SettingsWindowFixture.h"
+#include "RipTcpServer.h"
 #include "TaskTableModel.h"
+#include "UdpServerWorker.h"
 #include "WidgetDriver.h"
 #include "XLogger.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QJsonObject>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -130,6 +138,9 @@ protected:
         TL_PRINTER_CONFIG cfg = readConfig();
         cfg.stFunctionConfig.stAutoPrint.nAutoPrintMode = uint32_t(mode);
         trelvo::text::toGbkField(cfg.stFunctionConfig.stAutoPrint.cImageFilePath, hot + "/marker.txt");
+        // The image hot folder too, where the test has one.
+        cfg.stFunctionConfig.stAutoPrint.nAutoRipMode = images.isEmpty() ? 0 : 1;
+        trelvo::text::toGbkField(cfg.stFunctionConfig.stAutoPrint.cAutoRipInFilePath, images);
         return cfg;
     }
     // The window as the program starts on the board, its print hot folder
@@ -171,6 +182,25 @@ protected:
         window->engineerSetWidget()->setFileDialogs(dialogs);
         window->engineerSetWidget()->setDeviceSleep(boardSleep());
     }
+    // The program folder as a fresh install holds it, an empty hot folder of
+    // the row's own; the record of this run (mode 1), and of the next: the
+    // one imported, or kept.
+    void freshRun(int rowNo, int nextMode)
+    {
+        QDir(program + "/TrelvoPrinter").removeRecursively();
+        QFile::remove(PrintLogFile::filePath(program));
+        QFile::remove(QString::fromStdString(file("restarts.txt")));
+        hot = program + QStringLiteral("/hot%1").arg(rowNo);
+        QDir(hot).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(hot));
+        ASSERT_TRUE(trelvo::test::writeFile((hot + "/marker.txt").toStdString(), "x"));
+        saveConfig(hotConfig(nextMode));
+        ASSERT_TRUE(CPrintParam().saveConfigFile(QFile::encodeName(program + "/incoming/C.xml").constData(),
+                                                 hotConfig(nextMode)));
+        saveConfig(hotConfig(1));
+        ASSERT_TRUE(CPrintParam().saveConfigFile(QFile::encodeName(program + "/SoftConfig/A.xml").constData(),
+                                                 hotConfig(1)));
+    }
     HotFolderJournal &journal() const { return window->autoPrintWatcher()->journal(); }
     QString hotFile(const QString &name) const { return hot + "/" + name; }
     // A whole print file dropped into the folder, as a RIP hands one over.
@@ -183,11 +213,11 @@ protected:
     // The names the board was given to print, in order.
     static QStringList sentNames() { return boardSentNames(); }
     // The journal as the program left it: "state name" a job, oldest first.
-    QStringList journalLines() const
+    QStringList journalLines(const char *name = "HotFolderPrintJobs.txt") const
     {
         QStringList lines;
-        const QString text =
-            QString::fromStdString(trelvo::test::readFile((program + "/TrelvoPrinter/HotFolderPrintJobs.txt").toStdString()));
+        const QString text = QString::fromStdString(
+            trelvo::test::readFile((program + "/TrelvoPrinter/" + QLatin1String(name)).toStdString()));
         for (const QString &line : text.split('\n', Qt::SkipEmptyParts))
             lines << line.section('\t', 0, 0) + " " + QFileInfo(line.section('\t', 2)).fileName();
         return lines;
@@ -237,7 +267,7 @@ protected:
     }
 
     std::string kWhole = tasks_test::qmrxFile(16, 4, 4, 2, tasks_test::noise(4 * 4 * 4, 5));
-    QString program, hot, asked;
+    QString program, hot, images, asked;
     TLHANDLE handle = 0;
     int leaves = 0;
     trelvo::test::TempDir lineDir{"hotendsline"};
@@ -309,23 +339,9 @@ TEST_P(HotFolderEnds, EveryJobWithoutAnOutcomeIsPrintedOnceAtTheNextStart)
         if (row.printed != c.printedJobs)
             continue;
         SCOPED_TRACE(row.what);
-        // The program folder as a fresh install holds it, the folder empty.
-        QDir(program + "/TrelvoPrinter").removeRecursively();
-        QFile::remove(PrintLogFile::filePath(program));
-        QFile::remove(QString::fromStdString(file("restarts.txt")));
-        hot = program + QStringLiteral("/hot%1").arg(rowNo++);
-        QDir(hot).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(hot));
-        ASSERT_TRUE(trelvo::test::writeFile((hot + "/marker.txt").toStdString(), "x"));
+        ASSERT_NO_FATAL_FAILURE(freshRun(rowNo++, c.startMode));
         const QString job = hotFile("job.prn");
         const QString first = hotFile("first.prn");
-        // The record of this run (mode 1), and of the next: the one imported, or kept.
-        saveConfig(hotConfig(c.startMode));
-        ASSERT_TRUE(CPrintParam().saveConfigFile(QFile::encodeName(program + "/incoming/C.xml").constData(),
-                                                 hotConfig(c.startMode)));
-        saveConfig(hotConfig(1));
-        ASSERT_TRUE(CPrintParam().saveConfigFile(QFile::encodeName(program + "/SoftConfig/A.xml").constData(),
-                                                 hotConfig(1)));
         ASSERT_NO_FATAL_FAILURE(start());
         tlsimClearCommands();
         leaves = 0;
@@ -503,6 +519,340 @@ TEST_P(HotFolderEnds, EveryJobWithoutAnOutcomeIsPrintedOnceAtTheNextStart)
 }
 
 INSTANTIATE_TEST_SUITE_P(HotFolderEnds, HotFolderEnds, ::testing::ValuesIn(kCases), caseName);
+
+namespace {
+
+enum class Stop { CloseButtonBoardAway, WindowCloseBoardAway, StopButton, PeersCancel };
+
+class HotFolderStops : public HotFolderEnds
+{
+};
+
+} // namespace
+
+// Who stopped a printing job decides what becomes of it. The board gone in
+// the middle of a hot folder job, then the close button (its question
+// answered Ok) or the window system's close: the print is booked canceled
+// where it was last seen, its file, its preview and its journal line stay,
+// and the next start prints it once, in mode 1 as in mode 2. The operator's
+// Stop button or a peer's "print_cancel" withdraw it: its file goes, the
+// journal forgets it, and the next start prints nothing.
+TEST_F(HotFolderStops, OnlyAnOperatorsOrAPeersCancelWithdrawsAPrintingJob)
+{
+    const struct
+    {
+        const char *what;
+        Stop stop;
+        int startMode;
+    } rows[] = {
+        {"the close button, the board away, then mode 1", Stop::CloseButtonBoardAway, 1},
+        {"the close button, the board away, then mode 2", Stop::CloseButtonBoardAway, 2},
+        {"the window system's close, the board away, then mode 1", Stop::WindowCloseBoardAway, 1},
+        {"the window system's close, the board away, then mode 2", Stop::WindowCloseBoardAway, 2},
+        {"the Stop button, then mode 1", Stop::StopButton, 1},
+        {"a peer's print_cancel, then mode 2", Stop::PeersCancel, 2},
+    };
+    int rowNo = 0;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_NO_FATAL_FAILURE(freshRun(100 + rowNo++, row.startMode));
+        const QString job = hotFile("job.prn");
+        const QString preview = job + ".bmp";
+        ASSERT_NO_FATAL_FAILURE(start());
+        tlsimClearCommands();
+        leaves = 0;
+        ASSERT_NO_FATAL_FAILURE(drop("job.prn"));
+        ASSERT_TRUE(settle([&] { return window->isPrintFlg() && taskState(0).startsWith("Printing:"); }));
+        ASSERT_TRUE(settle([&] { return taskState(0) != "Printing:0.0%"; }));
+        ASSERT_TRUE(QFileInfo::exists(preview));
+        const bool withdrawn = row.stop == Stop::StopButton || row.stop == Stop::PeersCancel;
+        auto replug = qScopeGuard([] { tlsimSetPlugged(nullptr, true); });
+        switch (row.stop) {
+        case Stop::CloseButtonBoardAway:
+        case Stop::WindowCloseBoardAway:
+            ASSERT_EQ(tlsimSetPlugged(nullptr, false), 0);
+            EXPECT_EQ(take(row.stop == Stop::CloseButtonBoardAway ? Road::CloseButton : Road::WindowClose),
+                      row.stop == Stop::CloseButtonBoardAway ? kExitQuestion : QString());
+            ASSERT_TRUE(gone(Road::CloseButton)) << restarts().toStdString() << " leaves " << leaves;
+            break;
+        case Stop::StopButton: {
+            Operator yes{[](TLDialog *box) { click(box, "btn_ok"); }};
+            yes.arm();
+            QTest::mouseClick(button("tbtn_stop"), Qt::LeftButton);
+            break;
+        }
+        case Stop::PeersCancel:
+            EXPECT_EQ(peer.ask("print_cancel", {{"uuid", window->taskTables().taskIdAt(0)}}),
+                      QJsonObject({{"ret", true}, {"message", "Execution succeeded!"}}));
+            break;
+        }
+        if (withdrawn) {
+            // The board idle again: the close is not refused for a print.
+            ASSERT_TRUE(settle([&] { return !window->isPrintFlg() && button("tbtn_print")->isEnabled(); }));
+            EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(job) && journalLines().isEmpty(); }))
+                << journalLines().join(" | ").toStdString();
+            EXPECT_EQ(take(Road::CloseButton), kExitQuestion);
+            ASSERT_TRUE(gone(Road::CloseButton)) << restarts().toStdString() << " leaves " << leaves;
+        } else {
+            EXPECT_TRUE(QFileInfo::exists(job));
+            EXPECT_TRUE(QFileInfo::exists(preview));
+            EXPECT_EQ(journalLines(), QStringList{"printing job.prn"});
+        }
+        // Booked canceled where it stood, on every road.
+        TL_PRINT_TASK_EA booked{};
+        ASSERT_TRUE(window->historyTaskManager()->getTask(&booked, 0));
+        EXPECT_EQ(booked.nEndState, kPrintRowCanceled);
+        EXPECT_GT(booked.fEndProgress, 0);
+        EXPECT_LT(booked.fEndProgress, 100);
+        closeBoxes();
+        window.reset();
+        takeBackPendingQuit();
+        tlsimSetPlugged(nullptr, true);
+        leaves = 0;
+
+        // The next start.
+        saveConfig(hotConfig(row.startMode));
+        tlsimClearCommands();
+        ASSERT_NO_FATAL_FAILURE(start());
+        const QStringList expected = withdrawn ? QStringList() : QStringList{"job.prn"};
+        EXPECT_EQ(asked, row.startMode == 2 && !withdrawn ? "Do you want to print directly?" : QString());
+        for (int look = 0; look < 5; ++look)
+            window->autoPrintWatcher()->onFileCheckTimeout();
+        ASSERT_TRUE(printEverything());
+        EXPECT_EQ(sentNames(), expected);
+        EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(job) && journalLines().isEmpty(); }))
+            << journalLines().join(" | ").toStdString();
+        EXPECT_EQ(hotFolderNotes(*window), QStringList());
+        closeBoxes();
+        window.reset();
+        tlCloseAll();
+    }
+}
+
+namespace {
+
+class HotFolderImages : public HotFolderEnds
+{
+protected:
+    // The program folder's RIP engine, and the client library through which
+    // it streams what it ripped to the program's raster server.
+    void SetUp() override
+    {
+        HotFolderEnds::SetUp();
+        if (HasFatalFailure())
+            return;
+        const QString bin = QString::fromStdString(trelvo::test::binDir());
+        QDir(program).mkpath("RIP");
+        QFile::remove(program + "/RIP/Rip.so");
+        ASSERT_TRUE(QFile::copy(bin + "/RIP/Rip.so", program + "/RIP/Rip.so"));
+        QFile::remove(program + "/libTrelvoLink.so");
+        ASSERT_TRUE(QFile::link(bin + "/libTrelvoLink.so", program + "/libTrelvoLink.so"));
+    }
+    // A fresh run with an empty image hot folder beside the print hot folder.
+    void freshImageRun(int rowNo)
+    {
+        images = program + QStringLiteral("/images%1").arg(rowNo);
+        QDir(images).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(images));
+        ASSERT_NO_FATAL_FAILURE(freshRun(rowNo, 1));
+    }
+    // The window as start() leaves it, its image hot folder watched at a
+    // short tick; the engine streams to the ports its servers took.
+    void startWithImages()
+    {
+        ASSERT_NO_FATAL_FAILURE(start());
+        ASSERT_TRUE(waitUntil([&] {
+            return window->autoRipWatcher() && window->autoRipWatcher()->isEnabled() && window->remoteChannels()
+                   && window->remoteChannels()->ripTcpServer()->isRunning()
+                   && window->remoteChannels()->udpServer()->boundPort() != 0;
+        }));
+        window->autoRipWatcher()->setCheckInterval(kTimerMs);
+        IAppUiConfig *ui = AppUiEnvConfig::instance()->config();
+        ui->setUdpSverPort(window->remoteChannels()->udpServer()->boundPort());
+        ui->setRipTcpSverPort(window->remoteChannels()->ripTcpServer()->port());
+    }
+    // A picture dropped into the image hot folder whole, as a program hands
+    // one over: long enough that its print lasts while the test acts on it.
+    void dropPicture(const QString &name, const QByteArray &bytes = {})
+    {
+        const QString temp = images + "/." + name + ".part";
+        if (bytes.isEmpty()) {
+            QImage image(40, 1200, QImage::Format_RGB32);
+            image.fill(Qt::darkCyan);
+            ASSERT_TRUE(image.save(temp, "PNG"));
+        } else {
+            ASSERT_TRUE(trelvo::test::writeFile(temp.toStdString(), bytes.toStdString()));
+        }
+        ASSERT_EQ(std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(images + "/" + name).constData()),
+                  0);
+    }
+    QStringList imageJournal() const { return journalLines("HotFolderImageJobs.txt"); }
+    // The prints the board was given that are not the print hot folder's.
+    static QStringList receivedPrints()
+    {
+        QStringList received = sentNames();
+        received.removeAll("first.prn");
+        return received;
+    }
+};
+
+} // namespace
+
+// A picture of the image hot folder is ripped, and the engine streams the
+// PRN it made to the raster server: printed from memory when the printer is
+// free, else listed behind the running print. That print is the picture's
+// job, which its journal keeps until the print has ended: a peer's
+// "exit_app", SIGTERM or a peer's "restart_app" before it leave it owed,
+// and the next start prints it once (and the print it waited behind, which
+// the end stopped).
+TEST_F(HotFolderImages, APicturesPrintIsOwedUntilItHasEnded)
+{
+    const struct
+    {
+        const char *what;
+        Road road;
+        bool behindAPrint;
+    } rows[] = {
+        {"behind a print, a peer's exit_app", Road::PeerExit, true},
+        {"behind a print, SIGTERM", Road::Sigterm, true},
+        {"behind a print, a peer's restart_app", Road::PeerRestart, true},
+        {"printing from memory, a peer's exit_app", Road::PeerExit, false},
+    };
+    int rowNo = 200;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_NO_FATAL_FAILURE(freshImageRun(rowNo++));
+        ASSERT_NO_FATAL_FAILURE(startWithImages());
+        tlsimClearCommands();
+        leaves = 0;
+        if (row.behindAPrint) {
+            ASSERT_NO_FATAL_FAILURE(drop("first.prn"));
+            ASSERT_TRUE(settle([&] { return window->isPrintFlg() && taskState(0).startsWith("Printing:"); }));
+        }
+        ASSERT_NO_FATAL_FAILURE(dropPicture("pic.png"));
+        // Ripped and streamed: listed behind the print, or printing from memory.
+        ASSERT_TRUE(waitUntil([&] {
+            return row.behindAPrint ? window->taskTables().rowCount() == 2
+                                    : window->isPrintFlg() && receivedPrints().size() == 1;
+        }));
+        EXPECT_TRUE(waitUntil([&] { return imageJournal() == QStringList{"listed pic.png"}; }))
+            << imageJournal().join(" | ").toStdString();
+        EXPECT_EQ(receivedPrints().size(), row.behindAPrint ? 0 : 1);
+        take(row.road);
+        ASSERT_TRUE(gone(row.road)) << restarts().toStdString() << " leaves " << leaves;
+        EXPECT_EQ(imageJournal(), QStringList{"listed pic.png"});
+        closeBoxes();
+        window.reset();
+        takeBackPendingQuit();
+        leaves = 0;
+
+        // The next start: the picture's print comes once, and its job ends with it.
+        saveConfig(hotConfig(1));
+        tlsimClearCommands();
+        ASSERT_NO_FATAL_FAILURE(startWithImages());
+        EXPECT_TRUE(settle([&] {
+            tlsimAdvanceTime(600000);
+            return imageJournal().isEmpty() && receivedPrints().size() == 1 && !window->isPrintFlg()
+                   && window->taskTables().rowCount() == 0;
+        })) << imageJournal().join(" | ").toStdString() << " / " << sentNames().join(' ').toStdString();
+        for (int look = 0; look < 5; ++look)
+            window->autoRipWatcher()->onCheckTick();
+        ASSERT_TRUE(printEverything());
+        EXPECT_EQ(sentNames().count("first.prn"), row.behindAPrint ? 1 : 0);
+        EXPECT_EQ(receivedPrints().size(), 1) << sentNames().join(' ').toStdString();
+        EXPECT_EQ(imageJournal(), QStringList());
+        EXPECT_EQ(hotFolderNotes(*window), QStringList());
+        closeBoxes();
+        window.reset();
+        tlCloseAll();
+    }
+}
+
+// A file of the image hot folder that is no picture is refused, with the
+// engine's reason in the message table; it is not taken again, in this run
+// nor at the next start.
+TEST_F(HotFolderImages, AFileThatIsNoPictureIsRefusedInTheMessageTable)
+{
+    ASSERT_NO_FATAL_FAILURE(freshImageRun(300));
+    ASSERT_NO_FATAL_FAILURE(startWithImages());
+    tlsimClearCommands();
+    QByteArray junk(4000, '\0');
+    for (int i = 0; i < junk.size(); ++i)
+        junk[i] = char((i * 7919) % 251);
+    ASSERT_NO_FATAL_FAILURE(dropPicture("junk.png", junk));
+    const auto imageNotes = [&] { return hotFolderNotes(*window, "Image hot folder"); };
+    ASSERT_TRUE(waitUntil([&] { return imageNotes().size() == 1; }));
+    const QString said = imageNotes().first();
+    EXPECT_TRUE(said.startsWith("The picture " + images + "/junk.png in the image hot folder cannot be ripped and was "
+                                "not printed: "))
+        << said.toStdString();
+    EXPECT_GT(said.size(), said.indexOf(": ") + 2) << "no reason given";
+    EXPECT_EQ(imageJournal(), QStringList{"refused junk.png"});
+    for (int look = 0; look < 5; ++look)
+        window->autoRipWatcher()->onCheckTick();
+    EXPECT_EQ(imageNotes().size(), 1);
+    EXPECT_EQ(take(Road::CloseButton), kExitQuestion);
+    ASSERT_TRUE(gone(Road::CloseButton));
+    window.reset();
+    takeBackPendingQuit();
+
+    ASSERT_NO_FATAL_FAILURE(startWithImages());
+    for (int look = 0; look < 5; ++look)
+        window->autoRipWatcher()->onCheckTick();
+    EXPECT_EQ(imageNotes(), QStringList());
+    EXPECT_EQ(imageJournal(), QStringList{"refused junk.png"});
+    EXPECT_EQ(sentNames(), QStringList());
+    window.reset();
+    tlCloseAll();
+}
+
+// The operator's Stop button or a peer's "print_cancel" on a picture's
+// print withdraw its job: the journal keeps the picture as withdrawn, and
+// the next start neither rips nor prints it again.
+TEST_F(HotFolderImages, AnOperatorsOrAPeersCancelWithdrawsAPicturesPrint)
+{
+    for (const Stop stop : {Stop::StopButton, Stop::PeersCancel}) {
+        SCOPED_TRACE(stop == Stop::StopButton ? "the Stop button" : "a peer's print_cancel");
+        ASSERT_NO_FATAL_FAILURE(freshImageRun(stop == Stop::StopButton ? 400 : 401));
+        ASSERT_NO_FATAL_FAILURE(startWithImages());
+        tlsimClearCommands();
+        ASSERT_NO_FATAL_FAILURE(dropPicture("pic.png"));
+        ASSERT_TRUE(waitUntil([&] {
+            return window->isPrintFlg() && receivedPrints().size() == 1 && button("tbtn_stop")->isEnabled();
+        }));
+        if (stop == Stop::StopButton) {
+            Operator yes{[](TLDialog *box) { click(box, "btn_ok"); }};
+            yes.arm();
+            QTest::mouseClick(button("tbtn_stop"), Qt::LeftButton);
+        } else {
+            EXPECT_EQ(peer.ask("print_cancel", {{"uuid", window->taskTables().taskIdAt(0)}}),
+                      QJsonObject({{"ret", true}, {"message", "Execution succeeded!"}}));
+        }
+        // The board idle again and the raster all received: the close is
+        // not refused for a print.
+        ASSERT_TRUE(settle([&] {
+            return !window->isPrintFlg() && button("tbtn_print")->isEnabled()
+                   && window->remoteChannels()->ripTcpServer()->clientCount() == 0;
+        }));
+        EXPECT_TRUE(waitUntil([&] { return imageJournal() == QStringList{"withdrawn pic.png"}; }))
+            << imageJournal().join(" | ").toStdString();
+        EXPECT_EQ(take(Road::CloseButton), kExitQuestion);
+        ASSERT_TRUE(gone(Road::CloseButton));
+        window.reset();
+        takeBackPendingQuit();
+        leaves = 0;
+
+        tlsimClearCommands();
+        ASSERT_NO_FATAL_FAILURE(startWithImages());
+        for (int look = 0; look < 5; ++look)
+            window->autoRipWatcher()->onCheckTick();
+        ASSERT_TRUE(printEverything());
+        EXPECT_EQ(sentNames(), QStringList());
+        EXPECT_EQ(imageJournal(), QStringList{"withdrawn pic.png"});
+        window.reset();
+        tlCloseAll();
+    }
+}
 
 namespace {
 

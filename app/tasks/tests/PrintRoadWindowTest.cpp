@@ -752,7 +752,7 @@ TEST_F(PrintRoadWindowTest, TheEndOfAPrintIsLoggedWithItsFileStateAndTime)
         for (int i = 0; i < 10 && !state(table->currentIndex().row()).startsWith("Printing:"); ++i)
             tickWindow(*window, 500);
         if (c.stop) {
-            window->printTracker().requestStop();
+            window->printTracker().requestStop(PrintEndTracker::StopCause::Asked);
             ASSERT_EQ(tlPrintStop(handle), 0);
         } else {
             printToEnd();
