@@ -27,6 +27,8 @@
 #include "LocalHttpServer.h"
 #include "MainTopRipManager.h"
 #include "NetworkImageDownloader.h"
+#include "OpenDeviceControl.h"
+#include "OpenDeviceManager.h"
 #include "AdapterReset.h"
 #include "PrintLogFile.h"
 #include "PrnTestFiles.h"
@@ -59,6 +61,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QToolButton>
 
@@ -343,6 +346,7 @@ protected:
     }
     void TearDown() override
     {
+        watcher.reset();
         // A work a failed row left held ends, so that the window can go.
         if (mainTopHold)
             mainTopHold->release();
@@ -373,8 +377,10 @@ protected:
     // The window as the program runs on the board: its device timers on a
     // short interval, its clock and waits the board's, the serial line open
     // when a peer is there, its engineering page open with the file dialogs
-    // and pack choices answered.
-    void buildRunning()
+    // and pack choices answered. Watched: its connection comes from the
+    // program's connection watcher, whose debounce runs on the board's clock,
+    // else it is told the board is there.
+    void buildRunning(bool watched = false)
     {
         tlCloseAll();
         handle = openReady();
@@ -391,7 +397,16 @@ protected:
         // Its start step's load of the preview folder too: a folder the test
         // has the list load meanwhile would not be loaded.
         ASSERT_TRUE(window_start::started(*window));
-        TLEvent::post(tlevent::ConnectStatus{handle, true});
+        if (watched) {
+            watcher = std::make_unique<OpenDeviceControl>();
+            OpenDeviceManager::Timing looks;
+            looks.beforeOpenMs = looks.retryMs = looks.watchMs = 5;
+            watcher->worker()->setTiming(looks);
+            watcher->worker()->setClock([] { return qint64(tlsimNowMs()); });
+            watcher->start();
+        } else {
+            TLEvent::post(tlevent::ConnectStatus{handle, true});
+        }
         ASSERT_TRUE(settle([&] { return button("tbtn_print")->isEnabled(); }));
         if (serialLine) {
             ASSERT_TRUE(waitUntil([&] { return log().count("Successfully opened and configured port:") > opened; }))
@@ -592,6 +607,7 @@ protected:
     }
 
     TLHANDLE handle = 0;
+    std::unique_ptr<OpenDeviceControl> watcher;
     double printedPercent = 0;
     QString program, picture, answer, asked;
     QPointer<EngineerSetWidget> page;
@@ -1833,61 +1849,110 @@ TEST_F(EndsAndRestarts, APrintWhoseBoardIsAwayHoldsNoEnd)
         const char *what;
         bool sentHere; // printed from the task list, else a chart another station started
         std::function<void()> take;
-        std::function<bool()> gone;
-    } rows[] = {
+    } roads[] = {
         {"the close button", true,
-         [this] { answering(kExitQuestion, [this] { window->findChild<QPushButton *>("btn_close")->click(); }); },
-         [this] { return leaves == 1; }},
-        {"the window system's close", true, [this] { window->close(); }, [this] { return leaves == 1; }},
-        {"a restart waiting for the print", false, [] {},
-         [this] { return leaves == 1 && restarts().endsWith(" #2\n"); }},
+         [this] { answering(kExitQuestion, [this] { window->findChild<QPushButton *>("btn_close")->click(); }); }},
+        {"the window system's close", true, [this] { window->close(); }},
+        {"a restart waiting for the print", false, [] {}},
     };
-    for (const auto &row : rows) {
-        SCOPED_TRACE(row.what);
-        ASSERT_NO_FATAL_FAILURE(buildRunning());
-        markCell();
-        double seen = 0;
-        if (row.sentHere) {
-            addTask("job.prn");
-            printFirstTo40();
-            // The window has seen where the board stands.
-            seen = printedPercent;
-            ASSERT_TRUE(
-                waitUntil([&] { return taskState(0) == "Printing:" + QString::number(seen, 'f', 1) + "%"; }));
-        } else {
-            // The import's restart, on its way when a station starts a chart.
-            TrelvoPrinterClassic::settingsRuntime().restartDelayMs = 600000;
-            answer = program + "/incoming/C.xml";
-            answering(kImportQuestion, [this] { clickPage("btn_inportConfig"); });
-            ASSERT_NO_FATAL_FAILURE(startChartElsewhere());
-            // Followed by the window (the board runs it, not the window's list).
-            ASSERT_TRUE(settle([&] { return cellLog().contains("following a print the window did not send"); }));
-            child<QTimer>("restartTimer")->start(0);
-            const QString told = QStringLiteral("The program restarts once the print has ended.");
-            ASSERT_TRUE(waitUntil([&] { return boxes().contains(told); })) << boxes().join(" | ").toStdString();
+    for (const auto &road : roads) {
+        for (const bool forGood : {false, true}) {
+            SCOPED_TRACE(std::string(road.what) + (forGood ? ", the board away for good" : ", the board away a moment"));
+            ASSERT_NO_FATAL_FAILURE(buildRunning(true));
+            markCell();
+            double seen = 0;
+            QTimer *restartWait = nullptr;
+            if (road.sentHere) {
+                addTask("job.prn");
+                printFirstTo40();
+                // The window has seen where the board stands.
+                seen = printedPercent;
+                ASSERT_TRUE(
+                    waitUntil([&] { return taskState(0) == "Printing:" + QString::number(seen, 'f', 1) + "%"; }));
+            } else {
+                // The import's restart, on its way when a station starts a chart.
+                TrelvoPrinterClassic::settingsRuntime().restartDelayMs = 600000;
+                answer = program + "/incoming/C.xml";
+                answering(kImportQuestion, [this] { clickPage("btn_inportConfig"); });
+                ASSERT_NO_FATAL_FAILURE(startChartElsewhere());
+                // Followed by the window (the board runs it, not the window's list).
+                ASSERT_TRUE(settle([&] { return cellLog().contains("following a print the window did not send"); }));
+                const QList<QTimer *> before = window->findChildren<QTimer *>();
+                child<QTimer>("restartTimer")->start(0);
+                const QString told = QStringLiteral("The program restarts once the print has ended.");
+                ASSERT_TRUE(waitUntil([&] { return boxes().contains(told); })) << boxes().join(" | ").toStdString();
+                // The restart's wait looks at the print on a timer of its own.
+                QList<QTimer *> made;
+                for (QTimer *timer : window->findChildren<QTimer *>())
+                    if (!before.contains(timer) && timer->isActive())
+                        made << timer;
+                ASSERT_EQ(made.size(), 1);
+                restartWait = made.first();
+                EXPECT_EQ(leaves, 0);
+            }
+            const auto replug = qScopeGuard([] { tlsimSetPlugged("192.168.0.2", true); });
+            ASSERT_EQ(tlsimSetPlugged("192.168.0.2", false), 0);
+            // The board misses its reads; the watcher has not found it gone yet.
+            ASSERT_TRUE(waitUntil([&] { return cellLog().contains("device invalid detected, start debounce"); }));
+            asked.clear();
+            if (road.sentHere) {
+                road.take();
+                EXPECT_EQ(boxes(), QStringList{kPrinting});
+                EXPECT_EQ(asked, QString());
+                closeBoxes();
+            } else {
+                QSignalSpy looks(restartWait, &QTimer::timeout);
+                ASSERT_TRUE(waitUntil([&] { return looks.count() >= 2; }));
+            }
             EXPECT_EQ(leaves, 0);
+            if (!forGood) {
+                ASSERT_EQ(tlsimSetPlugged("192.168.0.2", true), 0);
+                ASSERT_TRUE(waitUntil([&] { return cellLog().contains("device valid again within debounce window"); }));
+                if (road.sentHere) {
+                    // Followed to the end the board printed.
+                    ASSERT_TRUE(settle([&] { return taskState(0) == "Finished"; })) << taskState(0).toStdString();
+                    TL_PRINT_TASK_EA booked{};
+                    ASSERT_TRUE(window->historyTaskManager()->getTask(&booked, 0));
+                    EXPECT_EQ(booked.nEndState, kPrintRowFinished);
+                    EXPECT_DOUBLE_EQ(booked.fEndProgress, 100);
+                } else {
+                    QSignalSpy looks(restartWait, &QTimer::timeout);
+                    ASSERT_TRUE(waitUntil([&] { return looks.count() >= 2; }));
+                    EXPECT_TRUE(DeviceCommand::functionStatus(handle) & TL_FS_PRINTING);
+                    EXPECT_EQ(restarts(), QString());
+                }
+                EXPECT_EQ(leaves, 0);
+                EXPECT_EQ(tlsimCountCommands("tlPrintStop"), 0);
+                EXPECT_FALSE(cellLog().contains("Device Disconnected"));
+                EXPECT_FALSE(cellLog().contains("was not seen: booked at"));
+            } else {
+                ASSERT_TRUE(settle([&] { return cellLog().contains("Device Disconnected"); }));
+                road.take();
+                EXPECT_TRUE(waitUntil([&] { return leaves == 1; })) << boxes().join(" | ").toStdString();
+                EXPECT_FALSE(boxes().contains(kPrinting));
+                const int away = cellLog().indexOf("Device Disconnected");
+                EXPECT_GT(cellLog().indexOf("was not seen: booked at"), away);
+                if (road.sentHere) {
+                    expectBookedCanceledAt(seen);
+                } else {
+                    EXPECT_TRUE(waitUntil([&] { return restarts().endsWith(" #2\n"); })) << restarts().toStdString();
+                }
+                if (std::string(road.what) == "the close button") {
+                    EXPECT_EQ(asked, kExitQuestion);
+                }
+            }
+            watcher.reset();
+            closeBoxes();
+            window.reset();
+            takeBackPendingQuit();
+            // The board forgets the print it ran on for the next row.
+            restart();
+            QDir(program + "/TrelvoPrinter").removeRecursively();
+            QFile::remove(PrintLogFile::filePath(program));
+            QFile::remove(program + "/SoftConfig/C.xml");
+            QFile::remove(QString::fromStdString(file("restarts.txt")));
+            leaves = 0;
         }
-        const auto replug = qScopeGuard([] { tlsimSetPlugged("192.168.0.2", true); });
-        ASSERT_EQ(tlsimSetPlugged("192.168.0.2", false), 0);
-        asked.clear();
-        row.take();
-        EXPECT_TRUE(waitUntil(row.gone)) << boxes().join(" | ").toStdString();
-        EXPECT_FALSE(boxes().contains(kPrinting));
-        EXPECT_TRUE(cellLog().contains("was not seen: booked at"));
-        if (row.sentHere) {
-            expectBookedCanceledAt(seen);
-        }
-        if (std::string(row.what) == "the close button") {
-            EXPECT_EQ(asked, kExitQuestion);
-        }
-        closeBoxes();
-        window.reset();
-        takeBackPendingQuit();
-        QDir(program + "/TrelvoPrinter").removeRecursively();
-        QFile::remove(PrintLogFile::filePath(program));
-        QFile::remove(program + "/SoftConfig/C.xml");
-        QFile::remove(QString::fromStdString(file("restarts.txt")));
-        leaves = 0;
     }
 }
 
