@@ -271,6 +271,67 @@ private:
     bool m_holding = false;
 };
 
+// The window in a process of its own on a real X server of the test's: this
+// test program again, running one test (and one row of it) with
+// kOnItsOwnDisplay set. Every folder the process makes is in one that goes
+// with the test; the test kills the display when the process has said it is
+// ready.
+class OnItsOwnDisplay
+{
+public:
+    static constexpr const char *kOnItsOwnDisplay = "TRELVO_TEST_WINDOW_ON_ITS_OWN_DISPLAY";
+    static constexpr const char *kRow = "TRELVO_TEST_WINDOW_ROW";
+    static bool inside() { return qEnvironmentVariableIsSet(kOnItsOwnDisplay); }
+    static QString row() { return qEnvironmentVariable(kRow); }
+
+    // Why no display can be had (the test is skipped), "" once it runs.
+    QString startDisplay() { return m_display.start(); }
+    // Runs the test's row until the process has printed ready.
+    bool run(const char *test, const QString &row, const QByteArray &ready)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kOnItsOwnDisplay, "1");
+        env.insert(kRow, row);
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("DISPLAY", m_display.name());
+        env.insert("TMPDIR", QString::fromStdString(m_folders.path()));
+        env.remove("TRELVO_BOARD_DIR");
+        env.remove("TRELVO_PROGRAM_DIR");
+        process.setProcessEnvironment(env);
+        process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + test});
+        if (!process.waitForStarted())
+            return false;
+        while (!said.contains(ready) && process.waitForReadyRead(60000))
+            said += process.readAllStandardOutput();
+        return said.contains(ready);
+    }
+    // What the process said on a line "name: value".
+    QString told(const char *name) const
+    {
+        return QRegularExpression(QStringLiteral("%1: ([^\n]*)\n").arg(QLatin1String(name)))
+            .match(QString::fromUtf8(said))
+            .captured(1);
+    }
+    void loseDisplay() { m_display.kill(); }
+    // The program's log.
+    QString trace() const
+    {
+        QString text;
+        const QDir made(QString::fromStdString(m_folders.path()));
+        for (const QFileInfo &logs : made.entryInfoList({"logcapture-*"}, QDir::Dirs))
+            text += QString::fromStdString(trelvo::test::readFile(logs.filePath().toStdString() + "/log/trace.log"));
+        return text;
+    }
+private:
+    // In this order: the process goes first, its folders last.
+    trelvo::test::TempDir m_folders{"displayend"};
+    XvfbDisplay m_display;
+
+public:
+    QProcess process;
+    QByteArray said;
+};
+
 // What a road does while a work runs.
 enum class Outcome {
     Refused, // refused with the work's reason; goes once the work has ended
@@ -462,12 +523,17 @@ protected:
     void expectBookedCanceledAt(double progress)
     {
         EXPECT_EQ(taskState(0), "Canceled");
+        expectBookedCanceledIn(*window->historyTaskManager(), program, progress);
+    }
+    // The same in the history and the print log of a program folder.
+    static void expectBookedCanceledIn(const HistoryTaskManager &history, const QString &folder, double progress)
+    {
         TL_PRINT_TASK_EA booked{};
-        ASSERT_TRUE(window->historyTaskManager()->getTask(&booked, 0));
+        ASSERT_TRUE(history.getTask(&booked, 0));
         EXPECT_EQ(booked.nEndState, kPrintRowCanceled);
         EXPECT_DOUBLE_EQ(booked.fEndProgress, progress);
         PrintLogRecord record{};
-        QFile printLog(PrintLogFile::filePath(program));
+        QFile printLog(PrintLogFile::filePath(folder));
         ASSERT_TRUE(printLog.open(QIODevice::ReadOnly));
         ASSERT_EQ(printLog.size(), qint64(sizeof record));
         printLog.read(reinterpret_cast<char *>(&record), sizeof record);
@@ -485,19 +551,24 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return window->taskTables().rowCount() == rows + 1; }));
     }
     // The first task printed with the Print button until the board has
-    // printed 40 % of it; its clock then stands still.
-    void printFirstTo40()
+    // printed percent of it; its clock then stands still.
+    void printFirstTo(double percent)
     {
         auto *table = window->findChild<QTableView *>("tableView_task");
         driver::click(table, table->model()->index(0, 0));
         QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
         ASSERT_TRUE(settle([&] {
-            int unused = 0, pages = 0;
-            float yPages = 0;
-            double area = 0, length = 0;
-            tlGetPrintImageStatus(handle, &unused, &printedPercent, &pages, &yPages, &area, &length);
-            return printedPercent >= 40 && taskState(0).startsWith("Printing:");
+            readPrintedPercent();
+            return printedPercent >= percent && taskState(0).startsWith("Printing:");
         }));
+    }
+    void printFirstTo40() { printFirstTo(40); }
+    void readPrintedPercent()
+    {
+        int unused = 0, pages = 0;
+        float yPages = 0;
+        double area = 0, length = 0;
+        tlGetPrintImageStatus(handle, &unused, &printedPercent, &pages, &yPages, &area, &length);
     }
 
     // A chart another station started on the board: long, and not the window's.
@@ -1755,13 +1826,11 @@ TEST_F(EndsAndRestarts, APrintWhoseBoardStoppedAnsweringIsBookedBeforeTheProgram
 // The display goes (its X server ended) while the engineering page writes
 // the board's firmware: the end waits for the board to write it whole, as a
 // termination signal's end does, and only then closes the link and leaves.
-// The window runs in a process of its own on a real X server (this test
-// program again, running this test with kOnItsOwnDisplay set), whose
-// display the test kills once the transfer is a quarter through.
+// The window runs in a process of its own on a real X server, whose display
+// the test kills once the transfer is a quarter through.
 TEST_F(EndsAndRestarts, TheDisplaysEndWaitsForTheFirmwareTransferItCatches)
 {
-    const char *const kOnItsOwnDisplay = "TRELVO_TEST_WINDOW_ON_ITS_OWN_DISPLAY";
-    if (qEnvironmentVariableIsSet(kOnItsOwnDisplay)) {
+    if (OnItsOwnDisplay::inside()) {
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
         ASSERT_NO_FATAL_FAILURE(buildRunning());
         // As the program's start sets it. The board's clock, standing still
@@ -1784,41 +1853,21 @@ TEST_F(EndsAndRestarts, TheDisplaysEndWaitsForTheFirmwareTransferItCatches)
         waitUntil([] { return false; }, 60000);
         FAIL() << "the display did not go";
     }
-    XvfbDisplay display;
-    if (const QString why = display.start(); !why.isEmpty()) {
+    OnItsOwnDisplay own;
+    if (const QString why = own.startDisplay(); !why.isEmpty()) {
         GTEST_SKIP() << why.toStdString();
     }
+    ASSERT_TRUE(own.run("EndsAndRestarts.TheDisplaysEndWaitsForTheFirmwareTransferItCatches", QString(),
+                        "transfer at 25 %\n"))
+        << own.said.toStdString() << own.process.readAllStandardError().toStdString();
+    const QString board = own.told("board state");
+    ASSERT_FALSE(board.isEmpty()) << own.said.toStdString();
 
-    // Every folder the window's process makes is in this one, which goes with the test.
-    trelvo::test::TempDir folders{"displayend"};
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(kOnItsOwnDisplay, "1");
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("DISPLAY", display.name());
-    env.insert("TMPDIR", QString::fromStdString(folders.path()));
-    env.remove("TRELVO_BOARD_DIR");
-    env.remove("TRELVO_PROGRAM_DIR");
-    process.setProcessEnvironment(env);
-    process.start(QCoreApplication::applicationFilePath(),
-                  {"--gtest_filter=EndsAndRestarts.TheDisplaysEndWaitsForTheFirmwareTransferItCatches"});
-    ASSERT_TRUE(process.waitForStarted());
-    QByteArray said;
-    while (!said.contains("transfer at 25 %\n") && process.waitForReadyRead(60000))
-        said += process.readAllStandardOutput();
-    ASSERT_TRUE(said.contains("transfer at 25 %\n"))
-        << said.toStdString() << process.readAllStandardError().toStdString();
-    const QString board = QRegularExpression("board state: ([^\n]*)\n").match(QString::fromUtf8(said)).captured(1);
-    ASSERT_FALSE(board.isEmpty()) << said.toStdString();
-
-    display.kill();
-    ASSERT_TRUE(process.waitForFinished(30000));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 1);
-    QString trace;
-    const QDir made(QString::fromStdString(folders.path()));
-    for (const QFileInfo &logs : made.entryInfoList({"logcapture-*"}, QDir::Dirs))
-        trace += QString::fromStdString(trelvo::test::readFile(logs.filePath().toStdString() + "/log/trace.log"));
+    own.loseDisplay();
+    ASSERT_TRUE(own.process.waitForFinished(30000));
+    EXPECT_EQ(own.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(own.process.exitCode(), 1);
+    const QString trace = own.trace();
     const int gone = trace.indexOf("The display has gone: the program ends");
     const int waits = trace.indexOf("The program ends once the firmware update has ended");
     const int written = trace.indexOf("Firmware for board 192.168.0.2 region 1 written");
@@ -1837,11 +1886,81 @@ TEST_F(EndsAndRestarts, TheDisplaysEndWaitsForTheFirmwareTransferItCatches)
         << "the board holds " << std::count(held.begin(), held.end(), 'f') << " bytes of the image";
 }
 
-// The board goes away mid-print (its cable pulled): the program can no
-// longer see the print or stop it, so the print holds no road that would
-// wait for it. The close asks its question and goes, the window system's
-// close goes, a restart waiting for the print goes; each books the print
-// canceled where it was last seen, as a peer's end does.
+// The display goes while a print runs: its end stops the print and books it
+// canceled where the board stood, in the history and the print log, at any
+// moment of the print: in its first second, before any of the window's state
+// looks (one a second in the program) has come, and at 20 % of it.
+TEST_F(EndsAndRestarts, TheDisplaysEndBooksAPrintWhereItStood)
+{
+    const char *const kFirstSecond = "1 s into the print";
+    if (OnItsOwnDisplay::inside()) {
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        ASSERT_NO_FATAL_FAILURE(buildRunning());
+        // As the program's start sets it. The board's rows stand where the
+        // display left them; its clock runs for the stop once it has gone.
+        AppStartup::setDisplayLostHandler([w = window.get()] {
+            tlsimSetFault("print_stall", true);
+            tlsimSetTimeScale(1);
+            w->onDisplayLost();
+        });
+        addTask("job.prn");
+        if (OnItsOwnDisplay::row() == QLatin1String(kFirstSecond)) {
+            child<QTimer>("timer_stateCheck")->setInterval(600000);
+            auto *table = window->findChild<QTableView *>("tableView_task");
+            driver::click(table, table->model()->index(0, 0));
+            QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
+            ASSERT_TRUE(waitUntil([] { return tlsimCountCommands("tlPrintSendTask") == 1; }));
+            tlsimAdvanceTime(1000);
+            readPrintedPercent();
+        } else {
+            ASSERT_NO_FATAL_FAILURE(printFirstTo(20));
+        }
+        std::printf("program: %s\nprinted: %.17g\n", qPrintable(program), printedPercent);
+        std::fflush(stdout);
+        // The process ends with the display.
+        waitUntil([] { return false; }, 60000);
+        FAIL() << "the display did not go";
+    }
+    for (const char *row : {kFirstSecond, "20 % into the print"}) {
+        SCOPED_TRACE(row);
+        OnItsOwnDisplay own;
+        if (const QString why = own.startDisplay(); !why.isEmpty()) {
+            GTEST_SKIP() << why.toStdString();
+        }
+        ASSERT_TRUE(own.run("EndsAndRestarts.TheDisplaysEndBooksAPrintWhereItStood", row, "printed: "))
+            << own.said.toStdString() << own.process.readAllStandardError().toStdString();
+        ASSERT_TRUE(waitUntil([&] {
+            own.said += own.process.readAllStandardOutput();
+            return own.said.mid(own.said.indexOf("printed: ")).contains('\n');
+        }));
+        const QString folder = own.told("program");
+        const double printed = own.told("printed").toDouble();
+        ASSERT_GT(printed, 0) << own.said.toStdString();
+
+        own.loseDisplay();
+        ASSERT_TRUE(own.process.waitForFinished(30000));
+        EXPECT_EQ(own.process.exitCode(), 1);
+        const QString trace = own.trace();
+        EXPECT_TRUE(trace.contains("The display has gone: the program ends")) << trace.toStdString();
+        // Booked at once from the board's own figures, not after the stop's bound.
+        EXPECT_FALSE(trace.contains("print stop did not end within")) << trace.toStdString();
+        EXPECT_FALSE(trace.contains("was not seen: booked at"));
+        EXPECT_TRUE(trace.contains("********Program exited********"));
+        HistoryTaskManager history(folder);
+        ASSERT_TRUE(history.loadHistoryTask());
+        expectBookedCanceledIn(history, folder, printed);
+    }
+}
+
+// The board goes away mid-print (its cable pulled). Once the connection
+// watcher has found it gone, the program can no longer see the print or
+// stop it, so the print holds no road that would wait for it: the close asks
+// its question and goes, the window system's close goes, a restart waiting
+// for the print goes; each books the print canceled where it was last seen,
+// as a peer's end does. Before that, and when the board answers again
+// within the watcher's debounce, a read that failed is no sign of its
+// print's end: the print holds each road as one the board answers for does,
+// and the board prints on with the program following it.
 TEST_F(EndsAndRestarts, APrintWhoseBoardIsAwayHoldsNoEnd)
 {
     const struct
