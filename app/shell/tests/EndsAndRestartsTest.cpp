@@ -322,6 +322,23 @@ public:
             text += QString::fromStdString(trelvo::test::readFile(logs.filePath().toStdString() + "/log/trace.log"));
         return text;
     }
+    // The processes still running that the window's process started (they
+    // name its folders: the serial line's relay).
+    QStringList left() const
+    {
+        QStringList running;
+        const QByteArray folders = QByteArray::fromStdString(m_folders.path());
+        for (const QFileInfo &entry : QDir(QStringLiteral("/proc")).entryInfoList(QDir::Dirs)) {
+            QFile commandLine(entry.filePath() + QStringLiteral("/cmdline"));
+            if (!entry.fileName().toInt() || !commandLine.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray words = commandLine.readAll().replace('\0', ' ');
+            if (words.contains(folders))
+                running << entry.fileName() + QLatin1Char(' ') + QString::fromUtf8(words);
+        }
+        return running;
+    }
+
 private:
     // In this order: the process goes first, its folders last.
     trelvo::test::TempDir m_folders{"displayend"};
@@ -1827,7 +1844,8 @@ TEST_F(EndsAndRestarts, APrintWhoseBoardStoppedAnsweringIsBookedBeforeTheProgram
 // the board's firmware: the end waits for the board to write it whole, as a
 // termination signal's end does, and only then closes the link and leaves.
 // The window runs in a process of its own on a real X server, whose display
-// the test kills once the transfer is a quarter through.
+// the test kills once the transfer is a quarter through; nothing that
+// process started runs on after it.
 TEST_F(EndsAndRestarts, TheDisplaysEndWaitsForTheFirmwareTransferItCatches)
 {
     if (OnItsOwnDisplay::inside()) {
@@ -1876,6 +1894,7 @@ TEST_F(EndsAndRestarts, TheDisplaysEndWaitsForTheFirmwareTransferItCatches)
     EXPECT_GT(waits, gone);
     EXPECT_GT(written, waits);
     EXPECT_GT(exited, written);
+    EXPECT_TRUE(waitUntil([&] { return own.left().isEmpty(); })) << own.left().join("\n").toStdString();
     // The board holds the whole image: nothing stopped or cut the transfer.
     ASSERT_EQ(tlsimSetStateDir(board.toLocal8Bit().constData()), 0);
     std::string held(kImageBytes, '\0');
@@ -1889,7 +1908,8 @@ TEST_F(EndsAndRestarts, TheDisplaysEndWaitsForTheFirmwareTransferItCatches)
 // The display goes while a print runs: its end stops the print and books it
 // canceled where the board stood, in the history and the print log, at any
 // moment of the print: in its first second, before any of the window's state
-// looks (one a second in the program) has come, and at 20 % of it.
+// looks (one a second in the program) has come, and at 20 % of it. Nothing
+// that process started runs on after it.
 TEST_F(EndsAndRestarts, TheDisplaysEndBooksAPrintWhereItStood)
 {
     const char *const kFirstSecond = "1 s into the print";
@@ -1949,6 +1969,7 @@ TEST_F(EndsAndRestarts, TheDisplaysEndBooksAPrintWhereItStood)
         HistoryTaskManager history(folder);
         ASSERT_TRUE(history.loadHistoryTask());
         expectBookedCanceledIn(history, folder, printed);
+        EXPECT_TRUE(waitUntil([&] { return own.left().isEmpty(); })) << own.left().join("\n").toStdString();
     }
 }
 
