@@ -150,8 +150,8 @@ int main(int argc, char *argv[])
     qRegisterMetaType<QItemSelection>("QItemSelection");
     qRegisterMetaType<QProcess::ProcessState>("QProcess::ProcessState");
 
-    // The device-open worker: its thread starts with the controller; it opens
-    // the device once start() runs.
+    // The device-open worker: its thread starts, and it opens the device,
+    // once start() runs.
     auto *openDevice = new OpenDeviceControl;
 
     {

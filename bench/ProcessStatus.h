@@ -31,9 +31,11 @@ inline long statusKB(const char *key)
 // allocator still keeps is given back first: reused, it would hide what the
 // call takes.
 // Under AddressSanitizer memory freed waits in its quarantine and every
-// allocation carries red zones and shadow: the rise tells nothing of what the
-// code holds, and counts as none there (the plain build measures it).
-#if defined(__SANITIZE_ADDRESS__)
+// allocation carries red zones and shadow; under ThreadSanitizer every page
+// touched brings its shadow and the allocator keeps what is freed: the rise
+// tells nothing of what the code holds, and counts as none there (the plain
+// build measures it).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool kResidentRiseMeasured = false;
 #else
 constexpr bool kResidentRiseMeasured = true;

@@ -25,6 +25,10 @@ JOBS=${JOBS:-$(nproc)}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTRELVO_BUILD_M32=OFF \
   -DTRELVO_TSAN=ON -DCMAKE_CXX_FLAGS="-O1" >/dev/null
 supp="suppressions=$PWD/scripts/tsan.supp"
+# What the window's programs run with; their build runs under it too: the
+# sample step draws and rips the program folder's sample work with the
+# instrumented RIP engine, over the same uninstrumented Qt.
+programOptions="halt_on_error=0 second_deadlock_stack=1 ignore_noninstrumented_modules=1 $supp"
 if [ $# -eq 0 ]; then
   cmake --build "$BUILD_DIR" -j "$JOBS" --target TrelvoPrinterSimTest
   TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 $supp" QT_QPA_PLATFORM=offscreen \
@@ -40,12 +44,11 @@ for name in "$@"; do
     programs+=("$name")
   fi
 done
-cmake --build "$BUILD_DIR" -j "$JOBS" --target "${programs[@]}"
+TSAN_OPTIONS="$programOptions" cmake --build "$BUILD_DIR" -j "$JOBS" --target "${programs[@]}"
 failed=()
 for p in "${programs[@]}"; do
   echo "== $p"
-  TSAN_OPTIONS="halt_on_error=0 second_deadlock_stack=1 ignore_noninstrumented_modules=1 $supp" \
-    QT_QPA_PLATFORM=offscreen "$BUILD_DIR/tests/$p" --gtest_brief=1 || failed+=("$p")
+  TSAN_OPTIONS="$programOptions" QT_QPA_PLATFORM=offscreen "$BUILD_DIR/tests/$p" --gtest_brief=1 || failed+=("$p")
 done
 if [ ${#failed[@]} -gt 0 ]; then
   echo "Failed or reported under ThreadSanitizer: ${failed[*]}"

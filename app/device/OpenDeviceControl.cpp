@@ -14,7 +14,6 @@ OpenDeviceControl::OpenDeviceControl(QObject *parent, IAppCenterConfig *config)
 {
     m_thread->setObjectName(QStringLiteral("OpenDevice"));
     m_worker->moveToThread(m_thread);
-    m_thread->start(QThread::InheritPriority);
 }
 
 OpenDeviceControl::~OpenDeviceControl()
@@ -33,5 +32,6 @@ void OpenDeviceControl::start()
     connect(m_worker, &OpenDeviceManager::sigConnectStatusChanged, this, [](qint64 handle, bool connected) {
         TLEvent::post(tlevent::ConnectStatus{handle, connected});
     });
+    m_thread->start(QThread::InheritPriority);
     QTimer::singleShot(10, m_worker, &OpenDeviceManager::startWork);
 }

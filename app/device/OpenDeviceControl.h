@@ -7,13 +7,13 @@ class QThread;
 
 // Owns the device-open worker and its thread. start() turns every change of
 // the connection state into a tlevent::ConnectStatus (handle, connected) for
-// the GUI thread and begins the worker's loop on its thread.
+// the GUI thread, starts the thread and begins the worker's loop on it.
 class OpenDeviceControl : public QObject
 {
     Q_OBJECT
 public:
     // Creates the worker (which converts the heater temperature on this
-    // thread), moves it to a new thread and starts the thread.
+    // thread) and moves it to a new thread, started by start().
     explicit OpenDeviceControl(QObject *parent = nullptr, IAppCenterConfig *config = nullptr);
     // Stops the worker's loop and waits for it to end (at most waitMs); a
     // loop that does not end in time is left to the end of the process,
@@ -22,7 +22,8 @@ public:
 
     void start();
 
-    // The worker, for settings made before start().
+    // The worker, for settings made before start(): the thread starts after
+    // them, so that its loop reads them as made.
     OpenDeviceManager *worker() const { return m_worker; }
     void setShutdownWait(int ms) { m_shutdownWaitMs = ms; }
 

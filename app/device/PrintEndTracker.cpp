@@ -111,8 +111,11 @@ bool PrintEndTracker::settle(unsigned status, const std::function<bool(PrintImag
                              const QDateTime &now)
 {
     // Only what the tick would take: not while winding up, not in the
-    // ticks after a start, not without the print's figures.
-    if (!m_isPrintFlg || (status & (kWindUp | kPrintingOrPaused)) || m_printEndWaitTicks > 0)
+    // ticks after a start, not without the print's figures. A stop the
+    // board took while it printed has ended it whatever the ticks: a road
+    // that runs no ticks (the display's loss) would wait for them in vain.
+    const bool held = m_printEndWaitTicks > 0 && !m_stopRequested;
+    if (!m_isPrintFlg || (status & (kWindUp | kPrintingOrPaused)) || held)
         return m_isPrintFlg;
     PrintImageStatus st;
     if (!readStatus || !readStatus(&st))

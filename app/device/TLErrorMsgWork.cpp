@@ -6,13 +6,11 @@
 #include "TrelvoPrinter.h"
 #include "XLogger.h"
 
-#include <QMutexLocker>
-
 #include <cstring>
 
 namespace {
 
-QMutex s_infoLock;
+std::mutex s_infoLock;
 QString s_errorInfo;
 
 QString fromBuffer(const char *buffer, int size)
@@ -49,13 +47,13 @@ void TLErrorMsgWork::stop()
 
 QString TLErrorMsgWork::errorInfo()
 {
-    QMutexLocker locker(&s_infoLock);
+    const std::lock_guard<std::mutex> locker(s_infoLock);
     return s_errorInfo;
 }
 
 bool TLErrorMsgWork::claimError(int index)
 {
-    QMutexLocker locker(&m_lock);
+    const std::lock_guard<std::mutex> locker(m_lock);
     if (m_answered.remove(index))
         return false;
     m_waiting.remove(index);
@@ -64,7 +62,7 @@ bool TLErrorMsgWork::claimError(int index)
 
 bool TLErrorMsgWork::isErrorPosted() const
 {
-    QMutexLocker locker(&m_lock);
+    const std::lock_guard<std::mutex> locker(m_lock);
     return !m_waiting.isEmpty();
 }
 
@@ -72,7 +70,7 @@ void TLErrorMsgWork::answerOverdue()
 {
     QList<int> due;
     {
-        QMutexLocker locker(&m_lock);
+        const std::lock_guard<std::mutex> locker(m_lock);
         for (auto it = m_waiting.begin(); it != m_waiting.end();) {
             if (++it.value() > kIdleLimit) {
                 due << it.key();
@@ -107,7 +105,7 @@ void TLErrorMsgWork::checkInterface()
     }
     const QString message = fromBuffer(msg, sizeof msg);
     {
-        QMutexLocker locker(&s_infoLock);
+        const std::lock_guard<std::mutex> locker(s_infoLock);
         s_errorInfo = QStringLiteral("%1#%2#%3").arg(index).arg(code).arg(message);
     }
     const tlevent::DeviceError error{tr(QStringLiteral("Questions")), tr(message), tr(fromBuffer(btn1, sizeof btn1)),
@@ -117,7 +115,7 @@ void TLErrorMsgWork::checkInterface()
         shown << v.toString();
     XLOG_ERROR(QStringLiteral("sdk error info:") + shown.join(QLatin1Char('#')));
     {
-        QMutexLocker locker(&m_lock);
+        const std::lock_guard<std::mutex> locker(m_lock);
         m_waiting.insert(index, 0);
     }
     TLEvent::post(error);

@@ -2,13 +2,13 @@
 #include "DeviceWait.h"
 
 #include <QMap>
-#include <QMutex>
 #include <QObject>
 #include <QSet>
 #include <QString>
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 
 // The device error worker: takes the errors that wait for an operator's
 // decision from the device library on a thread of its own and posts each to
@@ -56,7 +56,8 @@ private:
 
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_working{false};
-    mutable QMutex m_lock;
+    // The standard library's, whose hand-overs ThreadSanitizer sees.
+    mutable std::mutex m_lock;
     QMap<int, int> m_waiting;   // index -> idle polls since it was posted
     QSet<int> m_answered;       // answered by the worker, not yet seen by the GUI
     DeviceWait::Sleep m_sleep;

@@ -114,6 +114,7 @@ QString unrememberedPreviewFolder()
 void TrelvoPrinterClassic::onConnectStatusChanged(qint64 handle, bool connected)
 {
     m_deviceHandle = handle;
+    m_boardAway = !connected;
     if (connected) {
         XLOG_INFO(QStringLiteral("Device connected"));
         m_checkDeviceTimer->start();

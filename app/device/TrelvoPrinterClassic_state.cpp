@@ -244,9 +244,9 @@ bool TrelvoPrinterClassic::printBusy()
     return status & TL_FS_PRINT_FAMILY;
 }
 
-bool TrelvoPrinterClassic::printUnseen()
+bool TrelvoPrinterClassic::printUnseen() const
 {
-    const TLHANDLE h = m_deviceHandle.load();
-    unsigned status = 0;
-    return m_printTracker.isPrintFlg() && (h == 0 || tlGetFunctionStatus(h, &status) != 0);
+    // The connection's own account, not one read: a board that misses a
+    // read and answers again within the watcher's debounce prints on.
+    return m_printTracker.isPrintFlg() && (m_deviceHandle.load() == 0 || m_boardAway);
 }

@@ -195,9 +195,10 @@ public:
     // first, exactly as the tick books it (which may start the next task of
     // an array run); then the followed print or the board's printing bits.
     bool printBusy();
-    // A print is followed whose board does not answer (its cable pulled):
-    // the program can neither see it nor stop it until the board is back.
-    bool printUnseen();
+    // A print is followed whose board is away (its cable pulled), as the
+    // connection watcher tells it: the program can neither see it nor stop
+    // it until the board is back. A read that fails for a moment is no sign.
+    bool printUnseen() const;
     // The task QR code settings in the task page's QR group.
     void showQRCodeSettings();
     // Sets a dynamic property and re-polishes the widget when it changed, so
@@ -929,6 +930,8 @@ private:
     BoardFilesStore boardFiles() const;
 
     std::atomic<qint64> m_deviceHandle{0};
+    // The connection watcher has found the board gone, after its debounce.
+    bool m_boardAway = false;
     TL_PRINTER_CONFIG m_config;
     QString m_waveName;
     TLErrorMsgWork *m_errorWorker = nullptr;

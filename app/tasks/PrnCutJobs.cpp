@@ -11,27 +11,26 @@ PrnCutJobs::~PrnCutJobs()
 void PrnCutJobs::run(std::function<void()> job)
 {
     {
-        QMutexLocker lock(&m_lock);
+        const std::lock_guard<std::mutex> lock(m_lock);
         if (m_running++ == 0)
             m_cancel = false;
     }
     QThreadPool::globalInstance()->start([this, job = std::move(job)] {
         job();
-        QMutexLocker lock(&m_lock);
+        const std::lock_guard<std::mutex> lock(m_lock);
         if (--m_running == 0)
-            m_done.wakeAll();
+            m_done.notify_all();
     });
 }
 
 void PrnCutJobs::waitForDone()
 {
-    QMutexLocker lock(&m_lock);
-    while (m_running > 0)
-        m_done.wait(&m_lock);
+    std::unique_lock<std::mutex> lock(m_lock);
+    m_done.wait(lock, [this] { return m_running == 0; });
 }
 
 int PrnCutJobs::running() const
 {
-    QMutexLocker lock(&m_lock);
+    const std::lock_guard<std::mutex> lock(m_lock);
     return m_running;
 }

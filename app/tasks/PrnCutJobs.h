@@ -1,9 +1,8 @@
 #pragma once
-#include <QMutex>
-#include <QWaitCondition>
-
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 
 // The PRN cuts running on the global thread pool. When the owner goes (the
 // program ends) it raises the cancel flag, so that running cuts stop and drop
@@ -29,8 +28,9 @@ public:
     const std::atomic<bool> *cancelFlag() const { return &m_cancel; }
 
 private:
-    mutable QMutex m_lock;
-    QWaitCondition m_done;
+    // The standard library's, whose hand-overs ThreadSanitizer sees.
+    mutable std::mutex m_lock;
+    std::condition_variable m_done;
     int m_running = 0;
     std::atomic<bool> m_cancel{false};
 };

@@ -19,7 +19,28 @@
 
 #include <memory>
 
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 namespace remote_test {
+
+// A helper program that ends with the test program, however that ends: a
+// window's process that ends with its display runs no destructor.
+class ChildOfTest : public QProcess
+{
+protected:
+    void setupChildProcess() override
+    {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        // The test program ended before the line above.
+        if (::getppid() != m_parent)
+            ::_exit(1);
+    }
+
+private:
+    const pid_t m_parent = ::getpid();
+};
 
 // A pty pair whose ends are links in a folder: the line's "cable".
 class PtyPair
@@ -31,7 +52,7 @@ public:
 
     bool plug()
     {
-        m_socat = std::make_unique<QProcess>();
+        m_socat = std::make_unique<ChildOfTest>();
         m_socat->start("socat", {"pty,raw,echo=0,link=" + m_a, "pty,raw,echo=0,link=" + m_b});
         // Generous: a loaded machine may take long to start it.
         return m_socat->waitForStarted(30000)

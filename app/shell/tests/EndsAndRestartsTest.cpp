@@ -27,6 +27,8 @@
 #include "LocalHttpServer.h"
 #include "MainTopRipManager.h"
 #include "NetworkImageDownloader.h"
+#include "OpenDeviceControl.h"
+#include "OpenDeviceManager.h"
 #include "AdapterReset.h"
 #include "PrintLogFile.h"
 #include "PrnTestFiles.h"
@@ -60,6 +62,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QToolButton>
 
@@ -269,6 +272,84 @@ private:
     bool m_holding = false;
 };
 
+// The window in a process of its own on a real X server of the test's: this
+// test program again, running one test (and one row of it) with
+// kOnItsOwnDisplay set. Every folder the process makes is in one that goes
+// with the test; the test kills the display when the process has said it is
+// ready.
+class OnItsOwnDisplay
+{
+public:
+    static constexpr const char *kOnItsOwnDisplay = "TRELVO_TEST_WINDOW_ON_ITS_OWN_DISPLAY";
+    static constexpr const char *kRow = "TRELVO_TEST_WINDOW_ROW";
+    static bool inside() { return qEnvironmentVariableIsSet(kOnItsOwnDisplay); }
+    static QString row() { return qEnvironmentVariable(kRow); }
+
+    // Why no display can be had (the test is skipped), "" once it runs.
+    QString startDisplay() { return m_display.start(); }
+    // Runs the test's row until the process has printed ready.
+    bool run(const char *test, const QString &row, const QByteArray &ready)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kOnItsOwnDisplay, "1");
+        env.insert(kRow, row);
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("DISPLAY", m_display.name());
+        env.insert("TMPDIR", QString::fromStdString(m_folders.path()));
+        env.remove("TRELVO_BOARD_DIR");
+        env.remove("TRELVO_PROGRAM_DIR");
+        process.setProcessEnvironment(env);
+        process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + test});
+        if (!process.waitForStarted())
+            return false;
+        while (!said.contains(ready) && process.waitForReadyRead(60000))
+            said += process.readAllStandardOutput();
+        return said.contains(ready);
+    }
+    // What the process said on a line "name: value".
+    QString told(const char *name) const
+    {
+        return QRegularExpression(QStringLiteral("%1: ([^\n]*)\n").arg(QLatin1String(name)))
+            .match(QString::fromUtf8(said))
+            .captured(1);
+    }
+    void loseDisplay() { m_display.kill(); }
+    // The program's log.
+    QString trace() const
+    {
+        QString text;
+        const QDir made(QString::fromStdString(m_folders.path()));
+        for (const QFileInfo &logs : made.entryInfoList({"logcapture-*"}, QDir::Dirs))
+            text += QString::fromStdString(trelvo::test::readFile(logs.filePath().toStdString() + "/log/trace.log"));
+        return text;
+    }
+    // The processes still running that the window's process started (they
+    // name its folders: the serial line's relay).
+    QStringList left() const
+    {
+        QStringList running;
+        const QByteArray folders = QByteArray::fromStdString(m_folders.path());
+        for (const QFileInfo &entry : QDir(QStringLiteral("/proc")).entryInfoList(QDir::Dirs)) {
+            QFile commandLine(entry.filePath() + QStringLiteral("/cmdline"));
+            if (!entry.fileName().toInt() || !commandLine.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray words = commandLine.readAll().replace('\0', ' ');
+            if (words.contains(folders))
+                running << entry.fileName() + QLatin1Char(' ') + QString::fromUtf8(words);
+        }
+        return running;
+    }
+
+private:
+    // In this order: the process goes first, its folders last.
+    trelvo::test::TempDir m_folders{"displayend"};
+    XvfbDisplay m_display;
+
+public:
+    QProcess process;
+    QByteArray said;
+};
+
 // What a road does while a work runs.
 enum class Outcome {
     Refused, // refused with the work's reason; goes once the work has ended
@@ -344,6 +425,7 @@ protected:
     }
     void TearDown() override
     {
+        watcher.reset();
         // A work a failed row left held ends, so that the window can go.
         if (mainTopHold)
             mainTopHold->release();
@@ -374,8 +456,10 @@ protected:
     // The window as the program runs on the board: its device timers on a
     // short interval, its clock and waits the board's, the serial line open
     // when a peer is there, its engineering page open with the file dialogs
-    // and pack choices answered.
-    void buildRunning()
+    // and pack choices answered. Watched: its connection comes from the
+    // program's connection watcher, whose debounce runs on the board's clock,
+    // else it is told the board is there.
+    void buildRunning(bool watched = false)
     {
         tlCloseAll();
         handle = openReady();
@@ -392,7 +476,16 @@ protected:
         // Its start step's load of the preview folder too: a folder the test
         // has the list load meanwhile would not be loaded.
         ASSERT_TRUE(window_start::started(*window));
-        TLEvent::post(tlevent::ConnectStatus{handle, true});
+        if (watched) {
+            watcher = std::make_unique<OpenDeviceControl>();
+            OpenDeviceManager::Timing looks;
+            looks.beforeOpenMs = looks.retryMs = looks.watchMs = 5;
+            watcher->worker()->setTiming(looks);
+            watcher->worker()->setClock([] { return qint64(tlsimNowMs()); });
+            watcher->start();
+        } else {
+            TLEvent::post(tlevent::ConnectStatus{handle, true});
+        }
         ASSERT_TRUE(settle([&] { return button("tbtn_print")->isEnabled(); }));
         if (serialLine) {
             ASSERT_TRUE(waitUntil([&] { return log().count("Successfully opened and configured port:") > opened; }))
@@ -448,12 +541,17 @@ protected:
     void expectBookedCanceledAt(double progress)
     {
         EXPECT_EQ(taskState(0), "Canceled");
+        expectBookedCanceledIn(*window->historyTaskManager(), program, progress);
+    }
+    // The same in the history and the print log of a program folder.
+    static void expectBookedCanceledIn(const HistoryTaskManager &history, const QString &folder, double progress)
+    {
         TL_PRINT_TASK_EA booked{};
-        ASSERT_TRUE(window->historyTaskManager()->getTask(&booked, 0));
+        ASSERT_TRUE(history.getTask(&booked, 0));
         EXPECT_EQ(booked.nEndState, kPrintRowCanceled);
         EXPECT_DOUBLE_EQ(booked.fEndProgress, progress);
         PrintLogRecord record{};
-        QFile printLog(PrintLogFile::filePath(program));
+        QFile printLog(PrintLogFile::filePath(folder));
         ASSERT_TRUE(printLog.open(QIODevice::ReadOnly));
         ASSERT_EQ(printLog.size(), qint64(sizeof record));
         printLog.read(reinterpret_cast<char *>(&record), sizeof record);
@@ -471,19 +569,24 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return window->taskTables().rowCount() == rows + 1; }));
     }
     // The first task printed with the Print button until the board has
-    // printed 40 % of it; its clock then stands still.
-    void printFirstTo40()
+    // printed percent of it; its clock then stands still.
+    void printFirstTo(double percent)
     {
         auto *table = window->findChild<QTableView *>("tableView_task");
         driver::click(table, table->model()->index(0, 0));
         QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
         ASSERT_TRUE(settle([&] {
-            int unused = 0, pages = 0;
-            float yPages = 0;
-            double area = 0, length = 0;
-            tlGetPrintImageStatus(handle, &unused, &printedPercent, &pages, &yPages, &area, &length);
-            return printedPercent >= 40 && taskState(0).startsWith("Printing:");
+            readPrintedPercent();
+            return printedPercent >= percent && taskState(0).startsWith("Printing:");
         }));
+    }
+    void printFirstTo40() { printFirstTo(40); }
+    void readPrintedPercent()
+    {
+        int unused = 0, pages = 0;
+        float yPages = 0;
+        double area = 0, length = 0;
+        tlGetPrintImageStatus(handle, &unused, &printedPercent, &pages, &yPages, &area, &length);
     }
 
     // The engineering page's "Main Board Update" of the image, under way.
@@ -637,6 +740,7 @@ protected:
     }
 
     TLHANDLE handle = 0;
+    std::unique_ptr<OpenDeviceControl> watcher;
     double printedPercent = 0;
     QString program, picture, answer, asked;
     QPointer<EngineerSetWidget> page;
@@ -1773,13 +1877,12 @@ TEST_F(EndsAndRestarts, APrintWhoseBoardStoppedAnsweringIsBookedBeforeTheProgram
 // The display goes (its X server ended) while the engineering page writes
 // the board's firmware: the end waits for the board to write it whole, as a
 // termination signal's end does, and only then closes the link and leaves.
-// The window runs in a process of its own on a real X server (this test
-// program again, running this test with kOnItsOwnDisplay set), whose
-// display the test kills once the transfer is a quarter through.
+// The window runs in a process of its own on a real X server, whose display
+// the test kills once the transfer is a quarter through; nothing that
+// process started runs on after it.
 TEST_F(EndsAndRestarts, TheDisplaysEndWaitsForTheFirmwareTransferItCatches)
 {
-    const char *const kOnItsOwnDisplay = "TRELVO_TEST_WINDOW_ON_ITS_OWN_DISPLAY";
-    if (qEnvironmentVariableIsSet(kOnItsOwnDisplay)) {
+    if (OnItsOwnDisplay::inside()) {
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
         ASSERT_NO_FATAL_FAILURE(buildRunning());
         // As the program's start sets it. The board's clock, standing still
@@ -1802,41 +1905,21 @@ TEST_F(EndsAndRestarts, TheDisplaysEndWaitsForTheFirmwareTransferItCatches)
         waitUntil([] { return false; }, 60000);
         FAIL() << "the display did not go";
     }
-    XvfbDisplay display;
-    if (const QString why = display.start(); !why.isEmpty()) {
+    OnItsOwnDisplay own;
+    if (const QString why = own.startDisplay(); !why.isEmpty()) {
         GTEST_SKIP() << why.toStdString();
     }
+    ASSERT_TRUE(own.run("EndsAndRestarts.TheDisplaysEndWaitsForTheFirmwareTransferItCatches", QString(),
+                        "transfer at 25 %\n"))
+        << own.said.toStdString() << own.process.readAllStandardError().toStdString();
+    const QString board = own.told("board state");
+    ASSERT_FALSE(board.isEmpty()) << own.said.toStdString();
 
-    // Every folder the window's process makes is in this one, which goes with the test.
-    trelvo::test::TempDir folders{"displayend"};
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(kOnItsOwnDisplay, "1");
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("DISPLAY", display.name());
-    env.insert("TMPDIR", QString::fromStdString(folders.path()));
-    env.remove("TRELVO_BOARD_DIR");
-    env.remove("TRELVO_PROGRAM_DIR");
-    process.setProcessEnvironment(env);
-    process.start(QCoreApplication::applicationFilePath(),
-                  {"--gtest_filter=EndsAndRestarts.TheDisplaysEndWaitsForTheFirmwareTransferItCatches"});
-    ASSERT_TRUE(process.waitForStarted());
-    QByteArray said;
-    while (!said.contains("transfer at 25 %\n") && process.waitForReadyRead(60000))
-        said += process.readAllStandardOutput();
-    ASSERT_TRUE(said.contains("transfer at 25 %\n"))
-        << said.toStdString() << process.readAllStandardError().toStdString();
-    const QString board = QRegularExpression("board state: ([^\n]*)\n").match(QString::fromUtf8(said)).captured(1);
-    ASSERT_FALSE(board.isEmpty()) << said.toStdString();
-
-    display.kill();
-    ASSERT_TRUE(process.waitForFinished(30000));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 1);
-    QString trace;
-    const QDir made(QString::fromStdString(folders.path()));
-    for (const QFileInfo &logs : made.entryInfoList({"logcapture-*"}, QDir::Dirs))
-        trace += QString::fromStdString(trelvo::test::readFile(logs.filePath().toStdString() + "/log/trace.log"));
+    own.loseDisplay();
+    ASSERT_TRUE(own.process.waitForFinished(30000));
+    EXPECT_EQ(own.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(own.process.exitCode(), 1);
+    const QString trace = own.trace();
     const int gone = trace.indexOf("The display has gone: the program ends");
     const int waits = trace.indexOf("The program ends once the firmware update has ended");
     const int written = trace.indexOf("Firmware for board 192.168.0.2 region 1 written");
@@ -1845,6 +1928,7 @@ TEST_F(EndsAndRestarts, TheDisplaysEndWaitsForTheFirmwareTransferItCatches)
     EXPECT_GT(waits, gone);
     EXPECT_GT(written, waits);
     EXPECT_GT(exited, written);
+    EXPECT_TRUE(waitUntil([&] { return own.left().isEmpty(); })) << own.left().join("\n").toStdString();
     // The board holds the whole image: nothing stopped or cut the transfer.
     ASSERT_EQ(tlsimSetStateDir(board.toLocal8Bit().constData()), 0);
     std::string held(kImageBytes, '\0');
@@ -1855,11 +1939,83 @@ TEST_F(EndsAndRestarts, TheDisplaysEndWaitsForTheFirmwareTransferItCatches)
         << "the board holds " << std::count(held.begin(), held.end(), 'f') << " bytes of the image";
 }
 
-// The board goes away mid-print (its cable pulled): the program can no
-// longer see the print or stop it, so the print holds no road that would
-// wait for it. The close asks its question and goes, the window system's
-// close goes, a restart waiting for the print goes; each books the print
-// canceled where it was last seen, as a peer's end does.
+// The display goes while a print runs: its end stops the print and books it
+// canceled where the board stood, in the history and the print log, at any
+// moment of the print: in its first second, before any of the window's state
+// looks (one a second in the program) has come, and at 20 % of it. Nothing
+// that process started runs on after it.
+TEST_F(EndsAndRestarts, TheDisplaysEndBooksAPrintWhereItStood)
+{
+    const char *const kFirstSecond = "1 s into the print";
+    if (OnItsOwnDisplay::inside()) {
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        ASSERT_NO_FATAL_FAILURE(buildRunning());
+        // As the program's start sets it. The board's rows stand where the
+        // display left them; its clock runs for the stop once it has gone.
+        AppStartup::setDisplayLostHandler([w = window.get()] {
+            tlsimSetFault("print_stall", true);
+            tlsimSetTimeScale(1);
+            w->onDisplayLost();
+        });
+        addTask("job.prn");
+        if (OnItsOwnDisplay::row() == QLatin1String(kFirstSecond)) {
+            child<QTimer>("timer_stateCheck")->setInterval(600000);
+            auto *table = window->findChild<QTableView *>("tableView_task");
+            driver::click(table, table->model()->index(0, 0));
+            QTest::mouseClick(button("tbtn_print"), Qt::LeftButton);
+            ASSERT_TRUE(waitUntil([] { return tlsimCountCommands("tlPrintSendTask") == 1; }));
+            tlsimAdvanceTime(1000);
+            readPrintedPercent();
+        } else {
+            ASSERT_NO_FATAL_FAILURE(printFirstTo(20));
+        }
+        std::printf("program: %s\nprinted: %.17g\n", qPrintable(program), printedPercent);
+        std::fflush(stdout);
+        // The process ends with the display.
+        waitUntil([] { return false; }, 60000);
+        FAIL() << "the display did not go";
+    }
+    for (const char *row : {kFirstSecond, "20 % into the print"}) {
+        SCOPED_TRACE(row);
+        OnItsOwnDisplay own;
+        if (const QString why = own.startDisplay(); !why.isEmpty()) {
+            GTEST_SKIP() << why.toStdString();
+        }
+        ASSERT_TRUE(own.run("EndsAndRestarts.TheDisplaysEndBooksAPrintWhereItStood", row, "printed: "))
+            << own.said.toStdString() << own.process.readAllStandardError().toStdString();
+        ASSERT_TRUE(waitUntil([&] {
+            own.said += own.process.readAllStandardOutput();
+            return own.said.mid(own.said.indexOf("printed: ")).contains('\n');
+        }));
+        const QString folder = own.told("program");
+        const double printed = own.told("printed").toDouble();
+        ASSERT_GT(printed, 0) << own.said.toStdString();
+
+        own.loseDisplay();
+        ASSERT_TRUE(own.process.waitForFinished(30000));
+        EXPECT_EQ(own.process.exitCode(), 1);
+        const QString trace = own.trace();
+        EXPECT_TRUE(trace.contains("The display has gone: the program ends")) << trace.toStdString();
+        // Booked at once from the board's own figures, not after the stop's bound.
+        EXPECT_FALSE(trace.contains("print stop did not end within")) << trace.toStdString();
+        EXPECT_FALSE(trace.contains("was not seen: booked at"));
+        EXPECT_TRUE(trace.contains("********Program exited********"));
+        HistoryTaskManager history(folder);
+        ASSERT_TRUE(history.loadHistoryTask());
+        expectBookedCanceledIn(history, folder, printed);
+        EXPECT_TRUE(waitUntil([&] { return own.left().isEmpty(); })) << own.left().join("\n").toStdString();
+    }
+}
+
+// The board goes away mid-print (its cable pulled). Once the connection
+// watcher has found it gone, the program can no longer see the print or
+// stop it, so the print holds no road that would wait for it: the close asks
+// its question and goes, the window system's close goes, a restart waiting
+// for the print goes; each books the print canceled where it was last seen,
+// as a peer's end does. Before that, and when the board answers again
+// within the watcher's debounce, a read that failed is no sign of its
+// print's end: the print holds each road as one the board answers for does,
+// and the board prints on with the program following it.
 TEST_F(EndsAndRestarts, APrintWhoseBoardIsAwayHoldsNoEnd)
 {
     const struct
@@ -1867,54 +2023,103 @@ TEST_F(EndsAndRestarts, APrintWhoseBoardIsAwayHoldsNoEnd)
         const char *what;
         bool sentHere; // printed from the task list, else a chart another station started
         std::function<void()> take;
-        std::function<bool()> gone;
-    } rows[] = {
+    } roads[] = {
         {"the close button", true,
-         [this] { answering(kExitQuestion, [this] { window->findChild<QPushButton *>("btn_close")->click(); }); },
-         [this] { return leaves == 1; }},
-        {"the window system's close", true, [this] { window->close(); }, [this] { return leaves == 1; }},
-        {"a restart waiting for the print", false, [] {},
-         [this] { return leaves == 1 && restarts().endsWith(" #2\n"); }},
+         [this] { answering(kExitQuestion, [this] { window->findChild<QPushButton *>("btn_close")->click(); }); }},
+        {"the window system's close", true, [this] { window->close(); }},
+        {"a restart waiting for the print", false, [] {}},
     };
-    for (const auto &row : rows) {
-        SCOPED_TRACE(row.what);
-        ASSERT_NO_FATAL_FAILURE(buildRunning());
-        markCell();
-        double seen = 0;
-        if (row.sentHere) {
-            addTask("job.prn");
-            printFirstTo40();
-            // The window has seen where the board stands.
-            seen = printedPercent;
-            ASSERT_TRUE(
-                waitUntil([&] { return taskState(0) == "Printing:" + QString::number(seen, 'f', 1) + "%"; }));
-        } else {
-            // The import's restart, on its way when a station starts a chart.
-            TrelvoPrinterClassic::settingsRuntime().restartDelayMs = 600000;
-            answer = program + "/incoming/C.xml";
-            answering(kImportQuestion, [this] { clickPage("btn_inportConfig"); });
-            ASSERT_NO_FATAL_FAILURE(startChartElsewhere());
-            // Followed by the window (the board runs it, not the window's list).
-            ASSERT_TRUE(settle([&] { return cellLog().contains("following a print the window did not send"); }));
-            child<QTimer>("restartTimer")->start(0);
-            const QString told = QStringLiteral("The program restarts once the print has ended.");
-            ASSERT_TRUE(waitUntil([&] { return boxes().contains(told); })) << boxes().join(" | ").toStdString();
+    for (const auto &road : roads) {
+        for (const bool forGood : {false, true}) {
+            SCOPED_TRACE(std::string(road.what) + (forGood ? ", the board away for good" : ", the board away a moment"));
+            ASSERT_NO_FATAL_FAILURE(buildRunning(true));
+            markCell();
+            double seen = 0;
+            QTimer *restartWait = nullptr;
+            if (road.sentHere) {
+                addTask("job.prn");
+                printFirstTo40();
+                // The window has seen where the board stands.
+                seen = printedPercent;
+                ASSERT_TRUE(
+                    waitUntil([&] { return taskState(0) == "Printing:" + QString::number(seen, 'f', 1) + "%"; }));
+            } else {
+                // The import's restart, on its way when a station starts a chart.
+                TrelvoPrinterClassic::settingsRuntime().restartDelayMs = 600000;
+                answer = program + "/incoming/C.xml";
+                answering(kImportQuestion, [this] { clickPage("btn_inportConfig"); });
+                ASSERT_NO_FATAL_FAILURE(startChartElsewhere());
+                // Followed by the window (the board runs it, not the window's list).
+                ASSERT_TRUE(settle([&] { return cellLog().contains("following a print the window did not send"); }));
+                const QList<QTimer *> before = window->findChildren<QTimer *>();
+                child<QTimer>("restartTimer")->start(0);
+                const QString told = QStringLiteral("The program restarts once the print has ended.");
+                ASSERT_TRUE(waitUntil([&] { return boxes().contains(told); })) << boxes().join(" | ").toStdString();
+                // The restart's wait looks at the print on a timer of its own.
+                QList<QTimer *> made;
+                for (QTimer *timer : window->findChildren<QTimer *>())
+                    if (!before.contains(timer) && timer->isActive())
+                        made << timer;
+                ASSERT_EQ(made.size(), 1);
+                restartWait = made.first();
+                EXPECT_EQ(leaves, 0);
+            }
+            const auto replug = qScopeGuard([] { tlsimSetPlugged("192.168.0.2", true); });
+            ASSERT_EQ(tlsimSetPlugged("192.168.0.2", false), 0);
+            // The board misses its reads; the watcher has not found it gone yet.
+            ASSERT_TRUE(waitUntil([&] { return cellLog().contains("device invalid detected, start debounce"); }));
+            asked.clear();
+            if (road.sentHere) {
+                road.take();
+                EXPECT_EQ(boxes(), QStringList{kPrinting});
+                EXPECT_EQ(asked, QString());
+                closeBoxes();
+            } else {
+                QSignalSpy looks(restartWait, &QTimer::timeout);
+                ASSERT_TRUE(waitUntil([&] { return looks.count() >= 2; }));
+            }
             EXPECT_EQ(leaves, 0);
+            if (!forGood) {
+                ASSERT_EQ(tlsimSetPlugged("192.168.0.2", true), 0);
+                ASSERT_TRUE(waitUntil([&] { return cellLog().contains("device valid again within debounce window"); }));
+                if (road.sentHere) {
+                    // Followed to the end the board printed.
+                    ASSERT_TRUE(settle([&] { return taskState(0) == "Finished"; })) << taskState(0).toStdString();
+                    TL_PRINT_TASK_EA booked{};
+                    ASSERT_TRUE(window->historyTaskManager()->getTask(&booked, 0));
+                    EXPECT_EQ(booked.nEndState, kPrintRowFinished);
+                    EXPECT_DOUBLE_EQ(booked.fEndProgress, 100);
+                } else {
+                    QSignalSpy looks(restartWait, &QTimer::timeout);
+                    ASSERT_TRUE(waitUntil([&] { return looks.count() >= 2; }));
+                    EXPECT_TRUE(DeviceCommand::functionStatus(handle) & TL_FS_PRINTING);
+                    EXPECT_EQ(restarts(), QString());
+                }
+                EXPECT_EQ(leaves, 0);
+                EXPECT_EQ(tlsimCountCommands("tlPrintStop"), 0);
+                EXPECT_FALSE(cellLog().contains("Device Disconnected"));
+                EXPECT_FALSE(cellLog().contains("was not seen: booked at"));
+            } else {
+                ASSERT_TRUE(settle([&] { return cellLog().contains("Device Disconnected"); }));
+                road.take();
+                EXPECT_TRUE(waitUntil([&] { return leaves == 1; })) << boxes().join(" | ").toStdString();
+                EXPECT_FALSE(boxes().contains(kPrinting));
+                const int away = cellLog().indexOf("Device Disconnected");
+                EXPECT_GT(cellLog().indexOf("was not seen: booked at"), away);
+                if (road.sentHere) {
+                    expectBookedCanceledAt(seen);
+                } else {
+                    EXPECT_TRUE(waitUntil([&] { return restarts().endsWith(" #2\n"); })) << restarts().toStdString();
+                }
+                if (std::string(road.what) == "the close button") {
+                    EXPECT_EQ(asked, kExitQuestion);
+                }
+            }
+            watcher.reset();
+            nextRow();
+            // The board forgets the print it ran on for the next row.
+            restart();
         }
-        const auto replug = qScopeGuard([] { tlsimSetPlugged("192.168.0.2", true); });
-        ASSERT_EQ(tlsimSetPlugged("192.168.0.2", false), 0);
-        asked.clear();
-        row.take();
-        EXPECT_TRUE(waitUntil(row.gone)) << boxes().join(" | ").toStdString();
-        EXPECT_FALSE(boxes().contains(kPrinting));
-        EXPECT_TRUE(cellLog().contains("was not seen: booked at"));
-        if (row.sentHere) {
-            expectBookedCanceledAt(seen);
-        }
-        if (std::string(row.what) == "the close button") {
-            EXPECT_EQ(asked, kExitQuestion);
-        }
-        nextRow();
     }
 }
 
