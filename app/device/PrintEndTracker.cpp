@@ -114,7 +114,7 @@ bool PrintEndTracker::settle(unsigned status, const std::function<bool(PrintImag
     // ticks after a start, not without the print's figures. A stop the
     // board took while it printed has ended it whatever the ticks: a road
     // that runs no ticks (the display's loss) would wait for them in vain.
-    const bool held = m_printEndWaitTicks > 0 && !m_stopRequested;
+    const bool held = m_printEndWaitTicks > 0 && !stopRequested();
     if (!m_isPrintFlg || (status & (kWindUp | kPrintingOrPaused)) || held)
         return m_isPrintFlg;
     PrintImageStatus st;
