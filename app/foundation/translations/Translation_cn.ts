@@ -4757,6 +4757,10 @@
         <source>The pictures of the page are still being read. Export once they show.</source>
         <translation>画布上的图片仍在读取中，请在图片显示后再导出。</translation>
     </message>
+    <message>
+        <source>Export refused: the memory room cannot hold it.</source>
+        <translation>导出被拒绝：内存空间容纳不下。</translation>
+    </message>
 </context>
 <context>
     <name>BarcodeItem</name>

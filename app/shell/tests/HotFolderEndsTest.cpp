@@ -569,12 +569,18 @@ TEST_F(HotFolderStops, OnlyAnOperatorsOrAPeersCancelWithdrawsAPrintingJob)
         auto replug = qScopeGuard([] { tlsimSetPlugged(nullptr, true); });
         switch (row.stop) {
         case Stop::CloseButtonBoardAway:
-        case Stop::WindowCloseBoardAway:
+        case Stop::WindowCloseBoardAway: {
+            const int told = log().count("Device Disconnected");
             ASSERT_EQ(tlsimSetPlugged(nullptr, false), 0);
+            // The connection watcher's account, which this window is told
+            // here as its connection: the board is away.
+            TLEvent::post(tlevent::ConnectStatus{handle, false});
+            ASSERT_TRUE(settle([&] { return log().count("Device Disconnected") > told; }));
             EXPECT_EQ(take(row.stop == Stop::CloseButtonBoardAway ? Road::CloseButton : Road::WindowClose),
                       row.stop == Stop::CloseButtonBoardAway ? kExitQuestion : QString());
             ASSERT_TRUE(gone(Road::CloseButton)) << restarts().toStdString() << " leaves " << leaves;
             break;
+        }
         case Stop::StopButton: {
             Operator yes{[](TLDialog *box) { click(box, "btn_ok"); }};
             yes.arm();
