@@ -272,7 +272,12 @@ void TrelvoPrinterClassic::removeHotFolderJob(quint64 number)
         const FileStamp left = removed->result();
         if (!m_autoPrint)
             return;
-        if (!left.sameFileAnyMount(job.file)) {
+        // Not seen while its folder cannot be read (or seen again as it
+        // came back): not gone, and printed all the same.
+        const bool away = !left.exists()
+                          && (m_autoPrint->isFolderAway()
+                              || FileStamp::of(QFile::encodeName(job.path).toStdString()).sameFileAnyMount(job.file));
+        if (!left.sameFileAnyMount(job.file) && !away) {
             // Gone, or the file under its name is the next job's.
             m_autoPrint->journal().remove(job.number);
             return;
