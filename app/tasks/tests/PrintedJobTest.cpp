@@ -477,7 +477,8 @@ TEST_F(PrintedJobTest, AHotFolderReachedThroughALinkKeepsItsJobsByTheirCanonical
 // away, as a share drops for a moment) while jobs wait behind a print: jobs
 // listed whose turn comes meanwhile, or jobs owed to a full list. None is
 // refused or dropped; the wait is said once; once the folder is back every
-// job prints, in the order the jobs came.
+// job prints, in the order the jobs came. The print that ends meanwhile
+// keeps its file as printed.
 TEST_F(PrintedJobTest, AHotFolderAwayForAMomentKeepsItsJobsAndPrintsThemInOrderWhenBack)
 {
     const struct
@@ -489,7 +490,7 @@ TEST_F(PrintedJobTest, AHotFolderAwayForAMomentKeepsItsJobsAndPrintsThemInOrderW
         QStringList whileAway; // and while it is away
     } rows[] = {
         {"jobs listed, their turn while it is away", 0, true, {"printing first.prn", "listed a.prn", "listed b.prn"},
-         {"owed a.prn", "owed b.prn"}},
+         {"kept first.prn", "owed a.prn", "owed b.prn"}},
         {"jobs owed to a full list", 1, false, {"printing first.prn", "owed a.prn", "owed b.prn"},
          {"printing first.prn", "owed a.prn", "owed b.prn"}},
     };
@@ -544,7 +545,11 @@ TEST_F(PrintedJobTest, AHotFolderAwayForAMomentKeepsItsJobsAndPrintsThemInOrderW
             return sentNames().size() >= 3 && !window->isPrintFlg() && window->taskTables().rowCount() == 0;
         })) << sentNames().join(' ').toStdString();
         EXPECT_EQ(sentNames(), QStringList({"first.prn", "a.prn", "b.prn"}));
-        EXPECT_EQ(hotFolderNotes(), QStringList{waiting});
+        // The print that ended meanwhile could not remove its file: kept as printed.
+        const QString kept = "The print file " + real
+                             + "/first.prn in the print hot folder was printed but cannot be removed. It is kept and not "
+                               "printed again.";
+        EXPECT_EQ(hotFolderNotes(), row.printEndsAway ? QStringList({waiting, kept}) : QStringList{waiting});
         ASSERT_TRUE(waitUntil([&] { return !QFileInfo::exists(real + "/a.prn") && !QFileInfo::exists(real + "/b.prn"); }));
         closeBoxes();
         window.reset();
