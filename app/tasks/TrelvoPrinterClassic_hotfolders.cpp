@@ -272,7 +272,12 @@ void TrelvoPrinterClassic::removeHotFolderJob(quint64 number)
         const FileStamp left = removed->result();
         if (!m_autoPrint)
             return;
-        if (!left.sameFileAnyMount(job.file)) {
+        // Not seen while its folder cannot be read (or seen again as it
+        // came back): not gone, and printed all the same.
+        const bool away = !left.exists()
+                          && (m_autoPrint->isFolderAway()
+                              || FileStamp::of(QFile::encodeName(job.path).toStdString()).sameFileAnyMount(job.file));
+        if (!left.sameFileAnyMount(job.file) && !away) {
             // Gone, or the file under its name is the next job's.
             m_autoPrint->journal().remove(job.number);
             return;
@@ -341,11 +346,16 @@ void TrelvoPrinterClassic::onAutoRipNewFile(const QString &srcPath)
     // ends before its print, is ripped again at the next start. A PRN made
     // in the print hot folder is that folder's job once it is whole.
     QPointer<RipDlg> ripping = dialog;
-    connect(dialog, &RipDlg::sigRipTaskFinished, this, [this, number, ripping, printFolder](bool ok) {
-        if (ok && printFolder && m_autoRip)
+    connect(dialog, &RipDlg::sigRipTaskFinished, this, [this, number, ripping, printFolder, prn](bool ok) {
+        if (ok && printFolder && m_autoRip) {
+            // The print folder's journal holds the PRN before the picture's
+            // job goes: an end before its watcher has looked loses neither.
+            if (m_autoPrint)
+                m_autoPrint->journal().arrive(prn);
             m_autoRip->journal().remove(number);
-        else
+        } else {
             imageRipEnded(number, ok, ripping ? ripping->jobFailure() : QString());
+        }
     });
     if (!dialog->RipFileFun(srcPath, prn, printFolder ? 0 : 1, 0, 0, 0))
         journal.remove(number);

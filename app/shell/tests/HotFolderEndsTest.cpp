@@ -9,8 +9,9 @@
 // dropped into the folder while the program was away. Read back: what the
 // board was sent, the history, the files, the journal and the message table.
 // Then who stopped a printing job (the operator, a peer, a close with the
-// board away), and the image hot folder's pictures, whose print is the PRN
-// their RIP streams to the raster server.
+// board away), a print that ends while its folder is away, and the image
+// hot folder's pictures, whose print is the PRN their RIP streams to the
+// raster server.
 #include "AppStartup.h"
 #include "AutoPrintMamager.h"
 #include "AutoRipWatcher.h"
@@ -628,6 +629,80 @@ TEST_F(HotFolderStops, OnlyAnOperatorsOrAPeersCancelWithdrawsAPrintingJob)
         EXPECT_EQ(sentNames(), expected);
         EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(job) && journalLines().isEmpty(); }))
             << journalLines().join(" | ").toStdString();
+        EXPECT_EQ(hotFolderNotes(*window), QStringList());
+        closeBoxes();
+        window.reset();
+        tlCloseAll();
+    }
+}
+
+namespace {
+
+class HotFolderAway : public HotFolderEnds
+{
+};
+
+} // namespace
+
+// A print that ends while its hot folder cannot be read (renamed away) is
+// printed all the same: its file cannot be removed then, so the journal
+// keeps it as printed, the message table says so, and once the folder is
+// back the file is not printed again, in this run nor at the next start in
+// mode 1 or mode 2.
+TEST_F(HotFolderAway, APrintThatEndsWhileItsFolderIsAwayIsNotPrintedAgain)
+{
+    for (const int startMode : {1, 2}) {
+        SCOPED_TRACE(startMode == 1 ? "then mode 1" : "then mode 2");
+        ASSERT_NO_FATAL_FAILURE(freshRun(500 + startMode, startMode));
+        const QString job = hotFile("job.prn");
+        const QString away = hot + ".away";
+        QDir(away).removeRecursively();
+        ASSERT_NO_FATAL_FAILURE(start());
+        tlsimClearCommands();
+        leaves = 0;
+        const int historyBefore = window->historyTaskManager()->taskCount();
+        ASSERT_NO_FATAL_FAILURE(drop("job.prn"));
+        ASSERT_TRUE(settle([&] { return window->isPrintFlg() && taskState(0).startsWith("Printing:"); }));
+        ASSERT_EQ(std::rename(QFile::encodeName(hot).constData(), QFile::encodeName(away).constData()), 0);
+        auto back = qScopeGuard([&] { std::rename(QFile::encodeName(away).constData(), QFile::encodeName(hot).constData()); });
+        const QString awayNote = "The print hot folder " + hot + " cannot be read. Its jobs wait until it can be read again.";
+        const QString keptNote = "The print file " + job
+                                 + " in the print hot folder was printed but cannot be removed. It is kept and not "
+                                   "printed again.";
+        ASSERT_TRUE(waitUntil([&] { return hotFolderNotes(*window).contains(awayNote); }));
+        ASSERT_TRUE(printEverything());
+        EXPECT_TRUE(waitUntil([&] { return journalLines() == QStringList{"kept job.prn"}; }))
+            << journalLines().join(" | ").toStdString();
+        EXPECT_TRUE(waitUntil([&] { return hotFolderNotes(*window) == QStringList({awayNote, keptNote}); }))
+            << hotFolderNotes(*window).join(" | ").toStdString();
+        EXPECT_EQ(window->historyTaskManager()->taskCount(), historyBefore + 1);
+
+        // The folder back: many looks of it, the board printing whatever comes.
+        ASSERT_EQ(std::rename(QFile::encodeName(away).constData(), QFile::encodeName(hot).constData()), 0);
+        back.dismiss();
+        ASSERT_TRUE(QFileInfo::exists(job));
+        for (int look = 0; look < 5; ++look)
+            window->autoPrintWatcher()->onFileCheckTimeout();
+        ASSERT_TRUE(printEverything());
+        EXPECT_EQ(sentNames(), QStringList{"job.prn"});
+        EXPECT_EQ(take(Road::CloseButton), kExitQuestion);
+        ASSERT_TRUE(gone(Road::CloseButton)) << restarts().toStdString() << " leaves " << leaves;
+        closeBoxes();
+        window.reset();
+        takeBackPendingQuit();
+        leaves = 0;
+
+        // The next start.
+        saveConfig(hotConfig(startMode));
+        tlsimClearCommands();
+        ASSERT_NO_FATAL_FAILURE(start());
+        EXPECT_EQ(asked, QString());
+        for (int look = 0; look < 5; ++look)
+            window->autoPrintWatcher()->onFileCheckTimeout();
+        ASSERT_TRUE(printEverything());
+        EXPECT_EQ(sentNames(), QStringList());
+        EXPECT_TRUE(QFileInfo::exists(job));
+        EXPECT_EQ(journalLines(), QStringList{"kept job.prn"});
         EXPECT_EQ(hotFolderNotes(*window), QStringList());
         closeBoxes();
         window.reset();

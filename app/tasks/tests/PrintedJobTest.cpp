@@ -477,7 +477,8 @@ TEST_F(PrintedJobTest, AHotFolderReachedThroughALinkKeepsItsJobsByTheirCanonical
 // away, as a share drops for a moment) while jobs wait behind a print: jobs
 // listed whose turn comes meanwhile, or jobs owed to a full list. None is
 // refused or dropped; the wait is said once; once the folder is back every
-// job prints, in the order the jobs came.
+// job prints, in the order the jobs came. The print that ends meanwhile
+// keeps its file as printed.
 TEST_F(PrintedJobTest, AHotFolderAwayForAMomentKeepsItsJobsAndPrintsThemInOrderWhenBack)
 {
     const struct
@@ -489,7 +490,7 @@ TEST_F(PrintedJobTest, AHotFolderAwayForAMomentKeepsItsJobsAndPrintsThemInOrderW
         QStringList whileAway; // and while it is away
     } rows[] = {
         {"jobs listed, their turn while it is away", 0, true, {"printing first.prn", "listed a.prn", "listed b.prn"},
-         {"owed a.prn", "owed b.prn"}},
+         {"kept first.prn", "owed a.prn", "owed b.prn"}},
         {"jobs owed to a full list", 1, false, {"printing first.prn", "owed a.prn", "owed b.prn"},
          {"printing first.prn", "owed a.prn", "owed b.prn"}},
     };
@@ -544,7 +545,11 @@ TEST_F(PrintedJobTest, AHotFolderAwayForAMomentKeepsItsJobsAndPrintsThemInOrderW
             return sentNames().size() >= 3 && !window->isPrintFlg() && window->taskTables().rowCount() == 0;
         })) << sentNames().join(' ').toStdString();
         EXPECT_EQ(sentNames(), QStringList({"first.prn", "a.prn", "b.prn"}));
-        EXPECT_EQ(hotFolderNotes(), QStringList{waiting});
+        // The print that ended meanwhile could not remove its file: kept as printed.
+        const QString kept = "The print file " + real
+                             + "/first.prn in the print hot folder was printed but cannot be removed. It is kept and not "
+                               "printed again.";
+        EXPECT_EQ(hotFolderNotes(), row.printEndsAway ? QStringList({waiting, kept}) : QStringList{waiting});
         ASSERT_TRUE(waitUntil([&] { return !QFileInfo::exists(real + "/a.prn") && !QFileInfo::exists(real + "/b.prn"); }));
         closeBoxes();
         window.reset();
@@ -914,6 +919,97 @@ TEST_F(PrintedJobTest, OneFolderForBothHotFoldersPrintsAPictureOnce)
     EXPECT_EQ(log().count("RIP file: " + hot + "/pic.bmp"), 1);
     EXPECT_EQ(log().count("PRNGenTrans:0"), 1);
     EXPECT_EQ(log().count("PRNGenTrans:1"), 0);
+}
+
+// One folder for both hot folders across a restart: a picture printed once
+// is neither ripped nor printed again at the next start; a picture whose
+// RIP has ended when a peer's "exit_app" comes, its PRN not yet looked at by
+// the print hot folder's watcher, is printed exactly once at the next start.
+// In mode 1 as in mode 2.
+TEST_F(PrintedJobTest, OneFolderForBothHotFoldersPrintsAPictureOnceAcrossARestart)
+{
+    const struct
+    {
+        const char *what;
+        bool printedFirst; // printed before the end, else the end comes after its RIP
+        uint32_t startMode;
+    } rows[] = {
+        {"printed once, then mode 1", true, 1},
+        {"printed once, then mode 2", true, 2},
+        {"ended after its RIP, before its print, then mode 1", false, 1},
+        {"ended after its RIP, before its print, then mode 2", false, 2},
+    };
+    int rowNo = 0;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        QDir(program + "/TrelvoPrinter").removeRecursively();
+        hot = printHotFolder(QStringLiteral("hotboth%1").arg(rowNo++));
+        const QString picture = hot + "/pic.bmp";
+        const auto both = [&](uint32_t mode) {
+            return [&, mode](TL_PRINTER_CONFIG &cfg) {
+                inkOneUnitADot(cfg);
+                cfg.stFunctionConfig.stAutoPrint.nAutoPrintMode = mode;
+                cfg.stFunctionConfig.stAutoPrint.nAutoRipMode = 1;
+                trelvo::text::toGbkField(cfg.stFunctionConfig.stAutoPrint.cAutoRipInFilePath, hot);
+            };
+        };
+        installRipEngine();
+        ASSERT_NO_FATAL_FAILURE(buildRunning(false, both(1)));
+        window->setRemoteExitDelayMs(0);
+        ASSERT_NO_FATAL_FAILURE(watchBothFolders());
+        tlsimClearCommands();
+        {
+            // The print folder's watcher does not look at it until the end.
+            std::unique_ptr<QSignalBlocker> unseen;
+            if (!row.printedFirst) {
+                watcher->setCheckInterval(24 * 3600 * 1000);
+                unseen = std::make_unique<QSignalBlocker>(watcher->findChild<QFileSystemWatcher *>());
+            }
+            QImage image(40, 30, QImage::Format_RGB32);
+            image.fill(Qt::darkCyan);
+            ASSERT_TRUE(image.save(hot + "/.pic.bmp", "BMP"));
+            ASSERT_EQ(std::rename(QFile::encodeName(hot + "/.pic.bmp").constData(), QFile::encodeName(picture).constData()),
+                      0);
+            if (row.printedFirst) {
+                ASSERT_TRUE(settle([&] {
+                    printToEnd();
+                    return sentNames() == QStringList{"pic.prn"} && !window->isPrintFlg()
+                           && window->autoRipWatcher()->journal().jobs().isEmpty() && !QFileInfo::exists(hot + "/pic.prn");
+                })) << sentNames().join(' ').toStdString();
+            } else {
+                ASSERT_TRUE(waitUntil([&] {
+                    return window->autoRipWatcher()->journal().jobs().isEmpty() && QFileInfo::exists(hot + "/pic.prn");
+                }));
+                EXPECT_EQ(sentNames(), QStringList());
+            }
+            EXPECT_EQ(serial("exit_app"), QJsonObject({{"ret", true}}));
+            ASSERT_TRUE(waitUntil([&] { return !window->isVisible(); }));
+        }
+        window.reset();
+        handle = 0;
+
+        // The next start, mode 2's question answered Ok.
+        OnBox directly("Do you want to print directly?", [](TLDialog *box) { click(box, "btn_ok"); });
+        tlsimClearCommands();
+        logMark = log().size();
+        ASSERT_NO_FATAL_FAILURE(buildRunning(false, both(row.startMode)));
+        ASSERT_NO_FATAL_FAILURE(watchBothFolders());
+        // Many looks of both folders, the board printing whatever comes.
+        QSignalSpy printLooks(watcher->findChild<QTimer *>(), &QTimer::timeout);
+        QSignalSpy imageLooks(window->autoRipWatcher()->findChild<QTimer *>(), &QTimer::timeout);
+        ASSERT_TRUE(settle([&] {
+            printToEnd();
+            return printLooks.count() >= 30 && imageLooks.count() >= 30 && !window->isPrintFlg()
+                   && window->taskTables().rowCount() == 0;
+        }));
+        EXPECT_EQ(sentNames(), row.printedFirst ? QStringList() : QStringList{"pic.prn"});
+        EXPECT_EQ(log().mid(logMark).count("RIP file: " + picture), 0);
+        EXPECT_EQ(window->autoRipWatcher()->journal().jobs().size(), 0);
+        EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(hot + "/pic.prn"); }));
+        window.reset();
+        handle = 0;
+        tlCloseAll();
+    }
 }
 
 // What a start finds in the journals the last run left, said in the message
