@@ -148,7 +148,10 @@ HotFolderJournal::Job *HotFolderJournal::find(quint64 number)
 
 void HotFolderJournal::move(Job &job, State state)
 {
-    if (isAttempt(state) && !isAttempt(job.state))
+    // A picture's RIP that has ended: its print is not a decode of the file.
+    if (job.state == State::Ripping && state == State::Printing && job.died > 0)
+        --job.died;
+    else if (isAttempt(state) && !isAttempt(job.state))
         ++job.died;
     else if (!isAttempt(state) && (isAttempt(job.state) || !waitsToBeSent(state)))
         job.died = 0;

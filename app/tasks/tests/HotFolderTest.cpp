@@ -339,7 +339,8 @@ TEST_F(HotFolderTest, TheNextStartReadsEveryJobAsTheLastRunLeftIt)
 
 // Two runs, each ending while the job's send (or RIP) runs: killed (its
 // journal as the run left it) or in order. A job the program died in twice
-// is set aside as refused at the next start; an orderly end is no death.
+// is set aside as refused at the next start; an orderly end is no death,
+// nor a kill while a picture whose RIP has ended waits for its print.
 TEST_F(HotFolderTest, AJobTheProgramDiedInTwiceIsSetAside)
 {
     using State = HotFolderJournal::State;
@@ -351,11 +352,13 @@ TEST_F(HotFolderTest, AJobTheProgramDiedInTwiceIsSetAside)
         State attempt;
         bool killed[2]; // how each run ended
         bool setAside;
+        bool ripEnded = false; // the RIP ended, its print not yet come
     } rows[] = {
         {"killed twice in its send", State::Printing, {true, true}, true},
         {"killed twice in its RIP", State::Ripping, {true, true}, true},
         {"killed, then ended in order", State::Printing, {true, false}, false},
         {"ended in order, then killed", State::Ripping, {false, true}, false},
+        {"killed twice waiting for its picture's print", State::Ripping, {true, true}, false, true},
     };
     const QString journalFile = file("journal.txt");
     for (const auto &row : rows) {
@@ -373,6 +376,8 @@ TEST_F(HotFolderTest, AJobTheProgramDiedInTwiceIsSetAside)
                     run.send(n, a);
                 else
                     run.setState(n, row.attempt);
+                if (row.ripEnded)
+                    run.setState(n, State::Printing);
                 left = trelvo::test::readFile(journalFile.toStdString());
             }
             if (killed) {
