@@ -44,13 +44,22 @@ QString identityOf(const TL_PRINTER_CONFIG &record)
             .toHex());
 }
 
-// The board's copy is now record.
-void noteCopy(ISettingsStore *settings, const TL_PRINTER_CONFIG &record)
+// The identity kept of the board's copy; none when empty.
+void keepIdentity(ISettingsStore *settings, const QString &identity)
 {
     if (!settings)
         return;
     const SettingRow &row = identityRow();
-    settings->setValue(QLatin1String(row.key), identityOf(record), QLatin1String(row.group));
+    if (identity.isEmpty())
+        settings->remove(row.fullKey());
+    else
+        settings->setValue(QLatin1String(row.key), identity, QLatin1String(row.group));
+}
+
+// The board's copy is now record.
+void noteCopy(ISettingsStore *settings, const TL_PRINTER_CONFIG &record)
+{
+    keepIdentity(settings, identityOf(record));
 }
 
 // The identity of the board's copy this program last stored or took; empty
@@ -258,10 +267,7 @@ int BoardCopy::storeFile(TLHANDLE handle, IAppCenterConfig *center, const QStrin
         const QString other = RecordText::read(record->stUiConfig.szName);
         XLOG_WARN(QStringLiteral("Another program stored %1 on the board while %2 was stored there: not taken as %2")
                       .arg(other, name));
-        if (knownBefore.isEmpty())
-            center->remove(identityRow().fullKey());
-        else
-            center->setValue(QLatin1String(identityRow().key), knownBefore, QLatin1String(identityRow().group));
+        keepIdentity(center, knownBefore);
         mark(center, true, Why::StoredHere);
         ConfigRecordNotice::tellCopyChanged(handle, other, true);
         return kCopyChangedElsewhere;
@@ -290,8 +296,8 @@ int BoardCopy::takeFromBoard(TLHANDLE handle, IAppCenterConfig *center)
     auto copy = std::make_unique<TL_PRINTER_CONFIG>();
     if (ConfigRecordEdit::read(handle, copy.get(), "board's copy"))
         noteCopy(center, *copy);
-    else if (center)
-        center->remove(identityRow().fullKey());
+    else
+        keepIdentity(center, QString());
     mark(center, false, Why::Current);
     return result;
 }
